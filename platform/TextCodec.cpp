@@ -1,0 +1,118 @@
+#include "platform/TextCodec.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace plat {
+namespace {
+
+// Converts with iconv; returns false when some input cannot be converted.
+bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out, bool replaceInvalid)
+{
+    out.clear();
+    if (in.isEmpty())
+        return true;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    QByteArray buf(in.size() * 4 + 16, '\0');
+    char *src = const_cast<char *>(in.constData());
+    size_t srcLeft = static_cast<size_t>(in.size());
+    bool ok = true;
+    while (srcLeft > 0) {
+        char *dst = buf.data();
+        size_t dstLeft = static_cast<size_t>(buf.size());
+        const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf.constData(), buf.size() - static_cast<int>(dstLeft));
+        if (rc != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL: a byte sequence or character that has no form.
+        ok = false;
+        if (!replaceInvalid)
+            break;
+        out.append("\xEF\xBF\xBD"); // U+FFFD in UTF-8
+        // Skip one byte (a lead byte of a broken pair, or a stray byte).
+        ++src;
+        --srcLeft;
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+} // namespace
+
+QByteArray toCp949(const QString &text, bool *ok)
+{
+    QByteArray out;
+    const bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
+    if (ok)
+        *ok = good;
+    if (!good)
+        out.clear();
+    return out;
+}
+
+QString fromCp949(const QByteArray &bytes)
+{
+    QByteArray out;
+    convert("UTF-8", "CP949", bytes, out, true);
+    return QString::fromUtf8(out);
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        int len;
+        uint32_t cp;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
+        else return false;
+        if (i + len > n)
+            return false;
+        for (int k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)
+            || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+QByteArray encodeAnsi(const QString &text)
+{
+    bool ok = false;
+    QByteArray b = toCp949(text, &ok);
+    return ok ? b : text.toUtf8();
+}
+
+QString decodeAnsi(const QByteArray &bytes)
+{
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return fromCp949(bytes);
+}
+
+int cp949CharCount(const QByteArray &bytes)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i, ++count) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            ++i;
+    }
+    return count;
+}
+
+} // namespace plat

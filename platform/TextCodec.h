@@ -1,0 +1,27 @@
+#pragma once
+// Text of the original programs was 8-bit code page 949 (Korean). These helpers
+// convert both ways without ever losing a character a user typed.
+#include <QByteArray>
+#include <QString>
+
+namespace plat {
+
+// CP949 bytes of the text; ok is false (and the result empty) when some
+// character has no CP949 form.
+QByteArray toCp949(const QString &text, bool *ok = nullptr);
+// Text of CP949 bytes; invalid sequences become U+FFFD.
+QString fromCp949(const QByteArray &bytes);
+
+bool isValidUtf8(const QByteArray &bytes);
+
+// Bytes for a length-prefixed string: CP949 where the text can be represented,
+// otherwise UTF-8.
+QByteArray encodeAnsi(const QString &text);
+// Reverse of encodeAnsi: UTF-8 when the bytes are valid UTF-8, else CP949.
+QString decodeAnsi(const QByteArray &bytes);
+
+// Number of characters when the bytes are counted as CP949 (a byte of 0x80 or
+// above starts a two-byte character).
+int cp949CharCount(const QByteArray &bytes);
+
+} // namespace plat

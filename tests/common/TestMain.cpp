@@ -1,0 +1,23 @@
+// Shared main of the GoogleTest programs: a QApplication on the offscreen
+// platform, with the per-user folder and the settings store moved into a
+// temporary folder of the run.
+#include "common/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString root = testenv::rootDir();
+    QDir().mkpath(root + QStringLiteral("/user"));
+    QDir().mkpath(root + QStringLiteral("/registry"));
+    qputenv("VELLORA_USER_DIR", (root + QStringLiteral("/user")).toUtf8());
+    qputenv("VELLORA_REGISTRY_DIR", (root + QStringLiteral("/registry")).toUtf8());
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,70 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+TEST(TextCodec, Cp949RoundTripOfKorean)
+{
+    const QString text = QStringLiteral("우편발송 라벨 ABC 123");
+    bool ok = false;
+    const QByteArray b = toCp949(text, &ok);
+    ASSERT_TRUE(ok);
+    // "우" is BF EC in CP949; ASCII stays one byte.
+    EXPECT_EQ(static_cast<unsigned char>(b[0]), 0xBF);
+    EXPECT_EQ(static_cast<unsigned char>(b[1]), 0xEC);
+    EXPECT_EQ(b.size(), 6 * 2 + 9);
+    EXPECT_EQ(fromCp949(b), text);
+    EXPECT_EQ(cp949CharCount(b), text.size());
+}
+
+TEST(TextCodec, Cp949ExtendedHangulSyllables)
+{
+    // "똠" is outside EUC-KR but inside CP949 (extended range, lead 0x8C..).
+    const QString text = QStringLiteral("똠방각하");
+    bool ok = false;
+    const QByteArray b = toCp949(text, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(fromCp949(b), text);
+}
+
+TEST(TextCodec, UnrepresentableTextIsNotLost)
+{
+    const QString text = QStringLiteral("emoji 😀 and ∮ and 中文 and ü");
+    bool ok = true;
+    EXPECT_TRUE(toCp949(QStringLiteral("😀"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    const QByteArray bytes = encodeAnsi(text);
+    EXPECT_EQ(bytes, text.toUtf8());
+    EXPECT_EQ(decodeAnsi(bytes), text);
+    EXPECT_FALSE(decodeAnsi(bytes).contains(QLatin1Char('?')));
+}
+
+TEST(TextCodec, DecodeAnsiPicksUtf8OrCp949)
+{
+    const QString korean = QStringLiteral("라벨");
+    EXPECT_EQ(decodeAnsi(toCp949(korean)), korean);
+    EXPECT_EQ(decodeAnsi(korean.toUtf8()), korean);
+    EXPECT_EQ(decodeAnsi(QByteArray("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(decodeAnsi(QByteArray()), QString());
+    // A broken CP949 pair does not stop the rest from decoding.
+    QByteArray broken = toCp949(korean);
+    broken.append('\xB0');
+    EXPECT_TRUE(fromCp949(broken).startsWith(korean));
+}
+
+TEST(TextCodec, Utf8Validation)
+{
+    struct Case { QByteArray bytes; bool valid; };
+    const Case cases[] = {
+        {QByteArray("abc"), true},
+        {QByteArray("\xEA\xB0\x80"), true},       // 가
+        {QByteArray("\xC0\x80"), false},          // overlong
+        {QByteArray("\xED\xA0\x80"), false},      // surrogate
+        {QByteArray("\xEA\xB0"), false},          // cut short
+        {QByteArray("\xB0\xA1"), false},          // CP949 가
+        {QByteArray("\xF4\x90\x80\x80"), false},  // past U+10FFFF
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
+}
