@@ -13,4 +13,7 @@ target_include_directories(vl_emf2svg INTERFACE ${EMF2SVG_INCLUDE_DIR})
 
 pkg_check_modules(WMF REQUIRED IMPORTED_TARGET libwmf)
 
-set(VL_PLATFORM_LIBS vl_cups vl_emf2svg PkgConfig::WMF)
+pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+
+set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 vl_cups vl_emf2svg PkgConfig::WMF)
