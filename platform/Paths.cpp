@@ -125,7 +125,8 @@ QString applicationKey()
                                                                            : QStringLiteral("Vellora");
 }
 
-QString userFolder()
+namespace {
+QString userFolderPath()
 {
     QString folder = qEnvironmentVariable("VELLORA_USER_DIR");
     if (folder.isEmpty()) {
@@ -134,7 +135,13 @@ QString userFolder()
             base = QDir::homePath() + QStringLiteral("/.local/share");
         folder = base + QLatin1Char('/') + applicationKey();
     }
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+} // namespace
+
+QString userFolder()
+{
+    const QString folder = userFolderPath();
     QDir().mkpath(folder);
     return folder;
 }
@@ -192,7 +199,7 @@ FileLocation resolveFile(const QString &name)
 
     if (isInside(full, program)) {
         const QString rel = full.mid(program.size() + 1);
-        const QString user = userFolder();
+        const QString user = userFolderPath(); // a read creates nothing
         loc.besideProgram = true;
         const QString userCopy = findNoCase(user, rel);
         loc.readPath = userCopy.isEmpty() ? findNoCase(program, rel) : userCopy;

@@ -201,6 +201,8 @@ void SetControlsFontName(QWidget *parent, const QString &faceName)
         if (!o->isWidgetType())
             continue;
         auto *w = static_cast<QWidget *>(o);
+        if (w->isWindow()) // a dialog or menu owned by the form is no control of it
+            continue;
         if (!isInternalPart(w) && takesFaceName(ControlClassName(w))) {
             QFont f = w->font();
             f.setFamily(faceName);

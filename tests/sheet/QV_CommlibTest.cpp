@@ -226,6 +226,8 @@ TEST_F(CommlibTest, ControlsOfTheListedClassesGetTheFace)
     auto *page = new QWidget;
     auto *onPage = new QLineEdit(page);
     tabs->addTab(page, QStringLiteral("p"));
+    auto *ownedDialog = new QDialog(&form);
+    auto *inDialog = new QLabel(ownedDialog);
 
     EXPECT_EQ(ControlClassName(edit), "TEdit");
     EXPECT_EQ(ControlClassName(claimed), "TQV_LabelBtn");
@@ -239,8 +241,8 @@ TEST_F(CommlibTest, ControlsOfTheListedClassesGetTheFace)
         EXPECT_EQ(w->font().family(), face) << w->metaObject()->className();
     }
     // Not visited: the form itself, children of a matched control, a subclass
-    // that claims no name, a spin box and its inner edit.
-    for (QWidget *w : std::initializer_list<QWidget *>{&form, inGroup, panel, subclass, spin, onPage})
+    // that claims no name, a spin box and its inner edit, a window of its own.
+    for (QWidget *w : std::initializer_list<QWidget *>{&form, inGroup, panel, subclass, spin, onPage, inDialog})
         EXPECT_FALSE(w->testAttribute(Qt::WA_SetFont)) << w->metaObject()->className();
     EXPECT_FALSE(spin->findChild<QLineEdit *>()->testAttribute(Qt::WA_SetFont));
     // Children keeping the parent font follow the group box and the page control.
