@@ -1,7 +1,8 @@
 // Shared main of the GoogleTest programs: a QApplication on the offscreen
 // platform, with the per-user folder and the settings store moved into a
-// temporary folder of the run.
+// temporary folder of the run, and fonts from the shipped fontconfig file.
 #include "common/TestEnv.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,9 @@ int main(int argc, char **argv)
     QDir().mkpath(root + QStringLiteral("/registry"));
     qputenv("VELLORA_USER_DIR", (root + QStringLiteral("/user")).toUtf8());
     qputenv("VELLORA_REGISTRY_DIR", (root + QStringLiteral("/registry")).toUtf8());
+
+    // Pin fonts to the shipped substitutions before Qt loads any font.
+    plat::setupFonts(testenv::sourcePath(QStringLiteral("data")));
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

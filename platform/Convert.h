@@ -1,0 +1,23 @@
+#pragma once
+// Text-to-number conversion with the class library's rules and error.
+#include <QString>
+#include <stdexcept>
+
+namespace plat {
+
+// A text that is not a number of the asked kind. what() is the message shown
+// to the user ("'abc' is not a valid integer value").
+class ConvertError : public std::runtime_error {
+public:
+    explicit ConvertError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Integer of a text: leading blanks, an optional sign, decimal digits or "$"
+// followed by hexadecimal digits; the value must fit in 32 bits. Throws
+// ConvertError otherwise.
+int StrToInt(const QString &text);
+// The same, giving def instead of throwing.
+int StrToIntDef(const QString &text, int def);
+
+} // namespace plat

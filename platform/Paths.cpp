@@ -1,0 +1,259 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+QMutex &pathMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString executablePath()
+{
+    // Valid before a QCoreApplication exists (font set-up runs that early).
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!exe.isEmpty())
+        return exe;
+    return QCoreApplication::applicationFilePath();
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// Start time of a process (clock ticks after boot, field 22 of /proc/<pid>/stat);
+// empty when the process does not exist.
+QString processStartTime(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    // The command name (field 2) may hold blanks: count fields after its ')'.
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    // fields[0] is field 3 (state); field 22 is fields[19].
+    if (fields.size() < 20)
+        return {};
+    return QString::fromLatin1(fields.at(19));
+}
+
+QString instanceName()
+{
+    const qint64 pid = ::getpid();
+    return QStringLiteral("%1-%2").arg(pid).arg(processStartTime(pid));
+}
+
+void removeStaleTempFolders(const QString &tempRoot, const QString &own)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+)-(\\d*)$"));
+    const QStringList entries = QDir(tempRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &e : entries) {
+        if (e == own)
+            continue;
+        const auto m = re.match(e);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        const QString start = processStartTime(pid);
+        const bool alive = !start.isEmpty() && start == m.captured(2);
+        if (!alive)
+            QDir(tempRoot + QLatin1Char('/') + e).removeRecursively();
+    }
+}
+
+struct InstanceTemp {
+    QString path;
+    ~InstanceTemp()
+    {
+        if (!path.isEmpty())
+            QDir(path).removeRecursively();
+    }
+};
+
+InstanceTemp &instanceTemp()
+{
+    static InstanceTemp t;
+    return t;
+}
+
+} // namespace
+
+QString programFolder()
+{
+    {
+        QMutexLocker lock(&pathMutex());
+        if (!programFolderOverride().isEmpty())
+            return programFolderOverride();
+    }
+    static const QString folder = QFileInfo(executablePath()).absolutePath();
+    return folder;
+}
+
+void setProgramFolder(const QString &folder)
+{
+    QMutexLocker lock(&pathMutex());
+    programFolderOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString applicationKey()
+{
+    QString name = QCoreApplication::applicationName();
+    if (name.isEmpty())
+        name = QFileInfo(executablePath()).fileName();
+    return name.startsWith(QLatin1String("sorvane"), Qt::CaseInsensitive) ? QStringLiteral("Sorvane")
+                                                                           : QStringLiteral("Vellora");
+}
+
+namespace {
+QString userFolderPath()
+{
+    QString folder = qEnvironmentVariable("VELLORA_USER_DIR");
+    if (folder.isEmpty()) {
+        QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (base.isEmpty())
+            base = QDir::homePath() + QStringLiteral("/.local/share");
+        folder = base + QLatin1Char('/') + applicationKey();
+    }
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+} // namespace
+
+QString userFolder()
+{
+    const QString folder = userFolderPath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString toLocalPath(const QString &originalPath)
+{
+    QString p = originalPath;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Collapse doubled separators ("Temp\\x" written by string joins), keeping
+    // a leading one of an absolute path.
+    while (p.contains(QLatin1String("//")))
+        p.replace(QLatin1String("//"), QLatin1String("/"));
+    return p;
+}
+
+QString findNoCase(const QString &folder, const QString &relative)
+{
+    QString current = folder;
+    const QStringList segments = toLocalPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &seg : segments) {
+        if (seg == QLatin1String(".") || seg == QLatin1String("..")) {
+            current += QLatin1Char('/') + seg;
+            continue;
+        }
+        const QString exact = current + QLatin1Char('/') + seg;
+        if (QFileInfo::exists(exact)) {
+            current = exact;
+            continue;
+        }
+        const QStringList entries =
+            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+        QString found;
+        for (const QString &e : entries) {
+            if (e.compare(seg, Qt::CaseInsensitive) == 0) {
+                found = e;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return {};
+        current += QLatin1Char('/') + found;
+    }
+    return QFileInfo::exists(current) ? QDir::cleanPath(current) : QString();
+}
+
+FileLocation resolveFile(const QString &name)
+{
+    FileLocation loc;
+    const QString local = toLocalPath(name);
+    if (local.isEmpty())
+        return loc;
+    const QString program = programFolder();
+    const QString full = QDir::cleanPath(QDir::isAbsolutePath(local) ? local : program + QLatin1Char('/') + local);
+
+    if (isInside(full, program)) {
+        const QString rel = full.mid(program.size() + 1);
+        const QString user = userFolderPath(); // a read creates nothing
+        loc.besideProgram = true;
+        const QString userCopy = findNoCase(user, rel);
+        loc.readPath = userCopy.isEmpty() ? findNoCase(program, rel) : userCopy;
+        loc.writePath = userCopy.isEmpty() ? user + QLatin1Char('/') + rel : userCopy;
+        return loc;
+    }
+
+    const QFileInfo fi(full);
+    const QString existing = findNoCase(fi.absolutePath(), fi.fileName());
+    loc.readPath = existing;
+    loc.writePath = existing.isEmpty() ? full : existing;
+    return loc;
+}
+
+QString readPath(const QString &name)
+{
+    return resolveFile(name).readPath;
+}
+
+QString writePath(const QString &name)
+{
+    const QString path = resolveFile(name).writePath;
+    if (!path.isEmpty())
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QString instanceTempFolder()
+{
+    QMutexLocker lock(&pathMutex());
+    InstanceTemp &t = instanceTemp();
+    if (t.path.isEmpty() || !QFileInfo::exists(t.path)) {
+        const QString root = userFolder() + QStringLiteral("/Temp");
+        const QString own = instanceName();
+        QDir().mkpath(root);
+        removeStaleTempFolders(root, own);
+        t.path = root + QLatin1Char('/') + own;
+        QDir().mkpath(t.path);
+    }
+    return t.path;
+}
+
+QString instanceTempPath(const QString &name)
+{
+    return instanceTempFolder() + QLatin1Char('/') + toLocalPath(name);
+}
+
+void removeInstanceTempFolder()
+{
+    QMutexLocker lock(&pathMutex());
+    InstanceTemp &t = instanceTemp();
+    if (!t.path.isEmpty())
+        QDir(t.path).removeRecursively();
+    t.path.clear();
+}
+
+} // namespace plat

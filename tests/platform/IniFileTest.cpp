@@ -1,0 +1,195 @@
+#include "common/TestEnv.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testenv::makeTempDir(QStringLiteral("ini")); }
+    QString dir;
+};
+
+const QByteArray kSample = "; comment line\r\n"
+                           "[Main]\r\n"
+                           "Caption = Hello World  \r\n"
+                           "Quoted=\"  padded  \"\r\n"
+                           "Single='x'\r\n"
+                           "Eq=a=b\r\n"
+                           "NoEquals line\r\n"
+                           "\r\n"
+                           "  [ Other ]  \r\n"
+                           "Key=other\r\n"
+                           "[main]\r\n"
+                           "Caption=second section of the same name\r\n";
+
+TEST_F(IniFileTest, ReadsWithWindowsRules)
+{
+    writeFile(dir + "/a.ini", kSample);
+    plat::IniFile ini(dir + "/a.ini");
+    const struct {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"Main", "Caption", "Hello World"},
+        {"MAIN", "caption", "Hello World"},
+        {"main", "Quoted", "  padded  "},
+        {"Main", "Single", "x"},
+        {"Main", "Eq", "a=b"},
+        {"other", "KEY", "other"},
+        {"Main", "NoEquals line", "def"},
+        {"Main", "Key", "def"},
+        {"Missing", "Caption", "def"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, QStringLiteral("def")), QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+    EXPECT_EQ(ini.sections(), (QStringList{"Main", "Other"}));
+    EXPECT_EQ(ini.sectionKeys(QStringLiteral("MAIN")), (QStringList{"Caption", "Quoted", "Single", "Eq"}));
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("other")));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("other"), QStringLiteral("key")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("other"), QStringLiteral("Caption")));
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaults)
+{
+    plat::IniFile ini(dir + "/none.ini");
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readString("A", "B", "0"), "0");
+    EXPECT_EQ(ini.readString("A", "B", " "), " ");
+    EXPECT_TRUE(ini.sections().isEmpty());
+    EXPECT_TRUE(ini.sectionKeys("A").isEmpty());
+}
+
+TEST_F(IniFileTest, LongValuesAreCutToTheBuffer)
+{
+    const QByteArray value(300, 'v');
+    writeFile(dir + "/long.ini", "[S]\nK=" + value + "\nH=" + QString(300, QChar(0xD55C)).toUtf8() + "\n");
+    plat::IniFile ini(dir + "/long.ini");
+    EXPECT_EQ(ini.readString("S", "K", ""), QString(254, 'v'));
+    EXPECT_EQ(ini.readString("S", "H", "").size(), 254);
+    EXPECT_EQ(ini.readString("S", "K", "", plat::IniFile::ObjectBufferSize), QString(300, 'v'));
+    EXPECT_EQ(ini.readString("S", "K", "", 11), QString(10, 'v'));
+}
+
+TEST_F(IniFileTest, WritesKeepEveryOtherLineByteForByte)
+{
+    const QString path = dir + "/w.ini";
+    writeFile(path, kSample);
+    plat::IniFile ini(path);
+
+    // Change an existing key (key text and line end kept).
+    ASSERT_TRUE(ini.writeString("MAIN", "CAPTION", "새 제목"));
+    QByteArray expected = kSample;
+    expected.replace("Caption = Hello World  \r\n", "Caption =새 제목\r\n");
+    EXPECT_EQ(readFile(path), expected);
+
+    // A new key goes after the last non-blank line of the section.
+    ASSERT_TRUE(ini.writeString("Main", "Added", "1"));
+    expected.replace("NoEquals line\r\n", "NoEquals line\r\nAdded=1\r\n");
+    EXPECT_EQ(readFile(path), expected);
+
+    // A new section goes at the end.
+    ASSERT_TRUE(ini.writeString("New", "K", "v"));
+    expected += "[New]\r\nK=v\r\n";
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(ini.readString("new", "k", ""), "v");
+    EXPECT_EQ(ini.readString("Other", "Key", ""), "other");
+}
+
+TEST_F(IniFileTest, WritesCreateTheFileAndEndLastLine)
+{
+    const QString path = dir + "/sub/new.ini";
+    plat::IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("OPENHANDLE", "HANDLE", "1234"));
+    EXPECT_EQ(readFile(path), "[OPENHANDLE]\nHANDLE=1234\n");
+
+    writeFile(dir + "/noeol.ini", "[A]\nx=1");
+    plat::IniFile noEol(dir + "/noeol.ini");
+    ASSERT_TRUE(noEol.writeString("A", "y", "2"));
+    EXPECT_EQ(readFile(dir + "/noeol.ini"), "[A]\nx=1\ny=2\n");
+    ASSERT_TRUE(noEol.writeString("B", "z", "line\nbreak"));
+    EXPECT_EQ(readFile(dir + "/noeol.ini"), "[A]\nx=1\ny=2\n[B]\nz=line break\n");
+}
+
+TEST_F(IniFileTest, DeletesKeysAndSections)
+{
+    const QString path = dir + "/d.ini";
+    writeFile(path, "[A]\nx=1\ny=2\n\n[B]\nz=3\n[C]\nw=4\n");
+    plat::IniFile ini(path);
+    ASSERT_TRUE(ini.deleteKey("a", "X"));
+    EXPECT_EQ(readFile(path), "[A]\ny=2\n\n[B]\nz=3\n[C]\nw=4\n");
+    ASSERT_TRUE(ini.eraseSection("b"));
+    EXPECT_EQ(readFile(path), "[A]\ny=2\n\n[C]\nw=4\n");
+    EXPECT_TRUE(ini.deleteKey("Missing", "x"));
+    EXPECT_EQ(readFile(path), "[A]\ny=2\n\n[C]\nw=4\n");
+}
+
+TEST_F(IniFileTest, Cp949FilesAreReadAndStayCp949)
+{
+    const QString path = dir + "/k.dat";
+    bool ok = false;
+    const QByteArray body = plat::toCp949(QStringLiteral("[메뉴]\r\n파일=열기\r\n; 주석\r\n"), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(plat::isValidUtf8(body));
+    writeFile(path, body);
+    plat::IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("메뉴"), QStringLiteral("파일"), ""), QStringLiteral("열기"));
+
+    ASSERT_TRUE(ini.writeString(QStringLiteral("메뉴"), QStringLiteral("저장"), QStringLiteral("저장하기")));
+    EXPECT_EQ(readFile(path), plat::toCp949(QStringLiteral("[메뉴]\r\n파일=열기\r\n; 주석\r\n저장=저장하기\r\n")));
+
+    // A text without a CP949 form turns the file into UTF-8, losing nothing.
+    ASSERT_TRUE(ini.writeString(QStringLiteral("메뉴"), QStringLiteral("e"), QStringLiteral("€ 😀")));
+    EXPECT_EQ(readFile(path),
+              QStringLiteral("[메뉴]\r\n파일=열기\r\n; 주석\r\n저장=저장하기\r\ne=€ 😀\r\n").toUtf8());
+    EXPECT_EQ(ini.readString(QStringLiteral("메뉴"), QStringLiteral("파일"), ""), QStringLiteral("열기"));
+}
+
+TEST_F(IniFileTest, ProgramFilesReadTheUserCopyFirstAndWriteIt)
+{
+    const QString program = testenv::makeTempDir(QStringLiteral("prog"));
+    const QString user = testenv::makeTempDir(QStringLiteral("user"));
+    const QByteArray savedUser = qgetenv("VELLORA_USER_DIR");
+    plat::setProgramFolder(program);
+    qputenv("VELLORA_USER_DIR", user.toUtf8());
+
+    const QByteArray shipped = "[MainForm]\nCaption=shipped\n\n[OPENHANDLE]\nHANDLE=0\n";
+    writeFile(program + "/Label.dat", shipped);
+
+    EXPECT_EQ(plat::IniFile::forProgramFile("LABEL.DAT").readString("mainform", "caption", "0"), "shipped");
+
+    // The first write copies the program's file into the user folder.
+    ASSERT_TRUE(plat::IniFile::forProgramFile(program + "/Label.Dat").writeString("OPENHANDLE", "HANDLE", "77"));
+    EXPECT_EQ(readFile(program + "/Label.dat"), shipped);
+    EXPECT_EQ(readFile(user + "/Label.Dat"), "[MainForm]\nCaption=shipped\n\n[OPENHANDLE]\nHANDLE=77\n");
+
+    plat::IniFile again = plat::IniFile::forProgramFile("label.dat");
+    EXPECT_EQ(again.readPath(), user + "/Label.Dat");
+    EXPECT_EQ(again.readString("OPENHANDLE", "HANDLE", "0"), "77");
+    EXPECT_EQ(again.readString("MainForm", "Caption", "0"), "shipped");
+
+    plat::setProgramFolder(QString());
+    qputenv("VELLORA_USER_DIR", savedUser);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "common/TestEnv.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A program folder and a user folder of the test's own.
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedUser = qgetenv("VELLORA_USER_DIR");
+        program = testenv::makeTempDir(QStringLiteral("prog"));
+        user = testenv::makeTempDir(QStringLiteral("user"));
+        plat::setProgramFolder(program);
+        qputenv("VELLORA_USER_DIR", user.toUtf8());
+    }
+    void TearDown() override
+    {
+        plat::setProgramFolder(QString());
+        qputenv("VELLORA_USER_DIR", m_savedUser);
+    }
+    QString program;
+    QString user;
+
+private:
+    QByteArray m_savedUser;
+};
+
+TEST_F(PathsTest, FoldersComeFromOverrides)
+{
+    EXPECT_EQ(plat::programFolder(), QDir::cleanPath(program));
+    EXPECT_EQ(plat::userFolder(), QDir::cleanPath(user));
+    plat::setProgramFolder(QString());
+    EXPECT_EQ(plat::programFolder(), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2));
+}
+
+TEST_F(PathsTest, OriginalPathsBecomeLocal)
+{
+    const struct {
+        const char *original;
+        const char *local;
+    } cases[] = {
+        {"Temp\\CopyObj.obx", "Temp/CopyObj.obx"},
+        {"..\\Sorvane2\\Sorvane", "../Sorvane2/Sorvane"},
+        {"Data\\\\List.db", "Data/List.db"},
+        {"Label.dat", "Label.dat"},
+        {"/abs/Dir\\x.dat", "/abs/Dir/x.dat"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(plat::toLocalPath(QString::fromUtf8(c.original)), QString::fromUtf8(c.local)) << c.original;
+}
+
+TEST_F(PathsTest, NamesBesideTheProgramMatchWithoutCase)
+{
+    writeFile(program + "/Label.dat", "x");
+    writeFile(program + "/Sub/Inner.txt", "y");
+    for (const char *name : {"Label.dat", "label.dat", "Label.Dat", "LABEL.DAT"})
+        EXPECT_EQ(plat::findNoCase(program, QString::fromLatin1(name)), program + "/Label.dat") << name;
+    EXPECT_EQ(plat::findNoCase(program, QStringLiteral("sub\\INNER.txt")), program + "/Sub/Inner.txt");
+    EXPECT_TRUE(plat::findNoCase(program, QStringLiteral("Missing.dat")).isEmpty());
+    EXPECT_EQ(plat::readPath(QStringLiteral("LABEL.DAT")), program + "/Label.dat");
+    EXPECT_EQ(plat::readPath(program + "/label.DAT"), program + "/Label.dat");
+}
+
+TEST_F(PathsTest, ReadsLookInTheUserFolderFirstAndWritesGoThere)
+{
+    writeFile(program + "/Label.dat", "program");
+    plat::FileLocation loc = plat::resolveFile(QStringLiteral("Label.Dat"));
+    EXPECT_TRUE(loc.besideProgram);
+    EXPECT_EQ(loc.readPath, program + "/Label.dat");
+    EXPECT_EQ(loc.writePath, user + "/Label.Dat");
+
+    writeFile(user + "/label.dat", "user");
+    loc = plat::resolveFile(program + "/Label.Dat");
+    EXPECT_EQ(loc.readPath, user + "/label.dat");
+    EXPECT_EQ(loc.writePath, user + "/label.dat");
+
+    // Writes below the program create their folders in the user folder.
+    const QString w = plat::writePath(QStringLiteral("Data\\New\\list.db"));
+    EXPECT_EQ(w, user + "/Data/New/list.db");
+    EXPECT_TRUE(QFileInfo(user + "/Data/New").isDir());
+    EXPECT_FALSE(QFileInfo::exists(program + "/Data"));
+}
+
+TEST_F(PathsTest, PathsOutsideTheProgramFolderReadAndWriteThemselves)
+{
+    const QString other = testenv::makeTempDir(QStringLiteral("other"));
+    writeFile(other + "/Doc.vel", "d");
+    plat::FileLocation loc = plat::resolveFile(other + "/doc.VEL");
+    EXPECT_FALSE(loc.besideProgram);
+    EXPECT_EQ(loc.readPath, other + "/Doc.vel");
+    EXPECT_EQ(loc.writePath, other + "/Doc.vel");
+
+    // Climbing out of the program folder leaves it.
+    loc = plat::resolveFile(QStringLiteral("..\\Sorvane2\\Sorvane"));
+    EXPECT_FALSE(loc.besideProgram);
+    EXPECT_EQ(loc.writePath, QDir::cleanPath(program + "/../Sorvane2/Sorvane"));
+}
+
+TEST_F(PathsTest, InstanceTempFolderIsOwnAndCleansDeadOnes)
+{
+    plat::removeInstanceTempFolder();
+    const QString tempRoot = user + "/Temp";
+    // A folder of a process that is not running (pid far above pid_max), one
+    // whose pid runs but started at another time, and a folder not ours.
+    writeFile(tempRoot + "/999999999-1/undo.tmp", "x");
+    writeFile(tempRoot + QStringLiteral("/%1-0/undo.tmp").arg(::getppid()), "x");
+    writeFile(tempRoot + "/keep/file", "x");
+
+    const QString own = plat::instanceTempFolder();
+    EXPECT_TRUE(own.startsWith(tempRoot + QStringLiteral("/%1-").arg(::getpid())));
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_EQ(plat::instanceTempFolder(), own);
+    EXPECT_EQ(plat::instanceTempPath(QStringLiteral("CopyObj.obx")), own + "/CopyObj.obx");
+    EXPECT_FALSE(QFileInfo::exists(tempRoot + "/999999999-1"));
+    EXPECT_FALSE(QFileInfo::exists(tempRoot + QStringLiteral("/%1-0").arg(::getppid())));
+    EXPECT_TRUE(QFileInfo::exists(tempRoot + "/keep/file"));
+
+    writeFile(own + "/x.tmp", "x");
+    plat::removeInstanceTempFolder();
+    EXPECT_FALSE(QFileInfo::exists(own));
+}
+
+} // namespace
