@@ -1,0 +1,145 @@
+#include "sheet/QV_Common.h"
+
+#include "platform/Convert.h"
+#include "platform/Paths.h"
+#include "sheet/QV_Commlib.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace {
+
+QString withSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+// A folder the program may write: the user's copy of a folder beside the program.
+QString userSubFolder(const QString &name)
+{
+    return withSlash(QDir(plat::userFolder()).filePath(name));
+}
+
+void ensureFolder(const QString &folder)
+{
+    if (!folder.isEmpty())
+        QDir().mkpath(plat::toLocalPath(folder));
+}
+
+} // namespace
+
+bool OptionTextToBool(const QString &text, bool def)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v != 0.0 : def;
+}
+
+void LoadProgramOptions(TQV_Property &options, const QString &programKey)
+{
+    const QString key = QStringLiteral("Software\\VARNEX\\") + programKey;
+    auto read = [&](const char *name) { return ReadRegString(key, QLatin1String(name), HKEY_LOCAL_MACHINE); };
+    auto readBool = [&](const char *name, bool def) {
+        const QString v = read(name);
+        return v.isEmpty() ? def : OptionTextToBool(v, def);
+    };
+    auto readFolder = [&](const char *name, const QString &def) {
+        const QString v = read(name);
+        return v.isEmpty() ? def : v;
+    };
+
+    options.AutoSaveFlag = readBool("AutoSaveFlag", false);
+    options.AutoSaveFolder = readFolder("AutoSaveFolder", userSubFolder(QStringLiteral("Data")));
+    options.UndoMoveFlag = readBool("UndoMoveFlag", true);
+    options.UndoCreateFlag = readBool("UndoCreateFlag", true);
+    options.UndoModifyFlag = readBool("UndoModifyFlag", true);
+    options.ImgFolderFlag = readBool("ImgFolderFlag", true);
+
+    QString pictures = ReadRegString(
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("My Pictures"), HKEY_CURRENT_USER);
+    if (pictures.isEmpty())
+        pictures = withSlash(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    options.ImgFolder = readFolder("ImgFolder", pictures);
+    options.ClipartFolderFlag = readBool("ClipartFolderFlag", true);
+    options.ClipartFolder = readFolder("ClipartFolder", userSubFolder(QStringLiteral("ClipArt")));
+    options.OpenFileNum = plat::StrToIntDef(read("OpenFileNum").trimmed(), 5);
+
+    ensureFolder(options.AutoSaveFolder);
+    ensureFolder(options.ImgFolder);
+    ensureFolder(options.ClipartFolder);
+}
+
+int UnscaleByZoom(int zoom, int value)
+{
+    return zoom == 0 ? value : value * 100 / zoom;
+}
+
+int ScaleByZoom(int a, int b)
+{
+    return a * b / 100;
+}
+
+plat::Component *FindComponentByName(const plat::Component *owner, const QString &name)
+{
+    if (!owner)
+        return nullptr;
+    plat::Component *found = nullptr;
+    for (plat::Component *c : owner->components())
+        if (c->name() == name)
+            found = c;
+    return found;
+}
+
+double PixelsToMM(double pixels)
+{
+    double dpi = 96.0;
+    if (auto *screen = QGuiApplication::primaryScreen())
+        dpi = screen->logicalDotsPerInchX();
+    return pixels * 25.4 / dpi;
+}
+
+void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise)
+{
+    const QImage src = source.convertToFormat(QImage::Format_RGB888);
+    const int w = src.width();
+    const int h = src.height();
+    destination = QImage(h, w, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        const uchar *line = src.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int dx = clockwise ? h - 1 - y : y;
+            const int dy = clockwise ? x : w - 1 - x;
+            uchar *d = destination.scanLine(dy) + dx * 3;
+            const uchar *s = line + x * 3;
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+}
+
+void SplitToList(const QString &separator, QString text, QStringList &list)
+{
+    if (separator.isEmpty()) {
+        if (!text.trimmed().isEmpty())
+            list.append(text.trimmed());
+        return;
+    }
+    int p;
+    while ((p = text.indexOf(separator)) >= 0) {
+        list.append(text.left(p).trimmed());
+        text = text.mid(p + separator.size()).trimmed();
+    }
+    if (!text.trimmed().isEmpty())
+        list.append(text.trimmed());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Plain routines shared by many windows of both programs: program options,
+// stream primitives of document files, zoom arithmetic, component lookup,
+// printer information, downloads, pictures and text splitting.
+#include "platform/Component.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// Program options, kept under HKLM "Software\VARNEX\<program key>".
+struct TQV_Property {
+    bool AutoSaveFlag = false;
+    QString AutoSaveFolder;
+    bool UndoMoveFlag = true;
+    bool UndoCreateFlag = true;
+    bool UndoModifyFlag = true;
+    bool ImgFolderFlag = true;
+    QString ImgFolder;
+    bool ClipartFolderFlag = true;
+    QString ClipartFolder;
+    int OpenFileNum = 5;
+};
+
+// Driver name, port name and status text of a printer.
+struct TPrinterType {
+    QString DriverName;
+    QString PortName;
+    QString Status;
+};
+
+// Fills the options from the registry; missing values take their defaults and
+// the three folders are created when they do not exist.
+void LoadProgramOptions(TQV_Property &options, const QString &programKey);
+
+// Boolean text as the options store keeps it: "True"/"False" in any case, or a
+// number (0 false, anything else true). Other text gives def.
+bool OptionTextToBool(const QString &text, bool def);
+
+// value * 100 div zoom: the value at 100 % from a zoomed one.
+int UnscaleByZoom(int zoom, int value);
+// a * b div 100.
+int ScaleByZoom(int a, int b);
+
+// The owned component whose name equals the text exactly; the last one when
+// several do; nullptr when none does.
+plat::Component *FindComponentByName(const plat::Component *owner, const QString &name);
+
+// pixels * 25.4 / the screen's pixels per inch.
+double PixelsToMM(double pixels);
+
+// Turns a picture by 90 degrees into a 24-bit picture.
+void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise);
+
+// Appends the pieces of text between separators, each trimmed (empty pieces
+// too); a non-empty trimmed remainder ends the list. The list is not cleared.
+void SplitToList(const QString &separator, QString text, QStringList &list);

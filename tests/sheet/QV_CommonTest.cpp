@@ -1,0 +1,112 @@
+#include "sheet/QV_Common.h"
+
+#include "common/TestEnv.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "sheet/QV_Commlib.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kKey = QStringLiteral("Software\\VARNEX\\OptionsTest");
+}
+
+TEST(QV_Common, ProgramOptionsDefaultsCreateTheFolders)
+{
+    TQV_Property p;
+    p.AutoSaveFlag = true;
+    p.OpenFileNum = 0;
+    LoadProgramOptions(p, QStringLiteral("NoSuchProgram"));
+    EXPECT_FALSE(p.AutoSaveFlag);
+    EXPECT_TRUE(p.UndoMoveFlag && p.UndoCreateFlag && p.UndoModifyFlag);
+    EXPECT_TRUE(p.ImgFolderFlag && p.ClipartFolderFlag);
+    EXPECT_EQ(p.OpenFileNum, 5);
+    EXPECT_TRUE(p.AutoSaveFolder.endsWith(QStringLiteral("Data/")));
+    EXPECT_TRUE(p.ClipartFolder.endsWith(QStringLiteral("ClipArt/")));
+    EXPECT_TRUE(QDir(p.AutoSaveFolder).exists());
+    EXPECT_TRUE(QDir(p.ClipartFolder).exists());
+    // Written beside the user's data, never into the program folder.
+    EXPECT_TRUE(p.AutoSaveFolder.startsWith(plat::userFolder()));
+}
+
+TEST(QV_Common, ProgramOptionsReadBothBooleanForms)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("auto")) + QStringLiteral("/saves/");
+    WriteRegString(kKey, QStringLiteral("AutoSaveFlag"), QStringLiteral("-1"), HKEY_LOCAL_MACHINE);
+    WriteRegString(kKey, QStringLiteral("UndoMoveFlag"), QStringLiteral("0"), HKEY_LOCAL_MACHINE);
+    WriteRegString(kKey, QStringLiteral("UndoCreateFlag"), QStringLiteral("false"), HKEY_LOCAL_MACHINE);
+    WriteRegString(kKey, QStringLiteral("ImgFolderFlag"), QStringLiteral("FALSE"), HKEY_LOCAL_MACHINE);
+    WriteRegString(kKey, QStringLiteral("AutoSaveFolder"), folder, HKEY_LOCAL_MACHINE);
+    WriteRegString(kKey, QStringLiteral("OpenFileNum"), QStringLiteral("12"), HKEY_LOCAL_MACHINE);
+    TQV_Property p;
+    LoadProgramOptions(p, QStringLiteral("OptionsTest"));
+    EXPECT_TRUE(p.AutoSaveFlag);
+    EXPECT_FALSE(p.UndoMoveFlag);
+    EXPECT_FALSE(p.UndoCreateFlag);
+    EXPECT_TRUE(p.UndoModifyFlag);
+    EXPECT_FALSE(p.ImgFolderFlag);
+    EXPECT_EQ(p.AutoSaveFolder, folder);
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(p.OpenFileNum, 12);
+}
+
+TEST(QV_Common, ZoomArithmeticTruncates)
+{
+    EXPECT_EQ(UnscaleByZoom(150, 100), 66);
+    EXPECT_EQ(ScaleByZoom(66, 150), 99);
+    EXPECT_EQ(UnscaleByZoom(200, 101), 50);
+    EXPECT_EQ(UnscaleByZoom(0, 40), 40); // no division by zero
+}
+
+TEST(QV_Common, SplitToListKeepsEmptyPiecesAndAppends)
+{
+    QStringList list{QStringLiteral("kept")};
+    SplitToList(QStringLiteral(","), QStringLiteral(" a, b ,,c "), list);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("kept"), QStringLiteral("a"), QStringLiteral("b"),
+                                 QString(), QStringLiteral("c")}));
+    QStringList lead;
+    SplitToList(QStringLiteral(";"), QStringLiteral(";x;"), lead);
+    EXPECT_EQ(lead, (QStringList{QString(), QStringLiteral("x")}));
+}
+
+TEST(QV_Common, FindComponentByNameAnswersTheLastMatch)
+{
+    plat::Component owner;
+    auto *a = new plat::Component(&owner);
+    a->setName(QStringLiteral("Label1"));
+    auto *b = new plat::Component(&owner);
+    b->setName(QStringLiteral("Label1"));
+    auto *c = new plat::Component(&owner);
+    c->setName(QStringLiteral("label2"));
+    EXPECT_EQ(FindComponentByName(&owner, QStringLiteral("Label1")), b);
+    EXPECT_EQ(FindComponentByName(&owner, QStringLiteral("Label2")), nullptr); // exact match only
+    EXPECT_EQ(FindComponentByName(&owner, QStringLiteral("none")), nullptr);
+}
+
+TEST(QV_Common, RotateBitmap90MovesEveryPixel)
+{
+    // 3 x 2 picture with distinct pixels.
+    QImage src(3, 2, QImage::Format_RGB888);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            src.setPixel(x, y, qRgb(x * 50, y * 100, 7));
+    QImage cw, ccw;
+    RotateBitmap90(src, cw, true);
+    RotateBitmap90(src, ccw, false);
+    ASSERT_EQ(cw.size(), QSize(2, 3));
+    ASSERT_EQ(ccw.size(), QSize(2, 3));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(cw.pixel(2 - 1 - y, x), src.pixel(x, y));
+            EXPECT_EQ(ccw.pixel(y, 3 - 1 - x), src.pixel(x, y));
+        }
+    EXPECT_EQ(cw.format(), QImage::Format_RGB888);
+}
+
+TEST(QV_Common, PixelsToMillimetres)
+{
+    EXPECT_NEAR(PixelsToMM(96), 25.4 * 96 / QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 1e-9);
+}
