@@ -260,7 +260,9 @@ void DialogScript::clear()
 
 int DialogScript::answer(ShownDialog box)
 {
-    if (!answers_.empty()) {
+    if (box.buttons.size() == 1) {
+        box.answer = box.buttons.first(); // no choice to script
+    } else if (!answers_.empty()) {
         box.answer = answers_.front();
         answers_.pop_front();
     } else if (responder_) {

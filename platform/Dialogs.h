@@ -107,7 +107,8 @@ int MessageBox(const QString &text, const QString &caption, unsigned flags = MB_
 // Runs a modal window of our own and returns its result: done(r) gives r,
 // accept() mrOk, reject() or closing the window mrCancel. Under a
 // DialogScript the window is shown without a modal loop and the next queued
-// modal handler drives it (see DialogScript::pushModal).
+// modal handler drives it (see DialogScript::pushModal). Not for windows
+// with Qt::WA_DeleteOnClose: the caller owns the dialog.
 TModalResult runModal(QDialog &dialog);
 
 // One box or modal window met while a DialogScript was active.
@@ -126,11 +127,14 @@ struct ShownDialog {
 };
 
 // Scripted answers for tests. While an instance lives, no box or modal
-// window waits for a user: each takes the next queued answer; with the
-// queue empty it is answered with its escape result (message boxes; for a
-// box without one: No, else Abort, else its first button) or mrCancel (modal
-// windows) and marked `defaulted`. Everything shown is recorded. One
-// instance at a time, on the GUI thread.
+// window waits for a user, and everything shown is recorded. A box with one
+// button (ShowMessage, MB_OK, MessageDlg with mbOK alone) is answered with
+// that button and takes nothing from the queue. Any other box takes the next
+// queued answer, else asks the responder; with neither it is answered with
+// its escape result (for a box without one: No, else Abort) and marked
+// `defaulted`. A modal window takes the next queued handler; with none it
+// answers mrCancel, marked `defaulted`. One instance at a time, on the GUI
+// thread.
 class DialogScript {
 public:
     DialogScript();
@@ -140,7 +144,9 @@ public:
 
     static DialogScript *active();
 
-    // Queue the answer of the next message box (an mr or ID value).
+    // Queue the answer of the next message box with a choice (an mr or ID
+    // value). An answer that is no button of the box is still returned, and
+    // the box is marked `notOffered`.
     void push(int answer);
     void push(std::initializer_list<int> answers);
     // Queue a handler for the next runModal: it receives the shown dialog,

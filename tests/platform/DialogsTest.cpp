@@ -93,25 +93,36 @@ TEST(Dialogs, UnscriptedBoxesTakeTheCautiousAnswerAndAreFlagged)
     EXPECT_EQ(MessageBox("c", "t", MB_ABORTRETRYIGNORE), IDABORT);
     EXPECT_EQ(MessageBox("d", "t", MB_YESNO), IDNO);
     EXPECT_EQ(MessageBox("e", "t", MB_OKCANCEL), IDCANCEL);
-    ShowMessage("f");
+    EXPECT_EQ(MessageDlg("f", mtWarning, {mbAbort, mbRetry}), mrAbort);
     EXPECT_EQ(script.defaultedCount(), 6);
-    EXPECT_EQ(script.shown().back().kind, ShownDialog::Message);
-    EXPECT_EQ(script.shown().back().text, "f");
-    EXPECT_EQ(script.shown().back().answer, mrOk);
+    for (const ShownDialog &d : script.shown())
+        EXPECT_TRUE(d.defaulted && !d.notOffered) << d.text.toStdString();
+    EXPECT_EQ(script.shown().back().answer, mrAbort);
 }
 
-TEST(Dialogs, ScriptedAnswersAreTakenInOrder)
+TEST(Dialogs, ScriptedAnswersAreTakenInOrderByBoxesWithAChoice)
 {
     DialogScript script;
-    script.push({mrNo, IDOK, mrYes});
-    ShowMessage("first"); // whatever is queued first, even a button it lacks
-    EXPECT_EQ(script.shown().back().answer, mrNo);
-    EXPECT_TRUE(script.shown().back().notOffered); // mrNo is no button of ShowMessage
+    script.push({IDOK, mrNo, mrYes});
+    // One-button boxes take nothing from the queue.
+    ShowMessage("알림");
+    EXPECT_EQ(MessageBox("ok", "t", MB_OK | MB_ICONINFORMATION), IDOK);
+    EXPECT_EQ(MessageDlg("err", mtError, {mbOK}), mrOk);
+    EXPECT_EQ(script.pendingAnswers(), 3);
+
     EXPECT_EQ(MessageBox("q", "t", MB_OKCANCEL), IDOK);
-    EXPECT_EQ(MessageDlg("q", mtWarning, mbOKCancel), mrYes);
-    EXPECT_EQ(script.notOfferedCount(), 2);
-    EXPECT_EQ(script.defaultedCount(), 0);
+    EXPECT_EQ(MessageDlg("q", mtWarning, mbOKCancel), mrNo); // returned, but flagged
+    EXPECT_EQ(MessageDlg("q", mtConfirmation, {mbYes, mbNo}), mrYes);
     EXPECT_EQ(script.pendingAnswers(), 0);
+    EXPECT_EQ(script.notOfferedCount(), 1);
+    EXPECT_EQ(script.defaultedCount(), 0);
+
+    ASSERT_EQ(script.shown().size(), 6u);
+    EXPECT_EQ(script.shown()[0].kind, ShownDialog::Message);
+    EXPECT_EQ(script.shown()[0].text, "알림");
+    EXPECT_EQ(script.shown()[0].buttons, QList<int>{mrOk});
+    EXPECT_EQ(script.shown()[0].answer, mrOk);
+    EXPECT_TRUE(script.shown()[4].notOffered);
 }
 
 TEST(Dialogs, ResponderAnswersWhenTheQueueIsEmpty)
