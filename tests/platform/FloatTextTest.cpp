@@ -28,6 +28,10 @@ TEST(FloatText, FloatToStrGeneralFormat)
         // Rounding to 15 digits: halves away from zero, carry into a new digit.
         {0.000099999999999999995, "0.0001"}, {9.9999999999999999e-6, "0.00001"},
         {0.1234567890123456, "0.123456789012346"}, {1.0000000000000002, "1"},
+        // Exactly ...0195|4955...: the 16th digit decides, not a 17-digit
+        // rounding of it (which would give ...0196).
+        {-54156.71227801954955793917179107666015625, "-54156.7122780195"},
+        {100000000000000.5, "100000000000001"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FloatToStr(c.in).toStdString(), c.out) << c.in;
