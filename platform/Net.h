@@ -1,0 +1,38 @@
+#pragma once
+// Online state and HTTP downloads.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+namespace plat {
+
+// True when the system reports a network connection of any kind (the
+// system's network information when it knows, else: some interface that is
+// up, running, not loopback and has an address).
+bool isInternetConnected();
+
+// Tests fix the answer of isInternetConnected; std::nullopt restores the
+// system's answer.
+void setInternetConnectedOverride(std::optional<bool> connected);
+
+struct DownloadOptions {
+    // The download fails when no data moved for this long.
+    int idleTimeoutMs = 30000;
+    int maxRedirects = 5;
+    // Called as data arrives: bytes so far, total (-1 when unknown).
+    std::function<void(qint64 received, qint64 total)> progress;
+};
+
+// HTTP(S) GET of url into filePath (user agent "My Agent", no cache, the
+// system's proxy settings except for the local host). The answer must be
+// 2xx and arrive whole (as long as its Content-Length says, when given);
+// redirects are followed within the same scheme. The body is written to a
+// temporary file in the target folder and takes the target's name only
+// when all is well: a failure leaves an existing file as it was. Runs to
+// completion in a local event loop (user input is held back meanwhile).
+// Returns false with a reason in *error.
+bool downloadFile(const QString &url, const QString &filePath, QString *error = nullptr,
+                  const DownloadOptions &options = {});
+
+} // namespace plat
