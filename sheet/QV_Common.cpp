@@ -1,6 +1,9 @@
 #include "sheet/QV_Common.h"
 
 #include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/Net.h"
+#include "platform/Shell.h"
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"
 
@@ -142,4 +145,25 @@ void SplitToList(const QString &separator, QString text, QStringList &list)
     }
     if (!text.trimmed().isEmpty())
         list.append(text.trimmed());
+}
+
+bool IsInternetConnected()
+{
+    return plat::isInternetConnected();
+}
+
+bool DownloadFile(const QString &url, const QString &fileName)
+{
+    return plat::downloadFile(url, plat::toLocalPath(fileName));
+}
+
+bool OpenProgramFile(const QString &fileName)
+{
+    const QString shown = withSlash(plat::programFolder()) + fileName;
+    const QString path = plat::findNoCase(plat::programFolder(), plat::toLocalPath(fileName));
+    if (path.isEmpty()) {
+        plat::ShowMessage(shown + QStringLiteral(" 파일을 찾을 수 없습니다."));
+        return false;
+    }
+    return plat::shellOpen(path);
 }

@@ -52,6 +52,15 @@ double PixelsToMM(double pixels);
 // Turns a picture by 90 degrees into a 24-bit picture.
 void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise);
 
+// True when the system reports a network connection.
+bool IsInternetConnected();
+// HTTP(S) download into a file. The file is replaced only by a whole, successful
+// answer (2xx); anything else leaves it as it was and answers false.
+bool DownloadFile(const QString &url, const QString &fileName);
+// Opens a file beside the program with the desktop; shows
+// "<path> 파일을 찾을 수 없습니다." and answers false when it does not exist.
+bool OpenProgramFile(const QString &fileName);
+
 // Appends the pieces of text between separators, each trimmed (empty pieces
 // too); a non-empty trimmed remainder ends the list. The list is not cleared.
 void SplitToList(const QString &separator, QString text, QStringList &list);

@@ -1,11 +1,14 @@
 #include "sheet/QV_Common.h"
 
 #include "common/TestEnv.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/Shell.h"
 #include "platform/Registry.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -109,4 +112,28 @@ TEST(QV_Common, RotateBitmap90MovesEveryPixel)
 TEST(QV_Common, PixelsToMillimetres)
 {
     EXPECT_NEAR(PixelsToMM(96), 25.4 * 96 / QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 1e-9);
+}
+
+TEST(QV_Common, OpenProgramFileOpensOnlyWhatExists)
+{
+    const QString saved = plat::programFolder();
+    const QString folder = testenv::makeTempDir(QStringLiteral("prog"));
+    plat::setProgramFolder(folder);
+    QDir().mkpath(folder + QStringLiteral("/Help"));
+    QFile f(folder + QStringLiteral("/Help/Manual.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    plat::DialogScript script;
+    plat::ShellRecorder shell;
+    EXPECT_TRUE(OpenProgramFile(QStringLiteral("help\\manual.PDF")));
+    ASSERT_EQ(shell.calls().size(), 1u);
+    EXPECT_EQ(shell.calls()[0].kind, plat::ShellCall::OpenDocument);
+    EXPECT_EQ(shell.calls()[0].target, f.fileName());
+
+    EXPECT_FALSE(OpenProgramFile(QStringLiteral("Missing.txt")));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Missing.txt 파일을 찾을 수 없습니다.")));
+    EXPECT_EQ(shell.calls().size(), 1u);
+    plat::setProgramFolder(saved);
 }
