@@ -146,6 +146,34 @@ void Field::clear() { owner_->setValueAt(index_, QVariant()); }
 DataSet::DataSet() = default;
 DataSet::~DataSet() = default;
 
+DataSet::DataSet(DataSet &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+DataSet &DataSet::operator=(DataSet &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    defs_ = std::move(other.defs_);
+    rows_ = std::move(other.rows_);
+    fields_ = std::move(other.fields_);
+    for (auto &f : fields_)
+        f->owner_ = this;
+    state_ = other.state_;
+    pos_ = other.pos_;
+    eof_ = other.eof_;
+    bof_ = other.bof_;
+    buffer_ = std::move(other.buffer_);
+    other.defs_.clear();
+    other.rows_.clear();
+    other.fields_.clear();
+    other.state_ = State::Inactive;
+    other.pos_ = -1;
+    other.eof_ = other.bof_ = true;
+    return *this;
+}
+
 void DataSet::close()
 {
     defs_.clear();
@@ -200,9 +228,8 @@ QString DataSet::text(const QString &name) const
 void DataSet::first()
 {
     pos_ = rows_.isEmpty() ? -1 : 0;
-    eof_ = bof_ = rows_.isEmpty();
-    if (!rows_.isEmpty())
-        bof_ = true;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
 }
 
 void DataSet::last()
@@ -210,8 +237,6 @@ void DataSet::last()
     pos_ = int(rows_.size()) - 1;
     eof_ = true;
     bof_ = rows_.isEmpty();
-    if (!rows_.isEmpty())
-        eof_ = true;
 }
 
 void DataSet::next() { moveBy(1); }

@@ -74,6 +74,8 @@ public:
     virtual ~DataSet();
     DataSet(const DataSet &) = delete;
     DataSet &operator=(const DataSet &) = delete;
+    DataSet(DataSet &&other) noexcept;
+    DataSet &operator=(DataSet &&other) noexcept;
 
     bool isOpen() const { return state_ != State::Inactive; }
     State state() const { return state_; }
