@@ -25,8 +25,8 @@ QString findNoCase(const QString &folder, const QString &name)
 
 } // namespace
 
-TDBModule::TDBModule(const QString &programFolder, const QString &specTableName, const QString &userFolder)
-    : programFolder_(programFolder), specTableName_(specTableName), userFolder_(userFolder)
+TDBModule::TDBModule(const QString &programFolder, const QString &tableName, const QString &userFolder)
+    : programFolder_(programFolder), tableName_(tableName), userFolder_(userFolder)
 {
     try {
         openSpecTable();
@@ -35,19 +35,19 @@ TDBModule::TDBModule(const QString &programFolder, const QString &specTableName,
     }
 }
 
-QString TDBModule::specFile() const
+QString TDBModule::catalogueFile() const
 {
-    const QString user = findNoCase(userFolder_, specTableName_);
+    const QString user = findNoCase(userFolder_, tableName_);
     if (!user.isEmpty())
         return user;
-    const QString prog = findNoCase(programFolder_, specTableName_);
-    return prog.isEmpty() ? QDir(programFolder_).filePath(specTableName_) : prog;
+    const QString prog = findNoCase(programFolder_, tableName_);
+    return prog.isEmpty() ? QDir(programFolder_).filePath(tableName_) : prog;
 }
 
 void TDBModule::openSpecTable()
 {
     SpecTable.close();
-    const QString file = specFile();
+    const QString file = catalogueFile();
     SpecTable.setFileName(file);
     SpecTable.setWriteFileName(userFolder_.isEmpty() ? file : QDir(userFolder_).filePath(QFileInfo(file).fileName()));
     try {
@@ -59,16 +59,16 @@ void TDBModule::openSpecTable()
     }
 }
 
-bool TDBModule::locateSpec(const QString &code)
+bool TDBModule::locateSheet(const QString &code)
 {
     if (!SpecTable.isOpen())
         openSpecTable();
     return SpecTable.locate(QStringLiteral("Code"), code, true);
 }
 
-void TDBModule::openSpecQuery(const plat::db::Select &select)
+void TDBModule::openCatalogueQuery(const plat::db::Select &select)
 {
     SpecQuery.close();
-    SpecQuery.setFileName(specFile());
+    SpecQuery.setFileName(catalogueFile());
     SpecQuery.open(select);
 }

@@ -6,32 +6,32 @@
 
 class TDBModule {
 public:
-    // programFolder: the folder beside the program; specTableName: Label.dat
+    // programFolder: the folder beside the program; tableName: Label.dat
     // [Spectype] SpecName + "." + [Spectype] type (e.g. "spec.db"); userFolder:
     // where changed catalogue rows are written when the program folder may be
     // read-only (empty: write the table where it is). Opens SpecTable; a failure
     // leaves it closed with the reason in lastError().
-    TDBModule(const QString &programFolder, const QString &specTableName, const QString &userFolder = {});
+    TDBModule(const QString &programFolder, const QString &tableName, const QString &userFolder = {});
 
     plat::db::Table SpecTable;
     plat::db::Query SpecQuery;
 
     // The catalogue file in use: the user folder's copy when there is one, else
     // the one in the program folder (names matched without regard to case).
-    QString specFile() const;
+    QString catalogueFile() const;
     QString lastError() const { return lastError_; }
 
-    // (Re)opens SpecTable on specFile(). Throws plat::db::DbError.
+    // (Re)opens SpecTable on catalogueFile(). Throws plat::db::DbError.
     void openSpecTable();
     // Opens SpecTable when closed and moves to the row whose Code equals code
     // without regard to case; false when there is none.
-    bool locateSpec(const QString &code);
+    bool locateSheet(const QString &code);
     // Runs a select on the catalogue in SpecQuery. Throws plat::db::DbError.
-    void openSpecQuery(const plat::db::Select &select);
+    void openCatalogueQuery(const plat::db::Select &select);
 
 private:
     QString programFolder_;
-    QString specTableName_;
+    QString tableName_;
     QString userFolder_;
     QString lastError_;
 };

@@ -114,9 +114,9 @@ int integer(const plat::db::DataSet &ds, const char *column)
 
 } // namespace
 
-SheetSpec readSheetSpec(const plat::db::DataSet &ds)
+SheetStock readSheetStock(const plat::db::DataSet &ds)
 {
-    SheetSpec s;
+    SheetStock s;
     s.code = ds.text(QStringLiteral("Code"));
     s.type = ds.text(QStringLiteral("Type"));
     s.paper = ds.text(QStringLiteral("Paper"));

@@ -28,7 +28,7 @@ int shapeFromText(const QString &shape, int current);
 } // namespace SheetCatalogue
 
 // The values of one catalogue row, converted; lengths in millimetres.
-struct SheetSpec {
+struct SheetStock {
     QString code, type, paper, product;
     double pageWidth = 0, pageHeight = 0;
     int columns = 0, rows = 0;
@@ -44,4 +44,4 @@ struct SheetSpec {
 // The current record of a catalogue data set. Every value is read as text and
 // converted; an empty or missing column gives 0 or "", a text that is not a
 // number throws plat::db::DbError(Conversion).
-SheetSpec readSheetSpec(const plat::db::DataSet &row);
+SheetStock readSheetStock(const plat::db::DataSet &row);

@@ -29,11 +29,11 @@ QStringList values(Query &q, const QString &field)
     return out;
 }
 
-QVector<SheetSpec> specs(Query &q)
+QVector<SheetStock> stocks(Query &q)
 {
-    QVector<SheetSpec> out;
+    QVector<SheetStock> out;
     for (q.first(); !q.eof(); q.next())
-        out << readSheetSpec(q);
+        out << readSheetStock(q);
     return out;
 }
 
@@ -84,7 +84,7 @@ TEST_F(Catalogue, EveryRowFitsItsPage)
     Query q;
     open(q, Select());
     const QStringList shapes = {"R.RECT", "RECT", "RECTANGLE", "CIRCLE", "ROUND"};
-    for (const SheetSpec &s : specs(q)) {
+    for (const SheetStock &s : stocks(q)) {
         SCOPED_TRACE(s.code.toStdString());
         EXPECT_EQ(s.type, QStringLiteral("SHEET"));
         EXPECT_GE(s.columns, 1);
@@ -113,15 +113,15 @@ TEST_F(Catalogue, EveryRowFitsItsPage)
     }
 }
 
-TEST_F(Catalogue, SpecialStocksHaveFittingGeometry)
+TEST_F(Catalogue, ParticularStocksHaveFittingGeometry)
 {
     auto one = [this](const char *code) {
         Query q = run(SheetCatalogue::byCode(QLatin1String(code)));
         EXPECT_EQ(q.recordCount(), 1) << code;
-        return readSheetSpec(q);
+        return readSheetStock(q);
     };
     // The default stock of the label-stock button.
-    const SheetSpec d = one("V2719");
+    const SheetStock d = one("V2719");
     EXPECT_EQ(d.columns, 2);
     EXPECT_EQ(d.rows, 2);
     EXPECT_EQ(d.width, 95);
@@ -129,24 +129,24 @@ TEST_F(Catalogue, SpecialStocksHaveFittingGeometry)
     EXPECT_EQ(SheetCatalogue::shapeFromText(d.shape, -1), 2);
 
     for (const char *cd : {"V4406", "V4407"}) {
-        const SheetSpec s = one(cd);
+        const SheetStock s = one(cd);
         EXPECT_EQ(SheetCatalogue::shapeFromText(s.shape, -1), 5) << cd;
         EXPECT_EQ(s.width, 117) << cd;
         EXPECT_EQ(s.labelsPerSheet, 2) << cd;
     }
     // Audio labels carry an inner frame from (13, 15) to (75.9, 31.7) mm.
     for (const char *audio : {"V1110", "V1111", "V1112"}) {
-        const SheetSpec s = one(audio);
+        const SheetStock s = one(audio);
         EXPECT_GT(s.width, 75.9) << audio;
         EXPECT_GT(s.height, 31.7) << audio;
     }
     // V1120 is a landscape sheet with two frames down to 28 mm, 24 mm wide.
-    const SheetSpec idx = one("V1120");
+    const SheetStock idx = one("V1120");
     EXPECT_GT(idx.pageWidth, idx.pageHeight);
     EXPECT_GT(idx.width, 24);
     EXPECT_GT(idx.height, 28);
     // V4416 gets guides 3 mm inside each edge.
-    const SheetSpec g = one("V4416");
+    const SheetStock g = one("V4416");
     EXPECT_GT(g.width, 6);
     EXPECT_GT(g.height, 6);
 }
@@ -173,7 +173,7 @@ TEST_F(Catalogue, TreeAndGalleryQueries)
     open(q, SheetCatalogue::sheetsOfProduct(QStringLiteral("우편발송 라벨"), QStringLiteral("A4")));
     ASSERT_GE(q.recordCount(), 5);
     int previous = INT_MAX;
-    for (const SheetSpec &s : specs(q)) {
+    for (const SheetStock &s : stocks(q)) {
         EXPECT_EQ(s.paper, QStringLiteral("A4"));
         EXPECT_EQ(s.product, QStringLiteral("우편발송 라벨"));
         EXPECT_LE(s.labelsPerSheet, previous);
@@ -246,19 +246,19 @@ TEST(DBModule, OpensLocatesAndWritesTheCatalogue)
     ASSERT_TRUE(dm.SpecTable.isOpen()) << dm.lastError().toStdString();
     EXPECT_TRUE(dm.lastError().isEmpty());
 
-    ASSERT_TRUE(dm.locateSpec(QStringLiteral("v2719")));
+    ASSERT_TRUE(dm.locateSheet(QStringLiteral("v2719")));
     EXPECT_EQ(dm.SpecTable.text(QStringLiteral("code")), QStringLiteral("V2719"));
-    EXPECT_EQ(readSheetSpec(dm.SpecTable).width, 95);
-    EXPECT_FALSE(dm.locateSpec(QStringLiteral("nothing")));
+    EXPECT_EQ(readSheetStock(dm.SpecTable).width, 95);
+    EXPECT_FALSE(dm.locateSheet(QStringLiteral("nothing")));
 
     // Change the current row: the change goes to the user's copy.
-    ASSERT_TRUE(dm.locateSpec(QStringLiteral("V2719")));
+    ASSERT_TRUE(dm.locateSheet(QStringLiteral("V2719")));
     dm.SpecTable.edit();
     dm.SpecTable.fieldByName(QStringLiteral("L_Width")).setAsString(QStringLiteral("94.5"));
     dm.SpecTable.fieldByName(QStringLiteral("Remark")).setAsString(QStringLiteral("레이저 전용"));
     dm.SpecTable.post();
     EXPECT_EQ(fileBytes(prog + QStringLiteral("/SPEC.DB")), shipped);
-    EXPECT_TRUE(dm.specFile().startsWith(user));
+    EXPECT_TRUE(dm.catalogueFile().startsWith(user));
 
     // Append a user row; a code already present is refused.
     dm.SpecTable.append();
@@ -275,11 +275,11 @@ TEST(DBModule, OpensLocatesAndWritesTheCatalogue)
     dm.SpecTable.post();
 
     // The document reader's query sees both changes.
-    dm.openSpecQuery(SheetCatalogue::byCode(QStringLiteral("V2719")));
+    dm.openCatalogueQuery(SheetCatalogue::byCode(QStringLiteral("V2719")));
     ASSERT_EQ(dm.SpecQuery.recordCount(), 1);
     EXPECT_EQ(dm.SpecQuery.text(QStringLiteral("L_Width")), QStringLiteral("94.5"));
     EXPECT_EQ(dm.SpecQuery.text(QStringLiteral("Remark")), QStringLiteral("레이저 전용"));
-    dm.openSpecQuery(SheetCatalogue::distinctCodes(QStringLiteral("사용자 정의"), QStringLiteral("USER")));
+    dm.openCatalogueQuery(SheetCatalogue::distinctCodes(QStringLiteral("사용자 정의"), QStringLiteral("USER")));
     QStringList codes;
     for (dm.SpecQuery.first(); !dm.SpecQuery.eof(); dm.SpecQuery.next())
         codes << dm.SpecQuery.text(QStringLiteral("Code"));
@@ -287,7 +287,7 @@ TEST(DBModule, OpensLocatesAndWritesTheCatalogue)
 
     // A second start reads the user's copy.
     TDBModule again(prog, QStringLiteral("spec.db"), user);
-    ASSERT_TRUE(again.locateSpec(QStringLiteral("my01")));
+    ASSERT_TRUE(again.locateSheet(QStringLiteral("my01")));
 }
 
 TEST(DBModule, MissingCatalogueIsAnErrorToShow)
@@ -297,10 +297,10 @@ TEST(DBModule, MissingCatalogueIsAnErrorToShow)
     EXPECT_FALSE(dm.SpecTable.isOpen());
     EXPECT_FALSE(dm.lastError().isEmpty());
     try {
-        dm.locateSpec(QStringLiteral("V2719"));
+        dm.locateSheet(QStringLiteral("V2719"));
         FAIL() << "no error";
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbError::Kind::MissingTable);
     }
-    EXPECT_THROW(dm.openSpecQuery(SheetCatalogue::distinctPapers()), DbError);
+    EXPECT_THROW(dm.openCatalogueQuery(SheetCatalogue::distinctPapers()), DbError);
 }
