@@ -1,0 +1,74 @@
+#include "datalist/DBModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using plat::db::DbError;
+
+namespace {
+
+// The file of that name in folder, its name matched without regard to case;
+// "" when there is none.
+QString findNoCase(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return {};
+}
+
+} // namespace
+
+TDBModule::TDBModule(const QString &programFolder, const QString &tableName, const QString &userFolder)
+    : programFolder_(programFolder), tableName_(tableName), userFolder_(userFolder)
+{
+    try {
+        openSpecTable();
+    } catch (const DbError &e) {
+        lastError_ = e.message();
+    }
+}
+
+QString TDBModule::catalogueFile() const
+{
+    const QString user = findNoCase(userFolder_, tableName_);
+    if (!user.isEmpty())
+        return user;
+    const QString prog = findNoCase(programFolder_, tableName_);
+    return prog.isEmpty() ? QDir(programFolder_).filePath(tableName_) : prog;
+}
+
+void TDBModule::openSpecTable()
+{
+    SpecTable.close();
+    const QString file = catalogueFile();
+    SpecTable.setFileName(file);
+    SpecTable.setWriteFileName(userFolder_.isEmpty() ? file : QDir(userFolder_).filePath(QFileInfo(file).fileName()));
+    try {
+        SpecTable.open();
+        lastError_.clear();
+    } catch (const DbError &e) {
+        lastError_ = e.message();
+        throw;
+    }
+}
+
+bool TDBModule::locateSheet(const QString &code)
+{
+    if (!SpecTable.isOpen())
+        openSpecTable();
+    return SpecTable.locate(QStringLiteral("Code"), code, true);
+}
+
+void TDBModule::openCatalogueQuery(const plat::db::Select &select)
+{
+    SpecQuery.close();
+    SpecQuery.setFileName(catalogueFile());
+    SpecQuery.open(select);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The data module of the label program: for now the sheet catalogue table
+// (SpecTable) and the query on it (SpecQuery).
+#include "platform/db/Paradox.h"
+#include "platform/db/Query.h"
+
+class TDBModule {
+public:
+    // programFolder: the folder beside the program; tableName: Label.dat
+    // [Spectype] SpecName + "." + [Spectype] type (e.g. "spec.db"); userFolder:
+    // where changed catalogue rows are written when the program folder may be
+    // read-only (empty: write the table where it is). Opens SpecTable; a failure
+    // leaves it closed with the reason in lastError().
+    TDBModule(const QString &programFolder, const QString &tableName, const QString &userFolder = {});
+
+    plat::db::Table SpecTable;
+    plat::db::Query SpecQuery;
+
+    // The catalogue file in use: the user folder's copy when there is one, else
+    // the one in the program folder (names matched without regard to case).
+    QString catalogueFile() const;
+    QString lastError() const { return lastError_; }
+
+    // (Re)opens SpecTable on catalogueFile(). Throws plat::db::DbError.
+    void openSpecTable();
+    // Opens SpecTable when closed and moves to the row whose Code equals code
+    // without regard to case; false when there is none.
+    bool locateSheet(const QString &code);
+    // Runs a select on the catalogue in SpecQuery. Throws plat::db::DbError.
+    void openCatalogueQuery(const plat::db::Select &select);
+
+private:
+    QString programFolder_;
+    QString tableName_;
+    QString userFolder_;
+    QString lastError_;
+};

@@ -1,0 +1,348 @@
+#include "platform/db/DataSet.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+
+namespace plat::db {
+
+DbError::DbError(Kind kind, const QString &message)
+    : std::runtime_error(message.toStdString()), kind_(kind), message_(message)
+{
+}
+
+QString valueToText(const QVariant &value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Number:
+    case FieldType::Currency: {
+        const double d = value.toDouble();
+        if (d == 0)
+            return QStringLiteral("0");
+        return QString::number(d, 'g', 15);
+    }
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        return QString::number(value.toLongLong());
+    case FieldType::Logical:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return value.toDate().toString(Qt::ISODate);
+    case FieldType::Time:
+        return value.toTime().toString(Qt::ISODate);
+    case FieldType::Timestamp:
+        return value.toDateTime().toString(Qt::ISODate).replace(QLatin1Char('T'), QLatin1Char(' '));
+    case FieldType::Alpha:
+    case FieldType::Other:
+        break;
+    }
+    return value.toString();
+}
+
+namespace {
+
+DbError conversionError(const QString &text, const QString &fieldName, const char *what)
+{
+    return DbError(DbError::Kind::Conversion,
+                   QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(text, QLatin1String(what), fieldName));
+}
+
+} // namespace
+
+QVariant textToValue(const QString &text, FieldType type, const QString &fieldName)
+{
+    const QString t = text.trimmed();
+    if (type == FieldType::Alpha || type == FieldType::Other)
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    switch (type) {
+    case FieldType::Number:
+    case FieldType::Currency: {
+        const double d = QLocale::c().toDouble(t, &ok);
+        if (!ok || !std::isfinite(d))
+            throw conversionError(text, fieldName, "floating point");
+        return d;
+    }
+    case FieldType::Short: {
+        const int v = QLocale::c().toInt(t, &ok);
+        if (!ok || v < -32767 || v > 32767)
+            throw conversionError(text, fieldName, "integer");
+        return v;
+    }
+    case FieldType::Long:
+    case FieldType::AutoInc: {
+        const int v = QLocale::c().toInt(t, &ok);
+        if (!ok || v == INT_MIN)
+            throw conversionError(text, fieldName, "integer");
+        return v;
+    }
+    case FieldType::Logical:
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        throw conversionError(text, fieldName, "boolean");
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid())
+            throw conversionError(text, fieldName, "date");
+        return d;
+    }
+    case FieldType::Time: {
+        const QTime tm = QTime::fromString(t, Qt::ISODate);
+        if (!tm.isValid())
+            throw conversionError(text, fieldName, "time");
+        return tm;
+    }
+    case FieldType::Timestamp: {
+        QString iso = t;
+        iso.replace(QLatin1Char(' '), QLatin1Char('T'));
+        const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
+        if (!dt.isValid())
+            throw conversionError(text, fieldName, "date and time");
+        return dt;
+    }
+    case FieldType::Alpha:
+    case FieldType::Other:
+        break;
+    }
+    return text;
+}
+
+int findFieldIndex(const QVector<FieldDef> &fields, const QString &name)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// ---- Field
+
+const QString &Field::name() const { return owner_->defs_[index_].name; }
+FieldType Field::type() const { return owner_->defs_[index_].type; }
+int Field::size() const { return owner_->defs_[index_].size; }
+QVariant Field::value() const { return owner_->valueAt(index_); }
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+QString Field::asString() const { return valueToText(value(), type()); }
+void Field::setValue(const QVariant &value) { owner_->setValueAt(index_, value); }
+void Field::setAsString(const QString &text) { owner_->setValueAt(index_, textToValue(text, type(), name())); }
+void Field::clear() { owner_->setValueAt(index_, QVariant()); }
+
+// ---- DataSet
+
+DataSet::DataSet() = default;
+DataSet::~DataSet() = default;
+
+DataSet::DataSet(DataSet &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+DataSet &DataSet::operator=(DataSet &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    defs_ = std::move(other.defs_);
+    rows_ = std::move(other.rows_);
+    fields_ = std::move(other.fields_);
+    for (auto &f : fields_)
+        f->owner_ = this;
+    state_ = other.state_;
+    pos_ = other.pos_;
+    eof_ = other.eof_;
+    bof_ = other.bof_;
+    buffer_ = std::move(other.buffer_);
+    other.defs_.clear();
+    other.rows_.clear();
+    other.fields_.clear();
+    other.state_ = State::Inactive;
+    other.pos_ = -1;
+    other.eof_ = other.bof_ = true;
+    return *this;
+}
+
+void DataSet::close()
+{
+    defs_.clear();
+    rows_.clear();
+    fields_.clear();
+    buffer_.clear();
+    state_ = State::Inactive;
+    pos_ = -1;
+    eof_ = bof_ = true;
+}
+
+void DataSet::setContents(QVector<FieldDef> defs, QVector<Row> rows)
+{
+    close();
+    defs_ = std::move(defs);
+    rows_ = std::move(rows);
+    for (Row &r : rows_)
+        r.resize(defs_.size());
+    for (int i = 0; i < defs_.size(); ++i)
+        fields_.push_back(std::unique_ptr<Field>(new Field(this, i)));
+    state_ = State::Browse;
+    first();
+}
+
+Field *DataSet::findField(const QString &name)
+{
+    const int i = findFieldIndex(defs_, name);
+    return i < 0 ? nullptr : fields_[size_t(i)].get();
+}
+
+const Field *DataSet::findField(const QString &name) const
+{
+    return const_cast<DataSet *>(this)->findField(name);
+}
+
+Field &DataSet::fieldByName(const QString &name)
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DbError(DbError::Kind::UnknownField, QStringLiteral("Field '%1' not found").arg(name));
+    return *f;
+}
+
+Field &DataSet::field(int index) { return *fields_.at(size_t(index)); }
+
+QString DataSet::text(const QString &name) const
+{
+    const Field *f = findField(name);
+    return f ? f->asString() : QString();
+}
+
+void DataSet::first()
+{
+    pos_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void DataSet::last()
+{
+    pos_ = int(rows_.size()) - 1;
+    eof_ = true;
+    bof_ = rows_.isEmpty();
+}
+
+void DataSet::next() { moveBy(1); }
+void DataSet::prior() { moveBy(-1); }
+
+int DataSet::moveBy(int n)
+{
+    if (rows_.isEmpty()) {
+        eof_ = bof_ = true;
+        return 0;
+    }
+    const int count = int(rows_.size());
+    const long long target = (long long)pos_ + n;
+    const int from = pos_;
+    eof_ = bof_ = false;
+    if (target >= count) {
+        pos_ = count - 1;
+        eof_ = true;
+    } else if (target < 0) {
+        pos_ = 0;
+        bof_ = true;
+    } else {
+        pos_ = int(target);
+    }
+    return pos_ - from;
+}
+
+int DataSet::recNo() const { return pos_ < 0 ? 0 : pos_ + 1; }
+
+void DataSet::setRecNo(int recNo)
+{
+    if (rows_.isEmpty())
+        return;
+    pos_ = std::clamp(recNo, 1, int(rows_.size())) - 1;
+    eof_ = bof_ = false;
+}
+
+const Row &DataSet::currentRow() const
+{
+    static const Row empty;
+    if (state_ == State::Edit || state_ == State::Insert)
+        return buffer_;
+    return pos_ < 0 ? empty : rows_[pos_];
+}
+
+QVariant DataSet::valueAt(int field) const
+{
+    const Row &r = currentRow();
+    return field < r.size() ? r[field] : QVariant();
+}
+
+void DataSet::setValueAt(int field, const QVariant &v)
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("Dataset not in edit or insert mode"));
+    buffer_[field] = v;
+}
+
+void DataSet::edit()
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        return;
+    if (state_ == State::Inactive || pos_ < 0)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("No record to edit"));
+    buffer_ = rows_[pos_];
+    state_ = State::Edit;
+}
+
+void DataSet::append()
+{
+    if (state_ == State::Inactive)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("Dataset not open"));
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    buffer_ = Row(defs_.size());
+    state_ = State::Insert;
+}
+
+void DataSet::post()
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    const int index = state_ == State::Edit ? pos_ : -1;
+    doPost(index, buffer_); // throws: the record stays in edit mode
+    if (index >= 0) {
+        rows_[index] = buffer_;
+    } else {
+        rows_.append(buffer_);
+        pos_ = int(rows_.size()) - 1;
+    }
+    eof_ = bof_ = false;
+    buffer_.clear();
+    state_ = State::Browse;
+}
+
+void DataSet::cancel()
+{
+    if (state_ == State::Edit || state_ == State::Insert) {
+        buffer_.clear();
+        state_ = State::Browse;
+    }
+}
+
+void DataSet::doPost(int, const Row &)
+{
+    throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+} // namespace plat::db

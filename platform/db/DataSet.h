@@ -1,0 +1,133 @@
+#pragma once
+// Data sets: a field list and rows held in memory with a cursor over them.
+// Tables and queries fill them; merge printing and data lists read them.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace plat::db {
+
+enum class FieldType { Alpha, Number, Short, Long, Currency, Logical, Date, Time, Timestamp, AutoInc, Other };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Alpha;
+    int size = 0; // bytes of an Alpha field; 0 for the others
+};
+
+// One row: one value a field; an invalid QVariant is an empty (null) value.
+// Alpha -> QString, Number/Currency -> double, Short/Long/AutoInc -> int,
+// Logical -> bool, Date -> QDate, Time -> QTime, Timestamp -> QDateTime.
+using Row = QVector<QVariant>;
+
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql };
+    DbError(Kind kind, const QString &message);
+    Kind kind() const { return kind_; }
+    QString message() const { return message_; }
+
+private:
+    Kind kind_;
+    QString message_;
+};
+
+// Text form of a value as the field shows it ("" for an empty value).
+QString valueToText(const QVariant &value, FieldType type);
+// Value of a text assigned to a field; "" gives an empty value. Throws
+// DbError(Conversion) when the text does not convert.
+QVariant textToValue(const QString &text, FieldType type, const QString &fieldName = {});
+
+int findFieldIndex(const QVector<FieldDef> &fields, const QString &name); // case-insensitive, -1 when absent
+
+class DataSet;
+
+class Field {
+public:
+    const QString &name() const;
+    FieldType type() const;
+    int size() const;
+    int index() const { return index_; }
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    void setValue(const QVariant &value);     // only while editing or appending
+    void setAsString(const QString &text);    // converts by the field type
+    void clear();
+
+private:
+    friend class DataSet;
+    Field(DataSet *owner, int index) : owner_(owner), index_(index) {}
+    DataSet *owner_;
+    int index_;
+};
+
+class DataSet {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet &) = delete;
+    DataSet &operator=(const DataSet &) = delete;
+    DataSet(DataSet &&other) noexcept;
+    DataSet &operator=(DataSet &&other) noexcept;
+
+    bool isOpen() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    virtual void close();
+
+    const QVector<FieldDef> &fieldDefs() const { return defs_; }
+    int fieldCount() const { return int(defs_.size()); }
+    Field *findField(const QString &name);             // nullptr when absent
+    const Field *findField(const QString &name) const;
+    Field &fieldByName(const QString &name);           // throws DbError(UnknownField)
+    Field &field(int index);
+    // Text of the named field of the current record; "" when absent or empty.
+    QString text(const QString &name) const;
+
+    int recordCount() const { return int(rows_.size()); }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Moves by n records (negative: back); returns how far it moved.
+    int moveBy(int n);
+    int recNo() const;           // 1-based; 0 when there is no record
+    void setRecNo(int recNo);    // clamped to the records present
+    const Row &currentRow() const;
+    const QVector<Row> &rows() const { return rows_; }
+
+    void edit();     // current record into edit mode
+    void append();   // a new empty record in insert mode
+    void post();     // stores the record (doPost) and returns to browsing
+    void cancel();
+
+protected:
+    void setContents(QVector<FieldDef> defs, QVector<Row> rows);
+    // Stores an edited (rowIndex >= 0) or appended (rowIndex == -1) record.
+    // The base class is read-only.
+    virtual void doPost(int rowIndex, const Row &row);
+
+private:
+    friend class Field;
+    QVariant valueAt(int field) const;
+    void setValueAt(int field, const QVariant &v);
+
+    QVector<FieldDef> defs_;
+    QVector<Row> rows_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    State state_ = State::Inactive;
+    int pos_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    Row buffer_;
+};
+
+} // namespace plat::db

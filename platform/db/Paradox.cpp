@@ -1,0 +1,426 @@
+#include "platform/db/Paradox.h"
+
+#include "platform/TextCodec.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTime>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace plat::db {
+
+namespace {
+
+// Paradox dates count days from 1 January of year 1; pxlib works in serial day numbers.
+constexpr long kSdnOffset = 1721425;
+constexpr long long kMsPerDay = 86400000LL;
+
+void bootOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { PX_boot(); });
+}
+
+struct PxErrors {
+    QString last;
+};
+
+void errorHandler(pxdoc_t *, int, const char *msg, void *data)
+{
+    if (data && msg)
+        static_cast<PxErrors *>(data)->last = QString::fromLocal8Bit(msg).trimmed();
+}
+
+// Owns one pxlib document.
+class PxDoc {
+public:
+    PxDoc()
+    {
+        bootOnce();
+        doc = PX_new3(errorHandler, nullptr, nullptr, nullptr, &errors);
+    }
+    ~PxDoc()
+    {
+        if (doc) {
+            if (opened)
+                PX_close(doc);
+            PX_delete(doc);
+        }
+    }
+    PxDoc(const PxDoc &) = delete;
+    PxDoc &operator=(const PxDoc &) = delete;
+
+    pxdoc_t *doc = nullptr;
+    bool opened = false;
+    PxErrors errors;
+};
+
+FieldType fromPxType(int t)
+{
+    switch (t) {
+    case pxfAlpha: return FieldType::Alpha;
+    case pxfDate: return FieldType::Date;
+    case pxfShort: return FieldType::Short;
+    case pxfLong: return FieldType::Long;
+    case pxfCurrency: return FieldType::Currency;
+    case pxfNumber: return FieldType::Number;
+    case pxfLogical: return FieldType::Logical;
+    case pxfTime: return FieldType::Time;
+    case pxfTimestamp: return FieldType::Timestamp;
+    case pxfAutoInc: return FieldType::AutoInc;
+    default: return FieldType::Other;
+    }
+}
+
+int toPxType(FieldType t)
+{
+    switch (t) {
+    case FieldType::Alpha: return pxfAlpha;
+    case FieldType::Date: return pxfDate;
+    case FieldType::Short: return pxfShort;
+    case FieldType::Long: return pxfLong;
+    case FieldType::Currency: return pxfCurrency;
+    case FieldType::Number: return pxfNumber;
+    case FieldType::Logical: return pxfLogical;
+    case FieldType::Time: return pxfTime;
+    case FieldType::Timestamp: return pxfTimestamp;
+    case FieldType::AutoInc: return pxfAutoInc;
+    case FieldType::Other: break;
+    }
+    return 0;
+}
+
+int pxLength(const FieldDef &f)
+{
+    switch (f.type) {
+    case FieldType::Alpha: return f.size;
+    case FieldType::Short: return 2;
+    case FieldType::Logical: return 1;
+    case FieldType::Date:
+    case FieldType::Long:
+    case FieldType::Time:
+    case FieldType::AutoInc: return 4;
+    default: return 8;
+    }
+}
+
+QDate dateOfSdn(long sdn)
+{
+    int y = 0, m = 0, d = 0;
+    PX_SdnToGregorian(sdn, &y, &m, &d);
+    return QDate(y, m, d);
+}
+
+QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f)
+{
+    switch (f.px_ftype) {
+    case pxfAlpha: {
+        char *s = nullptr;
+        if (PX_get_data_alpha(doc, data, f.px_flen, &s) > 0 && s) {
+            const QByteArray bytes(s);
+            doc->free(doc, s);
+            return bytes.isEmpty() ? QVariant() : QVariant(plat::decodeAnsi(bytes));
+        }
+        return {};
+    }
+    case pxfNumber:
+    case pxfCurrency: {
+        double v = 0;
+        return PX_get_data_double(doc, data, f.px_flen, &v) > 0 ? QVariant(v) : QVariant();
+    }
+    case pxfShort: {
+        short v = 0;
+        return PX_get_data_short(doc, data, f.px_flen, &v) > 0 ? QVariant(int(v)) : QVariant();
+    }
+    case pxfLong:
+    case pxfAutoInc: {
+        long v = 0;
+        return PX_get_data_long(doc, data, f.px_flen, &v) > 0 ? QVariant(int(v)) : QVariant();
+    }
+    case pxfLogical: {
+        char v = 0;
+        return PX_get_data_byte(doc, data, f.px_flen, &v) > 0 ? QVariant(v != 0) : QVariant();
+    }
+    case pxfDate: {
+        long v = 0;
+        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0)
+            return dateOfSdn(v + kSdnOffset);
+        return {};
+    }
+    case pxfTime: {
+        long v = 0;
+        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0)
+            return QTime::fromMSecsSinceStartOfDay(int(v % kMsPerDay));
+        return {};
+    }
+    case pxfTimestamp: {
+        double v = 0;
+        if (PX_get_data_double(doc, data, f.px_flen, &v) > 0) {
+            const long long ms = (long long)v;
+            const QDate d = dateOfSdn(long(ms / kMsPerDay) + kSdnOffset);
+            return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay)));
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return; // all-zero bytes are an empty value
+    const int len = pxLength(f);
+    switch (f.type) {
+    case FieldType::Alpha: {
+        QByteArray bytes = plat::encodeAnsi(v.toString());
+        if (bytes.size() > len)
+            throw DbError(DbError::Kind::FieldTooLong,
+                          QStringLiteral("Field '%1' holds at most %2 bytes: '%3'").arg(f.name).arg(len).arg(v.toString()));
+        bytes.append(char(0));
+        PX_put_data_alpha(doc, data, len, bytes.data());
+        break;
+    }
+    case FieldType::Number:
+    case FieldType::Currency: PX_put_data_double(doc, data, len, v.toDouble()); break;
+    case FieldType::Short: PX_put_data_short(doc, data, len, short(v.toInt())); break;
+    case FieldType::Long:
+    case FieldType::AutoInc: PX_put_data_long(doc, data, len, v.toInt()); break;
+    case FieldType::Logical: PX_put_data_byte(doc, data, len, v.toBool() ? 1 : 0); break;
+    case FieldType::Date: {
+        const QDate d = v.toDate();
+        PX_put_data_long(doc, data, len, int(PX_GregorianToSdn(d.year(), d.month(), d.day()) - kSdnOffset));
+        break;
+    }
+    case FieldType::Time: PX_put_data_long(doc, data, len, v.toTime().msecsSinceStartOfDay()); break;
+    case FieldType::Timestamp: {
+        const QDateTime dt = v.toDateTime();
+        const QDate d = dt.date();
+        const long long days = PX_GregorianToSdn(d.year(), d.month(), d.day()) - kSdnOffset;
+        PX_put_data_double(doc, data, len, double(days * kMsPerDay + dt.time().msecsSinceStartOfDay()));
+        break;
+    }
+    case FieldType::Other: break;
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b, FieldType t)
+{
+    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
+    if (na || nb)
+        return na == nb;
+    if (t == FieldType::Alpha)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    return valueToText(a, t) == valueToText(b, t);
+}
+
+} // namespace
+
+TableData readParadox(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist: %1").arg(path));
+    PxDoc px;
+    if (!px.doc)
+        throw DbError(DbError::Kind::Io, QStringLiteral("Cannot read table: %1").arg(path));
+    if (PX_open_file(px.doc, QFile::encodeName(path).constData()) < 0)
+        throw DbError(DbError::Kind::BadFormat,
+                      QStringLiteral("Not a Paradox table: %1 (%2)").arg(path, px.errors.last));
+    px.opened = true;
+
+    TableData out;
+    const int n = PX_get_num_fields(px.doc);
+    pxfield_t *pf = PX_get_fields(px.doc);
+    if (n <= 0 || !pf)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("Table has no fields: %1").arg(path));
+    std::vector<int> offsets;
+    int offset = 0;
+    for (int i = 0; i < n; ++i) {
+        FieldDef f;
+        f.name = plat::decodeAnsi(QByteArray(pf[i].px_fname ? pf[i].px_fname : ""));
+        f.type = fromPxType(pf[i].px_ftype);
+        f.size = f.type == FieldType::Alpha ? pf[i].px_flen : 0;
+        out.fields.append(f);
+        offsets.push_back(offset);
+        offset += pf[i].px_flen;
+    }
+    out.keyFields = px.doc->px_head ? std::clamp(px.doc->px_head->px_primarykeyfields, 0, n) : 0;
+    const int recSize = PX_get_recordsize(px.doc);
+    if (recSize < offset)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("Damaged table: %1").arg(path));
+    QByteArray buf(recSize, '\0');
+    const int count = PX_get_num_records(px.doc);
+    for (int r = 0; r < count; ++r) {
+        int deleted = 0;
+        pxdatablockinfo_t info;
+        std::memset(buf.data(), 0, size_t(recSize));
+        if (!PX_get_record2(px.doc, r, buf.data(), &deleted, &info))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("Cannot read record %1 of %2").arg(r + 1).arg(path));
+        if (deleted)
+            continue;
+        Row row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = readValue(px.doc, buf.data() + offsets[size_t(i)], pf[i]);
+        out.rows.append(row);
+    }
+    return out;
+}
+
+int findKeyClash(const TableData &data, const Row &row, int except)
+{
+    if (data.keyFields <= 0)
+        return -1;
+    for (int r = 0; r < data.rows.size(); ++r) {
+        if (r == except)
+            continue;
+        bool same = true;
+        for (int k = 0; k < data.keyFields && same; ++k)
+            same = sameValue(data.rows[r].value(k), row.value(k), data.fields[k].type);
+        if (same)
+            return r;
+    }
+    return -1;
+}
+
+void writeParadox(const QString &path, const TableData &data)
+{
+    if (data.fields.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("A table needs at least one field"));
+    for (const FieldDef &f : data.fields) {
+        if (f.type == FieldType::Other || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255)))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("Unsupported field '%1'").arg(f.name));
+    }
+    for (int r = 0; r < data.rows.size(); ++r) {
+        const int clash = findKeyClash(data, data.rows[r], r);
+        if (clash >= 0 && clash < r)
+            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("Key violation"));
+    }
+
+    const QFileInfo fi(path);
+    // A file without write permission is read-only even for a user who could
+    // override it.
+    if (fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner)))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Table is read only: %1").arg(path));
+    QDir().mkpath(fi.absolutePath());
+    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Table is read only: %1").arg(path));
+    const QString tmpName = tmp.fileName();
+    tmp.close();
+
+    {
+        PxDoc px;
+        pxdoc_t *doc = px.doc;
+        if (!doc)
+            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot write table: %1").arg(path));
+        const int n = int(data.fields.size());
+        auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(n), "writeParadox"));
+        for (int i = 0; i < n; ++i) {
+            const FieldDef &f = data.fields[i];
+            QByteArray name = plat::encodeAnsi(f.name).left(25);
+            pf[i].px_fname = PX_strdup(doc, name.constData());
+            pf[i].px_ftype = char(toPxType(f.type));
+            pf[i].px_flen = pxLength(f);
+            pf[i].px_fdc = 0;
+        }
+        if (PX_create_file(doc, pf, n, QFile::encodeName(tmpName).constData(),
+                           data.keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0) {
+            QFile::remove(tmpName);
+            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot write table: %1 (%2)").arg(path, px.errors.last));
+        }
+        px.opened = true;
+        PX_set_value(doc, "codepage", 949);
+        if (data.keyFields > 0)
+            PX_set_value(doc, "numprimkeys", float(data.keyFields));
+        PX_set_tablename(doc, QFile::encodeName(fi.completeBaseName()).constData());
+        const int recSize = PX_get_recordsize(doc);
+        QByteArray rec(recSize, '\0');
+        try {
+            for (const Row &row : data.rows) {
+                std::memset(rec.data(), 0, size_t(recSize));
+                int off = 0;
+                for (int i = 0; i < n; ++i) {
+                    writeValue(doc, rec.data() + off, data.fields[i], row.value(i));
+                    off += pxLength(data.fields[i]);
+                }
+                if (PX_put_record(doc, rec.data()) < 0)
+                    throw DbError(DbError::Kind::Io, QStringLiteral("Cannot write table: %1 (%2)").arg(path, px.errors.last));
+            }
+        } catch (...) {
+            PX_close(doc);
+            px.opened = false;
+            QFile::remove(tmpName);
+            throw;
+        }
+    } // closes the file
+
+    // The new file keeps the old one's permissions; a new table gets the usual ones.
+    QFile::setPermissions(tmpName, fi.exists() ? QFile::permissions(path)
+                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(tmpName);
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Table is read only: %1").arg(path));
+    }
+}
+
+// ---- Table
+
+void Table::open()
+{
+    TableData data = readParadox(fileName_);
+    setContents(std::move(data.fields), std::move(data.rows));
+    keyFields_ = data.keyFields;
+}
+
+void Table::close()
+{
+    keyFields_ = 0;
+    DataSet::close();
+}
+
+bool Table::locate(const QString &fieldName, const QString &value, bool caseInsensitive)
+{
+    const Field *f = findField(fieldName);
+    if (!f || state() == State::Inactive)
+        return false;
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < recordCount(); ++r) {
+        if (valueToText(rows()[r].value(f->index()), f->type()).compare(value, cs) == 0) {
+            setRecNo(r + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Table::doPost(int rowIndex, const Row &row)
+{
+    TableData data;
+    data.fields = fieldDefs();
+    data.keyFields = keyFields_;
+    data.rows = rows();
+    if (findKeyClash(data, row, rowIndex) >= 0)
+        throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("Key violation"));
+    if (rowIndex >= 0)
+        data.rows[rowIndex] = row;
+    else
+        data.rows.append(row);
+    const QString target = writeFileName_.isEmpty() ? fileName_ : writeFileName_;
+    writeParadox(target, data);
+    fileName_ = target;
+}
+
+} // namespace plat::db

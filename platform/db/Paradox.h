@@ -1,0 +1,55 @@
+#pragma once
+// Paradox (.db) tables on pxlib. Text fields are 8-bit: written as CP949 where
+// the text can be represented (else UTF-8), read as UTF-8 when valid, else CP949.
+#include "platform/db/DataSet.h"
+
+namespace plat::db {
+
+struct TableData {
+    QVector<FieldDef> fields;
+    int keyFields = 0; // the first keyFields fields form the primary key
+    QVector<Row> rows;
+};
+
+// Reads the whole table. Throws DbError(MissingTable) or DbError(BadFormat).
+TableData readParadox(const QString &path);
+
+// Writes the whole table into a temporary file beside path and renames it over
+// path, so a failed write leaves the old file whole. Throws DbError(ReadOnly)
+// when the file or its folder cannot be written, DbError(FieldTooLong) when a
+// text does not fit its field, DbError(DuplicateKey) when two rows share a key.
+void writeParadox(const QString &path, const TableData &data);
+
+// Index of a row other than `except` whose key equals that of `row`
+// (text compared without regard to case); -1 when none.
+int findKeyClash(const TableData &data, const Row &row, int except = -1);
+
+// A live table: the rows of one Paradox file with a cursor, editing and posting.
+// Every post rewrites the file (pxlib has no safe in-place update of keyed tables).
+class Table : public DataSet {
+public:
+    void setFileName(const QString &path) { fileName_ = path; }
+    const QString &fileName() const { return fileName_; }
+    // Posts go to this file instead (a per-user copy of a read-only table);
+    // after the first post the table continues from it.
+    void setWriteFileName(const QString &path) { writeFileName_ = path; }
+    const QString &writeFileName() const { return writeFileName_; }
+
+    void open(); // throws DbError(MissingTable / BadFormat)
+    void close() override;
+    int keyFieldCount() const { return keyFields_; }
+
+    // Moves to the first record whose field equals value; false (and no move)
+    // when none matches.
+    bool locate(const QString &fieldName, const QString &value, bool caseInsensitive = true);
+
+protected:
+    void doPost(int rowIndex, const Row &row) override;
+
+private:
+    QString fileName_;
+    QString writeFileName_;
+    int keyFields_ = 0;
+};
+
+} // namespace plat::db

@@ -1,0 +1,315 @@
+#include "platform/TextCodec.h"
+#include "platform/db/Paradox.h"
+#include "platform/db/Query.h"
+
+#include "common/TestEnv.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+TableData sampleTable()
+{
+    TableData t;
+    t.fields = {{QStringLiteral("Code"), FieldType::Alpha, 10},
+                {QStringLiteral("Product"), FieldType::Alpha, 40},
+                {QStringLiteral("Width"), FieldType::Number, 0},
+                {QStringLiteral("Cols"), FieldType::Short, 0},
+                {QStringLiteral("Total"), FieldType::Long, 0},
+                {QStringLiteral("Glossy"), FieldType::Logical, 0},
+                {QStringLiteral("Made"), FieldType::Date, 0}};
+    t.keyFields = 1;
+    t.rows = {
+        {QStringLiteral("V100"), QStringLiteral("우편발송 라벨"), 63.5, 3, 21, true, QDate(2007, 3, 14)},
+        {QStringLiteral("V200"), QStringLiteral("주소 라벨"), 0.0, 2, 14, false, QDate(1999, 12, 31)},
+        {QStringLiteral("V300"), QStringLiteral("50% off"), -12.25, 1, 14, QVariant(), QVariant()},
+        {QStringLiteral("V400"), QStringLiteral("x\" OR 1=1 --"), QVariant(), QVariant(), 40, false, QDate(2024, 2, 29)},
+    };
+    return t;
+}
+
+QString writeSample(const QString &name = QStringLiteral("t.db"))
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("px")) + QLatin1Char('/') + name;
+    writeParadox(path, sampleTable());
+    return path;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QStringList column(const DataSet &ds, const QString &name)
+{
+    QStringList out;
+    for (const Row &r : ds.rows())
+        out << valueToText(r.value(findFieldIndex(ds.fieldDefs(), name)), FieldType::Alpha);
+    return out;
+}
+
+} // namespace
+
+TEST(Paradox, WriteAndReadBackEveryType)
+{
+    const QString path = writeSample();
+    const TableData t = readParadox(path);
+    const TableData want = sampleTable();
+    ASSERT_EQ(t.fields.size(), want.fields.size());
+    for (int i = 0; i < t.fields.size(); ++i) {
+        EXPECT_EQ(t.fields[i].name, want.fields[i].name);
+        EXPECT_EQ(t.fields[i].type, want.fields[i].type);
+        EXPECT_EQ(t.fields[i].size, want.fields[i].size);
+    }
+    EXPECT_EQ(t.keyFields, 1);
+    ASSERT_EQ(t.rows.size(), want.rows.size());
+    for (int r = 0; r < t.rows.size(); ++r)
+        for (int i = 0; i < t.fields.size(); ++i)
+            EXPECT_EQ(valueToText(t.rows[r][i], t.fields[i].type), valueToText(want.rows[r][i], t.fields[i].type))
+                << "row " << r << " field " << i;
+    // Zero is a value, an unset number is empty.
+    EXPECT_TRUE(t.rows[1][2].isValid());
+    EXPECT_FALSE(t.rows[3][2].isValid());
+    EXPECT_FALSE(t.rows[2][5].isValid());
+}
+
+TEST(Paradox, TextIsStoredAsCp949AndNonCp949TextSurvives)
+{
+    const QString path = writeSample();
+    EXPECT_TRUE(fileBytes(path).contains(plat::toCp949(QStringLiteral("우편발송 라벨"))));
+
+    TableData t = sampleTable();
+    t.rows[0][1] = QStringLiteral("라벨 \U0001F600"); // no CP949 form: kept as UTF-8
+    writeParadox(path, t);
+    EXPECT_EQ(readParadox(path).rows[0][1].toString(), QStringLiteral("라벨 \U0001F600"));
+}
+
+TEST(Paradox, WriteErrorsLeaveTheOldFileWhole)
+{
+    const QString path = writeSample();
+    const QByteArray before = fileBytes(path);
+
+    TableData tooLong = sampleTable();
+    tooLong.rows[0][0] = QStringLiteral("가나다라마바"); // 12 bytes in a 10-byte field
+    try {
+        writeParadox(path, tooLong);
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+    }
+
+    TableData dup = sampleTable();
+    dup.rows[3][0] = QStringLiteral("v100"); // keys compare without regard to case
+    try {
+        writeParadox(path, dup);
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+    }
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(Paradox, ReadErrors)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("px"));
+    try {
+        readParadox(dir + QStringLiteral("/none.db"));
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::MissingTable);
+    }
+    QFile junk(dir + QStringLiteral("/junk.db"));
+    junk.open(QIODevice::WriteOnly);
+    junk.write("this is not a table");
+    junk.close();
+    try {
+        readParadox(junk.fileName());
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+    }
+}
+
+TEST(ParadoxTable, EditAppendAndPost)
+{
+    const QString path = writeSample();
+    Table t;
+    t.setFileName(path);
+    t.open();
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_EQ(t.keyFieldCount(), 1);
+
+    ASSERT_TRUE(t.locate(QStringLiteral("code"), QStringLiteral("v200")));
+    EXPECT_EQ(t.recNo(), 2);
+    t.edit();
+    t.fieldByName(QStringLiteral("Width")).setAsString(QStringLiteral("99.1"));
+    t.fieldByName(QStringLiteral("Product")).setAsString(QStringLiteral("파일 라벨"));
+    t.post();
+
+    t.append();
+    t.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("User"));
+    t.fieldByName(QStringLiteral("Cols")).setAsString(QStringLiteral("4"));
+    t.post();
+    EXPECT_EQ(t.recNo(), 5);
+
+    const TableData back = readParadox(path);
+    ASSERT_EQ(back.rows.size(), 5);
+    EXPECT_EQ(back.rows[1][2].toDouble(), 99.1);
+    EXPECT_EQ(back.rows[1][1].toString(), QStringLiteral("파일 라벨"));
+    EXPECT_EQ(back.rows[4][0].toString(), QStringLiteral("User"));
+    EXPECT_EQ(back.rows[4][3].toInt(), 4);
+    EXPECT_FALSE(t.locate(QStringLiteral("Code"), QStringLiteral("V999")));
+    EXPECT_EQ(t.recNo(), 5);
+}
+
+TEST(ParadoxTable, FailedPostsKeepTheFileAndTheEdit)
+{
+    const QString path = writeSample();
+    const QByteArray before = fileBytes(path);
+    Table t;
+    t.setFileName(path);
+    t.open();
+
+    t.append();
+    t.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("V300"));
+    EXPECT_THROW(
+        try { t.post(); } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+            throw;
+        },
+        DbError);
+    EXPECT_EQ(t.state(), DataSet::State::Insert);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 4);
+
+    EXPECT_THROW(t.fieldByName(QStringLiteral("Width")).setAsString(QStringLiteral("1")), DbError); // not editing
+    t.edit();
+    EXPECT_THROW(t.fieldByName(QStringLiteral("Width")).setAsString(QStringLiteral("wide")), DbError);
+    t.cancel();
+
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    t.edit();
+    t.fieldByName(QStringLiteral("Width")).setAsString(QStringLiteral("1"));
+    try {
+        t.post();
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::ReadOnly);
+    }
+    EXPECT_EQ(fileBytes(path), before);
+
+    // Posts may go to a writable copy instead.
+    const QString copy = testenv::makeTempDir(QStringLiteral("user")) + QStringLiteral("/t.db");
+    t.setWriteFileName(copy);
+    t.post();
+    EXPECT_EQ(t.fileName(), copy);
+    EXPECT_EQ(readParadox(copy).rows[0][2].toDouble(), 1.0);
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(DataSetCursor, WalksAndFindsFields)
+{
+    Query q;
+    q.open(sampleTable(), Select());
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.findField(QStringLiteral("nothing")), nullptr);
+    ASSERT_NE(q.findField(QStringLiteral("PRODUCT")), nullptr);
+
+    QStringList codes;
+    for (q.first(); !q.eof(); q.next())
+        codes << q.fieldByName(QStringLiteral("Code")).asString();
+    EXPECT_EQ(codes, (QStringList{"V100", "V200", "V300", "V400"}));
+    EXPECT_EQ(q.recNo(), 4);
+
+    q.first();
+    EXPECT_EQ(q.moveBy(2), 2);
+    EXPECT_EQ(q.text(QStringLiteral("Code")), QStringLiteral("V300"));
+    EXPECT_EQ(q.moveBy(5), 1);
+    EXPECT_TRUE(q.eof());
+    q.setRecNo(2);
+    EXPECT_EQ(q.text(QStringLiteral("code")), QStringLiteral("V200"));
+    EXPECT_EQ(q.text(QStringLiteral("Width")), QStringLiteral("0"));
+    EXPECT_EQ(q.text(QStringLiteral("Made")), QStringLiteral("1999-12-31"));
+    EXPECT_EQ(q.text(QStringLiteral("absent")), QString());
+    q.edit(); // a query result is read-only: posting fails
+    EXPECT_THROW(q.post(), DbError);
+    q.cancel();
+
+    Query empty;
+    empty.open(sampleTable(), Select().whereEqual(QStringLiteral("Code"), QStringLiteral("none")));
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(empty.recNo(), 0);
+    EXPECT_EQ(empty.text(QStringLiteral("Code")), QString());
+}
+
+TEST(Query, SelectsFiltersAndSorts)
+{
+    const TableData t = sampleTable();
+    Query q;
+    q.open(t, Select().column(QStringLiteral("code")).whereEqual(QStringLiteral("TOTAL"), 14));
+    EXPECT_EQ(q.fieldCount(), 1);
+    EXPECT_EQ(q.fieldDefs()[0].name, QStringLiteral("Code"));
+    EXPECT_EQ(column(q, QStringLiteral("Code")), (QStringList{"V200", "V300"}));
+
+    // Descending with ties in table order.
+    q.open(t, Select().order(QStringLiteral("Total"), true));
+    EXPECT_EQ(column(q, QStringLiteral("Code")), (QStringList{"V400", "V100", "V200", "V300"}));
+
+    Select d;
+    d.distinct = true;
+    d.column(QStringLiteral("Total"));
+    q.open(t, d);
+    EXPECT_EQ(column(q, QStringLiteral("Total")), (QStringList{"21", "14", "40"}));
+    q.open(t, d.order(QStringLiteral("Total")));
+    EXPECT_EQ(column(q, QStringLiteral("Total")), (QStringList{"14", "21", "40"}));
+
+    q.open(t, Select().whereLike(QStringLiteral("Product"), likeContains(QStringLiteral("0%"))));
+    EXPECT_EQ(column(q, QStringLiteral("Code")), (QStringList{"V300"}));
+    q.open(t, Select().whereLike(QStringLiteral("Code"), likeEndsWith(QStringLiteral("00"))));
+    EXPECT_EQ(q.recordCount(), 4);
+    q.open(t, Select().whereLike(QStringLiteral("Code"), likeStartsWith(QStringLiteral("v2"))));
+    EXPECT_EQ(column(q, QStringLiteral("Code")), (QStringList{"V200"}));
+    // Numbers compare as numbers.
+    q.open(t, Select().whereEqual(QStringLiteral("Width"), QStringLiteral("63.50")));
+    EXPECT_EQ(column(q, QStringLiteral("Code")), (QStringList{"V100"}));
+
+    EXPECT_THROW(q.open(t, Select().column(QStringLiteral("Code; DROP TABLE t"))), DbError);
+    EXPECT_THROW(q.open(t, Select().order(QStringLiteral("\"Code\""))), DbError);
+    EXPECT_THROW(q.open(t, Select().whereEqual(QStringLiteral("1=1 OR Code"), 1)), DbError);
+}
+
+TEST(Query, ValuesNeverBecomeSql)
+{
+    const QString path = writeSample();
+    const QByteArray before = fileBytes(path);
+    const QStringList hostile = {
+        QStringLiteral("x\" OR 1=1 --"), QStringLiteral("' OR '1'='1"), QStringLiteral("%"), QStringLiteral("_"),
+        QStringLiteral("V1%"), QStringLiteral("\"); DROP TABLE t; --"), QStringLiteral("\\"),
+    };
+    Query q;
+    q.setFileName(path);
+    for (const QString &v : hostile) {
+        for (const Select &s : {Select().whereEqual(QStringLiteral("Code"), v),
+                                Select().whereLike(QStringLiteral("Code"), likeContains(v)),
+                                Select().whereLike(QStringLiteral("Code"), likeEndsWith(v))}) {
+            q.open(s);
+            EXPECT_EQ(q.recordCount(), 0) << qPrintable(v);
+        }
+    }
+    // The quote text is an ordinary value where a row holds it.
+    q.open(Select().whereEqual(QStringLiteral("Product"), QStringLiteral("x\" OR 1=1 --")));
+    EXPECT_EQ(column(q, QStringLiteral("Code")), (QStringList{"V400"}));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(readParadox(path).rows.size(), 4);
+}
