@@ -106,6 +106,90 @@ double extendedToDouble(const Extended80 &b)
     return make(r);
 }
 
+using u128 = unsigned __int128;
+
+static int bitLength(u128 v)
+{
+    int n = 0;
+    while (v) {
+        v >>= 1;
+        ++n;
+    }
+    return n;
+}
+
+Extended80 currencyToExtended(int64_t scaled)
+{
+    Extended80 out{};
+    if (scaled == 0)
+        return out;
+    const bool neg = scaled < 0;
+    const u128 a = neg ? u128(0) - u128(static_cast<uint64_t>(scaled)) : u128(static_cast<uint64_t>(scaled));
+    const u128 a64 = a & ((u128(1) << 64) - 1);
+    // q = a * 2^s / 10000 with exactly 64 significant bits.
+    int s = 78 - bitLength(a64);
+    u128 q, r;
+    for (;;) {
+        const u128 num = a64 << s;
+        q = num / 10000;
+        r = num % 10000;
+        if (q >> 64)
+            --s;
+        else if (!(q >> 63))
+            ++s;
+        else
+            break;
+    }
+    if (2 * r > 10000 || (2 * r == 10000 && (q & 1)))
+        ++q;
+    if (q >> 64) {
+        q >>= 1;
+        --s;
+    }
+    const uint64_t m = static_cast<uint64_t>(q);
+    const uint16_t e = static_cast<uint16_t>((63 - s + 16383) | (neg ? 0x8000 : 0));
+    for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<uint8_t>(m >> (8 * i));
+    out[8] = static_cast<uint8_t>(e);
+    out[9] = static_cast<uint8_t>(e >> 8);
+    return out;
+}
+
+std::optional<int64_t> extendedToCurrency(const Extended80 &b)
+{
+    uint64_t m = 0;
+    for (int i = 0; i < 8; ++i)
+        m |= uint64_t(b[i]) << (8 * i);
+    const uint16_t se = static_cast<uint16_t>(b[8] | (b[9] << 8));
+    const bool neg = se >> 15;
+    const int e = se & 0x7FFF;
+    if (e == 0x7FFF)
+        return std::nullopt;
+    if (m == 0)
+        return 0;
+    // value x 10000 = m * 10000 * 2^(E - 63)
+    const int E = (e == 0 ? 1 : e) - 16383;
+    const u128 p = u128(m) * 10000; // < 2^78
+    u128 q;
+    const int shift = 63 - E;
+    if (shift <= 0) {
+        if (bitLength(p) - shift > 100)
+            return std::nullopt;
+        q = p << -shift;
+    } else if (shift >= 100) {
+        q = 0;
+    } else {
+        q = p >> shift;
+        const u128 rem = p - (q << shift);
+        const u128 half = u128(1) << (shift - 1);
+        if (rem > half || (rem == half && (q & 1)))
+            ++q;
+    }
+    if (q > (u128(1) << 63) || (q == (u128(1) << 63) && !neg))
+        return std::nullopt;
+    return neg ? static_cast<int64_t>(u128(0) - q) : static_cast<int64_t>(q);
+}
+
 // ------------------------------------------------------------------ writer
 
 namespace {
@@ -348,7 +432,12 @@ void ValueWriter::writeValue(const StreamValue &v)
     case ValueType::Int16:
     case ValueType::Int32:
     case ValueType::Int64: writeInteger(v.integer); break;
-    case ValueType::Extended: writeFloat(v.real); break;
+    case ValueType::Extended:
+        if (v.extended)
+            writeExtended(*v.extended);
+        else
+            writeFloat(v.real);
+        break;
     case ValueType::String:
     case ValueType::LString: writeString(v.text); break;
     case ValueType::Ident:
@@ -570,6 +659,14 @@ int64_t ValueReader::readCurrency()
         readValueType();
         return static_cast<int64_t>(getLE<uint64_t>(*this));
     }
+    if (nextValue() == ValueType::Extended) {
+        readValueType();
+        Extended80 raw;
+        readRaw(raw.data(), 10);
+        if (const auto c = extendedToCurrency(raw))
+            return *c;
+        throw StreamReadError(streamerr::invalidValue());
+    }
     const double d = readFloat() * 10000.0;
     if (!(d > -9.2233720368547758e18 && d < 9.2233720368547758e18))
         throw StreamReadError(streamerr::invalidValue());
@@ -711,7 +808,14 @@ StreamValue ValueReader::readValue()
     case ValueType::Int16:
     case ValueType::Int32:
     case ValueType::Int64: v.integer = readInteger(); break;
-    case ValueType::Extended:
+    case ValueType::Extended: {
+        readValueType();
+        Extended80 raw;
+        readRaw(raw.data(), 10);
+        v.extended = raw;
+        v.real = extendedToDouble(raw);
+        break;
+    }
     case ValueType::Single:
     case ValueType::Date:
     case ValueType::Double: v.real = readFloat(); break;

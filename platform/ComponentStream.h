@@ -79,6 +79,11 @@ inline QString invalidValue() { return QStringLiteral("Invalid property value");
 using Extended80 = std::array<uint8_t, 10>;
 Extended80 doubleToExtended(double value);
 double extendedToDouble(const Extended80 &bytes);
+// A currency (value x 10000) as extended, rounded to nearest even in the
+// 64-bit mantissa as the floating-point unit does it; and back, nullopt when
+// the value is not finite or out of the currency range.
+Extended80 currencyToExtended(int64_t scaledBy10000);
+std::optional<int64_t> extendedToCurrency(const Extended80 &bytes);
 
 struct StreamValue;
 struct StreamProperty;
@@ -94,6 +99,7 @@ struct StreamValue {
     ValueType type = ValueType::Null;
     int64_t integer = 0;  // Int8..Int64; Currency as its raw value (x 10000); 0/1 for False/True
     double real = 0;      // Extended, Single, Double, Date
+    std::optional<Extended80> extended; // Extended as read, so it is written back unchanged
     QString text;         // String, LString, WString, UTF8String, Ident
     QByteArray binary;    // Binary
     QStringList set;      // Set
@@ -165,7 +171,7 @@ public:
     bool readBoolean();
     double readFloat();      // any number
     float readSingle();
-    int64_t readCurrency();  // raw value x 10000; other numbers converted
+    int64_t readCurrency();  // raw value x 10000; other numbers converted exactly
     double readDate();
     QString readString();    // String, LString, WString, UTF8String
     QString readIdent();     // Ident, False, True, Nil, Null

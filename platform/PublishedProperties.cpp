@@ -54,6 +54,36 @@ constexpr CursorName kCursors[] = {
 };
 } // namespace
 
+namespace {
+struct CharsetName {
+    int value;
+    const char *name;
+};
+constexpr CharsetName kCharsets[] = {
+    {0, "ANSI_CHARSET"},        {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},  {129, "HANGEUL_CHARSET"},  {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},  {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},    {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"},  {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},      {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+} // namespace
+
+std::optional<QString> CharsetToIdent(int charset)
+{
+    for (const CharsetName &c : kCharsets)
+        if (c.value == charset)
+            return QString::fromLatin1(c.name);
+    return std::nullopt;
+}
+
+std::optional<int> IdentToCharset(const QString &ident)
+{
+    for (const CharsetName &c : kCharsets)
+        if (ident.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.value;
+    return std::nullopt;
+}
+
 std::optional<QString> CursorToIdent(int32_t cursor)
 {
     for (const CursorName &c : kCursors)
@@ -121,6 +151,7 @@ bool isDefault(const PropertyInfo &p, const void *o)
     case PropKind::Bool:
     case PropKind::Color:
     case PropKind::Cursor:
+    case PropKind::MappedInteger:
     case PropKind::Currency: return p.hasDefault && p.getInt(o) == p.defaultInt;
     case PropKind::Float:
     case PropKind::Single:
@@ -212,10 +243,18 @@ struct Writer {
                 w.writeInteger(c);
             break;
         }
-        case PropKind::Float: w.writeFloat(p.getFloat(o)); break;
-        case PropKind::Single: w.writeSingle(static_cast<float>(p.getFloat(o))); break;
-        case PropKind::Currency: w.writeCurrency(p.getInt(o)); break;
-        case PropKind::Date: w.writeDate(p.getFloat(o)); break;
+        case PropKind::MappedInteger: {
+            const int64_t v = p.getInt(o);
+            if (const auto id = p.toIdent(v))
+                w.writeIdent(*id);
+            else
+                w.writeInteger(v);
+            break;
+        }
+        case PropKind::Float:
+        case PropKind::Single:
+        case PropKind::Date: w.writeFloat(p.getFloat(o)); break;
+        case PropKind::Currency: w.writeExtended(currencyToExtended(p.getInt(o))); break;
         case PropKind::String: w.writeString(p.getText(o)); break;
         case PropKind::WideString: w.writeWideString(p.getText(o)); break;
         case PropKind::Binary: w.writeBinary(p.getBytes(o)); break;
@@ -428,6 +467,7 @@ struct Reader {
                          return std::nullopt;
                      }));
             break;
+        case PropKind::MappedInteger: p.setInt(o, ordinalOrIdent(p, p.fromIdent)); break;
         case PropKind::Float:
         case PropKind::Single:
         case PropKind::Date: p.setFloat(o, r.readFloat()); break;

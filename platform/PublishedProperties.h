@@ -44,7 +44,9 @@ enum class PropKind {
     Enum,       // written as an identifier from the name table
     Set,        // bit i = element i of the name table
     Bool,
-    Float,      // Extended
+    // Float properties of every width are written as Extended, as the class
+    // library does; the reader takes any number.
+    Float,
     Single,
     Currency,   // value x 10000
     Date,
@@ -52,6 +54,7 @@ enum class PropKind {
     WideString,
     Color,      // identifier when the colour has a name, else an integer
     Cursor,     // identifier when the cursor has a name, else an integer
+    MappedInteger, // identifier from its own table when there is one, else an integer
     Object,     // nested persistent object: dotted names
     Strings,    // string list: "<Name>.Strings" = ( ... )
     Collection,
@@ -62,6 +65,9 @@ enum class PropKind {
 
 class PropertyList;
 using PropertyListFn = const PropertyList &(*)();
+
+std::optional<QString> CharsetToIdent(int charset);
+std::optional<int> IdentToCharset(const QString &ident);
 
 struct PropertyInfo {
     QString name;
@@ -74,6 +80,8 @@ struct PropertyInfo {
     QString defaultText;
     std::function<bool(const void *)> stored;
 
+    std::function<std::optional<QString>(int64_t)> toIdent;          // MappedInteger
+    std::function<std::optional<int64_t>(const QString &)> fromIdent; // MappedInteger
     std::function<int64_t(const void *)> getInt; // ordinal kinds, Int64, Currency
     std::function<void(void *, int64_t)> setInt;
     std::function<double(const void *)> getFloat; // Float, Single, Date
@@ -145,6 +153,32 @@ public:
     PropertyBuilder &color(const char *name, G get, S set) { return ordinal(name, PropKind::Color, get, set); }
     template <class G, class S>
     PropertyBuilder &cursor(const char *name, G get, S set) { return ordinal(name, PropKind::Cursor, get, set); }
+    // An integer with names for some values (like Font.Charset).
+    template <class G, class S>
+    PropertyBuilder &mappedInteger(const char *name, std::function<std::optional<QString>(int64_t)> toIdent,
+                                   std::function<std::optional<int64_t>(const QString &)> fromIdent, G get, S set)
+    {
+        ordinal(name, PropKind::MappedInteger, get, set);
+        m_props.back().toIdent = std::move(toIdent);
+        m_props.back().fromIdent = std::move(fromIdent);
+        return *this;
+    }
+    // A font character set: "DEFAULT_CHARSET", "HANGEUL_CHARSET", ...
+    template <class G, class S>
+    PropertyBuilder &charset(const char *name, G get, S set)
+    {
+        return mappedInteger(
+            name,
+            [](int64_t v) -> std::optional<QString> {
+                return v >= 0 && v <= 255 ? CharsetToIdent(static_cast<int>(v)) : std::nullopt;
+            },
+            [](const QString &id) -> std::optional<int64_t> {
+                if (const auto c = IdentToCharset(id))
+                    return *c;
+                return std::nullopt;
+            },
+            get, set);
+    }
     template <class G, class S>
     PropertyBuilder &enumeration(const char *name, QStringList names, G get, S set)
     {
@@ -250,6 +284,8 @@ public:
     }
 
     // Shorthands for a data member read and written directly.
+    template <class M>
+    PropertyBuilder &charset(const char *name, M T::*m) { return charset(name, getter(m), setter(m)); }
     template <class M>
     PropertyBuilder &integer(const char *name, M T::*m) { return integer(name, getter(m), setter(m)); }
     template <class M>
@@ -371,6 +407,11 @@ PropertyBuilder<T> describe(QString className, const PropertyList *base = nullpt
 {
     return PropertyBuilder<T>(std::move(className), base);
 }
+
+// Character set names of the class library ("ANSI_CHARSET" 0,
+// "DEFAULT_CHARSET" 1, "HANGEUL_CHARSET" 129, ...).
+std::optional<QString> CharsetToIdent(int charset);
+std::optional<int> IdentToCharset(const QString &ident);
 
 // Cursor names of the class library ("crDefault" 0, "crArrow" -2, ...).
 std::optional<QString> CursorToIdent(int32_t cursor);

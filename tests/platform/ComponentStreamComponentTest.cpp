@@ -31,7 +31,7 @@ const QStringList kFontStyles = {QStringLiteral("fsBold"), QStringLiteral("fsIta
 const PropertyList &fontProps()
 {
     static const PropertyList list = describe<FontInfo>(QStringLiteral("TFont"))
-                                         .integer("Charset", &FontInfo::charset)
+                                         .charset("Charset", &FontInfo::charset)
                                          .def(1)
                                          .color("Color", &FontInfo::color)
                                          .integer("Height", &FontInfo::height)
@@ -284,6 +284,7 @@ TEST(ComponentStreamComponent, EveryKindWritesItsValue)
     box.setTag(-1);
     box.font.style = 0b0101;
     box.font.color = RGB(1, 2, 3);
+    box.font.charset = 129;
     box.size.setLabelCode(QStringLiteral("V2719"));
     box.size.setHeight(1.5);
     box.size.setUnit(Unit::Millimeters);
@@ -309,6 +310,7 @@ TEST(ComponentStreamComponent, EveryKindWritesItsValue)
     Fx fx;
     fx.raw({'T', 'P', 'F', '0'}).s("TBox").s("B");
     fx.s("Tag").raw({2, 0xFF});
+    fx.s("Font.Charset").raw({7}).s("HANGEUL_CHARSET");
     fx.s("Font.Color").raw({4, 1, 2, 3, 0});
     fx.s("Font.Height").raw({2, 0xF5});
     fx.s("Font.Name").raw({6}).s("Arial");
@@ -316,7 +318,7 @@ TEST(ComponentStreamComponent, EveryKindWritesItsValue)
     fx.s("Size.LabelCode").raw({6}).s("V2719");
     fx.s("Size.Height").raw({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F});
     fx.s("Size.Columns").raw({2, 0});
-    fx.s("Size.LeftMargin").raw({0x0F, 0, 0, 0, 0x3F});
+    fx.s("Size.LeftMargin").raw({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x3F}); // floats of every width: Extended
     fx.s("Size.Color").raw({7}).s("clBlack");
     fx.s("Transparent").raw({8});
     fx.s("Angle").raw({3, 0x2C, 0x01});
@@ -327,8 +329,8 @@ TEST(ComponentStreamComponent, EveryKindWritesItsValue)
     fx.s("Data").raw({0x0A, 3, 0, 0, 0, 'P', 'N', 'G'});
     fx.s("Peer").raw({7}).s("P");
     fx.s("Big").raw({0x13, 0x00, 0xF2, 0x05, 0x2A, 0x01, 0x00, 0x00, 0x00});
-    fx.s("Price").raw({0x10, 0x39, 0x30, 0, 0, 0, 0, 0, 0});
-    fx.s("When").raw({0x11, 0, 0, 0, 0, 0, 0, 0, 0x40});
+    fx.s("Price").raw({5, 0x7F, 0x6A, 0xBC, 0x74, 0x93, 0x18, 0x04, 0x9E, 0xFF, 0x3F}); // 1.2345
+    fx.s("When").raw({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x40});
     fx.s("Wide").raw({0x12, 1, 0, 0, 0, 'w', 0});
     fx.s("Ratio").raw({5, 0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0});
     fx.raw({0});
@@ -356,6 +358,7 @@ TEST(ComponentStreamComponent, EveryKindWritesItsValue)
     EXPECT_EQ(r->tag(), -1);
     EXPECT_EQ(r->font.style, 0b0101);
     EXPECT_EQ(r->font.color, RGB(1, 2, 3));
+    EXPECT_EQ(r->font.charset, 129);
     EXPECT_EQ(r->size.labelCode(), QStringLiteral("V2719"));
     EXPECT_EQ(r->size.height(), 1.5);
     // Values equal to a declared default were not written: constructed values.
@@ -519,22 +522,29 @@ TEST(ComponentStreamComponent, MatchesTheReferenceWriterByteForByte)
     EXPECT_EQ(r->ref, r->component(0));
 }
 
-TEST(ComponentStreamComponent, ReadsOtherNumberEncodingsOfAReferenceWriter)
+TEST(ComponentStreamComponent, NumbersAreReadFromAnyNumberEncoding)
 {
-    // Single, currency and date as Extended, as one other writer stores them.
+    // Single, currency and date values of their own types, integers for
+    // floats, and a charset given as a number.
     Fx fx;
     fx.raw({'T', 'P', 'F', '0'}).s("TBox").s("B");
-    fx.s("Size.LeftMargin").raw({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x3F});
-    fx.s("Price").raw({5, 0x7F, 0x6A, 0xBC, 0x74, 0x93, 0x18, 0x04, 0x9E, 0xFF, 0x3F}); // 1.2345
-    fx.s("When").raw({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x40});
+    fx.s("Size.LeftMargin").raw({0x0F, 0, 0, 0, 0x3F});
+    fx.s("Size.Height").raw({2, 3});
+    fx.s("Price").raw({0x10, 0x39, 0x30, 0, 0, 0, 0, 0, 0});
+    fx.s("When").raw({0x11, 0, 0, 0, 0, 0, 0, 0, 0x40});
+    fx.s("Ratio").raw({0x15, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F});
     fx.s("Big").raw({2, 7});
+    fx.s("Font.Charset").raw({3, 0x81, 0});
     fx.raw({0, 0});
     Box b;
     componentFromBytes(fx.b, &b);
     EXPECT_EQ(b.size.leftMargin(), 0.5f);
+    EXPECT_EQ(b.size.height(), 3.0);
     EXPECT_EQ(b.price, 12345);
     EXPECT_EQ(b.when, 2.0);
+    EXPECT_EQ(b.ratio, 1.0);
     EXPECT_EQ(b.big, 7);
+    EXPECT_EQ(b.font.charset, 129);
 }
 
 // ---------------------------------------------------------------- errors
@@ -687,4 +697,50 @@ TEST(ComponentStreamComponent, DeeplyNestedChildrenAreARecoverableError)
     for (int i = 0; i < 5000; ++i)
         fx.s("TBox").s(QByteArray::number(i).prepend('N').constData()).raw({0});
     EXPECT_EQ(readError(fx.b), QStringLiteral("Invalid stream format"));
+}
+
+TEST(ComponentStreamComponent, InheritedChildUpdatesTheExistingOne)
+{
+    // Prefix F3: inherited, with a child position (Int8 0).
+    Fx fx;
+    fx.raw({'T', 'P', 'F', '0'}).s("TBox").s("Form").raw({0});
+    fx.raw({0xF3, 2, 0}).s("TBox").s("Kid").s("Angle").raw({2, 42}).raw({0, 0});
+    fx.raw({0});
+    Box form;
+    form.setName(QStringLiteral("Form"));
+    auto *kid = new Box(&form);
+    kid->setName(QStringLiteral("Kid"));
+    componentFromBytes(fx.b, &form, withRegistry(testRegistry()));
+    ASSERT_EQ(form.componentCount(), 1);
+    EXPECT_EQ(kid->angle, 42);
+    EXPECT_TRUE(kid->wasLoaded);
+
+    Box empty;
+    EXPECT_EQ(readError(fx.b, &empty), QStringLiteral("Ancestor for 'Kid' not found"));
+}
+
+TEST(ComponentStreamComponent, ReferenceOutsideTheRootIsQualifiedByItsOwner)
+{
+    Box form;
+    form.setName(QStringLiteral("Form"));
+    auto *box = new Box(&form);
+    box->setName(QStringLiteral("B"));
+    Box other;
+    other.setName(QStringLiteral("Other"));
+    auto *target = new Box(&other);
+    target->setName(QStringLiteral("T"));
+    box->peer = target;
+    box->cursor = 5; // no name: an integer
+    const QByteArray b = componentToBytes(*box);
+    EXPECT_TRUE(b.contains(QByteArray("\x04Peer\x07\x07Other.T", 13)));
+    EXPECT_TRUE(b.contains(QByteArray("\x06" "Cursor\x02\x05", 9)));
+
+    // Read with the same owner: "Form.B" style names resolve through it.
+    box->peer = box;
+    const QByteArray self = componentToBytes(*box);
+    Box into(&form);
+    box->setName(QStringLiteral("Old"));
+    componentFromBytes(self, &into);
+    EXPECT_EQ(into.peer, &into);
+    EXPECT_EQ(into.cursor, 5);
 }

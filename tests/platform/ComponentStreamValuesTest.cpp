@@ -158,6 +158,34 @@ TEST(ComponentStreamExtended, AgreesWithTheFloatingPointUnit)
 }
 #endif
 
+TEST(ComponentStreamExtended, CurrencyConvertsExactly)
+{
+    // 1.2345 as the floating-point unit widens it (reference writer bytes).
+    const Extended80 e = currencyToExtended(12345);
+    EXPECT_EQ(Bytes(e.begin(), e.end()), (Bytes{0x7F, 0x6A, 0xBC, 0x74, 0x93, 0x18, 0x04, 0x9E, 0xFF, 0x3F}));
+    EXPECT_EQ(extendedToCurrency(e), 12345);
+    EXPECT_EQ(extendedToCurrency(doubleToExtended(1.2345)), 12345);
+    EXPECT_EQ(extendedToCurrency(doubleToExtended(0.03125)), 312);  // 312.5: ties to even
+    EXPECT_EQ(extendedToCurrency(doubleToExtended(-0.09375)), -938); // -937.5
+    EXPECT_EQ(extendedToCurrency(doubleToExtended(0.00015)), 1);    // 1.4999999...
+    EXPECT_FALSE(extendedToCurrency(doubleToExtended(1e20)).has_value());
+    EXPECT_FALSE(extendedToCurrency(doubleToExtended(std::numeric_limits<double>::infinity())).has_value());
+    std::mt19937_64 rng(3);
+    for (int i = 0; i < 100000; ++i) {
+        const int64_t c = static_cast<int64_t>(rng()) >> (rng() % 63);
+        const Extended80 x = currencyToExtended(c);
+        ASSERT_EQ(extendedToCurrency(x), c);
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+        const long double ld = static_cast<long double>(c) / 10000.0L;
+        uint8_t raw[sizeof(long double)] = {};
+        std::memcpy(raw, &ld, sizeof ld);
+        ASSERT_EQ(std::memcmp(raw, x.data(), 10), 0) << c;
+#endif
+    }
+    EXPECT_EQ(extendedToCurrency(currencyToExtended(std::numeric_limits<int64_t>::min())),
+              std::numeric_limits<int64_t>::min());
+}
+
 // --------------------------------------------------------- value fixtures
 
 TEST(ComponentStreamValues, WriterProducesTheFormatBytes)
