@@ -273,20 +273,32 @@ struct Writer {
             break;
         }
         case PropKind::ComponentRef: {
-            const Component *c = p.getRef(o);
-            if (!c) {
+            const QString name = referenceName(p.getRef(o));
+            if (name.isEmpty())
                 w.writeNil();
-                break;
-            }
-            QString name = c->name();
-            if (c != root && c->owner() && c->owner() != root)
-                name = c->owner()->name() + QLatin1Char('.') + name;
-            w.writeIdent(name);
+            else
+                w.writeIdent(name);
             break;
         }
         case PropKind::Object:
         case PropKind::Strings: break; // handled by the caller
         }
+    }
+
+    // The class library's name of a referenced component, seen from root.
+    QString referenceName(const Component *c) const
+    {
+        if (!c)
+            return QString();
+        if (root && c->owner() == root)
+            return c->name();
+        if (c == root)
+            return QStringLiteral("Owner");
+        if (c->owner() && !c->owner()->name().isEmpty() && !c->name().isEmpty())
+            return c->owner()->name() + QLatin1Char('.') + c->name();
+        if (!c->name().isEmpty())
+            return c->name() + QStringLiteral(".Owner");
+        return QString();
     }
 
     void component(const Component &c)
@@ -563,21 +575,31 @@ struct Reader {
         }
     }
 
+    // Names as the writer makes them: "Name" (owned by the root), "Owner"
+    // (the root), "OwnerName.Name" and "Name.Owner" (a top-level component
+    // beside the root, found through the root's owner).
     Component *resolve(const QString &target) const
     {
+        auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+        auto topLevel = [&](const QString &name) -> Component * {
+            if (same(name, root->name()))
+                return root;
+            return root->owner() ? root->owner()->findComponent(name) : nullptr;
+        };
         const int dot = target.indexOf(QLatin1Char('.'));
         if (dot < 0) {
-            if (target.compare(root->name(), Qt::CaseInsensitive) == 0)
+            if (same(target, QStringLiteral("Owner")))
                 return root;
-            return root->findComponent(target);
+            if (Component *c = root->findComponent(target))
+                return c;
+            return same(target, root->name()) ? root : nullptr;
         }
         const QString first = target.left(dot);
-        const Component *top = nullptr;
-        if (first.compare(root->name(), Qt::CaseInsensitive) == 0)
-            top = root;
-        else if (root->owner())
-            top = root->owner()->findComponent(first);
-        return top ? top->findComponent(target.mid(dot + 1)) : nullptr;
+        const QString rest = target.mid(dot + 1);
+        Component *top = topLevel(first);
+        if (!top)
+            return nullptr;
+        return same(rest, QStringLiteral("Owner")) ? top : top->findComponent(rest);
     }
 };
 

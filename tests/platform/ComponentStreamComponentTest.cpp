@@ -735,12 +735,24 @@ TEST(ComponentStreamComponent, ReferenceOutsideTheRootIsQualifiedByItsOwner)
     EXPECT_TRUE(b.contains(QByteArray("\x04Peer\x07\x07Other.T", 13)));
     EXPECT_TRUE(b.contains(QByteArray("\x06" "Cursor\x02\x05", 9)));
 
-    // Read with the same owner: "Form.B" style names resolve through it.
+    // The root itself is "Owner".
     box->peer = box;
     const QByteArray self = componentToBytes(*box);
-    Box into(&form);
-    box->setName(QStringLiteral("Old"));
+    EXPECT_TRUE(self.contains(QByteArray("\x04Peer\x07\x05Owner", 12)));
+    Box into;
     componentFromBytes(self, &into);
     EXPECT_EQ(into.peer, &into);
     EXPECT_EQ(into.cursor, 5);
+
+    // "Other.T" resolves through the owner of the component being read.
+    Box top;
+    top.setName(QStringLiteral("Top"));
+    auto *other2 = new Box(&top);
+    other2->setName(QStringLiteral("Other"));
+    auto *t2 = new Box(other2);
+    t2->setName(QStringLiteral("T"));
+    auto *reader = new Box(&top);
+    box->peer = target;
+    componentFromBytes(componentToBytes(*box), reader);
+    EXPECT_EQ(reader->peer, t2);
 }
