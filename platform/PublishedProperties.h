@@ -10,14 +10,31 @@
 //   const plat::PropertyList &fontProperties()
 //   {
 //       static const plat::PropertyList list = plat::describe<Font>(QStringLiteral("TFont"))
-//           .integer("Charset", &Font::charset, &Font::setCharset).def(1)
-//           .color("Color", &Font::color, &Font::setColor).def(plat::clWindowText)
+//           .charset("Charset", &Font::charset, &Font::setCharset).def(1)
+//           .color("Color", &Font::color, &Font::setColor)
 //           .integer("Height", &Font::height, &Font::setHeight)
 //           .string("Name", &Font::name, &Font::setName)
-//           .set("Style", styleNames, &Font::style, &Font::setStyle).def(0)
+//           .set("Style", styleNames, &Font::style, &Font::setStyle)
 //           .build();
 //       return list;
 //   }
+//
+// A component class overrides publishedProperties() and names its base list:
+//
+//   const plat::PropertyList &TextEdit::publishedProperties() const
+//   {
+//       static const plat::PropertyList list =
+//           plat::describe<TextEdit>(QStringLiteral("TQV_TextEdit"), &graphicControlProperties())
+//               .object("Pen", &penProperties, [](TextEdit &t) { return &t.pen(); })
+//               .boolean("WordWrap", &TextEdit::wordWrap, &TextEdit::setWordWrap).def(true)
+//               .strings("WWTMemo", &TextEdit::wwtMemo, &TextEdit::setWwtMemo)
+//               .build();
+//       return list;
+//   }
+//
+// Getters are callables on const T& (member functions too), setters callables
+// on (T&, value); a data member pointer alone serves as both. Enumerations and
+// sets take their element names; a set is a bit mask (bit i = names[i]).
 //
 // Streaming defaults follow the class library: ordinal kinds (integer, enum,
 // set, Boolean, colour, cursor) are always written unless .def() declares a
@@ -216,8 +233,8 @@ public:
     PropertyBuilder &strings(const char *name, G get, S set)
     {
         PropertyInfo &p = add(name, PropKind::Strings);
-        p.getList = [get](const void *o) { return QStringList(std::invoke(get, *static_cast<const T *>(o))); };
-        p.setList = [set](void *o, const QStringList &v) { std::invoke(set, *static_cast<T *>(o), v); };
+        p.getList = [get](const void *o) { return QStringList(std::invoke(get, cref(o))); };
+        p.setList = [set](void *o, const QStringList &v) { std::invoke(set, ref(o), v); };
         p.hasDefault = true; // empty
         return *this;
     }
@@ -228,7 +245,7 @@ public:
     {
         PropertyInfo &p = add(name, PropKind::Object);
         p.objectProps = props;
-        p.object = [get](void *o) -> void * { return std::invoke(get, *static_cast<T *>(o)); };
+        p.object = [get](void *o) -> void * { return toVoid(std::invoke(get, ref(o))); };
         return *this;
     }
 
@@ -239,10 +256,10 @@ public:
     {
         PropertyInfo &p = add(name, PropKind::Collection);
         p.objectProps = itemProps;
-        p.count = [count](const void *o) { return static_cast<int>(std::invoke(count, *static_cast<const T *>(o))); };
-        p.item = [item](void *o, int i) -> void * { return std::invoke(item, *static_cast<T *>(o), i); };
-        p.clear = [clear](void *o) { std::invoke(clear, *static_cast<T *>(o)); };
-        p.add = [addItem](void *o) -> void * { return std::invoke(addItem, *static_cast<T *>(o)); };
+        p.count = [count](const void *o) { return static_cast<int>(std::invoke(count, cref(o))); };
+        p.item = [item](void *o, int i) -> void * { return toVoid(std::invoke(item, ref(o), i)); };
+        p.clear = [clear](void *o) { std::invoke(clear, ref(o)); };
+        p.add = [addItem](void *o) -> void * { return toVoid(std::invoke(addItem, ref(o))); };
         return *this;
     }
 
@@ -252,8 +269,8 @@ public:
     PropertyBuilder &binary(const char *name, G get, S set)
     {
         PropertyInfo &p = add(name, PropKind::Binary);
-        p.getBytes = [get](const void *o) { return QByteArray(std::invoke(get, *static_cast<const T *>(o))); };
-        p.setBytes = [set](void *o, const QByteArray &v) { std::invoke(set, *static_cast<T *>(o), v); };
+        p.getBytes = [get](const void *o) { return QByteArray(std::invoke(get, cref(o))); };
+        p.setBytes = [set](void *o, const QByteArray &v) { std::invoke(set, ref(o), v); };
         p.hasData = [g = p.getBytes](const void *o) { return !g(o).isEmpty(); };
         return *this;
     }
@@ -263,9 +280,9 @@ public:
     PropertyBuilder &custom(const char *name, W write, R read, H hasData)
     {
         PropertyInfo &p = add(name, PropKind::Custom);
-        p.write = [write](ValueWriter &w, const void *o) { std::invoke(write, w, *static_cast<const T *>(o)); };
-        p.read = [read](ValueReader &r, void *o) { std::invoke(read, r, *static_cast<T *>(o)); };
-        p.hasData = [hasData](const void *o) { return static_cast<bool>(std::invoke(hasData, *static_cast<const T *>(o))); };
+        p.write = [write](ValueWriter &w, const void *o) { std::invoke(write, w, cref(o)); };
+        p.read = [read](ValueReader &r, void *o) { std::invoke(read, r, ref(o)); };
+        p.hasData = [hasData](const void *o) { return static_cast<bool>(std::invoke(hasData, cref(o))); };
         return *this;
     }
 
@@ -276,9 +293,9 @@ public:
     {
         PropertyInfo &p = add(name, PropKind::ComponentRef);
         p.getRef = [get](const void *o) -> Component * {
-            return const_cast<Component *>(static_cast<const Component *>(std::invoke(get, *static_cast<const T *>(o))));
+            return const_cast<Component *>(static_cast<const Component *>(std::invoke(get, cref(o))));
         };
-        p.setRef = [set](void *o, Component *c) { std::invoke(set, *static_cast<T *>(o), c); };
+        p.setRef = [set](void *o, Component *c) { std::invoke(set, ref(o), c); };
         p.hasDefault = true; // unset
         return *this;
     }
@@ -343,13 +360,38 @@ public:
     template <class P>
     PropertyBuilder &storedIf(P pred)
     {
-        m_props.back().stored = [pred](const void *o) { return static_cast<bool>(std::invoke(pred, *static_cast<const T *>(o))); };
+        m_props.back().stored = [pred](const void *o) { return static_cast<bool>(std::invoke(pred, cref(o))); };
         return *this;
     }
 
     PropertyList build() { return PropertyList(m_className, m_base, std::move(m_props)); }
 
 private:
+    // Objects travel as void*; components always as their Component part, so
+    // lists of base and derived classes agree on the address.
+    static T &ref(void *o)
+    {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return *static_cast<T *>(static_cast<Component *>(o));
+        else
+            return *static_cast<T *>(o);
+    }
+    static const T &cref(const void *o)
+    {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return *static_cast<const T *>(static_cast<const Component *>(o));
+        else
+            return *static_cast<const T *>(o);
+    }
+    template <class P>
+    static void *toVoid(P *p)
+    {
+        if constexpr (std::is_base_of_v<Component, P>)
+            return static_cast<Component *>(p);
+        else
+            return p;
+    }
+
     template <class M>
     static auto getter(M T::*m)
     {
@@ -373,8 +415,8 @@ private:
     {
         using V = std::decay_t<std::invoke_result_t<G, const T &>>;
         PropertyInfo &p = add(name, kind);
-        p.getInt = [get](const void *o) { return static_cast<int64_t>(std::invoke(get, *static_cast<const T *>(o))); };
-        p.setInt = [set](void *o, int64_t v) { std::invoke(set, *static_cast<T *>(o), static_cast<V>(v)); };
+        p.getInt = [get](const void *o) { return static_cast<int64_t>(std::invoke(get, cref(o))); };
+        p.setInt = [set](void *o, int64_t v) { std::invoke(set, ref(o), static_cast<V>(v)); };
         return *this;
     }
     template <class G, class S>
@@ -382,8 +424,8 @@ private:
     {
         using V = std::decay_t<std::invoke_result_t<G, const T &>>;
         PropertyInfo &p = add(name, kind);
-        p.getFloat = [get](const void *o) { return static_cast<double>(std::invoke(get, *static_cast<const T *>(o))); };
-        p.setFloat = [set](void *o, double v) { std::invoke(set, *static_cast<T *>(o), static_cast<V>(v)); };
+        p.getFloat = [get](const void *o) { return static_cast<double>(std::invoke(get, cref(o))); };
+        p.setFloat = [set](void *o, double v) { std::invoke(set, ref(o), static_cast<V>(v)); };
         p.hasDefault = true; // 0
         return *this;
     }
@@ -391,8 +433,8 @@ private:
     PropertyBuilder &text(const char *name, PropKind kind, G get, S set)
     {
         PropertyInfo &p = add(name, kind);
-        p.getText = [get](const void *o) { return QString(std::invoke(get, *static_cast<const T *>(o))); };
-        p.setText = [set](void *o, const QString &v) { std::invoke(set, *static_cast<T *>(o), v); };
+        p.getText = [get](const void *o) { return QString(std::invoke(get, cref(o))); };
+        p.setText = [set](void *o, const QString &v) { std::invoke(set, ref(o), v); };
         p.hasDefault = true; // empty
         return *this;
     }

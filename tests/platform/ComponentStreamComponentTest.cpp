@@ -756,3 +756,39 @@ TEST(ComponentStreamComponent, ReferenceOutsideTheRootIsQualifiedByItsOwner)
     componentFromBytes(componentToBytes(*box), reader);
     EXPECT_EQ(reader->peer, t2);
 }
+
+namespace {
+struct Mixin {
+    virtual ~Mixin() = default;
+    int extra = 0;
+};
+
+// The component part does not start at the object's address.
+class MixedBox : public Mixin, public Box {
+public:
+    explicit MixedBox(Component *owner = nullptr) : Box(owner) {}
+    QString className() const override { return QStringLiteral("TMixedBox"); }
+    const PropertyList &publishedProperties() const override
+    {
+        static const PropertyList list =
+            describe<MixedBox>(QStringLiteral("TMixedBox"), &boxProps())
+                .integer("Extra", [](const MixedBox &b) { return b.extra; }, [](MixedBox &b, int v) { b.extra = v; })
+                .build();
+        return list;
+    }
+};
+} // namespace
+
+TEST(ComponentStreamComponent, BaseAndDerivedListsShareTheObject)
+{
+    MixedBox box;
+    ASSERT_NE(static_cast<void *>(static_cast<Component *>(&box)), static_cast<void *>(&box));
+    box.setAngle(77);
+    box.extra = 5;
+    box.lines = {QStringLiteral("l")};
+    MixedBox back;
+    componentFromBytes(componentToBytes(box), &back);
+    EXPECT_EQ(back.angle, 77);
+    EXPECT_EQ(back.extra, 5);
+    EXPECT_EQ(back.lines, box.lines);
+}
