@@ -514,7 +514,10 @@ struct Reader {
     {
         r.readCollectionBegin();
         ValueReader::DepthGuard guard(r);
-        p.clear(o);
+        // As in the class library, an empty collection in the stream leaves
+        // the items the object already has.
+        if (!r.endOfList())
+            p.clear(o);
         while (!r.endOfList()) {
             switch (r.nextValue()) {
             case ValueType::Int8:

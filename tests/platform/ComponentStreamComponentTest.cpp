@@ -792,3 +792,18 @@ TEST(ComponentStreamComponent, BaseAndDerivedListsShareTheObject)
     EXPECT_EQ(back.extra, 5);
     EXPECT_EQ(back.lines, box.lines);
 }
+
+TEST(ComponentStreamComponent, CollectionsAreReplacedUnlessTheStreamHasNoItems)
+{
+    Box written;
+    written.cells = {Cell{1, QStringLiteral("new")}};
+    Box into;
+    into.cells = {Cell{5, QStringLiteral("old")}, Cell{6, QStringLiteral("old2")}};
+    componentFromBytes(componentToBytes(written), &into);
+    ASSERT_EQ(into.cells.size(), 1u);
+    EXPECT_EQ(into.cells[0].caption, QStringLiteral("new"));
+
+    Box empty; // writes "Cells = <>"
+    componentFromBytes(componentToBytes(empty), &into);
+    EXPECT_EQ(into.cells.size(), 1u);
+}
