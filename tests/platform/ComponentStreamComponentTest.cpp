@@ -807,3 +807,104 @@ TEST(ComponentStreamComponent, CollectionsAreReplacedUnlessTheStreamHasNoItems)
     componentFromBytes(componentToBytes(empty), &into);
     EXPECT_EQ(into.cells.size(), 1u);
 }
+
+namespace {
+// Bytes another implementation of the format wrote for Foo below.
+const uint8_t kReferenceFoo[] = {
+    0x54, 0x50, 0x46, 0x30, 0x04, 0x54, 0x46, 0x6F, 0x6F, 0x04, 0x46, 0x6F, 0x6F, 0x31, 0x03, 0x54, 0x61, 0x67, 0x02,
+    0xFF, 0x01, 0x42, 0x09, 0x02, 0x42, 0x32, 0x08, 0x01, 0x49, 0x03, 0x2C, 0x01, 0x01, 0x45, 0x07, 0x05, 0x6D, 0x65,
+    0x54, 0x77, 0x6F, 0x02, 0x53, 0x74, 0x0B, 0x05, 0x6D, 0x65, 0x4F, 0x6E, 0x65, 0x07, 0x6D, 0x65, 0x54, 0x68, 0x72,
+    0x65, 0x65, 0x00, 0x01, 0x44, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xFF, 0x3F, 0x0A, 0x53, 0x75,
+    0x62, 0x2E, 0x48, 0x65, 0x69, 0x67, 0x68, 0x74, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x90, 0x00, 0x40,
+    0x05, 0x53, 0x75, 0x62, 0x2E, 0x53, 0x06, 0x02, 0x61, 0x62, 0x0D, 0x4C, 0x69, 0x6E, 0x65, 0x73, 0x2E, 0x53, 0x74,
+    0x72, 0x69, 0x6E, 0x67, 0x73, 0x01, 0x06, 0x01, 0x78, 0x06, 0x02, 0x79, 0x7A, 0x00, 0x03, 0x53, 0x74, 0x72, 0x06,
+    0x05, 0x68, 0x65, 0x6C, 0x6C, 0x6F, 0x02, 0x53, 0x69, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xFE,
+    0x3F, 0x02, 0x43, 0x75, 0x05, 0x7F, 0x6A, 0xBC, 0x74, 0x93, 0x18, 0x04, 0x9E, 0xFF, 0x3F, 0x02, 0x44, 0x74, 0x05,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x40, 0x03, 0x49, 0x36, 0x34, 0x13, 0x00, 0xF2, 0x05, 0x2A,
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+struct FooSub {
+    double height = 0;
+    int n = 0;
+    QString s;
+};
+
+class Foo : public Component {
+public:
+    explicit Foo(Component *owner = nullptr) : Component(owner) {}
+    QString className() const override { return QStringLiteral("TFoo"); }
+    const PropertyList &publishedProperties() const override
+    {
+        static const PropertyList sub = describe<FooSub>(QStringLiteral("TSub"))
+                                            .floating("Height", &FooSub::height)
+                                            .integer("N", &FooSub::n)
+                                            .def(5)
+                                            .string("S", &FooSub::s)
+                                            .build();
+        static const PropertyList list =
+            describe<Foo>(QStringLiteral("TFoo"), &componentProperties())
+                .boolean("B", &Foo::b)
+                .boolean("B2", &Foo::b2)
+                .def(true)
+                .integer("I", &Foo::i)
+                .enumeration("E", {QStringLiteral("meOne"), QStringLiteral("meTwo"), QStringLiteral("meThree")}, &Foo::e)
+                .set("St", {QStringLiteral("meOne"), QStringLiteral("meTwo"), QStringLiteral("meThree")}, &Foo::st)
+                .floating("D", &Foo::d)
+                .object("Sub", [] () -> const PropertyList & { return sub; }, [](Foo &f) { return &f.sub; })
+                .strings("Lines", &Foo::lines)
+                .string("Str", &Foo::str)
+                .single("Si", &Foo::si)
+                .currency("Cu", &Foo::cu)
+                .date("Dt", &Foo::dt)
+                .int64("I64", &Foo::i64)
+                .build();
+        return list;
+    }
+    bool b = false, b2 = false;
+    int i = 0, e = 0;
+    unsigned st = 0;
+    double d = 0;
+    FooSub sub;
+    QStringList lines;
+    QString str;
+    float si = 0;
+    int64_t cu = 0;
+    double dt = 0;
+    int64_t i64 = 0;
+};
+} // namespace
+
+TEST(ComponentStreamComponent, MatchesTheReferenceWriterForEveryPropertyKind)
+{
+    const QByteArray expected(reinterpret_cast<const char *>(kReferenceFoo), sizeof kReferenceFoo);
+    Foo foo;
+    foo.setName(QStringLiteral("Foo1"));
+    foo.setTag(-1);
+    foo.b = true;
+    foo.i = 300;
+    foo.e = 1;
+    foo.st = 0b101;
+    foo.d = 1.5;
+    foo.sub = FooSub{2.25, 5, QStringLiteral("ab")};
+    foo.lines = {QStringLiteral("x"), QStringLiteral("yz")};
+    foo.str = QStringLiteral("hello");
+    foo.si = 0.5f;
+    foo.cu = 12345;
+    foo.dt = 2.0;
+    foo.i64 = 5000000000;
+    EXPECT_EQ(hex(componentToBytes(foo)), hex(expected));
+
+    Foo back;
+    back.b2 = true;
+    componentFromBytes(expected, &back);
+    EXPECT_TRUE(back.b);
+    EXPECT_FALSE(back.b2);
+    EXPECT_EQ(back.i, 300);
+    EXPECT_EQ(back.e, 1);
+    EXPECT_EQ(back.st, 0b101u);
+    EXPECT_EQ(back.sub.height, 2.25);
+    EXPECT_EQ(back.sub.s, QStringLiteral("ab"));
+    EXPECT_EQ(back.lines, foo.lines);
+    EXPECT_EQ(back.cu, 12345);
+    EXPECT_EQ(back.i64, 5000000000);
+}
