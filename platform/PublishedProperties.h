@@ -514,7 +514,7 @@ Component *componentFromBytes(const QByteArray &bytes, Component *instance, cons
 void writeProperties(ValueWriter &w, const void *object, const PropertyList &props,
                      const QString &prefix = {});
 
-// A whole component stream as plain data, without classes: for inspecting,
+// A whole component stream as plain data, without classes: for examining,
 // copying or skipping a stream. Writing it back gives the same bytes.
 struct StreamComponentData {
     uint8_t flags = 0;
