@@ -62,6 +62,16 @@ void Component::notification(Component *c, Operation op)
             child->notification(c, op);
 }
 
+Component *Component::findComponent(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (Component *c : m_components)
+        if (c->name().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
 void Component::freeNotification(Component *c)
 {
     if (!c || c == this || m_freeNotifies.contains(c))

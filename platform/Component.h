@@ -5,10 +5,14 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 
 enum class Operation { Insert, Remove };
+
+class PropertyList;
+struct StreamValue;
 
 class Component {
 public:
@@ -44,6 +48,36 @@ public:
     // True while the destructor of this component runs.
     bool isDestroying() const { return m_destroying; }
 
+    // Owned component of that name (case ignored); null when none.
+    Component *findComponent(const QString &name) const;
+
+    // --- Streaming (PublishedProperties.h) ---
+    // Published properties of the class, base class first. The base
+    // publishes Tag (default 0).
+    virtual const PropertyList &publishedProperties() const;
+    // True while a stream is being read into this component.
+    bool isLoading() const { return m_loading; }
+    void setLoading(bool loading) { m_loading = loading; }
+    // Called once the whole stream is read and references are resolved.
+    virtual void loaded() {}
+    // Components written after this one's properties, as its children;
+    // root is the component being written at the top.
+    virtual void getChildren(const std::function<void(Component *)> &proc, Component *root) const
+    {
+        Q_UNUSED(proc);
+        Q_UNUSED(root);
+    }
+    // A child read from a stream is given its parent here.
+    virtual void setParentComponent(Component *parent) { Q_UNUSED(parent); }
+    // A property name the class does not publish; return true to accept
+    // (skip) it, false makes it a read error.
+    virtual bool acceptUnknownProperty(const QString &path, const StreamValue &value)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(value);
+        return false;
+    }
+
 protected:
     // Called on the owner when a component is inserted or removed, and on every
     // linked component when one is freed. The base passes it on to the owned
@@ -57,6 +91,7 @@ private:
     QList<Component *> m_components;
     QList<Component *> m_freeNotifies;
     bool m_destroying = false;
+    bool m_loading = false;
 };
 
 } // namespace plat

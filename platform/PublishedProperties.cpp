@@ -1,0 +1,727 @@
+#include "platform/PublishedProperties.h"
+
+#include <QBuffer>
+
+namespace plat {
+
+// ------------------------------------------------------------ descriptors
+
+std::vector<const PropertyInfo *> PropertyList::all() const
+{
+    std::vector<const PropertyInfo *> out;
+    if (m_base)
+        out = m_base->all();
+    for (const PropertyInfo &p : m_own)
+        out.push_back(&p);
+    return out;
+}
+
+const PropertyInfo *PropertyList::find(const QString &name) const
+{
+    for (const PropertyList *l = this; l; l = l->m_base)
+        for (const PropertyInfo &p : l->m_own)
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &p;
+    return nullptr;
+}
+
+const PropertyList &componentProperties()
+{
+    static const PropertyList list = describe<Component>(QStringLiteral("TComponent"))
+                                         .integer("Tag", &Component::tag, &Component::setTag)
+                                         .def(0)
+                                         .build();
+    return list;
+}
+
+const PropertyList &Component::publishedProperties() const
+{
+    return componentProperties();
+}
+
+namespace {
+struct CursorName {
+    int32_t value;
+    const char *name;
+};
+constexpr CursorName kCursors[] = {
+    {0, "crDefault"},     {-2, "crArrow"},      {-3, "crCross"},     {-4, "crIBeam"},
+    {-6, "crSizeNESW"},   {-7, "crSizeNS"},     {-8, "crSizeNWSE"},  {-9, "crSizeWE"},
+    {-10, "crUpArrow"},   {-11, "crHourGlass"}, {-12, "crDrag"},     {-13, "crNoDrop"},
+    {-14, "crHSplit"},    {-15, "crVSplit"},    {-16, "crMultiDrag"}, {-17, "crSQLWait"},
+    {-18, "crNo"},        {-19, "crAppStart"},  {-20, "crHelp"},     {-21, "crHandPoint"},
+    {-22, "crSizeAll"},   {-1, "crNone"},
+};
+} // namespace
+
+namespace {
+struct CharsetName {
+    int value;
+    const char *name;
+};
+constexpr CharsetName kCharsets[] = {
+    {0, "ANSI_CHARSET"},        {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},  {129, "HANGEUL_CHARSET"},  {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},  {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},    {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"},  {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},      {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+} // namespace
+
+std::optional<QString> CharsetToIdent(int charset)
+{
+    for (const CharsetName &c : kCharsets)
+        if (c.value == charset)
+            return QString::fromLatin1(c.name);
+    return std::nullopt;
+}
+
+std::optional<int> IdentToCharset(const QString &ident)
+{
+    for (const CharsetName &c : kCharsets)
+        if (ident.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.value;
+    return std::nullopt;
+}
+
+std::optional<QString> CursorToIdent(int32_t cursor)
+{
+    for (const CursorName &c : kCursors)
+        if (c.value == cursor)
+            return QString::fromLatin1(c.name);
+    return std::nullopt;
+}
+
+std::optional<int32_t> IdentToCursor(const QString &ident)
+{
+    for (const CursorName &c : kCursors)
+        if (ident.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.value;
+    return std::nullopt;
+}
+
+// --------------------------------------------------------------- registry
+
+ClassRegistry &ClassRegistry::global()
+{
+    static ClassRegistry registry;
+    return registry;
+}
+
+void ClassRegistry::registerClass(const QString &className, ComponentFactory factory)
+{
+    m_classes.insert(className.toLower(), std::move(factory));
+}
+
+void ClassRegistry::unregisterClass(const QString &className)
+{
+    m_classes.remove(className.toLower());
+}
+
+bool ClassRegistry::contains(const QString &className) const
+{
+    return m_classes.contains(className.toLower());
+}
+
+ComponentFactory ClassRegistry::find(const QString &className) const
+{
+    return m_classes.value(className.toLower());
+}
+
+Component *ClassRegistry::create(const QString &className, Component *owner) const
+{
+    const ComponentFactory f = find(className);
+    Component *c = f ? f(owner) : nullptr;
+    if (!c)
+        throw StreamReadError(QStringLiteral("Class %1 not found").arg(className));
+    return c;
+}
+
+// ----------------------------------------------------------------- writing
+
+namespace {
+
+bool isDefault(const PropertyInfo &p, const void *o)
+{
+    switch (p.kind) {
+    case PropKind::Integer:
+    case PropKind::Int64:
+    case PropKind::Enum:
+    case PropKind::Set:
+    case PropKind::Bool:
+    case PropKind::Color:
+    case PropKind::Cursor:
+    case PropKind::MappedInteger:
+    case PropKind::Currency: return p.hasDefault && p.getInt(o) == p.defaultInt;
+    case PropKind::Float:
+    case PropKind::Single:
+    case PropKind::Date: return p.hasDefault && p.getFloat(o) == p.defaultFloat;
+    case PropKind::String:
+    case PropKind::WideString: return p.hasDefault && p.getText(o) == p.defaultText;
+    case PropKind::Strings: return p.hasDefault && p.getList(o).isEmpty();
+    case PropKind::ComponentRef: return p.hasDefault && p.getRef(o) == nullptr;
+    case PropKind::Binary:
+    case PropKind::Custom: return p.hasData && !p.hasData(o);
+    case PropKind::Object:
+    case PropKind::Collection: return false;
+    }
+    return false;
+}
+
+void writeOrdinalIdent(ValueWriter &w, const PropertyInfo &p, int64_t v)
+{
+    if (v >= 0 && v < p.names.size())
+        w.writeIdent(p.names[static_cast<int>(v)]);
+    else
+        w.writeInteger(v);
+}
+
+struct Writer {
+    ValueWriter &w;
+    const Component *root;
+
+    void properties(const void *o, const PropertyList &props, const QString &prefix)
+    {
+        for (const PropertyInfo *pp : props.all()) {
+            const PropertyInfo &p = *pp;
+            if (p.stored && !p.stored(o))
+                continue;
+            if (isDefault(p, o))
+                continue;
+            const QString name = prefix + p.name;
+            switch (p.kind) {
+            case PropKind::Object: {
+                void *sub = p.object(const_cast<void *>(o));
+                if (sub)
+                    properties(sub, p.objectProps(), name + QLatin1Char('.'));
+                continue;
+            }
+            case PropKind::Strings: {
+                w.writeShortString(name + QStringLiteral(".Strings"));
+                w.writeListBegin();
+                for (const QString &s : p.getList(o))
+                    w.writeString(s);
+                w.writeListEnd();
+                continue;
+            }
+            default: break;
+            }
+            w.writeShortString(name);
+            value(p, o);
+        }
+    }
+
+    void value(const PropertyInfo &p, const void *o)
+    {
+        switch (p.kind) {
+        case PropKind::Integer:
+        case PropKind::Int64: w.writeInteger(p.getInt(o)); break;
+        case PropKind::Enum: writeOrdinalIdent(w, p, p.getInt(o)); break;
+        case PropKind::Set: {
+            const uint64_t bits = static_cast<uint64_t>(p.getInt(o));
+            QStringList elements;
+            for (int i = 0; i < p.names.size() && i < 64; ++i)
+                if (bits & (uint64_t(1) << i))
+                    elements << p.names[i];
+            w.writeSet(elements);
+            break;
+        }
+        case PropKind::Bool: w.writeBoolean(p.getInt(o) != 0); break;
+        case PropKind::Color: {
+            const TColor c = static_cast<TColor>(p.getInt(o));
+            if (const auto id = ColorToIdent(c))
+                w.writeIdent(*id);
+            else
+                w.writeInteger(c);
+            break;
+        }
+        case PropKind::Cursor: {
+            const int32_t c = static_cast<int32_t>(p.getInt(o));
+            if (const auto id = CursorToIdent(c))
+                w.writeIdent(*id);
+            else
+                w.writeInteger(c);
+            break;
+        }
+        case PropKind::MappedInteger: {
+            const int64_t v = p.getInt(o);
+            if (const auto id = p.toIdent(v))
+                w.writeIdent(*id);
+            else
+                w.writeInteger(v);
+            break;
+        }
+        case PropKind::Float:
+        case PropKind::Single:
+        case PropKind::Date: w.writeFloat(p.getFloat(o)); break;
+        case PropKind::Currency: w.writeExtended(currencyToExtended(p.getInt(o))); break;
+        case PropKind::String: w.writeString(p.getText(o)); break;
+        case PropKind::WideString: w.writeWideString(p.getText(o)); break;
+        case PropKind::Binary: w.writeBinary(p.getBytes(o)); break;
+        case PropKind::Custom: p.write(w, o); break;
+        case PropKind::Collection: {
+            void *col = const_cast<void *>(o);
+            w.writeCollectionBegin();
+            const int n = p.count(o);
+            for (int i = 0; i < n; ++i) {
+                w.writeListBegin();
+                if (const void *it = p.item(col, i))
+                    properties(it, p.objectProps(), QString());
+                w.writeListEnd();
+            }
+            w.writeListEnd();
+            break;
+        }
+        case PropKind::ComponentRef: {
+            const QString name = referenceName(p.getRef(o));
+            if (name.isEmpty())
+                w.writeNil();
+            else
+                w.writeIdent(name);
+            break;
+        }
+        case PropKind::Object:
+        case PropKind::Strings: break; // handled by the caller
+        }
+    }
+
+    // The class library's name of a referenced component, seen from root.
+    QString referenceName(const Component *c) const
+    {
+        if (!c)
+            return QString();
+        if (root && c->owner() == root)
+            return c->name();
+        if (c == root)
+            return QStringLiteral("Owner");
+        if (c->owner() && !c->owner()->name().isEmpty() && !c->name().isEmpty())
+            return c->owner()->name() + QLatin1Char('.') + c->name();
+        if (!c->name().isEmpty())
+            return c->name() + QStringLiteral(".Owner");
+        return QString();
+    }
+
+    void component(const Component &c)
+    {
+        w.writeShortString(c.className());
+        w.writeShortString(c.name());
+        properties(&c, c.publishedProperties(), QString());
+        w.writeListEnd();
+        c.getChildren([this](Component *child) { component(*child); }, const_cast<Component *>(root));
+        w.writeListEnd();
+    }
+};
+
+} // namespace
+
+void writeProperties(ValueWriter &w, const void *object, const PropertyList &props, const QString &prefix)
+{
+    Writer{w, nullptr}.properties(object, props, prefix);
+}
+
+void writeComponent(QIODevice &device, const Component &component)
+{
+    ValueWriter w(device);
+    w.writeSignature();
+    Writer{w, &component}.component(component);
+}
+
+QByteArray componentToBytes(const Component &component)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    writeComponent(buf, component);
+    return out;
+}
+
+// ----------------------------------------------------------------- reading
+
+namespace {
+
+struct Fixup {
+    Component *component; // for error messages and resolution
+    void *object;
+    const PropertyInfo *prop;
+    QString target;
+};
+
+int64_t ordinalOf(const PropertyInfo &p, const QString &ident)
+{
+    for (int i = 0; i < p.names.size(); ++i)
+        if (p.names[i].compare(ident, Qt::CaseInsensitive) == 0)
+            return i;
+    throw StreamReadError(streamerr::invalidValue());
+}
+
+struct Reader {
+    Reader(ValueReader &reader, const ClassRegistry &reg) : r(reader), registry(reg) {}
+    ValueReader &r;
+    const ClassRegistry &registry;
+    Component *root = nullptr;
+    std::vector<Component *> loaded;
+    std::vector<Fixup> fixups;
+
+    void properties(Component *comp, void *o, const PropertyList &props)
+    {
+        while (!r.endOfList()) {
+            const QString name = r.readShortString();
+            try {
+                property(comp, o, props, name);
+            } catch (const StreamReadError &e) {
+                if (e.message().startsWith(QLatin1String("Error reading ")))
+                    throw;
+                throw StreamReadError(QStringLiteral("Error reading %1.%2: %3").arg(comp->name(), name, e.message()));
+            }
+        }
+        r.readListEnd();
+    }
+
+    void property(Component *comp, void *o, const PropertyList &start, const QString &path)
+    {
+        const QStringList parts = path.split(QLatin1Char('.'));
+        const PropertyList *props = &start;
+        for (int i = 0; i < parts.size(); ++i) {
+            const PropertyInfo *p = props->find(parts[i]);
+            const bool last = i == parts.size() - 1;
+            if (p && p->kind == PropKind::Strings && i == parts.size() - 2
+                && parts[i + 1].compare(QLatin1String("Strings"), Qt::CaseInsensitive) == 0) {
+                readStrings(*p, o);
+                return;
+            }
+            if (p && last && p->kind != PropKind::Strings) {
+                value(comp, *p, o);
+                return;
+            }
+            if (!p || last || p->kind != PropKind::Object) {
+                unknown(comp, path, parts[i]);
+                return;
+            }
+            o = p->object(o);
+            props = &p->objectProps();
+            if (!o) {
+                unknown(comp, path, parts[i]);
+                return;
+            }
+        }
+    }
+
+    void unknown(Component *comp, const QString &path, const QString &part)
+    {
+        const StreamValue v = r.readValue();
+        if (comp->acceptUnknownProperty(path, v))
+            return;
+        throw StreamReadError(QStringLiteral("Property %1 does not exist").arg(part));
+    }
+
+    void readStrings(const PropertyInfo &p, void *o)
+    {
+        r.readListBegin();
+        QStringList list;
+        while (!r.endOfList())
+            list << r.readString();
+        r.readListEnd();
+        p.setList(o, list);
+    }
+
+    int64_t ordinalOrIdent(const PropertyInfo &p, const std::function<std::optional<int64_t>(const QString &)> &byName)
+    {
+        if (r.nextValue() == ValueType::Ident || r.nextValue() == ValueType::False
+            || r.nextValue() == ValueType::True) {
+            const QString id = r.readIdent();
+            if (const auto v = byName(id))
+                return *v;
+            throw StreamReadError(streamerr::invalidValue());
+        }
+        Q_UNUSED(p);
+        return r.readInteger();
+    }
+
+    void value(Component *comp, const PropertyInfo &p, void *o)
+    {
+        switch (p.kind) {
+        case PropKind::Integer:
+        case PropKind::Int64: p.setInt(o, r.readInteger()); break;
+        case PropKind::Enum:
+            p.setInt(o, ordinalOrIdent(p, [&p](const QString &id) -> std::optional<int64_t> { return ordinalOf(p, id); }));
+            break;
+        case PropKind::Set: {
+            uint64_t bits = 0;
+            for (const QString &e : r.readSet()) {
+                const int64_t i = ordinalOf(p, e);
+                if (i < 64)
+                    bits |= uint64_t(1) << i;
+            }
+            p.setInt(o, static_cast<int64_t>(bits));
+            break;
+        }
+        case PropKind::Bool: {
+            const QString id = r.readIdent();
+            if (id.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                p.setInt(o, 1);
+            else if (id.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                p.setInt(o, 0);
+            else
+                throw StreamReadError(streamerr::invalidValue());
+            break;
+        }
+        case PropKind::Color:
+            p.setInt(o, ordinalOrIdent(p, [](const QString &id) -> std::optional<int64_t> {
+                         if (const auto c = IdentToColor(id))
+                             return *c;
+                         return std::nullopt;
+                     }));
+            break;
+        case PropKind::Cursor:
+            p.setInt(o, ordinalOrIdent(p, [](const QString &id) -> std::optional<int64_t> {
+                         if (const auto c = IdentToCursor(id))
+                             return *c;
+                         return std::nullopt;
+                     }));
+            break;
+        case PropKind::MappedInteger: p.setInt(o, ordinalOrIdent(p, p.fromIdent)); break;
+        case PropKind::Float:
+        case PropKind::Single:
+        case PropKind::Date: p.setFloat(o, r.readFloat()); break;
+        case PropKind::Currency: p.setInt(o, r.readCurrency()); break;
+        case PropKind::String:
+        case PropKind::WideString: p.setText(o, r.readString()); break;
+        case PropKind::Binary: p.setBytes(o, r.readBinary()); break;
+        case PropKind::Custom: p.read(r, o); break;
+        case PropKind::Collection: collection(comp, p, o); break;
+        case PropKind::ComponentRef: {
+            const ValueType t = r.nextValue();
+            if (t == ValueType::Nil) {
+                r.readValueType();
+                p.setRef(o, nullptr);
+            } else if (t == ValueType::Ident) {
+                fixups.push_back({comp, o, &p, r.readIdent()});
+            } else {
+                throw StreamReadError(streamerr::invalidValue());
+            }
+            break;
+        }
+        case PropKind::Object:
+            // Only "nil" can stand for a whole object.
+            if (r.readValueType() != ValueType::Nil)
+                throw StreamReadError(streamerr::invalidValue());
+            break;
+        case PropKind::Strings: break;
+        }
+    }
+
+    void collection(Component *comp, const PropertyInfo &p, void *o)
+    {
+        r.readCollectionBegin();
+        ValueReader::DepthGuard guard(r);
+        // As in the class library, an empty collection in the stream leaves
+        // the items the object already has.
+        if (!r.endOfList())
+            p.clear(o);
+        while (!r.endOfList()) {
+            switch (r.nextValue()) {
+            case ValueType::Int8:
+            case ValueType::Int16:
+            case ValueType::Int32: r.readInteger(); break; // item index: not used
+            default: break;
+            }
+            r.readListBegin();
+            void *item = p.add(o);
+            if (!item)
+                throw StreamReadError(streamerr::invalidValue());
+            while (!r.endOfList())
+                property(comp, item, p.objectProps(), r.readShortString());
+            r.readListEnd();
+        }
+        r.readListEnd();
+    }
+
+    // Properties and children of c; the header is already read.
+    void body(Component *c)
+    {
+        ValueReader::DepthGuard guard(r);
+        c->setLoading(true);
+        loaded.push_back(c);
+        properties(c, c, c->publishedProperties());
+        while (!r.endOfList())
+            child(c);
+        r.readListEnd();
+    }
+
+    void child(Component *parent)
+    {
+        const uint8_t flags = r.readPrefix(nullptr);
+        const QString className = r.readShortString();
+        const QString name = r.readShortString();
+        Component *c = nullptr;
+        bool created = false;
+        if (flags & 1) {
+            c = root->findComponent(name);
+            if (!c)
+                throw StreamReadError(QStringLiteral("Ancestor for '%1' not found").arg(name));
+        } else {
+            if (root->findComponent(name))
+                throw StreamReadError(QStringLiteral("A component named %1 already exists").arg(name));
+            c = registry.create(className, root);
+            created = true;
+            c->setName(name);
+        }
+        try {
+            c->setParentComponent(parent);
+            body(c);
+        } catch (...) {
+            if (created) {
+                std::erase(loaded, c);
+                delete c;
+            }
+            throw;
+        }
+    }
+
+    // Names as the writer makes them: "Name" (owned by the root), "Owner"
+    // (the root), "OwnerName.Name" and "Name.Owner" (a top-level component
+    // beside the root, found through the root's owner).
+    Component *resolve(const QString &target) const
+    {
+        auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+        auto topLevel = [&](const QString &name) -> Component * {
+            if (same(name, root->name()))
+                return root;
+            return root->owner() ? root->owner()->findComponent(name) : nullptr;
+        };
+        const int dot = target.indexOf(QLatin1Char('.'));
+        if (dot < 0) {
+            if (same(target, QStringLiteral("Owner")))
+                return root;
+            if (Component *c = root->findComponent(target))
+                return c;
+            return same(target, root->name()) ? root : nullptr;
+        }
+        const QString first = target.left(dot);
+        const QString rest = target.mid(dot + 1);
+        Component *top = topLevel(first);
+        if (!top)
+            return nullptr;
+        return same(rest, QStringLiteral("Owner")) ? top : top->findComponent(rest);
+    }
+};
+
+} // namespace
+
+Component *readComponent(QIODevice &device, Component *instance, const ReadOptions &options)
+{
+    ValueReader r(device);
+    Reader rd(r, options.registry ? *options.registry : ClassRegistry::global());
+    r.readSignature();
+    r.readPrefix(nullptr);
+    const QString className = r.readShortString();
+    const QString name = r.readShortString();
+
+    Component *c = instance;
+    const bool created = !instance;
+    if (instance) {
+        const bool ok = options.acceptClass
+                            ? options.acceptClass(className, *instance)
+                            : className.compare(instance->className(), Qt::CaseInsensitive) == 0;
+        if (!ok)
+            throw StreamReadError(streamerr::invalidImage());
+    } else {
+        c = rd.registry.create(className, options.owner);
+    }
+    try {
+        if (c->owner()) {
+            Component *same = c->owner()->findComponent(name);
+            if (same && same != c)
+                throw StreamReadError(QStringLiteral("A component named %1 already exists").arg(name));
+        }
+        c->setName(name);
+        rd.root = c;
+        rd.body(c);
+    } catch (...) {
+        for (Component *x : rd.loaded)
+            if (!created || x != c)
+                x->setLoading(false);
+        if (created)
+            delete c;
+        else
+            c->setLoading(false);
+        throw;
+    }
+    for (const Fixup &f : rd.fixups)
+        if (Component *target = rd.resolve(f.target))
+            f.prop->setRef(f.object, target);
+    for (Component *x : rd.loaded)
+        x->setLoading(false);
+    for (Component *x : rd.loaded)
+        x->loaded();
+    return c;
+}
+
+Component *componentFromBytes(const QByteArray &bytes, Component *instance, const ReadOptions &options)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    return readComponent(buf, instance, options);
+}
+
+// ------------------------------------------------------------- plain data
+
+namespace {
+
+void readData(ValueReader &r, StreamComponentData &d, bool root)
+{
+    ValueReader::DepthGuard guard(r);
+    d.flags = r.readPrefix(&d.childPos);
+    Q_UNUSED(root);
+    d.className = r.readShortString();
+    d.name = r.readShortString();
+    while (!r.endOfList()) {
+        StreamProperty p;
+        p.name = r.readShortString();
+        p.value = r.readValue();
+        d.properties.push_back(std::move(p));
+    }
+    r.readListEnd();
+    while (!r.endOfList()) {
+        StreamComponentData child;
+        readData(r, child, false);
+        d.children.push_back(std::move(child));
+    }
+    r.readListEnd();
+}
+
+void writeData(ValueWriter &w, const StreamComponentData &d)
+{
+    w.writePrefix(d.flags, d.childPos);
+    w.writeShortString(d.className);
+    w.writeShortString(d.name);
+    for (const StreamProperty &p : d.properties) {
+        w.writeShortString(p.name);
+        w.writeValue(p.value);
+    }
+    w.writeListEnd();
+    for (const StreamComponentData &c : d.children)
+        writeData(w, c);
+    w.writeListEnd();
+}
+
+} // namespace
+
+StreamComponentData readComponentData(QIODevice &device)
+{
+    ValueReader r(device);
+    r.readSignature();
+    StreamComponentData d;
+    readData(r, d, true);
+    return d;
+}
+
+void writeComponentData(QIODevice &device, const StreamComponentData &data)
+{
+    ValueWriter w(device);
+    w.writeSignature();
+    writeData(w, data);
+}
+
+} // namespace plat
