@@ -1,6 +1,8 @@
 #include "sheet/QV_Common.h"
 
+#include "platform/ComponentStream.h"
 #include "platform/Convert.h"
+#include "platform/TextCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/Net.h"
 #include "platform/Shell.h"
@@ -33,7 +35,51 @@ void ensureFolder(const QString &folder)
         QDir().mkpath(plat::toLocalPath(folder));
 }
 
+void writeAll(QIODevice &stream, const QByteArray &bytes)
+{
+    if (stream.write(bytes) != bytes.size())
+        throw plat::StreamWriteError(QStringLiteral("Stream write error"));
+}
+
+QByteArray readExactly(QIODevice &stream, qint64 count)
+{
+    QByteArray bytes = stream.read(count);
+    if (bytes.size() != count)
+        throw plat::StreamReadError(QStringLiteral("Stream read error"));
+    return bytes;
+}
+
 } // namespace
+
+void WriteStreamInteger(QIODevice &stream, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    writeAll(stream, QByteArray(bytes, 4));
+}
+
+void WriteStreamString(QIODevice &stream, const QString &text)
+{
+    const QByteArray bytes = plat::encodeAnsi(text);
+    WriteStreamInteger(stream, static_cast<int32_t>(bytes.size()));
+    writeAll(stream, bytes);
+}
+
+int32_t ReadStreamInteger(QIODevice &stream)
+{
+    const QByteArray b = readExactly(stream, 4);
+    const auto *u = reinterpret_cast<const unsigned char *>(b.constData());
+    return static_cast<int32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (uint32_t(u[3]) << 24));
+}
+
+QString ReadStreamString(QIODevice &stream)
+{
+    const int32_t count = ReadStreamInteger(stream);
+    // A negative count, or one past the end, is a damaged file: never allocate it.
+    if (count < 0 || (!stream.isSequential() && count > stream.bytesAvailable()))
+        throw plat::StreamReadError(QStringLiteral("Stream read error"));
+    return plat::decodeAnsi(readExactly(stream, count));
+}
 
 bool OptionTextToBool(const QString &text, bool def)
 {

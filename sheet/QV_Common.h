@@ -4,6 +4,7 @@
 // printer information, downloads, pictures and text splitting.
 #include "platform/Component.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,17 @@ void LoadProgramOptions(TQV_Property &options, const QString &programKey);
 // Boolean text as the options store keeps it: "True"/"False" in any case, or a
 // number (0 false, anything else true). Other text gives def.
 bool OptionTextToBool(const QString &text, bool def);
+
+// Stream primitives of document, clipboard and undo files (little-endian):
+// an integer is 4 bytes; a string is a 4-byte byte count and the bytes. Text
+// is written as CP949 where it can be, else UTF-8, and read back either way.
+// Writes throw plat::StreamWriteError when the device refuses them; reads throw
+// plat::StreamReadError when the bytes run short or a count is negative or
+// larger than what is left.
+void WriteStreamString(QIODevice &stream, const QString &text);
+void WriteStreamInteger(QIODevice &stream, int32_t value);
+int32_t ReadStreamInteger(QIODevice &stream);
+QString ReadStreamString(QIODevice &stream);
 
 // value * 100 div zoom: the value at 100 % from a zoomed one.
 int UnscaleByZoom(int zoom, int value);

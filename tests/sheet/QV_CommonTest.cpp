@@ -1,12 +1,14 @@
 #include "sheet/QV_Common.h"
 
 #include "common/TestEnv.h"
+#include "platform/ComponentStream.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Registry.h"
 #include "sheet/QV_Commlib.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -136,4 +138,44 @@ TEST(QV_Common, OpenProgramFileOpensOnlyWhatExists)
     EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Missing.txt 파일을 찾을 수 없습니다.")));
     EXPECT_EQ(shell.calls().size(), 1u);
     plat::setProgramFolder(saved);
+}
+
+TEST(QV_Common, StreamPrimitivesWriteTheDocumentLayout)
+{
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    WriteStreamString(buf, QString());
+    WriteStreamString(buf, QStringLiteral("abc"));
+    WriteStreamInteger(buf, -2);
+    WriteStreamString(buf, QStringLiteral("라벨"));
+    WriteStreamString(buf, QStringLiteral("😀"));
+    EXPECT_EQ(buf.data().left(11), QByteArray::fromHex("00000000" "03000000616263"));
+    EXPECT_EQ(buf.data().mid(11, 4), QByteArray::fromHex("feffffff"));
+    // Korean as CP949 (two bytes a syllable); what CP949 lacks as UTF-8.
+    EXPECT_EQ(buf.data().mid(15, 8), QByteArray::fromHex("04000000B6F3BAA7"));
+    EXPECT_EQ(buf.data().mid(23), QByteArray::fromHex("04000000F09F9880"));
+
+    buf.seek(0);
+    EXPECT_EQ(ReadStreamString(buf), QString());
+    EXPECT_EQ(ReadStreamString(buf), QStringLiteral("abc"));
+    EXPECT_EQ(ReadStreamInteger(buf), -2);
+    EXPECT_EQ(ReadStreamString(buf), QStringLiteral("라벨"));
+    EXPECT_EQ(ReadStreamString(buf), QStringLiteral("😀"));
+    EXPECT_THROW(ReadStreamInteger(buf), plat::StreamReadError);
+}
+
+TEST(QV_Common, DamagedStringCountsAreReadErrors)
+{
+    const QByteArray cases[] = {
+        QByteArray::fromHex("ffffffff"),         // negative count
+        QByteArray::fromHex("05000000616263"),   // count past the end
+        QByteArray::fromHex("ffffff7f"),         // 2 GiB: never allocated
+        QByteArray::fromHex("0300"),             // count cut short
+    };
+    for (const QByteArray &bytes : cases) {
+        QBuffer buf;
+        buf.setData(bytes);
+        buf.open(QIODevice::ReadOnly);
+        EXPECT_THROW(ReadStreamString(buf), plat::StreamReadError) << bytes.toHex().constData();
+    }
 }
