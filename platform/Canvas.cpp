@@ -95,7 +95,7 @@ QRect TRegion::boundingRect() const
 {
     if (isEmpty())
         return {};
-    const QRectF b = m_path.boundingRect();
+    const QRectF b = m_path.simplified().boundingRect();
     const int l = int(std::floor(b.left())), t = int(std::floor(b.top()));
     const int r = int(std::ceil(b.right())), btm = int(std::ceil(b.bottom()));
     return QRect(l, t, r - l, btm - t);
@@ -122,14 +122,16 @@ QList<qreal> cosmeticDashes(TPenStyle s)
     }
 }
 
-// Dash lengths of the geometric pens, in pen widths.
+// Dash lengths of the geometric pens, in pen widths: dash 3, dot 1, gap 1,
+// as drawn with square caps (the painter adds half a width to both ends of
+// every dash, so the pattern is shortened by that much).
 QList<qreal> geometricDashes(TPenStyle s)
 {
     switch (s) {
-    case psDash: return {3, 1};
-    case psDot: return {1, 1};
-    case psDashDot: return {3, 1, 1, 1};
-    case psDashDotDot: return {3, 1, 1, 1, 1, 1};
+    case psDash: return {2, 2};
+    case psDot: return {0, 2};
+    case psDashDot: return {2, 2, 0, 2};
+    case psDashDotDot: return {2, 2, 0, 2, 0, 2};
     default: return {};
     }
 }
