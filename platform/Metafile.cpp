@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 constexpr char kMagic[4] = {'V', 'L', 'M', 'F'};
 constexpr quint32 kVersion = 1;
-constexpr int kHeaderSize = 4 + 4 * 5;
+constexpr int kHeaderSize = 4 + 4 * 6;
 // Upper bound for a stored picture: a hostile length is a read error.
 constexpr quint32 kMaxPicture = 256u * 1024 * 1024;
 } // namespace
@@ -55,9 +55,18 @@ void Metafile::Play(QPainter &painter, const QRectF &target) const
         w = std::max(1, b.right() + 1);
     if (h <= 0)
         h = std::max(1, b.bottom() + 1);
+    // A picture plays scaled by the device's resolution over its own; the
+    // target rectangle already says how large it is to be.
+    double fx = 1, fy = 1;
+    if (const QPaintDevice *d = painter.device()) {
+        if (d->logicalDpiX() > 0 && d->logicalDpiY() > 0) {
+            fx = double(m_picture.logicalDpiX()) / d->logicalDpiX();
+            fy = double(m_picture.logicalDpiY()) / d->logicalDpiY();
+        }
+    }
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / w, target.height() / h);
+    painter.scale(target.width() / w * fx, target.height() / h * fy);
     painter.drawPicture(0, 0, m_picture);
     painter.restore();
 }
@@ -70,7 +79,8 @@ QByteArray Metafile::SaveToBytes() const
     s.writeRawData(kMagic, 4);
     const QByteArray pic = m_empty ? QByteArray() : QByteArray(m_picture.data(), m_picture.size());
     const quint32 flags = (m_enhanced ? 1u : 0u) | (m_empty ? 2u : 0u);
-    s << kVersion << qint32(m_width) << qint32(m_height) << flags << quint32(pic.size());
+    s << kVersion << qint32(m_width) << qint32(m_height) << flags << quint32(pic.size())
+      << quint32(qChecksum(QByteArrayView(pic)));
     s.writeRawData(pic.constData(), int(pic.size()));
     return out;
 }
@@ -82,11 +92,12 @@ bool Metafile::LoadFromBytes(const QByteArray &bytes)
     QDataStream s(bytes);
     s.setByteOrder(QDataStream::LittleEndian);
     s.skipRawData(4);
-    quint32 version = 0, flags = 0, len = 0;
+    quint32 version = 0, flags = 0, len = 0, sum = 0;
     qint32 w = 0, h = 0;
-    s >> version >> w >> h >> flags >> len;
+    s >> version >> w >> h >> flags >> len >> sum;
     if (s.status() != QDataStream::Ok || version != kVersion || w < 0 || h < 0 || len > kMaxPicture
-        || qint64(len) != bytes.size() - kHeaderSize)
+        || qint64(len) != bytes.size() - kHeaderSize
+        || sum != qChecksum(QByteArrayView(bytes).sliced(kHeaderSize)))
         return false;
     const bool empty = flags & 2u;
     QPicture pic;

@@ -41,7 +41,8 @@ public:
     // Draws the picture with its nominal rectangle mapped onto target.
     void Play(QPainter &painter, const QRectF &target) const;
 
-    // Bytes: "VLMF", version, width, height, flags, picture length, QPicture data.
+    // Bytes (little-endian): "VLMF", version 1, width, height, flags (1 enhanced,
+    // 2 empty), picture length, CRC-16 of the picture, then the QPicture data.
     QByteArray SaveToBytes() const;
     // False (and the metafile left as it was) for bytes that are not a metafile.
     bool LoadFromBytes(const QByteArray &bytes);

@@ -1,7 +1,10 @@
 #include "CanvasTestUtil.h"
 #include "platform/Canvas.h"
 
+#include "common/TestEnv.h"
+
 #include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -508,4 +511,20 @@ TEST(Canvas, PixelsImagesAndCopies)
         Canvas cv(p);
         EXPECT_EQ(cv.Pixel(-29, 1), clRed);
     }
+}
+
+TEST(Canvas, ResolutionComesFromTheDevice)
+{
+    QPdfWriter pdf(testenv::makeTempDir(QStringLiteral("pdf")) + QStringLiteral("/page.pdf"));
+    pdf.setResolution(600);
+    Canvas cv(&pdf);
+    ASSERT_TRUE(cv.isActive());
+    EXPECT_EQ(cv.dpiX(), 600);
+    cv.SetMapMode(MM_LOMETRIC);
+    EXPECT_EQ(cv.LPtoDP(QPoint(254, -127)), QPoint(600, 300));
+    cv.Font().SetName(kFont);
+    cv.Font().SetHeight(-254); // one inch
+    EXPECT_EQ(cv.deviceFont().pixelSize(), 600);
+    cv.Rectangle(0, 0, 254, -254);
+    cv.TextOut(0, -300, "PDF");
 }
