@@ -699,8 +699,7 @@ int Canvas::DrawText(QRect &rect, const QString &text, unsigned format)
         int widest = 0;
         for (const QString &l : lines)
             widest = std::max(widest, TextWidth(l));
-        if (!(format & DT_WORDBREAK) || widest > maxW || widest < maxW)
-            rect.setWidth(widest);
+        rect.setWidth(widest);
         rect.setHeight(ySign > 0 ? total : -total);
         return total;
     }
@@ -757,6 +756,12 @@ void Canvas::StretchDraw(const QRect &rect, const Metafile &metafile)
     if (d.isEmpty())
         return;
     metafile.Play(*m_painter, d);
+}
+
+void Canvas::Draw(int x, int y, const Metafile &metafile)
+{
+    if (metafile.Width() > 0 && metafile.Height() > 0)
+        StretchDraw(QRect(x, y, metafile.Width(), metafile.Height()), metafile);
 }
 
 void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect)

@@ -166,6 +166,8 @@ public:
     void Draw(int x, int y, const QImage &image);
     void StretchDraw(const QRect &rect, const QImage &image);
     void StretchDraw(const QRect &rect, const Metafile &metafile);
+    // The metafile at its nominal size (taken as logical units).
+    void Draw(int x, int y, const Metafile &metafile);
     // Copies from an image (for instance the device of another canvas).
     void CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect);
     void CopyRect(const QRect &dest, const Canvas &source, const QRect &sourceRect);

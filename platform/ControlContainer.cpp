@@ -351,7 +351,6 @@ ContainerWidget::ContainerWidget(ControlContainer *container, QWidget *parent)
     : QWidget(parent), m_container(container)
 {
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, container->Color() != clNone);
 }
 
 ContainerWidget::~ContainerWidget()

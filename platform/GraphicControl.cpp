@@ -142,6 +142,12 @@ void GraphicControl::PaintTo(QPainter &painter, int x, int y)
     painter.restore();
 }
 
+void GraphicControl::PaintTo(Canvas &canvas, int x, int y)
+{
+    const QPoint d = canvas.LPtoDP(QPoint(x, y));
+    PaintTo(canvas.painter(), d.x(), d.y());
+}
+
 void GraphicControl::Invalidate()
 {
     if (m_parent && m_visible && !m_bounds.isEmpty())

@@ -96,6 +96,8 @@ public:
     // Paints the control into any canvas at (x, y) of that canvas's device,
     // clipped to the control's size (thumbnails, pictures of controls).
     void PaintTo(QPainter &painter, int x, int y);
+    // The same at a logical point of a canvas.
+    void PaintTo(Canvas &canvas, int x, int y);
     // Asks the parent to paint the control's area again, later or now.
     void Invalidate();
     void Repaint();

@@ -29,6 +29,7 @@ public:
         c.Brush().SetColor(fill);
         c.FillRect(QRect(-100, -100, 1000, 1000));
         origin = c.LPtoDP(QPoint(0, 0));
+        ++paints;
     }
     void MouseDown(TMouseButton b, TShiftState s, int x, int y) override
     {
@@ -52,6 +53,7 @@ public:
 
     TColor fill;
     QPoint origin;
+    int paints = 0;
 };
 
 // Container without widget with two overlapping probes: a (back) and b (front).
@@ -109,8 +111,9 @@ TEST(Controls, PaintBackToFrontClippedToEachControl)
     // Offset drawing into another image, as for thumbnails.
     QImage thumb = blank(200, 200);
     {
-        QPainter p(&thumb);
-        s.panel.PaintTo(p, 100, 100);
+        Canvas c(&thumb);
+        c.SetWindowOrg(-50, -50);
+        s.panel.PaintTo(c, 50, 50);
     }
     EXPECT_EQ(px(thumb, 115, 115), clRed);
     EXPECT_EQ(px(thumb, 50, 50), clWhite);
@@ -185,6 +188,10 @@ TEST(Controls, WidgetRoutesMouseEventsAndDoubleClicks)
 
     // Resizing the widget resizes the container, and the other way round.
     w->show();
+    QApplication::processEvents();
+    const int before = s.a->paints;
+    s.a->Repaint(); // the container paints the control's area now
+    EXPECT_GT(s.a->paints, before);
     w->resize(150, 80);
     EXPECT_EQ(s.panel.Width(), 150);
     s.panel.SetBounds(0, 0, 60, 60);
