@@ -143,8 +143,8 @@ Qt::BrushStyle hatch(TBrushStyle s)
     case bsClear: return Qt::NoBrush;
     case bsHorizontal: return Qt::HorPattern;
     case bsVertical: return Qt::VerPattern;
-    case bsFDiagonal: return Qt::BDiagPattern; // "\\" in GDI terms runs top-left to bottom-right
-    case bsBDiagonal: return Qt::FDiagPattern;
+    case bsFDiagonal: return Qt::FDiagPattern; // down to the right
+    case bsBDiagonal: return Qt::BDiagPattern; // up to the right
     case bsCross: return Qt::CrossPattern;
     case bsDiagCross: return Qt::DiagCrossPattern;
     }

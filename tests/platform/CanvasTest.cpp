@@ -181,6 +181,21 @@ TEST(Canvas, HatchBrushDrawsAPatternOverTheBackground)
         EXPECT_TRUE(n == 0 || n == 32) << y;
     }
     EXPECT_GE(fullRows, 3);
+
+    // Forward diagonal runs down to the right ("\\"), backward up to the right ("/").
+    struct Diag { TBrushStyle style; int dx; };
+    for (const Diag d : {Diag{bsFDiagonal, 1}, Diag{bsBDiagonal, -1}}) {
+        QImage h = blank(40, 40);
+        {
+            Canvas cv(&h);
+            cv.Brush().SetColor(clBlue);
+            cv.Brush().SetStyle(d.style);
+            cv.FillRect(QRect(0, 0, 40, 40));
+        }
+        for (int y = 4; y < 30; ++y)
+            for (int x = 4; x < 30; ++x)
+                ASSERT_EQ(px(h, x, y), px(h, x + d.dx, y + 1)) << enumToName(d.style).toStdString();
+    }
 }
 
 TEST(Canvas, FiguresFillWhatTheyShould)
