@@ -336,7 +336,7 @@ QPen Canvas::makePen(double width, bool &insideFrame) const
     return pen;
 }
 
-void Canvas::strokeAndFill(const QPainterPath &path, bool fill, bool closed)
+void Canvas::strokeAndFill(const QPainterPath &path, bool fill)
 {
     if (!isActive())
         return;
@@ -369,7 +369,6 @@ void Canvas::strokeAndFill(const QPainterPath &path, bool fill, bool closed)
         p.setPen(pen);
         p.drawPath(path);
     }
-    Q_UNUSED(closed);
     p.restore();
 }
 
@@ -381,7 +380,7 @@ void Canvas::LineTo(int x, int y)
     QPainterPath path;
     path.moveTo(LPtoDP(from) + QPointF(off, off));
     path.lineTo(LPtoDP(m_penPos) + QPointF(off, off));
-    strokeAndFill(path, false, false);
+    strokeAndFill(path, false);
 }
 
 void Canvas::Polyline(const QPolygon &points)
@@ -393,7 +392,7 @@ void Canvas::Polyline(const QPolygon &points)
     path.moveTo(LPtoDP(points[0]) + QPointF(off, off));
     for (int i = 1; i < points.size(); ++i)
         path.lineTo(LPtoDP(points[i]) + QPointF(off, off));
-    strokeAndFill(path, false, false);
+    strokeAndFill(path, false);
 }
 
 void Canvas::Polygon(const QPolygon &points)
@@ -408,7 +407,7 @@ void Canvas::Polygon(const QPolygon &points)
     path.addPolygon(poly);
     path.closeSubpath();
     path.setFillRule(m_fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    strokeAndFill(path, true, true);
+    strokeAndFill(path, true);
 }
 
 void Canvas::figure(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
@@ -469,7 +468,7 @@ void Canvas::figure(int kind, int x1, int y1, int x2, int y2, int x3, int y3, in
         break;
     }
     }
-    strokeAndFill(path, fill, kind != FArc);
+    strokeAndFill(path, fill);
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)

@@ -189,12 +189,10 @@ public:
 private:
     void init();
     void applyClip();
-    bool prepare(bool withPen, bool withBrush);
-    void finish();
     QPen makePen(double deviceWidth, bool &insideFrame) const;
     double penDeviceWidth() const;
     bool cosmeticPen() const;
-    void strokeAndFill(const QPainterPath &path, bool fill, bool closed);
+    void strokeAndFill(const QPainterPath &path, bool fill);
     void figure(int kind, int x1, int y1, int x2, int y2, int x3 = 0, int y3 = 0, int x4 = 0,
                 int y4 = 0);
     void drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);

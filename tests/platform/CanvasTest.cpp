@@ -108,6 +108,7 @@ TEST(Canvas, DashesOnlyForThinPensUnlessGeometric)
     EXPECT_EQ(gapsOnRow(3, psDash, false), 0); // wide cosmetic-style pens draw solid
     EXPECT_GT(gapsOnRow(3, psDash, true), 5);  // geometric pens keep their dashes
     EXPECT_EQ(gapsOnRow(3, psSolid, true), 0);
+    EXPECT_EQ(gapsOnRow(3, psClear, true), 88); // the null pen
 }
 
 TEST(Canvas, GeometricPenHasSquareCapsAndLastsUntilThePenChanges)
@@ -214,6 +215,15 @@ TEST(Canvas, FiguresFillWhatTheyShould)
     EXPECT_EQ(px(img, 135, 75), clWhite);
     EXPECT_EQ(px(img, 135, 25), clWhite);
     EXPECT_EQ(px(img, 185, 75), clWhite);
+
+    QImage chord = blank(120, 120);
+    {
+        Canvas cv(&chord);
+        cv.Brush().SetColor(clRed);
+        cv.Chord(0, 0, 100, 100, 100, 50, 50, 0);
+    }
+    EXPECT_EQ(px(chord, 80, 20), clRed);   // between the arc and its chord
+    EXPECT_EQ(px(chord, 60, 40), clWhite); // on the centre's side of the chord
 
     QImage arc = blank(120, 120);
     {
@@ -438,6 +448,9 @@ TEST(Canvas, RegionsCombine)
     EXPECT_FALSE(a.contains(QPoint(20, 19))); // right edge excluded
     EXPECT_EQ(a.boundingRect(), QRect(0, 0, 20, 20));
     EXPECT_TRUE(TRegion::CreateRectRgn(0, 0, 10, 10).combined(TRegion::CreateRectRgn(20, 20, 30, 30), RGN_AND).isEmpty());
+    TRegion moved = a;
+    moved.offset(100, 0);
+    EXPECT_EQ(moved.boundingRect(), QRect(100, 0, 20, 20));
     const TRegion e = TRegion::CreateEllipticRgn(0, 0, 100, 100);
     EXPECT_TRUE(e.contains(QPoint(50, 50)));
     EXPECT_FALSE(e.contains(QPoint(5, 5)));
