@@ -189,6 +189,8 @@ Canvas::Canvas(QPaintDevice *device) : m_ownPainter(std::make_unique<QPainter>()
 
 Canvas::~Canvas()
 {
+    if (m_clipLayer && isActive())
+        m_painter->restore();
     if (m_ownPainter && m_ownPainter->isActive())
         m_ownPainter->end();
 }
@@ -219,6 +221,9 @@ QPaintDevice *Canvas::device() const
 
 void Canvas::end()
 {
+    if (m_clipLayer && isActive())
+        m_painter->restore();
+    m_clipLayer = false;
     if (m_ownPainter && m_ownPainter->isActive())
         m_ownPainter->end();
 }
@@ -815,21 +820,22 @@ void Canvas::SetPixel(int x, int y, TColor color)
 
 // ---- clipping
 
+// The clip region lives in a saved painter state of its own, intersected with
+// the clip the painter had: removing it restores that state, so a recorded
+// picture never lifts the clip of the painter it is played on.
 void Canvas::applyClip()
 {
     if (!isActive())
         return;
-    if (!m_clip) {
-        if (m_baseClip)
-            m_painter->setClipPath(*m_baseClip);
-        else
-            m_painter->setClipping(false);
-        return;
+    if (m_clipLayer) {
+        m_painter->restore();
+        m_clipLayer = false;
     }
-    QPainterPath path = m_clip->path();
-    if (m_baseClip)
-        path = m_baseClip->intersected(path);
-    m_painter->setClipPath(path);
+    if (m_clip) {
+        m_painter->save();
+        m_clipLayer = true;
+        m_painter->setClipPath(m_clip->path(), Qt::IntersectClip);
+    }
 }
 
 void Canvas::SelectClipRgn(const TRegion *rgn)

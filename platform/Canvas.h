@@ -212,6 +212,7 @@ private:
     int m_dpiX = 96, m_dpiY = 96;
     std::optional<QPainterPath> m_baseClip; // clip of the painter when the canvas was made
     std::optional<TRegion> m_clip;          // clip region selected into the canvas
+    bool m_clipLayer = false;               // a painter state saved for m_clip
 };
 
 // A canvas on a small image at 96 pixels per inch, for measuring text

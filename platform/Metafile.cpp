@@ -5,8 +5,11 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTextItem>
 
 namespace plat {
 
@@ -45,6 +48,176 @@ void Metafile::setPicture(const QPicture &picture)
         m_height = b.bottom() + 1;
 }
 
+namespace {
+
+// Replays a picture onto another painter. A picture played straight into a
+// painter replaces or lifts that painter's clip whenever the recording
+// changed its own; here every drawing is clipped by the recording's clip
+// intersected with the clip the target had, as a metafile played into a
+// clipped device context is.
+class ReplayEngine : public QPaintEngine {
+public:
+    ReplayEngine(QPainter &target, const QTransform &base)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_t(target), m_base(base)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState &st) override
+    {
+        const DirtyFlags f = st.state();
+        if (f & DirtyPen) m_pen = st.pen();
+        if (f & DirtyBrush) m_brush = st.brush();
+        if (f & DirtyBrushOrigin) m_brushOrigin = st.brushOrigin();
+        if (f & DirtyFont) m_font = st.font();
+        if (f & DirtyTransform) m_transform = st.transform();
+        if (f & DirtyHints) m_hints = st.renderHints();
+        if (f & DirtyCompositionMode) m_comp = st.compositionMode();
+        if (f & DirtyOpacity) m_opacity = st.opacity();
+        if (f & (DirtyClipPath | DirtyClipRegion)) {
+            QPainterPath path;
+            if (f & DirtyClipPath) {
+                path = st.clipPath();
+            } else {
+                path.addRegion(st.clipRegion());
+            }
+            path = st.transform().map(path);
+            switch (st.clipOperation()) {
+            case Qt::NoClip: m_hasClip = false; m_clip = QPainterPath(); break;
+            case Qt::ReplaceClip: m_hasClip = true; m_clip = path; break;
+            case Qt::IntersectClip:
+                m_clip = m_hasClip ? m_clip.intersected(path) : path;
+                m_hasClip = true;
+                break;
+            }
+            m_clipOn = st.clipOperation() != Qt::NoClip;
+        }
+        if (f & DirtyClipEnabled)
+            m_clipOn = st.isClipEnabled();
+    }
+
+    void drawPath(const QPainterPath &path) override { Scope s(*this); m_t.drawPath(path); }
+    void drawPolygon(const QPointF *pts, int n, PolygonDrawMode mode) override
+    {
+        Scope s(*this);
+        if (mode == PolylineMode)
+            m_t.drawPolyline(pts, n);
+        else
+            m_t.drawPolygon(pts, n, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    void drawPolygon(const QPoint *pts, int n, PolygonDrawMode mode) override
+    {
+        Scope s(*this);
+        if (mode == PolylineMode)
+            m_t.drawPolyline(pts, n);
+        else
+            m_t.drawPolygon(pts, n, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    void drawRects(const QRectF *r, int n) override { Scope s(*this); m_t.drawRects(r, n); }
+    void drawRects(const QRect *r, int n) override { Scope s(*this); m_t.drawRects(r, n); }
+    void drawLines(const QLineF *l, int n) override { Scope s(*this); m_t.drawLines(l, n); }
+    void drawLines(const QLine *l, int n) override { Scope s(*this); m_t.drawLines(l, n); }
+    void drawEllipse(const QRectF &r) override { Scope s(*this); m_t.drawEllipse(r); }
+    void drawEllipse(const QRect &r) override { Scope s(*this); m_t.drawEllipse(r); }
+    void drawPoints(const QPointF *p, int n) override { Scope s(*this); m_t.drawPoints(p, n); }
+    void drawPoints(const QPoint *p, int n) override { Scope s(*this); m_t.drawPoints(p, n); }
+    void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override
+    {
+        Scope s(*this);
+        m_t.drawPixmap(r, pm, sr);
+    }
+    void drawTiledPixmap(const QRectF &r, const QPixmap &pm, const QPointF &o) override
+    {
+        Scope s(*this);
+        m_t.drawTiledPixmap(r, pm, o);
+    }
+    void drawImage(const QRectF &r, const QImage &img, const QRectF &sr,
+                   Qt::ImageConversionFlags flags) override
+    {
+        Scope s(*this);
+        m_t.drawImage(r, img, sr, flags);
+    }
+    void drawTextItem(const QPointF &p, const QTextItem &ti) override
+    {
+        Scope s(*this);
+        m_t.setFont(ti.font());
+        m_t.drawText(p, ti.text());
+    }
+
+private:
+    // Target state for one drawing: clip, then transform and tools.
+    struct Scope {
+        explicit Scope(ReplayEngine &e) : t(e.m_t)
+        {
+            t.save();
+            if (e.m_clipOn && e.m_hasClip) {
+                t.setTransform(e.m_base);
+                t.setClipPath(e.m_clip, Qt::IntersectClip);
+            }
+            t.setTransform(e.m_transform * e.m_base);
+            t.setPen(e.m_pen);
+            t.setBrush(e.m_brush);
+            t.setBrushOrigin(e.m_brushOrigin);
+            t.setFont(e.m_font);
+            t.setRenderHints(QPainter::RenderHints(0xFF), false);
+            t.setRenderHints(e.m_hints, true);
+            t.setCompositionMode(e.m_comp);
+            t.setOpacity(e.m_opacity * e.m_baseOpacity);
+        }
+        ~Scope() { t.restore(); }
+        QPainter &t;
+    };
+
+    QPainter &m_t;
+    QTransform m_base;
+    QTransform m_transform;
+    QPen m_pen;
+    QBrush m_brush;
+    QPointF m_brushOrigin;
+    QFont m_font;
+    QPainter::RenderHints m_hints;
+    QPainter::CompositionMode m_comp = QPainter::CompositionMode_SourceOver;
+    qreal m_opacity = 1.0;
+    qreal m_baseOpacity = m_t.opacity();
+    bool m_hasClip = false;
+    bool m_clipOn = false;
+    QPainterPath m_clip;
+};
+
+class ReplayDevice : public QPaintDevice {
+public:
+    ReplayDevice(ReplayEngine &engine, const QPicture &picture) : m_engine(engine), m_pic(picture) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 1 << 20;
+        case PdmWidthMM:
+        case PdmHeightMM: return int((1 << 20) * 25.4 / m_pic.logicalDpiX());
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return m_pic.logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return m_pic.logicalDpiY();
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    ReplayEngine &m_engine;
+    const QPicture &m_pic;
+};
+
+} // namespace
+
 void Metafile::Play(QPainter &painter, const QRectF &target) const
 {
     if (m_empty || !painter.isActive() || target.isEmpty())
@@ -55,19 +228,19 @@ void Metafile::Play(QPainter &painter, const QRectF &target) const
         w = std::max(1, b.right() + 1);
     if (h <= 0)
         h = std::max(1, b.bottom() + 1);
-    // A picture plays scaled by the device's resolution over its own; the
-    // target rectangle already says how large it is to be.
-    double fx = 1, fy = 1;
-    if (const QPaintDevice *d = painter.device()) {
-        if (d->logicalDpiX() > 0 && d->logicalDpiY() > 0) {
-            fx = double(m_picture.logicalDpiX()) / d->logicalDpiX();
-            fy = double(m_picture.logicalDpiY()) / d->logicalDpiY();
-        }
-    }
+    QTransform base;
+    base.translate(target.left(), target.top());
+    base.scale(target.width() / w, target.height() / h);
+    base *= painter.worldTransform();
     painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / w * fx, target.height() / h * fy);
-    painter.drawPicture(0, 0, m_picture);
+    {
+        ReplayEngine engine(painter, base);
+        ReplayDevice device(engine, m_picture);
+        QPainter p(&device);
+        QPicture picture = m_picture; // shared data; play() is not const
+        picture.play(&p);
+        p.end();
+    }
     painter.restore();
 }
 

@@ -94,6 +94,37 @@ TEST(Metafile, TextScalesWithTheTargetAtAnyResolution)
     EXPECT_NEAR(four.left(), 4 * one.left(), 6);
 }
 
+TEST(Metafile, ClipInsideThePictureNeverLiftsTheTargetsClip)
+{
+    Metafile mf;
+    mf.SetWidth(100);
+    mf.SetHeight(100);
+    {
+        MetafileCanvas c(mf);
+        const TRegion r = TRegion::CreateRectRgn(0, 0, 50, 100);
+        c.SelectClipRgn(&r);
+        c.Brush().SetColor(clRed);
+        c.FillRect(QRect(0, 0, 100, 100));
+        c.SelectClipRgn(nullptr);
+        c.Brush().SetColor(clBlue);
+        c.FillRect(QRect(0, 90, 100, 10));
+    }
+    QImage img = blank(100, 100);
+    {
+        QPainter p(&img);
+        p.setClipRect(0, 0, 100, 95);
+        Canvas c(p);
+        c.StretchDraw(QRect(0, 0, 100, 100), mf);
+        c.Brush().SetColor(clLime);
+        c.FillRect(QRect(0, 0, 100, 1)); // the canvas goes on with the painter's clip
+    }
+    EXPECT_EQ(px(img, 10, 50), clRed);
+    EXPECT_EQ(px(img, 60, 50), clWhite);
+    EXPECT_EQ(px(img, 60, 92), clBlue);
+    EXPECT_EQ(px(img, 60, 97), clWhite); // the target's clip holds
+    EXPECT_EQ(px(img, 60, 0), clLime);
+}
+
 TEST(Metafile, EmptyCopyAndClear)
 {
     Metafile empty;
