@@ -57,8 +57,8 @@ namespace {
 // clipped device context is.
 class ReplayEngine : public QPaintEngine {
 public:
-    ReplayEngine(QPainter &target, const QTransform &base)
-        : QPaintEngine(QPaintEngine::AllFeatures), m_t(target), m_base(base)
+    ReplayEngine(QPainter &target, const QTransform &base, int pictureDpiY)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_t(target), m_base(base), m_dpiY(pictureDpiY)
     {
     }
     bool begin(QPaintDevice *) override { return true; }
@@ -142,7 +142,11 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
         Scope s(*this);
-        m_t.setFont(ti.font());
+        // Sizes in points mean points of the recording device, not the target's.
+        QFont f = ti.font();
+        if (f.pixelSize() <= 0 && f.pointSizeF() > 0)
+            f.setPixelSize(std::max(1, int(f.pointSizeF() * m_dpiY / 72.0 + 0.5)));
+        m_t.setFont(f);
         m_t.drawText(p, ti.text());
     }
 
@@ -172,6 +176,7 @@ private:
 
     QPainter &m_t;
     QTransform m_base;
+    int m_dpiY;
     QTransform m_transform;
     QPen m_pen;
     QBrush m_brush;
@@ -234,7 +239,7 @@ void Metafile::Play(QPainter &painter, const QRectF &target) const
     base *= painter.worldTransform();
     painter.save();
     {
-        ReplayEngine engine(painter, base);
+        ReplayEngine engine(painter, base, m_picture.logicalDpiY());
         ReplayDevice device(engine, m_picture);
         QPainter p(&device);
         QPicture picture = m_picture; // shared data; play() is not const

@@ -75,23 +75,29 @@ TEST(Metafile, ReplayIntoLoMetricPrinterCanvas)
 
 TEST(Metafile, TextScalesWithTheTargetAtAnyResolution)
 {
-    Metafile mf;
-    mf.SetWidth(100);
-    mf.SetHeight(40);
+    Metafile recorded;
+    recorded.SetWidth(100);
+    recorded.SetHeight(40);
     {
-        MetafileCanvas c(mf);
+        MetafileCanvas c(recorded);
         c.Font().SetName(kFont);
         c.Font().SetHeight(-20);
         c.Brush().SetStyle(bsClear);
         c.TextOut(5, 5, "HHHH");
     }
-    const QRect one = inkBox(replay(mf, QRect(0, 0, 100, 40), QSize(120, 60)));
-    const QRect four = inkBox(replay(mf, QRect(0, 0, 400, 160), QSize(420, 200), 600));
-    ASSERT_FALSE(one.isNull());
-    ASSERT_FALSE(four.isNull());
-    EXPECT_NEAR(four.height(), 4 * one.height(), 0.15 * 4 * one.height());
-    EXPECT_NEAR(four.width(), 4 * one.width(), 0.15 * 4 * one.width());
-    EXPECT_NEAR(four.left(), 4 * one.left(), 6);
+    const Metafile svg = Metafile::fromSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='40'>"
+        "<text x='5' y='25' font-family='DejaVu Sans' font-size='15pt'>HHHH</text></svg>");
+    for (const Metafile *m : {static_cast<const Metafile *>(&recorded), &svg}) {
+        const Metafile &mf = *m;
+        const QRect one = inkBox(replay(mf, QRect(0, 0, 100, 40), QSize(120, 60)));
+        const QRect four = inkBox(replay(mf, QRect(0, 0, 400, 160), QSize(420, 200), 600));
+        ASSERT_FALSE(one.isNull());
+        ASSERT_FALSE(four.isNull());
+        EXPECT_NEAR(four.height(), 4 * one.height(), 0.15 * 4 * one.height());
+        EXPECT_NEAR(four.width(), 4 * one.width(), 0.15 * 4 * one.width());
+        EXPECT_NEAR(four.left(), 4 * one.left(), 6);
+    }
 }
 
 TEST(Metafile, ClipInsideThePictureNeverLiftsTheTargetsClip)
