@@ -144,6 +144,8 @@ QWidget *ControlContainer::createWidget(QWidget *parent)
     m_syncing = true;
     m_widget->setGeometry(BoundsRect());
     m_syncing = false;
+    if (!Visible())
+        m_widget->hide();
     return m_widget;
 }
 
@@ -162,6 +164,29 @@ void ControlContainer::SetParent(ControlContainer *parent)
     if (m_widget && parent)
         return;
     GraphicControl::SetParent(parent);
+}
+
+void ControlContainer::SetVisible(bool v)
+{
+    GraphicControl::SetVisible(v);
+    if (m_widget)
+        m_widget->setVisible(v);
+}
+
+void ControlContainer::Invalidate()
+{
+    if (m_widget)
+        m_widget->update();
+    else
+        GraphicControl::Invalidate();
+}
+
+void ControlContainer::Repaint()
+{
+    if (m_widget)
+        m_widget->repaint();
+    else
+        GraphicControl::Repaint();
 }
 
 void ControlContainer::invalidateRect(const QRect &rect, bool now)

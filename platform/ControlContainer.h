@@ -52,6 +52,10 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     // A container with a widget lives in the widget tree and takes no parent.
     void SetParent(ControlContainer *parent) override;
+    // With a widget: the widget shows, hides and repaints itself.
+    void SetVisible(bool v) override;
+    void Invalidate() override;
+    void Repaint() override;
     // Repaints an area in container coordinates, later or now.
     void invalidateRect(const QRect &rect, bool now = false);
 

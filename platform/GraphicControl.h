@@ -61,7 +61,7 @@ public:
     QRect ClientRect() const { return QRect(0, 0, Width(), Height()); }
 
     bool Visible() const { return m_visible; }
-    void SetVisible(bool v);
+    virtual void SetVisible(bool v);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Enabled() const { return m_enabled; }
@@ -99,8 +99,8 @@ public:
     // The same at a logical point of a canvas.
     void PaintTo(Canvas &canvas, int x, int y);
     // Asks the parent to paint the control's area again, later or now.
-    void Invalidate();
-    void Repaint();
+    virtual void Invalidate();
+    virtual void Repaint();
     // Maps a point between the control and its top container.
     QPoint ClientToParent(const QPoint &p, const ControlContainer *ancestor = nullptr) const;
 

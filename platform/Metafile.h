@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QPicture>
 #include <QRectF>
+#include <algorithm>
 
 class QIODevice;
 

@@ -196,6 +196,14 @@ TEST(Controls, WidgetRoutesMouseEventsAndDoubleClicks)
     EXPECT_EQ(s.panel.Width(), 150);
     s.panel.SetBounds(0, 0, 60, 60);
     EXPECT_EQ(w->size(), QSize(60, 60));
+    s.panel.Hide();
+    EXPECT_FALSE(w->isVisible());
+
+    // The widget may go first (its parent widget frees it): the container lives on.
+    delete w;
+    EXPECT_EQ(s.panel.widget(), nullptr);
+    s.a->Repaint();
+    EXPECT_EQ(px(s.paint(), 15, 15), clRed);
 }
 
 TEST(Controls, FreeingAChildRemovesItEvenWhileCaptured)
