@@ -1,0 +1,909 @@
+#include "platform/Canvas.h"
+
+#include "platform/Metafile.h"
+#include "platform/Numbers.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QtMath>
+#include <cmath>
+
+namespace plat {
+
+// ---------------------------------------------------------------- TRegion
+
+TRegion TRegion::CreateRectRgn(int x1, int y1, int x2, int y2)
+{
+    TRegion r;
+    const QRect rc = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                           QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+    if (rc.width() > 0 && rc.height() > 0)
+        r.m_path.addRect(QRectF(rc.left(), rc.top(), rc.width(), rc.height()));
+    return r;
+}
+
+TRegion TRegion::CreateEllipticRgn(int x1, int y1, int x2, int y2)
+{
+    TRegion r;
+    const QRectF rc = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    if (rc.width() > 0 && rc.height() > 0)
+        r.m_path.addEllipse(rc);
+    return r;
+}
+
+TRegion TRegion::CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
+{
+    TRegion r;
+    const QRectF rc = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    if (rc.width() > 0 && rc.height() > 0)
+        r.m_path.addRoundedRect(rc, std::abs(w) / 2.0, std::abs(h) / 2.0);
+    return r;
+}
+
+TRegion TRegion::CreatePolygonRgn(const QPolygon &points, PolyFillMode mode)
+{
+    TRegion r;
+    if (points.size() >= 3) {
+        r.m_path.addPolygon(QPolygonF(points));
+        r.m_path.closeSubpath();
+        r.m_path.setFillRule(mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    return r;
+}
+
+TRegion TRegion::fromPath(const QPainterPath &path)
+{
+    TRegion r;
+    r.m_path = path;
+    return r;
+}
+
+TRegion TRegion::combined(const TRegion &other, RegionCombine mode) const
+{
+    TRegion r;
+    switch (mode) {
+    case RGN_AND: r.m_path = m_path.intersected(other.m_path); break;
+    case RGN_OR: r.m_path = m_path.united(other.m_path); break;
+    case RGN_DIFF: r.m_path = m_path.subtracted(other.m_path); break;
+    case RGN_XOR:
+        r.m_path = m_path.united(other.m_path).subtracted(m_path.intersected(other.m_path));
+        break;
+    case RGN_COPY: r.m_path = m_path; break;
+    }
+    return r;
+}
+
+void TRegion::offset(int dx, int dy)
+{
+    m_path.translate(dx, dy);
+}
+
+bool TRegion::isEmpty() const
+{
+    const QRectF b = m_path.boundingRect();
+    return m_path.isEmpty() || b.width() <= 0 || b.height() <= 0;
+}
+
+bool TRegion::contains(const QPoint &p) const
+{
+    return m_path.contains(QPointF(p.x() + 0.5, p.y() + 0.5));
+}
+
+QRect TRegion::boundingRect() const
+{
+    if (isEmpty())
+        return {};
+    const QRectF b = m_path.simplified().boundingRect();
+    const int l = int(std::floor(b.left())), t = int(std::floor(b.top()));
+    const int r = int(std::ceil(b.right())), btm = int(std::ceil(b.bottom()));
+    return QRect(l, t, r - l, btm - t);
+}
+
+// ---------------------------------------------------------------- Canvas
+
+namespace {
+
+QColor qc(TColor c)
+{
+    return toQColor(c);
+}
+
+// Dash lengths of the cosmetic pens, in pixels.
+QList<qreal> cosmeticDashes(TPenStyle s)
+{
+    switch (s) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+// Dash lengths of the geometric pens, in pen widths: dash 3, dot 1, gap 1,
+// as drawn with square caps (the painter adds half a width to both ends of
+// every dash, so the pattern is shortened by that much).
+QList<qreal> geometricDashes(TPenStyle s)
+{
+    switch (s) {
+    case psDash: return {2, 2};
+    case psDot: return {0, 2};
+    case psDashDot: return {2, 2, 0, 2};
+    case psDashDotDot: return {2, 2, 0, 2, 0, 2};
+    default: return {};
+    }
+}
+
+Qt::BrushStyle hatch(TBrushStyle s)
+{
+    switch (s) {
+    case bsSolid: return Qt::SolidPattern;
+    case bsClear: return Qt::NoBrush;
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern; // down to the right
+    case bsBDiagonal: return Qt::BDiagPattern; // up to the right
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::NoBrush;
+}
+
+std::optional<QPainter::CompositionMode> rop(TPenMode m)
+{
+    switch (m) {
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    default: return std::nullopt;
+    }
+}
+
+enum FigureKind { FRect, FRoundRect, FEllipse, FArc, FPie, FChord };
+
+} // namespace
+
+Canvas::Canvas(QPainter &painter) : m_painter(&painter)
+{
+    init();
+}
+
+Canvas::Canvas(QPaintDevice *device) : m_ownPainter(std::make_unique<QPainter>())
+{
+    m_painter = m_ownPainter.get();
+    if (device)
+        m_painter->begin(device);
+    init();
+}
+
+Canvas::~Canvas()
+{
+    if (m_clipLayer && isActive())
+        m_painter->restore();
+    if (m_ownPainter && m_ownPainter->isActive())
+        m_ownPainter->end();
+}
+
+void Canvas::init()
+{
+    m_pen.onChange = [this] { m_geometric = false; };
+    if (QPaintDevice *d = device()) {
+        m_dpiX = d->logicalDpiX() > 0 ? d->logicalDpiX() : 96;
+        m_dpiY = d->logicalDpiY() > 0 ? d->logicalDpiY() : 96;
+    }
+    if (isActive() && m_painter->hasClipping())
+        m_baseClip = m_painter->clipPath();
+}
+
+void Canvas::SetDeviceResolution(int dpiX, int dpiY)
+{
+    if (dpiX > 0 && dpiY > 0) {
+        m_dpiX = dpiX;
+        m_dpiY = dpiY;
+    }
+}
+
+QPaintDevice *Canvas::device() const
+{
+    return m_painter ? m_painter->device() : nullptr;
+}
+
+void Canvas::end()
+{
+    if (m_clipLayer && isActive())
+        m_painter->restore();
+    m_clipLayer = false;
+    if (m_ownPainter && m_ownPainter->isActive())
+        m_ownPainter->end();
+}
+
+bool Canvas::isActive() const
+{
+    return m_painter && m_painter->isActive();
+}
+
+void Canvas::SelectGeometricPen()
+{
+    m_geometric = true;
+}
+
+// ---- mapping
+
+void Canvas::SetMapMode(MapMode mode)
+{
+    m_mapMode = mode;
+}
+
+double Canvas::scaleX() const
+{
+    return m_mapMode == MM_LOMETRIC ? m_dpiX / 254.0 : 1.0;
+}
+
+double Canvas::scaleY() const
+{
+    return m_mapMode == MM_LOMETRIC ? -m_dpiY / 254.0 : 1.0;
+}
+
+QPointF Canvas::LPtoDPF(const QPointF &p) const
+{
+    return QPointF((p.x() - m_windowOrg.x()) * scaleX() + m_viewportOrg.x(),
+                   (p.y() - m_windowOrg.y()) * scaleY() + m_viewportOrg.y());
+}
+
+QPoint Canvas::LPtoDP(const QPoint &p) const
+{
+    if (m_mapMode == MM_TEXT)
+        return p - m_windowOrg + m_viewportOrg;
+    const QPointF d = LPtoDPF(QPointF(p));
+    return QPoint(Round(d.x()), Round(d.y()));
+}
+
+QPoint Canvas::DPtoLP(const QPoint &p) const
+{
+    if (m_mapMode == MM_TEXT)
+        return p - m_viewportOrg + m_windowOrg;
+    return QPoint(Round((p.x() - m_viewportOrg.x()) / scaleX() + m_windowOrg.x()),
+                  Round((p.y() - m_viewportOrg.y()) / scaleY() + m_windowOrg.y()));
+}
+
+QRect Canvas::LPtoDP(const QRect &r) const
+{
+    const QRectF f = deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    return QRect(int(f.left()), int(f.top()), int(f.width()), int(f.height()));
+}
+
+QRectF Canvas::deviceRectF(int x1, int y1, int x2, int y2) const
+{
+    const QPoint a = LPtoDP(QPoint(x1, y1)), b = LPtoDP(QPoint(x2, y2));
+    const int l = std::min(a.x(), b.x()), t = std::min(a.y(), b.y());
+    const int r = std::max(a.x(), b.x()), btm = std::max(a.y(), b.y());
+    return QRectF(l, t, r - l, btm - t);
+}
+
+// ---- pens and figures
+
+bool Canvas::cosmeticPen() const
+{
+    return !m_geometric && m_pen.Width() <= 1;
+}
+
+double Canvas::penDeviceWidth() const
+{
+    if (m_pen.Width() == 0)
+        return m_geometric ? 1.0 : 0.0;
+    if (!m_geometric && m_pen.Width() <= 1)
+        return 1.0;
+    return std::max(1.0, m_pen.Width() * std::abs(scaleX()));
+}
+
+QPen Canvas::makePen(double width, bool &insideFrame) const
+{
+    insideFrame = false;
+    const TPenStyle style = m_pen.Style();
+    if (style == psClear || m_pen.Mode() == pmNop)
+        return QPen(Qt::NoPen);
+    QColor color = qc(m_pen.Color());
+    if (m_pen.Mode() == pmBlack)
+        color = Qt::black;
+    else if (m_pen.Mode() == pmWhite)
+        color = Qt::white;
+    QPen pen(color);
+    pen.setWidthF(width);
+    pen.setCosmetic(width == 0.0);
+    if (m_geometric) {
+        pen.setJoinStyle(Qt::BevelJoin);
+        pen.setCapStyle(Qt::SquareCap);
+        const QList<qreal> d = geometricDashes(style);
+        if (!d.isEmpty())
+            pen.setDashPattern(d);
+    } else if (m_pen.Width() <= 1) {
+        pen.setJoinStyle(Qt::MiterJoin);
+        pen.setCapStyle(Qt::FlatCap);
+        const QList<qreal> d = cosmeticDashes(style);
+        if (!d.isEmpty())
+            pen.setDashPattern(d);
+    } else {
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::RoundCap);
+        insideFrame = style == psInsideFrame;
+    }
+    return pen;
+}
+
+void Canvas::strokeAndFill(const QPainterPath &path, bool fill)
+{
+    if (!isActive())
+        return;
+    QPainter &p = *m_painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (auto mode = rop(m_pen.Mode()))
+        p.setCompositionMode(*mode);
+    if (fill && m_brush.Style() != bsClear) {
+        QBrush b(qc(m_brush.Color()), hatch(m_brush.Style()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(b);
+        p.setBrushOrigin(0, 0);
+        p.drawPath(path);
+    }
+    bool inside = false;
+    const QPen pen = makePen(penDeviceWidth(), inside);
+    if (pen.style() != Qt::NoPen) {
+        p.setBrush(Qt::NoBrush);
+        // Gaps of a styled cosmetic pen take the background colour when the
+        // background is opaque (solid brush).
+        if (!m_geometric && m_pen.Width() <= 1 && pen.style() == Qt::CustomDashLine
+            && m_brush.Style() == bsSolid) {
+            QPen bk = pen;
+            bk.setStyle(Qt::SolidLine);
+            bk.setColor(qc(m_brush.Color()));
+            p.setPen(bk);
+            p.drawPath(path);
+        }
+        p.setPen(pen);
+        p.drawPath(path);
+    }
+    p.restore();
+}
+
+void Canvas::LineTo(int x, int y)
+{
+    const QPoint from = m_penPos;
+    m_penPos = QPoint(x, y);
+    const double off = cosmeticPen() ? 0.0 : 0.5;
+    QPainterPath path;
+    path.moveTo(LPtoDP(from) + QPointF(off, off));
+    path.lineTo(LPtoDP(m_penPos) + QPointF(off, off));
+    strokeAndFill(path, false);
+}
+
+void Canvas::Polyline(const QPolygon &points)
+{
+    if (points.size() < 2)
+        return;
+    const double off = cosmeticPen() ? 0.0 : 0.5;
+    QPainterPath path;
+    path.moveTo(LPtoDP(points[0]) + QPointF(off, off));
+    for (int i = 1; i < points.size(); ++i)
+        path.lineTo(LPtoDP(points[i]) + QPointF(off, off));
+    strokeAndFill(path, false);
+}
+
+void Canvas::Polygon(const QPolygon &points)
+{
+    if (points.size() < 2)
+        return;
+    const double off = cosmeticPen() ? 0.0 : 0.5;
+    QPolygonF poly;
+    for (const QPoint &pt : points)
+        poly << QPointF(LPtoDP(pt)) + QPointF(off, off);
+    QPainterPath path;
+    path.addPolygon(poly);
+    path.closeSubpath();
+    path.setFillRule(m_fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    strokeAndFill(path, true);
+}
+
+void Canvas::figure(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    const QRectF d = deviceRectF(x1, y1, x2, y2);
+    if (d.width() <= 0 || d.height() <= 0)
+        return;
+    // Geometry of the pen's centre line: thin pens run along the first and
+    // last pixel inside the box; wide pens are centred on the same pixels, or
+    // kept inside the box with psInsideFrame.
+    const double w = penDeviceWidth();
+    QRectF g;
+    const bool thin = cosmeticPen() || w <= 1.0;
+    if (thin)
+        g = QRectF(d.left(), d.top(), d.width() - 1, d.height() - 1);
+    else if (!m_geometric && m_pen.Style() == psInsideFrame && kind != FArc)
+        g = QRectF(d.left() + w / 2, d.top() + w / 2, d.width() - w, d.height() - w);
+    else
+        g = QRectF(d.left() + 0.5, d.top() + 0.5, d.width() - 1, d.height() - 1);
+    if (g.width() < 0 || g.height() < 0)
+        g = QRectF(d.center(), QSizeF(0, 0));
+
+    QPainterPath path;
+    bool fill = true;
+    switch (kind) {
+    case FRect: path.addRect(g); break;
+    case FRoundRect: {
+        const double rw = std::min(std::abs(x3 * scaleX()) / 2.0, g.width() / 2);
+        const double rh = std::min(std::abs(y3 * scaleY()) / 2.0, g.height() / 2);
+        path.addRoundedRect(g, rw, rh);
+        break;
+    }
+    case FEllipse: path.addEllipse(g); break;
+    case FArc:
+    case FPie:
+    case FChord: {
+        const QPointF c = g.center();
+        const double rx = std::max(g.width() / 2, 1e-9), ry = std::max(g.height() / 2, 1e-9);
+        const QPointF s = LPtoDPF(QPointF(x3, y3)), e = LPtoDPF(QPointF(x4, y4));
+        const double a0 = qRadiansToDegrees(std::atan2(-(s.y() - c.y()) / ry, (s.x() - c.x()) / rx));
+        const double a1 = qRadiansToDegrees(std::atan2(-(e.y() - c.y()) / ry, (e.x() - c.x()) / rx));
+        double sweep = a1 - a0;
+        while (sweep <= 0)
+            sweep += 360;
+        while (sweep > 360)
+            sweep -= 360;
+        if (kind == FPie) {
+            path.moveTo(c);
+            path.arcTo(g, a0, sweep);
+            path.closeSubpath();
+        } else {
+            path.arcMoveTo(g, a0);
+            path.arcTo(g, a0, sweep);
+            if (kind == FChord)
+                path.closeSubpath();
+        }
+        fill = kind != FArc;
+        break;
+    }
+    }
+    strokeAndFill(path, fill);
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    figure(FRect, x1, y1, x2, y2);
+}
+
+void Canvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h)
+{
+    figure(FRoundRect, x1, y1, x2, y2, w, h);
+}
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    figure(FEllipse, x1, y1, x2, y2);
+}
+
+void Canvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    figure(FArc, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void Canvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    figure(FPie, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void Canvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    figure(FChord, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void Canvas::FillRect(const QRect &r)
+{
+    if (!isActive() || m_brush.Style() == bsClear)
+        return;
+    const QRectF d = deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setBrushOrigin(0, 0);
+    m_painter->fillRect(d, QBrush(qc(m_brush.Color()), hatch(m_brush.Style())));
+    m_painter->restore();
+}
+
+void Canvas::FrameRect(const QRect &r)
+{
+    if (!isActive() || m_brush.Style() == bsClear)
+        return;
+    const QRectF d = deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    if (d.width() <= 0 || d.height() <= 0)
+        return;
+    QPainterPath path;
+    path.addRect(d);
+    path.addRect(d.adjusted(1, 1, -1, -1));
+    path.setFillRule(Qt::OddEvenFill);
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->fillPath(path, QBrush(qc(m_brush.Color()), hatch(m_brush.Style())));
+    m_painter->restore();
+}
+
+void Canvas::FillRgn(const TRegion &rgn)
+{
+    if (!isActive() || m_brush.Style() == bsClear)
+        return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->fillPath(rgn.path(), QBrush(qc(m_brush.Color()), hatch(m_brush.Style())));
+    m_painter->restore();
+}
+
+// ---- text
+
+QFont Canvas::deviceFont() const
+{
+    QFont f(m_font.Name());
+    const double h = std::abs(m_font.Height()) * std::abs(scaleY());
+    if (m_font.Height() < 0) {
+        f.setPixelSize(std::max(1, Round(h)));
+    } else if (m_font.Height() > 0) {
+        // A positive height is the cell height: find the em size giving it.
+        QFont probe(f);
+        probe.setPixelSize(100);
+        const QFontMetricsF fm(probe);
+        const double cell = fm.ascent() + fm.descent();
+        f.setPixelSize(std::max(1, Round(cell > 0 ? h * 100.0 / cell : h)));
+    } else {
+        f.setPixelSize(std::max(1, Round(13 * std::abs(scaleY()))));
+    }
+    f.setBold(m_font.hasStyle(fsBold));
+    f.setItalic(m_font.hasStyle(fsItalic));
+    f.setUnderline(m_font.hasStyle(fsUnderline));
+    f.setStrikeOut(m_font.hasStyle(fsStrikeOut));
+    if (m_font.Pitch() == fpFixed)
+        f.setFixedPitch(true);
+    f.setKerning(false);
+    return f;
+}
+
+QSize Canvas::TextExtent(const QString &text) const
+{
+    const QFont f = deviceFont();
+    const QFontMetrics fm = device() ? QFontMetrics(f, device()) : QFontMetrics(f);
+    const int w = fm.horizontalAdvance(text);
+    const int h = fm.ascent() + fm.descent();
+    if (m_mapMode == MM_TEXT)
+        return QSize(w, h);
+    return QSize(Round(w / std::abs(scaleX())), Round(h / std::abs(scaleY())));
+}
+
+void Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
+{
+    if (!isActive() || text.isEmpty())
+        return;
+    QPainter &p = *m_painter;
+    const QFont f = deviceFont();
+    const QFontMetrics fm(f, device());
+    const double w = fm.horizontalAdvance(text);
+    const double asc = fm.ascent(), desc = fm.descent();
+    double dx = 0, baseline = asc;
+    const unsigned h = m_textAlign & TA_CENTER;
+    if (h == TA_CENTER)
+        dx = -w / 2;
+    else if (h == TA_RIGHT)
+        dx = -w;
+    const unsigned v = m_textAlign & TA_BASELINE;
+    if (v == TA_BASELINE)
+        baseline = 0;
+    else if (v == TA_BOTTOM)
+        baseline = -desc;
+    p.save();
+    if (clip)
+        p.setClipRect(*clip, Qt::IntersectClip);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.translate(ref);
+    if (m_font.Escapement() % 3600 != 0)
+        p.rotate(-m_font.Escapement() / 10.0);
+    if (m_brush.Style() == bsSolid)
+        p.fillRect(QRectF(dx, baseline - asc, w, asc + desc), qc(m_brush.Color()));
+    p.setFont(f);
+    p.setPen(qc(m_font.Color()));
+    p.drawText(QPointF(dx, baseline), text);
+    p.restore();
+}
+
+void Canvas::TextOut(int x, int y, const QString &text)
+{
+    drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr);
+    m_penPos = QPoint(x + TextWidth(text), y);
+}
+
+void Canvas::TextRect(const QRect &rect, int x, int y, const QString &text)
+{
+    if (!isActive())
+        return;
+    const QRectF d = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    if (m_brush.Style() != bsClear)
+        m_painter->fillRect(d, qc(m_brush.Color()));
+    // The rectangle is already filled; the text cell needs no fill of its own.
+    const TBrushStyle keep = m_brush.Style();
+    m_brush.SetStyle(bsClear);
+    drawTextAt(LPtoDP(QPoint(x, y)), text, &d);
+    m_brush.SetStyle(keep);
+}
+
+namespace {
+// Removes '&' prefixes ("&&" stays one '&').
+QString stripPrefix(const QString &s)
+{
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('&') && i + 1 < s.size())
+            ++i;
+        else if (s[i] == QLatin1Char('&'))
+            continue;
+        out += s[i];
+    }
+    return out;
+}
+} // namespace
+
+int Canvas::DrawText(QRect &rect, const QString &text, unsigned format)
+{
+    QString t = text;
+    if (!(format & DT_NOPREFIX))
+        t = stripPrefix(t);
+    if (format & DT_EXPANDTABS)
+        t.replace(QLatin1Char('\t'), QStringLiteral("        "));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList paras;
+    if (format & DT_SINGLELINE)
+        paras << QString(t).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    else
+        paras = t.split(QLatin1Char('\n'));
+
+    const int maxW = rect.width();
+    QStringList lines;
+    for (const QString &para : paras) {
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
+            lines << para;
+            continue;
+        }
+        // Break between words; a word wider than the box stays whole.
+        QString line;
+        int i = 0;
+        while (i <= para.size()) {
+            int j = para.indexOf(QLatin1Char(' '), i);
+            if (j < 0)
+                j = para.size();
+            const QString word = para.mid(i, j - i);
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && TextWidth(candidate) > maxW) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+            i = j + 1;
+        }
+        lines << line;
+    }
+
+    const int lineH = TextHeight(QStringLiteral("Wg"));
+    const int total = lineH * int(lines.size());
+    const int ySign = scaleY() < 0 ? -1 : 1;
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const QString &l : lines)
+            widest = std::max(widest, TextWidth(l));
+        rect.setWidth(widest);
+        rect.setHeight(ySign > 0 ? total : -total);
+        return total;
+    }
+
+    const unsigned keepAlign = m_textAlign;
+    m_textAlign = TA_LEFT | TA_TOP;
+    int y = rect.top();
+    const int height = rect.height() * ySign;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_BOTTOM)
+            y = rect.top() + ySign * (height - lineH);
+        else if (format & DT_VCENTER)
+            y = rect.top() + ySign * ((height - lineH) / 2);
+    }
+    const QRectF clip = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    for (const QString &l : lines) {
+        int x = rect.left();
+        const int w = TextWidth(l);
+        if (format & DT_RIGHT)
+            x = rect.right() + 1 - w;
+        else if (format & DT_CENTER)
+            x = rect.left() + (rect.width() - w) / 2;
+        drawTextAt(LPtoDP(QPoint(x, y)), l, (format & DT_NOCLIP) ? nullptr : &clip);
+        y += ySign * lineH;
+    }
+    m_textAlign = keepAlign;
+    return total;
+}
+
+// ---- pictures
+
+void Canvas::Draw(int x, int y, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    StretchDraw(QRect(x, y, image.width(), image.height()), image);
+}
+
+void Canvas::StretchDraw(const QRect &rect, const QImage &image)
+{
+    if (!isActive() || image.isNull())
+        return;
+    const QRectF d = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    if (d.isEmpty())
+        return;
+    m_painter->drawImage(d, image);
+}
+
+void Canvas::StretchDraw(const QRect &rect, const Metafile &metafile)
+{
+    if (!isActive() || metafile.Empty())
+        return;
+    const QRectF d = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    if (d.isEmpty())
+        return;
+    metafile.Play(*m_painter, d);
+}
+
+void Canvas::Draw(int x, int y, const Metafile &metafile)
+{
+    if (metafile.Width() > 0 && metafile.Height() > 0)
+        StretchDraw(QRect(x, y, metafile.Width(), metafile.Height()), metafile);
+}
+
+void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect)
+{
+    if (!isActive() || source.isNull())
+        return;
+    const QRectF d = deviceRectF(dest.left(), dest.top(), dest.right() + 1, dest.bottom() + 1);
+    m_painter->save();
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter->drawImage(d, source, QRectF(sourceRect));
+    m_painter->restore();
+}
+
+void Canvas::CopyRect(const QRect &dest, const Canvas &source, const QRect &sourceRect)
+{
+    const QImage *img = source.image();
+    if (!img)
+        return;
+    QRect s = source.LPtoDP(sourceRect);
+    s = source.painter().deviceTransform().mapRect(s);
+    // Copy first: the source may be the device this canvas paints on.
+    CopyRect(dest, img->copy(s), QRect(QPoint(0, 0), s.size()));
+}
+
+const QImage *Canvas::image() const
+{
+    QPaintDevice *d = device();
+    if (d && d->devType() == QInternal::Image)
+        return static_cast<QImage *>(d);
+    return nullptr;
+}
+
+TColor Canvas::Pixel(int x, int y) const
+{
+    const QImage *img = image();
+    if (!img)
+        return -1;
+    const QPointF dp = m_painter->deviceTransform().map(QPointF(LPtoDP(QPoint(x, y))) + QPointF(0.5, 0.5));
+    const QPoint px(int(std::floor(dp.x())), int(std::floor(dp.y())));
+    if (!img->rect().contains(px))
+        return -1;
+    return fromQColor(img->pixelColor(px));
+}
+
+void Canvas::SetPixel(int x, int y, TColor color)
+{
+    if (!isActive())
+        return;
+    const QPoint d = LPtoDP(QPoint(x, y));
+    m_painter->fillRect(QRect(d, QSize(1, 1)), qc(color));
+}
+
+// ---- clipping
+
+// The clip region lives in a saved painter state of its own, intersected with
+// the clip the painter had: removing it restores that state, so a recorded
+// picture never lifts the clip of the painter it is played on.
+void Canvas::applyClip()
+{
+    if (!isActive())
+        return;
+    if (m_clipLayer) {
+        m_painter->restore();
+        m_clipLayer = false;
+    }
+    if (m_clip) {
+        m_painter->save();
+        m_clipLayer = true;
+        m_painter->setClipPath(m_clip->path(), Qt::IntersectClip);
+    }
+}
+
+void Canvas::SelectClipRgn(const TRegion *rgn)
+{
+    if (rgn)
+        m_clip = *rgn;
+    else
+        m_clip.reset();
+    applyClip();
+}
+
+void Canvas::ExtSelectClipRgn(const TRegion &rgn, RegionCombine mode)
+{
+    if (mode == RGN_COPY) {
+        SelectClipRgn(&rgn);
+        return;
+    }
+    TRegion current;
+    if (m_clip) {
+        current = *m_clip;
+    } else {
+        // No clip yet: the whole device.
+        QRect all(-1000000, -1000000, 2000000, 2000000);
+        if (device())
+            all = m_painter->deviceTransform().inverted().mapRect(QRect(0, 0, device()->width(), device()->height()));
+        current = TRegion::CreateRectRgn(all);
+    }
+    m_clip = current.combined(rgn, mode);
+    applyClip();
+}
+
+void Canvas::IntersectClipRect(int x1, int y1, int x2, int y2)
+{
+    const QRectF d = deviceRectF(x1, y1, x2, y2);
+    ExtSelectClipRgn(TRegion::CreateRectRgn(d.toRect()), RGN_AND);
+}
+
+void Canvas::ExcludeClipRect(int x1, int y1, int x2, int y2)
+{
+    const QRectF d = deviceRectF(x1, y1, x2, y2);
+    ExtSelectClipRgn(TRegion::CreateRectRgn(d.toRect()), RGN_DIFF);
+}
+
+QRect Canvas::ClipRect() const
+{
+    QRect box;
+    if (device())
+        box = m_painter->deviceTransform().inverted().mapRect(QRect(0, 0, device()->width(), device()->height()));
+    if (m_baseClip)
+        box &= TRegion::fromPath(*m_baseClip).boundingRect();
+    if (m_clip)
+        box &= m_clip->boundingRect();
+    const QPoint a = DPtoLP(box.topLeft()), b = DPtoLP(box.bottomRight() + QPoint(1, 1));
+    return QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));
+}
+
+namespace {
+QImage measureImage()
+{
+    QImage img(1, 1, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780); // 96 pixels per inch
+    img.setDotsPerMeterY(3780);
+    return img;
+}
+} // namespace
+
+MeasureCanvas::MeasureCanvas() : QImage(measureImage()), Canvas(static_cast<QImage *>(this))
+{
+}
+
+} // namespace plat
