@@ -46,6 +46,9 @@ public:
     ~GraphicControl() override;
 
     QString className() const override { return QStringLiteral("TGraphicControl"); }
+    // Tag, Left, Top, Width, Height, Cursor, Hint, HelpContext (see
+    // GraphicsProperties.h); descendants name this list as their base.
+    const PropertyList &publishedProperties() const override;
 
     int Left() const { return m_bounds.left(); }
     int Top() const { return m_bounds.top(); }
