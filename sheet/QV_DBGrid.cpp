@@ -186,6 +186,8 @@ bool TQV_DBGrid::IsImageColumn(int column) const
 void TQV_DBGrid::DrawImageCell(QPainter *painter, const QRect &cell, const QVariant &value, const QString &text,
                                const QBrush &background) const
 {
+    painter->save();
+    painter->setClipRect(cell, Qt::IntersectClip);
     painter->fillRect(cell, background);
     // An empty value reads as false.
     if (value.isValid() && value.toBool()) {
@@ -203,6 +205,7 @@ void TQV_DBGrid::DrawImageCell(QPainter *painter, const QRect &cell, const QVari
         const QFontMetrics fm(painter->font());
         painter->drawText(QPoint(cell.left() + FImgWidth, cell.top() + fm.ascent()), text);
     }
+    painter->restore();
 }
 
 void TQV_DBGrid::TimerTimer()

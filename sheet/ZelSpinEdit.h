@@ -9,6 +9,17 @@ class TZelSpinEdit : public QSpinBox {
 public:
     explicit TZelSpinEdit(QWidget *parent = nullptr);
 
+    // The integer spin edit's own bounds: equal bounds (0 and 0 at creation)
+    // leave the value unlimited.
+    int Value() const { return value(); }
+    void SetValue(int v) { setValue(v); }
+    int MinValue() const { return FMinValue; }
+    void SetMinValue(int v);
+    int MaxValue() const { return FMaxValue; }
+    void SetMaxValue(int v);
+    int Increment() const { return singleStep(); }
+    void SetIncrement(int v) { setSingleStep(v); }
+
     // Fired with the control as sender after the base class has handled the
     // mouse entering or leaving it.
     plat::TNotifyEvent OnMouseEnter;
@@ -17,4 +28,10 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+
+private:
+    void applyBounds();
+
+    int FMinValue = 0;
+    int FMaxValue = 0;
 };

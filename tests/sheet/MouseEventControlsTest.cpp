@@ -61,3 +61,24 @@ TEST(MouseEventControls, FormFontReachesTheListedClassesOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZelSpinEdit, EqualBoundsLeaveTheValueFree)
+{
+    TZelSpinEdit e;
+    e.SetValue(12345);
+    EXPECT_EQ(e.Value(), 12345);
+    e.SetValue(-7);
+    EXPECT_EQ(e.Value(), -7);
+    e.SetMinValue(1);
+    e.SetMaxValue(60);
+    EXPECT_EQ(e.Value(), 1);
+    e.SetValue(75);
+    EXPECT_EQ(e.Value(), 60);
+    e.SetMaxValue(1);
+    e.SetValue(-500);
+    EXPECT_EQ(e.Value(), -500);
+}
+
+} // namespace
