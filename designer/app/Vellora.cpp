@@ -1,20 +1,7 @@
 // Vellora: the label designer.
-#include "platform/Fonts.h"
-#include "sheet/QV_Commlib.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "designer/VelloraProgram.h"
 
 int main(int argc, char **argv)
 {
-    plat::setupFonts();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vellora"));
-    SetProgramFiles(QStringLiteral("Label.Dat"));
-
-    QMainWindow w;
-    w.setWindowTitle(ReadIniString(IniFileName, QStringLiteral("MainForm"), QStringLiteral("Caption")));
-    w.resize(1024, 768);
-    w.show();
-    return app.exec();
+    return VelloraProgramMain(argc, argv);
 }

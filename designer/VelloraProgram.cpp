@@ -1,0 +1,134 @@
+#include "designer/VelloraProgram.h"
+
+#include "designer/SingleInstance.h"
+#include "designer/SplashForm.h"
+#include "designer/UpdateCheck.h"
+#include "platform/Beep.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Paths.h"
+#include "platform/ResourceBundle.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/QV_Common.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+const QStringList &VelloraCreationOrder()
+{
+    static const QStringList order{
+        QStringLiteral("TDBModule"),        QStringLiteral("TMainForm"),
+        QStringLiteral("TNewJobFrm"),       QStringLiteral("TImageFrm"),
+        QStringLiteral("TZipbarcodeFrm"),   QStringLiteral("TbarcodeFrm"),
+        QStringLiteral("Tbarcode2Frm"),     QStringLiteral("TMakeDBFrm"),
+        QStringLiteral("TDBAdminFrm"),      QStringLiteral("TMakeLabelFrm"),
+        QStringLiteral("TMakeBarcodeFrm"),  QStringLiteral("TWordArtForm"),
+        QStringLiteral("TprvLabelWorkForm"), QStringLiteral("TPropertyForm"),
+        QStringLiteral("TSerialNumberForm"), QStringLiteral("TQV_SpecialCharFrm"),
+        QStringLiteral("TTipForm"),         QStringLiteral("TAddrTextFrm"),
+        QStringLiteral("TPostBoxFrm"),      QStringLiteral("TShapeFrm"),
+    };
+    return order;
+}
+
+std::vector<std::pair<QString, std::unique_ptr<QObject>>>
+StartupFormRegistry::createInOrder(const QStringList &order) const
+{
+    std::vector<std::pair<QString, std::unique_ptr<QObject>>> created;
+    for (const QString &name : order) {
+        const auto it = m_factories.find(name);
+        if (it == m_factories.end())
+            continue;
+        created.emplace_back(name, std::unique_ptr<QObject>(it->second()));
+    }
+    return created;
+}
+
+void RegisterVelloraForms(StartupFormRegistry &registry)
+{
+    // The main window until its own unit replaces this stand-in.
+    registry.add(QStringLiteral("TMainForm"), [] {
+        auto *w = new QMainWindow;
+        w->setObjectName(QStringLiteral("MainForm"));
+        w->setWindowTitle(ReadIniString(IniFileName, QStringLiteral("MainForm"), QStringLiteral("Caption")));
+        w->resize(1024, 768);
+        return w;
+    });
+}
+
+bool CheckResourceFile()
+{
+    if (!plat::ResourceBundle::findBundleFile().isEmpty())
+        return true;
+    plat::MessageBox(QStringLiteral("resource.dll 파일을 찾을 수 없습니다."), QStringLiteral("파일에러"), plat::MB_OK);
+    plat::Beep();
+    return false;
+}
+
+StartupGate RunStartupChecks(SingleInstance *instance, qint64 applicationHandle)
+{
+    // A running instance comes to the front; this one starts on all the same.
+    if (instance && !instance->notifyRunning())
+        instance->listen();
+
+    if (!CheckResourceFile())
+        return StartupGate::NoResourceFile;
+
+    bool updaterStarted = false;
+    if (IsInternetConnected())
+        updaterStarted = RunUpdateCheck(applicationHandle).updaterStarted();
+
+    WriteOpenHandle(applicationHandle);
+    return updaterStarted ? StartupGate::UpdaterStarted : StartupGate::Continue;
+}
+
+int VelloraProgramMain(int argc, char **argv)
+{
+    plat::setupFonts();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellora"));
+    SetProgramFiles(QStringLiteral("Label.Dat"));
+
+    // The process id stands for the application window's handle: it names
+    // this instance to an updater and in [OPENHANDLE].
+    const qint64 appHandle = QApplication::applicationPid();
+    SingleInstance instance;
+    QPointer<QWidget> mainWindow;
+    instance.setActivateHandler([&mainWindow] { SingleInstance::bringToFront(mainWindow); });
+
+    switch (RunStartupChecks(&instance, appHandle)) {
+    case StartupGate::NoResourceFile:
+        return 1;
+    case StartupGate::UpdaterStarted:
+        return 0;
+    case StartupGate::Continue:
+        break;
+    }
+
+    auto splash = std::make_unique<TSplashForm>();
+    splash->show();
+    splash->repaint();
+    QApplication::setApplicationDisplayName(QStringLiteral("Vellora(벨로라)"));
+
+    StartupFormRegistry registry;
+    RegisterVelloraForms(registry);
+    auto forms = registry.createInOrder(VelloraCreationOrder());
+    for (auto &[name, object] : forms) {
+        if (name == QLatin1String("TMainForm"))
+            mainWindow = qobject_cast<QWidget *>(object.get());
+    }
+
+    QTimer::singleShot(2000, &app, [&splash, &mainWindow] {
+        splash.reset();
+        if (mainWindow)
+            mainWindow->show();
+    });
+    const int code = app.exec();
+
+    splash.reset();
+    while (!forms.empty())
+        forms.pop_back();
+    return code;
+}
