@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Net.h"
 #include "platform/ResourceBundle.h"
+#include "platform/Shell.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QLabel>
@@ -139,6 +140,31 @@ TEST_F(Startup, ResourceBundleServesEveryToolBarPicture)
     EXPECT_TRUE(plat::ResourceBundle::picture(QStringLiteral("ICON_NOTHING")).isNull());
     plat::ResourceBundle::close();
     EXPECT_FALSE(plat::ResourceBundle::isOpen());
+}
+
+TEST_F(Startup, HandleIsWrittenAlsoWhenAnUpdaterStarts)
+{
+    LocalHttpServer server;
+    server.addFile(QStringLiteral("/ver.dat"), "[Update]\r\nVersion=20300101\r\n");
+    put(QStringLiteral("RESOURCE.DLL"), "x");
+    put(QStringLiteral("UpdateType.dat"), "[updatetype]\r\nupdate=velloralabel\r\n");
+    put(QStringLiteral("Label.dat"), "[OPENHANDLE]\r\nHANDLE=0\r\n[Update]\r\nURL=" + server.url().toUtf8()
+                                         + "\r\nVersionFile=ver.dat\r\nVersion=20200101\r\n");
+    put(QStringLiteral("RezadEdeziz"), "#!/bin/sh\n");
+    QFile(program + QStringLiteral("/RezadEdeziz")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+
+    plat::DialogScript dialogs;
+    dialogs.push(plat::IDOK);
+    plat::ShellRecorder shell;
+    plat::setInternetConnectedOverride(false);
+    EXPECT_EQ(RunStartupChecks(nullptr, 555), StartupGate::Continue); // offline: no check
+    EXPECT_TRUE(shell.calls().empty());
+    plat::setInternetConnectedOverride(true);
+    EXPECT_EQ(RunStartupChecks(nullptr, 556), StartupGate::UpdaterStarted);
+    plat::setInternetConnectedOverride(std::nullopt);
+    ASSERT_EQ(shell.calls().size(), 1u);
+    EXPECT_TRUE(shell.calls().front().target.endsWith(QStringLiteral("/RezadEdeziz")));
+    EXPECT_EQ(ReadOpenHandle(), 556);
 }
 
 // --- splash window -----------------------------------------------------------

@@ -66,6 +66,11 @@ const UpdateCase kCases[] = {
      nullptr, "20090102", plat::IDOK, O::UpdaterStarted, "20090101", nullptr, false},
 };
 
+void PrintTo(const UpdateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class UpdateDecision : public StartupFixture, public ::testing::WithParamInterface<UpdateCase> {};
 
 } // namespace
