@@ -125,7 +125,7 @@ UpdateCheckResult RunUpdateCheck(qint64 applicationHandle)
 
     QString shownName;
     if (r.path == UpdatePath::A) {
-        shownName = QStringLiteral("RezadEdeziz.exe");
+        shownName = QStringLiteral("RezadEdeziz");
         r.updater = FindUpdaterProgram(QStringLiteral("RezadEdeziz"));
     } else {
         const QString handle = QString::number(applicationHandle);

@@ -58,6 +58,8 @@ const UpdateCase kCases[] = {
      false},
     {"EmptyInstalledIsOlderThanAnyOffered", {"PrgUpdate"}, nullptr, "UpdateType.dat", "", nullptr, nullptr,
      "0", plat::IDCANCEL, O::Declined, "", nullptr, false},
+    {"PathB_NoUpdateKeysInUpdateType_NoAddressNoUpdate", {"PrgUpdate"}, nullptr, "Sorvane.dat", "1", nullptr,
+     nullptr, "2", plat::IDOK, O::DownloadFailed, "", nullptr, false},
     {"Http404_IsNoUpdate", {"RezadEdeziz.exe"}, "velloralabel", "Label.dat", "20090101", nullptr, nullptr,
      nullptr, plat::IDOK, O::DownloadFailed, "", nullptr, false},
     {"Cancel_StartsNothing", {"RezadEdeziz.exe"}, "velloralabel", "Label.dat", "20090101", nullptr, nullptr,
@@ -124,6 +126,10 @@ TEST_P(UpdateDecision, FollowsTheRules)
         }
     }
     EXPECT_EQ(questions, asked ? 1 : 0);
+    if (c.expected == O::UpdaterStarted && !c.expectStarted)
+        EXPECT_TRUE(std::any_of(dialogs.shown().begin(), dialogs.shown().end(), [](const plat::ShownDialog &d) {
+            return d.text.endsWith(QStringLiteral("/RezadEdeziz 파일을 찾을 수 없습니다."));
+        }));
 
     if (c.expectStarted) {
         ASSERT_EQ(shell.calls().size(), 1u);
