@@ -15,6 +15,14 @@
 
 // ------------------------------------------------------------ SheetPicture
 
+namespace {
+QByteArray shortString(const char *text)
+{
+    const QByteArray b(text);
+    return char(b.size()) + b;
+}
+} // namespace
+
 void SheetPicture::Clear()
 {
     m_bitmap = QImage();
@@ -57,13 +65,13 @@ QByteArray SheetPicture::Data() const
         QBuffer buf(&bmp);
         buf.open(QIODevice::WriteOnly);
         m_bitmap.save(&buf, "BMP");
-        out = plat::encodeShortString(QStringLiteral("TBitmap"));
+        out = shortString("TBitmap");
         char len[4];
         qToLittleEndian<qint32>(qint32(bmp.size()), len);
         out.append(len, 4);
         out.append(bmp);
     } else {
-        out = plat::encodeShortString(QStringLiteral("TMetafile"));
+        out = shortString("TMetafile");
         out.append(m_metafile.SaveToBytes());
     }
     return out;
