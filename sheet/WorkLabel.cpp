@@ -194,6 +194,22 @@ void TQV_WorkLabel::loaded()
     UpdateSheetBounds();
 }
 
+bool TQV_WorkLabel::acceptUnknownProperty(const QString &path, const plat::StreamValue &value)
+{
+    Q_UNUSED(value);
+    static const QStringList paintBox = {
+        QStringLiteral("Align"),          QStringLiteral("Anchors"),    QStringLiteral("Constraints"),
+        QStringLiteral("DragCursor"),     QStringLiteral("DragKind"),   QStringLiteral("DragMode"),
+        QStringLiteral("Enabled"),        QStringLiteral("Font"),       QStringLiteral("ParentColor"),
+        QStringLiteral("ParentFont"),     QStringLiteral("ParentShowHint"), QStringLiteral("PopupMenu"),
+        QStringLiteral("ShowHint"),       QStringLiteral("Visible"),
+    };
+    const QString head = path.section(QLatin1Char('.'), 0, 0);
+    if (head.startsWith(QLatin1String("On"), Qt::CaseInsensitive) && !path.contains(QLatin1Char('.')))
+        return true;
+    return paintBox.contains(head, Qt::CaseInsensitive);
+}
+
 void TQV_WorkLabel::hookLabelSize()
 {
     FLabelSize->ownerChanged = [this] { UpdateSheetBounds(); };

@@ -59,6 +59,9 @@ public:
     // PrintSheet, PrintLabelPaper, ShadowFlag, BackImage.Picture.Data.
     const plat::PropertyList &publishedProperties() const override;
     void loaded() override;
+    // The paint box's own published properties that this class does not keep
+    // (Align, Font.*, Visible, events ...) are skipped when read.
+    bool acceptUnknownProperty(const QString &path, const plat::StreamValue &value) override;
 
     // ---- published
     uint16_t ZoomPercent() const { return FZoomPercent; }

@@ -447,6 +447,18 @@ TEST(WorkLabelZoom, SkipsPanelsHandlesAndHonoursTheSwitch)
     EXPECT_EQ(obj->BoundsRect(), QRect(10, 10, 20, 20));
 }
 
+TEST(WorkLabelZoom, ZeroZoomLeavesTheObjects)
+{
+    WorkSpace ws;
+    auto *o = ws.add<plat::GraphicControl>(QRect(10, 10, 20, 20));
+    ws.label->SetZoomPercent(0);
+    EXPECT_EQ(o->BoundsRect(), QRect(10, 10, 20, 20));
+    ws.label->SetZoomPercent(100);
+    EXPECT_EQ(o->BoundsRect(), QRect(10, 10, 20, 20));
+    ws.label->SetZoomPercent(300);
+    EXPECT_EQ(o->BoundsRect(), QRect(30, 30, 60, 60));
+}
+
 TEST(WorkLabelZoom, StockChangesResizeTheLabel)
 {
     TQV_WorkLabel w;

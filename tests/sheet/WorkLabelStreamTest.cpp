@@ -170,6 +170,23 @@ TEST(WorkLabelStream, BackImageTravelsAsPictureData)
     EXPECT_THROW(plat::componentFromBytes(bad, &r2), plat::StreamReadError);
 }
 
+TEST(WorkLabelStream, PaintBoxPropertiesAreSkipped)
+{
+    Bytes e;
+    e.raw({'T', 'P', 'F', '0'}).ss("TQV_WorkLabel").ss("WorkLabel1");
+    e.ident("Align", "alNone").boolean("Visible", true).ss("Font.Name").raw({6}).ss("Arial");
+    e.int8("ZoomPercent", 80).ss("OnMouseDown").raw({7}).ss("WorkLabelMouseDown");
+    e.raw({0, 0});
+    TQV_WorkLabel r;
+    plat::componentFromBytes(e.b, &r);
+    EXPECT_EQ(r.ZoomPercent(), 80);
+
+    Bytes bad;
+    bad.raw({'T', 'P', 'F', '0'}).ss("TQV_WorkLabel").ss("").int8("NoSuchProperty", 1).raw({0, 0});
+    TQV_WorkLabel r2;
+    EXPECT_THROW(plat::componentFromBytes(bad.b, &r2), plat::StreamReadError);
+}
+
 TEST(WorkLabelStream, SettersOfThePropertyTable)
 {
     TQV_WorkLabel w;
