@@ -3,6 +3,7 @@
 // with a change notification. Their enumerations keep the class library's
 // ordinal order; name tables give the identifiers streams use ("psSolid").
 #include "platform/Color.h"
+#include "platform/Fonts.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,9 +31,8 @@ enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 using TFontStyles = uint8_t;
 constexpr TFontStyles fontStyleBit(TFontStyle s) { return static_cast<TFontStyles>(1u << s); }
 
-using TFontCharset = uint8_t;
-constexpr TFontCharset DEFAULT_CHARSET = 1;
-constexpr TFontCharset HANGEUL_CHARSET = 129;
+// The character-set constants are those of Fonts.h.
+using TFontCharset = FontCharset;
 
 // Identifier tables, in ordinal order. Lookups by name ignore case.
 template <typename E> struct EnumInfo;
