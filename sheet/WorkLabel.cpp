@@ -167,7 +167,9 @@ const plat::PropertyList &TQV_WorkLabel::publishedProperties() const
             .object("LabelSize", &labelSizeProperties, [](W &w) { return w.LabelSize(); })
             .color("Color", &W::Color, &W::SetColor).def(plat::clWhite)
             .floating("LeftMargin", &W::LeftMargin, &W::SetLeftMargin)
-            .floating("TopMargin", &W::TopMargin, &W::SetTopMargin)
+            // Read back as stored: the setter's "less 1.0" would shift the offset
+            // by another millimetre on every save and open.
+            .floating("TopMargin", &W::TopMargin, [](W &w, double v) { w.FTopMargin = v; })
             .integer("LabelCount", &W::LabelCount, &W::SetLabelCount)
             .integer("FromLabel", &W::FromLabel, &W::SetFromLabel)
             .integer("PrintStartPage", &W::PrintStartPage, &W::SetPrintStartPage)

@@ -108,6 +108,8 @@ TEST(WorkLabelStream, HandBuiltStream)
     EXPECT_EQ(r->LabelSize()->Rows(), 300);
     EXPECT_EQ(r->LabelSize()->Shape(), stRoundRect);
     EXPECT_EQ(r->GridColor(), plat::clRed);
+    EXPECT_EQ(r->TopMargin(), 2.0); // as stored, not shifted again
+    EXPECT_EQ(plat::componentToBytes(*r).toHex(' '), e.b.toHex(' '));
     EXPECT_EQ(r->ZoomPercent(), 100);
     EXPECT_EQ(r->Width(), 108);
 }
