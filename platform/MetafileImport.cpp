@@ -37,6 +37,79 @@ Reader reader(const QByteArray &d)
     return Reader{reinterpret_cast<const unsigned char *>(d.constData()), d.size()};
 }
 
+// A device-independent bitmap: its header at off (bmiLen bytes with the
+// colour table), its pixels at bitsOff (bitsLen bytes). Run-length packed
+// bitmaps are refused: their decoders trust the data.
+bool dibSane(const Reader &r, qsizetype off, qsizetype bmiLen, qsizetype bitsOff, qsizetype bitsLen)
+{
+    if (!r.has(off, bmiLen) || !r.has(bitsOff, bitsLen) || bmiLen < 12)
+        return false;
+    const uint32_t headerSize = r.u32(off);
+    int64_t width, height;
+    uint32_t bits, compression = 0, used = 0;
+    if (headerSize == 12) {
+        width = r.u16(off + 4);
+        height = r.u16(off + 6);
+        bits = r.u16(off + 10);
+    } else {
+        if (headerSize < 40 || bmiLen < qsizetype(headerSize))
+            return false;
+        width = r.i32(off + 4);
+        height = r.i32(off + 8);
+        bits = r.u16(off + 14);
+        compression = r.u32(off + 16);
+        used = r.u32(off + 32);
+    }
+    if (width <= 0 || height == 0 || height == INT32_MIN)
+        return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    uint64_t colours = 0;
+    if (bits <= 8) {
+        if (used > (1u << bits))
+            return false;
+        colours = used ? used : (1u << bits);
+    }
+    const uint64_t table = headerSize + colours * (headerSize == 12 ? 3 : 4)
+                           + ((compression == 3 && headerSize == 40) ? 12 : 0);
+    if (table > uint64_t(bmiLen))
+        return false;
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: { // BI_BITFIELDS
+        const uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;
+        const uint64_t rows = uint64_t(height < 0 ? -height : height);
+        return stride * rows <= uint64_t(bitsLen);
+    }
+    case 4: // BI_JPEG
+    case 5: // BI_PNG
+        return bitsLen > 0;
+    default:
+        return false;
+    }
+}
+
+// A packed bitmap (header, colour table, pixels) from off to end.
+bool packedDibSane(const Reader &r, qsizetype off, qsizetype end)
+{
+    if (!r.has(off, 16) || end <= off)
+        return false;
+    const uint32_t headerSize = r.u32(off);
+    uint64_t table = headerSize;
+    if (headerSize == 12 || headerSize >= 40) {
+        const uint32_t bits = headerSize == 12 ? r.u16(off + 10) : r.u16(off + 14);
+        const uint32_t used = headerSize == 12 ? 0 : (r.has(off, 36) ? r.u32(off + 32) : 0);
+        const uint32_t compression = headerSize == 12 ? 0 : (r.has(off, 20) ? r.u32(off + 16) : 0);
+        if (bits <= 8 && bits > 0)
+            table += uint64_t(used && used <= (1u << bits) ? used : (1u << bits)) * (headerSize == 12 ? 3 : 4);
+        if (compression == 3 && headerSize == 40)
+            table += 12;
+    }
+    if (table > uint64_t(end - off))
+        return false;
+    return dibSane(r, off, qsizetype(table), off + qsizetype(table), end - off - qsizetype(table));
+}
+
 // ------------------------------------------------------------------ EMF
 
 struct EmfLayout {
@@ -66,9 +139,28 @@ bool emfRecordSane(const Reader &r, qsizetype pos, uint32_t type, uint32_t size,
     case 39: return atLeast(24) && handleOk(r.u32(pos + 8));  // CREATEBRUSHINDIRECT
     case 49: return atLeast(16) && handleOk(r.u32(pos + 8));  // CREATEPALETTE
     case 82: return atLeast(92) && handleOk(r.u32(pos + 8));  // EXTCREATEFONTINDIRECTW
-    case 93:                                                   // CREATEMONOBRUSH
-    case 94:                                                   // CREATEDIBPATTERNBRUSHPT
-    case 95: return atLeast(32) && handleOk(r.u32(pos + 8));  // EXTCREATEPEN
+    case 93:   // CREATEMONOBRUSH
+    case 94: { // CREATEDIBPATTERNBRUSHPT
+        if (!atLeast(32) || !handleOk(r.u32(pos + 8)))
+            return false;
+        const uint32_t offBmi = r.u32(pos + 16), cbBmi = r.u32(pos + 20);
+        const uint32_t offBits = r.u32(pos + 24), cbBits = r.u32(pos + 28);
+        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
+               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
+    }
+    case 95: { // EXTCREATEPEN: optional brush bitmap, style entries
+        if (!atLeast(52) || !handleOk(r.u32(pos + 8)))
+            return false;
+        const uint32_t offBmi = r.u32(pos + 12), cbBmi = r.u32(pos + 16);
+        const uint32_t offBits = r.u32(pos + 20), cbBits = r.u32(pos + 24);
+        const uint64_t entries = r.u32(pos + 48);
+        if (52 + entries * 4 > size)
+            return false;
+        if (cbBmi == 0 && cbBits == 0)
+            return true;
+        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
+               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
+    }
     case 2: case 3: case 4: case 5: case 6: // POLYBEZIER .. POLYBEZIERTO (32-bit points)
     case 85: case 86: case 87: case 88: case 89: { // the 16-bit forms
         if (!atLeast(28))
@@ -90,8 +182,55 @@ bool emfRecordSane(const Reader &r, qsizetype pos, uint32_t type, uint32_t size,
             sum += r.u32(pos + 32 + qsizetype(i) * 4);
         return sum <= count;
     }
+    case 83: case 84: { // EXTTEXTOUTA, EXTTEXTOUTW: the text record at 36
+        if (!atLeast(76))
+            return false;
+        const uint64_t chars = r.u32(pos + 44);
+        const uint64_t offString = r.u32(pos + 48);
+        const uint64_t offDx = r.u32(pos + 72);
+        const uint64_t charBytes = type == 84 ? 2 : 1;
+        if (chars && offString + chars * charBytes > size)
+            return false;
+        return !chars || offDx == 0 || offDx + chars * 4 <= size;
+    }
+    case 108: return false; // SMALLTEXTOUT: not produced by the programs, not trusted
+    case 76: case 77: case 114: case 116: { // BITBLT, STRETCHBLT, ALPHABLEND, TRANSPARENTBLT
+        if (!atLeast(100))
+            return false;
+        const uint32_t offBmi = r.u32(pos + 84), cbBmi = r.u32(pos + 88);
+        const uint32_t offBits = r.u32(pos + 92), cbBits = r.u32(pos + 96);
+        if (cbBmi == 0 && cbBits == 0)
+            return true; // no source bitmap
+        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
+               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
+    }
+    case 80: case 81: { // SETDIBITSTODEVICE, STRETCHDIBITS
+        if (!atLeast(64))
+            return false;
+        const uint32_t offBmi = r.u32(pos + 48), cbBmi = r.u32(pos + 52);
+        const uint32_t offBits = r.u32(pos + 56), cbBits = r.u32(pos + 60);
+        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
+               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
+    }
+    case 78: case 79: return false; // MASKBLT, PLGBLT: not trusted
     default: return true;
     }
+}
+
+// Description and pixel format of the header must lie inside it.
+bool emfHeaderSane(const Reader &r, uint32_t headerSize)
+{
+    const uint64_t chars = r.u32(64);
+    const uint64_t offDescription = r.u32(68);
+    if (chars && (offDescription < EmfHeaderMin || offDescription + chars * 2 > headerSize))
+        return false;
+    if (headerSize >= 100) {
+        const uint64_t cb = r.u32(88);
+        const uint64_t off = r.u32(92);
+        if (cb && (off < EmfHeaderMin || off + cb > headerSize))
+            return false;
+    }
+    return true;
 }
 
 std::optional<EmfLayout> emfLayout(const QByteArray &data)
@@ -100,7 +239,7 @@ std::optional<EmfLayout> emfLayout(const QByteArray &data)
     if (!emfHeaderLooksRight(r))
         return std::nullopt;
     const uint32_t headerSize = r.u32(4);
-    if (headerSize < EmfHeaderMin || headerSize % 4 || !r.has(0, headerSize))
+    if (headerSize < EmfHeaderMin || headerSize % 4 || !r.has(0, headerSize) || !emfHeaderSane(r, headerSize))
         return std::nullopt;
     const uint32_t handles = r.u16(56);
     qsizetype pos = headerSize;
@@ -206,6 +345,17 @@ bool wmfRecordSane(const Reader &r, qsizetype params, qsizetype bytes, uint16_t 
         const qsizetype rect = (options & 0x0006) ? 8 : 0;
         return count >= 0 && 8 + rect + count <= bytes;
     }
+    // Records carrying a bitmap: where it starts among the parameters, and
+    // the parameter size of the form without a bitmap.
+    case 0x0F43: return packedDibSane(r, params + 22, params + bytes);  // STRETCHDIB
+    case 0x0D33: return packedDibSane(r, params + 18, params + bytes);  // SETDIBTODEV
+    case 0x0142: return packedDibSane(r, params + 4, params + bytes);   // DIBCREATEPATTERNBRUSH
+    case 0x0940: return bytes == 18 || packedDibSane(r, params + 16, params + bytes); // DIBBITBLT
+    case 0x0B41: return bytes == 22 || packedDibSane(r, params + 20, params + bytes); // DIBSTRETCHBLT
+    case 0x0626: // ESCAPE: function, byte count, data
+        return bytes >= 4 && 4 + qsizetype(r.u16(params + 2)) <= bytes;
+    case 0x0922: case 0x0B23: case 0x01F9: // BITBLT, STRETCHBLT, CREATEPATTERNBRUSH
+        return false; // old device-dependent bitmaps, not trusted
     default: return true;
     }
 }

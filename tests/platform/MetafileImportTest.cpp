@@ -222,6 +222,11 @@ TEST(MetafileImport, DamagedInputGivesNothing)
     QByteArray emf2 = makeEmf();
     emf2[56] = 1;
     EXPECT_FALSE(emfToSvg(emf2));
+    // A description beyond the header record.
+    QByteArray emf3 = makeEmf();
+    emf3[64] = 100;
+    emf3[68] = 88;
+    EXPECT_FALSE(emfToSvg(emf3));
     // A WMF selecting an object that was never made.
     QByteArray wmf = makeWmf(false);
     wmf[18 + 10 + 10 + 14 + 6] = 9; // parameter of the first SELECTOBJECT
