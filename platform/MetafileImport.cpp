@@ -1,6 +1,7 @@
 #include "platform/MetafileImport.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <cstdlib>
@@ -426,6 +427,19 @@ std::optional<WmfLayout> wmfLayout(const QByteArray &data)
     return l;
 }
 
+// libwmf's SVG names no namespaces, and gives each picture both its target
+// rectangle and a transform that places it there once more; the transform goes.
+QByteArray tidyWmfSvg(QByteArray svg)
+{
+    const qsizetype root = svg.indexOf("<svg ");
+    if (root >= 0 && !svg.contains("xmlns=\"http://www.w3.org/2000/svg\""))
+        svg.insert(root + 5, "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" ");
+    static const QRegularExpression imageTransform(QStringLiteral("(<image\\b[^>]*?)\\s*transform=\"[^\"]*\""));
+    QString text = QString::fromUtf8(svg);
+    text.replace(imageTransform, QStringLiteral("\\1"));
+    return text.toUtf8();
+}
+
 // Owns a libwmf API instance.
 struct WmfApi {
     wmfAPI *api = nullptr;
@@ -549,7 +563,7 @@ std::optional<QByteArray> wmfToSvg(const QByteArray &wmf)
     }
     if (played != wmf_E_None || svg.isEmpty())
         return std::nullopt;
-    return svg;
+    return tidyWmfSvg(svg);
 }
 
 std::optional<QByteArray> metafileToSvg(const QByteArray &data)

@@ -92,15 +92,22 @@ QByteArray wmfRecords(int ox, int oy)
     return r.d;
 }
 
-QByteArray wmfHeader(int recordBytes, int objects)
+QByteArray wmfHeader(const QByteArray &records, int objects)
 {
+    uint32_t largest = 0;
+    for (qsizetype at = 0; at + 4 <= records.size();) {
+        const uint32_t words = uchar(records[at]) | (uchar(records[at + 1]) << 8) | (uchar(records[at + 2]) << 16);
+        largest = qMax(largest, words);
+        at += qsizetype(words) * 2;
+    }
+    const int recordBytes = int(records.size());
     Bytes h;
     h.u16(1);
     h.u16(9);
     h.u16(0x0300);
     h.u32(uint32_t(9 + recordBytes / 2));
     h.u16(objects);
-    h.u32(8);
+    h.u32(largest);
     h.u16(0);
     return h.d;
 }
@@ -121,8 +128,50 @@ QByteArray makeWmf(bool placeable, int ox = 0, int oy = 0)
             sum ^= uchar(f.d[i]) | (uchar(f.d[i + 1]) << 8);
         f.u16(sum);
     }
-    f.d += wmfHeader(int(records.size()), 3) + records;
+    f.d += wmfHeader(records, 3) + records;
     return f.d;
+}
+
+// A 2 x 2 red 24-bit bitmap: header and pixel rows (each padded to 8 bytes).
+QByteArray redDib(bool withHeader, bool withPixels)
+{
+    Bytes b;
+    if (withHeader) {
+        b.u32(40);
+        b.u32(2);
+        b.u32(2);
+        b.u16(1);
+        b.u16(24);
+        for (int i = 0; i < 6; ++i)
+            b.u32(0);
+    }
+    if (withPixels)
+        for (int row = 0; row < 2; ++row)
+            for (int v : {0x0000, 0x00FF, 0xFF00, 0x0000}) // bytes 00 00 FF 00 00 FF, 2 pad bytes
+                b.u16(v);
+    return b.d;
+}
+
+// EMF of 100 x 100 pixels with the bitmap stretched over (10,10)-(60,60).
+QByteArray makeEmfWithBitmap(int pixelBytes)
+{
+    Bytes e;
+    auto head = [&](uint32_t type, std::initializer_list<int32_t> params) {
+        e.u32(type);
+        e.u32(uint32_t(8 + 4 * params.size()));
+        for (int32_t v : params)
+            e.u32(uint32_t(v));
+    };
+    head(1, {0, 0, 99, 99, 0, 0, 2500, 2500, 0x464D4520, 0x10000, 0, 3, 1, 0, 0, 0, 1024, 768, 260, 195});
+    const QByteArray pixels = redDib(false, true).left(pixelBytes);
+    e.u32(81); // STRETCHDIBITS
+    e.u32(uint32_t(80 + 40 + pixels.size()));
+    for (int v : {10, 10, 60, 60, 10, 10, 0, 0, 2, 2, 80, 40, 120, int(pixels.size()), 0, 0x00CC0020, 50, 50})
+        e.u32(uint32_t(v));
+    e.d += redDib(true, false) + pixels;
+    head(14, {0, 16, 20});
+    e.put32(48, uint32_t(e.d.size()));
+    return e.d;
 }
 
 bool near(QRgb c, int r, int g, int b)
@@ -194,6 +243,43 @@ TEST(MetafileImport, WmfShapesKeepTheirColoursAndPlaces)
         EXPECT_TRUE(near(img.pixel(177, 78), 0, 0, 255));     // ellipse
         EXPECT_TRUE(near(img.pixel(20, 50), 255, 255, 255));  // nothing drawn there
         EXPECT_TRUE(near(img.pixel(100, 92), 255, 255, 255));
+    }
+}
+
+TEST(MetafileImport, BitmapsAreDrawnAndShortOnesRefused)
+{
+    const auto svg = emfToSvg(makeEmfWithBitmap(16));
+    ASSERT_TRUE(svg);
+    const QImage img = renderSvg(*svg, QSize(100, 100));
+    EXPECT_TRUE(near(img.pixel(35, 35), 255, 0, 0));
+    EXPECT_TRUE(near(img.pixel(80, 80), 255, 255, 255));
+    EXPECT_FALSE(emfToSvg(makeEmfWithBitmap(12))); // fewer pixel bytes than the header says
+
+    // WMF: the same bitmap through STRETCHDIB.
+    for (bool whole : {true, false}) {
+        Bytes r;
+        auto rec = [&](int func, std::initializer_list<int> params, const QByteArray &tail = {}) {
+            r.u32(uint32_t(3 + params.size() + tail.size() / 2));
+            r.u16(func);
+            for (int v : params)
+                r.u16(v);
+            r.d += tail;
+        };
+        rec(0x020B, {0, 0});
+        rec(0x020C, {100, 100});
+        const QByteArray dib = redDib(true, true).left(whole ? 56 : 52);
+        rec(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 50, 50, 10, 10}, dib);
+        rec(0x0000, {});
+        const QByteArray wmf = wmfHeader(r.d, 0) + r.d;
+        const auto wsvg = wmfToSvg(wmf);
+        if (!whole) {
+            EXPECT_FALSE(wsvg);
+            continue;
+        }
+        ASSERT_TRUE(wsvg);
+        const QImage wimg = renderSvg(*wsvg, QSize(100, 100));
+        EXPECT_TRUE(near(wimg.pixel(35, 35), 255, 0, 0));
+        EXPECT_TRUE(near(wimg.pixel(80, 80), 255, 255, 255));
     }
 }
 
