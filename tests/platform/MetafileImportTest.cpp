@@ -334,9 +334,9 @@ TEST(MetafileImport, RandomAndMutatedBytesNeverCrash)
         (void)metafileInfo(junk);
         (void)metafileToSvg(junk);
     }
-    const QByteArray fixtures[] = {makeEmf(), makeWmf(true), makeWmf(false)};
-    for (int i = 0; i < 600; ++i) {
-        QByteArray f = fixtures[i % 3];
+    const QByteArray fixtures[] = {makeEmf(), makeWmf(true), makeWmf(false), makeEmfWithBitmap(16)};
+    for (int i = 0; i < 800; ++i) {
+        QByteArray f = fixtures[i % 4];
         const int flips = 1 + int(rng.bounded(4));
         for (int k = 0; k < flips; ++k)
             f[int(rng.bounded(f.size()))] = char(rng.bounded(256));
