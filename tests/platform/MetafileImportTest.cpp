@@ -174,6 +174,26 @@ QByteArray makeEmfWithBitmap(int pixelBytes)
     return e.d;
 }
 
+// WMF of 100 x 100 units with the bitmap (whole or cut short) stretched
+// over (10,10)-(60,60).
+QByteArray makeWmfWithBitmap(bool whole)
+{
+    Bytes r;
+    auto rec = [&](int func, std::initializer_list<int> params, const QByteArray &tail = {}) {
+        r.u32(uint32_t(3 + params.size() + tail.size() / 2));
+        r.u16(func);
+        for (int v : params)
+            r.u16(v);
+        r.d += tail;
+    };
+    rec(0x020B, {0, 0});
+    rec(0x020C, {100, 100});
+    const QByteArray dib = redDib(true, true).left(whole ? 56 : 52);
+    rec(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 50, 50, 10, 10}, dib); // STRETCHDIB
+    rec(0x0000, {});
+    return wmfHeader(r.d, 0) + r.d;
+}
+
 bool near(QRgb c, int r, int g, int b)
 {
     return qAbs(qRed(c) - r) < 40 && qAbs(qGreen(c) - g) < 40 && qAbs(qBlue(c) - b) < 40;
@@ -257,20 +277,7 @@ TEST(MetafileImport, BitmapsAreDrawnAndShortOnesRefused)
 
     // WMF: the same bitmap through STRETCHDIB.
     for (bool whole : {true, false}) {
-        Bytes r;
-        auto rec = [&](int func, std::initializer_list<int> params, const QByteArray &tail = {}) {
-            r.u32(uint32_t(3 + params.size() + tail.size() / 2));
-            r.u16(func);
-            for (int v : params)
-                r.u16(v);
-            r.d += tail;
-        };
-        rec(0x020B, {0, 0});
-        rec(0x020C, {100, 100});
-        const QByteArray dib = redDib(true, true).left(whole ? 56 : 52);
-        rec(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 50, 50, 10, 10}, dib);
-        rec(0x0000, {});
-        const QByteArray wmf = wmfHeader(r.d, 0) + r.d;
+        const QByteArray wmf = makeWmfWithBitmap(whole);
         const auto wsvg = wmfToSvg(wmf);
         if (!whole) {
             EXPECT_FALSE(wsvg);
@@ -334,9 +341,10 @@ TEST(MetafileImport, RandomAndMutatedBytesNeverCrash)
         (void)metafileInfo(junk);
         (void)metafileToSvg(junk);
     }
-    const QByteArray fixtures[] = {makeEmf(), makeWmf(true), makeWmf(false), makeEmfWithBitmap(16)};
-    for (int i = 0; i < 800; ++i) {
-        QByteArray f = fixtures[i % 4];
+    const QByteArray fixtures[] = {makeEmf(), makeWmf(true), makeWmf(false), makeEmfWithBitmap(16),
+                                   makeWmfWithBitmap(true)};
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray f = fixtures[i % 5];
         const int flips = 1 + int(rng.bounded(4));
         for (int k = 0; k < flips; ++k)
             f[int(rng.bounded(f.size()))] = char(rng.bounded(256));
