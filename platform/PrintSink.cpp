@@ -1,0 +1,531 @@
+#include "platform/PrintSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+Q_GUI_EXPORT int qt_defaultDpiX();
+Q_GUI_EXPORT int qt_defaultDpiY();
+
+namespace plat {
+
+namespace {
+
+// Plays a page picture in the painter's own coordinates. QPicture scales what
+// it plays by the target's resolution over Qt's default one; that is undone
+// here, since pages are recorded in device pixels.
+void playPicture(QPainter &p, const QPicture &picture)
+{
+    const QPaintDevice *d = p.device();
+    p.save();
+    p.scale(double(qt_defaultDpiX()) / d->logicalDpiX(), double(qt_defaultDpiY()) / d->logicalDpiY());
+    p.drawPicture(0, 0, picture);
+    p.restore();
+}
+
+// A page picture that reports the device's resolution and printable size, so
+// that whoever draws on it sees the metrics of the device it stands for.
+class DevicePicture : public QPicture {
+public:
+    DevicePicture(int dpiX, int dpiY, QSize size) : m_dpiX(dpiX), m_dpiY(dpiY), m_size(size) {}
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return int(m_size.width() * 25.4 / m_dpiX);
+        case PdmHeightMM: return int(m_size.height() * 25.4 / m_dpiY);
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return m_dpiX;
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return m_dpiY;
+        default: return QPicture::metric(m);
+        }
+    }
+
+private:
+    int m_dpiX;
+    int m_dpiY;
+    QSize m_size;
+};
+
+QPageLayout::Orientation toLayout(PrintOrientation o)
+{
+    return o == PrintOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+QPageLayout fullPageLayout(const QPageSize &paper, PrintOrientation o)
+{
+    return QPageLayout(paper, toLayout(o), QMarginsF(0, 0, 0, 0));
+}
+
+std::shared_ptr<PrinterProvider> singlePrinter(const QString &name, const QString &port)
+{
+    return std::make_shared<FixedPrinterProvider>(
+        QList<PrinterDescription>{PrinterDescription{name, name, port, 3, {}}}, name);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- PrintSink
+
+PrintSink::PrintSink(std::shared_ptr<PrinterProvider> provider)
+    : m_provider(provider ? std::move(provider) : printerProvider())
+{
+    m_printerName = m_provider->defaultPrinter();
+    const QStringList names = m_provider->printerNames();
+    if (!names.contains(m_printerName))
+        m_printerName = names.value(0);
+}
+
+PrintSink::~PrintSink() = default;
+
+QStringList PrintSink::printerNames() const
+{
+    return m_provider->printerNames();
+}
+
+QString PrintSink::defaultPrinterName() const
+{
+    return m_provider->defaultPrinter();
+}
+
+PrinterStatusInfo PrintSink::printerInfo(const QString &name) const
+{
+    return m_provider->printerInfo(name);
+}
+
+bool PrintSink::setPrinterName(const QString &name)
+{
+    for (const QString &n : m_provider->printerNames()) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            m_printerName = n;
+            return true;
+        }
+    }
+    return fail(PrintError::NoSuchPrinter, QStringLiteral("no such printer: %1").arg(name));
+}
+
+void PrintSink::setPaperSize(const QPageSize &size)
+{
+    if (!size.isValid())
+        return;
+    m_paper = size;
+    m_paperChosen = true;
+}
+
+bool PrintSink::fail(PrintError error, const QString &text)
+{
+    m_error = error;
+    m_errorText = text;
+    return false;
+}
+
+bool PrintSink::beginDoc(const QString &title)
+{
+    if (m_printing)
+        return fail(PrintError::AlreadyPrinting, QStringLiteral("a print job is running"));
+    m_error = PrintError::None;
+    m_errorText.clear();
+    m_aborted = false;
+    m_pageNumber = 0;
+    if (m_printerName.isEmpty())
+        return fail(PrintError::NoPrinter, QStringLiteral("no printer"));
+    if (!doBegin(title))
+        return false;
+    m_printing = true;
+    m_pageNumber = 1;
+    return true;
+}
+
+bool PrintSink::newPage()
+{
+    if (!m_printing)
+        return fail(PrintError::NotPrinting, QStringLiteral("no print job"));
+    if (!doNewPage())
+        return false;
+    ++m_pageNumber;
+    return true;
+}
+
+bool PrintSink::endDoc()
+{
+    if (!m_printing)
+        return fail(PrintError::NotPrinting, QStringLiteral("no print job"));
+    m_printing = false;
+    return doEnd();
+}
+
+void PrintSink::abort()
+{
+    if (!m_printing)
+        return;
+    m_printing = false;
+    m_aborted = true;
+    doAbort();
+}
+
+// --------------------------------------------------------- PrinterPrintSink
+
+PrinterPrintSink::PrinterPrintSink(std::shared_ptr<PrinterProvider> provider)
+    : PrintSink(std::move(provider)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+}
+
+PrinterPrintSink::~PrinterPrintSink()
+{
+    if (m_painter.isActive()) {
+        m_printer->abort();
+        m_painter.end();
+    }
+}
+
+bool PrinterPrintSink::configure() const
+{
+    QPrinter &p = *m_printer;
+    if (p.printerState() == QPrinter::Active)
+        return true;
+    const QString name = printerName();
+    if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())
+        return false;
+    if (p.printerName() != name)
+        p.setPrinterName(name);
+    if (p.outputFormat() != QPrinter::NativeFormat || p.printerName() != name)
+        return false;
+    p.setFullPage(false);
+    if (paperChosen())
+        p.setPageSize(chosenPaper());
+    p.setPageOrientation(toLayout(orientation()));
+    QPageLayout layout = p.pageLayout();
+    layout.setMode(QPageLayout::StandardMode);
+    layout.setMargins(layout.minimumMargins());
+    p.setPageLayout(layout);
+    p.setCopyCount(copies());
+    return true;
+}
+
+QPageSize PrinterPrintSink::paperSize() const
+{
+    if (configure())
+        return m_printer->pageLayout().pageSize();
+    return PrintSink::paperSize();
+}
+
+int PrinterPrintSink::dpiX() const
+{
+    configure();
+    return m_printer->resolution();
+}
+
+int PrinterPrintSink::dpiY() const
+{
+    return dpiX();
+}
+
+QSize PrinterPrintSink::paperSizePixels() const
+{
+    if (!configure())
+        return fullPageLayout(paperSize(), orientation()).fullRectPixels(dpiX()).size();
+    return m_printer->pageLayout().fullRectPixels(m_printer->resolution()).size();
+}
+
+QRect PrinterPrintSink::printableRectPixels() const
+{
+    if (!configure())
+        return QRect(QPoint(0, 0), paperSizePixels());
+    return m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+}
+
+bool PrinterPrintSink::doBegin(const QString &title)
+{
+    if (!configure())
+        return fail(PrintError::CannotStartJob,
+                    QStringLiteral("printer not available: %1").arg(printerName()));
+    m_printer->setDocName(title);
+    if (!m_printer->isValid() || !m_painter.begin(m_printer.get()))
+        return fail(PrintError::CannotStartJob,
+                    QStringLiteral("cannot start a print job on %1").arg(printerName()));
+    return true;
+}
+
+bool PrinterPrintSink::doNewPage()
+{
+    if (!m_printer->newPage())
+        return fail(PrintError::WriteFailed, QStringLiteral("the printer refused a new page"));
+    return true;
+}
+
+bool PrinterPrintSink::doEnd()
+{
+    const bool ok = m_painter.end();
+    if (!ok || m_printer->printerState() == QPrinter::Error)
+        return fail(PrintError::WriteFailed, QStringLiteral("the print job failed"));
+    return true;
+}
+
+void PrinterPrintSink::doAbort()
+{
+    m_printer->abort();
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+// -------------------------------------------------------------- PdfPrintSink
+
+PdfPrintSink::PdfPrintSink(const QString &path, std::shared_ptr<PrinterProvider> provider)
+    : PrintSink(provider ? std::move(provider) : singlePrinter(QStringLiteral("PDF"), QStringLiteral("FILE:"))),
+      m_path(path)
+{
+}
+
+PdfPrintSink::~PdfPrintSink()
+{
+    if (printing())
+        abort();
+}
+
+QString PdfPrintSink::nextPath() const
+{
+    if (m_jobCount == 0)
+        return m_path;
+    const QFileInfo fi(m_path);
+    QString name = fi.completeBaseName() + QStringLiteral("-%1").arg(m_jobCount + 1);
+    if (!fi.suffix().isEmpty())
+        name += QLatin1Char('.') + fi.suffix();
+    return fi.dir().filePath(name);
+}
+
+QSize PdfPrintSink::paperSizePixels() const
+{
+    return fullPageLayout(paperSize(), orientation()).fullRectPixels(m_dpi).size();
+}
+
+QRect PdfPrintSink::printableRectPixels() const
+{
+    return QRect(QPoint(0, 0), paperSizePixels());
+}
+
+QPainter *PdfPrintSink::currentPainter()
+{
+    return m_jobCopies > 1 ? &m_pagePainter : &m_out;
+}
+
+void PdfPrintSink::startPicture()
+{
+    m_page = std::make_unique<DevicePicture>(m_dpi, m_dpi, paperSizePixels());
+    m_pagePainter.begin(m_page.get());
+}
+
+// Plays the finished page picture once for every copy.
+bool PdfPrintSink::flushPicture()
+{
+    if (m_pagePainter.isActive())
+        m_pagePainter.end();
+    for (int c = 0; c < m_jobCopies; ++c) {
+        if (m_pagesOut > 0 && !m_writer->newPage())
+            return false;
+        playPicture(m_out, *m_page);
+        ++m_pagesOut;
+    }
+    return true;
+}
+
+bool PdfPrintSink::doBegin(const QString &title)
+{
+    const QString path = nextPath();
+    m_file = std::make_unique<QSaveFile>(path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        const QString why = m_file->errorString();
+        m_file.reset();
+        return fail(PrintError::CannotStartJob, QStringLiteral("cannot write %1: %2").arg(path, why));
+    }
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer->setResolution(m_dpi);
+    m_writer->setPageLayout(fullPageLayout(paperSize(), orientation()));
+    m_writer->setTitle(title);
+    m_writer->setCreator(QStringLiteral("Vellora"));
+    if (!m_out.begin(m_writer.get())) {
+        closeJob();
+        return fail(PrintError::CannotStartJob, QStringLiteral("cannot start the PDF %1").arg(path));
+    }
+    m_jobCopies = copies();
+    m_pagesOut = 0;
+    if (m_jobCopies > 1)
+        startPicture();
+    else
+        m_pagesOut = 1;
+    return true;
+}
+
+bool PdfPrintSink::doNewPage()
+{
+    if (m_jobCopies > 1) {
+        if (!flushPicture())
+            return fail(PrintError::WriteFailed, QStringLiteral("cannot add a page"));
+        startPicture();
+        return true;
+    }
+    if (!m_writer->newPage())
+        return fail(PrintError::WriteFailed, QStringLiteral("cannot add a page"));
+    ++m_pagesOut;
+    return true;
+}
+
+bool PdfPrintSink::doEnd()
+{
+    bool ok = m_jobCopies > 1 ? flushPicture() : true;
+    ok = m_out.end() && ok;
+    m_writer.reset();
+    const QString path = m_file->fileName();
+    ok = ok && m_file->commit();
+    m_file.reset();
+    m_page.reset();
+    if (!ok)
+        return fail(PrintError::WriteFailed, QStringLiteral("cannot write %1").arg(path));
+    ++m_jobCount;
+    m_files << path;
+    return true;
+}
+
+void PdfPrintSink::closeJob()
+{
+    if (m_pagePainter.isActive())
+        m_pagePainter.end();
+    if (m_out.isActive())
+        m_out.end();
+    m_writer.reset();
+    if (m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+    m_page.reset();
+}
+
+void PdfPrintSink::doAbort()
+{
+    closeJob();
+}
+
+// -------------------------------------------------------- RecordingPrintSink
+
+RecordingPrintSink::RecordingPrintSink(std::shared_ptr<PrinterProvider> provider)
+    : PrintSink(provider ? std::move(provider) : singlePrinter(QStringLiteral("Recorder"), QStringLiteral("NUL:")))
+{
+}
+
+RecordingPrintSink::~RecordingPrintSink()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void RecordingPrintSink::setResolution(int dpiX, int dpiY)
+{
+    m_dpiX = dpiX > 0 ? dpiX : 300;
+    m_dpiY = dpiY > 0 ? dpiY : 300;
+}
+
+void RecordingPrintSink::setMargins(int left, int top, int right, int bottom)
+{
+    m_margins = QMargins(qMax(0, left), qMax(0, top), qMax(0, right), qMax(0, bottom));
+}
+
+QSize RecordingPrintSink::paperSizePixels() const
+{
+    const QSizeF mm = fullPageLayout(paperSize(), orientation()).fullRect(QPageLayout::Millimeter).size();
+    return QSize(int(mm.width() / 25.4 * m_dpiX + 0.5), int(mm.height() / 25.4 * m_dpiY + 0.5));
+}
+
+QRect RecordingPrintSink::printableRectPixels() const
+{
+    return QRect(QPoint(0, 0), paperSizePixels()).marginsRemoved(m_margins);
+}
+
+int RecordingPrintSink::pageCount() const
+{
+    int n = 0;
+    for (const Job &j : m_jobs)
+        if (j.ended)
+            n += j.pages.size();
+    return n;
+}
+
+void RecordingPrintSink::startPage()
+{
+    m_page = std::make_unique<DevicePicture>(m_dpiX, m_dpiY, printableRectPixels().size());
+    m_painter.begin(m_page.get());
+}
+
+void RecordingPrintSink::finishPage()
+{
+    if (!m_page)
+        return;
+    if (m_painter.isActive())
+        m_painter.end();
+    m_jobs.last().pages.append(*m_page);
+    m_page.reset();
+}
+
+bool RecordingPrintSink::doBegin(const QString &title)
+{
+    if (m_refuse)
+        return fail(PrintError::CannotStartJob, QStringLiteral("the printer refused the job"));
+    Job job;
+    job.title = title;
+    job.printerName = printerName();
+    job.copies = copies();
+    job.orientation = orientation();
+    job.paper = paperSize();
+    job.paperPixels = paperSizePixels();
+    job.printable = printableRectPixels();
+    job.dpiX = m_dpiX;
+    job.dpiY = m_dpiY;
+    m_jobs.append(job);
+    startPage();
+    return true;
+}
+
+bool RecordingPrintSink::doNewPage()
+{
+    finishPage();
+    startPage();
+    return true;
+}
+
+bool RecordingPrintSink::doEnd()
+{
+    finishPage();
+    m_jobs.last().ended = true;
+    return true;
+}
+
+void RecordingPrintSink::doAbort()
+{
+    finishPage();
+    m_jobs.last().aborted = true;
+}
+
+QImage RecordingPrintSink::renderPage(int job, int page, double dpi) const
+{
+    if (job < 0 || job >= m_jobs.size() || page < 0 || page >= m_jobs[job].pages.size() || dpi <= 0)
+        return QImage();
+    const Job &j = m_jobs[job];
+    const double sx = dpi / j.dpiX;
+    const double sy = dpi / j.dpiY;
+    QImage img(qMax(1, int(j.paperPixels.width() * sx + 0.5)), qMax(1, int(j.paperPixels.height() * sy + 0.5)),
+               QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(sx, sy);
+    p.translate(j.printable.topLeft());
+    playPicture(p, j.pages[page]);
+    p.end();
+    return img;
+}
+
+} // namespace plat

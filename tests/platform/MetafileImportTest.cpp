@@ -1,0 +1,366 @@
+#include "platform/MetafileImport.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using namespace plat;
+
+namespace {
+
+// Little-endian byte writer for hand-made metafiles.
+struct Bytes {
+    QByteArray d;
+    void u16(int v)
+    {
+        d.append(char(v & 0xFF));
+        d.append(char((v >> 8) & 0xFF));
+    }
+    void u32(uint32_t v)
+    {
+        u16(int(v & 0xFFFF));
+        u16(int(v >> 16));
+    }
+    void put32(qsizetype at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            d[at + i] = char((v >> (8 * i)) & 0xFF);
+    }
+};
+
+// EMF: 200 x 100 device pixels (frame 0..5000 x 0..2500 in 0.01 mm), a green
+// brush, a rectangle (50,20)-(150,80) and a blue triangle.
+QByteArray makeEmf()
+{
+    Bytes e;
+    int records = 0;
+    auto rec = [&](uint32_t type, std::initializer_list<int32_t> params) {
+        e.u32(type);
+        e.u32(uint32_t(8 + 4 * params.size()));
+        for (int32_t v : params)
+            e.u32(uint32_t(v));
+        ++records;
+    };
+    // Header: bounds, frame, signature, version, bytes, records, handles,
+    // reserved, description, palette, device size (px), millimetres.
+    rec(1, {0, 0, 199, 99, 0, 0, 5000, 2500, 0x464D4520, 0x10000, 0, 0, 3, 0, 0, 0, 1024, 768, 260, 195});
+    rec(39, {1, 0, 0x0000C000, 0}); // CREATEBRUSHINDIRECT: solid, RGB(0,192,0)
+    rec(37, {1});                   // SELECTOBJECT
+    rec(43, {50, 20, 150, 80});     // RECTANGLE
+    rec(39, {2, 0, 0x00FF0000, 0}); // solid blue (COLORREF 0x00BBGGRR)
+    rec(37, {2});
+    // POLYGON16: bounds, count, points as int16 pairs.
+    e.u32(86);
+    e.u32(8 + 16 + 4 + 3 * 4);
+    for (int v : {160, 10, 195, 90})
+        e.u32(uint32_t(v));
+    e.u32(3);
+    for (int v : {160, 90, 195, 90, 177, 10})
+        e.u16(v);
+    ++records;
+    rec(14, {0, 16, 20}); // EOF
+    e.put32(48, uint32_t(e.d.size()));
+    e.put32(52, uint32_t(records));
+    return e.d;
+}
+
+// WMF records after the header: window 200 x 100 from (ox, oy), a red
+// brush, a rectangle (50,20)-(150,80), then a blue pen and brush and an
+// ellipse, all relative to the window origin.
+QByteArray wmfRecords(int ox, int oy)
+{
+    Bytes r;
+    auto rec = [&](int func, std::initializer_list<int> params) {
+        r.u32(uint32_t(3 + params.size()));
+        r.u16(func);
+        for (int v : params)
+            r.u16(v);
+    };
+    rec(0x020B, {oy, ox});                // SETWINDOWORG y, x
+    rec(0x020C, {100, 200});              // SETWINDOWEXT y, x
+    rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT solid red -> object 0
+    rec(0x012D, {0});                     // SELECTOBJECT
+    rec(0x041B, {oy + 80, ox + 150, oy + 20, ox + 50});      // RECTANGLE bottom, right, top, left
+    rec(0x02FA, {0, 1, 0, 0x0000, 0x00FF}); // CREATEPENINDIRECT solid, width 1, blue -> object 1
+    rec(0x02FC, {0, 0x0000, 0x00FF, 0});  // blue brush -> object 2
+    rec(0x012D, {1});
+    rec(0x012D, {2});
+    rec(0x0418, {oy + 95, ox + 195, oy + 60, ox + 160});     // ELLIPSE
+    rec(0x01F0, {1});                     // DELETEOBJECT
+    rec(0x0000, {});                      // EOF
+    return r.d;
+}
+
+QByteArray wmfHeader(const QByteArray &records, int objects)
+{
+    uint32_t largest = 0;
+    for (qsizetype at = 0; at + 4 <= records.size();) {
+        const uint32_t words = uchar(records[at]) | (uchar(records[at + 1]) << 8) | (uchar(records[at + 2]) << 16);
+        largest = qMax(largest, words);
+        at += qsizetype(words) * 2;
+    }
+    const int recordBytes = int(records.size());
+    Bytes h;
+    h.u16(1);
+    h.u16(9);
+    h.u16(0x0300);
+    h.u32(uint32_t(9 + recordBytes / 2));
+    h.u16(objects);
+    h.u32(largest);
+    h.u16(0);
+    return h.d;
+}
+
+QByteArray makeWmf(bool placeable, int ox = 0, int oy = 0)
+{
+    const QByteArray records = wmfRecords(ox, oy);
+    Bytes f;
+    if (placeable) {
+        f.u32(0x9AC6CDD7);
+        f.u16(0);
+        for (int v : {ox, oy, ox + 200, oy + 100})
+            f.u16(v);
+        f.u16(100); // units per inch
+        f.u32(0);
+        int sum = 0;
+        for (int i = 0; i < 20; i += 2)
+            sum ^= uchar(f.d[i]) | (uchar(f.d[i + 1]) << 8);
+        f.u16(sum);
+    }
+    f.d += wmfHeader(records, 3) + records;
+    return f.d;
+}
+
+// A 2 x 2 red 24-bit bitmap: header and pixel rows (each padded to 8 bytes).
+QByteArray redDib(bool withHeader, bool withPixels)
+{
+    Bytes b;
+    if (withHeader) {
+        b.u32(40);
+        b.u32(2);
+        b.u32(2);
+        b.u16(1);
+        b.u16(24);
+        for (int i = 0; i < 6; ++i)
+            b.u32(0);
+    }
+    if (withPixels)
+        for (int row = 0; row < 2; ++row)
+            for (int v : {0x0000, 0x00FF, 0xFF00, 0x0000}) // bytes 00 00 FF 00 00 FF, 2 pad bytes
+                b.u16(v);
+    return b.d;
+}
+
+// EMF of 100 x 100 pixels with the bitmap stretched over (10,10)-(60,60).
+QByteArray makeEmfWithBitmap(int pixelBytes)
+{
+    Bytes e;
+    auto head = [&](uint32_t type, std::initializer_list<int32_t> params) {
+        e.u32(type);
+        e.u32(uint32_t(8 + 4 * params.size()));
+        for (int32_t v : params)
+            e.u32(uint32_t(v));
+    };
+    head(1, {0, 0, 99, 99, 0, 0, 2500, 2500, 0x464D4520, 0x10000, 0, 3, 1, 0, 0, 0, 1024, 768, 260, 195});
+    const QByteArray pixels = redDib(false, true).left(pixelBytes);
+    e.u32(81); // STRETCHDIBITS
+    e.u32(uint32_t(80 + 40 + pixels.size()));
+    for (int v : {10, 10, 60, 60, 10, 10, 0, 0, 2, 2, 80, 40, 120, int(pixels.size()), 0, 0x00CC0020, 50, 50})
+        e.u32(uint32_t(v));
+    e.d += redDib(true, false) + pixels;
+    head(14, {0, 16, 20});
+    e.put32(48, uint32_t(e.d.size()));
+    return e.d;
+}
+
+// WMF of 100 x 100 units with the bitmap (whole or cut short) stretched
+// over (10,10)-(60,60).
+QByteArray makeWmfWithBitmap(bool whole)
+{
+    Bytes r;
+    auto rec = [&](int func, std::initializer_list<int> params, const QByteArray &tail = {}) {
+        r.u32(uint32_t(3 + params.size() + tail.size() / 2));
+        r.u16(func);
+        for (int v : params)
+            r.u16(v);
+        r.d += tail;
+    };
+    rec(0x020B, {0, 0});
+    rec(0x020C, {100, 100});
+    const QByteArray dib = redDib(true, true).left(whole ? 56 : 52);
+    rec(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 50, 50, 10, 10}, dib); // STRETCHDIB
+    rec(0x0000, {});
+    return wmfHeader(r.d, 0) + r.d;
+}
+
+bool near(QRgb c, int r, int g, int b)
+{
+    return qAbs(qRed(c) - r) < 40 && qAbs(qGreen(c) - g) < 40 && qAbs(qBlue(c) - b) < 40;
+}
+
+} // namespace
+
+TEST(MetafileImport, DetectsKindsAndReadsNominalSize)
+{
+    const QByteArray emf = makeEmf();
+    const QByteArray wmf = makeWmf(true);
+    const QByteArray plain = makeWmf(false);
+    EXPECT_EQ(detectMetafile(emf), MetafileKind::Emf);
+    EXPECT_EQ(detectMetafile(wmf), MetafileKind::Wmf);
+    EXPECT_EQ(detectMetafile(plain), MetafileKind::Wmf);
+    EXPECT_EQ(detectMetafile(QByteArray("\x89PNG\r\n\x1a\n", 8)), MetafileKind::None);
+    EXPECT_EQ(detectMetafile(QByteArray()), MetafileKind::None);
+
+    const auto e = metafileInfo(emf);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind, MetafileKind::Emf);
+    EXPECT_EQ(e->bounds, QRect(QPoint(0, 0), QPoint(199, 99)));
+    EXPECT_EQ(e->frame, QRect(QPoint(0, 0), QPoint(5000, 2500)));
+    EXPECT_DOUBLE_EQ(e->sizeMM.width(), 50.0);
+    EXPECT_DOUBLE_EQ(e->sizeMM.height(), 25.0);
+
+    const auto w = metafileInfo(wmf);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->bounds, QRect(0, 0, 200, 100));
+    EXPECT_EQ(w->unitsPerInch, 100);
+    EXPECT_DOUBLE_EQ(w->sizeMM.width(), 50.8);
+    EXPECT_DOUBLE_EQ(w->sizeMM.height(), 25.4);
+
+    const auto p = metafileInfo(plain);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->bounds, QRect(0, 0, 200, 100)); // from the window
+    EXPECT_EQ(p->unitsPerInch, 0);
+    EXPECT_TRUE(p->sizeMM.isEmpty());
+}
+
+TEST(MetafileImport, EmfShapesKeepTheirColoursAndPlaces)
+{
+    const auto svg = emfToSvg(makeEmf());
+    ASSERT_TRUE(svg);
+    EXPECT_TRUE(metafileToSvg(makeEmf()));
+    const QImage img = renderSvg(*svg, QSize(200, 100));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(near(img.pixel(100, 50), 0, 192, 0));    // inside the rectangle
+    EXPECT_TRUE(near(img.pixel(177, 70), 0, 0, 255));    // inside the triangle
+    EXPECT_TRUE(near(img.pixel(20, 50), 255, 255, 255)); // outside both
+    EXPECT_TRUE(near(img.pixel(100, 92), 255, 255, 255));
+}
+
+TEST(MetafileImport, WmfShapesKeepTheirColoursAndPlaces)
+{
+    struct Case {
+        bool placeable;
+        int ox, oy;
+    };
+    for (const Case &c : {Case{true, 0, 0}, Case{false, 0, 0}, Case{true, 300, -40}, Case{false, 300, -40}}) {
+        SCOPED_TRACE(testing::Message() << (c.placeable ? "placeable" : "standard") << " origin " << c.ox << "," << c.oy);
+        const auto svg = wmfToSvg(makeWmf(c.placeable, c.ox, c.oy));
+        ASSERT_TRUE(svg);
+        const QImage img = renderSvg(*svg, QSize(200, 100));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_TRUE(near(img.pixel(100, 50), 255, 0, 0));     // rectangle
+        EXPECT_TRUE(near(img.pixel(177, 78), 0, 0, 255));     // ellipse
+        EXPECT_TRUE(near(img.pixel(20, 50), 255, 255, 255));  // nothing drawn there
+        EXPECT_TRUE(near(img.pixel(100, 92), 255, 255, 255));
+    }
+}
+
+TEST(MetafileImport, BitmapsAreDrawnAndShortOnesRefused)
+{
+    const auto svg = emfToSvg(makeEmfWithBitmap(16));
+    ASSERT_TRUE(svg);
+    const QImage img = renderSvg(*svg, QSize(100, 100));
+    EXPECT_TRUE(near(img.pixel(35, 35), 255, 0, 0));
+    EXPECT_TRUE(near(img.pixel(80, 80), 255, 255, 255));
+    EXPECT_FALSE(emfToSvg(makeEmfWithBitmap(12))); // fewer pixel bytes than the header says
+
+    // WMF: the same bitmap through STRETCHDIB.
+    for (bool whole : {true, false}) {
+        const QByteArray wmf = makeWmfWithBitmap(whole);
+        const auto wsvg = wmfToSvg(wmf);
+        if (!whole) {
+            EXPECT_FALSE(wsvg);
+            continue;
+        }
+        ASSERT_TRUE(wsvg);
+        const QImage wimg = renderSvg(*wsvg, QSize(100, 100));
+        EXPECT_TRUE(near(wimg.pixel(35, 35), 255, 0, 0));
+        EXPECT_TRUE(near(wimg.pixel(80, 80), 255, 255, 255));
+    }
+}
+
+TEST(MetafileImport, DamagedInputGivesNothing)
+{
+    const QByteArray files[] = {makeEmf(), makeWmf(true), makeWmf(false)};
+    for (const QByteArray &f : files) {
+        for (qsizetype n = 0; n < f.size(); ++n) {
+            const QByteArray cut = f.left(n);
+            EXPECT_FALSE(metafileToSvg(cut)) << n;
+            EXPECT_FALSE(metafileInfo(cut)) << n;
+        }
+    }
+
+    // Wrong-kind calls.
+    EXPECT_FALSE(emfToSvg(makeWmf(true)));
+    EXPECT_FALSE(wmfToSvg(makeEmf()));
+
+    // Counts that point beyond their record.
+    QByteArray emf = makeEmf();
+    const qsizetype polygon = emf.indexOf(QByteArray("\x56\x00\x00\x00", 4), 88);
+    ASSERT_GT(polygon, 0);
+    emf[polygon + 24] = char(0x7F);
+    EXPECT_FALSE(emfToSvg(emf));
+    // An object index outside the handle table.
+    QByteArray emf2 = makeEmf();
+    emf2[56] = 1;
+    EXPECT_FALSE(emfToSvg(emf2));
+    // A description beyond the header record.
+    QByteArray emf3 = makeEmf();
+    emf3[64] = 100;
+    emf3[68] = 88;
+    EXPECT_FALSE(emfToSvg(emf3));
+    // A WMF selecting an object that was never made.
+    QByteArray wmf = makeWmf(false);
+    wmf[18 + 10 + 10 + 14 + 6] = 9; // parameter of the first SELECTOBJECT
+    EXPECT_FALSE(wmfToSvg(wmf));
+}
+
+TEST(MetafileImport, RandomAndMutatedBytesNeverCrash)
+{
+    QRandomGenerator rng(20261214);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray junk(int(rng.bounded(1, 400)), Qt::Uninitialized);
+        for (char &c : junk)
+            c = char(rng.bounded(256));
+        // Half of them carry a valid-looking header so that the readers go deeper.
+        if (i % 2 == 0) {
+            const QByteArray head = (i % 4 == 0) ? makeEmf().left(88) : makeWmf(true).left(40);
+            junk.replace(0, qMin(head.size(), junk.size()), head.left(junk.size()));
+        }
+        (void)metafileInfo(junk);
+        (void)metafileToSvg(junk);
+    }
+    const QByteArray fixtures[] = {makeEmf(), makeWmf(true), makeWmf(false), makeEmfWithBitmap(16),
+                                   makeWmfWithBitmap(true)};
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray f = fixtures[i % 5];
+        const int flips = 1 + int(rng.bounded(4));
+        for (int k = 0; k < flips; ++k)
+            f[int(rng.bounded(f.size()))] = char(rng.bounded(256));
+        if (auto svg = metafileToSvg(f))
+            (void)renderSvg(*svg, QSize(40, 20));
+    }
+    SUCCEED();
+}
+
+TEST(MetafileImport, RenderSvgRejectsBadInput)
+{
+    EXPECT_TRUE(renderSvg(QByteArray("not svg"), QSize(10, 10)).isNull());
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                           "<rect width='10' height='10' fill='#000000'/></svg>";
+    EXPECT_TRUE(renderSvg(svg, QSize()).isNull());
+    const QImage img = renderSvg(svg, QSize(20, 20));
+    ASSERT_EQ(img.size(), QSize(20, 20));
+    EXPECT_TRUE(near(img.pixel(15, 15), 0, 0, 0));
+}

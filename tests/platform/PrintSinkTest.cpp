@@ -1,0 +1,347 @@
+#include "platform/PrintSink.h"
+#include "common/TestEnv.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+std::shared_ptr<FixedPrinterProvider> twoPrinters()
+{
+    return std::make_shared<FixedPrinterProvider>(
+        QList<PrinterDescription>{
+            {QStringLiteral("Office Laser"), QStringLiteral("HP LaserJet 4"), QStringLiteral("socket://10.0.0.5"), 3, {}},
+            {QStringLiteral("Label Printer"), QStringLiteral("Zebra"), QStringLiteral("usb://Zebra/ZD"), 5,
+             {QStringLiteral("media-empty-error")}},
+        },
+        QStringLiteral("Label Printer"));
+}
+
+bool isBlack(QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool isWhite(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; }
+
+// Page count reported by pdfinfo; -1 when it cannot be read.
+int pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// One page of a PDF rendered by pdftoppm at the given resolution.
+QImage pdfPage(const QString &path, int page, int dpi)
+{
+    const QString out = testenv::makeTempDir(QStringLiteral("ppm")) + QStringLiteral("/page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), path, out});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(out + QStringLiteral(".png"));
+}
+
+// A black square of one inch, one inch from the origin, and a page number
+// written as that many small marks along the top.
+void drawTestPage(QPainter *p, int dpi, int marks)
+{
+    p->fillRect(QRect(dpi, dpi, dpi, dpi), Qt::black);
+    for (int i = 0; i < marks; ++i)
+        p->fillRect(QRect(dpi / 4 + i * dpi / 4, dpi / 4, dpi / 8, dpi / 8), Qt::black);
+}
+
+} // namespace
+
+TEST(PrinterStatus, CupsStatesAndReasonsMapToSpoolerFlags)
+{
+    struct Case {
+        int state;
+        QStringList reasons;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {3, {}, 0},
+        {3, {QStringLiteral("none")}, 0},
+        {4, {}, PrinterStatus::Printing},
+        {5, {}, PrinterStatus::Paused},
+        {3, {QStringLiteral("media-empty")}, PrinterStatus::PaperOut},
+        {3, {QStringLiteral("media-empty-error")}, PrinterStatus::PaperOut},
+        {3, {QStringLiteral("media-needed-warning")}, PrinterStatus::PaperOut},
+        {3, {QStringLiteral("media-jam-error")}, PrinterStatus::PaperJam},
+        {3, {QStringLiteral("offline-report")}, PrinterStatus::Offline},
+        {3, {QStringLiteral("toner-low-warning")}, PrinterStatus::TonerLow},
+        {3, {QStringLiteral("toner-empty-error")}, PrinterStatus::NoToner},
+        {3, {QStringLiteral("door-open-error")}, PrinterStatus::DoorOpen},
+        {3, {QStringLiteral("cover-open")}, PrinterStatus::DoorOpen},
+        {3, {QStringLiteral("output-area-full")}, PrinterStatus::OutputBinFull},
+        {3, {QStringLiteral("unknown-thing-report")}, 0},
+        {4, {QStringLiteral("toner-low-report"), QStringLiteral("door-open-error")},
+         PrinterStatus::Printing | PrinterStatus::TonerLow | PrinterStatus::DoorOpen},
+        {5, {QStringLiteral("media-jam"), QStringLiteral("paused")}, PrinterStatus::Paused | PrinterStatus::PaperJam},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(statusFromCups(c.state, c.reasons), c.code) << c.state << " " << c.reasons.join(',').toStdString();
+    EXPECT_EQ(PrinterStatus::Printing, 1024u);
+    EXPECT_EQ(PrinterStatus::TonerLow, 131072u);
+    EXPECT_EQ(PrinterStatus::NoToner, 262144u);
+    EXPECT_EQ(PrinterStatus::DoorOpen, 4194304u);
+}
+
+TEST(PrinterList, InjectedProviderGivesNamesDefaultAndInfo)
+{
+    setPrinterProvider(twoPrinters());
+    RecordingPrintSink sink(printerProvider());
+    EXPECT_EQ(sink.printerNames(), (QStringList{QStringLiteral("Office Laser"), QStringLiteral("Label Printer")}));
+    EXPECT_EQ(sink.defaultPrinterName(), QStringLiteral("Label Printer"));
+    EXPECT_EQ(sink.printerName(), QStringLiteral("Label Printer"));
+
+    const PrinterStatusInfo info = sink.printerInfo(QStringLiteral("office laser"));
+    EXPECT_TRUE(info.ok);
+    EXPECT_EQ(info.driver, QStringLiteral("HP LaserJet 4"));
+    EXPECT_EQ(info.port, QStringLiteral("socket://10.0.0.5"));
+    EXPECT_EQ(info.statusCode, 0u);
+    EXPECT_EQ(sink.printerInfo(QStringLiteral("Label Printer")).statusCode,
+              PrinterStatus::Paused | PrinterStatus::PaperOut);
+
+    const PrinterStatusInfo missing = sink.printerInfo(QStringLiteral("Nowhere"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.isEmpty());
+    setPrinterProvider(nullptr);
+}
+
+TEST(PrinterList, ChoosingPrinters)
+{
+    RecordingPrintSink sink(twoPrinters());
+    EXPECT_TRUE(sink.setPrinterName(QStringLiteral("OFFICE LASER")));
+    EXPECT_EQ(sink.printerName(), QStringLiteral("Office Laser"));
+    EXPECT_FALSE(sink.setPrinterName(QStringLiteral("Nowhere")));
+    EXPECT_EQ(sink.lastError(), PrintError::NoSuchPrinter);
+    EXPECT_EQ(sink.printerName(), QStringLiteral("Office Laser"));
+
+    // A default that is not in the list: the first printer is chosen.
+    RecordingPrintSink stale(std::make_shared<FixedPrinterProvider>(
+        QList<PrinterDescription>{{QStringLiteral("A"), {}, {}, 3, {}}, {QStringLiteral("B"), {}, {}, 3, {}}}, QStringLiteral("Gone")));
+    EXPECT_EQ(stale.printerName(), QStringLiteral("A"));
+
+    // No printer at all: nothing can be printed.
+    RecordingPrintSink none(std::make_shared<FixedPrinterProvider>());
+    EXPECT_TRUE(none.printerName().isEmpty());
+    EXPECT_FALSE(none.beginDoc(QStringLiteral("x")));
+    EXPECT_EQ(none.lastError(), PrintError::NoPrinter);
+    EXPECT_FALSE(none.printing());
+}
+
+TEST(PrinterList, CupsWithoutServerAnswersCleanly)
+{
+    CupsPrinterProvider cups;
+    const QStringList names = cups.printerNames();
+    const PrinterStatusInfo info = cups.printerInfo(QStringLiteral("no-such-printer-here"));
+    EXPECT_FALSE(info.ok);
+    EXPECT_FALSE(names.contains(QStringLiteral("no-such-printer-here")));
+}
+
+TEST(RecordingPrintSink, KeepsJobsPagesAndSettings)
+{
+    RecordingPrintSink sink(twoPrinters());
+    sink.setResolution(100, 100);
+    sink.setPaperSize(QPageSize(QPageSize::A4));
+    sink.setMargins(20, 30, 10, 10);
+    sink.setCopies(2);
+    sink.setOrientation(PrintOrientation::Landscape);
+    ASSERT_TRUE(sink.setPrinterName(QStringLiteral("Office Laser")));
+
+    EXPECT_EQ(sink.paperSizePixels(), QSize(1169, 827)); // A4 landscape at 100 dpi
+    EXPECT_EQ(sink.physicalOffset(), QPoint(20, 30));
+    EXPECT_EQ(sink.printableRectPixels(), QRect(20, 30, 1169 - 30, 827 - 40));
+
+    EXPECT_EQ(sink.painter(), nullptr);
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("Sheet 1")));
+    EXPECT_TRUE(sink.printing());
+    ASSERT_NE(sink.painter(), nullptr);
+    EXPECT_EQ(sink.painter()->device()->logicalDpiX(), 100);
+    drawTestPage(sink.painter(), 100, 1);
+    ASSERT_TRUE(sink.newPage());
+    EXPECT_EQ(sink.pageNumber(), 2);
+    drawTestPage(sink.painter(), 100, 2);
+    EXPECT_FALSE(sink.beginDoc(QStringLiteral("again")));
+    EXPECT_EQ(sink.lastError(), PrintError::AlreadyPrinting);
+    ASSERT_TRUE(sink.endDoc());
+    EXPECT_FALSE(sink.printing());
+
+    sink.setCopies(0); // at least one copy
+    sink.setOrientation(PrintOrientation::Portrait);
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("Sheet 2")));
+    drawTestPage(sink.painter(), 100, 3);
+    ASSERT_TRUE(sink.endDoc());
+
+    ASSERT_EQ(sink.jobs().size(), 2);
+    const auto &j1 = sink.jobs()[0];
+    EXPECT_EQ(j1.title, QStringLiteral("Sheet 1"));
+    EXPECT_EQ(j1.printerName, QStringLiteral("Office Laser"));
+    EXPECT_EQ(j1.copies, 2);
+    EXPECT_EQ(j1.orientation, PrintOrientation::Landscape);
+    EXPECT_EQ(j1.pages.size(), 2);
+    EXPECT_TRUE(j1.ended);
+    const auto &j2 = sink.jobs()[1];
+    EXPECT_EQ(j2.copies, 1);
+    EXPECT_EQ(j2.orientation, PrintOrientation::Portrait);
+    EXPECT_EQ(j2.paperPixels, QSize(827, 1169));
+    EXPECT_EQ(sink.pageCount(), 3);
+
+    // The drawing lands at the printable corner plus its own coordinates.
+    const QImage page = sink.renderPage(0, 1, 100);
+    ASSERT_EQ(page.size(), QSize(1169, 827));
+    EXPECT_TRUE(isBlack(page.pixel(20 + 150, 30 + 150)));
+    EXPECT_TRUE(isWhite(page.pixel(20 + 90, 30 + 150)));
+    EXPECT_TRUE(isWhite(page.pixel(20 + 150, 30 + 210)));
+    // Page 2 carries two marks, page 1 one.
+    EXPECT_TRUE(isBlack(page.pixel(20 + 55, 30 + 30)));
+    EXPECT_TRUE(isWhite(sink.renderPage(0, 0, 100).pixel(20 + 55, 30 + 30)));
+    // Rendering at another resolution scales the page.
+    const QImage half = sink.renderPage(0, 1, 50);
+    EXPECT_EQ(half.size(), QSize(585, 414));
+    EXPECT_TRUE(isBlack(half.pixel(10 + 75, 15 + 75)));
+    EXPECT_TRUE(sink.renderPage(0, 2, 100).isNull());
+    EXPECT_TRUE(sink.renderPage(5, 0, 100).isNull());
+}
+
+TEST(RecordingPrintSink, ErrorsAndAbort)
+{
+    RecordingPrintSink sink;
+    EXPECT_EQ(sink.printerName(), QStringLiteral("Recorder"));
+    EXPECT_FALSE(sink.newPage());
+    EXPECT_EQ(sink.lastError(), PrintError::NotPrinting);
+    EXPECT_FALSE(sink.endDoc());
+    EXPECT_EQ(sink.lastError(), PrintError::NotPrinting);
+
+    sink.setRefuseJobs(true);
+    EXPECT_FALSE(sink.beginDoc(QStringLiteral("refused")));
+    EXPECT_EQ(sink.lastError(), PrintError::CannotStartJob);
+    EXPECT_FALSE(sink.printing());
+    EXPECT_TRUE(sink.jobs().isEmpty());
+
+    sink.setRefuseJobs(false);
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("stopped")));
+    EXPECT_EQ(sink.lastError(), PrintError::None);
+    sink.painter()->drawLine(0, 0, 10, 10);
+    sink.abort();
+    EXPECT_FALSE(sink.printing());
+    EXPECT_TRUE(sink.aborted());
+    EXPECT_EQ(sink.painter(), nullptr);
+    ASSERT_EQ(sink.jobs().size(), 1);
+    EXPECT_TRUE(sink.jobs()[0].aborted);
+    EXPECT_FALSE(sink.jobs()[0].ended);
+    EXPECT_EQ(sink.pageCount(), 0);
+    sink.abort(); // nothing running: no effect
+
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("next")));
+    EXPECT_FALSE(sink.aborted());
+    EXPECT_TRUE(sink.endDoc());
+}
+
+TEST(PdfPrintSink, JobsWriteSeparateFilesWithEveryPage)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("pdf"));
+    const QString path = dir + QStringLiteral("/labels.pdf");
+    PdfPrintSink sink(path);
+    sink.setResolution(72);
+    sink.setPaperSize(QPageSize(QPageSize::Letter));
+    EXPECT_EQ(sink.printerName(), QStringLiteral("PDF"));
+    EXPECT_EQ(sink.paperSizePixels(), QSize(612, 792));
+    EXPECT_EQ(sink.physicalOffset(), QPoint(0, 0));
+    EXPECT_EQ(sink.nextPath(), path);
+
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("first")));
+    EXPECT_FALSE(QFile::exists(path)); // appears only when the job ends
+    for (int i = 1; i <= 3; ++i) {
+        if (i > 1) {
+            ASSERT_TRUE(sink.newPage());
+        }
+        drawTestPage(sink.painter(), 72, i);
+    }
+    ASSERT_TRUE(sink.endDoc()) << sink.errorText().toStdString();
+    ASSERT_EQ(pdfPages(path), 3);
+
+    const QImage p2 = pdfPage(path, 2, 72);
+    ASSERT_EQ(p2.size(), QSize(612, 792));
+    EXPECT_TRUE(isBlack(p2.pixel(108, 108)));
+    EXPECT_TRUE(isWhite(p2.pixel(60, 108)));
+    EXPECT_TRUE(isWhite(p2.pixel(108, 160)));
+    EXPECT_TRUE(isBlack(p2.pixel(40, 22))); // second mark: page order kept
+    EXPECT_TRUE(isWhite(pdfPage(path, 1, 72).pixel(40, 22)));
+
+    // A second job of the same sink does not overwrite the first.
+    sink.setOrientation(PrintOrientation::Landscape);
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("second")));
+    drawTestPage(sink.painter(), 72, 1);
+    ASSERT_TRUE(sink.endDoc());
+    const QString second = dir + QStringLiteral("/labels-2.pdf");
+    EXPECT_EQ(sink.outputFiles(), (QStringList{path, second}));
+    EXPECT_EQ(pdfPages(path), 3);
+    EXPECT_EQ(pdfPages(second), 1);
+    EXPECT_EQ(pdfPage(second, 1, 72).size(), QSize(792, 612));
+}
+
+TEST(PdfPrintSink, CopiesRepeatEachPageAndAbortLeavesNoFile)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("pdf"));
+    PdfPrintSink sink(dir + QStringLiteral("/copies.pdf"));
+    sink.setResolution(72);
+    sink.setPaperSize(QPageSize(QPageSize::Letter));
+    sink.setCopies(2);
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("two copies")));
+    drawTestPage(sink.painter(), 72, 1);
+    ASSERT_TRUE(sink.newPage());
+    drawTestPage(sink.painter(), 72, 2);
+    ASSERT_TRUE(sink.endDoc());
+    const QString out = sink.outputFiles().value(0);
+    ASSERT_EQ(pdfPages(out), 4);
+    const int expectMarks[] = {1, 1, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        const QImage img = pdfPage(out, i + 1, 72);
+        EXPECT_TRUE(isBlack(img.pixel(108, 108))) << i;
+        EXPECT_EQ(isBlack(img.pixel(40, 22)), expectMarks[i] == 2) << i;
+    }
+
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("aborted")));
+    drawTestPage(sink.painter(), 72, 1);
+    sink.abort();
+    EXPECT_TRUE(sink.aborted());
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/copies-2.pdf")));
+    EXPECT_EQ(sink.outputFiles().size(), 1);
+
+    PdfPrintSink bad(dir + QStringLiteral("/missing/folder/x.pdf"));
+    EXPECT_FALSE(bad.beginDoc(QStringLiteral("x")));
+    EXPECT_EQ(bad.lastError(), PrintError::CannotStartJob);
+    EXPECT_FALSE(bad.printing());
+}
+
+TEST(PrinterPrintSink, UnknownPrinterFailsCleanly)
+{
+    PrinterPrintSink sink(std::make_shared<FixedPrinterProvider>(
+        QList<PrinterDescription>{{QStringLiteral("Ghost Printer 7f3a"), {}, {}, 3, {}}}, QString()));
+    EXPECT_EQ(sink.printerName(), QStringLiteral("Ghost Printer 7f3a"));
+    EXPECT_FALSE(sink.setPrinterName(QStringLiteral("No Such Printer")));
+    EXPECT_EQ(sink.lastError(), PrintError::NoSuchPrinter);
+
+    // Listed by the provider but unknown to the print system.
+    EXPECT_GT(sink.dpiX(), 0);
+    EXPECT_FALSE(sink.paperSizePixels().isEmpty());
+    EXPECT_FALSE(sink.beginDoc(QStringLiteral("job")));
+    EXPECT_EQ(sink.lastError(), PrintError::CannotStartJob);
+    EXPECT_FALSE(sink.printing());
+    EXPECT_EQ(sink.painter(), nullptr);
+    EXPECT_FALSE(sink.newPage());
+
+    PrinterPrintSink none(std::make_shared<FixedPrinterProvider>());
+    EXPECT_FALSE(none.beginDoc(QStringLiteral("job")));
+    EXPECT_EQ(none.lastError(), PrintError::NoPrinter);
+}
