@@ -7,6 +7,7 @@
 #include "platform/Net.h"
 #include "platform/Shell.h"
 #include "platform/Paths.h"
+#include "platform/PrinterList.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QDir>
@@ -212,4 +213,42 @@ bool OpenProgramFile(const QString &fileName)
         return false;
     }
     return plat::shellOpen(path);
+}
+
+QString PrinterStatusText(uint32_t status)
+{
+    static const char *const names[] = {
+        "PRINTER_STATUS_PAUSED", "PRINTER_STATUS_ERROR", "PRINTER_STATUS_PENDING_DELETION",
+        "PRINTER_STATUS_PAPER_JAM", "PRINTER_STATUS_PAPER_OUT", "PRINTER_STATUS_MANUAL_FEED",
+        "PRINTER_STATUS_PAPER_PROBLEM", "PRINTER_STATUS_OFFLINE", "PRINTER_STATUS_IO_ACTIVE",
+        "PRINTER_STATUS_BUSY", "PRINTER_STATUS_PRINTING", "PRINTER_STATUS_OUTPUT_BIN_FULL",
+        "PRINTER_STATUS_NOT_AVAILABLE", "PRINTER_STATUS_WAITING", "PRINTER_STATUS_PROCESSING",
+        "PRINTER_STATUS_INITIALIZING", "PRINTER_STATUS_WARMING_UP", "PRINTER_STATUS_TONER_LOW",
+        "PRINTER_STATUS_NO_TONER", "PRINTER_STATUS_PAGE_PUNT", "PRINTER_STATUS_USER_INTERVENTION",
+        "PRINTER_STATUS_OUT_OF_MEMORY", "PRINTER_STATUS_DOOR_OPEN", "PRINTER_STATUS_SERVER_UNKNOWN",
+        "PRINTER_STATUS_POWER_SAVE",
+    };
+    for (int bit = 0; bit < int(std::size(names)); ++bit)
+        if (status == (1u << bit))
+            return QString::fromLatin1(names[bit]).leftJustified(33, QLatin1Char(' '));
+    return QStringLiteral("대기상태");
+}
+
+void GetPrinterInfo(const QString &printerName, TPrinterType &info)
+{
+    if (printerName.isEmpty())
+        return;
+    const auto provider = plat::printerProvider();
+    if (!provider->printerNames().contains(printerName)) {
+        plat::ShowMessage(QStringLiteral("Printer name is invalid."));
+        return;
+    }
+    const plat::PrinterStatusInfo st = provider->printerInfo(printerName);
+    if (!st.ok) {
+        plat::ShowMessage(QStringLiteral("Error"));
+        return;
+    }
+    info.DriverName = st.driver;
+    info.PortName = st.port;
+    info.Status = PrinterStatusText(st.statusCode);
 }

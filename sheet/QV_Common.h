@@ -64,6 +64,13 @@ double PixelsToMM(double pixels);
 // Turns a picture by 90 degrees into a 24-bit picture.
 void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise);
 
+// Driver, port and status text of a printer ("PRINTER_STATUS_..." padded to
+// 33 characters for a single condition, "대기상태" otherwise). Nothing for an
+// empty name; failures show a message and leave the record as it was.
+void GetPrinterInfo(const QString &printerName, TPrinterType &info);
+// The status text of a status code, as GetPrinterInfo gives it.
+QString PrinterStatusText(uint32_t status);
+
 // True when the system reports a network connection.
 bool IsInternetConnected();
 // HTTP(S) download into a file. The file is replaced only by a whole, successful

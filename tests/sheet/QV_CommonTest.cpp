@@ -4,6 +4,7 @@
 #include "platform/ComponentStream.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/PrinterList.h"
 #include "platform/Shell.h"
 #include "platform/Registry.h"
 #include "sheet/QV_Commlib.h"
@@ -178,4 +179,48 @@ TEST(QV_Common, DamagedStringCountsAreReadErrors)
         buf.open(QIODevice::ReadOnly);
         EXPECT_THROW(ReadStreamString(buf), plat::StreamReadError) << bytes.toHex().constData();
     }
+}
+
+TEST(QV_Common, PrinterInfoFromTheSystemsPrinters)
+{
+    plat::PrinterDescription laser{QStringLiteral("Laser"), QStringLiteral("HP LaserJet"),
+                                   QStringLiteral("usb://HP/LaserJet"), 4, {}};
+    plat::PrinterDescription jammed{QStringLiteral("Jammed"), QStringLiteral("Epson"),
+                                    QStringLiteral("ipp://host/jam"), 4, {QStringLiteral("media-jam-error")}};
+    plat::PrinterDescription idle{QStringLiteral("Idle"), QStringLiteral("Canon"),
+                                  QStringLiteral("lpd://host/q"), 3, {}};
+    plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
+        QList<plat::PrinterDescription>{laser, jammed, idle}, QStringLiteral("Laser")));
+    plat::DialogScript script;
+
+    TPrinterType t;
+    GetPrinterInfo(QStringLiteral("Laser"), t);
+    EXPECT_EQ(t.DriverName, QStringLiteral("HP LaserJet"));
+    EXPECT_EQ(t.PortName, QStringLiteral("usb://HP/LaserJet"));
+    EXPECT_EQ(t.Status, QStringLiteral("PRINTER_STATUS_PRINTING").leftJustified(33));
+    EXPECT_EQ(t.Status.size(), 33);
+
+    GetPrinterInfo(QStringLiteral("Jammed"), t); // printing and jammed at once
+    EXPECT_EQ(t.Status, QStringLiteral("대기상태"));
+    GetPrinterInfo(QStringLiteral("Idle"), t);
+    EXPECT_EQ(t.Status, QStringLiteral("대기상태"));
+    EXPECT_TRUE(script.shown().empty());
+
+    TPrinterType kept{QStringLiteral("d"), QStringLiteral("p"), QStringLiteral("s")};
+    GetPrinterInfo(QStringLiteral("Nowhere"), kept);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Printer name is invalid."));
+    EXPECT_EQ(kept.DriverName, QStringLiteral("d"));
+    GetPrinterInfo(QString(), kept);
+    EXPECT_EQ(script.shown().size(), 1u);
+    plat::setPrinterProvider(nullptr);
+}
+
+TEST(QV_Common, PrinterStatusTexts)
+{
+    EXPECT_EQ(PrinterStatusText(1).trimmed(), QStringLiteral("PRINTER_STATUS_PAUSED"));
+    EXPECT_EQ(PrinterStatusText(16777216).trimmed(), QStringLiteral("PRINTER_STATUS_POWER_SAVE"));
+    EXPECT_EQ(PrinterStatusText(1024 + 8192), QStringLiteral("대기상태"));
+    EXPECT_EQ(PrinterStatusText(0), QStringLiteral("대기상태"));
+    EXPECT_EQ(PrinterStatusText(33554432), QStringLiteral("대기상태"));
 }
