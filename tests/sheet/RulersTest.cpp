@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPaintEvent>
 #include <gtest/gtest.h>
@@ -463,6 +464,13 @@ TEST_F(RulerTest, SettersRepaintOnlyOnChange)
         settle();
         EXPECT_EQ(counter.count, 0);
     }
+
+    // Fonts installed or removed on the system.
+    settle();
+    counter.count = 0;
+    emit static_cast<QGuiApplication *>(QCoreApplication::instance())->fontDatabaseChanged();
+    settle();
+    EXPECT_GE(counter.count, 1);
 }
 
 // ------------------------------------------------------------------ streams
