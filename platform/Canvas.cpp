@@ -377,26 +377,52 @@ void Canvas::strokeAndFill(const QPainterPath &path, bool fill)
     p.restore();
 }
 
+namespace {
+// A thin line as GDI draws it: from its start point up to, not including, its
+// end point. Qt's one-pixel lines include the start only when they run right
+// or down along their major axis; the others are drawn the other way round,
+// moved by one pixel along the line.
+void addThinSegment(QPainterPath &path, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
+    const bool backwards = xMajor ? d.x() < 0 : d.y() < 0;
+    if (backwards) {
+        // One pixel along the line, in the direction it is drawn after the swap.
+        const QPointF step = -d / std::max(std::abs(d.x()), std::abs(d.y()));
+        std::swap(a, b);
+        a += step;
+        b += step;
+    }
+    path.moveTo(a);
+    path.lineTo(b);
+}
+} // namespace
+
 void Canvas::LineTo(int x, int y)
 {
     const QPoint from = m_penPos;
     m_penPos = QPoint(x, y);
-    const double off = cosmeticPen() ? 0.0 : 0.5;
-    QPainterPath path;
-    path.moveTo(LPtoDP(from) + QPointF(off, off));
-    path.lineTo(LPtoDP(m_penPos) + QPointF(off, off));
-    strokeAndFill(path, false);
+    QPolygon segment;
+    segment << from << m_penPos;
+    Polyline(segment);
+    m_penPos = QPoint(x, y);
 }
 
 void Canvas::Polyline(const QPolygon &points)
 {
     if (points.size() < 2)
         return;
-    const double off = cosmeticPen() ? 0.0 : 0.5;
     QPainterPath path;
-    path.moveTo(LPtoDP(points[0]) + QPointF(off, off));
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(LPtoDP(points[i]) + QPointF(off, off));
+    if (cosmeticPen()) {
+        for (int i = 1; i < points.size(); ++i)
+            addThinSegment(path, LPtoDP(points[i - 1]), LPtoDP(points[i]));
+    } else {
+        const QPointF off(0.5, 0.5);
+        path.moveTo(LPtoDP(points[0]) + off);
+        for (int i = 1; i < points.size(); ++i)
+            path.lineTo(LPtoDP(points[i]) + off);
+    }
     strokeAndFill(path, false);
 }
 

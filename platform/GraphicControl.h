@@ -34,7 +34,7 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
 QCursor cursorFor(TCursor id);
 void setCustomCursor(TCursor id, const QCursor &cursor);
 
-using TNotifyEvent = std::function<void(class GraphicControl *sender)>;
+using TControlNotifyEvent = std::function<void(class GraphicControl *sender)>;
 using TMouseEvent = std::function<void(GraphicControl *sender, TMouseButton button,
                                        TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(GraphicControl *sender, TShiftState shift, int x, int y)>;
@@ -110,8 +110,8 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
+    TControlNotifyEvent OnClick;
+    TControlNotifyEvent OnDblClick;
 
     // Called by the container; the defaults call the events.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -556,3 +556,32 @@ TEST(Canvas, ResolutionComesFromTheDevice)
     cv.Rectangle(0, 0, 254, -254);
     cv.TextOut(0, -300, "PDF");
 }
+
+// GDI draws a thin line from its start point up to, not including, its end
+// point, whichever way it runs.
+TEST(Canvas, ThinLinesIncludeStartAndExcludeEndInEveryDirection)
+{
+    struct Case { const char *what; QPoint from, to; QList<QPoint> ink, blank; };
+    const Case cases[] = {
+        {"down", {10, 12}, {10, 15}, {{10, 12}, {10, 14}}, {{10, 15}, {10, 11}}},
+        {"up", {10, 15}, {10, 12}, {{10, 15}, {10, 13}}, {{10, 12}, {10, 16}}},
+        {"right", {5, 10}, {10, 10}, {{5, 10}, {9, 10}}, {{10, 10}, {4, 10}}},
+        {"left", {10, 10}, {5, 10}, {{10, 10}, {6, 10}}, {{5, 10}, {11, 10}}},
+        {"up-left diagonal", {15, 15}, {10, 10}, {{15, 15}, {11, 11}}, {{10, 10}, {16, 16}}},
+    };
+    for (const Case &c : cases) {
+        for (int width : {0, 1}) {
+            QImage img = blank(30, 30);
+            {
+                Canvas cv(&img);
+                cv.Pen().SetWidth(width);
+                cv.MoveTo(c.from.x(), c.from.y());
+                cv.LineTo(c.to.x(), c.to.y());
+            }
+            for (const QPoint &p : c.ink)
+                EXPECT_EQ(px(img, p.x(), p.y()), clBlack) << c.what << " width " << width << " at " << p.x() << "," << p.y();
+            for (const QPoint &p : c.blank)
+                EXPECT_EQ(px(img, p.x(), p.y()), clWhite) << c.what << " width " << width << " at " << p.x() << "," << p.y();
+        }
+    }
+}
