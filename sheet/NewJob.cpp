@@ -328,7 +328,12 @@ void TNewJobFrm::ShowSheetGallery(QTreeWidgetItem *node)
         int i = 0;
         QSize extent(0, 0);
         for (NewJobSpecQuery.last(); !NewJobSpecQuery.bof(); NewJobSpecQuery.prior(), ++i) {
+            // The record first: a row that does not convert leaves no
+            // thumbnail that could be chosen.
+            TLabelSize rec;
+            FillLabelSizeFromRow(rec, NewJobSpecQuery);
             auto *thumb = new TQV_LabelCode(m_gallery);
+            thumb->LabelSize = rec;
             thumb->setGeometry(20 + (i % 3) * 100, 10 + (i / 3) * 160, 80, 100);
             thumb->SetParentBackground(false);
             thumb->SetBevelInner(TQV_LabelCode::bvNone);
@@ -340,7 +345,6 @@ void TNewJobFrm::ShowSheetGallery(QTreeWidgetItem *node)
             thumb->BrushLabelCnt().SetStyle(plat::bsClear);
             thumb->SetLabelCodeColor(plat::clRed);
             thumb->SetOutLabelCodeFlag(false);
-            FillLabelSizeFromRow(thumb->LabelSize, NewJobSpecQuery);
             if (thumb->LabelSize.LabelCode == QLatin1String("V4406"))
                 thumb->SetBackImage(emf_1.Picture);
             else if (thumb->LabelSize.LabelCode == QLatin1String("V4407"))
