@@ -522,13 +522,12 @@ void TNewJobFrm::Btn_ModifyClick()
         plat::ShowMessage(e.message());
         return;
     }
-    // The sheet specification editor opens on the located row here once it
-    // exists.
+    // The stock editor opens on the located row here once it exists.
 }
 
 void TNewJobFrm::Btn_UserClick()
 {
-    // The sheet specification editor, for a new row, opens here once it exists.
+    // The stock editor, for a new row, opens here once it exists.
 }
 
 void TNewJobFrm::Btn_HelpClick()

@@ -1,5 +1,5 @@
 #pragma once
-// What the new-job dialog needs of the sheet catalogue (spec.db). The data
+// What the new-job dialog needs of the sheet catalogue. The data
 // module's layer implements it. Every text handed in reaches the catalogue as
 // a bound value, never as part of a query text.
 #include "platform/db/Query.h"
