@@ -12,7 +12,10 @@
 
 #include "common/TestEnv.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -563,6 +566,40 @@ TEST_F(NewJob, HelpWithoutAnAddressComplains)
     writeIni(QStringLiteral("[Other]\n"));
     dlg->Btn_HelpClick();
     EXPECT_EQ(opened, QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewJob, WheelScrollsTheGalleryOnlyWhileItHasTheFocus)
+{
+    plat::DialogScript script;
+    auto dlg = make();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    QScrollBar *bar = dlg->ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0); // eleven sheets are more than the box shows
+    EXPECT_EQ(bar->singleStep(), 8);
+    auto wheel = [&](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent e(at, dlg->ScrollBox1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(dlg->ScrollBox1->viewport(), &e);
+    };
+    dlg->Tree_LabelCode->setFocus();
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 0);
+
+    press(dlg->ScrollBox1->viewport());
+    ASSERT_TRUE(dlg->ScrollBox1->hasFocus());
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 8);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 0);
+
+    // The whole dialog paints, the tree with its own node drawing.
+    EXPECT_FALSE(dlg->grab().isNull());
 }
 
 } // namespace
