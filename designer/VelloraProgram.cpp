@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/NewJob.h"
 #include "sheet/QV_Common.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ void RegisterVelloraForms(StartupFormRegistry &registry)
         w->resize(1024, 768);
         return w;
     });
+    registry.add(QStringLiteral("TNewJobFrm"), [] { return new TNewJobFrm; });
 }
 
 bool CheckResourceFile()
