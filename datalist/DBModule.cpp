@@ -1,5 +1,11 @@
 #include "datalist/DBModule.h"
 
+#include "datalist/NewJobCatalogue.h"
+#include "platform/Paths.h"
+#include "sheet/QV_Commlib.h"
+
+#include <QObject>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,4 +77,39 @@ void TDBModule::openCatalogueQuery(const plat::db::Select &select)
     SpecQuery.close();
     SpecQuery.setFileName(catalogueFile());
     SpecQuery.open(select);
+}
+
+TDBModule *DBModule = nullptr;
+
+namespace {
+// Owns the program's data module and its catalogue view for the program's life.
+class ProgramDataModule : public QObject {
+public:
+    ProgramDataModule()
+    {
+        const QString table = ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("SpecName"))
+            + QLatin1Char('.') + ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("type"));
+        m_module = std::make_unique<TDBModule>(plat::programFolder(), table, plat::userFolder());
+        m_catalogue = std::make_unique<TDBModuleCatalogue>(*m_module);
+        DBModule = m_module.get();
+        SetDefaultSheetCatalogue(m_catalogue.get());
+        setObjectName(QStringLiteral("DBModule"));
+    }
+    ~ProgramDataModule() override
+    {
+        if (DefaultSheetCatalogue() == m_catalogue.get())
+            SetDefaultSheetCatalogue(nullptr);
+        if (DBModule == m_module.get())
+            DBModule = nullptr;
+    }
+
+private:
+    std::unique_ptr<TDBModule> m_module;
+    std::unique_ptr<TDBModuleCatalogue> m_catalogue;
+};
+} // namespace
+
+QObject *CreateProgramDataModule()
+{
+    return new ProgramDataModule;
 }

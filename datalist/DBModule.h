@@ -35,3 +35,14 @@ private:
     QString userFolder_;
     QString lastError_;
 };
+
+class QObject;
+
+// The program's data module (one instance while the program runs).
+extern TDBModule *DBModule;
+
+// Creates the program's data module on the catalogue named by Label.dat
+// [Spectype] SpecName + "." + type, makes it the new-job dialog's catalogue,
+// and returns the object that owns both (freed with it).
+QObject *CreateProgramDataModule();
+

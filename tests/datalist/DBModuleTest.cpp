@@ -1,5 +1,8 @@
 #include "datalist/DBModule.h"
 #include "datalist/SheetCatalogue.h"
+#include "platform/Paths.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/SheetCatalogueSource.h"
 
 #include "common/TestEnv.h"
 
@@ -303,4 +306,27 @@ TEST(DBModule, MissingCatalogueIsAnErrorToShow)
         EXPECT_EQ(e.kind(), DbError::Kind::MissingTable);
     }
     EXPECT_THROW(dm.openCatalogueQuery(SheetCatalogue::distinctPapers()), DbError);
+}
+
+TEST(DBModule, ProgramDataModuleReadsItsCatalogueNameFromLabelDat)
+{
+    const QString saved = plat::programFolder();
+    const QString folder = testenv::makeTempDir(QStringLiteral("prog"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SPEC_DB), folder + QStringLiteral("/Spec.DB")));
+    QFile ini(folder + QStringLiteral("/Label.dat"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Spectype]\nSpecName=spec\ntype=db\n");
+    ini.close();
+    plat::setProgramFolder(folder);
+    SetProgramFiles(QStringLiteral("Label.Dat"));
+    {
+        std::unique_ptr<QObject> owner(CreateProgramDataModule());
+        ASSERT_NE(DBModule, nullptr);
+        EXPECT_EQ(DefaultSheetCatalogue() != nullptr, true);
+        EXPECT_TRUE(DBModule->locateSheet(QStringLiteral("v2719")));
+    }
+    EXPECT_EQ(DBModule, nullptr);
+    EXPECT_EQ(DefaultSheetCatalogue(), nullptr);
+    plat::setProgramFolder(saved);
+    SetProgramFiles(QStringLiteral("Label.Dat"));
 }
