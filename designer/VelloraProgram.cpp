@@ -1,5 +1,6 @@
 #include "designer/VelloraProgram.h"
 
+#include "designer/MainForm.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
 #include "designer/UpdateCheck.h"
@@ -48,12 +49,10 @@ StartupFormRegistry::createInOrder(const QStringList &order) const
 
 void RegisterVelloraForms(StartupFormRegistry &registry)
 {
-    // The main window until its own unit replaces this stand-in.
     registry.add(QStringLiteral("TMainForm"), [] {
-        auto *w = new QMainWindow;
-        w->setObjectName(QStringLiteral("MainForm"));
-        w->setWindowTitle(ReadIniString(IniFileName, QStringLiteral("MainForm"), QStringLiteral("Caption")));
-        w->resize(1024, 768);
+        auto *w = new TMainForm;
+        if (QCoreApplication::instance())
+            w->CommandLineArguments = QCoreApplication::arguments().mid(1);
         return w;
     });
 }
