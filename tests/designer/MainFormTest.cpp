@@ -58,6 +58,7 @@ public:
         l.SetVertSpace(m_s.vs);
         l.SetColumns(uint16_t(m_s.columns));
         l.SetRows(uint16_t(m_s.rows));
+        l.SetColor(plat::clWhite);
         return true;
     }
 
@@ -681,4 +682,22 @@ TEST_F(MainFormTest, ToolBarTogglesShowAndHide)
     EXPECT_TRUE(form->pnl_TopTools->isVisible());
     EXPECT_EQ(IntMin(3, -2), -2);
     EXPECT_EQ(IntMax(3, -2), 3);
+}
+
+TEST_F(MainFormTest, TheShownWindowPaintsTheLabel)
+{
+    form->resize(1000, 700);
+    form->show();
+    Stock s;
+    s.width = 2.0;
+    s.height = 1.0;
+    newSheet(s);
+    QCoreApplication::processEvents();
+    const QImage shot = form->grab().toImage();
+    if (qEnvironmentVariableIsSet("VL_MAINFORM_SHOT"))
+        shot.save(qEnvironmentVariable("VL_MAINFORM_SHOT"));
+    // The label body (white) where the work space sits; grey around it.
+    const QPoint origin = form->WorkSpace->mapTo(form.get(), QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(96, 48)), QColor(Qt::white));
+    EXPECT_NE(shot.pixelColor(origin + QPoint(-5, 48)), QColor(Qt::white));
 }
