@@ -1,5 +1,6 @@
 #include "designer/VelloraProgram.h"
 
+#include "datalist/DBModule.h"
 #include "designer/MainForm.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
@@ -47,8 +48,27 @@ StartupFormRegistry::createInOrder(const QStringList &order) const
     return created;
 }
 
+namespace {
+
+// The data module among the start-up objects.
+class DataModuleHolder : public QObject {
+public:
+    DataModuleHolder()
+    {
+        setObjectName(QStringLiteral("DBModule"));
+        const QString table = ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("SpecName")) +
+                              QLatin1Char('.') +
+                              ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("type"));
+        module = std::make_unique<TDBModule>(ProgramFolder, table, plat::userFolder());
+    }
+    std::unique_ptr<TDBModule> module;
+};
+
+} // namespace
+
 void RegisterVelloraForms(StartupFormRegistry &registry)
 {
+    registry.add(QStringLiteral("TDBModule"), [] { return new DataModuleHolder; });
     registry.add(QStringLiteral("TMainForm"), [] {
         auto *w = new TMainForm;
         if (QCoreApplication::instance())

@@ -132,10 +132,12 @@ TEST_F(MainFormTest, TheRegisteredMainWindowIsTMainFormAndComesSecond)
     StartupFormRegistry registry;
     RegisterVelloraForms(registry);
     const auto created = registry.createInOrder(VelloraCreationOrder());
-    ASSERT_FALSE(created.empty());
-    // Only forms that exist are made; the main window is the first form.
-    EXPECT_EQ(created.front().first, QStringLiteral("TMainForm"));
-    EXPECT_NE(dynamic_cast<TMainForm *>(created.front().second.get()), nullptr);
+    ASSERT_GE(created.size(), 2u);
+    // Only what exists is made: the data module, then the main window first
+    // among the forms.
+    EXPECT_EQ(created[0].first, QStringLiteral("TDBModule"));
+    EXPECT_EQ(created[1].first, QStringLiteral("TMainForm"));
+    EXPECT_NE(dynamic_cast<TMainForm *>(created[1].second.get()), nullptr);
 }
 
 TEST_F(MainFormTest, CreationReadsCaptionsRulersAndOptions)
