@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/LabelSize.h"
+#include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_HistoryList.h"
 #include "sheet/QV_WorkSpace.h"
@@ -128,12 +129,42 @@ const char *const kWorkSpaceObjectClasses[] = {
     "TQV_Barcode",  "TQV_2DBarcode",   "TQV_TextEdit",    "TQV_DBImage",    "TQV_SerialNumber", "TQV_ShapeTable",
 };
 
+class NewJobDialog : public NewJobSeam {
+public:
+    explicit NewJobDialog(QWidget *owner) : m_dlg(owner) {}
+    bool Execute(bool firstRun) override
+    {
+        m_dlg.ShowEvent = firstRun;
+        return plat::runModal(m_dlg) == plat::mrOk;
+    }
+    QString SampleDocument() const override { return m_dlg.SampleChosen ? m_dlg.ChosenSampleFile : QString(); }
+    bool GetSelectedLabelSize(TQV_LabelSize &labelSize) override { return m_dlg.GetSelectedLabelSize(labelSize); }
+    void CopyBackImage(TQV_WorkLabel &workLabel) override
+    {
+        const QString code = workLabel.LabelSize()->LabelCode();
+        const SheetImage *image = code == QLatin1String("V4406")   ? &m_dlg.emf_1
+                                  : code == QLatin1String("V4407") ? &m_dlg.emf_2
+                                                                   : nullptr;
+        if (image && !image->Picture.Empty())
+            workLabel.SetBackImage(image->Picture);
+    }
+
+private:
+    TNewJobFrm m_dlg;
+};
+
 } // namespace
+
+std::unique_ptr<NewJobSeam> MakeNewJobDialog(QWidget *owner)
+{
+    return std::make_unique<NewJobDialog>(owner);
+}
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nullptr)
 {
     setObjectName(QStringLiteral("MainForm"));
     setName(QStringLiteral("MainForm"));
+    NewJobDialogFactory = [](TMainForm *owner) { return MakeNewJobDialog(owner); };
     buildWindow();
     FormCreate();
 }
@@ -690,6 +721,10 @@ void TMainForm::NewLabelSheet()
         NewJobFirstRun = false;
         confirmed = dialog->Execute(firstRun);
     }
+    // A confirmed dialog hands over its stock first; without one nothing changes.
+    auto labelSize = std::make_unique<TQV_LabelSize>();
+    if (confirmed && dialog->SampleDocument().isEmpty() && !dialog->GetSelectedLabelSize(*labelSize))
+        confirmed = false;
     if (confirmed) {
         const QString sample = dialog->SampleDocument();
         if (!sample.isEmpty()) {
@@ -708,10 +743,9 @@ void TMainForm::NewLabelSheet()
             m_workLabel->IndexFrameFlag = false;
             m_workLabel->ProgramFolder = ProgramFolder;
             m_workLabel->LabelDatPath = IniFileName;
-            auto labelSize = std::make_unique<TQV_LabelSize>();
-            dialog->GetSelectedLabelSize(*labelSize);
             m_workLabel->SetLabelSize(std::move(labelSize));
             m_workLabel->SetColor(m_workLabel->LabelSize()->Color());
+            dialog->CopyBackImage(*m_workLabel);
             m_workLabel->RelayoutOnZoom = false;
             m_workLabel->SetLeft(0);
             m_workLabel->SetTop(0);

@@ -50,7 +50,13 @@ public:
     // Path of the sample document chosen, empty when a sheet was chosen.
     virtual QString SampleDocument() const { return {}; }
     virtual bool GetSelectedLabelSize(TQV_LabelSize &labelSize) = 0;
+    // Background artwork of the stocks that have one (V4406, V4407); the
+    // work label keeps its own when there is none.
+    virtual void CopyBackImage(TQV_WorkLabel &workLabel) { (void)workLabel; }
 };
+
+// The new-job dialog of the program behind the seam.
+std::unique_ptr<NewJobSeam> MakeNewJobDialog(QWidget *owner);
 
 class TMainForm : public QMainWindow, public plat::Component {
 public:

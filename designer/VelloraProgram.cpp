@@ -1,6 +1,7 @@
 #include "designer/VelloraProgram.h"
 
 #include "datalist/DBModule.h"
+#include "datalist/NewJobCatalogue.h"
 #include "designer/MainForm.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
@@ -11,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/NewJob.h"
 #include "sheet/QV_Common.h"
 
 #include <QApplication>
@@ -60,8 +62,19 @@ public:
                               QLatin1Char('.') +
                               ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("type"));
         module = std::make_unique<TDBModule>(ProgramFolder, table, plat::userFolder());
+        // The new-job dialog lists the catalogue when it could be opened.
+        if (module->lastError().isEmpty()) {
+            catalogue = std::make_unique<TDBModuleCatalogue>(*module);
+            SetDefaultSheetCatalogue(catalogue.get());
+        }
+    }
+    ~DataModuleHolder() override
+    {
+        if (catalogue && DefaultSheetCatalogue() == catalogue.get())
+            SetDefaultSheetCatalogue(nullptr);
     }
     std::unique_ptr<TDBModule> module;
+    std::unique_ptr<TDBModuleCatalogue> catalogue;
 };
 
 } // namespace
@@ -75,6 +88,7 @@ void RegisterVelloraForms(StartupFormRegistry &registry)
             w->CommandLineArguments = QCoreApplication::arguments().mid(1);
         return w;
     });
+    registry.add(QStringLiteral("TNewJobFrm"), [] { return new TNewJobFrm; });
 }
 
 bool CheckResourceFile()
