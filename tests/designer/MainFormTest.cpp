@@ -28,7 +28,8 @@ const QByteArray kLabelDat =
     "[MainMessage]\nStatusLabelCaption=Stock\nStatusLabelNo=Labels\nStatusRow=rows\nStatusColume=columns\n"
     "StatusLabelNum=pcs\nFileSave=Save?\nFileSaveCaption=Save\nZoomRange=Out of range\n"
     "[IndexAudioLabel]\nIndexAudioLabel=,V1110,V1111,V1112,V1120,\nV1110=13,15,62.9,16.7,0,1\n"
-    "V1120=2,6,22,9,2,0.5\n";
+    "V1120=2,6,22,9,2,0.5\n"
+    "[Spectype]\nSpecName=spec\ntype=db\n";
 
 struct Stock {
     QString code = QStringLiteral("V3200");
@@ -91,6 +92,8 @@ protected:
     {
         form.reset();
         StartupFixture::TearDown();
+        ProgramFolder.clear();
+        IniFileName.clear();
     }
     void newSheet(Stock s = {})
     {
@@ -703,3 +706,53 @@ TEST_F(MainFormTest, TheShownWindowPaintsTheLabel)
     EXPECT_EQ(shot.pixelColor(origin + QPoint(96, 48)), QColor(Qt::white));
     EXPECT_NE(shot.pixelColor(origin + QPoint(-5, 48)), QColor(Qt::white));
 }
+
+#ifdef VL_SPEC_DB
+#include "sheet/NewJob.h"
+#include "sheet/QV_LabelBtn.h"
+#include "sheet/QV_LabelCode.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+// Start-up as the program does it, then a stock chosen by code in the real
+// new-job dialog over the generated catalogue.
+TEST_F(MainFormTest, StartsWithTheCatalogueAndOpensTheChosenStock)
+{
+    form.reset();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SPEC_DB), program + QStringLiteral("/spec.db")));
+    StartupFormRegistry registry;
+    RegisterVelloraForms(registry);
+    auto created = registry.createInOrder(VelloraCreationOrder());
+    ASSERT_GE(created.size(), 2u);
+    auto *main = dynamic_cast<TMainForm *>(created[1].second.get());
+    ASSERT_NE(main, nullptr);
+
+    TLabelSize chosen;
+    script.pushModal([&chosen](QDialog &d) {
+        auto &dlg = static_cast<TNewJobFrm &>(d);
+        dlg.Edt_Search->setText(QStringLiteral("V3100"));
+        dlg.Btn_SearchClick();
+        for (TQV_LabelCode *t : dlg.Thumbnails())
+            if (t->LabelSize.LabelCode == QLatin1String("V3100")) {
+                dlg.SelectSheet(t);
+                chosen = t->LabelSize;
+            }
+        dlg.Btn_OK->click();
+    });
+    main->Timer1Timer();
+    EXPECT_EQ(script.pendingModals(), 0);
+    ASSERT_NE(main->WorkLabel(), nullptr);
+    const TQV_LabelSize &l = *main->WorkLabel()->LabelSize();
+    EXPECT_EQ(l.LabelCode(), QStringLiteral("V3100"));
+    ASSERT_GT(chosen.Columns * chosen.Rows, 0);
+    EXPECT_EQ(l.Columns(), chosen.Columns);
+    EXPECT_EQ(l.Rows(), chosen.Rows);
+    EXPECT_EQ(main->LabelPageControl->PanelCount(0), chosen.Columns * chosen.Rows);
+    EXPECT_TRUE(main->StatusPanelText(1).contains(QStringLiteral("V3100")));
+    EXPECT_EQ(main->ZoomPercentBox->currentText(), QStringLiteral("100 %"));
+    EXPECT_TRUE(main->N46->menuAction()->isEnabled());
+    while (!created.empty())
+        created.pop_back();
+}
+#endif
