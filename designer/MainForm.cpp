@@ -256,6 +256,9 @@ void TMainForm::buildWindow()
     WorkSpace->setName(QStringLiteral("WorkSpace"));
     WorkSpace->SetRulerFlag(false);
     WorkSpace->setFrameShape(QFrame::NoFrame);
+    // Always as large as its content: it scrolls only by program.
+    WorkSpace->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WorkSpace->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WorkSpace->SetColor(plat::clGray);
     WorkSpace->SetBounds(0, 0, 0, 0);
     const auto wheel = [this](TQV_WorkSpace *, plat::TShiftState, int delta, QPoint, bool &handled) {
@@ -414,6 +417,10 @@ void TMainForm::layoutWork()
     const int w = m_work->width(), h = m_work->height();
     QV_WorkSpace1->SetBounds(kRulerThick, kRulerThick, IntMax(0, w - kRulerThick), IntMax(0, h - kRulerThick));
     m_leftRulerBox->setGeometry(0, kRulerThick, kRulerThick, IntMax(0, h - kRulerThick));
+    // The window's size arrives after the first action has fitted the work
+    // space: fit it again to the size the work area really has.
+    if (m_workLabel)
+        FitWorkSpaceToLabel(m_workLabel);
 }
 
 QToolButton *TMainForm::ToolButton(const QString &name) const

@@ -752,6 +752,13 @@ TEST_F(MainFormTest, StartsWithTheCatalogueAndOpensTheChosenStock)
     EXPECT_TRUE(main->StatusPanelText(1).contains(QStringLiteral("V3100")));
     EXPECT_EQ(main->ZoomPercentBox->currentText(), QStringLiteral("100 %"));
     EXPECT_TRUE(main->N46->menuAction()->isEnabled());
+    if (qEnvironmentVariableIsSet("VL_MAINFORM_SHOT")) {
+        main->resize(1200, 850);
+        main->show();
+        main->FitWorkSpaceToLabel(main->WorkLabel());
+        QCoreApplication::processEvents();
+        main->grab().save(qEnvironmentVariable("VL_MAINFORM_SHOT"));
+    }
     while (!created.empty())
         created.pop_back();
 }
