@@ -763,3 +763,33 @@ TEST_F(MainFormTest, StartsWithTheCatalogueAndOpensTheChosenStock)
         created.pop_back();
 }
 #endif
+
+namespace {
+
+// An object whose font follows the zoom: records the zoom it was given.
+class ZoomFontObject : public plat::GraphicControl, public ISheetObject {
+public:
+    QString className() const override { return QStringLiteral("TQV_OstrelLabel"); }
+    void ApplyZoomFont(int zoomPercent) override { zooms << zoomPercent; }
+    void DrawOnSheet(plat::Canvas &, const QRect &, const SheetDrawContext &) override {}
+    QList<int> zooms;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, FontsFollowTheZoomOnTheWorkSpaceAndAre100PercentInPanels)
+{
+    newSheet();
+    auto *o = new ZoomFontObject;
+    o->SetParent(content());
+    o->SetBounds(10, 10, 50, 20);
+    form->ChooseZoom(QStringLiteral("250 %"));
+    ASSERT_FALSE(o->zooms.isEmpty());
+    EXPECT_EQ(o->zooms.back(), 250);
+    EXPECT_TRUE(o->zooms.contains(100)); // stored at 100 % on the way
+    form->SwitchLabel(2, 1);
+    EXPECT_EQ(o->Parent(), panel(0, 0));
+    EXPECT_EQ(o->zooms.back(), 100);
+    EXPECT_EQ(o->BoundsRect(), QRect(10, 10, 50, 20));
+    EXPECT_FALSE(form->HasWorkSpaceObjects());
+}
