@@ -672,6 +672,14 @@ TEST_F(MainFormTest, RecentFilesLiveInTheFileMenuAndSurviveARestart)
     form = std::make_unique<TMainForm>();
     ASSERT_EQ(form->QV_HistoryList1->GetItemCount(), 2);
     EXPECT_EQ(TQV_HistoryList::EntryHint(form->QV_HistoryList1->GetHistoryItem(1)), one);
+
+    // The list keeps as many files as the option OpenFileNum says.
+    for (int i = 0; i < form->Options.OpenFileNum + 2; ++i) {
+        const QString name = QStringLiteral("docs/f%1.vla").arg(i);
+        put(name);
+        form->QV_HistoryList1->AddFile(program + QLatin1Char('/') + name);
+    }
+    EXPECT_EQ(form->QV_HistoryList1->GetItemCount(), form->Options.OpenFileNum);
 }
 
 TEST_F(MainFormTest, ToolBarTogglesShowAndHide)
