@@ -469,6 +469,7 @@ void TMainForm::FormCreate()
     QV_HistoryList1->LoadFromRegistry();
 
     WriteOpenHandle(qint64(winId()));
+    ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
 }
 
 void TMainForm::LoadCaptions()
