@@ -1,5 +1,8 @@
 #include "designer/VelloraProgram.h"
 
+#include "datalist/DBModule.h"
+#include "datalist/NewJobCatalogue.h"
+#include "designer/MainForm.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
 #include "designer/UpdateCheck.h"
@@ -47,14 +50,42 @@ StartupFormRegistry::createInOrder(const QStringList &order) const
     return created;
 }
 
+namespace {
+
+// The data module among the start-up objects.
+class DataModuleHolder : public QObject {
+public:
+    DataModuleHolder()
+    {
+        setObjectName(QStringLiteral("DBModule"));
+        const QString table = ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("SpecName")) +
+                              QLatin1Char('.') +
+                              ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("type"));
+        module = std::make_unique<TDBModule>(ProgramFolder, table, plat::userFolder());
+        // The new-job dialog lists the catalogue when it could be opened.
+        if (module->lastError().isEmpty()) {
+            catalogue = std::make_unique<TDBModuleCatalogue>(*module);
+            SetDefaultSheetCatalogue(catalogue.get());
+        }
+    }
+    ~DataModuleHolder() override
+    {
+        if (catalogue && DefaultSheetCatalogue() == catalogue.get())
+            SetDefaultSheetCatalogue(nullptr);
+    }
+    std::unique_ptr<TDBModule> module;
+    std::unique_ptr<TDBModuleCatalogue> catalogue;
+};
+
+} // namespace
+
 void RegisterVelloraForms(StartupFormRegistry &registry)
 {
-    // The main window until its own unit replaces this stand-in.
+    registry.add(QStringLiteral("TDBModule"), [] { return new DataModuleHolder; });
     registry.add(QStringLiteral("TMainForm"), [] {
-        auto *w = new QMainWindow;
-        w->setObjectName(QStringLiteral("MainForm"));
-        w->setWindowTitle(ReadIniString(IniFileName, QStringLiteral("MainForm"), QStringLiteral("Caption")));
-        w->resize(1024, 768);
+        auto *w = new TMainForm;
+        if (QCoreApplication::instance())
+            w->CommandLineArguments = QCoreApplication::arguments().mid(1);
         return w;
     });
     registry.add(QStringLiteral("TNewJobFrm"), [] { return new TNewJobFrm; });

@@ -21,10 +21,11 @@ TEST_F(NewJobStartup, TheDialogIsMadeAfterTheMainWindowAndNeedsNoCatalogueToExis
 
     plat::DialogScript script;
     const auto created = registry.createInOrder(VelloraCreationOrder());
-    ASSERT_GE(created.size(), 2u);
-    EXPECT_EQ(created[0].first, QStringLiteral("TMainForm"));
-    EXPECT_EQ(created[1].first, QStringLiteral("TNewJobFrm"));
-    auto *dlg = qobject_cast<TNewJobFrm *>(created[1].second.get());
+    ASSERT_GE(created.size(), 3u);
+    EXPECT_EQ(created[0].first, QStringLiteral("TDBModule"));
+    EXPECT_EQ(created[1].first, QStringLiteral("TMainForm"));
+    EXPECT_EQ(created[2].first, QStringLiteral("TNewJobFrm"));
+    auto *dlg = qobject_cast<TNewJobFrm *>(created[2].second.get());
     ASSERT_NE(dlg, nullptr);
     // Without the data module's catalogue there is nothing to list and
     // nothing to complain about.

@@ -1,0 +1,40 @@
+#include "platform/PageControl.h"
+
+namespace plat {
+
+TTabSheet::TTabSheet(TPageControl *pageControl) : ControlContainer(pageControl), m_pageControl(pageControl)
+{
+    if (m_pageControl)
+        m_pageControl->m_pages.append(this);
+}
+
+TTabSheet::~TTabSheet()
+{
+    if (m_pageControl)
+        m_pageControl->m_pages.removeOne(this);
+}
+
+int TTabSheet::PageIndex() const
+{
+    return m_pageControl ? int(m_pageControl->m_pages.indexOf(const_cast<TTabSheet *>(this))) : -1;
+}
+
+TPageControl::~TPageControl()
+{
+    Clear();
+}
+
+TTabSheet *TPageControl::AddPage(const QString &caption)
+{
+    auto *page = new TTabSheet(this);
+    page->SetCaption(caption);
+    return page;
+}
+
+void TPageControl::Clear()
+{
+    while (!m_pages.isEmpty())
+        delete m_pages.last();
+}
+
+} // namespace plat
