@@ -90,14 +90,17 @@ public:
         const QString table = ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("SpecName"))
             + QLatin1Char('.') + ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("type"));
         m_module = std::make_unique<TDBModule>(plat::programFolder(), table, plat::userFolder());
-        m_catalogue = std::make_unique<TDBModuleCatalogue>(*m_module);
         DBModule = m_module.get();
-        SetDefaultSheetCatalogue(m_catalogue.get());
+        // The new-job dialog lists the catalogue when it could be opened.
+        if (m_module->lastError().isEmpty()) {
+            m_catalogue = std::make_unique<TDBModuleCatalogue>(*m_module);
+            SetDefaultSheetCatalogue(m_catalogue.get());
+        }
         setObjectName(QStringLiteral("DBModule"));
     }
     ~ProgramDataModule() override
     {
-        if (DefaultSheetCatalogue() == m_catalogue.get())
+        if (m_catalogue && DefaultSheetCatalogue() == m_catalogue.get())
             SetDefaultSheetCatalogue(nullptr);
         if (DBModule == m_module.get())
             DBModule = nullptr;

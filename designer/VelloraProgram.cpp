@@ -1,7 +1,6 @@
 #include "designer/VelloraProgram.h"
 
 #include "datalist/DBModule.h"
-#include "datalist/NewJobCatalogue.h"
 #include "designer/MainForm.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
@@ -50,38 +49,10 @@ StartupFormRegistry::createInOrder(const QStringList &order) const
     return created;
 }
 
-namespace {
-
-// The data module among the start-up objects.
-class DataModuleHolder : public QObject {
-public:
-    DataModuleHolder()
-    {
-        setObjectName(QStringLiteral("DBModule"));
-        const QString table = ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("SpecName")) +
-                              QLatin1Char('.') +
-                              ReadIniString(IniFileName, QStringLiteral("Spectype"), QStringLiteral("type"));
-        module = std::make_unique<TDBModule>(ProgramFolder, table, plat::userFolder());
-        // The new-job dialog lists the catalogue when it could be opened.
-        if (module->lastError().isEmpty()) {
-            catalogue = std::make_unique<TDBModuleCatalogue>(*module);
-            SetDefaultSheetCatalogue(catalogue.get());
-        }
-    }
-    ~DataModuleHolder() override
-    {
-        if (catalogue && DefaultSheetCatalogue() == catalogue.get())
-            SetDefaultSheetCatalogue(nullptr);
-    }
-    std::unique_ptr<TDBModule> module;
-    std::unique_ptr<TDBModuleCatalogue> catalogue;
-};
-
-} // namespace
 
 void RegisterVelloraForms(StartupFormRegistry &registry)
 {
-    registry.add(QStringLiteral("TDBModule"), [] { return new DataModuleHolder; });
+    registry.add(QStringLiteral("TDBModule"), [] { return CreateProgramDataModule(); });
     registry.add(QStringLiteral("TMainForm"), [] {
         auto *w = new TMainForm;
         if (QCoreApplication::instance())
