@@ -335,6 +335,7 @@ void ControlContainer::mousePress(TMouseButton button, TShiftState shift, const 
         m_clicked = false;
     }
     m_buttonsDown |= 1 << button;
+    m_pressPos = pos;
     if (button == mbLeft)
         m_clicked = true;
     target->MouseDown(button, shift, local.x(), local.y());
@@ -393,6 +394,7 @@ void ControlContainer::mouseDoubleClick(TMouseButton button, TShiftState shift, 
     m_capture = target;
     m_captureAlive = target->aliveToken();
     m_buttonsDown |= 1 << button;
+    m_pressPos = pos;
     m_clicked = false;
     const std::weak_ptr<void> alive = target->aliveToken();
     if (button == mbLeft) {

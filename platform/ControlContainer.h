@@ -75,6 +75,8 @@ public:
     void setCaptureControl(GraphicControl *c);
     // True while the button is held down over this top container.
     bool isButtonDown(TMouseButton button) const { return m_buttonsDown & (1 << button); }
+    // Where the last press happened (container coordinates).
+    QPoint pressPos() const { return m_pressPos; }
 
     // Key input (the widget calls these): to the focused control, else to the
     // container itself. True when a focused control took it or the container
@@ -108,6 +110,7 @@ private:
     std::weak_ptr<void> m_captureAlive;
     int m_buttonsDown = 0;
     bool m_clicked = false;
+    QPoint m_pressPos;
     // Keyboard state of a top container.
     GraphicControl *m_focus = nullptr;
     std::weak_ptr<void> m_focusAlive;
