@@ -490,6 +490,9 @@ void ContainerWidget::updateCursor(const QPoint &pos)
 
 void ContainerWidget::mousePressEvent(QMouseEvent *e)
 {
+    // Also for presses that did not come from the window system.
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
     TMouseButton b;
     if (m_container && buttonOf(e->button(), b))
         m_container->mousePress(b, shiftOf(e->modifiers(), e->buttons()), e->position().toPoint());

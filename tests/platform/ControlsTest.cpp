@@ -358,3 +358,23 @@ TEST(Controls, CaptureCanBeHandedOver)
     s.panel.mouseMove(0, {15, 15});
     EXPECT_EQ(g_log, (std::vector<std::string>{"b move -25,-25", "a move 5,5"}));
 }
+
+TEST(Controls, ClickingTheWidgetTakesTheKeyboardFocus)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(200, 0, 50, 50);
+    ControlContainer panel;
+    panel.SetBounds(0, 0, 100, 100);
+    QWidget *w = panel.createWidget(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    ASSERT_EQ(window.focusWidget(), other);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    EXPECT_EQ(window.focusWidget(), w);
+}
