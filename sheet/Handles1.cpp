@@ -55,7 +55,7 @@ TStretchHandle::TStretchHandle(Component *owner) : GraphicControl(owner)
 
 TStretchHandle::~TStretchHandle()
 {
-    delete m_outline;
+    delete outline();
     m_outline = nullptr;
 }
 
@@ -338,15 +338,17 @@ QRect TStretchHandle::GetDragRect(int x, int y) const
 void TStretchHandle::DrawDragRect(int x, int y, bool active)
 {
     if (!FDragRect.isNull()) {
-        if (m_outline)
-            m_outline->SetParent(nullptr);
+        if (GraphicControl *o = outline())
+            o->SetParent(nullptr);
         FDragRect = QRect();
     }
     if (active) {
         const QRect r = GetDragRect(x, y);
         if (Parent()) {
-            if (!m_outline)
+            if (!outline()) {
                 m_outline = new DragOutline(nullptr);
+                m_outlineAlive = m_outline->aliveToken();
+            }
             m_outline->SetBounds(r.left() + 2, r.top() + 2, r.width() - 5, r.height() - 5);
             m_outline->SetParent(Parent());
             m_outline->BringToFront();
@@ -369,7 +371,7 @@ void TStretchHandle::ForwardMouseMessage(bool up, TMouseButton button, TShiftSta
     QPoint local = p;
     for (int i = parent->ControlCount() - 1; i >= 0; --i) {
         GraphicControl *c = parent->Controls(i);
-        if (c == this || c == m_outline || !c->Visible() || !c->Enabled() ||
+        if (c == this || c == outline() || !c->Visible() || !c->Enabled() ||
             c->className() == QLatin1String("TStretchHandle") || !c->BoundsRect().contains(p))
             continue;
         local = p - c->BoundsRect().topLeft();

@@ -124,6 +124,9 @@ private:
     // The press (parent coordinates) that attached the first control while
     // the left button is still down: a drag started by it counts from there.
     std::optional<QPoint> m_pressOrigin;
-    // The outline shown while dragging (a child of the parent, owned here).
+    // The outline shown while dragging (a child of the parent, owned here
+    // unless the parent freed it with its children).
+    plat::GraphicControl *outline() const { return m_outlineAlive.expired() ? nullptr : m_outline; }
     plat::GraphicControl *m_outline = nullptr;
+    std::weak_ptr<void> m_outlineAlive;
 };

@@ -3,6 +3,7 @@
 #include "platform/PublishedProperties.h"
 #include "sheet/ControlTestUtil.h"
 #include "sheet/Handles1.h"
+#include "sheet/QV_WorkSpace.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -452,6 +453,24 @@ TEST(StretchHandle, FreedControlLeavesTheSelection)
     EXPECT_EQ(s.content.ControlCount(), 0);
 }
 
+TEST(StretchHandle, ContainerFreedDuringADrag)
+{
+    std::vector<std::string> log;
+    auto *content = new ControlContainer;
+    content->SetBounds(0, 0, 200, 200);
+    QWidget *w = content->createWidget();
+    auto *box = new Box(content, "box", QRect(20, 20, 30, 30), &log);
+    auto *frame = new TStretchHandle(content);
+    frame->Attach(box);
+    ctltest::sendMouse(w, QEvent::MouseButtonPress, {30, 30});
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 45), w->mapToGlobal(QPointF(40, 45)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+    ASSERT_TRUE(frame->Dragging());
+    EXPECT_EQ(content->ControlCount(), 3); // the outline shows where the box would go
+    delete content; // frees the outline, the frame and the box once each
+}
+
 TEST(StretchHandle, PressesBesideTheObjectsGoToWhatLiesBeneath)
 {
     Surface s;
@@ -511,6 +530,38 @@ TEST(StretchHandle, DoubleClickReachesTheOwner)
     s.release({60, 50});
     EXPECT_EQ(dbl, 1);
     EXPECT_EQ(s.a->BoundsRect(), QRect(40, 30, 100, 50));
+}
+
+TEST(StretchHandle, OnTheScrolledWorkSpace)
+{
+    std::vector<std::string> log;
+    TQV_WorkSpace ws;
+    ws.SetBounds(0, 0, 300, 200);
+    ws.SetContentSize(1000, 800);
+    ws.show();
+    auto *sheet = new Box(ws.Content(), "sheet", QRect(0, 0, 900, 700), &log); // the work label
+    auto *obj = new Box(ws.Content(), "obj", QRect(300, 200, 40, 30), &log);
+    auto *far = new Box(ws.Content(), "far", QRect(400, 260, 10, 10), &log);
+    TStretchHandle frame(&ws);
+    frame.Attach(obj);
+    frame.Attach(far);
+    EXPECT_EQ(frame.Parent(), ws.Content());
+    ws.HorzScrollBar().SetPosition(250);
+    ws.VertScrollBar().SetPosition(150);
+    QWidget *content = ws.Content()->widget();
+
+    // Arrow keys go to the frame, not to the scroll bars.
+    ctltest::sendKey(content, Qt::Key_Right);
+    ctltest::sendKey(content, Qt::Key_Down);
+    EXPECT_EQ(obj->BoundsRect().topLeft(), QPoint(301, 201));
+    EXPECT_EQ(ws.HorzScrollBar().Position(), 250);
+    EXPECT_EQ(ws.VertScrollBar().Position(), 150);
+
+    // A press between the objects reaches the work label beneath.
+    ctltest::sendMouse(content, QEvent::MouseButtonPress, {370, 240});
+    ctltest::sendMouse(content, QEvent::MouseButtonRelease, {370, 240});
+    EXPECT_EQ(log, (std::vector<std::string>{"sheet down 370,240", "sheet up 370,240"}));
+    EXPECT_EQ(sheet->ZOrderIndex(), 0);
 }
 
 } // namespace
