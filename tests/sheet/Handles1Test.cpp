@@ -189,7 +189,12 @@ TEST(StretchHandle, AttachKeepsOrderIgnoresDuplicatesAndSticksToOneParent)
 
     // The frame's own container, or the frame itself, cannot be selected.
     EXPECT_THROW(s.frame->Attach(&s.content), EBadChild);
-    EXPECT_THROW(s.frame->Attach(s.frame), EBadChild);
+    try {
+        s.frame->Attach(s.frame);
+        ADD_FAILURE() << "no EBadChild";
+    } catch (const EBadChild &e) {
+        EXPECT_STREQ(e.what(), "Handles can not be attached to a Form!");
+    }
     EXPECT_EQ(attached, 4);
 
     // A control of another parent leaves it alone in the selection.
