@@ -1,6 +1,9 @@
 #include "platform/ControlContainer.h"
 
+#include "platform/Keys.h"
+
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -52,6 +55,15 @@ void ControlContainer::forgetControl(GraphicControl *c)
         m_capture = nullptr;
         m_captureAlive.reset();
         m_clicked = false;
+    }
+    forgetFocus(c);
+}
+
+void ControlContainer::forgetFocus(GraphicControl *c)
+{
+    if (m_focus && (c == m_focus || c->isAncestorOf(m_focus))) {
+        m_focus = nullptr;
+        m_focusAlive.reset();
     }
 }
 
@@ -239,6 +251,57 @@ GraphicControl *ControlContainer::captureControl() const
     return captureValid() ? m_capture : nullptr;
 }
 
+void ControlContainer::setCaptureControl(GraphicControl *c)
+{
+    if (c && !isAncestorOf(c))
+        return;
+    m_capture = c;
+    if (c)
+        m_captureAlive = c->aliveToken();
+    else
+        m_captureAlive.reset();
+}
+
+GraphicControl *ControlContainer::focusedControl() const
+{
+    return m_focus && !m_focusAlive.expired() && isAncestorOf(m_focus) ? m_focus : nullptr;
+}
+
+void ControlContainer::setFocusedControl(GraphicControl *c)
+{
+    if (c && (!isAncestorOf(c) || !c->Visible() || !c->Enabled()))
+        return;
+    m_focus = c == this ? nullptr : c;
+    if (m_focus)
+        m_focusAlive = c->aliveToken();
+    else
+        m_focusAlive.reset();
+    if (c && m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool ControlContainer::keyDown(uint16_t key, TShiftState shift)
+{
+    if (GraphicControl *f = focusedControl()) {
+        f->KeyDown(key, shift);
+        return true;
+    }
+    const bool handled = bool(OnKeyDown);
+    KeyDown(key, shift);
+    return handled;
+}
+
+bool ControlContainer::keyUp(uint16_t key, TShiftState shift)
+{
+    if (GraphicControl *f = focusedControl()) {
+        f->KeyUp(key, shift);
+        return true;
+    }
+    const bool handled = bool(OnKeyUp);
+    KeyUp(key, shift);
+    return handled;
+}
+
 QPoint ControlContainer::toLocal(GraphicControl *c, const QPoint &pos) const
 {
     return pos - c->ClientToParent(QPoint(0, 0), this);
@@ -272,6 +335,7 @@ void ControlContainer::mousePress(TMouseButton button, TShiftState shift, const 
         m_clicked = false;
     }
     m_buttonsDown |= 1 << button;
+    m_pressPos = pos;
     if (button == mbLeft)
         m_clicked = true;
     target->MouseDown(button, shift, local.x(), local.y());
@@ -330,6 +394,7 @@ void ControlContainer::mouseDoubleClick(TMouseButton button, TShiftState shift, 
     m_capture = target;
     m_captureAlive = target->aliveToken();
     m_buttonsDown |= 1 << button;
+    m_pressPos = pos;
     m_clicked = false;
     const std::weak_ptr<void> alive = target->aliveToken();
     if (button == mbLeft) {
@@ -376,6 +441,7 @@ ContainerWidget::ContainerWidget(ControlContainer *container, QWidget *parent)
     : QWidget(parent), m_container(container)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 ContainerWidget::~ContainerWidget()
@@ -424,6 +490,9 @@ void ContainerWidget::updateCursor(const QPoint &pos)
 
 void ContainerWidget::mousePressEvent(QMouseEvent *e)
 {
+    // Also for presses that did not come from the window system.
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
     TMouseButton b;
     if (m_container && buttonOf(e->button(), b))
         m_container->mousePress(b, shiftOf(e->modifiers(), e->buttons()), e->position().toPoint());
@@ -454,6 +523,25 @@ void ContainerWidget::mouseDoubleClickEvent(QMouseEvent *e)
     if (m_container && buttonOf(e->button(), b))
         m_container->mouseDoubleClick(b, shiftOf(e->modifiers(), e->buttons()),
                                       e->position().toPoint());
+}
+
+void ContainerWidget::keyPressEvent(QKeyEvent *e)
+{
+    const uint16_t key = virtualKeyOf(*e);
+    if (m_container && key && m_container->keyDown(key, shiftOf(e->modifiers(), Qt::NoButton)))
+        e->accept();
+    else
+        e->ignore();
+}
+
+void ContainerWidget::keyReleaseEvent(QKeyEvent *e)
+{
+    const uint16_t key = virtualKeyOf(*e);
+    if (m_container && key && !e->isAutoRepeat() &&
+        m_container->keyUp(key, shiftOf(e->modifiers(), Qt::NoButton)))
+        e->accept();
+    else
+        e->ignore();
 }
 
 void ContainerWidget::resizeEvent(QResizeEvent *e)

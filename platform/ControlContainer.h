@@ -6,6 +6,9 @@
 // the topmost visible, enabled child hit (nested containers without a widget
 // pass it further down), or handles it itself when no child is hit. A press
 // captures the mouse for the control pressed until every button is released.
+// Key presses go to the focused control of the top container (set by
+// GraphicControl::SetFocus), else to the container itself; the widget takes
+// the keyboard focus when clicked.
 #include "platform/GraphicControl.h"
 
 #include <QList>
@@ -66,6 +69,23 @@ public:
     void mouseDoubleClick(TMouseButton button, TShiftState shift, const QPoint &pos);
     // The control holding the mouse capture, if any.
     GraphicControl *captureControl() const;
+    // Gives the capture to a control inside this top container (nullptr
+    // releases it). A capture taken without a button down lasts until the
+    // holder releases it or a button is pressed and released.
+    void setCaptureControl(GraphicControl *c);
+    // True while the button is held down over this top container.
+    bool isButtonDown(TMouseButton button) const { return m_buttonsDown & (1 << button); }
+    // Where the last press happened (container coordinates).
+    QPoint pressPos() const { return m_pressPos; }
+
+    // Key input (the widget calls these): to the focused control, else to the
+    // container itself. True when a focused control took it or the container
+    // has a handler for it.
+    bool keyDown(uint16_t key, TShiftState shift);
+    bool keyUp(uint16_t key, TShiftState shift);
+    // The focused control of this top container, if any.
+    GraphicControl *focusedControl() const;
+    void setFocusedControl(GraphicControl *c);
     // The cursor for a position: the control's there, else its parents'.
     TCursor cursorAt(const QPoint &pos) const;
     // The control an event at pos goes to and the point in its coordinates.
@@ -77,6 +97,7 @@ private:
     void insertControl(GraphicControl *c);
     void removeControl(GraphicControl *c);
     void forgetControl(GraphicControl *c);
+    void forgetFocus(GraphicControl *c);
     ControlContainer *root();
     bool captureValid() const;
     QPoint toLocal(GraphicControl *c, const QPoint &pos) const;
@@ -89,6 +110,10 @@ private:
     std::weak_ptr<void> m_captureAlive;
     int m_buttonsDown = 0;
     bool m_clicked = false;
+    QPoint m_pressPos;
+    // Keyboard state of a top container.
+    GraphicControl *m_focus = nullptr;
+    std::weak_ptr<void> m_focusAlive;
 };
 
 // The widget of a container: paints it and feeds it mouse input.
@@ -105,6 +130,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
 

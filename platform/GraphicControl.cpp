@@ -92,6 +92,8 @@ void GraphicControl::SetEnabled(bool e)
     if (e == m_enabled)
         return;
     m_enabled = e;
+    if (!e && m_parent)
+        m_parent->root()->forgetFocus(this);
     Invalidate();
 }
 
@@ -199,6 +201,59 @@ void GraphicControl::DblClick()
 {
     if (OnDblClick)
         OnDblClick(this);
+}
+
+void GraphicControl::KeyDown(uint16_t &key, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+}
+
+void GraphicControl::KeyUp(uint16_t &key, TShiftState shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, key, shift);
+}
+
+namespace {
+ControlContainer *topContainerOf(const GraphicControl *c)
+{
+    ControlContainer *top = c->Parent();
+    if (!top)
+        return const_cast<ControlContainer *>(dynamic_cast<const ControlContainer *>(c));
+    while (top->Parent())
+        top = top->Parent();
+    return top;
+}
+} // namespace
+
+void GraphicControl::SetFocus()
+{
+    if (ControlContainer *top = topContainerOf(this))
+        top->setFocusedControl(this);
+}
+
+bool GraphicControl::Focused() const
+{
+    const ControlContainer *top = topContainerOf(this);
+    return top && top->focusedControl() == this;
+}
+
+bool GraphicControl::MouseCapture() const
+{
+    const ControlContainer *top = topContainerOf(this);
+    return top && top->captureControl() == this;
+}
+
+void GraphicControl::SetMouseCapture(bool capture)
+{
+    ControlContainer *top = topContainerOf(this);
+    if (!top)
+        return;
+    if (capture)
+        top->setCaptureControl(this);
+    else if (top->captureControl() == this)
+        top->setCaptureControl(nullptr);
 }
 
 } // namespace plat

@@ -38,6 +38,8 @@ using TControlNotifyEvent = std::function<void(class GraphicControl *sender)>;
 using TMouseEvent = std::function<void(GraphicControl *sender, TMouseButton button,
                                        TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(GraphicControl *sender, TShiftState shift, int x, int y)>;
+// Key is a virtual key code (Keys.h); a handler may change it (0 = handled).
+using TKeyEvent = std::function<void(GraphicControl *sender, uint16_t &key, TShiftState shift)>;
 
 class GraphicControl : public Component {
 public:
@@ -119,6 +121,21 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+
+    // Keyboard: the top container hands key presses to its focused control
+    // (or to itself when none has the focus). The defaults fire the events.
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    virtual void KeyDown(uint16_t &key, TShiftState shift);
+    virtual void KeyUp(uint16_t &key, TShiftState shift);
+    // Makes this control the focused one of its top container and gives that
+    // container's widget the keyboard focus. Nothing without a parent.
+    void SetFocus();
+    bool Focused() const;
+    // Mouse capture in the top container: while held, every mouse event goes
+    // to this control. Releasing the last button also releases it.
+    bool MouseCapture() const;
+    void SetMouseCapture(bool capture);
 
     // A token that expires when the control is freed (for callers that run
     // handlers which may free it).

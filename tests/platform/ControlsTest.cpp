@@ -280,3 +280,101 @@ TEST(Controls, BoundsAndProperties)
     EXPECT_EQ(c.ZOrderIndex(), -1);
     c.BringToFront(); // without parent: nothing happens
 }
+
+TEST(Controls, KeysGoToTheFocusedControlOrTheContainer)
+{
+    Scene s;
+    QWidget *w = s.panel.createWidget();
+    EXPECT_EQ(w->focusPolicy(), Qt::ClickFocus); // a click gives it the keyboard
+    std::vector<std::string> keys;
+    auto logKey = [&](const char *what) {
+        return [&keys, what](GraphicControl *sender, uint16_t &key, TShiftState shift) {
+            keys.push_back(sender->name().toStdString() + " " + what + " " + std::to_string(key) +
+                           ((shift & ssShift) ? " shift" : "") + ((shift & ssCtrl) ? " ctrl" : ""));
+        };
+    };
+    s.a->OnKeyDown = logKey("down");
+    s.a->OnKeyUp = logKey("up");
+    s.b->OnKeyDown = logKey("down");
+    s.panel.setName(QStringLiteral("panel"));
+    auto sendKey = [&](QEvent::Type t, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(t, key, mods);
+        QApplication::sendEvent(w, &e);
+        return e.isAccepted();
+    };
+
+    // Nothing focused and no handler on the container: the key goes on.
+    EXPECT_FALSE(sendKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
+    s.panel.OnKeyDown = logKey("down");
+    EXPECT_TRUE(sendKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+
+    s.a->SetFocus();
+    EXPECT_TRUE(s.a->Focused());
+    EXPECT_EQ(s.panel.focusedControl(), s.a);
+    EXPECT_TRUE(sendKey(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(sendKey(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(sendKey(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier));
+    // Clicking another control does not move the focus.
+    s.panel.mousePress(mbLeft, ssLeft, {60, 60});
+    s.panel.mouseRelease(mbLeft, 0, {60, 60});
+    EXPECT_TRUE(s.a->Focused());
+    s.b->SetFocus();
+    EXPECT_TRUE(sendKey(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+    EXPECT_EQ(keys, (std::vector<std::string>{"panel down 46", "a down 65 ctrl", "a up 65 ctrl",
+                                              "a down 40 shift", "b down 39"}));
+
+    // A hidden, disabled or freed control loses the focus; the container takes the keys.
+    s.b->Hide();
+    EXPECT_EQ(s.panel.focusedControl(), nullptr);
+    s.a->SetFocus();
+    s.a->SetEnabled(false);
+    EXPECT_EQ(s.panel.focusedControl(), nullptr);
+    s.a->SetEnabled(true);
+    s.a->SetFocus();
+    delete s.a;
+    EXPECT_EQ(s.panel.focusedControl(), nullptr);
+    keys.clear();
+    EXPECT_TRUE(sendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(keys, (std::vector<std::string>{"panel down 27"}));
+}
+
+TEST(Controls, CaptureCanBeHandedOver)
+{
+    Scene s;
+    // A press on b hands the capture to a: the rest of the press goes to a.
+    s.b->OnMouseDown = [&](GraphicControl *, TMouseButton, TShiftState, int, int) { s.a->SetMouseCapture(true); };
+    s.panel.mousePress(mbLeft, ssLeft, {60, 60});
+    EXPECT_TRUE(s.a->MouseCapture());
+    s.panel.mouseMove(ssLeft, {45, 45});
+    s.panel.mouseRelease(mbLeft, 0, {45, 45});
+    EXPECT_EQ(s.panel.captureControl(), nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b down 30,30", "a move 35,35", "a click", "a up 35,35"}));
+
+    // A capture taken with no button down holds until released.
+    g_log.clear();
+    s.b->SetMouseCapture(true);
+    s.panel.mouseMove(0, {5, 5});
+    s.b->SetMouseCapture(false);
+    s.panel.mouseMove(0, {15, 15});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b move -25,-25", "a move 5,5"}));
+}
+
+TEST(Controls, ClickingTheWidgetTakesTheKeyboardFocus)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(200, 0, 50, 50);
+    ControlContainer panel;
+    panel.SetBounds(0, 0, 100, 100);
+    QWidget *w = panel.createWidget(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    ASSERT_EQ(window.focusWidget(), other);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    EXPECT_EQ(window.focusWidget(), w);
+}
