@@ -1,5 +1,6 @@
 #include "designer/VelloraProgram.h"
 
+#include "designer/ObjectRecord.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
 #include "designer/UpdateCheck.h"
@@ -90,6 +91,8 @@ int VelloraProgramMain(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellora"));
     SetProgramFiles(QStringLiteral("Label.Dat"));
+    // Documents name their objects by class.
+    RegisterStreamClasses();
 
     // The process id stands for the application window's handle: it names
     // this instance to an updater and in [OPENHANDLE].
