@@ -405,7 +405,7 @@ void TQV_TextEdit::DrawToCanvas(plat::Canvas &canvas)
 void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G)
 {
     static const unsigned codes[] = {plat::TA_LEFT, plat::TA_RIGHT, plat::TA_CENTER};
-    canvas.SetTextAlign(codes[FAlignment] + (FWordWrap ? 16 : 0));
+    canvas.SetTextAlign(codes[std::min<int>(FAlignment, taCenter)] + (FWordWrap ? 16 : 0));
     QPoint off;
     if (FAlignment != taLeftJustify) {
         const bool right = FAlignment == taRightJustify;
