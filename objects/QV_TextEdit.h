@@ -79,9 +79,10 @@ public:
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode v) { FDragMode = v; }
     plat::Component *FocusControl() const { return FFocusControl; }
-    void SetFocusControl(plat::Component *c) { FFocusControl = c; }
+    // The two references are forgotten when their component is freed.
+    void SetFocusControl(plat::Component *c);
     plat::Component *PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(plat::Component *c) { FPopupMenu = c; }
+    void SetPopupMenu(plat::Component *c);
     bool AutoSize() const { return FAutoSize; }
     // Stores the flag only.
     void SetAutoSize(bool value) { FAutoSize = value; }
@@ -166,6 +167,9 @@ public:
     void SetStyleLineStyle(plat::TPenStyle style) override;
     plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
     void SetStyleLineWidth(int width) override;
+
+protected:
+    void notification(plat::Component *c, plat::Operation op) override;
 
 private:
     void fontChanged();
