@@ -208,6 +208,8 @@ std::vector<plat::GraphicControl *> ReadPanelObjects(QIODevice &stream, plat::Co
         ControlPtr control = checkedControl(component.release(), *type);
         if (code == tcTextEdit && options.oldTextBoxShift)
             shiftOldTextBox(static_cast<TQV_TextEdit &>(*control));
+        if (const ObjectKind *k = kindOf(code); k && k->afterPanelRead)
+            k->afterPanelRead(*control);
         read.push_back(std::move(control));
     }
     std::vector<plat::GraphicControl *> placed = place(read, panel);

@@ -57,6 +57,8 @@ struct ObjectKind {
     // Around writing its record (the serial number writes AutoSize off).
     std::function<void(plat::Component &)> beforeWrite;
     std::function<void(plat::Component &)> afterWrite;
+    // After ReadPanelObjects has read it (the serial number shows its caption).
+    std::function<void(plat::Component &)> afterPanelRead;
     // After ReadPastedObjects has read it.
     std::function<void(plat::Component &)> afterPaste;
 };
@@ -65,7 +67,7 @@ template <class C>
 void RegisterObjectKind(int32_t code)
 {
     RegisterObjectKind(code, ObjectKind{[](const plat::Component &c) { return dynamic_cast<const C *>(&c) != nullptr; },
-                                        {}, {}, {}});
+                                        {}, {}, {}, {}});
 }
 // The code a panel writer gives the object (class tests in the panel
 // writer's order); 0 when the writer leaves it out.

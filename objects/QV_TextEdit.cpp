@@ -87,7 +87,7 @@ const plat::PropertyList &TQV_TextEdit::publishedProperties() const
                        t.FParentColor = false;
                    })
             .def(plat::clWindow)
-            .storedIf([](const T &t) { return !t.FParentColor; })
+            .storedIf([](const T &t) { return !t.ParentColor(); })
             .cursor("DragCursor", &T::DragCursor, &T::SetDragCursor).def(plat::crDrag)
             .enumeration("DragMode", dragModeNames(), &T::DragMode, &T::SetDragMode).def(dmManual)
             .boolean("Enabled", [](const T &t) { return t.Enabled(); }, [](T &t, bool v) { t.SetEnabled(v); })
@@ -104,7 +104,7 @@ const plat::PropertyList &TQV_TextEdit::publishedProperties() const
                 t.SetShowHint(v);
                 t.FParentShowHint = false;
             })
-            .storedIf([](const T &t) { return !t.FParentShowHint; })
+            .storedIf([](const T &t) { return !t.ParentShowHint(); })
             .boolean("Visible", [](const T &t) { return t.Visible(); }, [](T &t, bool v) { t.SetVisible(v); })
             .def(true)
             .string("Caption", &T::Caption, &T::SetCaption)

@@ -86,11 +86,13 @@ public:
     bool AutoSize() const { return FAutoSize; }
     // Stores the flag only.
     void SetAutoSize(bool value) { FAutoSize = value; }
-    bool ParentColor() const { return FParentColor; }
+    // A colour other than the constructed one counts as set, however it was
+    // set, so that it is saved.
+    bool ParentColor() const { return FParentColor && Color() == plat::clWindow; }
     void SetParentColor(bool v) { FParentColor = v; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool v) { FParentFont = v; }
-    bool ParentShowHint() const { return FParentShowHint; }
+    bool ParentShowHint() const { return FParentShowHint && !ShowHint(); }
     void SetParentShowHint(bool v) { FParentShowHint = v; }
     // The control's text; it is not drawn.
     const QString &Caption() const { return FCaption; }

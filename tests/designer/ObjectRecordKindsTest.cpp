@@ -58,7 +58,7 @@ protected:
         };
         RegisterObjectKind(tcSerialNumber,
                            ObjectKind{[](const plat::Component &c) { return dynamic_cast<const TQV_SerialNumber *>(&c) != nullptr; },
-                                      autoSize(false), autoSize(true), autoSize(true)});
+                                      autoSize(false), autoSize(true), {}, autoSize(true)});
     }
     void TearDown() override
     {

@@ -226,3 +226,20 @@ TEST(TextEditSettings, PenWritesTheBevel)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextEditStream, ColourSetInCodeIsSaved)
+{
+    TQV_TextEdit t;
+    t.SetColor(plat::clWhite);
+    const QByteArray b = plat::componentToBytes(t);
+    EXPECT_TRUE(b.contains(QByteArray("\x05" "Color\x07\x07" "clWhite", 15)));
+    EXPECT_TRUE(b.contains(QByteArray("\x0bParentColor\x08", 13)));
+    TQV_TextEdit back;
+    plat::componentFromBytes(b, &back);
+    EXPECT_EQ(back.Color(), plat::clWhite);
+    EXPECT_FALSE(back.ParentColor());
+}
+
+} // namespace
