@@ -30,10 +30,10 @@ plat::TColor px(const QImage &img, int x, int y)
 }
 
 // Smallest rectangle holding every pixel darker than mid grey.
-QRect inkBox(const QImage &img)
+QRect inkBox(const QImage &img, int fromY = 0, int toY = INT_MAX)
 {
     int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
-    for (int y = 0; y < img.height(); ++y)
+    for (int y = fromY; y < std::min(toY, img.height()); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qGray(img.pixel(x, y)) < 128) {
                 l = std::min(l, x);
@@ -223,6 +223,44 @@ TEST(TextEditDraw, AutoSizeOffResizesOnlyForLineGapAndDirection)
     b.t.FitToText();
     EXPECT_EQ(b.t.BoundsRect(), fitted);
     EXPECT_FALSE(b.t.AutoSize());
+}
+
+TEST(TextEditDraw, RowGapSpacesTheLines)
+{
+    struct Case {
+        int angle, split, extra;
+    };
+    for (const Case c : {Case{0, 24, 0}, Case{180, 75, 2}}) {
+        Box b({QStringLiteral("H"), QStringLiteral("H")}, 100, 100);
+        b.t.SetRowGap(true);
+        b.t.SetLineGap(25.4 * 10 / 96); // 10 pixels
+        b.t.SetAngle(c.angle);
+        const QImage img = b.paint();
+        plat::MeasureCanvas mc;
+        mc.Font() = b.t.Font();
+        const int Hq = mc.TextHeight(QStringLiteral("Qqy"));
+        const QRect first = inkBox(img, 0, c.split), second = inkBox(img, c.split);
+        ASSERT_FALSE(first.isNull() || second.isNull()) << c.angle;
+        EXPECT_EQ(second.top() - first.top(), Hq + 10 + c.extra) << c.angle;
+    }
+}
+
+TEST(TextEditDraw, VerticalColumnsFollowTheAlignment)
+{
+    struct Case {
+        TAlignment align;
+        int low, high; // expected range of the ink's centre row
+    };
+    for (const Case c : {Case{taLeftJustify, 0, 30}, Case{taCenter, 45, 55}, Case{taRightJustify, 70, 100}}) {
+        Box b({QStringLiteral("가나")}, 60, 100, "굴림");
+        b.t.SetVertFlag(true);
+        b.t.SetBounds(0, 0, 60, 100);
+        b.t.SetAlignMent(c.align);
+        const QRect ink = inkBox(b.paint());
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_GE(ink.center().y(), c.low) << c.align;
+        EXPECT_LE(ink.center().y(), c.high) << c.align;
+    }
 }
 
 TEST(TextEditDraw, BoundFieldDrawsTheValueOnce)
