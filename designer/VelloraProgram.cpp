@@ -2,6 +2,7 @@
 
 #include "datalist/DBModule.h"
 #include "designer/MainForm.h"
+#include "designer/ObjectRecord.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
 #include "designer/UpdateCheck.h"
@@ -94,6 +95,8 @@ int VelloraProgramMain(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellora"));
     SetProgramFiles(QStringLiteral("Label.Dat"));
+    // Documents name their objects by class.
+    RegisterStreamClasses();
 
     // The process id stands for the application window's handle: it names
     // this instance to an updater and in [OPENHANDLE].

@@ -1,0 +1,259 @@
+#include "designer/ObjectRecord.h"
+
+#include "objects/QV_TextEdit.h"
+#include "platform/ComponentStream.h"
+#include "platform/ControlContainer.h"
+#include "platform/PublishedProperties.h"
+#include "sheet/QV_Common.h"
+#include "sheet/Rulers.h"
+#include "sheet/WorkLabel.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const ObjectTypeInfo kTypes[] = {
+    {tcZipBarcode, "TQV_ZipBarcode", true, true},
+    {tcGradient, "TQV_Gradient", true, true},
+    {tcDBImage, "TQV_DBImage", true, true},
+    {tcBarcode, "TQV_Barcode", true, true},
+    {tc2DBarcode, "TQV_2DBarcode", true, true},
+    {tcTextEdit, "TQV_TextEdit", true, true},
+    {tcGuideLabel, "TQV_GuideLabel", true, true},
+    {tcOstrelShape, "TQV_OstrelShape", true, true},
+    {tcWordArt, "TQV_WordArt", true, true},
+    {tcOstrelLabel, "TQV_OstrelLabel", true, false},
+    {tcSerialNumber, "TQV_SerialNumber", true, true},
+    {tcShapeTable, "TQV_ShapeTable", true, true},
+    {tcMPListBox, "TQV_MPListBox", false, false},
+    {tcPostBox, "TQV_PostBox", true, true},
+};
+
+// Class tests of the two writers. A derived class comes before its base
+// (serial number before one-line label, word art before gradient box).
+const int32_t kPanelOrder[] = {tcDBImage,    tcOstrelShape, tcSerialNumber, tcBarcode,
+                               tc2DBarcode,  tcGuideLabel,  tcTextEdit,     tcZipBarcode,
+                               tcShapeTable, tcWordArt,     tcGradient,     tcPostBox};
+const int32_t kSelectedOrder[] = {tcDBImage,    tcSerialNumber, tcOstrelShape, tcBarcode,
+                                  tc2DBarcode,  tcGuideLabel,   tcTextEdit,    tcZipBarcode,
+                                  tcShapeTable, tcPostBox,      tcWordArt,     tcGradient};
+
+std::map<int32_t, ObjectKind> &kinds()
+{
+    static std::map<int32_t, ObjectKind> k;
+    return k;
+}
+
+const ObjectKind *kindOf(int32_t code)
+{
+    const auto it = kinds().find(code);
+    return it == kinds().end() ? nullptr : &it->second;
+}
+
+template <size_t N>
+int32_t codeInOrder(const int32_t (&order)[N], const plat::Component &object)
+{
+    for (int32_t code : order)
+        if (const ObjectKind *k = kindOf(code); k && k->isKind && k->isKind(object))
+            return code;
+    return 0;
+}
+
+void writeRecord(QIODevice &stream, int32_t code, plat::Component &object)
+{
+    const ObjectKind *k = kindOf(code);
+    if (k && k->beforeWrite)
+        k->beforeWrite(object);
+    try {
+        WriteObjectRecord(stream, code, object);
+    } catch (...) {
+        if (k && k->afterWrite)
+            k->afterWrite(object);
+        throw;
+    }
+    if (k && k->afterWrite)
+        k->afterWrite(object);
+}
+
+using ControlPtr = std::unique_ptr<plat::GraphicControl>;
+
+// The component read for a code must be a control of exactly the code's class.
+ControlPtr checkedControl(plat::Component *read, const ObjectTypeInfo &type)
+{
+    std::unique_ptr<plat::Component> holder(read);
+    if (read->className().compare(QLatin1String(type.className), Qt::CaseInsensitive) != 0)
+        throw plat::StreamReadError(QStringLiteral("Object code %1 holds a %2, not a %3")
+                                        .arg(type.code)
+                                        .arg(read->className(), QLatin1String(type.className)));
+    auto *control = dynamic_cast<plat::GraphicControl *>(read);
+    if (!control)
+        throw plat::StreamReadError(QStringLiteral("%1 is not a control").arg(read->className()));
+    holder.release();
+    return ControlPtr(control);
+}
+
+// Old documents placed right and centre aligned text boxes further left.
+void shiftOldTextBox(TQV_TextEdit &box)
+{
+    const plat::TFont &f = box.Font();
+    if (box.AlignMent() == taRightJustify)
+        box.SetLeft(box.Left() + std::abs(f.Height()) + f.Size() / 3);
+    else if (box.AlignMent() == taCenter)
+        box.SetLeft(box.Left() + std::abs(f.Height() / 2) + f.Size() / 3);
+}
+
+// Records are read first and placed only when the whole list was read.
+std::vector<plat::GraphicControl *> place(std::vector<ControlPtr> &read, plat::ControlContainer &parent)
+{
+    std::vector<plat::GraphicControl *> placed;
+    placed.reserve(read.size());
+    for (ControlPtr &c : read) {
+        c->SetParent(&parent);
+        placed.push_back(c.release());
+    }
+    return placed;
+}
+
+} // namespace
+
+const ObjectTypeInfo *ObjectTypeByCode(int32_t code)
+{
+    for (const ObjectTypeInfo &t : kTypes)
+        if (t.code == code)
+            return &t;
+    return nullptr;
+}
+
+void RegisterObjectKind(int32_t code, ObjectKind kind)
+{
+    kinds()[code] = std::move(kind);
+}
+
+int32_t PanelRecordCode(const plat::Component &object)
+{
+    return codeInOrder(kPanelOrder, object);
+}
+
+int32_t SelectedRecordCode(const plat::Component &object)
+{
+    return codeInOrder(kSelectedOrder, object);
+}
+
+void RegisterStreamClasses()
+{
+    RegisterSheetClasses();
+    RegisterRulerClasses();
+    // Design objects: the stream class and its record kind. Each object class
+    // adds its own line here when it is built (TTabSheet, TPanel,
+    // TQV_ZipBarcode 22, TQV_Gradient 23, TQV_DBImage 24, TQV_Barcode 25,
+    // TQV_2DBarcode 26, TQV_GuideLabel 28, TQV_OstrelShape 29, TQV_WordArt 30,
+    // TQV_OstrelLabel, TQV_SerialNumber 32, TQV_ShapeTable 33, TQV_PostBox 36).
+    RegisterTextEditClass();
+    RegisterObjectKind<TQV_TextEdit>(tcTextEdit);
+}
+
+void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)
+{
+    WriteStreamInteger(stream, code);
+    plat::writeComponent(stream, object);
+}
+
+int WritePanelObjects(QIODevice &stream, const plat::ControlContainer &panel, bool skipListCopy,
+                      const DataListCopyHook &copyDataLists)
+{
+    std::vector<std::pair<int32_t, plat::GraphicControl *>> records;
+    for (plat::GraphicControl *c : panel.controls())
+        if (const int32_t code = PanelRecordCode(*c))
+            records.emplace_back(code, c);
+    WriteStreamInteger(stream, static_cast<int32_t>(records.size()) - 1);
+    bool barcodeCopied = false, labelCopied = false;
+    for (auto &[code, c] : records) {
+        if (!skipListCopy && copyDataLists) {
+            if ((code == tcBarcode || code == tc2DBarcode) && !barcodeCopied) {
+                barcodeCopied = true;
+                copyDataLists(code);
+            } else if (code == tcGuideLabel && !labelCopied) {
+                labelCopied = true;
+                copyDataLists(code);
+            }
+        }
+        writeRecord(stream, code, *c);
+    }
+    return static_cast<int>(records.size());
+}
+
+bool WriteSelectedObject(QIODevice &stream, plat::Component &object)
+{
+    const int32_t code = SelectedRecordCode(object);
+    if (!code)
+        return false;
+    writeRecord(stream, code, object);
+    return true;
+}
+
+std::vector<plat::GraphicControl *> ReadPanelObjects(QIODevice &stream, plat::ControlContainer &panel,
+                                                     const PanelReadOptions &options)
+{
+    const int32_t n = ReadStreamInteger(stream);
+    if (n < 0)
+        return {};
+    std::vector<ControlPtr> read;
+    for (int64_t i = 0; i <= n; ++i) {
+        const int32_t code = ReadStreamInteger(stream);
+        std::unique_ptr<plat::Component> component(plat::readComponent(stream, nullptr));
+        const ObjectTypeInfo *type = ObjectTypeByCode(code);
+        if (!type || !type->readIntoPanel)
+            continue; // read and discarded
+        ControlPtr control = checkedControl(component.release(), *type);
+        if (code == tcTextEdit && options.oldTextBoxShift)
+            shiftOldTextBox(static_cast<TQV_TextEdit &>(*control));
+        if (const ObjectKind *k = kindOf(code); k && k->afterPanelRead)
+            k->afterPanelRead(*control);
+        read.push_back(std::move(control));
+    }
+    std::vector<plat::GraphicControl *> placed = place(read, panel);
+    for (plat::GraphicControl *c : placed) {
+        if (options.wireObject)
+            options.wireObject(c);
+        if (options.reapplyBounds) {
+            c->SetLeft(c->Left());
+            c->SetTop(c->Top());
+        }
+    }
+    return placed;
+}
+
+std::vector<plat::GraphicControl *> ReadPastedObjects(QIODevice &stream, plat::ControlContainer &parent,
+                                                      uint16_t pasteCount, plat::Component *owner,
+                                                      const std::function<void(plat::GraphicControl *)> &wireObject)
+{
+    if (stream.atEnd())
+        return {};
+    const int d = pasteCount * 5;
+    const int32_t n = ReadStreamInteger(stream);
+    if (n < 0)
+        return {};
+    std::vector<ControlPtr> read;
+    for (int64_t i = 0; i <= n; ++i) {
+        const int32_t code = ReadStreamInteger(stream);
+        const ObjectTypeInfo *type = ObjectTypeByCode(code);
+        if (!type || !type->readPasted)
+            throw plat::StreamReadError(QStringLiteral("Object code %1 cannot be pasted").arg(code));
+        const QString className = QLatin1String(type->className);
+        std::unique_ptr<plat::Component> instance(plat::ClassRegistry::global().create(className, owner));
+        // Reading into the instance makes a stream of another class an error.
+        plat::readComponent(stream, instance.get());
+        ControlPtr control = checkedControl(instance.release(), *type);
+        if (const ObjectKind *k = kindOf(code); k && k->afterPaste)
+            k->afterPaste(*control);
+        read.push_back(std::move(control));
+    }
+    std::vector<plat::GraphicControl *> placed = place(read, parent);
+    for (plat::GraphicControl *c : placed) {
+        c->SetBounds(c->Left() + d, c->Top() + d, c->Width(), c->Height());
+        if (wireObject)
+            wireObject(c);
+    }
+    return placed;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The style setters of the style bar and the property commands: fill colour,
+// line colour, line style and line width of a design object. The object
+// kinds that take them (free shape, table, one-line label, text box)
+// implement IStyledObject; any other object is left alone.
+#include "platform/Color.h"
+#include "platform/Graphics.h"
+
+namespace plat {
+class Component;
+}
+
+class IStyledObject {
+public:
+    virtual ~IStyledObject() = default;
+    // The kind's own rule for a fill colour.
+    virtual void SetStyleFillColor(plat::TColor color) = 0;
+    virtual void SetStyleLineColor(plat::TColor color) = 0;
+    virtual void SetStyleLineStyle(plat::TPenStyle style) = 0;
+    virtual plat::TPenStyle StyleLineStyle() const = 0;
+    // Pen width as given (the width rules are SetObjectLineWidth's).
+    virtual void SetStyleLineWidth(int width) = 0;
+};
+
+void SetObjectFillColor(plat::Component *object, plat::TColor color);
+void SetObjectLineColor(plat::Component *object, plat::TColor color);
+void SetObjectLineStyle(plat::Component *object, plat::TPenStyle style);
+// Width 0: a clear pen of width 0. Width > 0: a clear pen becomes solid
+// first, then takes the width.
+void SetObjectLineWidth(plat::Component *object, int width);

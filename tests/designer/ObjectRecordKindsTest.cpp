@@ -1,0 +1,157 @@
+// Record codes of derived object classes and the serial number's AutoSize
+// around its record, with small stand-in classes registered the way the
+// object classes register themselves.
+#include "designer/ObjectRecord.h"
+#include "platform/ControlContainer.h"
+#include "platform/GraphicsProperties.h"
+#include "platform/PublishedProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+namespace {
+
+class StandIn : public plat::GraphicControl {
+public:
+    using plat::GraphicControl::GraphicControl;
+    bool AutoSize = false;
+    const plat::PropertyList &publishedProperties() const override
+    {
+        static const plat::PropertyList list =
+            plat::describe<StandIn>(QStringLiteral("TStandIn"), &plat::controlProperties())
+                .boolean("AutoSize", &StandIn::AutoSize)
+                .def(true)
+                .build();
+        return list;
+    }
+};
+#define STAND_IN(Name, Base)                                                                                           \
+    struct Name : Base {                                                                                               \
+        using Base::Base;                                                                                              \
+        QString className() const override { return QStringLiteral(#Name); }                                          \
+    };
+STAND_IN(TQV_Gradient, StandIn)
+STAND_IN(TQV_WordArt, TQV_Gradient)
+STAND_IN(TQV_GuideLabel, StandIn)
+STAND_IN(TQV_SerialNumber, TQV_GuideLabel)
+STAND_IN(TQV_OstrelLabel, StandIn)
+#undef STAND_IN
+
+class ObjectRecordKinds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterStreamClasses();
+        auto &r = plat::ClassRegistry::global();
+        r.registerClass<TQV_Gradient>(QStringLiteral("TQV_Gradient"));
+        r.registerClass<TQV_WordArt>(QStringLiteral("TQV_WordArt"));
+        r.registerClass<TQV_GuideLabel>(QStringLiteral("TQV_GuideLabel"));
+        r.registerClass<TQV_SerialNumber>(QStringLiteral("TQV_SerialNumber"));
+        r.registerClass<TQV_OstrelLabel>(QStringLiteral("TQV_OstrelLabel"));
+        RegisterObjectKind<TQV_Gradient>(tcGradient);
+        RegisterObjectKind<TQV_WordArt>(tcWordArt);
+        RegisterObjectKind<TQV_GuideLabel>(tcGuideLabel);
+        RegisterObjectKind<TQV_OstrelLabel>(tcOstrelLabel);
+        const auto autoSize = [](bool on) {
+            return [on](plat::Component &c) { static_cast<StandIn &>(c).AutoSize = on; };
+        };
+        RegisterObjectKind(tcSerialNumber,
+                           ObjectKind{[](const plat::Component &c) { return dynamic_cast<const TQV_SerialNumber *>(&c) != nullptr; },
+                                      autoSize(false), autoSize(true), {}, autoSize(true)});
+    }
+    void TearDown() override
+    {
+        auto &r = plat::ClassRegistry::global();
+        for (const char *n : {"TQV_Gradient", "TQV_WordArt", "TQV_GuideLabel", "TQV_SerialNumber", "TQV_OstrelLabel"})
+            r.unregisterClass(QString::fromLatin1(n));
+        for (int32_t code : {tcGradient, tcWordArt, tcGuideLabel, tcSerialNumber, tcOstrelLabel})
+            RegisterObjectKind(code, ObjectKind{});
+    }
+};
+
+TEST_F(ObjectRecordKinds, DerivedClassesKeepTheirOwnCodes)
+{
+    TQV_WordArt art;
+    TQV_SerialNumber serial;
+    TQV_Gradient gradient;
+    EXPECT_EQ(PanelRecordCode(art), tcWordArt);
+    EXPECT_EQ(SelectedRecordCode(art), tcWordArt);
+    EXPECT_EQ(PanelRecordCode(serial), tcSerialNumber);
+    EXPECT_EQ(SelectedRecordCode(serial), tcSerialNumber);
+    EXPECT_EQ(PanelRecordCode(gradient), tcGradient);
+}
+
+TEST_F(ObjectRecordKinds, PanelRoundTripKeepsKindsAndLeavesTheCurvedLabelOut)
+{
+    plat::ControlContainer panel;
+    auto *art = new TQV_WordArt;
+    art->SetParent(&panel);
+    (new TQV_OstrelLabel)->SetParent(&panel);
+    auto *serial = new TQV_SerialNumber;
+    serial->AutoSize = true;
+    serial->SetParent(&panel);
+    int copies = 0;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_EQ(WritePanelObjects(out, panel, false, [&copies](int32_t) { ++copies; }), 2);
+    EXPECT_EQ(copies, 0) << "no barcode or one-line label record";
+    const QByteArray bytes = out.data();
+    EXPECT_EQ(bytes.left(8), QByteArray::fromHex("010000001e000000"));
+    // The serial number's record carries AutoSize off; in memory it is on.
+    EXPECT_TRUE(bytes.contains(QByteArray("AutoSize\x08", 9)));
+    EXPECT_TRUE(serial->AutoSize);
+
+    plat::ControlContainer back;
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    const auto objects = ReadPanelObjects(in, back);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_NE(dynamic_cast<TQV_WordArt *>(objects[0]), nullptr);
+    EXPECT_NE(dynamic_cast<TQV_SerialNumber *>(objects[1]), nullptr);
+
+    QBuffer again;
+    again.open(QIODevice::WriteOnly);
+    WritePanelObjects(again, back, true);
+    EXPECT_EQ(again.data(), bytes);
+
+    // Pasted, a serial number gets AutoSize on after reading.
+    plat::Component owner;
+    plat::ControlContainer parent;
+    in.seek(0);
+    const auto pasted = ReadPastedObjects(in, parent, 0, &owner);
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_TRUE(static_cast<StandIn *>(pasted[1])->AutoSize);
+}
+
+TEST_F(ObjectRecordKinds, DataListCopyRunsBeforeTheFirstLabelRecordUnlessSkipped)
+{
+    plat::ControlContainer panel;
+    (new TQV_GuideLabel)->SetParent(&panel);
+    (new TQV_GuideLabel)->SetParent(&panel);
+    std::vector<int32_t> calls;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    WritePanelObjects(out, panel, false, [&calls](int32_t code) { calls.push_back(code); });
+    EXPECT_EQ(calls, std::vector<int32_t>{tcGuideLabel});
+    calls.clear();
+    WritePanelObjects(out, panel, true, [&calls](int32_t code) { calls.push_back(code); });
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ObjectRecordKinds, WordArtUnderTheGradientCodeIsARecordError)
+{
+    TQV_WordArt art;
+    QBuffer b;
+    b.open(QIODevice::ReadWrite);
+    const int32_t header[2] = {0, tcGradient};
+    b.write(reinterpret_cast<const char *>(header), sizeof header);
+    plat::writeComponent(b, art);
+    b.seek(0);
+    plat::ControlContainer panel;
+    EXPECT_THROW(ReadPanelObjects(b, panel), plat::StreamReadError);
+    EXPECT_EQ(panel.ControlCount(), 0);
+}
+
+} // namespace
