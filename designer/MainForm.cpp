@@ -214,6 +214,13 @@ void TMainForm::buildWindow()
     pnl_rulertype->setObjectName(QStringLiteral("pnl_rulertype"));
     pnl_rulertype->setGeometry(0, 0, kRulerThick, kRulerThick);
     pnl_rulertype->setAutoRaise(true);
+    {
+        // The unit must fit the ruler corner.
+        QFont f = pnl_rulertype->font();
+        f.setPixelSize(9);
+        pnl_rulertype->setFont(f);
+        pnl_rulertype->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
+    }
 
     // The rulers of the main window: 2000 long, 20 thick, white.
     pnl_hruler = new plat::ControlContainer(this);
