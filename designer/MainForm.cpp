@@ -736,8 +736,12 @@ void TMainForm::NewLabelSheet()
         const QString sample = dialog->SampleDocument();
         if (!sample.isEmpty()) {
             OpenDocument(sample);
-            DocumentPath.clear();
-            setWindowTitle(iniText(QStringLiteral("MenuCaption"), QStringLiteral("MainForm")));
+            // Only a sample that was read becomes untitled; a failed read
+            // leaves the open document with its name.
+            if (DocumentPath == sample) {
+                DocumentPath.clear();
+                setWindowTitle(iniText(QStringLiteral("MenuCaption"), QStringLiteral("MainForm")));
+            }
         } else {
             DocumentPath.clear();
             WorkSpace->HorzScrollBar().SetPosition(0);

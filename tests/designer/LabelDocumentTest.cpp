@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialog>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -696,6 +697,75 @@ TEST_F(LabelDocumentTest, CatalogueLookUpByCode)
     }
     EXPECT_EQ(script.shown().size(), 0u);
 }
+
+// Stocks with an index frame whose label width differs from the catalogue's:
+// V1120 takes the catalogue's geometry, others exchange the frame's sides.
+TEST_F(LabelDocumentTest, CatalogueCorrectsIndexFrameStocks)
+{
+    // Written where the program reads it (the forms have written a copy of
+    // their own into the user folder).
+    writeAll(plat::resolveFile(QStringLiteral("Label.Dat")).writePath,
+             kLabelDat + "[IndexAudioLabel]\nIndexAudioLabel=,V1110,V1120,\n"
+                         "V1110=13,15,62.9,16.7,0,1\nV1120=2,6,22,9,2,0.5\n");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SPEC_DB), program + QStringLiteral("/spec.db")));
+    TDBModule module(program, QStringLiteral("spec.db"));
+    TDBModule *const before = DBModule;
+    DBModule = &module;
+    struct Restore {
+        TDBModule *m;
+        ~Restore() { DBModule = m; }
+    } restore{before};
+
+    const auto reopen = [this](const QString &code, double width) {
+        auto f = makeForm();
+        newSheet(*f, Stock{code, width, 1.0, 0.0f, 0.0f, 1, 4});
+        const QString path = doc(code + QStringLiteral(".lbl"));
+        EXPECT_TRUE(f->WriteDocumentFile(path));
+        auto g = makeForm();
+        g->OpenDocument(path);
+        return g;
+    };
+    ASSERT_EQ(ReadIniString(IniFileName, QStringLiteral("IndexAudioLabel"), QStringLiteral("V1110")),
+              QStringLiteral("13,15,62.9,16.7,0,1"));
+    auto a = reopen(QStringLiteral("V1110"), 4.0);
+    ASSERT_NE(a->WorkLabel(), nullptr);
+    EXPECT_TRUE(a->WorkLabel()->IndexFrameFlag);
+    EXPECT_DOUBLE_EQ(a->WorkLabel()->IndexFrameLeft, 15);
+    EXPECT_DOUBLE_EQ(a->WorkLabel()->IndexFrameTop, 13);
+    EXPECT_DOUBLE_EQ(a->WorkLabel()->IndexFrameWidth, 16.7);
+    EXPECT_DOUBLE_EQ(a->WorkLabel()->IndexFrameHeight, 62.9);
+    EXPECT_EQ(a->WorkLabel()->LabelSize()->Columns(), 1);
+
+    auto b = reopen(QStringLiteral("V1110"), 89 / 25.4);
+    EXPECT_DOUBLE_EQ(b->WorkLabel()->IndexFrameLeft, 13);
+
+    auto c = reopen(QStringLiteral("V1120"), 4.0);
+    const TQV_LabelSize &l = *c->WorkLabel()->LabelSize();
+    EXPECT_EQ(l.Columns(), 10);
+    EXPECT_EQ(l.Rows(), 5);
+    EXPECT_DOUBLE_EQ(l.Width(), 26 / 25.4);
+    EXPECT_DOUBLE_EQ(l.Height(), 34 / 25.4);
+    EXPECT_DOUBLE_EQ(c->WorkLabel()->IndexFrameLeft, 2);
+}
 #endif
+
+TEST_F(LabelDocumentTest, FileDialogCancelledAndFilters)
+{
+    EXPECT_EQ(QtNameFilters(QStringLiteral("라벨 문서 (*.lbl)|*.lbl|모든 파일|*.*;*.bak")),
+              QStringList({QStringLiteral("라벨 문서 (*.lbl) (*.lbl)"), QStringLiteral("모든 파일 (*.* *.bak)")}));
+    QString title;
+    script.pushModal([&title](QDialog &d) {
+        title = d.windowTitle();
+        d.reject();
+    });
+    FileDialogRequest r;
+    r.save = true;
+    r.title = QStringLiteral("Save as");
+    r.filter = QStringLiteral("Labels|*.lbl");
+    r.fileName = QStringLiteral("noname1.lbl");
+    EXPECT_EQ(RunFileDialog(form.get(), r), QString());
+    EXPECT_EQ(title, QStringLiteral("Save as"));
+    EXPECT_EQ(script.pendingModals(), 0);
+}
 
 } // namespace
