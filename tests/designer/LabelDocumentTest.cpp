@@ -525,6 +525,19 @@ TEST_F(LabelDocumentTest, OpenAsksToSaveAndKeepsTheRecentFiles)
     form->OpenBtnClick();
     EXPECT_EQ(form->DocumentPath, other);
 
+    // Yes for an untitled document whose save dialog is cancelled: nothing
+    // is saved and the open stops, so the work stays.
+    form->DocumentPath.clear();
+    form->Modified = true;
+    TQV_WorkLabel *const label = form->WorkLabel();
+    script.push(plat::IDYES);
+    form->OpenDocument(other);
+    EXPECT_EQ(form->WorkLabel(), label);
+    EXPECT_TRUE(form->DocumentPath.isEmpty());
+    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(requests.back().save);
+    form->DocumentPath = other;
+
     QStringList recent;
     for (int i = 0; i < form->QV_HistoryList1->GetItemCount(); ++i)
         if (QAction *a = form->QV_HistoryList1->GetHistoryItem(i))
