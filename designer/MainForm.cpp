@@ -165,6 +165,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     setObjectName(QStringLiteral("MainForm"));
     setName(QStringLiteral("MainForm"));
     NewJobDialogFactory = [](TMainForm *owner) { return MakeNewJobDialog(owner); };
+    OpenDocumentHandler = [](TMainForm *f, const QString &path) { f->OpenDocumentFile(path); };
+    WriteDocumentHandler = [](TMainForm *f) { return f->SaveDocumentFile(); };
+    FileDialogHandler = [](TMainForm *f, const FileDialogRequest &r) { return RunFileDialog(f, r); };
     buildWindow();
     FormCreate();
 }
@@ -299,6 +302,7 @@ void TMainForm::buildWindow()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     AutoSaveTimer = new QTimer(this);
     AutoSaveTimer->setInterval(20000);
+    connect(AutoSaveTimer, &QTimer::timeout, this, [this] { AutoSaveTimerTimer(); });
 
     resize(1024, 768);
     layoutWork();
@@ -348,9 +352,9 @@ void TMainForm::buildToolBars()
     connect(ToolButton(QStringLiteral("NewBtn")), &QToolButton::clicked, this, [this] { newBtnClick(); });
     connect(ToolButton(QStringLiteral("ZoominBtn")), &QToolButton::clicked, this, [this] { ZoominBtnClick(); });
     connect(ToolButton(QStringLiteral("ZoomOutBtn")), &QToolButton::clicked, this, [this] { ZoomOutBtnClick(); });
-    connect(ToolButton(QStringLiteral("OpenBtn")), &QToolButton::clicked, this, [this] { OpenDocument(); });
+    connect(ToolButton(QStringLiteral("OpenBtn")), &QToolButton::clicked, this, [this] { OpenBtnClick(); });
     connect(ToolButton(QStringLiteral("SaveBtn")), &QToolButton::clicked, this, [this] { SaveBtnClick(); });
-    for (const char *n : {"NewBtn", "ZoominBtn", "ZoomOutBtn"})
+    for (const char *n : {"NewBtn", "OpenBtn", "SaveBtn", "ZoominBtn", "ZoomOutBtn"})
         ToolButton(QLatin1String(n))->setEnabled(true);
 }
 
@@ -362,23 +366,15 @@ void TMainForm::buildMenus()
     N2 = FileMenu->addAction(QStringLiteral("새라벨 만들기"), this, [this] { newBtnClick(); });
     N3 = FileMenu->addAction(QStringLiteral("라벨용지 바꾸기"));
     N3->setEnabled(false);
-    N4 = FileMenu->addAction(QStringLiteral("불러오기"), this, [this] { OpenDocument(); });
-    N5 = FileMenu->addAction(QStringLiteral("저장하기"), this, [this] { SaveBtnClick(); });
-    N6 = FileMenu->addAction(QStringLiteral("다른 이름으로 저장하기"), this, [this] {
-        SaveAsMode = true;
-        SaveBtnClick();
-        SaveAsMode = false;
-    });
+    N4 = FileMenu->addAction(QStringLiteral("불러오기"), this, [this] { N4Click(); });
+    N5 = FileMenu->addAction(QStringLiteral("저장하기"), this, [this] { N5Click(); });
+    N6 = FileMenu->addAction(QStringLiteral("다른 이름으로 저장하기"), this, [this] { N6Click(); });
     FileMenu->addSeparator();
     N10 = FileMenu->addAction(QStringLiteral("인쇄"));
     N10->setEnabled(false);
     FileMenu->addSeparator();
     N11 = FileMenu->addAction(QStringLiteral("끝내기"), this, [this] { N11Click(); });
     N11->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    // Opening and saving come with the document file.
-    N4->setEnabled(false);
-    N5->setEnabled(false);
-    N6->setEnabled(false);
 
     N12 = bar->addMenu(QStringLiteral("편집(&E)"));
     N12->setObjectName(QStringLiteral("N12"));
@@ -688,9 +684,12 @@ void TMainForm::SaveDocument()
         }
         CloseAllowed = true;
     }
-    // Nothing was written: the window stays open rather than lose the work.
-    if (!WriteDocumentHandler || !WriteDocumentHandler(this))
+    // Nothing was written (cancelled dialog, failed write): the window stays
+    // open and a waiting new-document command stops, rather than lose the work.
+    if (!WriteDocumentHandler || !WriteDocumentHandler(this)) {
         CloseAllowed = false;
+        LastSaveAnswer = plat::IDCANCEL;
+    }
 }
 
 void TMainForm::N11Click()
@@ -744,8 +743,12 @@ void TMainForm::NewLabelSheet()
         const QString sample = dialog->SampleDocument();
         if (!sample.isEmpty()) {
             OpenDocument(sample);
-            DocumentPath.clear();
-            setWindowTitle(iniText(QStringLiteral("MenuCaption"), QStringLiteral("MainForm")));
+            // Only a sample that was read becomes untitled; a failed read
+            // leaves the open document with its name.
+            if (DocumentPath == sample) {
+                DocumentPath.clear();
+                setWindowTitle(iniText(QStringLiteral("MenuCaption"), QStringLiteral("MainForm")));
+            }
         } else {
             DocumentPath.clear();
             WorkSpace->HorzScrollBar().SetPosition(0);

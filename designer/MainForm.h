@@ -2,6 +2,7 @@
 // The main window of Vellora: menus, tool bars, the rulers and the work space
 // holding the open label document (one work label, a master page and label
 // pages of panels), the zoom, and the window's life cycle.
+#include "datalist/SendDBName.h"
 #include "platform/Component.h"
 #include "platform/PageControl.h"
 #include "sheet/QV_Common.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class QIODevice;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -58,6 +60,20 @@ public:
 // The new-job dialog of the program behind the seam.
 std::unique_ptr<NewJobSeam> MakeNewJobDialog(QWidget *owner);
 
+// What the open and save dialogs are asked for.
+struct FileDialogRequest {
+    bool save = false;
+    QString title;      // empty: the dialog's own
+    QString fileName;   // proposed name
+    QString filter;     // the program's filter text ("Text|*.lbl|...")
+    QString defaultExt; // without the dot
+};
+
+// The Qt file dialog for a request; empty when cancelled.
+QString RunFileDialog(QWidget *owner, const FileDialogRequest &request);
+// "Text|pattern|Text|pattern" as Qt name filters.
+QStringList QtNameFilters(const QString &filter);
+
 class TMainForm : public QMainWindow, public plat::Component {
 public:
     // Builds the window and runs FormCreate.
@@ -73,6 +89,12 @@ public:
     // Writes the document after the save question was answered Yes; true
     // when saved. Without it nothing is written and the close is refused.
     std::function<bool(TMainForm *)> WriteDocumentHandler;
+    // The open and save dialogs (tests answer them); empty: cancelled.
+    std::function<QString(TMainForm *, const FileDialogRequest &)> FileDialogHandler;
+    // A temporary data list (barcode: the barcode list) was copied beside the
+    // document; switched: the main window's list now names the copy, so its
+    // table is to be pointed at it.
+    std::function<void(bool barcode, const QString &copy, bool switched)> DataListCopied;
     // Width of the sheet tool window (0 while it does not exist).
     int SheetToolWindowWidth = 0;
     // Command-line arguments for the first action (arguments after the program).
@@ -104,6 +126,28 @@ public:
     void SaveDocument();
     void SaveBtnClick();
     void N11Click(); // 끝내기
+    void OpenBtnClick();
+    void N4Click() { OpenBtnClick(); }
+    void N5Click();
+    void N6Click();
+    // The save flow after its question: the save dialog when there is no
+    // path (or in save-as mode), the overwrite question, writing. True when
+    // the document was written.
+    bool SaveDocumentFile();
+    // Writes the document (the auto-save file goes once the document is
+    // saved elsewhere); true when written.
+    bool SaveToFile(const QString &path);
+    // Writes the whole document through a temporary file renamed over path;
+    // a failure shows the save error and leaves any old file whole.
+    bool WriteDocumentFile(const QString &path);
+    // Reads a document; on any failure shows the message and leaves the
+    // open document, its path and its flags as they were.
+    bool ReadDocumentFile(const QString &path);
+    // The open command's steps (the default OpenDocumentHandler).
+    void OpenDocumentFile(const QString &path);
+    void AutoSaveTimerTimer();
+    // Re-reads the stock in the sheet catalogue by its code.
+    void LookUpSheetCatalogue();
 
     // ---- document model ----
     void NewLabelSheet();
@@ -164,6 +208,11 @@ public:
     bool Modified = false;
     bool SaveAsMode = false;
     bool Saving = false;
+    bool AutoSaving = false;
+    QString AutoSaveFileName;
+    // The two data lists of the document.
+    TSendDBName DataListName;
+    TSendDBName BarcodeListName;
     bool SaveOnClose = false;
     bool CloseAllowed = true;
     int LastSaveAnswer = 0;
@@ -213,6 +262,9 @@ private:
     int boxZoom(bool *ok = nullptr) const;
     QString zoomText(int zoom) const { return QString::number(zoom) + QStringLiteral(" %"); }
     bool isModelObject(const plat::GraphicControl *c) const;
+    void writePageBody(QIODevice &stream, plat::TTabSheet *page);
+    void copyDataList(int32_t code, const QString &documentPath);
+    QString m_writingPath;
 
     TQV_WorkLabel *m_workLabel = nullptr;
     QWidget *m_work = nullptr;
