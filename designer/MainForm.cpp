@@ -9,6 +9,7 @@
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/Handles1.h"
 #include "sheet/QV_HistoryList.h"
 #include "sheet/QV_WorkSpace.h"
 #include "sheet/Rulers.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -285,6 +287,7 @@ void TMainForm::buildWindow()
     QV_HistoryList1->SetMaxItems(20);
     QV_HistoryList1->SetOnClick([this](TDynamicMenuBase *, const QString &f) { QV_HistoryList1Click(f); });
     buildMenus();
+    buildEditing();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -747,6 +750,7 @@ void TMainForm::NewLabelSheet()
             delete m_workLabel;
             m_workLabel = new TQV_WorkLabel(WorkSpace);
             m_workLabel->setName(QStringLiteral("WorkLabel"));
+            WireWorkLabel();
             m_workLabel->SetParent(WorkSpace->Content());
             m_workLabel->IndexFrameFlag = false;
             m_workLabel->ProgramFolder = ProgramFolder;
@@ -888,7 +892,7 @@ bool TMainForm::isModelObject(const plat::GraphicControl *c) const
     if (!c || c == m_workLabel || dynamic_cast<const TQV_WorkLabel *>(c))
         return false;
     const QString cls = c->className();
-    return cls != QLatin1String("TPanel") && cls != QLatin1String("TStretchHandle");
+    return cls != QLatin1String("TPanel") && !cls.startsWith(QLatin1String("TStretchHandle"));
 }
 
 void TMainForm::StoreWorkSpaceObjects()
@@ -913,8 +917,8 @@ void TMainForm::StoreWorkSpaceObjects()
             r = QRect(UnscaleByZoom(z, r.left()), UnscaleByZoom(z, r.top()), UnscaleByZoom(z, r.width()),
                       UnscaleByZoom(z, r.height()));
         }
-        if (it != m_placed.end())
-            m_placed.erase(it);
+        // Remembered so that the object comes back where it stood.
+        m_placed[c] = Placed{c->aliveToken(), r, c->BoundsRect(), z};
         c->SetParent(p);
         c->SetBounds(r.left(), r.top(), r.width(), r.height());
         if (auto *o = dynamic_cast<ISheetObject *>(c))
@@ -941,8 +945,14 @@ void TMainForm::LoadPanelObjects(bool reflow)
             continue;
         const QRect at100 = c->BoundsRect();
         c->SetParent(content);
-        c->SetBounds(ScaleByZoom(z, at100.left()), ScaleByZoom(z, at100.top()), ScaleByZoom(z, at100.width()),
-                     ScaleByZoom(z, at100.height()));
+        const auto it = m_placed.find(c);
+        if (it != m_placed.end() && !it->second.alive.expired() && it->second.zoom == z && it->second.at100 == at100)
+            c->SetBounds(it->second.placed.left(), it->second.placed.top(), it->second.placed.width(),
+                         it->second.placed.height());
+        else
+            c->SetBounds(ScaleByZoom(z, at100.left()), ScaleByZoom(z, at100.top()), ScaleByZoom(z, at100.width()),
+                         ScaleByZoom(z, at100.height()));
+        WireObject(c);
         if (auto *o = dynamic_cast<ISheetObject *>(c))
             o->ApplyZoomFont(z);
         c->SendToBack();
@@ -980,6 +990,15 @@ void TMainForm::ClearPageObjects(bool master)
 
 void TMainForm::ClearWorkSpace()
 {
+    // An open edit goes with its box, unwritten.
+    delete m_editMemo;
+    m_editMemo = nullptr;
+    m_editedBox = nullptr;
+    m_editedAlive.reset();
+    PlaceholderFlag = false;
+    TextChangedFlag = false;
+    if (StretchHandle1)
+        StretchHandle1->Detach();
     plat::ControlContainer *content = WorkSpace ? WorkSpace->Content() : nullptr;
     if (content)
         for (int i = content->ControlCount() - 1; i >= 0; --i)
