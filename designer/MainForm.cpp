@@ -881,6 +881,9 @@ plat::ControlContainer *TMainForm::GetLabelPanel(int labelNumber, bool master)
 
 void TMainForm::SwitchLabel(int16_t label, int16_t page)
 {
+    if (TextEditActive())
+        CommitTextEdit();
+    StretchHandle1->Detach();
     StoreWorkSpaceObjects();
     CurrentLabel = label;
     CurrentPage = page;
@@ -1120,6 +1123,8 @@ bool TMainForm::ZoomPercentBoxChange()
         ZoomPercentBox->setCurrentText(previous);
         return false;
     }
+    FinishTextEdit();
+    StretchHandle1->Detach();
     setUpdatesEnabled(false);
     if (QToolButton *t = ToolButton(QStringLiteral("TextBtn")))
         t->setFocus();

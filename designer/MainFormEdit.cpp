@@ -328,8 +328,9 @@ void TMainForm::StretchHandle1MouseUp(GraphicControl *sender, TMouseButton butto
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
-    for (GraphicControl *c : Selection())
+    for (GraphicControl *c : Selection()) {
         noteMoved(c);
+    }
     if (HandleMoved) {
         Modified = true;
         if (Options.UndoMoveFlag)
@@ -337,6 +338,7 @@ void TMainForm::StretchHandle1MouseUp(GraphicControl *sender, TMouseButton butto
     }
     HandleMoved = false;
     RefreshLabels();
+
 }
 
 void TMainForm::StretchHandle1KeyDown(GraphicControl *sender, uint16_t &key, TShiftState shift)
