@@ -411,3 +411,26 @@ TEST_F(MainFormEditTest, BoxesStayInTheirLabelsPanelsAcrossSwitches)
     click(QPoint(40, 30));
     EXPECT_EQ(form->FirstSelected(), first);
 }
+
+TEST_F(MainFormEditTest, WithTheToolArmedAPressOnABoxDrawsANewOne)
+{
+    TQV_TextEdit *old = addBox(QRect(10, 10, 100, 50));
+    form->TextBtnClick();
+    drag(QPoint(20, 20), QPoint(90, 50));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().first(), old);
+    EXPECT_EQ(boxes().last()->BoundsRect(), QRect(20, 20, 70, 30));
+    EXPECT_TRUE(form->TextEditActive());
+}
+
+TEST_F(MainFormEditTest, EditCommandsWithoutALabelOnlyShowTheMessage)
+{
+    TMainForm bare;
+    const size_t before = script.shown().size();
+    bare.bringToFrontBtnClick();
+    bare.mnDeleteClick();
+    bare.TextBtnClick();
+    EXPECT_EQ(bare.ToolCode, 0);
+    ASSERT_EQ(script.shown().size(), before + 2);
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
+}
