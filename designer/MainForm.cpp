@@ -1,6 +1,7 @@
 #include "designer/MainForm.h"
 
 #include "designer/SingleInstance.h"
+#include "objects/QV_TextEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
@@ -932,7 +933,6 @@ void TMainForm::StoreWorkSpaceObjects()
 
 void TMainForm::LoadPanelObjects(bool reflow)
 {
-    Q_UNUSED(reflow); // text boxes re-wrap with their own unit
     if (!m_workLabel)
         return;
     const int z = m_workLabel->ZoomPercent();
@@ -958,6 +958,13 @@ void TMainForm::LoadPanelObjects(bool reflow)
         WireObject(c);
         if (auto *o = dynamic_cast<ISheetObject *>(c))
             o->ApplyZoomFont(z);
+        auto *box = dynamic_cast<TQV_TextEdit *>(c);
+        if (reflow && box && !box->WWFMemo().isEmpty()) {
+            // Lines wrapped again at the font of this zoom; the box keeps its place.
+            const QRect kept = box->BoundsRect();
+            RewrapTextBox(box);
+            box->SetBounds(kept.left(), kept.top(), kept.width(), kept.height());
+        }
         c->SendToBack();
         m_placed[c] = Placed{c->aliveToken(), at100, c->BoundsRect(), z};
     }

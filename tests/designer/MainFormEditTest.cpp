@@ -434,3 +434,22 @@ TEST_F(MainFormEditTest, EditCommandsWithoutALabelOnlyShowTheMessage)
     ASSERT_EQ(script.shown().size(), before + 2);
     EXPECT_EQ(script.shown().back().text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
 }
+
+TEST_F(MainFormEditTest, ALabelSwitchRewrapsTextBoxesAtTheirPlace)
+{
+    auto *box = new TQV_TextEdit(form.get());
+    box->SetParent(panel(0, 1));
+    box->SetBounds(5, 6, 40, 30);
+    box->Font().SetName(QStringLiteral("굴림"));
+    box->SetImsiFontSize(10);
+    const QString line = QStringLiteral("aaaa bbbb cccc dddd eeee");
+    box->SetWWFMemo({line});
+    box->SetWWTMemo({line});
+    form->SwitchLabel(2, 1);
+    EXPECT_EQ(box->Parent(), content());
+    EXPECT_EQ(box->BoundsRect(), QRect(5, 6, 40, 30));
+    EXPECT_TRUE(box->Visible());
+    EXPECT_EQ(box->WWFMemo(), QStringList{line});
+    EXPECT_GT(box->WWTMemo().size(), 1);
+    EXPECT_EQ(box->WWTMemo().join(QString()), line);
+}
