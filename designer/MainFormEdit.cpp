@@ -679,7 +679,8 @@ bool TMainForm::memoEvent(QEvent *event)
             return false;
         PlaceholderFlag = false;
         const QFont f = memo->font();
-        const int points = qMax(1, QFontInfo(f).pointSize());
+        const int points = m_editedBox && !m_editedAlive.expired() ? std::abs(m_editedBox->Font().Size())
+                                                                  : qMax(1, QFontInfo(f).pointSize());
         const QString line = memo->textCursor().block().text();
         if (QFontMetrics(f).horizontalAdvance(line) + 3 * points > memo->width())
             memo->resize(memo->width() + 3 * points, memo->height());

@@ -254,7 +254,7 @@ TEST_F(MainFormEditTest, RubberBandSelectsWhatLiesWhollyInsideEitherWay)
 
 // ---- moving and resizing -----------------------------------------------------------------------
 
-TEST_F(MainFormEditTest, DragMovesBySThePointersTravelAndTakesOneSnapshot)
+TEST_F(MainFormEditTest, DragMovesByThePointersTravelAndTakesOneSnapshot)
 {
     TQV_TextEdit *box = addBox(QRect(40, 30, 50, 20));
     press(QPoint(50, 35));
@@ -452,4 +452,17 @@ TEST_F(MainFormEditTest, ALabelSwitchRewrapsTextBoxesAtTheirPlace)
     EXPECT_EQ(box->WWFMemo(), QStringList{line});
     EXPECT_GT(box->WWTMemo().size(), 1);
     EXPECT_EQ(box->WWTMemo().join(QString()), line);
+}
+
+TEST_F(MainFormEditTest, TheMemoGrowsByThreeFontSizesWhenTheLineIsTooWide)
+{
+    form->CreateTextBox(QPoint(10, 10), QPoint(70, 40));
+    QPlainTextEdit *memo = form->TextEditMemo();
+    key(memo, Qt::Key_A, QStringLiteral("a")); // replaces the placeholder
+    const int width = memo->width();
+    key(memo, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(memo->width(), width); // a short line fits
+    commitText(memo, QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
+    key(memo, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(memo->width(), width + 3 * form->FontSizeBoxValue);
 }
