@@ -304,7 +304,6 @@ private:
     QString zoomText(int zoom) const { return QString::number(zoom) + QStringLiteral(" %"); }
     bool isModelObject(const plat::GraphicControl *c) const;
     void buildEditing();
-    void updateEditCommands();
     bool memoEvent(QEvent *event);
     // Lines of the memo's text wrapped at its width.
     QStringList wrappedMemoLines(QPlainTextEdit *memo) const;

@@ -91,7 +91,6 @@ void TMainForm::buildEditing()
         StretchHandle1KeyDown(s, key, sh);
     };
     StretchHandle1->OnDblClick = [this](GraphicControl *s) { StretchHandle1DblClick(s); };
-    StretchHandle1->OnAttach = [this](GraphicControl *) { updateEditCommands(); };
 
     ControlContainer *content = WorkSpace->Content();
     content->OnMouseDown = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
@@ -132,14 +131,6 @@ void TMainForm::buildEditing()
     bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
     bind("toBringBtn", &TMainForm::toBringBtnClick);
     bind("toBackBtn", &TMainForm::toBackBtnClick);
-}
-
-void TMainForm::updateEditCommands()
-{
-    const bool any = StretchHandle1 && StretchHandle1->HasAttached();
-    for (QAction *a : {mnLock, mnUnlock})
-        if (a)
-            a->setEnabled(any);
 }
 
 void TMainForm::WireObject(GraphicControl *object)
@@ -443,7 +434,6 @@ void TMainForm::DeleteSelection()
     }
     if (!sel.isEmpty())
         Modified = true;
-    updateEditCommands();
 }
 
 void TMainForm::StackSelection(bool toFront)
