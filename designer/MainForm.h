@@ -192,8 +192,8 @@ public:
     // Gives a design object on the work space the three object handlers.
     void WireObject(plat::GraphicControl *object);
     void WireWorkLabel();
-    // A child of the work space that is not a panel, the work label, the
-    // frame or the edit memo's stand-ins.
+    // A child of the work space that is not a panel, the work label or the
+    // selection frame.
     bool IsDesignObject(const plat::GraphicControl *c) const { return isModelObject(c); }
 
     // Selection.
