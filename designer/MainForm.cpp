@@ -1,6 +1,7 @@
 #include "designer/MainForm.h"
 
 #include "designer/SingleInstance.h"
+#include "objects/QV_TextEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
@@ -9,6 +10,7 @@
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/Handles1.h"
 #include "sheet/QV_HistoryList.h"
 #include "sheet/QV_WorkSpace.h"
 #include "sheet/Rulers.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -295,6 +298,7 @@ void TMainForm::buildWindow()
     QV_HistoryList1->SetMaxItems(20);
     QV_HistoryList1->SetOnClick([this](TDynamicMenuBase *, const QString &f) { QV_HistoryList1Click(f); });
     buildMenus();
+    buildEditing();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -757,6 +761,7 @@ void TMainForm::NewLabelSheet()
             delete m_workLabel;
             m_workLabel = new TQV_WorkLabel(WorkSpace);
             m_workLabel->setName(QStringLiteral("WorkLabel"));
+            WireWorkLabel();
             m_workLabel->SetParent(WorkSpace->Content());
             m_workLabel->IndexFrameFlag = false;
             m_workLabel->ProgramFolder = ProgramFolder;
@@ -887,6 +892,9 @@ plat::ControlContainer *TMainForm::GetLabelPanel(int labelNumber, bool master)
 
 void TMainForm::SwitchLabel(int16_t label, int16_t page)
 {
+    if (TextEditActive())
+        CommitTextEdit();
+    StretchHandle1->Detach();
     StoreWorkSpaceObjects();
     CurrentLabel = label;
     CurrentPage = page;
@@ -898,7 +906,7 @@ bool TMainForm::isModelObject(const plat::GraphicControl *c) const
     if (!c || c == m_workLabel || dynamic_cast<const TQV_WorkLabel *>(c))
         return false;
     const QString cls = c->className();
-    return cls != QLatin1String("TPanel") && cls != QLatin1String("TStretchHandle");
+    return cls != QLatin1String("TPanel") && !cls.startsWith(QLatin1String("TStretchHandle"));
 }
 
 void TMainForm::StoreWorkSpaceObjects()
@@ -923,8 +931,8 @@ void TMainForm::StoreWorkSpaceObjects()
             r = QRect(UnscaleByZoom(z, r.left()), UnscaleByZoom(z, r.top()), UnscaleByZoom(z, r.width()),
                       UnscaleByZoom(z, r.height()));
         }
-        if (it != m_placed.end())
-            m_placed.erase(it);
+        // Remembered so that the object comes back where it stood.
+        m_placed[c] = Placed{c->aliveToken(), r, c->BoundsRect(), z};
         c->SetParent(p);
         c->SetBounds(r.left(), r.top(), r.width(), r.height());
         if (auto *o = dynamic_cast<ISheetObject *>(c))
@@ -935,7 +943,6 @@ void TMainForm::StoreWorkSpaceObjects()
 
 void TMainForm::LoadPanelObjects(bool reflow)
 {
-    Q_UNUSED(reflow); // text boxes re-wrap with their own unit
     if (!m_workLabel)
         return;
     const int z = m_workLabel->ZoomPercent();
@@ -951,10 +958,23 @@ void TMainForm::LoadPanelObjects(bool reflow)
             continue;
         const QRect at100 = c->BoundsRect();
         c->SetParent(content);
-        c->SetBounds(ScaleByZoom(z, at100.left()), ScaleByZoom(z, at100.top()), ScaleByZoom(z, at100.width()),
-                     ScaleByZoom(z, at100.height()));
+        const auto it = m_placed.find(c);
+        if (it != m_placed.end() && !it->second.alive.expired() && it->second.zoom == z && it->second.at100 == at100)
+            c->SetBounds(it->second.placed.left(), it->second.placed.top(), it->second.placed.width(),
+                         it->second.placed.height());
+        else
+            c->SetBounds(ScaleByZoom(z, at100.left()), ScaleByZoom(z, at100.top()), ScaleByZoom(z, at100.width()),
+                         ScaleByZoom(z, at100.height()));
+        WireObject(c);
         if (auto *o = dynamic_cast<ISheetObject *>(c))
             o->ApplyZoomFont(z);
+        auto *box = dynamic_cast<TQV_TextEdit *>(c);
+        if (reflow && box && !box->WWFMemo().isEmpty()) {
+            // Lines wrapped again at the font of this zoom; the box keeps its place.
+            const QRect kept = box->BoundsRect();
+            RewrapTextBox(box);
+            box->SetBounds(kept.left(), kept.top(), kept.width(), kept.height());
+        }
         c->SendToBack();
         m_placed[c] = Placed{c->aliveToken(), at100, c->BoundsRect(), z};
     }
@@ -990,6 +1010,15 @@ void TMainForm::ClearPageObjects(bool master)
 
 void TMainForm::ClearWorkSpace()
 {
+    // An open edit goes with its box, unwritten.
+    delete m_editMemo;
+    m_editMemo = nullptr;
+    m_editedBox = nullptr;
+    m_editedAlive.reset();
+    PlaceholderFlag = false;
+    TextChangedFlag = false;
+    if (StretchHandle1)
+        StretchHandle1->Detach();
     plat::ControlContainer *content = WorkSpace ? WorkSpace->Content() : nullptr;
     if (content)
         for (int i = content->ControlCount() - 1; i >= 0; --i)
@@ -1111,6 +1140,8 @@ bool TMainForm::ZoomPercentBoxChange()
         ZoomPercentBox->setCurrentText(previous);
         return false;
     }
+    FinishTextEdit();
+    StretchHandle1->Detach();
     setUpdatesEnabled(false);
     if (QToolButton *t = ToolButton(QStringLiteral("TextBtn")))
         t->setFocus();

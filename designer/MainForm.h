@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QDateTime>
 #include <QRect>
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@ class QAction;
 class QIODevice;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
+class QRubberBand;
 class QMenu;
 class QStatusBar;
 class QTimer;
@@ -28,7 +31,9 @@ class THRuler;
 class TVRuler;
 class TQV_HistoryList;
 class TQV_LabelSize;
+class TQV_TextEdit;
 class TQV_WorkLabel;
+class TStretchHandle;
 class TQV_WorkSpace;
 
 int IntMin(int a, int b);
@@ -195,6 +200,91 @@ public:
     void KeepAllPictureAspects();
     void WorkSpaceMouseWheel(int delta);
 
+    // ---- editing on the work space (MainFormEdit.cpp) ----
+    // The selection frame on the work space.
+    TStretchHandle *StretchHandle1 = nullptr;
+    // Armed tool: 0 none, else the TObjectTypeCode of the kind the next
+    // rubber band creates.
+    int ToolCode = 0;
+    bool RubberBandActive = false;
+    // Start and end in the coordinates of the control pressed.
+    QPoint RubberStart, RubberEnd;
+    plat::GraphicControl *RubberSender = nullptr;
+    // Any pointer movement over the selection frame since its last release.
+    bool HandleMoved = false;
+    // The number in the style bar's size box (points at 100 %).
+    int FontSizeBoxValue = 10;
+    // Takes one undo snapshot; filled by the undo unit.
+    std::function<void(TMainForm *)> UndoSnapshotHandler;
+    void TakeUndoSnapshot();
+
+    // Mouse handlers: objects get SelectObj, WorkSpaceMouseMove and
+    // WorkSpaceMouseUp; the work space content and the work label the
+    // work-space ones and WorkSpaceClick.
+    void SelectObj(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+    void WorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift, int x,
+                            int y);
+    void WorkSpaceMouseMove(plat::GraphicControl *sender, plat::TShiftState shift, int x, int y);
+    void WorkSpaceMouseUp(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift, int x,
+                          int y);
+    void WorkSpaceClick(plat::GraphicControl *sender);
+    void StretchHandle1MouseMove(plat::GraphicControl *sender, plat::TShiftState shift, int x, int y);
+    void StretchHandle1MouseUp(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
+                               int x, int y);
+    void StretchHandle1KeyDown(plat::GraphicControl *sender, uint16_t &key, plat::TShiftState shift);
+    void StretchHandle1DblClick(plat::GraphicControl *sender);
+    // Gives a design object on the work space the three object handlers.
+    void WireObject(plat::GraphicControl *object);
+    void WireWorkLabel();
+    // A child of the work space that is not a panel, the work label or the
+    // selection frame.
+    bool IsDesignObject(const plat::GraphicControl *c) const { return isModelObject(c); }
+
+    // Selection.
+    plat::GraphicControl *FirstSelected() const;
+    QList<plat::GraphicControl *> Selection() const;
+    void SelectAll();
+    // rect in work-space content coordinates, normalised.
+    void SelectInRubberBand(const QRect &rect);
+    void DeleteSelection();
+    void StackSelection(bool toFront);
+    void StepSelection(bool forward);
+    void LockSelection(bool lock);
+    // Grid snap of the frame: 8-pixel steps or none.
+    void SetGridSnap(bool on);
+    bool GridSnap() const;
+    void EnableLineGap(bool on);
+    void EnableShapeCombo(bool on);
+    bool LineGapEnabled = false;
+    bool ShapeComboEnabled = false;
+    // Commands of the edit menu and the style bar.
+    void mnDeleteClick();
+    void bringToFrontBtnClick();
+    void sendToBackBtnClick();
+    void toBringBtnClick();
+    void toBackBtnClick();
+    QAction *N18 = nullptr, *mnDelete = nullptr, *N58 = nullptr, *N59 = nullptr, *N60 = nullptr, *N61 = nullptr,
+            *mnLock = nullptr, *mnUnlock = nullptr, *mnGridSnap = nullptr, *N30 = nullptr;
+
+    // Drawing tools.
+    void TextBtnClick();
+    // Creates a text box in the rectangle (content coordinates) and opens
+    // its edit with the placeholder line.
+    void CreateTextBox(const QPoint &start, const QPoint &end);
+
+    // In-place text editing.
+    void BeginTextEdit(TQV_TextEdit *box);
+    void CommitTextEdit();
+    void FinishTextEdit();
+    // Recomputes both line lists of a box through a hidden memo.
+    void RewrapTextBox(TQV_TextEdit *box);
+    bool TextEditActive() const { return m_editMemo != nullptr; }
+    QPlainTextEdit *TextEditMemo() const { return m_editMemo; }
+    TQV_TextEdit *EditedBox() const { return m_editedBox; }
+    QDateTime TextEditStartTime;
+    bool PlaceholderFlag = false;
+    bool TextChangedFlag = false;
+
     // ---- state ----
     TQV_WorkLabel *WorkLabel() const { return m_workLabel; }
     int CurrentLabel = 1;
@@ -265,6 +355,19 @@ private:
     void writePageBody(QIODevice &stream, plat::TTabSheet *page);
     void copyDataList(int32_t code, const QString &documentPath);
     QString m_writingPath;
+    void buildEditing();
+    bool memoEvent(QEvent *event);
+    // Lines of the memo's text wrapped at its width.
+    QStringList wrappedMemoLines(QPlainTextEdit *memo) const;
+    void writeMemoBack(QPlainTextEdit *memo, TQV_TextEdit *box);
+    void noteMoved(plat::GraphicControl *c);
+    void showRubberBand(bool on);
+    QPlainTextEdit *m_editMemo = nullptr;
+    TQV_TextEdit *m_editedBox = nullptr;
+    std::weak_ptr<void> m_editedAlive;
+    QRubberBand *m_rubberBand = nullptr;
+    class MemoFilter;
+    MemoFilter *m_memoFilter = nullptr;
 
     TQV_WorkLabel *m_workLabel = nullptr;
     QWidget *m_work = nullptr;

@@ -1,6 +1,7 @@
 #include "designer/MainForm.h"
 #include "designer/VelloraProgram.h"
 
+#include "MainFormTestUtil.h"
 #include "StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
@@ -19,107 +20,9 @@
 #include <QToolButton>
 
 using namespace startuptest;
+using namespace mainformtest;
 
 namespace {
-
-const QByteArray kLabelDat =
-    "[MenuCaption]\nMainForm=Vellora test\n"
-    "[ButtonHint]\nNewBtn=new label\nGrdtBtn=gradient\n"
-    "[MainMessage]\nStatusLabelCaption=Stock\nStatusLabelNo=Labels\nStatusRow=rows\nStatusColume=columns\n"
-    "StatusLabelNum=pcs\nFileSave=Save?\nFileSaveCaption=Save\nZoomRange=Out of range\n"
-    "[IndexAudioLabel]\nIndexAudioLabel=,V1110,V1111,V1112,V1120,\nV1110=13,15,62.9,16.7,0,1\n"
-    "V1120=2,6,22,9,2,0.5\n"
-    "[Spectype]\nSpecName=spec\ntype=db\n";
-
-struct Stock {
-    QString code = QStringLiteral("V3200");
-    double width = 2.0, height = 1.0; // inches
-    float hs = 0.125f, vs = 0.0f;
-    int columns = 3, rows = 2;
-};
-
-// The new-job dialog stand-in: answers with a stock built by hand.
-class StubNewJob : public NewJobSeam {
-public:
-    StubNewJob(Stock s, bool confirm, QList<bool> *firstRuns) : m_s(s), m_confirm(confirm), m_firstRuns(firstRuns) {}
-    bool Execute(bool firstRun) override
-    {
-        if (m_firstRuns)
-            m_firstRuns->append(firstRun);
-        return m_confirm;
-    }
-    bool GetSelectedLabelSize(TQV_LabelSize &l) override
-    {
-        l.SetLabelCode(m_s.code);
-        l.SetPaper(QStringLiteral("A4"));
-        l.SetLabelKindType(QStringLiteral("Address"));
-        l.SetWidth(m_s.width);
-        l.SetHeight(m_s.height);
-        l.SetHorizSpace(m_s.hs);
-        l.SetVertSpace(m_s.vs);
-        l.SetColumns(uint16_t(m_s.columns));
-        l.SetRows(uint16_t(m_s.rows));
-        l.SetColor(plat::clWhite);
-        return true;
-    }
-
-private:
-    Stock m_s;
-    bool m_confirm;
-    QList<bool> *m_firstRuns;
-};
-
-class NamedObject : public plat::GraphicControl {
-public:
-    explicit NamedObject(QString cls = QStringLiteral("TQV_TextEdit")) : m_cls(std::move(cls)) {}
-    QString className() const override { return m_cls; }
-
-private:
-    QString m_cls;
-};
-
-class MainFormTest : public StartupFixture {
-protected:
-    void SetUp() override
-    {
-        StartupFixture::SetUp();
-        put(QStringLiteral("Label.Dat"), kLabelDat);
-        SetProgramFiles(QStringLiteral("Label.Dat"));
-        form = std::make_unique<TMainForm>();
-        form->QV_WorkSpace1->SetBounds(20, 20, 800, 600);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        StartupFixture::TearDown();
-        ProgramFolder.clear();
-        IniFileName.clear();
-    }
-    void newSheet(Stock s = {})
-    {
-        form->NewJobDialogFactory = [s, this](TMainForm *) {
-            return std::make_unique<StubNewJob>(s, true, &firstRuns);
-        };
-        form->newBtnClick();
-        ASSERT_NE(form->WorkLabel(), nullptr);
-    }
-    plat::ControlContainer *panel(int page, int index) const
-    {
-        return form->LabelPageControl->Panel(page, index);
-    }
-    plat::ControlContainer *content() const { return form->WorkSpace->Content(); }
-    void typeZoom(const QString &text) { form->ZoomPercentBox->setEditText(text); }
-    void pressEnter()
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->ZoomPercentBox->lineEdit(), &press);
-    }
-
-    plat::DialogScript script;
-    QList<bool> firstRuns;
-    std::unique_ptr<TMainForm> form;
-};
-
 QRect cellAt(const Stock &s, int col, int row)
 {
     const double w = s.width * 96, h = s.height * 96, hs = double(s.hs) * 96, vs = double(s.vs) * 96;

@@ -1,0 +1,792 @@
+// Editing on the work space: selection, the selection frame's events,
+// restacking, locking, the drawing tools and the in-place text edit.
+#include "designer/MainForm.h"
+
+#include "designer/ObjectRecord.h"
+#include "objects/QV_TextEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/Keys.h"
+#include "platform/Numbers.h"
+#include "sheet/Handles1.h"
+#include "sheet/QV_WorkSpace.h"
+#include "sheet/WorkLabel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QRubberBand>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
+
+using namespace plat;
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("여기에 입력");
+
+bool isVerticalFont(const TFont &f)
+{
+    return f.Name().contains(QLatin1Char('@'));
+}
+
+QFont qtFontOf(const TFont &f)
+{
+    QString family = f.Name();
+    family.remove(QLatin1Char('@'));
+    QFont q(family);
+    q.setPixelSize(std::max(1, std::abs(f.Height())));
+    q.setBold(f.hasStyle(fsBold));
+    q.setItalic(f.hasStyle(fsItalic));
+    q.setUnderline(f.hasStyle(fsUnderline));
+    q.setStrikeOut(f.hasStyle(fsStrikeOut));
+    return q;
+}
+
+Qt::Alignment qtAlignOf(TAlignment a)
+{
+    return a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+QStringList memoLines(const QPlainTextEdit *memo)
+{
+    return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Watches the edit memo: a press clears the placeholder, a key (or an input
+// method's text) grows the memo before it is applied.
+class TMainForm::MemoFilter : public QObject {
+public:
+    explicit MemoFilter(TMainForm *form) : QObject(form), m_form(form) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched);
+        return m_form->memoEvent(event);
+    }
+
+private:
+    TMainForm *m_form;
+};
+
+// ---- set-up ------------------------------------------------------------------------
+
+void TMainForm::buildEditing()
+{
+    StretchHandle1 = new TStretchHandle(this);
+    StretchHandle1->setName(QStringLiteral("StretchHandle1"));
+    StretchHandle1->OnMouseMove = [this](GraphicControl *s, TShiftState sh, int x, int y) {
+        StretchHandle1MouseMove(s, sh, x, y);
+    };
+    StretchHandle1->OnMouseUp = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        StretchHandle1MouseUp(s, b, sh, x, y);
+    };
+    StretchHandle1->OnKeyDown = [this](GraphicControl *s, uint16_t &key, TShiftState sh) {
+        StretchHandle1KeyDown(s, key, sh);
+    };
+    StretchHandle1->OnDblClick = [this](GraphicControl *s) { StretchHandle1DblClick(s); };
+
+    ControlContainer *content = WorkSpace->Content();
+    content->OnMouseDown = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        WorkSpaceMouseDown(s, b, sh, x, y);
+    };
+    content->OnMouseMove = [this](GraphicControl *s, TShiftState sh, int x, int y) { WorkSpaceMouseMove(s, sh, x, y); };
+    content->OnMouseUp = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        WorkSpaceMouseUp(s, b, sh, x, y);
+    };
+    m_memoFilter = new MemoFilter(this);
+
+    // Edit menu.
+    N18 = N12->addAction(QStringLiteral("전체선택"), this, [this] { SelectAll(); });
+    N18->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    mnDelete = N12->addAction(QStringLiteral("지우기"), this, [this] { mnDeleteClick(); });
+    mnDelete->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    N12->addSeparator();
+    N58 = N12->addAction(QStringLiteral("개체맨앞으로"), this, [this] { bringToFrontBtnClick(); });
+    N59 = N12->addAction(QStringLiteral("개체맨뒤로"), this, [this] { sendToBackBtnClick(); });
+    N60 = N12->addAction(QStringLiteral("한칸앞으로"), this, [this] { toBringBtnClick(); });
+    N61 = N12->addAction(QStringLiteral("한칸뒤로"), this, [this] { toBackBtnClick(); });
+    N12->addSeparator();
+    mnLock = N12->addAction(QStringLiteral("개체잠금"), this, [this] { LockSelection(true); });
+    mnUnlock = N12->addAction(QStringLiteral("개체해제"), this, [this] { LockSelection(false); });
+    mnGridSnap = N12->addAction(QStringLiteral("격자에 맞춤"), this, [this] { SetGridSnap(mnGridSnap->isChecked()); });
+    mnGridSnap->setCheckable(true);
+    // Insert menu: the text box; the other kinds come with their units.
+    N30 = N29->addAction(QStringLiteral("텍스트상자"), this, [this] { TextBtnClick(); });
+
+    const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
+        if (QToolButton *b = ToolButton(QLatin1String(name))) {
+            b->setEnabled(true);
+            connect(b, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
+        }
+    };
+    bind("TextBtn", &TMainForm::TextBtnClick);
+    bind("bringToFrontBtn", &TMainForm::bringToFrontBtnClick);
+    bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
+    bind("toBringBtn", &TMainForm::toBringBtnClick);
+    bind("toBackBtn", &TMainForm::toBackBtnClick);
+}
+
+void TMainForm::WireObject(GraphicControl *object)
+{
+    if (!object)
+        return;
+    object->OnMouseDown = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        SelectObj(s, b, sh, x, y);
+    };
+    object->OnMouseMove = [this](GraphicControl *s, TShiftState sh, int x, int y) { WorkSpaceMouseMove(s, sh, x, y); };
+    object->OnMouseUp = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        WorkSpaceMouseUp(s, b, sh, x, y);
+    };
+}
+
+void TMainForm::WireWorkLabel()
+{
+    if (!m_workLabel)
+        return;
+    m_workLabel->OnMouseDown = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        WorkSpaceMouseDown(s, b, sh, x, y);
+    };
+    m_workLabel->OnMouseMove = [this](GraphicControl *s, TShiftState sh, int x, int y) {
+        WorkSpaceMouseMove(s, sh, x, y);
+    };
+    m_workLabel->OnMouseUp = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        WorkSpaceMouseUp(s, b, sh, x, y);
+    };
+    m_workLabel->OnClick = [this](GraphicControl *s) { WorkSpaceClick(s); };
+}
+
+void TMainForm::TakeUndoSnapshot()
+{
+    if (UndoSnapshotHandler)
+        UndoSnapshotHandler(this);
+}
+
+// ---- mouse ----------------------------------------------------------------------------
+
+void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (!sender)
+        return;
+    if (ToolCode != 0) {
+        if (button == mbLeft) {
+            StretchHandle1->Detach();
+            setCursor(Qt::CrossCursor);
+            RubberSender = sender;
+            RubberStart = RubberEnd = QPoint(x, y);
+            RubberBandActive = true;
+        }
+        return;
+    }
+    const std::weak_ptr<void> alive = sender->aliveToken();
+    FinishTextEdit();
+    if (alive.expired() || sender->Parent() != WorkSpace->Content())
+        return;
+    EnableShapeCombo(false);
+    if (dynamic_cast<TQV_TextEdit *>(sender))
+        EnableLineGap(true);
+    if (!(shift & ssShift))
+        StretchHandle1->Detach();
+    if (sender->HelpContext() == 1)
+        StretchHandle1->SetLocked(true);
+    StretchHandle1->Attach(sender);
+    // The popup menu of the selection comes with its own unit.
+}
+
+void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
+{
+    Q_UNUSED(shift);
+    if (TextEditActive() && TextEditStartTime.msecsTo(QDateTime::currentDateTime()) > 500)
+        FinishTextEdit();
+    if (button != mbLeft)
+        return; // right: the popup menu comes with its own unit
+    StretchHandle1->Detach();
+    setCursor(Qt::CrossCursor);
+    RubberSender = sender;
+    RubberStart = RubberEnd = QPoint(x, y);
+    RubberBandActive = true;
+}
+
+void TMainForm::showRubberBand(bool on)
+{
+    QWidget *w = WorkSpace->Content()->widget();
+    if (!on || !RubberSender || !w) {
+        if (m_rubberBand)
+            m_rubberBand->hide();
+        return;
+    }
+    ControlContainer *content = WorkSpace->Content();
+    const QPoint a = RubberSender->ClientToParent(RubberStart, content);
+    const QPoint b = RubberSender->ClientToParent(RubberEnd, content);
+    if (!m_rubberBand)
+        m_rubberBand = new QRubberBand(QRubberBand::Rectangle, w);
+    m_rubberBand->setGeometry(QRect(a, b).normalized());
+    m_rubberBand->show();
+}
+
+void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
+{
+    // The pointer position and ruler guides come with the status-bar unit.
+    if (!RubberBandActive || !(shift & ssLeft) || sender != RubberSender)
+        return;
+    setCursor(Qt::CrossCursor);
+    RubberEnd = QPoint(x, y);
+    showRubberBand(true);
+    Modified = true;
+}
+
+void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
+{
+    Q_UNUSED(shift);
+    if (!RubberBandActive || button != mbLeft)
+        return;
+    ControlContainer *content = WorkSpace->Content();
+    GraphicControl *from = RubberSender && sender == RubberSender ? RubberSender : sender;
+    RubberEnd = QPoint(x, y);
+    showRubberBand(false);
+    QPoint a = from->ClientToParent(RubberStart, content);
+    QPoint b = from->ClientToParent(RubberEnd, content);
+    if (b.x() < a.x())
+        std::swap(a.rx(), b.rx());
+    if (b.y() < a.y())
+        std::swap(a.ry(), b.ry());
+    content->Invalidate();
+    StretchHandle1->Detach();
+    if (ToolCode == tcTextEdit) {
+        CreateTextBox(a, b);
+    } else if (ToolCode != 0) {
+        ToolCode = 0; // the other kinds' tools come with their units
+    } else {
+        EnableLineGap(false);
+        EnableShapeCombo(false);
+        SelectInRubberBand(QRect(a, b - QPoint(1, 1)));
+    }
+    RubberBandActive = false;
+    RubberSender = nullptr;
+    unsetCursor();
+    Modified = true;
+}
+
+void TMainForm::WorkSpaceClick(GraphicControl *sender)
+{
+    Q_UNUSED(sender);
+    if (TextEditActive() && TextEditStartTime.msecsTo(QDateTime::currentDateTime()) > 500)
+        FinishTextEdit();
+}
+
+void TMainForm::StretchHandle1MouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    HandleMoved = true;
+}
+
+void TMainForm::noteMoved(GraphicControl *c)
+{
+    // The object's bounds at 100 % follow what the frame did: a side that
+    // did not change keeps its own 100 % value.
+    const auto it = m_placed.find(c);
+    if (it == m_placed.end() || it->second.alive.expired() || !m_workLabel)
+        return;
+    Placed &p = it->second;
+    const int z = p.zoom;
+    const QRect r = c->BoundsRect();
+    QRect at = p.at100;
+    if (r.left() != p.placed.left())
+        at.moveLeft(UnscaleByZoom(z, r.left()));
+    if (r.top() != p.placed.top())
+        at.moveTop(UnscaleByZoom(z, r.top()));
+    if (r.width() != p.placed.width())
+        at.setWidth(UnscaleByZoom(z, r.width()));
+    if (r.height() != p.placed.height())
+        at.setHeight(UnscaleByZoom(z, r.height()));
+    p.at100 = at;
+    p.placed = r;
+}
+
+void TMainForm::StretchHandle1MouseUp(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(button);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    for (GraphicControl *c : Selection()) {
+        noteMoved(c);
+    }
+    if (HandleMoved) {
+        Modified = true;
+        if (Options.UndoMoveFlag)
+            TakeUndoSnapshot();
+    }
+    HandleMoved = false;
+    RefreshLabels();
+
+}
+
+void TMainForm::StretchHandle1KeyDown(GraphicControl *sender, uint16_t &key, TShiftState shift)
+{
+    Q_UNUSED(sender);
+    if (key >= VK_LEFT && key <= VK_DOWN) {
+        if (!StretchHandle1->Locked()) {
+            for (GraphicControl *c : Selection())
+                noteMoved(c);
+            Modified = true;
+        }
+        return;
+    }
+    if (key == VK_DELETE) {
+        DeleteSelection();
+        RefreshLabels();
+    } else if (key == 'A' && (shift & ssCtrl)) {
+        SelectAll();
+    }
+}
+
+void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
+{
+    Q_UNUSED(sender);
+    // The property dialogs come with their own unit; a text box opens its
+    // in-place edit meanwhile.
+    if (auto *box = dynamic_cast<TQV_TextEdit *>(FirstSelected()))
+        BeginTextEdit(box);
+}
+
+// ---- selection ---------------------------------------------------------------------------
+
+GraphicControl *TMainForm::FirstSelected() const
+{
+    return StretchHandle1 ? StretchHandle1->GetAttachedControl(0) : nullptr;
+}
+
+QList<GraphicControl *> TMainForm::Selection() const
+{
+    QList<GraphicControl *> list;
+    for (int i = 0; i < StretchHandle1->GetAttachedCount(); ++i)
+        list << StretchHandle1->GetAttachedControl(i);
+    return list;
+}
+
+namespace {
+void applyStyleBarRule(TMainForm *form, const QList<GraphicControl *> &sel)
+{
+    if (sel.isEmpty())
+        return;
+    const auto has = [&](std::initializer_list<const char *> classes) {
+        for (const GraphicControl *c : sel)
+            for (const char *n : classes)
+                if (c->className() == QLatin1String(n))
+                    return true;
+        return false;
+    };
+    if (!has({"TQV_DBImage", "TQV_OstrelShape"})) {
+        form->EnableLineGap(false);
+        form->EnableShapeCombo(false);
+    }
+    if (!has({"TQV_TextEdit", "TQV_GuideLabel", "TQV_SerialNumber", "TQV_Barcode"})) {
+        form->EnableLineGap(false);
+        form->EnableShapeCombo(true);
+    }
+}
+} // namespace
+
+void TMainForm::SelectAll()
+{
+    ControlContainer *content = WorkSpace->Content();
+    for (int i = 0; i < content->ControlCount(); ++i) {
+        GraphicControl *c = content->Controls(i);
+        if (isModelObject(c) && c->Visible())
+            StretchHandle1->Attach(c);
+    }
+    applyStyleBarRule(this, Selection());
+}
+
+void TMainForm::SelectInRubberBand(const QRect &rect)
+{
+    ControlContainer *content = WorkSpace->Content();
+    const int x1 = rect.left(), y1 = rect.top(), x2 = rect.left() + rect.width(), y2 = rect.top() + rect.height();
+    for (int i = 0; i < content->ControlCount(); ++i) {
+        GraphicControl *c = content->Controls(i);
+        if (!isModelObject(c) || !c->Visible())
+            continue;
+        if (c->Left() >= x1 && c->Top() >= y1 && c->Left() + c->Width() <= x2 && c->Top() + c->Height() <= y2)
+            StretchHandle1->Attach(c);
+    }
+    applyStyleBarRule(this, Selection());
+}
+
+void TMainForm::DeleteSelection()
+{
+    const QList<GraphicControl *> sel = Selection();
+    if (!sel.isEmpty())
+        StretchHandle1->Detach();
+    for (int i = int(sel.size()) - 1; i >= 0; --i) {
+        m_placed.erase(sel[i]);
+        delete sel[i];
+    }
+    if (!sel.isEmpty())
+        Modified = true;
+}
+
+void TMainForm::StackSelection(bool toFront)
+{
+    if (!m_workLabel)
+        return;
+    FinishTextEdit();
+    if (!StretchHandle1->HasAttached() || StretchHandle1->Locked())
+        return;
+    if (toFront)
+        StretchHandle1->BringAttachedToFront();
+    else
+        StretchHandle1->SendAttachedToBack();
+    m_workLabel->SendToBack();
+    Modified = true;
+}
+
+void TMainForm::StepSelection(bool forward)
+{
+    if (!m_workLabel)
+        return;
+    FinishTextEdit();
+    GraphicControl *obj = FirstSelected();
+    if (!obj || StretchHandle1->Locked())
+        return;
+    ControlContainer *content = WorkSpace->Content();
+    // Design objects in child order (the work label, the frame and the rest
+    // keep their places relative to them).
+    QList<GraphicControl *> objects;
+    for (int i = 0; i < content->ControlCount(); ++i)
+        if (isModelObject(content->Controls(i)))
+            objects << content->Controls(i);
+    const int at = int(objects.indexOf(obj));
+    const int to = forward ? at + 1 : at - 1;
+    if (at < 0 || to < 0 || to >= int(objects.size()))
+        return;
+    // Exchange places with the neighbour.
+    const int mine = obj->ZOrderIndex(), theirs = objects[to]->ZOrderIndex();
+    content->SetChildOrder(obj, theirs);
+    content->SetChildOrder(objects[to], mine);
+    m_workLabel->SendToBack();
+    StretchHandle1->BringToFront();
+    content->Invalidate();
+    Modified = true;
+}
+
+void TMainForm::LockSelection(bool lock)
+{
+    const QList<GraphicControl *> sel = Selection();
+    if (sel.isEmpty())
+        return;
+    for (GraphicControl *c : sel)
+        c->SetHelpContext(lock ? 1 : 0);
+    StretchHandle1->SetLocked(lock);
+    Modified = true;
+}
+
+void TMainForm::SetGridSnap(bool on)
+{
+    StretchHandle1->SetSnapToGrid(on);
+    if (mnGridSnap)
+        mnGridSnap->setChecked(on);
+}
+
+bool TMainForm::GridSnap() const
+{
+    return StretchHandle1->SnapToGrid();
+}
+
+void TMainForm::EnableLineGap(bool on)
+{
+    // lbl_Ruler, lbl_LineGap and LineGapBtn come with the style bar.
+    LineGapEnabled = on;
+}
+
+void TMainForm::EnableShapeCombo(bool on)
+{
+    ShapeComboEnabled = on;
+}
+
+void TMainForm::mnDeleteClick()
+{
+    if (!CheckLabelChosen())
+        return;
+    FinishTextEdit();
+    DeleteSelection();
+    RefreshLabels();
+}
+
+void TMainForm::bringToFrontBtnClick()
+{
+    if (CheckLabelChosen())
+        StackSelection(true);
+}
+
+void TMainForm::sendToBackBtnClick()
+{
+    if (CheckLabelChosen())
+        StackSelection(false);
+}
+
+void TMainForm::toBringBtnClick()
+{
+    if (CheckLabelChosen())
+        StepSelection(true);
+}
+
+void TMainForm::toBackBtnClick()
+{
+    if (CheckLabelChosen())
+        StepSelection(false);
+}
+
+// ---- drawing tools ----------------------------------------------------------------------
+
+void TMainForm::TextBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    StretchHandle1->Detach();
+    ToolCode = tcTextEdit;
+    WorkSpace->Content()->SetCursor(crCross);
+}
+
+void TMainForm::CreateTextBox(const QPoint &start, const QPoint &end)
+{
+    const int zoom = m_workLabel ? m_workLabel->ZoomPercent() : 100;
+    QRect r(start, QSize(end.x() - start.x(), end.y() - start.y()));
+    // A click without a drag gives the box its default size.
+    if (r.width() < 5 || r.height() < 5)
+        r.setSize(QSize(zoom * 160 / 100, zoom * 60 / 100));
+    auto *box = new TQV_TextEdit(this);
+    box->SetParent(WorkSpace->Content());
+    box->SetBounds(r.left(), r.top(), r.width(), r.height());
+    WireObject(box);
+    box->SetColor(clWhite);
+    box->SetTransparent(true);
+    box->Font().SetName(QStringLiteral("굴림"));
+    box->SetImsiFontSize(FontSizeBoxValue);
+    box->Font().SetSize(Round(FontSizeBoxValue * zoom / 100.0));
+    box->SetImsiZoom(zoom);
+    box->Font().SetCharset(DEFAULT_CHARSET);
+    box->SetWWTMemo({kPlaceholder});
+    box->SetWWFMemo({kPlaceholder});
+    PlaceholderFlag = true;
+    BeginTextEdit(box);
+    ToolCode = 0;
+    EnableLineGap(true);
+    EnableShapeCombo(false);
+    WorkSpace->Content()->SetCursor(crDefault);
+}
+
+// ---- in-place text edit -----------------------------------------------------------------
+
+namespace {
+// A memo laid over a box: position, size, colour, font, alignment, lines.
+void layMemoOver(QPlainTextEdit *memo, TQV_TextEdit *box)
+{
+    memo->setFrameShape(QFrame::Box);
+    memo->setLineWidth(1);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int w = 185, h = 89; // a memo's own size
+    if (!box->VertFlag()) {
+        if (isVerticalFont(box->Font())) {
+            w = box->Height();
+            h = box->Width();
+        } else {
+            w = box->Width() + 20;
+            h = box->Height() + 20;
+        }
+    }
+    memo->setGeometry(box->Left() - 1, box->Top() - 1, w, h);
+    QPalette pal = memo->palette();
+    pal.setColor(QPalette::Base, toQColor(box->Color()));
+    pal.setColor(QPalette::Text, toQColor(box->Font().Color()));
+    memo->setPalette(pal);
+    memo->setFont(qtFontOf(box->Font()));
+    memo->setPlainText(box->WWFMemo().join(QLatin1Char('\n')));
+    QTextOption opt = memo->document()->defaultTextOption();
+    opt.setAlignment(qtAlignOf(box->AlignMent()));
+    opt.setWrapMode(QTextOption::NoWrap);
+    memo->document()->setDefaultTextOption(opt);
+}
+} // namespace
+
+void TMainForm::BeginTextEdit(TQV_TextEdit *box)
+{
+    if (!box)
+        return;
+    if (TextEditActive())
+        FinishTextEdit();
+    TextEditStartTime = QDateTime::currentDateTime();
+    m_editMemo = new QPlainTextEdit(WorkSpace->Content()->widget());
+    m_editMemo->setObjectName(QStringLiteral("TextEditMemo"));
+    layMemoOver(m_editMemo, box);
+    m_editMemo->installEventFilter(m_memoFilter);
+    m_editMemo->viewport()->installEventFilter(m_memoFilter);
+    m_editedBox = box;
+    m_editedAlive = box->aliveToken();
+    box->SetAutoSize(false);
+    if (!StretchHandle1->Locked())
+        StretchHandle1->Detach();
+    box->Hide();
+    m_editMemo->show();
+    m_editMemo->setFocus();
+    if (PlaceholderFlag) {
+        m_editMemo->setPlainText(kPlaceholder);
+        QTextCursor cur = m_editMemo->textCursor();
+        cur.select(QTextCursor::Document);
+        m_editMemo->setTextCursor(cur);
+    }
+}
+
+bool TMainForm::memoEvent(QEvent *event)
+{
+    QPlainTextEdit *memo = m_editMemo;
+    if (!memo)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (PlaceholderFlag)
+            memo->clear();
+        PlaceholderFlag = false;
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::InputMethod: {
+        if (event->type() == QEvent::InputMethod &&
+            static_cast<QInputMethodEvent *>(event)->commitString().isEmpty() &&
+            static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty())
+            return false;
+        PlaceholderFlag = false;
+        const QFont f = memo->font();
+        const int points = m_editedBox && !m_editedAlive.expired() ? std::abs(m_editedBox->Font().Size())
+                                                                  : qMax(1, QFontInfo(f).pointSize());
+        const QString line = memo->textCursor().block().text();
+        if (QFontMetrics(f).horizontalAdvance(line) + 3 * points > memo->width())
+            memo->resize(memo->width() + 3 * points, memo->height());
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                memo->resize(memo->width(), memo->height() + f.pixelSize());
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+QStringList TMainForm::wrappedMemoLines(QPlainTextEdit *memo) const
+{
+    // The width text has inside the memo's frame and margins.
+    const int width = memo->width() - 2 * memo->frameWidth() - 2 * int(memo->document()->documentMargin());
+    QStringList lines;
+    const QTextOption base = memo->document()->defaultTextOption();
+    for (const QString &para : memoLines(memo)) {
+        if (para.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(para, memo->font());
+        QTextOption opt = base;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(qMax(1, width));
+            lines << para.mid(l.textStart(), l.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+void TMainForm::writeMemoBack(QPlainTextEdit *memo, TQV_TextEdit *box)
+{
+    box->SetWWTMemo(wrappedMemoLines(memo));
+    box->SetWWFMemo(memoLines(memo));
+    box->SetAutoSize(false);
+}
+
+void TMainForm::CommitTextEdit()
+{
+    if (TextEditActive()) {
+        QPlainTextEdit *memo = m_editMemo;
+        TQV_TextEdit *box = m_editedAlive.expired() ? nullptr : m_editedBox;
+        const QStringList lines = memoLines(memo);
+        const bool keep = box && !memo->toPlainText().isEmpty() && lines.first() != kPlaceholder;
+        if (keep) {
+            memo->hide();
+            writeMemoBack(memo, box);
+            // The box keeps its place: the memo lies one pixel outside it.
+            const QRect g = memo->geometry();
+            int w = g.width(), h = g.height();
+            if (isVerticalFont(box->Font()) && !box->VertFlag())
+                std::swap(w, h);
+            box->SetBounds(g.left() + 1, g.top() + 1, w, h);
+            box->Show();
+            if (box->VertFlag())
+                box->FitToText();
+            else
+                box->SetAutoSize(false);
+            StretchHandle1->Attach(box);
+            TextChangedFlag = true;
+        } else {
+            if (box) {
+                m_placed.erase(box);
+                delete box;
+            }
+            m_editedBox = nullptr;
+            m_editedAlive.reset();
+        }
+        m_editMemo = nullptr;
+        memo->removeEventFilter(m_memoFilter);
+        memo->viewport()->removeEventFilter(m_memoFilter);
+        delete memo;
+        PlaceholderFlag = false;
+    }
+    Modified = true;
+    RefreshLabels();
+}
+
+void TMainForm::FinishTextEdit()
+{
+    if (!TextEditActive())
+        return;
+    CommitTextEdit();
+    if (m_editedBox && !m_editedAlive.expired() && m_editedBox->VertFlag())
+        m_editedBox->FitToText();
+    if (TextChangedFlag && (Options.UndoModifyFlag || Options.UndoCreateFlag))
+        TakeUndoSnapshot();
+    TextChangedFlag = false;
+}
+
+void TMainForm::RewrapTextBox(TQV_TextEdit *box)
+{
+    if (!box)
+        return;
+    QPlainTextEdit memo;
+    layMemoOver(&memo, box);
+    if (box->VertFlag()) {
+        const int side = std::max(memo.width(), memo.height()) + 20;
+        memo.resize(side, side);
+    }
+    box->SetAutoSize(false);
+    writeMemoBack(&memo, box);
+    const QRect g = memo.geometry();
+    box->SetBounds(g.left(), g.top(), g.width(), g.height());
+    if (box->VertFlag())
+        box->FitToText();
+    else
+        box->SetAutoSize(false);
+}

@@ -1,0 +1,468 @@
+// Editing text boxes on the work space through mouse and key events.
+#include "MainFormTestUtil.h"
+
+#include "designer/ObjectRecord.h"
+#include "objects/QV_TextEdit.h"
+#include "sheet/Handles1.h"
+
+#include <QAction>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using namespace mainformtest;
+
+namespace {
+
+class MainFormEditTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        newSheet();
+        // Shown, as the running program is (the first action has run).
+        form->FirstStart = false;
+        form->show();
+        ASSERT_EQ(content()->BoundsRect().size(), surface()->size());
+        form->UndoSnapshotHandler = [this](TMainForm *) { ++undoCalls; };
+        form->Modified = false;
+    }
+    QWidget *surface() const { return content()->widget(); }
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(p), QPointF(surface()->mapToGlobal(p)), button, buttons, mods);
+        QCoreApplication::sendEvent(surface(), &e);
+    }
+    void press(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+    }
+    void moveTo(QPoint p, bool held = true)
+    {
+        mouse(QEvent::MouseMove, p, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+    }
+    void release(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        press(p, mods);
+        release(p, mods);
+    }
+    // Press, two moves on the way and release.
+    void drag(QPoint from, QPoint to)
+    {
+        press(from);
+        moveTo(from + (to - from) / 2);
+        moveTo(to);
+        release(to);
+    }
+    void key(QWidget *target, int k, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, mods, text);
+        QCoreApplication::sendEvent(target, &e);
+    }
+    void commitText(QWidget *target, const QString &text)
+    {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QCoreApplication::sendEvent(target, &e);
+    }
+    // Ends an edit opened more than 500 ms ago by a click on empty label.
+    void clickAwayLater()
+    {
+        form->TextEditStartTime = form->TextEditStartTime.addMSecs(-1000);
+        click(QPoint(180, 90));
+    }
+    TQV_TextEdit *addBox(QRect r)
+    {
+        auto *box = new TQV_TextEdit(form.get());
+        box->SetParent(content());
+        box->SetBounds(r.left(), r.top(), r.width(), r.height());
+        box->SetWWFMemo({QStringLiteral("x")});
+        form->WireObject(box);
+        return box;
+    }
+    QList<TQV_TextEdit *> boxes() const
+    {
+        QList<TQV_TextEdit *> list;
+        for (plat::GraphicControl *c : content()->controls())
+            if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
+                list << b;
+        return list;
+    }
+    QList<plat::GraphicControl *> selection() const { return form->Selection(); }
+
+    int undoCalls = 0;
+};
+
+} // namespace
+
+// ---- drawing and typing --------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, TextToolDrawsABoxThatTakesTypedAndComposedText)
+{
+    QToolButton *tool = form->ToolButton(QStringLiteral("TextBtn"));
+    ASSERT_TRUE(tool->isEnabled());
+    tool->click();
+    EXPECT_EQ(form->ToolCode, tcTextEdit);
+    drag(QPoint(30, 20), QPoint(130, 80));
+    EXPECT_EQ(form->ToolCode, 0);
+    ASSERT_EQ(boxes().size(), 1);
+    TQV_TextEdit *box = boxes().first();
+    EXPECT_EQ(box->BoundsRect(), QRect(30, 20, 100, 60));
+    EXPECT_FALSE(box->Visible());
+    EXPECT_EQ(box->Font().Name(), QStringLiteral("굴림"));
+    EXPECT_EQ(box->ImsiFontSize(), form->FontSizeBoxValue);
+    EXPECT_EQ(box->Color(), plat::clWhite);
+
+    QPlainTextEdit *memo = form->TextEditMemo();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->geometry(), QRect(29, 19, 120, 80));
+    // The placeholder is selected: the first key replaces it.
+    EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("여기에 입력"));
+    key(memo, Qt::Key_A, QStringLiteral("A"));
+    commitText(memo, QStringLiteral("한글"));
+    const int high = memo->height();
+    key(memo, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(memo->height(), high + memo->font().pixelSize());
+    key(memo, Qt::Key_B, QStringLiteral("B"));
+    EXPECT_EQ(undoCalls, 0);
+
+    clickAwayLater();
+    EXPECT_FALSE(form->TextEditActive());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(box->Visible());
+    EXPECT_EQ(box->WWFMemo(), QStringList({QStringLiteral("A한글"), QStringLiteral("B")}));
+    EXPECT_EQ(box->WWTMemo(), box->WWFMemo());
+    EXPECT_EQ(box->Left(), 30);
+    EXPECT_EQ(box->Top(), 20);
+    EXPECT_EQ(box->Width(), 120);
+    EXPECT_EQ(undoCalls, 1);
+    EXPECT_TRUE(form->Modified);
+}
+
+TEST_F(MainFormEditTest, AClickWithTheToolGivesTheDefaultSizeAtTheZoom)
+{
+    form->ChooseZoom(QStringLiteral("150 %"));
+    form->TextBtnClick();
+    click(QPoint(20, 20));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes().first()->BoundsRect(), QRect(20, 20, 240, 90));
+    EXPECT_EQ(boxes().first()->Font().Size(), 15);
+}
+
+TEST_F(MainFormEditTest, LongLinesAreWrappedAtTheBoxWidthInTheWrappedList)
+{
+    form->CreateTextBox(QPoint(10, 10), QPoint(70, 40));
+    QPlainTextEdit *memo = form->TextEditMemo();
+    ASSERT_NE(memo, nullptr);
+    const QString text = QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg");
+    commitText(memo, text);
+    form->FinishTextEdit();
+    TQV_TextEdit *box = boxes().first();
+    EXPECT_EQ(box->WWFMemo(), QStringList{text});
+    EXPECT_GT(box->WWTMemo().size(), 1);
+    EXPECT_EQ(box->WWTMemo().join(QString()), text);
+}
+
+TEST_F(MainFormEditTest, ABoxLeftWithThePlaceholderOrEmptyIsRemoved)
+{
+    struct Case {
+        const char *typed;
+    } cases[] = {{nullptr}, {""}, {"여기에 입력"}};
+    for (const Case &c : cases) {
+        form->CreateTextBox(QPoint(10, 10), QPoint(70, 40));
+        QPlainTextEdit *memo = form->TextEditMemo();
+        if (c.typed) {
+            memo->clear();
+            commitText(memo, QString::fromUtf8(c.typed));
+        }
+        form->FinishTextEdit();
+        EXPECT_TRUE(boxes().isEmpty()) << (c.typed ? c.typed : "untouched");
+    }
+    EXPECT_EQ(undoCalls, 0);
+}
+
+TEST_F(MainFormEditTest, APressSoonAfterTheEditBeganLeavesItOpen)
+{
+    form->CreateTextBox(QPoint(10, 10), QPoint(70, 40));
+    commitText(form->TextEditMemo(), QStringLiteral("x"));
+    click(QPoint(180, 90));
+    EXPECT_TRUE(form->TextEditActive());
+    clickAwayLater();
+    EXPECT_FALSE(form->TextEditActive());
+}
+
+TEST_F(MainFormEditTest, DoubleClickReopensTheEditWithTheLines)
+{
+    TQV_TextEdit *box = addBox(QRect(40, 30, 60, 20));
+    box->SetWWFMemo({QStringLiteral("one"), QStringLiteral("two")});
+    click(QPoint(50, 35));
+    mouse(QEvent::MouseButtonDblClick, QPoint(50, 35), Qt::LeftButton, Qt::LeftButton);
+    release(QPoint(50, 35));
+    ASSERT_TRUE(form->TextEditActive());
+    EXPECT_EQ(form->TextEditMemo()->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_FALSE(box->Visible());
+}
+
+// ---- selection -----------------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, ClickSelectsShiftClickAddsPlainClickReplaces)
+{
+    TQV_TextEdit *a = addBox(QRect(10, 10, 40, 20));
+    TQV_TextEdit *b = addBox(QRect(100, 10, 40, 20));
+    TQV_TextEdit *c = addBox(QRect(10, 60, 40, 20));
+    click(QPoint(20, 15));
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
+    EXPECT_EQ(form->FirstSelected(), a);
+    click(QPoint(110, 15), Qt::ShiftModifier);
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a, b}));
+    // A press on a selected object starts a drag of the whole selection.
+    click(QPoint(110, 15));
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a, b}));
+    click(QPoint(20, 65));
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({c}));
+    // Empty space clears it.
+    click(QPoint(180, 90));
+    EXPECT_TRUE(selection().isEmpty());
+}
+
+TEST_F(MainFormEditTest, RubberBandSelectsWhatLiesWhollyInsideEitherWay)
+{
+    TQV_TextEdit *a = addBox(QRect(10, 10, 40, 20));
+    TQV_TextEdit *b = addBox(QRect(60, 10, 40, 20));
+    addBox(QRect(10, 60, 40, 20));
+    struct Case {
+        QPoint from, to;
+        QList<plat::GraphicControl *> want;
+    } cases[] = {
+        {{5, 5}, {100, 35}, {a, b}},
+        {{100, 35}, {5, 5}, {a, b}},
+        {{5, 5}, {99, 35}, {a}}, // b sticks out by one pixel
+    };
+    for (const Case &c : cases) {
+        form->Modified = false;
+        drag(c.from, c.to);
+        EXPECT_EQ(selection(), c.want) << c.to.x();
+        EXPECT_TRUE(form->Modified);
+    }
+}
+
+// ---- moving and resizing -----------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, DragMovesByThePointersTravelAndTakesOneSnapshot)
+{
+    TQV_TextEdit *box = addBox(QRect(40, 30, 50, 20));
+    press(QPoint(50, 35));
+    moveTo(QPoint(55, 40));
+    moveTo(QPoint(70, 50));
+    release(QPoint(70, 50));
+    EXPECT_EQ(box->BoundsRect(), QRect(60, 45, 50, 20));
+    EXPECT_EQ(undoCalls, 1);
+    EXPECT_TRUE(form->Modified);
+    // The 100 % bounds follow: they survive a label switch.
+    form->SwitchLabel(2, 1);
+    EXPECT_EQ(box->Parent(), panel(0, 0));
+    EXPECT_EQ(box->BoundsRect(), QRect(60, 45, 50, 20));
+}
+
+TEST_F(MainFormEditTest, TheBottomRightGripResizes)
+{
+    TQV_TextEdit *box = addBox(QRect(40, 30, 50, 20));
+    click(QPoint(50, 35));
+    const QRect frame = form->StretchHandle1->BoundsRect();
+    EXPECT_EQ(frame, QRect(38, 28, 55, 25));
+    const QPoint grip = frame.topLeft() + QPoint(frame.width() - 2, frame.height() - 2);
+    moveTo(grip, false);
+    EXPECT_EQ(form->StretchHandle1->DragGrip(), 4);
+    press(grip);
+    moveTo(grip + QPoint(5, 5));
+    moveTo(grip + QPoint(10, 10));
+    release(grip + QPoint(10, 10));
+    EXPECT_EQ(box->BoundsRect(), QRect(40, 30, 60, 30));
+}
+
+TEST_F(MainFormEditTest, ArrowKeysNudgeTheSelectionByOnePixel)
+{
+    TQV_TextEdit *box = addBox(QRect(40, 30, 50, 20));
+    click(QPoint(50, 35));
+    form->Modified = false;
+    const struct {
+        int key;
+        QPoint to;
+    } steps[] = {{Qt::Key_Right, {41, 30}}, {Qt::Key_Down, {41, 31}}, {Qt::Key_Left, {40, 31}}, {Qt::Key_Up, {40, 30}}};
+    for (const auto &s : steps) {
+        key(surface(), s.key);
+        EXPECT_EQ(box->BoundsRect().topLeft(), s.to);
+    }
+    EXPECT_TRUE(form->Modified);
+}
+
+TEST_F(MainFormEditTest, GridSnapPutsTheMovedBoxOnTheGrid)
+{
+    TQV_TextEdit *box = addBox(QRect(41, 30, 50, 20));
+    form->SetGridSnap(true);
+    EXPECT_TRUE(form->GridSnap());
+    EXPECT_TRUE(form->mnGridSnap->isChecked());
+    press(QPoint(50, 35));
+    moveTo(QPoint(55, 35));
+    moveTo(QPoint(63, 35));
+    release(QPoint(63, 35));
+    EXPECT_EQ(box->Left(), 48);
+    EXPECT_EQ(box->Left() % 8, 0);
+    EXPECT_EQ(box->Top() % 8, 0);
+}
+
+// ---- delete, restack, lock -------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, DeleteKeyAndMenuRemoveTheSelection)
+{
+    addBox(QRect(10, 10, 40, 20));
+    TQV_TextEdit *b = addBox(QRect(100, 10, 40, 20));
+    click(QPoint(20, 15));
+    key(surface(), Qt::Key_Delete);
+    EXPECT_EQ(boxes(), QList<TQV_TextEdit *>({b}));
+    EXPECT_TRUE(form->Modified);
+    click(QPoint(110, 15));
+    form->mnDelete->trigger();
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_FALSE(form->StretchHandle1->Visible());
+}
+
+TEST_F(MainFormEditTest, RestackingKeepsTheWorkLabelAtTheBack)
+{
+    TQV_TextEdit *a = addBox(QRect(10, 10, 40, 20));
+    TQV_TextEdit *b = addBox(QRect(20, 15, 40, 20));
+    TQV_TextEdit *c = addBox(QRect(30, 20, 40, 20));
+    using L = QList<TQV_TextEdit *>;
+    form->StretchHandle1->Attach(a);
+    form->ToolButton(QStringLiteral("bringToFrontBtn"))->click();
+    EXPECT_EQ(boxes(), L({b, c, a}));
+    form->N59->trigger(); // to back
+    EXPECT_EQ(boxes(), L({a, b, c}));
+    form->toBackBtnClick(); // already the lowest object
+    EXPECT_EQ(boxes(), L({a, b, c}));
+    form->N60->trigger(); // one step forward
+    EXPECT_EQ(boxes(), L({b, a, c}));
+    form->toBringBtnClick();
+    EXPECT_EQ(boxes(), L({b, c, a}));
+    form->toBringBtnClick(); // already the top object
+    EXPECT_EQ(boxes(), L({b, c, a}));
+    form->N61->trigger(); // one step back
+    EXPECT_EQ(boxes(), L({b, a, c}));
+    EXPECT_EQ(content()->Controls(0), form->WorkLabel());
+    EXPECT_EQ(content()->Controls(content()->ControlCount() - 1), form->StretchHandle1);
+}
+
+TEST_F(MainFormEditTest, ALockedBoxDoesNotMoveUntilUnlocked)
+{
+    TQV_TextEdit *box = addBox(QRect(40, 30, 50, 20));
+    click(QPoint(50, 35));
+    form->mnLock->trigger();
+    EXPECT_EQ(box->HelpContext(), 1);
+    EXPECT_TRUE(form->StretchHandle1->Locked());
+    drag(QPoint(50, 35), QPoint(80, 60));
+    key(surface(), Qt::Key_Right);
+    EXPECT_EQ(box->BoundsRect(), QRect(40, 30, 50, 20));
+    // Selecting it again locks the frame again.
+    click(QPoint(180, 90));
+    click(QPoint(50, 35));
+    EXPECT_TRUE(form->StretchHandle1->Locked());
+    form->mnUnlock->trigger();
+    EXPECT_EQ(box->HelpContext(), 0);
+    drag(QPoint(50, 35), QPoint(60, 45));
+    EXPECT_EQ(box->BoundsRect(), QRect(50, 40, 50, 20));
+}
+
+// ---- labels ---------------------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, BoxesStayInTheirLabelsPanelsAcrossSwitches)
+{
+    form->TextBtnClick();
+    drag(QPoint(30, 20), QPoint(130, 80));
+    commitText(form->TextEditMemo(), QStringLiteral("first"));
+    form->SwitchLabel(2, 1);
+    ASSERT_EQ(panel(0, 0)->ControlCount(), 1);
+    auto *first = dynamic_cast<TQV_TextEdit *>(panel(0, 0)->Controls(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->WWFMemo(), QStringList{QStringLiteral("first")});
+    EXPECT_TRUE(boxes().isEmpty());
+
+    // The second label gets its own box, which can be selected and moved.
+    form->TextBtnClick();
+    drag(QPoint(10, 10), QPoint(80, 40));
+    commitText(form->TextEditMemo(), QStringLiteral("second"));
+    form->FinishTextEdit();
+    ASSERT_EQ(boxes().size(), 1);
+    TQV_TextEdit *second = boxes().first();
+    click(QPoint(180, 90));
+    drag(QPoint(20, 20), QPoint(25, 22));
+    EXPECT_EQ(second->Left(), 15);
+
+    form->SwitchLabel(1, 1);
+    EXPECT_EQ(boxes(), QList<TQV_TextEdit *>({first}));
+    EXPECT_EQ(second->Parent(), panel(0, 1));
+    EXPECT_EQ(second->Left(), 15);
+    // Objects loaded from a panel answer the mouse too.
+    click(QPoint(40, 30));
+    EXPECT_EQ(form->FirstSelected(), first);
+}
+
+TEST_F(MainFormEditTest, WithTheToolArmedAPressOnABoxDrawsANewOne)
+{
+    TQV_TextEdit *old = addBox(QRect(10, 10, 100, 50));
+    form->TextBtnClick();
+    drag(QPoint(20, 20), QPoint(90, 50));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().first(), old);
+    EXPECT_EQ(boxes().last()->BoundsRect(), QRect(20, 20, 70, 30));
+    EXPECT_TRUE(form->TextEditActive());
+}
+
+TEST_F(MainFormEditTest, EditCommandsWithoutALabelOnlyShowTheMessage)
+{
+    TMainForm bare;
+    const size_t before = script.shown().size();
+    bare.bringToFrontBtnClick();
+    bare.mnDeleteClick();
+    bare.TextBtnClick();
+    EXPECT_EQ(bare.ToolCode, 0);
+    ASSERT_EQ(script.shown().size(), before + 2);
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
+}
+
+TEST_F(MainFormEditTest, ALabelSwitchRewrapsTextBoxesAtTheirPlace)
+{
+    auto *box = new TQV_TextEdit(form.get());
+    box->SetParent(panel(0, 1));
+    box->SetBounds(5, 6, 40, 30);
+    box->Font().SetName(QStringLiteral("굴림"));
+    box->SetImsiFontSize(10);
+    const QString line = QStringLiteral("aaaa bbbb cccc dddd eeee");
+    box->SetWWFMemo({line});
+    box->SetWWTMemo({line});
+    form->SwitchLabel(2, 1);
+    EXPECT_EQ(box->Parent(), content());
+    EXPECT_EQ(box->BoundsRect(), QRect(5, 6, 40, 30));
+    EXPECT_TRUE(box->Visible());
+    EXPECT_EQ(box->WWFMemo(), QStringList{line});
+    EXPECT_GT(box->WWTMemo().size(), 1);
+    EXPECT_EQ(box->WWTMemo().join(QString()), line);
+}
+
+TEST_F(MainFormEditTest, TheMemoGrowsByThreeFontSizesWhenTheLineIsTooWide)
+{
+    form->CreateTextBox(QPoint(10, 10), QPoint(70, 40));
+    QPlainTextEdit *memo = form->TextEditMemo();
+    key(memo, Qt::Key_A, QStringLiteral("a")); // replaces the placeholder
+    const int width = memo->width();
+    key(memo, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(memo->width(), width); // a short line fits
+    commitText(memo, QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
+    key(memo, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(memo->width(), width + 3 * form->FontSizeBoxValue);
+}
