@@ -681,6 +681,34 @@ void ClearPreviewImage(TQV_WorkLabel &w)
     w.PreviewImage->fill(Qt::white);
 }
 
+// The index frames of the stock in a preview cell at (x, y), w x h pixels.
+static void drawPreviewIndexFrames(TQV_WorkLabel &w, plat::Canvas &canvas, int x, int y, int cw, int ch)
+{
+    auto px = [&](double mm) { return plat::Round(mm / 25.4 * 96 * w.PreviewZoom / 100); };
+    const int l = x + px(w.IndexFrameLeft), t = y + px(w.IndexFrameTop);
+    const int fw = px(w.IndexFrameWidth), fh = px(w.IndexFrameHeight);
+    const int o = px(w.IndexFrameOffset);
+    const plat::TColor colour = canvas.Pen().Color();
+    const int width = canvas.Pen().Width();
+    if (w.IndexFrameOffset > 0) {
+        canvas.Pen().SetColor(plat::clRed);
+        canvas.Pen().SetWidth(std::max(1, px(w.IndexFramePenWidth)));
+        canvas.Rectangle(l, t, l + fw, t + fh);
+        if (w.LabelSize()->PageHeight() > w.LabelSize()->PageWidth()) {
+            const int top = y + plat::Round(ch / 2.0) + o;
+            canvas.Rectangle(l, top, l + fw, top + fh);
+        } else {
+            const int left = x + plat::Round(cw / 2.0) + o;
+            canvas.Rectangle(left, t, left + fw, t + fh);
+        }
+    } else {
+        canvas.Pen().SetColor(plat::clBlack);
+        canvas.Rectangle(l, t, l + fw, t + fh);
+    }
+    canvas.Pen().SetColor(colour);
+    canvas.Pen().SetWidth(width);
+}
+
 void DrawPreviewLabels(TQV_WorkLabel &w, plat::Canvas &canvas)
 {
     const TQV_LabelSize &s = *w.LabelSize();
@@ -708,7 +736,16 @@ void DrawPreviewLabels(TQV_WorkLabel &w, plat::Canvas &canvas)
             default:
                 break;
             }
+            if (w.IndexFrameFlag)
+                drawPreviewIndexFrames(w, canvas, l, t, r - l, b - t);
         }
+    }
+    if (!w.BackImage().Picture.Empty()) {
+        QPainter &p = canvas.painter();
+        p.save();
+        p.scale(w.PreviewZoom / 100.0, w.PreviewZoom / 100.0);
+        w.BackImage().Picture.Draw(canvas, 0, 0);
+        p.restore();
     }
 }
 

@@ -503,3 +503,30 @@ TEST(WorkLabelMerge, PreviewPicturePage)
     // Preview pixels at 60 %: the first cell's corner.
     EXPECT_EQ(f.log[0].target.topLeft(), QPoint(plat::Round(0.5 * 96 * 0.6), plat::Round(0.5 * 96 * 0.6)));
 }
+
+TEST(WorkLabelPrint, DesignPreviewPicture)
+{
+    Fixture f(k2x2, 2);
+    f.w.IndexFrameFlag = true;
+    f.w.IndexFrameLeft = 20;
+    f.w.IndexFrameTop = 20;
+    f.w.IndexFrameWidth = 30;
+    f.w.IndexFrameHeight = 30;
+    f.w.IndexFrameOffset = 0;
+    QImage page1;
+    f.w.ShowPreviewWindow = [&](TQV_WorkLabel &w) {
+        EXPECT_EQ(w.PrintEndPage(), 2);
+        page1 = *w.PreviewImage;
+        RenderDesignPreviewPage(w, 2);
+    };
+    f.w.Preview();
+    ASSERT_FALSE(page1.isNull());
+    EXPECT_EQ(page1.size(), QSize(plat::Round(8.27 * 57.6), plat::Round(11.69 * 57.6)));
+    EXPECT_EQ(f.log.size(), 8u); // both pages composed
+    const int x = plat::Round(0.5 * 57.6), y = plat::Round(0.5 * 57.6);
+    EXPECT_TRUE(black(page1.pixel(x + 3, y + 3)));                 // the cell's object
+    EXPECT_TRUE(black(page1.pixel(x + 40, y)));                    // the cell outline
+    const int fx = x + plat::Round(20 / 25.4 * 57.6);
+    EXPECT_TRUE(black(page1.pixel(fx, y + plat::Round(35 / 25.4 * 57.6)))); // index frame
+    EXPECT_EQ(f.log[0].target.topLeft(), QPoint(x, y));
+}
