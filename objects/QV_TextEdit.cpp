@@ -1,4 +1,5 @@
 #include "objects/QV_TextEdit.h"
+#include "sheet/MergeCursor.h"
 
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
@@ -588,6 +589,43 @@ void TQV_TextEdit::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const 
 {
     Q_UNUSED(context);
     canvas.StretchDraw(target, RenderToMetafile());
+}
+
+void TQV_TextEdit::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
+{
+    if (Height() <= 3)
+        return;
+    const QStringList wrapped = FWWTMemo, hard = FWWFMemo;
+    bool merged = false;
+    if (context.merge && FFieldFlag && context.dataList) {
+        QString value;
+        if (context.dataList->FieldValue(FFieldName, value)) {
+            SetFieldValue(value);
+            // The record's value is what the box prints for this label.
+            const QStringList lines = value.split(QLatin1Char('\n'));
+            FWWTMemo = lines;
+            FWWFMemo = lines;
+            merged = true;
+        }
+    }
+    plat::Metafile mf;
+    mf.SetWidth(Width());
+    mf.SetHeight(Height());
+    mf.SetEnhanced(true);
+    {
+        plat::MetafileCanvas mc(mf);
+        if (!context.merge) {
+            const plat::TRegion clip = plat::TRegion::CreateRectRgn(0, 0, Width(), Height());
+            mc.SelectClipRgn(&clip);
+        }
+        DrawToCanvas(mc);
+        mc.SelectClipRgn(nullptr);
+    }
+    if (merged) {
+        FWWTMemo = wrapped;
+        FWWFMemo = hard;
+    }
+    canvas.StretchDraw(target, mf);
 }
 
 // --------------------------------------------------------------- style bar

@@ -162,6 +162,11 @@ public:
     // font first when 0; ImsiZoom := z.
     void ApplyZoomFont(int zoomPercent) override;
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
+    // Only when Height > 3: a metafile of the box's size drawn by
+    // DrawToCanvas (clipped to the box in page composition), stretched into
+    // target. In merge composition a bound box first takes its field's value
+    // from the data list and prints that value as its lines.
+    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
 
     // ---- style bar
     void SetStyleFillColor(plat::TColor color) override;

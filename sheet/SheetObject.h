@@ -4,16 +4,46 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
+
 namespace plat {
 class Canvas;
 class ControlContainer;
 }
 class TQV_WorkLabel;
+class IMergeCursor;
 
 // What a drawing on the screen sheet may consult.
 struct SheetDrawContext {
     const TQV_WorkLabel &workLabel; // its DataGrid and BarcodeGrid feed bound objects
     QString dbNull;                 // label.dat [Option] "dbnull" ("0" when missing)
+};
+
+// What drawing into a cell of a composed page (printer or preview) may consult.
+struct SheetComposeContext {
+    const TQV_WorkLabel &workLabel;
+    QString dbNull;                      // label.dat [Option] "dbnull" ("0" when missing)
+    bool preview = false;                // preview picture at screen scale, else the printer
+    bool merge = false;                  // merge composition: bound objects take record values
+    IMergeCursor *dataList = nullptr;    // open data list, or null
+    IMergeCursor *barcodeList = nullptr; // open barcode list, or null
+    int deviceDpiX = 96;                 // printer (or preview) resolution
+    int deviceDpiY = 96;
+};
+
+// The numbering of a serial number object, as page and merge composition
+// step it.
+class ISheetSerialNumber {
+public:
+    virtual ~ISheetSerialNumber() = default;
+    // Number at design time (the first of a run).
+    virtual int64_t ImsiSerialNum() const = 0;
+    virtual int64_t StartNum() const = 0;
+    virtual void SetStartNum(int64_t value) = 0;
+    virtual int64_t EndNum() const = 0;
+    virtual int64_t IncNum() const = 0;
+    // Steps StartNum by IncNum; false when the end was passed.
+    virtual bool NextSerialNumber() = 0;
 };
 
 // A design object as the work label sees it. Object classes derive from
@@ -31,6 +61,16 @@ public:
     // objects under the label). Bound objects take their field of the current
     // record when the list has it and keep their text otherwise.
     virtual void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) = 0;
+    // Draws the object stretched into target (logical units of the canvas:
+    // 0.1 mm with y up when printing, preview pixels otherwise). In merge
+    // composition bound objects first take the value of their field from the
+    // context's lists when the list has it. The default draws as on the sheet.
+    virtual void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
+    {
+        DrawOnSheet(canvas, target, SheetDrawContext{context.workLabel, context.dbNull});
+    }
+    // The object's numbering when it is a serial number, else null.
+    virtual ISheetSerialNumber *SerialNumber() { return nullptr; }
 };
 
 // A page control of the main window: pages of label panels.

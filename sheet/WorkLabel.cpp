@@ -5,6 +5,7 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/MergeCursor.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QBuffer>

@@ -11,10 +11,22 @@
 #include "sheet/SheetPicture.h"
 
 #include <QImage>
+#include <functional>
 #include <map>
 #include <memory>
 
 class TQV_DBGrid;
+class IMergeCursor;
+namespace plat {
+class PrintSink;
+}
+
+// Outcome of a print run: pages handed to the sink, or the failure's text.
+struct PrintResult {
+    bool ok = true;
+    int64_t pages = 0;
+    QString message;
+};
 
 class TQV_WorkLabel : public plat::GraphicControl {
 public:
@@ -109,7 +121,9 @@ public:
     uint16_t PartLabelCount = 0;
     bool RecordsFromStart = false;
     bool StopPrinting = false;
-    uint16_t LabelsPrinted = 0;
+    // Running count of a part print; wider than a Word so that a part count
+    // of 65535 still ends.
+    uint32_t LabelsPrinted = 0;
     uint16_t StartIndex = 0;
     double PrinterOffsetX = 0;
     double PrinterOffsetY = 0;
@@ -126,6 +140,62 @@ public:
     // from its device. 96 until then.
     int CanvasDpiX = 96;
     int CanvasDpiY = 96;
+
+    // ---- page composition and printing
+    // Lists fed to merge printing; when unset the data sets of DataGrid and
+    // BarcodeGrid are read.
+    IMergeCursor *DataList = nullptr;
+    IMergeCursor *BarcodeList = nullptr;
+    // Last page of a merge run (PrintEndPage is a Word and is clamped).
+    int64_t MergeEndPage = 1;
+    // The device of the page being composed: resolution and unprintable
+    // margin (device pixels), set by the print routines.
+    int DeviceDpiX = 96;
+    int DeviceDpiY = 96;
+    QPoint DevicePhysicalOffset;
+    // Shows the preview window over PreviewImage (page count PrintEndPage);
+    // without it Preview only builds page 1.
+    std::function<void(TQV_WorkLabel &)> ShowPreviewWindow;
+
+    // Sets the orientation, PreviewMode False and PreviewZoom 100, then prints
+    // the run in merge or page mode onto the sink as one job. A failure is
+    // shown in a message box and returned; the colour, the lists' records
+    // and the serial numbers are restored either way.
+    PrintResult PrintLabels(plat::PrintSink &sink);
+    PrintResult PrintDesignAll(plat::PrintSink &sink);
+    PrintResult PrintMergeAll(plat::PrintSink &sink);
+    PrintResult PrintMergePart(plat::PrintSink &sink) { return PrintMergeAll(sink); }
+    // Page range of a merge run from the lists' record counts (or the
+    // template's serial number or part count).
+    void CountRecords();
+    void CalcEndPage();
+    void Preview();
+    void PreviewDesign();
+    void PreviewMerge();
+
+    // Composition units: 0.1 mm with y up when printing, preview pixels.
+    double ScaleInchesX(double v) const;
+    double ScaleInchesY(double v) const;
+    double ScalePixelsX(double p);
+    double ScalePixelsY(double p);
+    double InchesToDeviceX(double v) const;
+    double InchesToDeviceY(double v) const;
+    // Stock lengths in inches whatever the stock's measure unit.
+    double StockInches(double v) const;
+    void PreparePrintOffsets();
+    // The open lists taking part in a merge (open and not empty).
+    IMergeCursor *ActiveDataList() const;
+    IMergeCursor *ActiveBarcodeList() const;
+    // The template's objects: the work space's when label 1 of page 1 is
+    // being edited, else those of the first panel of the first label page.
+    std::vector<plat::GraphicControl *> TemplateObjects() const;
+    // Cell geometry of the page being composed (after PreparePrintOffsets).
+    struct CellGeometry {
+        double x0 = 0, y0 = 0, w = 0, h = 0, gx = 0, gy = 0;
+        double left(int column) const { return x0 + (w + gx) * column; }
+        double top(int row) const { return y0 + (h + gy) * row; }
+    };
+    CellGeometry ComputeCellGeometry();
 
     // ---- geometry
     // round(LabelSize.Width (Height) x 96 x ZoomPercent / 100).
@@ -160,6 +230,9 @@ private:
     // Objects the zoom re-lays: children of the parent other than
     // panels, work labels and the selection frame.
     std::vector<plat::GraphicControl *> zoomedObjects() const;
+
+    // Cursors over the grids' data sets.
+    mutable std::unique_ptr<IMergeCursor> m_dataCursor, m_barcodeCursor;
 
     uint16_t FZoomPercent = 100;
     std::unique_ptr<TQV_LabelSize> FLabelSize;
@@ -202,6 +275,32 @@ void DrawSheetOnCanvas(const TQV_WorkLabel &workLabel, plat::Canvas &canvas);
 // scaled by z = ZoomPercent.
 void DrawSheetObjects(const TQV_WorkLabel &workLabel, plat::Canvas &canvas, const plat::ControlContainer &panel,
                       int top, int left);
+
+// ---- page and merge composition
+// Pages first..last as one print job on the sink (the start cell applies to
+// page first).
+PrintResult PrintDesignPages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int first, int last);
+PrintResult PrintMergePages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int64_t first, int64_t last);
+bool ComposeDesignPage(TQV_WorkLabel &workLabel, plat::Canvas &canvas, int page);
+void ComposeMergePage(TQV_WorkLabel &workLabel, plat::Canvas &canvas, int64_t page);
+// False when a serial number ran out.
+bool DrawPanelObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas, const plat::ControlContainer *panel,
+                      double cellTop, double cellLeft);
+// Left, top, right, bottom in composition units (bottom above top when printing).
+QRect ObjectRectInCell(TQV_WorkLabel &workLabel, const plat::GraphicControl &object, double cellTop,
+                       double cellLeft);
+void SetCellClip(TQV_WorkLabel &workLabel, plat::Canvas &canvas, double cellTop, double cellLeft);
+void ReleaseCellClip(plat::Canvas &canvas);
+void DrawCutMarks(TQV_WorkLabel &workLabel, plat::Canvas &canvas, double h, double w, double y, double x);
+void PositionMergeRecords(TQV_WorkLabel &workLabel, int64_t page);
+void SetPageSerialNumbers(TQV_WorkLabel &workLabel, int64_t page, bool restore);
+bool DrawMergeObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas, double cellTop, double cellLeft);
+void CreatePreviewImage(TQV_WorkLabel &workLabel);
+void ClearPreviewImage(TQV_WorkLabel &workLabel);
+void FreePreviewImage(TQV_WorkLabel &workLabel);
+void DrawPreviewLabels(TQV_WorkLabel &workLabel, plat::Canvas &canvas);
+void RenderDesignPreviewPage(TQV_WorkLabel &workLabel, int page);
+void RenderMergePreviewPage(TQV_WorkLabel &workLabel, int64_t page);
 
 // Registers the stream classes of the sheet layer (TQV_WorkLabel) in the
 // global class registry; the programs call it at start-up.

@@ -1,0 +1,102 @@
+// Merge printing of N records (one text box bound to a field per label) on a
+// 3 x 7 A4 stock into a PDF through the real print path. Counters: pages per
+// second and the process's peak resident memory, which must not grow with N
+// (pages are streamed to the file, never all held).
+#include "objects/QV_TextEdit.h"
+#include "platform/ControlContainer.h"
+#include "platform/PrintSink.h"
+#include "sheet/MergeCursor.h"
+#include "sheet/WorkLabel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+namespace {
+
+class OnePanel : public ISheetPageControl {
+public:
+    plat::ControlContainer panel;
+    int PageCount() const override { return 1; }
+    int PanelCount(int) const override { return 1; }
+    plat::ControlContainer *Panel(int, int) const override { return const_cast<plat::ControlContainer *>(&panel); }
+};
+
+double peakRssMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+void BM_MergePrintPdf(benchmark::State &state)
+{
+    const int64_t records = state.range(0);
+    QTemporaryDir dir;
+    OnePanel labels;
+    auto *box = new TQV_TextEdit(&labels.panel);
+    box->SetParent(&labels.panel);
+    box->SetBounds(10, 10, 220, 40);
+    box->Font().SetName(QStringLiteral("DejaVu Sans"));
+    box->Font().SetSize(12);
+    box->SetFieldName(QStringLiteral("Name"));
+    box->SetFieldFlag(true);
+    box->SetWWFMemo({QStringLiteral("Name")});
+
+    TQV_WorkLabel w;
+    TQV_LabelSize &s = *w.LabelSize();
+    s.SetMeasureUnit(muInches);
+    s.SetRows(7);
+    s.SetColumns(3);
+    s.SetPageWidth(210 / 25.4);
+    s.SetPageHeight(297 / 25.4);
+    s.SetWidth(70 / 25.4);
+    s.SetHeight(38 / 25.4);
+    s.SetLeftMargin(0);
+    s.SetTopMargin(float(15.5 / 25.4));
+    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
+    w.LabelPageControl = &labels;
+    w.CurrentPage = 2;
+    w.StartCellRow = w.StartCellColumn = 1;
+    w.FirstPage = 1;
+    w.MergeMode = true;
+
+    int64_t pages = 0;
+    for (auto _ : state) {
+        CountingMergeList list(records);
+        w.DataList = &list;
+        plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
+        pdf.setResolution(600);
+        const PrintResult r = w.PrintLabels(pdf);
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            break;
+        }
+        pages += r.pages;
+        for (const QString &f : pdf.outputFiles())
+            QFile::remove(f);
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+
+} // namespace
+
+BENCHMARK(BM_MergePrintPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

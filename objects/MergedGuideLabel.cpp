@@ -1,0 +1,87 @@
+#include "objects/MergedGuideLabel.h"
+
+#include "platform/Canvas.h"
+#include "platform/Metafile.h"
+#include "platform/Numbers.h"
+#include "sheet/WorkLabel.h"
+
+#include <cstdlib>
+
+QStringList WrapGuideLabelText(const QString &text, const plat::TFont &font, int width)
+{
+    plat::MeasureCanvas measure;
+    measure.Font() = font;
+    const int limit = std::max(1, width);
+    QStringList out;
+    const QStringList hard = text.split(QLatin1Char('\n'));
+    for (QString para : hard) {
+        if (para.endsWith(QLatin1Char('\r')))
+            para.chop(1);
+        QString line;
+        const QStringList words = para.split(QLatin1Char(' '));
+        for (int i = 0; i < words.size(); ++i) {
+            const QString word = words[i];
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (measure.TextWidth(candidate) <= limit) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty()) {
+                out.push_back(line);
+                line.clear();
+            }
+            // A word wider than the line is broken between characters.
+            QString piece;
+            for (const QChar ch : word) {
+                if (!piece.isEmpty() && measure.TextWidth(piece + ch) > limit) {
+                    out.push_back(piece);
+                    piece.clear();
+                }
+                piece += ch;
+            }
+            line = piece;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+QRect DrawMergedGuideLabel(TQV_WorkLabel &workLabel, plat::Canvas &canvas, QRect rect,
+                           const MergedGuideLabelText &label)
+{
+    const QStringList lines = WrapGuideLabelText(label.text, label.font, label.width - 10);
+
+    TQV_TextEdit box;
+    box.SetVisible(false);
+    box.SetBounds(0, 0, label.width, label.height);
+    box.SetAlignMent(label.alignment);
+    box.SetColor(label.color);
+    box.SetTransparent(label.transparent);
+    box.SetFont(label.font);
+    box.SetImsiFontSize(label.imsiFontSize);
+    box.SetImsiZoom(100);
+    box.SetWordWrapTF(true);
+    box.SetWWTMemo(lines);
+    box.SetWWFMemo(lines);
+    box.SetRowGap(true);
+    box.SetLineGap(1.0);
+    if (!lines.isEmpty())
+        box.SetHeight(int(lines.size()) * std::abs(label.font.Height()));
+    box.SetAutoSize(false);
+    box.SetAngle(label.escapement);
+
+    const int top = rect.top();
+    const int bottom = plat::Round(workLabel.ScalePixelsY(box.Height()) + top);
+    rect = QRect(rect.left(), top, rect.width(), bottom - top);
+
+    plat::Metafile mf;
+    mf.SetWidth(box.Width());
+    mf.SetHeight(box.Height());
+    mf.SetEnhanced(true);
+    {
+        plat::MetafileCanvas mc(mf);
+        box.DrawToCanvas(mc);
+    }
+    canvas.StretchDraw(rect, mf);
+    return rect;
+}

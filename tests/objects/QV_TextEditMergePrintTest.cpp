@@ -1,0 +1,109 @@
+// A text box bound to a field, merge-printed into a PDF: one file with every
+// page, each cell showing its record's value.
+#include "../common/TestEnv.h"
+#include "objects/QV_TextEdit.h"
+#include "platform/ControlContainer.h"
+#include "platform/PrintSink.h"
+#include "sheet/MergeCursor.h"
+#include "sheet/WorkLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+class OnePanel : public ISheetPageControl {
+public:
+    plat::ControlContainer panel;
+    int PageCount() const override { return 1; }
+    int PanelCount(int) const override { return 1; }
+    plat::ControlContainer *Panel(int, int) const override { return const_cast<plat::ControlContainer *>(&panel); }
+};
+
+int darkPixels(const QImage &img, const QRect &r)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(TextEditMergePrint, PdfOfThreePagesWithRecordValues)
+{
+    const QString dir = testenv::makeTempDir();
+    OnePanel labels;
+    auto *box = new TQV_TextEdit(&labels.panel);
+    box->SetParent(&labels.panel);
+    box->SetBounds(10, 10, 200, 60);
+    box->Font().SetName(QStringLiteral("DejaVu Sans"));
+    box->Font().SetSize(28);
+    box->SetFieldName(QStringLiteral("Name"));
+    box->SetFieldFlag(true);
+    box->SetWWFMemo({QString()}); // the design shows nothing: any ink is a record's value
+
+    TQV_WorkLabel w;
+    TQV_LabelSize &s = *w.LabelSize();
+    s.SetMeasureUnit(muInches);
+    s.SetRows(2);
+    s.SetColumns(2);
+    s.SetPageWidth(8.27);
+    s.SetPageHeight(11.69);
+    s.SetWidth(3.5);
+    s.SetHeight(5.0);
+    s.SetLeftMargin(0.5);
+    s.SetTopMargin(0.5);
+    s.SetHorizSpace(0.2);
+    s.SetVertSpace(0.3);
+    w.LabelDatPath = dir + QStringLiteral("/label.dat");
+    w.LabelPageControl = &labels;
+    w.CurrentPage = 2;
+    w.StartCellRow = w.StartCellColumn = 1;
+    w.FirstPage = 1;
+    w.MergeMode = true;
+    QVector<QStringList> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({QStringLiteral("MW%1").arg(i)});
+    MemoryMergeList list({QStringLiteral("Name")}, rows);
+    w.DataList = &list;
+
+    const QString path = dir + QStringLiteral("/merge.pdf");
+    plat::PdfPrintSink pdf(path);
+    pdf.setResolution(300);
+    const PrintResult r = w.PrintLabels(pdf);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(pdf.outputFiles(), QStringList{path});
+    EXPECT_TRUE(box->WWFMemo() == QStringList{QString()}); // the design is left as it was
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), 3);
+
+    const QString out = dir + QStringLiteral("/p3");
+    QProcess ppm;
+    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                           QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
+                                           QStringLiteral("3"), QStringLiteral("-singlefile"), path, out});
+    ASSERT_TRUE(ppm.waitForFinished(30000));
+    const QImage page(out + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // At 96 dpi a cell's box lies at the cell corner + (10, 10), 200 x 60.
+    auto boxAt = [](int row, int column) {
+        const int x = qRound((0.5 + 3.7 * column) * 96) + 10;
+        const int y = qRound((0.5 + 5.3 * row) * 96) + 10;
+        return QRect(x, y, 200, 60);
+    };
+    EXPECT_GT(darkPixels(page, boxAt(0, 0)), 50); // record 9
+    EXPECT_GT(darkPixels(page, boxAt(0, 1)), 50); // record 10
+    EXPECT_EQ(darkPixels(page, boxAt(1, 0)), 0);  // the list ran out
+    EXPECT_EQ(darkPixels(page, boxAt(1, 1)), 0);
+}

@@ -1,0 +1,532 @@
+// Printed sheets through the recording sink (positions in 0.1 mm at 254 dpi,
+// so one device pixel is 0.1 mm) and through a PDF read back with pdfinfo and
+// pdftoppm: page mode and merge mode.
+#include "../common/TestEnv.h"
+#include "platform/Canvas.h"
+#include "platform/ControlContainer.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/PrintSink.h"
+#include "sheet/MergeCursor.h"
+#include "sheet/WorkLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+struct Drawn {
+    int page;   // page of the job the probe was drawn on (0-based)
+    QRect target;
+    QString value; // record value (merge) or serial number
+};
+
+// Records every composed drawing and fills its target black.
+class Probe : public plat::GraphicControl, public ISheetObject {
+public:
+    Probe(plat::ControlContainer *parent, std::vector<Drawn> *log, const plat::RecordingPrintSink *sink,
+          QString field = {})
+        : plat::GraphicControl(parent), m_log(log), m_sink(sink), m_field(std::move(field))
+    {
+        SetParent(parent);
+        SetBounds(0, 0, 20, 10);
+    }
+    void DrawOnSheet(plat::Canvas &, const QRect &, const SheetDrawContext &) override {}
+    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override
+    {
+        QString value;
+        if (context.merge && !m_field.isEmpty() && context.dataList)
+            context.dataList->FieldValue(m_field, value);
+        if (m_serial)
+            value = QString::number(m_start);
+        m_log->push_back({m_sink ? m_sink->pageNumber() - 1 : 0, target, value});
+        canvas.Brush().SetColor(plat::clBlack);
+        canvas.FillRect(target);
+    }
+    ISheetSerialNumber *SerialNumber() override { return m_serial ? &m_numbers : nullptr; }
+
+    // Serial numbering: first, end, step.
+    void MakeSerial(int64_t first, int64_t end, int64_t inc)
+    {
+        m_serial = true;
+        m_first = m_start = first;
+        m_end = end;
+        m_inc = inc;
+    }
+
+    struct Numbers : ISheetSerialNumber {
+        Probe *p;
+        explicit Numbers(Probe *o) : p(o) {}
+        int64_t ImsiSerialNum() const override { return p->m_first; }
+        int64_t StartNum() const override { return p->m_start; }
+        void SetStartNum(int64_t v) override { p->m_start = v; }
+        int64_t EndNum() const override { return p->m_end; }
+        int64_t IncNum() const override { return p->m_inc; }
+        bool NextSerialNumber() override
+        {
+            p->m_start += p->m_inc;
+            return p->m_inc >= 0 ? p->m_start <= p->m_end : p->m_start >= p->m_end;
+        }
+    };
+
+    std::vector<Drawn> *m_log;
+    const plat::RecordingPrintSink *m_sink;
+    QString m_field;
+    bool m_serial = false;
+    int64_t m_first = 0, m_start = 0, m_end = 0, m_inc = 0;
+    Numbers m_numbers{this};
+};
+
+class Pages : public ISheetPageControl {
+public:
+    std::vector<std::vector<std::unique_ptr<plat::ControlContainer>>> pages;
+    int PageCount() const override { return int(pages.size()); }
+    int PanelCount(int page) const override { return int(pages[size_t(page)].size()); }
+    plat::ControlContainer *Panel(int page, int index) const override
+    {
+        return pages[size_t(page)][size_t(index)].get();
+    }
+};
+
+struct Stock {
+    int rows, columns;
+    double pageW, pageH, width, height, left, top, hspace, vspace; // inches
+};
+
+const Stock k2x2{2, 2, 8.27, 11.69, 3.5, 5.0, 0.5, 0.5, 0.2, 0.3};
+
+struct Fixture {
+    TQV_WorkLabel w;
+    Pages labels, master;
+    std::vector<Drawn> log;
+    plat::RecordingPrintSink sink;
+    QString dir = testenv::makeTempDir();
+
+    explicit Fixture(const Stock &s, int labelPages = 1)
+    {
+        w.LabelDatPath = dir + QStringLiteral("/label.dat");
+        TQV_LabelSize &l = *w.LabelSize();
+        l.SetMeasureUnit(muInches);
+        l.SetRows(uint16_t(s.rows));
+        l.SetColumns(uint16_t(s.columns));
+        l.SetPageWidth(s.pageW);
+        l.SetPageHeight(s.pageH);
+        l.SetWidth(s.width);
+        l.SetHeight(s.height);
+        l.SetLeftMargin(float(s.left));
+        l.SetTopMargin(float(s.top));
+        l.SetHorizSpace(float(s.hspace));
+        l.SetVertSpace(float(s.vspace));
+        sink.setResolution(254, 254);
+        for (int p = 0; p < labelPages; ++p) {
+            labels.pages.emplace_back();
+            for (int k = 0; k < s.rows * s.columns; ++k) {
+                labels.pages.back().push_back(std::make_unique<plat::ControlContainer>());
+                new Probe(labels.pages.back().back().get(), &log, &sink, QStringLiteral("Name"));
+            }
+        }
+        w.LabelPageControl = &labels;
+        w.CurrentPage = 2; // the template comes from the first stored panel
+        w.StartCellRow = 1;
+        w.StartCellColumn = 1;
+        w.FirstPage = 1;
+    }
+    Probe *templateProbe() { return static_cast<Probe *>(labels.pages[0][0]->Controls(0)); }
+    // Drawn entries of one page.
+    std::vector<Drawn> onPage(int page) const
+    {
+        std::vector<Drawn> out;
+        for (const Drawn &d : log)
+            if (d.page == page)
+                out.push_back(d);
+        return out;
+    }
+    // Page and merge composition both draw the probe at each cell's corner.
+    static QPoint cellCorner(const Stock &s, int row, int column)
+    {
+        const double x = s.left * 254 + (s.width * 254 + s.hspace * 254) * column;
+        const double y = -s.top * 254 + (-(s.height - 0.001) * 254 - s.vspace * 254) * row;
+        return QPoint(plat::Round(x), plat::Round(y));
+    }
+};
+
+QRgb pixel(const QImage &img, int x, int y) { return img.pixel(x, y); }
+bool black(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
+bool blue(QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; }
+
+} // namespace
+
+// ------------------------------------------------------------- page mode
+
+TEST(WorkLabelPrint, CellCornersInTenthsOfMillimetres)
+{
+    const struct {
+        Stock stock;
+        int row, column;
+        QPoint corner; // 0.1 mm, y up
+    } cases[] = {
+        {k2x2, 0, 0, {127, -127}},
+        {k2x2, 0, 1, {1067, -127}}, // 127 + 889 + 50.8
+        {k2x2, 1, 1, {1067, -1473}}, // -127 - 1269.746 - 76.2
+        {{7, 3, 8.27, 11.69, 2.5, 1.5, 0.2, 0.3, 0.1, 0.0}, 6, 2, {1372, -2361}},
+    };
+    for (const auto &c : cases) {
+        Fixture f(c.stock);
+        ASSERT_TRUE(f.w.PrintDesignAll(f.sink).ok);
+        const int k = c.row * c.stock.columns + c.column;
+        const auto drawn = f.onPage(0);
+        ASSERT_EQ(int(drawn.size()), c.stock.rows * c.stock.columns);
+        EXPECT_EQ(drawn[size_t(k)].target.topLeft(), c.corner) << c.row << "," << c.column;
+        EXPECT_EQ(drawn[size_t(k)].target.topLeft(), Fixture::cellCorner(c.stock, c.row, c.column));
+        // 20 x 10 pixels at 96 per inch: 52.9 by 26.5 tenths of a millimetre.
+        EXPECT_EQ(drawn[size_t(k)].target.width(), 53);
+        EXPECT_EQ(drawn[size_t(k)].target.height(), -26);
+        ASSERT_EQ(f.sink.jobs().size(), 1);
+        EXPECT_EQ(f.sink.jobs()[0].orientation, plat::PrintOrientation::Portrait);
+    }
+}
+
+TEST(WorkLabelPrint, StartCellCutMarksAndOneJobForTheRun)
+{
+    Fixture f(k2x2, 3);
+    f.w.StartCellRow = 2;
+    f.w.StartCellColumn = 1;
+    f.w.SetCutLine(true);
+    ASSERT_TRUE(f.w.PrintDesignAll(f.sink).ok);
+    ASSERT_EQ(f.sink.jobs().size(), 1); // one job: a PDF keeps every page
+    ASSERT_EQ(f.sink.jobs()[0].pages.size(), 3);
+    EXPECT_EQ(f.onPage(0).size(), 2u);
+    EXPECT_EQ(f.onPage(0)[0].target.topLeft(), Fixture::cellCorner(k2x2, 1, 0));
+    EXPECT_EQ(f.onPage(1).size(), 4u);
+    EXPECT_EQ(f.onPage(2).size(), 4u);
+
+    const QImage page = f.sink.renderPage(0, 0, 254);
+    // Cut marks at the corners of the printed cells only.
+    const QPoint printed = Fixture::cellCorner(k2x2, 1, 0);
+    EXPECT_TRUE(blue(pixel(page, printed.x() - 30, -printed.y())));
+    const QPoint empty = Fixture::cellCorner(k2x2, 0, 0);
+    EXPECT_FALSE(blue(pixel(page, empty.x() - 30, -empty.y())));
+    // The cell's object is black at its place on the paper.
+    EXPECT_TRUE(black(pixel(page, printed.x() + 5, -printed.y() + 5)));
+}
+
+TEST(WorkLabelPrint, PageRangePartPrintAndCopies)
+{
+    {
+        Fixture f(k2x2, 3);
+        f.w.StartCellColumn = 2;
+        const PrintResult r = PrintDesignPages(f.w, f.sink, 2, 3);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.pages, 2);
+        ASSERT_EQ(f.sink.jobs()[0].pages.size(), 2);
+        EXPECT_EQ(f.onPage(0).size(), 3u); // start cell applies to the range's first page
+        EXPECT_EQ(f.onPage(1).size(), 4u);
+    }
+    {
+        Fixture f(k2x2, 3);
+        f.w.SetPartPrint(true);
+        f.w.PartLabelCount = 3;
+        ASSERT_TRUE(f.w.PrintDesignAll(f.sink).ok);
+        ASSERT_EQ(f.sink.jobs()[0].pages.size(), 1);
+        EXPECT_EQ(f.onPage(0).size(), 3u);
+    }
+    {
+        Fixture f(k2x2, 2);
+        f.w.SetPrintSheet(2);
+        ASSERT_TRUE(f.w.PrintDesignAll(f.sink).ok);
+        ASSERT_EQ(f.sink.jobs().size(), 1);
+        EXPECT_EQ(f.sink.jobs()[0].copies, 2);
+        EXPECT_EQ(f.sink.jobs()[0].pages.size(), 2);
+    }
+}
+
+TEST(WorkLabelPrint, LandscapeStockFillsColumnsFromTheBottom)
+{
+    const Stock s{2, 3, 11.69, 8.27, 3.0, 3.5, 0.5, 0.4, 0.2, 0.2};
+    Fixture f(s);
+    ASSERT_TRUE(f.w.PrintDesignAll(f.sink).ok);
+    EXPECT_EQ(f.sink.jobs()[0].orientation, plat::PrintOrientation::Landscape);
+    const auto drawn = f.onPage(0);
+    ASSERT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(drawn[0].target.topLeft(), Fixture::cellCorner(s, 1, 0));
+    EXPECT_EQ(drawn[1].target.topLeft(), Fixture::cellCorner(s, 0, 0));
+    EXPECT_EQ(drawn[2].target.topLeft(), Fixture::cellCorner(s, 1, 1));
+    EXPECT_EQ(drawn[5].target.topLeft(), Fixture::cellCorner(s, 0, 2));
+}
+
+TEST(WorkLabelPrint, PrinterAndUserOffsets)
+{
+    // A stock margin of 10 mm lands 10 mm from the paper's edge whatever the
+    // printer's unprintable margin; the user's offsets move it right and down
+    // (the top one is stored less 1.0 mm).
+    const Stock s{1, 1, 8.27, 11.69, 2.0, 1.0, 10 / 25.4, 10 / 25.4, 0, 0};
+    const struct {
+        int marginLeft, marginTop; // device pixels = 0.1 mm
+        double userLeft, userTop;
+        int x, y;                  // expected object corner on the paper, 0.1 mm
+    } cases[] = {
+        {0, 0, 0, 1.0, 100, 100},
+        {42, 30, 0, 1.0, 100, 100},
+        {42, 30, 2.0, 2.0, 120, 110},
+    };
+    for (const auto &c : cases) {
+        Fixture f(s);
+        f.sink.setMargins(c.marginLeft, c.marginTop, 0, 0);
+        f.w.SetLeftMargin(c.userLeft);
+        f.w.SetTopMargin(c.userTop);
+        ASSERT_TRUE(f.w.PrintDesignAll(f.sink).ok);
+        const QImage page = f.sink.renderPage(0, 0, 254);
+        EXPECT_TRUE(black(pixel(page, c.x + 1, c.y + 1))) << c.marginLeft << " " << c.userLeft;
+        EXPECT_FALSE(black(pixel(page, c.x - 2, c.y + 1)));
+        EXPECT_FALSE(black(pixel(page, c.x + 1, c.y - 2)));
+    }
+}
+
+TEST(WorkLabelPrint, FailureIsReportedAndStateRestored)
+{
+    plat::DialogScript script;
+    Fixture f(k2x2);
+    f.w.LabelSize()->SetColor(plat::clYellow);
+    f.sink.setRefuseJobs(true);
+    const PrintResult r = f.w.PrintLabels(f.sink);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(f.sink.printing());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("인쇄하지 못했습니다.")));
+    EXPECT_EQ(f.w.LabelSize()->Color(), plat::clYellow);
+
+    f.sink.setRefuseJobs(false);
+    EXPECT_TRUE(f.w.PrintLabels(f.sink).ok);
+    EXPECT_EQ(f.w.LabelSize()->Color(), plat::clYellow);
+    EXPECT_EQ(script.shown().size(), 1u);
+}
+
+TEST(WorkLabelPrint, PdfHoldsEveryPageOfTheRun)
+{
+    const QString dir = testenv::makeTempDir();
+    const QString path = dir + QStringLiteral("/run.pdf");
+    Fixture f(k2x2, 3);
+    plat::PdfPrintSink pdf(path);
+    pdf.setResolution(300);
+    ASSERT_TRUE(f.w.PrintDesignAll(pdf).ok);
+    ASSERT_EQ(pdf.outputFiles(), QStringList{path});
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), 3);
+
+    const QString out = dir + QStringLiteral("/p3");
+    QProcess ppm;
+    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("254"),
+                                           QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
+                                           QStringLiteral("3"), QStringLiteral("-singlefile"), path, out});
+    ASSERT_TRUE(ppm.waitForFinished(30000));
+    const QImage page(out + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QPoint c = Fixture::cellCorner(k2x2, 1, 1);
+    const QPoint dev = pdf.physicalOffset() * 254 / 300;
+    EXPECT_TRUE(black(pixel(page, c.x() + dev.x() + 10, -c.y() + dev.y() + 10)));
+    EXPECT_FALSE(black(pixel(page, c.x() + dev.x() - 10, -c.y() + dev.y() - 10)));
+}
+
+// ------------------------------------------------------------ merge mode
+
+namespace {
+MemoryMergeList names(int n, const QString &prefix = QStringLiteral("r"))
+{
+    QVector<QStringList> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({prefix + QString::number(i)});
+    return MemoryMergeList({QStringLiteral("Name")}, rows);
+}
+
+// Values drawn on each page, cells in order.
+std::vector<QStringList> valuesByPage(const Fixture &f, int pages)
+{
+    std::vector<QStringList> out(static_cast<size_t>(pages));
+    for (const Drawn &d : f.log)
+        if (d.page >= 0 && d.page < pages)
+            out[size_t(d.page)].push_back(d.value);
+    return out;
+}
+} // namespace
+
+TEST(WorkLabelMerge, RecordsContinueCellByCell)
+{
+    const struct {
+        int startColumn, startRow;
+        bool fromStart;
+        std::vector<QStringList> pages;
+        QPoint firstCell; // row, column of the first printed cell
+    } cases[] = {
+        {1, 1, false, {{"r1", "r2", "r3", "r4"}, {"r5", "r6", "r7", "r8"}, {"r9", "r10"}}, {0, 0}},
+        {1, 2, false, {{"r3", "r4"}, {"r5", "r6", "r7", "r8"}, {"r9", "r10"}}, {1, 0}},
+        {1, 2, true, {{"r1", "r2"}, {"r3", "r4", "r5", "r6"}, {"r7", "r8", "r9", "r10"}}, {1, 0}},
+    };
+    for (const auto &c : cases) {
+        Fixture f(k2x2);
+        MemoryMergeList list = names(10);
+        list.SetRecNo(4); // the record on screen
+        f.w.DataList = &list;
+        f.w.MergeMode = true;
+        f.w.StartCellRow = uint16_t(c.startRow);
+        f.w.StartCellColumn = uint16_t(c.startColumn);
+        f.w.RecordsFromStart = c.fromStart;
+        const PrintResult r = f.w.PrintLabels(f.sink);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(f.w.PrintEndPage(), 3);
+        ASSERT_EQ(f.sink.jobs().size(), 1);
+        ASSERT_EQ(f.sink.jobs()[0].pages.size(), 3);
+        const auto pages = valuesByPage(f, 3);
+        for (size_t p = 0; p < 3; ++p)
+            EXPECT_EQ(pages[p], c.pages[p]) << "start row " << c.startRow << " from start " << c.fromStart
+                                            << " page " << p + 1;
+        EXPECT_EQ(f.log.front().target.topLeft(), Fixture::cellCorner(k2x2, c.firstCell.x(), c.firstCell.y()));
+        EXPECT_EQ(list.RecNo(), 4); // restored
+    }
+}
+
+TEST(WorkLabelMerge, ShorterListEndsTheRun)
+{
+    Fixture f(k2x2);
+    MemoryMergeList data = names(10), codes = names(5, QStringLiteral("b"));
+    f.w.DataList = &data;
+    f.w.BarcodeList = &codes;
+    f.w.MergeMode = true;
+    ASSERT_TRUE(f.w.PrintLabels(f.sink).ok);
+    EXPECT_EQ(f.w.PrintEndPage(), 2);
+    ASSERT_EQ(f.sink.jobs()[0].pages.size(), 2);
+    const auto pages = valuesByPage(f, 2);
+    EXPECT_EQ(pages[0], (QStringList{"r1", "r2", "r3", "r4"}));
+    EXPECT_EQ(pages[1], (QStringList{"r5"}));
+}
+
+TEST(WorkLabelMerge, ClosedOrEmptyListTakesNoPart)
+{
+    Fixture f(k2x2);
+    MemoryMergeList closed = names(10);
+    closed.SetOpen(false);
+    f.w.DataList = &closed;
+    f.w.MergeMode = true;
+    ASSERT_TRUE(f.w.PrintLabels(f.sink).ok);
+    EXPECT_EQ(f.w.PrintEndPage(), 1);
+    ASSERT_EQ(f.sink.jobs()[0].pages.size(), 1);
+    EXPECT_EQ(f.log.size(), 4u);
+    EXPECT_TRUE(f.log[0].value.isEmpty());
+}
+
+TEST(WorkLabelMerge, PartPrintStopsAfterTheCount)
+{
+    Fixture f(k2x2);
+    MemoryMergeList list = names(10);
+    f.w.DataList = &list;
+    f.w.MergeMode = true;
+    f.w.SetPartPrint(true);
+    f.w.PartLabelCount = 4;
+    ASSERT_TRUE(f.w.PrintLabels(f.sink).ok);
+    ASSERT_EQ(f.sink.jobs()[0].pages.size(), 1); // no second, empty sheet
+    EXPECT_EQ(f.log.size(), 4u);
+}
+
+TEST(WorkLabelMerge, SerialNumbersAndTheirSteps)
+{
+    const struct {
+        int64_t first, end, inc;
+        int startColumn;
+        bool fromStart;
+        int pages;
+        std::vector<QStringList> values;
+    } cases[] = {
+        {1, 10, 1, 2, true, 3, {{"1", "2", "3"}, {"4", "5", "6", "7"}, {"8", "9", "10"}}},
+        {10, 1, -1, 1, false, 3, {{"10", "9", "8", "7"}, {"6", "5", "4", "3"}, {"2", "1"}}},
+        // A step of 0 or of the wrong sign prints one number and ends.
+        {1, 10, 0, 1, false, 1, {{"1"}}},
+        {1, 10, -1, 1, false, 1, {{"1"}}},
+        {10, 1, 2, 1, false, 1, {{"10"}}},
+    };
+    for (const auto &c : cases) {
+        Fixture f(k2x2);
+        f.templateProbe()->MakeSerial(c.first, c.end, c.inc);
+        f.w.MergeMode = true;
+        f.w.StartCellColumn = uint16_t(c.startColumn);
+        f.w.RecordsFromStart = c.fromStart;
+        ASSERT_TRUE(f.w.PrintLabels(f.sink).ok);
+        EXPECT_EQ(f.w.PrintEndPage(), c.pages) << c.first << ".." << c.end << " step " << c.inc;
+        ASSERT_EQ(f.sink.jobs()[0].pages.size(), qsizetype(c.values.size()));
+        const auto pages = valuesByPage(f, int(c.values.size()));
+        for (size_t p = 0; p < c.values.size(); ++p)
+            EXPECT_EQ(pages[p], c.values[p]) << c.first << ".." << c.end << " step " << c.inc << " page " << p;
+        EXPECT_EQ(f.templateProbe()->m_start, c.first); // restored
+    }
+}
+
+TEST(WorkLabelMerge, RecordCountsBeyondSixteenBits)
+{
+    Fixture f(k2x2);
+    CountingMergeList list(300000);
+    f.w.DataList = &list;
+    f.w.MergeMode = true;
+    f.w.CountRecords();
+    EXPECT_EQ(f.w.MergeEndPage, 75000);
+    EXPECT_EQ(f.w.PrintEndPage(), 65535);
+    PositionMergeRecords(f.w, 70000);
+    EXPECT_EQ(list.RecNo(), 279997);
+    f.w.DataListIsDbf = true;
+    PositionMergeRecords(f.w, 74999);
+    EXPECT_EQ(list.RecNo(), 299993);
+}
+
+TEST(WorkLabelMerge, PreviewPicturePage)
+{
+    Fixture f(k2x2);
+    MemoryMergeList list = names(6);
+    f.w.DataList = &list;
+    f.w.MergeMode = true;
+    int shown = 0;
+    f.w.ShowPreviewWindow = [&](TQV_WorkLabel &w) {
+        ++shown;
+        ASSERT_TRUE(w.PreviewImage);
+        EXPECT_EQ(w.PreviewImage->width(), plat::Round(8.27 * 96 * 60 / 100));
+        EXPECT_EQ(w.PrintEndPage(), 2);
+        RenderMergePreviewPage(w, 2);
+    };
+    f.w.Preview();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(f.w.PreviewImage);
+    ASSERT_EQ(f.log.size(), 6u);
+    EXPECT_EQ(f.log[4].value, QStringLiteral("r5"));
+    // Preview pixels at 60 %: the first cell's corner.
+    EXPECT_EQ(f.log[0].target.topLeft(), QPoint(plat::Round(0.5 * 96 * 0.6), plat::Round(0.5 * 96 * 0.6)));
+}
+
+TEST(WorkLabelPrint, DesignPreviewPicture)
+{
+    Fixture f(k2x2, 2);
+    f.w.IndexFrameFlag = true;
+    f.w.IndexFrameLeft = 20;
+    f.w.IndexFrameTop = 20;
+    f.w.IndexFrameWidth = 30;
+    f.w.IndexFrameHeight = 30;
+    f.w.IndexFrameOffset = 0;
+    QImage page1;
+    f.w.ShowPreviewWindow = [&](TQV_WorkLabel &w) {
+        EXPECT_EQ(w.PrintEndPage(), 2);
+        page1 = *w.PreviewImage;
+        RenderDesignPreviewPage(w, 2);
+    };
+    f.w.Preview();
+    ASSERT_FALSE(page1.isNull());
+    EXPECT_EQ(page1.size(), QSize(plat::Round(8.27 * 57.6), plat::Round(11.69 * 57.6)));
+    EXPECT_EQ(f.log.size(), 8u); // both pages composed
+    const int x = plat::Round(0.5 * 57.6), y = plat::Round(0.5 * 57.6);
+    EXPECT_TRUE(black(page1.pixel(x + 3, y + 3)));                 // the cell's object
+    EXPECT_TRUE(black(page1.pixel(x + 40, y)));                    // the cell outline
+    const int fx = x + plat::Round(20 / 25.4 * 57.6);
+    EXPECT_TRUE(black(page1.pixel(fx, y + plat::Round(35 / 25.4 * 57.6)))); // index frame
+    EXPECT_EQ(f.log[0].target.topLeft(), QPoint(x, y));
+}
