@@ -5,7 +5,9 @@
 #include "objects/QV_GuideLabel.h"
 #include "platform/Canvas.h"
 #include "platform/Metafile.h"
+#include "platform/db/DataSet.h"
 #include "sheet/ObjectStyle.h"
+#include "sheet/QV_DBGrid.h"
 #include "sheet/WorkLabel.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,31 @@ TEST(GuideLabelDraw, TurnedTextRunsUpFromTheBottomLeft)
     EXPECT_NEAR(right.top(), 100 - 1 - (100 - 1 - 6), 2);
 }
 
+TEST(GuideLabelDraw, EachQuarterTurnStartsInItsOwnCorner)
+{
+    // Escapement, box size, the corner the text starts from (its ink lies
+    // against the two edges named).
+    struct Case { int angle, w, h; bool right, bottom; };
+    for (const Case c : {Case{0, 100, 30, false, false}, Case{90, 30, 100, false, true},
+                         Case{180, 100, 30, true, true}, Case{270, 30, 100, true, false}}) {
+        Label l(QStringLiteral("HHHH"), c.w, c.h);
+        l.g.SetEscapement(c.angle);
+        const QRect ink = inkBox(l.paint());
+        ASSERT_FALSE(ink.isNull()) << c.angle;
+        const bool upright = c.angle % 180 == 0;
+        EXPECT_EQ(ink.width() > ink.height(), upright) << c.angle;
+        // The text starts 2 pixels in (pen width 1 div 2 + 1), glyph bearings aside.
+        if (c.right)
+            EXPECT_NEAR(ink.right(), c.w - 2, 3) << c.angle;
+        else
+            EXPECT_NEAR(ink.left(), 1, 3) << c.angle;
+        if (c.bottom)
+            EXPECT_NEAR(ink.bottom(), c.h - 2, 3) << c.angle;
+        else
+            EXPECT_NEAR(ink.top(), 1, 4) << c.angle;
+    }
+}
+
 TEST(GuideLabelDraw, ZoomedFontAndStretchedMetafileDoubleTheText)
 {
     Label l(QStringLiteral("HH"), 100, 30);
@@ -213,6 +240,39 @@ TEST(GuideLabelDraw, DrawOnSheetEmptiesTheDbNullTextAndStretches)
     }
     EXPECT_EQ(l.g.Caption(), QStringLiteral("HH"));
     EXPECT_NEAR(inkBox(img).height(), 2 * inkBox(l.paint()).height(), 3);
+}
+
+// A data list of one record held in memory.
+class OneRecord : public plat::db::DataSet {
+public:
+    OneRecord(const QString &field, const QString &value)
+    {
+        setContents({plat::db::FieldDef{field}}, {plat::db::Row{QVariant(value)}});
+    }
+};
+
+TEST(GuideLabelDraw, BoundLabelTakesTheFieldOfTheCurrentRecord)
+{
+    TQV_WorkLabel work;
+    TQV_DBGrid grid;
+    work.DataGrid = &grid;
+    const auto draw = [&work](TQV_GuideLabel &g) {
+        QImage img = blank(50, 20);
+        QPainter p(&img);
+        plat::Canvas c(p);
+        g.DrawOnSheet(c, QRect(0, 0, 50, 20), SheetDrawContext{work, QStringLiteral("0")});
+    };
+    struct Case { const char *field, *value, *shown; };
+    for (const Case k : {Case{"NAME", "Kim", "Kim"}, Case{"name", "0", ""}, Case{"OTHER", "Kim", "text"},
+                         Case{"", "Kim", "text"}}) {
+        OneRecord list(QStringLiteral("NAME"), QString::fromLatin1(k.value));
+        grid.SetDataSet(&list);
+        Label l(QStringLiteral("text"), 50, 20);
+        l.g.SetFieldName(QString::fromLatin1(k.field));
+        draw(l.g);
+        EXPECT_EQ(l.g.Caption(), QString::fromLatin1(k.shown)) << k.field << " " << k.value;
+        grid.SetDataSet(nullptr);
+    }
 }
 
 TEST(GuideLabelSize, AutoSizeFitsTheTextAndTheGuidePen)
