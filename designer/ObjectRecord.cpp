@@ -1,5 +1,7 @@
 #include "designer/ObjectRecord.h"
 
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
@@ -115,6 +117,21 @@ std::vector<plat::GraphicControl *> place(std::vector<ControlPtr> &read, plat::C
     return placed;
 }
 
+// A serial number is written with AutoSize off and has it switched on right
+// after its record; read from a panel list it shows the caption read; pasted,
+// it has AutoSize switched on.
+ObjectKind serialNumberKind()
+{
+    const auto serial = [](plat::Component &c) -> TQV_SerialNumber & { return static_cast<TQV_SerialNumber &>(c); };
+    return ObjectKind{
+        [](const plat::Component &c) { return dynamic_cast<const TQV_SerialNumber *>(&c) != nullptr; },
+        [serial](plat::Component &c) { serial(c).SetAutoSize(false); },
+        [serial](plat::Component &c) { serial(c).SetAutoSize(true); },
+        [serial](plat::Component &c) { serial(c).SetDisplayText(serial(c).Caption()); },
+        [serial](plat::Component &c) { serial(c).SetAutoSize(true); },
+    };
+}
+
 } // namespace
 
 const ObjectTypeInfo *ObjectTypeByCode(int32_t code)
@@ -147,10 +164,14 @@ void RegisterStreamClasses()
     // Design objects: the stream class and its record kind. Each object class
     // adds its own line here when it is built (TTabSheet, TPanel,
     // TQV_ZipBarcode 22, TQV_Gradient 23, TQV_DBImage 24, TQV_Barcode 25,
-    // TQV_2DBarcode 26, TQV_GuideLabel 28, TQV_OstrelShape 29, TQV_WordArt 30,
-    // TQV_OstrelLabel, TQV_SerialNumber 32, TQV_ShapeTable 33, TQV_PostBox 36).
+    // TQV_2DBarcode 26, TQV_OstrelShape 29, TQV_WordArt 30, TQV_OstrelLabel,
+    // TQV_ShapeTable 33, TQV_PostBox 36).
     RegisterTextEditClass();
     RegisterObjectKind<TQV_TextEdit>(tcTextEdit);
+    RegisterGuideLabelClass();
+    RegisterObjectKind<TQV_GuideLabel>(tcGuideLabel);
+    RegisterSerialNumberClass();
+    RegisterObjectKind(tcSerialNumber, serialNumberKind());
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)

@@ -1,0 +1,397 @@
+#include "objects/QV_GuideLabel.h"
+
+#include "platform/Numbers.h"
+#include "platform/db/DataSet.h"
+#include "sheet/CountryFont.h"
+#include "sheet/QV_DBGrid.h"
+#include "sheet/WorkLabel.h"
+
+const QStringList &textLayoutNames()
+{
+    static const QStringList names{QStringLiteral("tlTop"), QStringLiteral("tlCenter"), QStringLiteral("tlBottom")};
+    return names;
+}
+
+TQV_CustomGuideLabel::TQV_CustomGuideLabel(plat::Component *owner) : plat::GraphicControl(owner)
+{
+    SetBounds(0, 0, 65, 17);
+    SetColor(plat::clWhite);
+    Font().onChange = [this] { fontChanged(); };
+    Font().SetCharset(plat::DEFAULT_CHARSET);
+    Font().SetCharset(GetCountryCharset());
+    FPen.onChange = [this] { StyleChanged(); };
+}
+
+TQV_CustomGuideLabel::~TQV_CustomGuideLabel()
+{
+    Font().onChange = nullptr;
+    FPen.onChange = nullptr;
+}
+
+const plat::PropertyList &TQV_CustomGuideLabel::publishedProperties() const
+{
+    return customGuideLabelProperties();
+}
+
+const plat::PropertyList &customGuideLabelProperties()
+{
+    using T = TQV_CustomGuideLabel;
+    static const plat::PropertyList list =
+        plat::describe<T>(QStringLiteral("TQV_CustomGuideLabel"), &plat::controlProperties())
+            .boolean("GuideLine", &T::GuideLine, &T::SetGuideLine).def(false)
+            .object("Pen", &plat::penProperties, [](T &t) { return &t.FPen; })
+            .integer("Escapement", &T::Escapement, &T::SetEscapement)
+            .floating("ImsiFontSize", &T::ImsiFontSize, &T::SetImsiFontSize)
+            .boolean("IndexGuide", &T::IndexGuide, &T::SetIndexGuide)
+            .string("OnlyName", &T::OnlyName, &T::SetOnlyName)
+            .integer("IndexTop", &T::IndexTop, &T::SetIndexTop)
+            .integer("IndexLeft", &T::IndexLeft, &T::SetIndexLeft)
+            .string("FieldName", &T::FieldName, &T::SetFieldName)
+            .boolean("FieldFlag", &T::FieldFlag, &T::SetFieldFlag).def(false)
+            .boolean("LockFlag", &T::LockFlag, &T::SetLockFlag).def(false)
+            .string("ADDHono", &T::ADDHono, &T::SetADDHono)
+            .string("DataField", &T::DataField, &T::SetDataField)
+            .reference("DataSource", &T::DataSource, &T::SetDataSource)
+            .build();
+    return list;
+}
+
+const plat::PropertyList &TQV_GuideLabel::publishedProperties() const
+{
+    using T = TQV_GuideLabel;
+    static const plat::PropertyList list = [] {
+        auto b = plat::describe<T>(QStringLiteral("TQV_GuideLabel"), &customGuideLabelProperties());
+        return addGuideLabelProperties(b, true).build();
+    }();
+    return list;
+}
+
+void TQV_CustomGuideLabel::loaded()
+{
+    AdjustBounds();
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQV_CustomGuideLabel::SetGuideLine(bool value)
+{
+    if (value == FGuideLine)
+        return;
+    FGuideLine = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetPen(const plat::TPen &pen)
+{
+    FPen.Assign(pen);
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetEscapement(int value)
+{
+    if (value == FEscapement)
+        return;
+    while (value < 0)
+        value += 360;
+    while (value > 359)
+        value -= 360;
+    FEscapement = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetIndexGuide(bool value)
+{
+    if (value == FIndexGuide)
+        return;
+    FIndexGuide = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetIndexTop(int value)
+{
+    FIndexTop = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetIndexLeft(int value)
+{
+    FIndexLeft = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetDataSource(plat::Component *c)
+{
+    FDataSource = c;
+    if (c)
+        c->freeNotification(this);
+}
+
+void TQV_CustomGuideLabel::SetFocusControl(plat::Component *c)
+{
+    FFocusControl = c;
+    if (c)
+        c->freeNotification(this);
+}
+
+void TQV_CustomGuideLabel::SetPopupMenu(plat::Component *c)
+{
+    FPopupMenu = c;
+    if (c)
+        c->freeNotification(this);
+}
+
+void TQV_CustomGuideLabel::notification(plat::Component *c, plat::Operation op)
+{
+    plat::GraphicControl::notification(c, op);
+    if (op != plat::Operation::Remove)
+        return;
+    if (c == FFocusControl)
+        FFocusControl = nullptr;
+    if (c == FDataSource)
+        FDataSource = nullptr;
+    if (c == FPopupMenu)
+        FPopupMenu = nullptr;
+}
+
+void TQV_CustomGuideLabel::SetAlignment(TAlignment value)
+{
+    if (value == FAlignment)
+        return;
+    FAlignment = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetAutoSize(bool value)
+{
+    if (value == FAutoSize)
+        return;
+    FAutoSize = value;
+    AdjustBounds();
+}
+
+void TQV_CustomGuideLabel::SetCaption(const QString &text)
+{
+    if (text == FCaption)
+        return;
+    FCaption = text;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TQV_CustomGuideLabel::SetShowAccelChar(bool value)
+{
+    if (value == FShowAccelChar)
+        return;
+    FShowAccelChar = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetTransparent(bool value)
+{
+    if (value == FTransparent)
+        return;
+    FTransparent = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetLayout(TTextLayout value)
+{
+    if (value == FLayout)
+        return;
+    FLayout = value;
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::SetWordWrap(bool value)
+{
+    if (value == FWordWrap)
+        return;
+    FWordWrap = value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::StyleChanged()
+{
+    Invalidate();
+}
+
+void TQV_CustomGuideLabel::fontChanged()
+{
+    FParentFont = false;
+    Invalidate();
+    AdjustBounds();
+}
+
+// ------------------------------------------------------------------ layout
+
+void TQV_CustomGuideLabel::computeOrigin(int W, int H)
+{
+    const int hp = FPen.Width() / 2 + 1;
+    switch (FEscapement) {
+    case 0: FOrigin = {hp, hp}; break;
+    case 90: FOrigin = {hp, H - hp}; break;
+    case 180: FOrigin = {W - hp, H - hp}; break;
+    case 270: FOrigin = {W - hp, hp}; break;
+    default: break;
+    }
+}
+
+void TQV_CustomGuideLabel::computeOffset(int W, int H)
+{
+    const int PW = FPen.Width();
+    if (FAlignment == taLeftJustify) {
+        FOffset = {};
+        return;
+    }
+    const bool right = FAlignment == taRightJustify;
+    switch (FEscapement) {
+    case 0: FOffset = right ? QPoint(W - PW - 3, 0) : QPoint((W - PW) / 2, 0); break;
+    case 90: FOffset = right ? QPoint(0, -(H - PW - 6)) : QPoint(0, -((H - PW) / 2)); break;
+    case 180: FOffset = right ? QPoint(-(W - PW - 6), 0) : QPoint(-((W - PW) / 2), 0); break;
+    case 270: FOffset = right ? QPoint(0, H - PW - 6) : QPoint(0, (H - PW) / 2); break;
+    default: break;
+    }
+}
+
+void TQV_CustomGuideLabel::AdjustBounds()
+{
+    if (!FAutoSize)
+        return;
+    plat::MeasureCanvas mc;
+    mc.Font() = Font();
+    const int p = FGuideLine ? FPen.Width() : 0;
+    const int hq = mc.TextHeight(QStringLiteral("Q"));
+    const int tw = mc.TextWidth(GetLabelText());
+    const int height = hq + 2 * p + 3;
+    const int width = (tw > 0 ? tw + mc.TextWidth(QStringLiteral("Q")) : 0) + 2 * p + 3;
+    switch (FEscapement) {
+    case 0:
+    case 180: SetBounds(Left(), Top(), width, height); break;
+    case 90:
+    case 270: SetBounds(Left(), Top(), height, width); break;
+    default: break;
+    }
+}
+
+// ----------------------------------------------------------------- drawing
+
+void TQV_CustomGuideLabel::Paint(plat::Canvas &canvas)
+{
+    DrawToCanvas(canvas);
+}
+
+void TQV_CustomGuideLabel::DrawToCanvas(plat::Canvas &canvas)
+{
+    const int W = Width(), H = Height();
+    computeOrigin(W, H);
+    const plat::TFont previous = canvas.Font();
+    const unsigned previousAlign = canvas.GetTextAlign();
+    canvas.Font() = Font();
+    canvas.Font().SetEscapement(FEscapement * 10);
+
+    if (FGuideLine) {
+        canvas.Brush().SetColor(Color());
+        canvas.Brush().SetStyle(plat::bsSolid);
+        canvas.FillRect(QRect(0, 0, W, H));
+    } else {
+        canvas.Brush().SetStyle(plat::bsClear);
+    }
+    static const unsigned codes[] = {plat::TA_LEFT, plat::TA_RIGHT, plat::TA_CENTER};
+    canvas.SetTextAlign(codes[std::min<int>(FAlignment, taCenter)] + (FWordWrap ? 16 : 0));
+    computeOffset(W, H);
+    QPoint at = FOrigin + FOffset;
+    if (FIndexGuide) {
+        const int hq = canvas.TextHeight(QStringLiteral("Q"));
+        switch (FEscapement) {
+        case 0: at.setY((H - hq) / 2); break;
+        case 90: at.setX((W - hq) / 2); break;
+        case 180: at.setY((hq + H) / 2); break;
+        case 270: at.setX((hq + W) / 2); break;
+        default: break;
+        }
+    }
+    canvas.TextOut(at.x(), at.y(), GetLabelText());
+    canvas.Font() = previous;
+    canvas.SetTextAlign(previousAlign);
+
+    if (FGuideLine) {
+        canvas.Pen() = FPen;
+        canvas.MoveTo(1, 1);
+        canvas.LineTo(W - 1, 1);
+        canvas.LineTo(W - 1, H - 1);
+        canvas.LineTo(1, H - 1);
+        canvas.LineTo(1, 1);
+    }
+}
+
+const plat::Metafile &TQV_CustomGuideLabel::RenderToMetafile()
+{
+    FMetafile.Clear();
+    FMetafile.SetWidth(Width());
+    FMetafile.SetHeight(Height());
+    FMetafile.SetEnhanced(true);
+    plat::MetafileCanvas mc(FMetafile);
+    mc.Font() = Font();
+    try {
+        DrawToCanvas(mc);
+    } catch (...) {
+        mc.end();
+        throw;
+    }
+    mc.end();
+    return FMetafile;
+}
+
+// -------------------------------------------------------------- work label
+
+void TQV_CustomGuideLabel::ApplyZoomFont(int zoomPercent)
+{
+    SetAutoSize(false);
+    if (FImsiFontSize == 0)
+        FImsiFontSize = Font().Size();
+    Font().SetSize(plat::Round(zoomPercent / 100.0 * FImsiFontSize * 100) / 100);
+    SetAutoSize(false);
+}
+
+void TQV_CustomGuideLabel::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
+{
+    SetAutoSize(false);
+    if (!FFieldName.isEmpty() && context.workLabel.DataGrid) {
+        if (const plat::db::DataSet *ds = context.workLabel.DataGrid->DataSet(); ds && ds->isOpen())
+            if (const plat::db::Field *f = ds->findField(FFieldName))
+                SetCaption(f->asString());
+    }
+    if (FCaption == context.dbNull)
+        SetCaption(QString());
+    canvas.StretchDraw(target, RenderToMetafile());
+}
+
+// --------------------------------------------------------------- style bar
+
+void TQV_CustomGuideLabel::SetStyleFillColor(plat::TColor color)
+{
+    SetGuideLine(color != plat::clWhite);
+    SetColor(color);
+    FParentColor = false;
+}
+
+void TQV_CustomGuideLabel::SetStyleLineColor(plat::TColor color)
+{
+    FPen.SetColor(color);
+}
+
+void TQV_CustomGuideLabel::SetStyleLineStyle(plat::TPenStyle style)
+{
+    FPen.SetStyle(style);
+}
+
+void TQV_CustomGuideLabel::SetStyleLineWidth(int width)
+{
+    FPen.SetWidth(width);
+}
+
+void RegisterGuideLabelClass()
+{
+    plat::ClassRegistry::global().registerClass<TQV_GuideLabel>(QStringLiteral("TQV_GuideLabel"));
+}

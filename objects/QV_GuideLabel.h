@@ -1,0 +1,239 @@
+#pragma once
+// The one-line label: one line of text at any rotation, optionally filled
+// with its colour and framed with its pen (the guide), optionally centred
+// across the box (the index guide), and bound to a data-list field.
+#include "objects/QV_TextEdit.h" // TAlignment, TDragMode and their names
+#include "platform/Align.h"
+#include "platform/GraphicControl.h"
+#include "platform/Metafile.h"
+#include "sheet/ObjectStyle.h"
+#include "sheet/SheetObject.h"
+
+#include <QPoint>
+
+enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+const QStringList &textLayoutNames(); // "tlTop", "tlCenter", "tlBottom"
+
+class TQV_CustomGuideLabel : public plat::GraphicControl, public ISheetObject, public IStyledObject {
+public:
+    explicit TQV_CustomGuideLabel(plat::Component *owner = nullptr);
+    ~TQV_CustomGuideLabel() override;
+
+    QString className() const override { return QStringLiteral("TQV_CustomGuideLabel"); }
+    // The control's properties, then GuideLine (False), Pen.*, Escapement,
+    // ImsiFontSize, IndexGuide, OnlyName, IndexTop, IndexLeft, FieldName,
+    // FieldFlag (False), LockFlag (False), ADDHono, DataField, DataSource.
+    const plat::PropertyList &publishedProperties() const override;
+    void loaded() override;
+
+    // ---- published
+    bool GuideLine() const { return FGuideLine; }
+    void SetGuideLine(bool value);
+    plat::TPen &Pen() { return FPen; }
+    const plat::TPen &Pen() const { return FPen; }
+    // Copies the pen and repaints.
+    void SetPen(const plat::TPen &pen);
+    int Escapement() const { return FEscapement; }
+    // When different: brought into 0..359, stored, repainted. The size stays.
+    void SetEscapement(int value);
+    double ImsiFontSize() const { return FImsiFontSize; }
+    void SetImsiFontSize(double value) { FImsiFontSize = value; }
+    bool IndexGuide() const { return FIndexGuide; }
+    void SetIndexGuide(bool value);
+    const QString &OnlyName() const { return FOnlyName; }
+    void SetOnlyName(const QString &v) { FOnlyName = v; }
+    int IndexTop() const { return FIndexTop; }
+    void SetIndexTop(int value);
+    int IndexLeft() const { return FIndexLeft; }
+    void SetIndexLeft(int value);
+    const QString &FieldName() const { return FFieldName; }
+    void SetFieldName(const QString &value) { FFieldName = value; }
+    bool FieldFlag() const { return FFieldFlag; }
+    void SetFieldFlag(bool value) { FFieldFlag = value; }
+    bool LockFlag() const { return FLockFlag; }
+    void SetLockFlag(bool v) { FLockFlag = v; }
+    // Suffix appended by merge printing after a bound field's value; stored only.
+    const QString &ADDHono() const { return FADDHono; }
+    void SetADDHono(const QString &v) { FADDHono = v; }
+    // The data link: stored only (records reach labels through FieldName).
+    const QString &DataField() const { return FDataField; }
+    void SetDataField(const QString &v) { FDataField = v; }
+    plat::Component *DataSource() const { return FDataSource; }
+    void SetDataSource(plat::Component *c);
+
+    // ---- published by TQV_GuideLabel (stored here)
+    plat::TAlign Align() const { return FAlign; }
+    void SetAlign(plat::TAlign v) { FAlign = v; }
+    TAlignment Alignment() const { return FAlignment; }
+    // Stores and repaints when different.
+    void SetAlignment(TAlignment value);
+    bool AutoSize() const { return FAutoSize; }
+    // When different: stores and fits the bounds (switching off keeps the size).
+    virtual void SetAutoSize(bool value);
+    const QString &Caption() const { return FCaption; }
+    // Repaints, then fits the bounds.
+    void SetCaption(const QString &text);
+    plat::TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode v) { FDragMode = v; }
+    plat::Component *FocusControl() const { return FFocusControl; }
+    void SetFocusControl(plat::Component *c);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool v) { FParentColor = v; }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool v) { FParentFont = v; }
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool v) { FParentShowHint = v; }
+    plat::Component *PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(plat::Component *c);
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool value);
+    // Stored only: the label paints the same either way.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool value);
+
+    // Repaints (the pen's change notification).
+    void StyleChanged();
+
+    // ---- drawing
+    // The text drawn: here Caption.
+    virtual QString GetLabelText() const { return FCaption; }
+    // Origin and alignment offset as last computed (kept for other angles).
+    QPoint TextOrigin() const { return FOrigin; }
+    QPoint AlignOffset() const { return FOffset; }
+    // Fits the bounds to the text when AutoSize is set.
+    void AdjustBounds();
+    void Paint(plat::Canvas &canvas) override;
+    // Draws the label at the canvas origin.
+    void DrawToCanvas(plat::Canvas &canvas);
+    // The object's own metafile at its own size (owned by the object).
+    const plat::Metafile &RenderToMetafile();
+
+    // ---- work label
+    // AutoSize off; ImsiFontSize taken from the font when 0; font size :=
+    // round(z / 100 x ImsiFontSize x 100) div 100.
+    void ApplyZoomFont(int zoomPercent) override;
+    // AutoSize off; a bound label takes its field of the current record when
+    // the data list has it; a text equal to the "dbnull" value is emptied.
+    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
+
+    // ---- style bar: GuideLine := colour is not white, Color := colour; pen.
+    void SetStyleFillColor(plat::TColor color) override;
+    void SetStyleLineColor(plat::TColor color) override;
+    void SetStyleLineStyle(plat::TPenStyle style) override;
+    plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
+    void SetStyleLineWidth(int width) override;
+
+protected:
+    void notification(plat::Component *c, plat::Operation op) override;
+    void fontChanged();
+    void computeOrigin(int W, int H);
+    void computeOffset(int W, int H);
+
+    bool FAutoSize = false;
+
+private:
+    friend const plat::PropertyList &customGuideLabelProperties();
+    bool FGuideLine = false;
+    plat::TPen FPen;
+    int FEscapement = 0;
+    double FImsiFontSize = 10.0;
+    bool FIndexGuide = false;
+    QString FOnlyName;
+    int FIndexTop = 0;
+    int FIndexLeft = 0;
+    QString FFieldName;
+    bool FFieldFlag = false;
+    bool FLockFlag = false;
+    QString FADDHono;
+    QString FDataField;
+    plat::Component *FDataSource = nullptr;
+
+    plat::TAlign FAlign = plat::alNone;
+    TAlignment FAlignment = taLeftJustify;
+    QString FCaption;
+    plat::TCursor FDragCursor = plat::crDrag;
+    TDragMode FDragMode = dmManual;
+    plat::Component *FFocusControl = nullptr;
+    bool FParentColor = false;
+    bool FParentFont = true;
+    bool FParentShowHint = true;
+    plat::Component *FPopupMenu = nullptr;
+    bool FShowAccelChar = true;
+    bool FTransparent = false;
+    TTextLayout FLayout = tlTop;
+    bool FWordWrap = false;
+
+    QPoint FOrigin;
+    QPoint FOffset;
+    plat::Metafile FMetafile;
+};
+
+class TQV_GuideLabel : public TQV_CustomGuideLabel {
+public:
+    explicit TQV_GuideLabel(plat::Component *owner = nullptr) : TQV_CustomGuideLabel(owner) {}
+    QString className() const override { return QStringLiteral("TQV_GuideLabel"); }
+    // TQV_CustomGuideLabel's, then Align, Alignment, AutoSize (declared True,
+    // constructed False: only False is written, True reads back False),
+    // Caption, Color (clWindow), DragCursor, DragMode, Enabled, FocusControl,
+    // Font.*, ParentColor (True), ParentFont (True), ParentShowHint (True),
+    // PopupMenu, ShowAccelChar (True), ShowHint, Transparent (False),
+    // Layout (tlTop), Visible, WordWrap (False).
+    const plat::PropertyList &publishedProperties() const override;
+};
+
+// TQV_CustomGuideLabel's published properties.
+const plat::PropertyList &customGuideLabelProperties();
+
+// Registers TQV_GuideLabel as a stream class.
+void RegisterGuideLabelClass();
+
+#include "platform/GraphicsProperties.h"
+#include "platform/PublishedProperties.h"
+
+// The properties TQV_GuideLabel publishes, for it and for classes that
+// publish them again with another AutoSize default (the serial number).
+template <class T>
+plat::PropertyBuilder<T> &addGuideLabelProperties(plat::PropertyBuilder<T> &b, bool autoSizeDefault)
+{
+    b.enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone)
+        .enumeration("Alignment", alignmentNames(), &T::Alignment, &T::SetAlignment).def(taLeftJustify)
+        .boolean("AutoSize", &T::AutoSize, [](T &t, bool v) { t.SetAutoSize(v); }).def(autoSizeDefault)
+        .string("Caption", &T::Caption, &T::SetCaption)
+        .color("Color", [](const T &t) { return t.Color(); },
+               [](T &t, plat::TColor c) {
+                   t.SetColor(c);
+                   t.SetParentColor(false);
+               })
+        .def(plat::clWindow)
+        .storedIf([](const T &t) { return !t.ParentColor(); })
+        .cursor("DragCursor", &T::DragCursor, &T::SetDragCursor).def(plat::crDrag)
+        .enumeration("DragMode", dragModeNames(), &T::DragMode, &T::SetDragMode).def(dmManual)
+        .boolean("Enabled", [](const T &t) { return t.Enabled(); }, [](T &t, bool v) { t.SetEnabled(v); })
+        .def(true)
+        .reference("FocusControl", &T::FocusControl, &T::SetFocusControl)
+        .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
+        .storedIf([](const T &t) { return !t.ParentFont(); })
+        .boolean("ParentColor", &T::ParentColor, &T::SetParentColor).def(true)
+        .boolean("ParentFont", &T::ParentFont, &T::SetParentFont).def(true)
+        .boolean("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).def(true)
+        .reference("PopupMenu", &T::PopupMenu, &T::SetPopupMenu)
+        .boolean("ShowAccelChar", &T::ShowAccelChar, &T::SetShowAccelChar).def(true)
+        .boolean("ShowHint", [](const T &t) { return t.ShowHint(); },
+                 [](T &t, bool v) {
+                     t.SetShowHint(v);
+                     t.SetParentShowHint(false);
+                 })
+        .storedIf([](const T &t) { return !t.ParentShowHint(); })
+        .boolean("Transparent", &T::Transparent, &T::SetTransparent).def(false)
+        .enumeration("Layout", textLayoutNames(), &T::Layout, &T::SetLayout).def(tlTop)
+        .boolean("Visible", [](const T &t) { return t.Visible(); }, [](T &t, bool v) { t.SetVisible(v); })
+        .def(true)
+        .boolean("WordWrap", &T::WordWrap, &T::SetWordWrap).def(false);
+    return b;
+}
