@@ -91,15 +91,36 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
+namespace {
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
 QByteArray encodeAnsi(const QString &text)
 {
     bool ok = false;
     QByteArray b = toCp949(text, &ok);
-    return ok ? b : text.toUtf8();
+    return ok ? b : kUtf8Mark + text.toUtf8();
 }
 
 QString decodeAnsi(const QByteArray &bytes)
 {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    if (bytes.startsWith(kUtf8Mark) && isValidUtf8(bytes.mid(kUtf8Mark.size())))
+        return QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
+    // Many CP949 texts are valid UTF-8 by chance ("호" is C8 A3), so CP949
+    // comes first; plain UTF-8 from elsewhere is taken when CP949 fails.
+    QByteArray utf8;
+    if (convert("UTF-8", "CP949", bytes, utf8, false))
+        return QString::fromUtf8(utf8);
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
     return fromCp949(bytes);

@@ -14,10 +14,12 @@ QString fromCp949(const QByteArray &bytes);
 
 bool isValidUtf8(const QByteArray &bytes);
 
-// Bytes for a length-prefixed string: CP949 where the text can be represented,
-// otherwise UTF-8.
+// Bytes for a length-prefixed string: CP949 where the whole text can be
+// represented, otherwise UTF-8 behind the mark EF BB BF.
 QByteArray encodeAnsi(const QString &text);
-// Reverse of encodeAnsi: UTF-8 when the bytes are valid UTF-8, else CP949.
+// Reverse of encodeAnsi: marked UTF-8; else CP949 when the bytes are valid
+// CP949 (many CP949 texts are valid UTF-8 by chance); else UTF-8 when valid;
+// else CP949 with U+FFFD for broken sequences.
 QString decodeAnsi(const QByteArray &bytes);
 
 // Number of characters when the bytes are counted as CP949 (a byte of 0x80 or

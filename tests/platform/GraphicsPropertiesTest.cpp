@@ -100,3 +100,12 @@ TEST(GraphicsProperties, DefaultsAreNotWrittenButFontAlwaysIs)
     for (const char *name : {"Font.Charset", "Font.Color", "Font.Height", "Font.Name", "Font.Style"})
         EXPECT_TRUE(bytes.contains(name)) << name;
 }
+
+TEST(GraphicsProperties, KoreanTextThatLooksLikeUtf8SurvivesTheStream)
+{
+    TTestShape shape;
+    shape.SetHint(QStringLiteral("호랑이 호출"));
+    TTestShape back;
+    componentFromBytes(componentToBytes(shape), &back);
+    EXPECT_EQ(back.Hint(), QStringLiteral("호랑이 호출"));
+}

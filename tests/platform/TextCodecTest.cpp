@@ -35,7 +35,7 @@ TEST(TextCodec, UnrepresentableTextIsNotLost)
     EXPECT_TRUE(toCp949(QStringLiteral("😀"), &ok).isEmpty());
     EXPECT_FALSE(ok);
     const QByteArray bytes = encodeAnsi(text);
-    EXPECT_EQ(bytes, text.toUtf8());
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
     EXPECT_EQ(decodeAnsi(bytes), text);
     EXPECT_FALSE(decodeAnsi(bytes).contains(QLatin1Char('?')));
 }
@@ -44,7 +44,9 @@ TEST(TextCodec, DecodeAnsiPicksUtf8OrCp949)
 {
     const QString korean = QStringLiteral("라벨");
     EXPECT_EQ(decodeAnsi(toCp949(korean)), korean);
-    EXPECT_EQ(decodeAnsi(korean.toUtf8()), korean);
+    EXPECT_EQ(decodeAnsi(QByteArray("\xEF\xBB\xBF") + korean.toUtf8()), korean);
+    // UTF-8 from elsewhere that is no valid CP949 ("가" is EA B0 80).
+    EXPECT_EQ(decodeAnsi(QStringLiteral("가").toUtf8()), QStringLiteral("가"));
     EXPECT_EQ(decodeAnsi(QByteArray("plain")), QStringLiteral("plain"));
     EXPECT_EQ(decodeAnsi(QByteArray()), QString());
     // A broken CP949 pair does not stop the rest from decoding.
@@ -67,4 +69,16 @@ TEST(TextCodec, Utf8Validation)
     };
     for (const auto &c : cases)
         EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
+}
+
+// CP949 texts whose bytes happen to be valid UTF-8 must come back as written.
+TEST(TextCodec, Cp949ThatLooksLikeUtf8StaysKorean)
+{
+    for (const QString &text : {QStringLiteral("호"), QStringLiteral("호랑이"), QStringLiteral("전화 호출"),
+                                QStringLiteral("ABC 호 123")}) {
+        const QByteArray bytes = encodeAnsi(text);
+        EXPECT_EQ(bytes, toCp949(text));
+        EXPECT_EQ(decodeAnsi(bytes), text);
+    }
+    EXPECT_TRUE(isValidUtf8(toCp949(QStringLiteral("호"))));
 }

@@ -152,9 +152,9 @@ TEST(QV_Common, StreamPrimitivesWriteTheDocumentLayout)
     WriteStreamString(buf, QStringLiteral("😀"));
     EXPECT_EQ(buf.data().left(11), QByteArray::fromHex("00000000" "03000000616263"));
     EXPECT_EQ(buf.data().mid(11, 4), QByteArray::fromHex("feffffff"));
-    // Korean as CP949 (two bytes a syllable); what CP949 lacks as UTF-8.
+    // Korean as CP949 (two bytes a syllable); what CP949 lacks as marked UTF-8.
     EXPECT_EQ(buf.data().mid(15, 8), QByteArray::fromHex("04000000B6F3BAA7"));
-    EXPECT_EQ(buf.data().mid(23), QByteArray::fromHex("04000000F09F9880"));
+    EXPECT_EQ(buf.data().mid(23), QByteArray::fromHex("07000000EFBBBFF09F9880"));
 
     buf.seek(0);
     EXPECT_EQ(ReadStreamString(buf), QString());
