@@ -1,5 +1,8 @@
 #include "objects/QV_GuideLabel.h"
 
+#include "objects/MergedGuideLabel.h"
+#include "sheet/MergeCursor.h"
+
 #include "platform/Numbers.h"
 #include "platform/db/DataSet.h"
 #include "sheet/CountryFont.h"
@@ -365,6 +368,38 @@ void TQV_CustomGuideLabel::DrawOnSheet(plat::Canvas &canvas, const QRect &target
     if (FCaption == context.dbNull)
         SetCaption(QString());
     canvas.StretchDraw(target, RenderToMetafile());
+}
+
+void TQV_CustomGuideLabel::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
+{
+    SetAutoSize(false);
+    QString value;
+    const bool bound = !FFieldName.isEmpty() && context.dataList && context.dataList->IsOpen()
+                       && context.dataList->FieldValue(FFieldName, value);
+    if (context.merge) {
+        QString text = bound ? value + FADDHono : GetLabelText();
+        if (text == context.dbNull)
+            text.clear();
+        MergedGuideLabelText label;
+        label.text = text;
+        label.font = Font();
+        label.alignment = FAlignment;
+        label.color = Color();
+        label.transparent = FTransparent;
+        label.imsiFontSize = FImsiFontSize;
+        label.escapement = FEscapement;
+        label.width = Width();
+        label.height = Height();
+        DrawMergedGuideLabel(const_cast<TQV_WorkLabel &>(context.workLabel), canvas, target, label);
+        return;
+    }
+    const QString caption = FCaption;
+    if (bound)
+        SetCaption(value);
+    if (FCaption == context.dbNull)
+        SetCaption(QString());
+    canvas.StretchDraw(target, RenderToMetafile());
+    SetCaption(caption);
 }
 
 // --------------------------------------------------------------- style bar

@@ -121,6 +121,12 @@ public:
     // AutoSize off; a bound label takes its field of the current record when
     // the data list has it; a text equal to the "dbnull" value is emptied.
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
+    // AutoSize off. Page composition: a bound label takes its field of the
+    // data list's current record when the list has it, the "dbnull" text is
+    // emptied, and the metafile is stretched into target. Merge composition:
+    // the field's value followed by ADDHono, the same "dbnull" rule, drawn
+    // word-wrapped by DrawMergedGuideLabel. The caption is left as it was.
+    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
 
     // ---- style bar: GuideLine := colour is not white, Color := colour; pen.
     void SetStyleFillColor(plat::TColor color) override;

@@ -2,6 +2,9 @@
 
 #include "platform/IniFile.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const plat::PropertyList &constraintProperties()
@@ -77,9 +80,9 @@ void TQV_SerialNumber::SetPrefix(const QString &value)
     Invalidate();
 }
 
-void TQV_SerialNumber::SetStartNum(int value)
+void TQV_SerialNumber::SetStartNum(int64_t value)
 {
-    FStartNum = value;
+    FStartNum = int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     rebuild();
     Invalidate();
 }
@@ -167,6 +170,13 @@ void TQV_SerialNumber::Paint(plat::Canvas &canvas)
 void TQV_SerialNumber::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
 {
     Q_UNUSED(context);
+    canvas.StretchDraw(target, RenderToMetafile());
+}
+
+void TQV_SerialNumber::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
+{
+    Q_UNUSED(context);
+    rebuild();
     canvas.StretchDraw(target, RenderToMetafile());
 }
 

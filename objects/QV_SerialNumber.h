@@ -15,7 +15,7 @@ struct TSizeConstraints {
     int MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
 };
 
-class TQV_SerialNumber : public TQV_GuideLabel {
+class TQV_SerialNumber : public TQV_GuideLabel, public ISheetSerialNumber {
 public:
     explicit TQV_SerialNumber(plat::Component *owner = nullptr);
 
@@ -41,15 +41,16 @@ public:
     void SetPostfix(const QString &value);
     const QString &Prefix() const { return FPrefix; }
     void SetPrefix(const QString &value);
-    int StartNum() const { return FStartNum; }
-    // Stores, rebuilds the display text and repaints.
-    void SetStartNum(int value);
+    int64_t StartNum() const override { return FStartNum; }
+    // Stores (brought into the int range), rebuilds the display text and
+    // repaints.
+    void SetStartNum(int64_t value) override;
     // The first number of the range (a plain field).
-    int ImsiSerialNum() const { return FImsiSerialNum; }
+    int64_t ImsiSerialNum() const override { return FImsiSerialNum; }
     void SetImsiSerialNum(int v) { FImsiSerialNum = v; }
-    int EndNum() const { return FEndNum; }
+    int64_t EndNum() const override { return FEndNum; }
     void SetEndNum(int value);
-    int IncNum() const { return FIncNum; }
+    int64_t IncNum() const override { return FIncNum; }
     void SetIncNum(int value);
     const QString &BuffCaption() const { return FBuffCaption; }
     void SetBuffCaption(const QString &value);
@@ -79,13 +80,17 @@ public:
     // (the number is then left, or reset to ImsiSerialNum when it stands at
     // or beyond the end). A step of 0 or one that leads away from EndNum
     // counts as a used-up range, so that printing always ends.
-    bool NextSerialNumber();
+    bool NextSerialNumber() override;
 
     QString GetLabelText() const override { return FDisplayText; }
     // Rebuilds the display text, shows it as the caption, paints as a label.
     void Paint(plat::Canvas &canvas) override;
     // Its metafile, stretched (a serial number takes no field).
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
+    // Its metafile, stretched, with the current number; the composer steps
+    // the number after drawing.
+    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+    ISheetSerialNumber *SerialNumber() override { return this; }
 
 private:
     void rebuild();
