@@ -107,6 +107,11 @@ public:
         for (plat::GraphicControl *c : w.TemplateObjects())
             if (ISheetSerialNumber *s = serialOf(c))
                 m_serials.push_back({s, s->StartNum()});
+        // Serial numbers of the master page step while pages are composed too.
+        if (plat::ControlContainer *master = firstPanel(w.MasterPageControl, 0))
+            for (int i = 0; i < master->ControlCount(); ++i)
+                if (ISheetSerialNumber *s = serialOf(master->Controls(i)))
+                    m_serials.push_back({s, s->StartNum()});
         w.LabelSize()->SetColor(plat::clWhite);
     }
     ~RunState()

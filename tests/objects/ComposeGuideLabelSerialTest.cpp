@@ -197,6 +197,8 @@ TEST(ComposeSerialNumber, PageModeStepsTheMasterNumberInEveryCell)
     ASSERT_TRUE(sheet.w.PrintDesignAll(sheet.sink).ok);
     ASSERT_EQ(sheet.sink.jobs()[0].pages.size(), 1);
     EXPECT_EQ(byPage(log, 1)[0], (QStringList{"1", "2", "3", "4"}));
+    // Printing leaves the design as it was.
+    EXPECT_EQ(s->StartNum(), 1);
     // Each cell shows its own number: "1" and "2" differ, "1" is what a lone
     // label of the number 1 prints.
     const QImage page = sheet.sink.renderPage(0, 0, 254);
