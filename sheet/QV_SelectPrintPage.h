@@ -1,0 +1,105 @@
+#pragma once
+// The print range dialog shown before printing from the preview: the printer
+// with its driver and port, the printer's own settings, the two printer offsets
+// in millimetres (stored for later jobs when closed with OK) and the range of
+// pages. The caller reads the fields after it closes with OK.
+#include "platform/Fonts.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QButtonGroup;
+class TFSpinEdit;
+
+namespace plat {
+class PrintSink;
+}
+
+// Registry key and values of the printer offsets (HKEY_LOCAL_MACHINE).
+inline constexpr const char *PrinterOffsetKey = "Software\\VARNEX\\Vellora";
+inline constexpr const char *LeftOffsetValue = "LeftMargin";
+inline constexpr const char *TopOffsetValue = "TopMargin";
+
+class TQV_SelectPrintPageFrm : public QDialog {
+    Q_OBJECT
+public:
+    // printer: the caller's current printer, set when another entry is
+    // chosen; without one the dialog starts on the default printer.
+    explicit TQV_SelectPrintPageFrm(QWidget *parent = nullptr, plat::PrintSink *printer = nullptr);
+
+    // Controls ---------------------------------------------------------------
+    QGroupBox *GroupBox1;        // "프린터"
+    QLabel *Label1;              // "이름"
+    QComboBox *PrinterComboBox;
+    QPushButton *Button4;        // "속성"
+    QLabel *Label2;              // "상태"
+    QLabel *lbl_state;
+    QLabel *Label3;              // "종류"
+    QLabel *lbl_PrinterName;
+    QLabel *Label4;              // "위치"
+    QLabel *lbl_port;
+    QLabel *Label5;              // "설명"
+    QLabel *lbl_desc;
+    QPushButton *Button5;        // "여백수정"
+    QGroupBox *OffSet;           // "Printer Offset"
+    QLabel *MarginX;
+    TFSpinEdit *LeftMargin;
+    QLabel *MarginXUnit;         // "mm"
+    QLabel *MarginY;
+    TFSpinEdit *TopMargin;
+    QLabel *MarginYUnit;         // "mm"
+    QGroupBox *PrintOption1;     // radio group
+    QRadioButton *PrintOptionItems[3];
+    QButtonGroup *PrintOptionGroup;
+    QSpinBox *OnlyStartPage;
+    QSpinBox *FromStartPage;
+    QLabel *StaticText2;         // "끝 페이지"
+    QSpinBox *ToEndPage;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+
+    // Character set the form's texts take (QFont keeps none).
+    plat::FontCharset FormCharset = plat::DEFAULT_CHARSET;
+
+    // Runs the printer's own settings for the named printer. Unset: a print
+    // dialog on a QPrinter for that printer, run with plat::runModal.
+    std::function<void(const QString &printerName)> OnPrinterSetup;
+
+    // Result -----------------------------------------------------------------
+    // Radio item: 0 all pages, 1 one page, 2 from .. to.
+    int PrintOptionIndex() const;
+    void SetPrintOptionIndex(int index);
+    int OnlyPage() const;
+    int FromPage() const;
+    int ToPage() const;
+    QString LeftMarginText() const;
+    QString TopMarginText() const;
+    // The entry chosen in the printer list (trimmed); empty when none.
+    QString PrinterName() const;
+
+    // Handlers ---------------------------------------------------------------
+    // A text of label.dat [section] key beside the program; "Null" when missing.
+    static QString PrgMessage(const QString &section, const QString &key);
+    void PrintOption1Click();
+    void PrinterComboBoxChange();
+    void Button4Click();
+    void Button5Click();
+    void OKBtnClick();
+    void CancelBtnClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FillPrinterList();
+
+    plat::PrintSink *m_printer;
+};
