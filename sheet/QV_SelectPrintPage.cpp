@@ -252,7 +252,7 @@ void TQV_SelectPrintPageFrm::Button4Click()
 void TQV_SelectPrintPageFrm::Button5Click()
 {
     OffSet->raise();
-    OffSet->setVisible(!OffSet->isVisible());
+    OffSet->setVisible(OffSet->isHidden());
 }
 
 void TQV_SelectPrintPageFrm::OKBtnClick()
