@@ -136,7 +136,7 @@ TQV_LabelPreviewForm::TQV_LabelPreviewForm(TQV_WorkLabel &owner, QWidget *parent
     connect(Tz_BitBtn5, &QPushButton::clicked, this, [this] { done(plat::mrCancel); });
     connect(FromPage, &QSpinBox::valueChanged, this, [this] { UpdateStatus(); });
 
-    MakePrintSink = [] { return std::unique_ptr<plat::PrintSink>(new plat::PrinterPrintSink); };
+    MakePrintSink = [] { return std::shared_ptr<plat::PrintSink>(new plat::PrinterPrintSink); };
     PrnStateIniPath = plat::userFolder() + QStringLiteral("/Vellora.Ini");
 
     m_ready = true;
@@ -201,7 +201,7 @@ QSize TQV_LabelPreviewForm::PageSizePixels() const
                      plat::Round(plat::Round(dpiY * inches(s.PageHeight())) * double(m_zoom) / 100));
     // No stock size: the printer's page, else letter paper; the document's
     // stock is left as it is.
-    std::unique_ptr<plat::PrintSink> sink = MakePrintSink ? MakePrintSink() : nullptr;
+    std::shared_ptr<plat::PrintSink> sink = MakePrintSink ? MakePrintSink() : nullptr;
     if (sink && !sink->printerNames().isEmpty()) {
         const QSize paper = sink->paperSizePixels();
         return QSize(plat::Round(paper.width() * double(m_zoom) / 100),
@@ -380,7 +380,7 @@ void TQV_LabelPreviewForm::PrintBtnClick()
         }
     }
 
-    std::unique_ptr<plat::PrintSink> sink = MakePrintSink ? MakePrintSink() : nullptr;
+    std::shared_ptr<plat::PrintSink> sink = MakePrintSink ? MakePrintSink() : nullptr;
     if (!sink)
         return;
     m_owner.PreviewMode = false;

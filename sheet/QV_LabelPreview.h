@@ -37,7 +37,7 @@ public:
     // The range dialog: nullopt for Cancel. Unset, nothing is printed.
     using SelectRange = std::function<std::optional<PreviewPrintChoice>(QWidget *parent, int pageCount)>;
     // Makes the sink a chosen range is printed on (the printer by default).
-    using SinkFactory = std::function<std::unique_ptr<plat::PrintSink>()>;
+    using SinkFactory = std::function<std::shared_ptr<plat::PrintSink>()>;
 
     explicit TQV_LabelPreviewForm(TQV_WorkLabel &owner, QWidget *parent = nullptr);
     ~TQV_LabelPreviewForm() override;
