@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/PrintSink.h"
 #include "sheet/LabelSize.h"
+#include "sheet/QV_Commlib.h"
 #include "sheet/WorkLabel.h"
 
 #include <QApplication>
@@ -151,6 +152,13 @@ TQV_LabelPreviewForm::TQV_LabelPreviewForm(TQV_WorkLabel &owner, QWidget *parent
 
 TQV_LabelPreviewForm::~TQV_LabelPreviewForm() = default;
 
+void TQV_LabelPreviewForm::SetPrintSinkFactory(SinkFactory factory)
+{
+    MakePrintSink = std::move(factory);
+    m_printerPage.reset();
+    LayoutPage();
+}
+
 void TQV_LabelPreviewForm::LoadTexts()
 {
     const plat::IniFile ini = plat::IniFile::forProgramFile(m_owner.LabelDatPath);
@@ -162,6 +170,13 @@ void TQV_LabelPreviewForm::LoadTexts()
     Tz_BitBtn3->setText(text("Btn_Zoom", QStringLiteral("확대/축소 ")));
     Tz_BitBtn4->setText(text("Btn_Print", QStringLiteral("인쇄")));
     Tz_BitBtn5->setText(text("Btn_Close", QStringLiteral("닫기")));
+    for (QPushButton *b : {Btn_PrePage, Btn_NextPage, Tz_BitBtn3, Tz_BitBtn4, Tz_BitBtn5}) {
+        QFont font = b->font();
+        FontCharset charset{};
+        SetFontFromIni(font, charset, ProgramFolder + QStringLiteral("formlang.dat"), QStringLiteral("FontName"),
+                       QStringLiteral("FontName"), QStringLiteral("CharSet"));
+        b->setFont(font);
+    }
     FromPage->setToolTip(text("PageBtn", QStringLiteral(" ")));
     ZoomList->setToolTip(text("ZoomList", QStringLiteral(" ")));
 }
@@ -201,9 +216,12 @@ QSize TQV_LabelPreviewForm::PageSizePixels() const
                      plat::Round(plat::Round(dpiY * inches(s.PageHeight())) * double(m_zoom) / 100));
     // No stock size: the printer's page, else letter paper; the document's
     // stock is left as it is.
-    std::shared_ptr<plat::PrintSink> sink = MakePrintSink ? MakePrintSink() : nullptr;
-    if (sink && !sink->printerNames().isEmpty()) {
-        const QSize paper = sink->paperSizePixels();
+    if (!m_printerPage) {
+        std::shared_ptr<plat::PrintSink> sink = MakePrintSink ? MakePrintSink() : nullptr;
+        m_printerPage = sink && !sink->printerNames().isEmpty() ? sink->paperSizePixels() : QSize();
+    }
+    if (m_printerPage->isValid()) {
+        const QSize paper = *m_printerPage;
         return QSize(plat::Round(paper.width() * double(m_zoom) / 100),
                      plat::Round(paper.height() * double(m_zoom) / 100));
     }
@@ -405,7 +423,7 @@ void InstallPreviewWindow(TQV_WorkLabel &workLabel, TQV_LabelPreviewForm::Select
         if (selectRange)
             form.SelectPrintRange = selectRange;
         if (makeSink)
-            form.MakePrintSink = makeSink;
+            form.SetPrintSinkFactory(makeSink);
         form.SetPageCount(w.PrintEndPage());
         form.SetCurrentPage(1);
         plat::runModal(form);

@@ -43,7 +43,8 @@ public:
     ~TQV_LabelPreviewForm() override;
 
     SelectRange SelectPrintRange;
-    SinkFactory MakePrintSink;
+    // Replaces the sink factory (and forgets the printer page asked before).
+    void SetPrintSinkFactory(SinkFactory factory);
     // INI file holding [Vellora] PrnState; "TRUE" asks before printing.
     QString PrnStateIniPath;
 
@@ -93,6 +94,7 @@ private:
     QSize PageSizePixels() const;
 
     TQV_WorkLabel &m_owner;
+    SinkFactory MakePrintSink;
     PaintBox *m_paintBox = nullptr;
     QLabel *m_status1 = nullptr;
     QLabel *m_status2 = nullptr;
@@ -100,6 +102,8 @@ private:
     int m_zoom = 60;
     bool m_ready = true;
     bool m_firstPaint = true;
+    // The printer's page in its pixels, asked once (invalid: no printer).
+    mutable std::optional<QSize> m_printerPage;
     int m_pageLeft = 0, m_pageTop = 0, m_pageWidth = 0, m_pageHeight = 0;
 };
 
