@@ -1,0 +1,113 @@
+#pragma once
+// The print preview window: shows the pages the work label composes, one at a
+// time, on a gray background with a drop shadow; pages through them, toggles
+// between 60 % and 100 %, and prints a chosen range.
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QComboBox;
+class QStatusBar;
+class QWidget;
+class TQV_WorkLabel;
+namespace plat {
+class PrintSink;
+}
+
+// What the print range dialog answered with OK.
+struct PreviewPrintChoice {
+    QString topOffset;  // texts as typed; must read as numbers
+    QString leftOffset;
+    int rangeItem = 0;  // 0 all pages, 1 one page, 2 from..to
+    int onePage = 1;
+    int fromPage = 1;
+    int toPage = 1;
+};
+
+class TQV_LabelPreviewForm : public QDialog {
+public:
+    // The range dialog: nullopt for Cancel. Unset, nothing is printed.
+    using SelectRange = std::function<std::optional<PreviewPrintChoice>(QWidget *parent, int pageCount)>;
+    // Makes the sink a chosen range is printed on (the printer by default).
+    using SinkFactory = std::function<std::shared_ptr<plat::PrintSink>()>;
+
+    explicit TQV_LabelPreviewForm(TQV_WorkLabel &owner, QWidget *parent = nullptr);
+    ~TQV_LabelPreviewForm() override;
+
+    SelectRange SelectPrintRange;
+    // Replaces the sink factory (and forgets the printer page asked before).
+    void SetPrintSinkFactory(SinkFactory factory);
+    // INI file holding [Vellora] PrnState; "TRUE" asks before printing.
+    QString PrnStateIniPath;
+
+    void SetPageCount(int count);
+    int PageCount() const { return m_pageCount; }
+    // The page field (clamped to 1..page count).
+    void SetCurrentPage(int page);
+    int CurrentPage() const;
+    int Zoom() const { return m_zoom; }
+    bool Ready() const { return m_ready; }
+    // Page rectangle inside the paint box.
+    QRect PageRect() const { return QRect(m_pageLeft, m_pageTop, m_pageWidth, m_pageHeight); }
+    QSize PaintBoxSize() const;
+    QString StatusText() const;
+
+    void FormShow();
+    void NextPageBtnClick();
+    void PrePageBtnClick();
+    void ScrollBox1Click();
+    void PrintBtnClick();
+    // The paint box as it paints now.
+    QImage PaintBoxImage();
+    // Draws the gray background, the shadow, the white frame and the page.
+    void PaintBox1Paint(QPainter &painter, const QSize &boxSize);
+
+    QPushButton *Btn_PrePage = nullptr;
+    QPushButton *Btn_NextPage = nullptr;
+    QPushButton *Tz_BitBtn3 = nullptr;
+    QPushButton *Tz_BitBtn4 = nullptr;
+    QPushButton *Tz_BitBtn5 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    QSpinBox *FromPage = nullptr;
+    QComboBox *ZoomList = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class PaintBox;
+    void LoadTexts();
+    void LayoutPage();
+    void RenderPage();
+    void UpdateStatus();
+    // Page size in pixels at the current zoom.
+    QSize PageSizePixels() const;
+
+    TQV_WorkLabel &m_owner;
+    SinkFactory MakePrintSink;
+    PaintBox *m_paintBox = nullptr;
+    QLabel *m_status1 = nullptr;
+    QLabel *m_status2 = nullptr;
+    int m_pageCount = 1;
+    int m_zoom = 60;
+    bool m_ready = true;
+    bool m_firstPaint = true;
+    // The printer's page in its pixels, asked once (invalid: no printer).
+    mutable std::optional<QSize> m_printerPage;
+    int m_pageLeft = 0, m_pageTop = 0, m_pageWidth = 0, m_pageHeight = 0;
+};
+
+// Makes Preview open the window over the work label; the seams go to each
+// window it opens.
+void InstallPreviewWindow(TQV_WorkLabel &workLabel, TQV_LabelPreviewForm::SelectRange selectRange = {},
+                          TQV_LabelPreviewForm::SinkFactory makeSink = {});
