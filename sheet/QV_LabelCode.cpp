@@ -1,5 +1,7 @@
 #include "sheet/QV_LabelCode.h"
 
+#include "sheet/PanelBevels.h"
+
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 
@@ -154,26 +156,7 @@ void TQV_LabelCode::paintEvent(QPaintEvent *)
     QPainter p(this);
     // The panel of the class library: colour, outer and inner bevels; its
     // caption stays empty.
-    QRect r = rect();
-    auto frame = [&](TPanelBevel bevel) {
-        QColor top = plat::toQColor(plat::ColorToRGB(plat::clBtnHighlight));
-        QColor bottom = plat::toQColor(plat::ColorToRGB(plat::clBtnShadow));
-        if (bevel == bvLowered)
-            std::swap(top, bottom);
-        else if (bevel == bvSpace)
-            top = bottom = plat::toQColor(plat::ColorToRGB(FColor));
-        for (int j = 0; j < FBevelWidth && r.width() > 0 && r.height() > 0; ++j) {
-            p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), top);
-            p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), top);
-            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottom);
-            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottom);
-            r.adjust(1, 1, -1, -1);
-        }
-    };
-    if (FBevelOuter != bvNone)
-        frame(FBevelOuter);
-    if (FBevelInner != bvNone)
-        frame(FBevelInner);
+    const QRect r = DrawPanelBevels(p, rect(), PanelBevel(FBevelOuter), PanelBevel(FBevelInner), FBevelWidth, FColor);
     if (!FParentBackground)
         p.fillRect(r, plat::toQColor(plat::ColorToRGB(FColor)));
 

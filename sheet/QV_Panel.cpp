@@ -1,5 +1,7 @@
 #include "sheet/QV_Panel.h"
 
+#include "sheet/PanelBevels.h"
+
 #include "platform/Numbers.h"
 
 #include <QPaintEvent>
@@ -49,25 +51,7 @@ plat::TColor TQV_Panel::Lighten(plat::TColor color, int percent)
 // The panel of the class library: colour, outer and inner bevels, caption.
 void TQV_Panel::paintBasePanel(QPainter &p)
 {
-    QRect r = rect();
-    auto frame = [&](TPanelBevel bevel) {
-        QColor top = qc(plat::clBtnHighlight), bottom = qc(plat::clBtnShadow);
-        if (bevel == bvLowered)
-            std::swap(top, bottom);
-        else if (bevel == bvSpace)
-            top = bottom = qc(FColor);
-        for (int j = 0; j < FBevelWidth && r.width() > 0 && r.height() > 0; ++j) {
-            p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), top);
-            p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), top);
-            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottom);
-            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottom);
-            r.adjust(1, 1, -1, -1);
-        }
-    };
-    if (FBevelOuter != bvNone)
-        frame(FBevelOuter);
-    if (FBevelInner != bvNone)
-        frame(FBevelInner);
+    const QRect r = DrawPanelBevels(p, rect(), PanelBevel(FBevelOuter), PanelBevel(FBevelInner), FBevelWidth, FColor);
     p.fillRect(r, qc(FColor));
     if (!FCaption.isEmpty()) {
         p.setFont(font());

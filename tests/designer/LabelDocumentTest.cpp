@@ -2,6 +2,7 @@
 #include "designer/MainForm.h"
 #include "designer/ObjectRecord.h"
 
+#include "MainFormTestUtil.h"
 #include "StartupTestUtil.h"
 #include "datalist/DBModule.h"
 #include "objects/QV_TextEdit.h"
@@ -35,41 +36,8 @@ const QByteArray kLabelDat =
     "[OpenSave]\nFileExe=lbl\nFileFilter=Labels (*.lbl)|*.lbl\n"
     "[Spectype]\nSpecName=spec\ntype=db\n";
 
-struct Stock {
-    QString code;
-    double width, height; // inches
-    float hs, vs;
-    int columns, rows;
-};
-
-class StubNewJob : public NewJobSeam {
-public:
-    StubNewJob(Stock s, int *runs) : m_s(std::move(s)), m_runs(runs) {}
-    bool Execute(bool) override
-    {
-        if (m_runs)
-            ++*m_runs;
-        return true;
-    }
-    bool GetSelectedLabelSize(TQV_LabelSize &l) override
-    {
-        l.SetLabelCode(m_s.code);
-        l.SetPaper(QStringLiteral("A4"));
-        l.SetLabelKindType(QStringLiteral("주소"));
-        l.SetWidth(m_s.width);
-        l.SetHeight(m_s.height);
-        l.SetHorizSpace(m_s.hs);
-        l.SetVertSpace(m_s.vs);
-        l.SetColumns(uint16_t(m_s.columns));
-        l.SetRows(uint16_t(m_s.rows));
-        l.SetColor(plat::clWhite);
-        return true;
-    }
-
-private:
-    Stock m_s;
-    int *m_runs;
-};
+using mainformtest::Stock;
+using mainformtest::StubNewJob;
 
 // A stand-in for the one-line label: its record triggers the data-list copy.
 class FakeGuideLabel : public plat::GraphicControl {
@@ -120,7 +88,7 @@ protected:
     }
     void newSheet(TMainForm &f, const Stock &s)
     {
-        f.NewJobDialogFactory = [s, this](TMainForm *) { return std::make_unique<StubNewJob>(s, &newJobRuns); };
+        f.NewJobDialogFactory = [s, this](TMainForm *) { return std::make_unique<StubNewJob>(s, true, nullptr, &newJobRuns); };
         f.newBtnClick();
         ASSERT_NE(f.WorkLabel(), nullptr);
     }

@@ -38,11 +38,14 @@ struct Stock {
 // The new-job dialog stand-in: answers with a stock built by hand.
 class StubNewJob : public NewJobSeam {
 public:
-    StubNewJob(Stock s, bool confirm, QList<bool> *firstRuns) : m_s(s), m_confirm(confirm), m_firstRuns(firstRuns) {}
+    StubNewJob(Stock s, bool confirm, QList<bool> *firstRuns, int *runs = nullptr)
+        : m_s(s), m_confirm(confirm), m_firstRuns(firstRuns), m_runs(runs) {}
     bool Execute(bool firstRun) override
     {
         if (m_firstRuns)
             m_firstRuns->append(firstRun);
+        if (m_runs)
+            ++*m_runs;
         return m_confirm;
     }
     bool GetSelectedLabelSize(TQV_LabelSize &l) override
@@ -64,6 +67,7 @@ private:
     Stock m_s;
     bool m_confirm;
     QList<bool> *m_firstRuns;
+    int *m_runs;
 };
 
 class NamedObject : public plat::GraphicControl {

@@ -3,6 +3,7 @@
 // zoom, auto size, the metafile and the screen sheet's "dbnull" rule; and
 // the label's settings (escapement range, zoom fonts, style setters).
 #include "objects/QV_GuideLabel.h"
+#include "common/CanvasTestUtil.h"
 #include "platform/Canvas.h"
 #include "platform/Metafile.h"
 #include "platform/db/DataSet.h"
@@ -19,37 +20,9 @@
 
 namespace {
 
-QImage blank(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    const int dpm = int(96 / 0.0254 + 0.5);
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    return img;
-}
-
-plat::TColor px(const QImage &img, int x, int y)
-{
-    return plat::fromQColor(img.pixelColor(x, y));
-}
-
-// Smallest rectangle holding every pixel darker than mid grey inside area.
-QRect inkBox(const QImage &img, QRect area = QRect())
-{
-    if (area.isNull())
-        area = img.rect();
-    int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(img.pixel(x, y)) < 128) {
-                l = std::min(l, x);
-                t = std::min(t, y);
-                r = std::max(r, x);
-                b = std::max(b, y);
-            }
-    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
-}
+using canvastest::blank;
+using canvastest::inkBox;
+using canvastest::px;
 
 // A label with a pinned font, painted alone at (0, 0) of an image.
 struct Label {

@@ -2,6 +2,7 @@
 // alignment put it, zoom, background and frame, turned text, vertical
 // writing, the bound field, sizing by the text, and the metafile.
 #include "objects/QV_TextEdit.h"
+#include "common/CanvasTestUtil.h"
 #include "platform/Canvas.h"
 #include "platform/Metafile.h"
 
@@ -14,34 +15,17 @@
 
 namespace {
 
-QImage blank(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    const int dpm = int(96 / 0.0254 + 0.5);
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    return img;
-}
+using canvastest::blank;
+using canvastest::px;
 
-plat::TColor px(const QImage &img, int x, int y)
-{
-    return plat::fromQColor(img.pixelColor(x, y));
-}
-
-// Smallest rectangle holding every pixel darker than mid grey.
+// Smallest rectangle holding every pixel darker than mid grey in rows
+// fromY up to (not including) toY.
 QRect inkBox(const QImage &img, int fromY = 0, int toY = INT_MAX)
 {
-    int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
-    for (int y = fromY; y < std::min(toY, img.height()); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128) {
-                l = std::min(l, x);
-                t = std::min(t, y);
-                r = std::max(r, x);
-                b = std::max(b, y);
-            }
-    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+    const int bottom = std::min(toY, img.height());
+    if (fromY >= bottom)
+        return QRect();
+    return canvastest::inkBox(img, QRect(0, fromY, img.width(), bottom - fromY));
 }
 
 // A box with pinned font and lines, painted alone at (0, 0) of an image.

@@ -1,4 +1,4 @@
-#include "CanvasTestUtil.h"
+#include "common/CanvasTestUtil.h"
 #include "platform/ControlContainer.h"
 
 #include <QApplication>
