@@ -1,7 +1,9 @@
-// Merge printing of N records (one text box bound to a field per label) on a
-// 3 x 7 A4 stock into a PDF through the real print path. Counters: pages per
+// Merge printing of N records (a text box bound to a field, a one-line label
+// bound to another and a serial number per label) on a 3 x 7 A4 stock into a PDF through the real print path. Counters: pages per
 // second and the process's peak resident memory, which must not grow with N
 // (pages are streamed to the file, never all held).
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ControlContainer.h"
 #include "platform/PrintSink.h"
@@ -46,6 +48,24 @@ void BM_MergePrintPdf(benchmark::State &state)
     box->SetFieldName(QStringLiteral("Name"));
     box->SetFieldFlag(true);
     box->SetWWFMemo({QStringLiteral("Name")});
+    auto *city = new TQV_GuideLabel(&labels.panel);
+    city->SetParent(&labels.panel);
+    city->SetBounds(10, 60, 200, 20);
+    city->Font().SetName(QStringLiteral("DejaVu Sans"));
+    city->Font().SetSize(10);
+    city->SetFieldName(QStringLiteral("City"));
+    auto *serial = new TQV_SerialNumber(&labels.panel);
+    serial->SetParent(&labels.panel);
+    serial->SetBounds(10, 90, 150, 20);
+    serial->Font().SetName(QStringLiteral("DejaVu Sans"));
+    serial->Font().SetSize(10);
+    serial->SetPrefix(QStringLiteral("No. "));
+    serial->SetBuffCaption(QStringLiteral("{SerialNo}"));
+    serial->SetCipher(6);
+    serial->SetImsiSerialNum(1);
+    serial->SetStartNum(1);
+    serial->SetEndNum(int(records));
+    serial->SetIncNum(1);
 
     TQV_WorkLabel w;
     TQV_LabelSize &s = *w.LabelSize();

@@ -358,7 +358,9 @@ void TMainForm::buildToolBars()
     connect(ToolButton(QStringLiteral("ZoomOutBtn")), &QToolButton::clicked, this, [this] { ZoomOutBtnClick(); });
     connect(ToolButton(QStringLiteral("OpenBtn")), &QToolButton::clicked, this, [this] { OpenBtnClick(); });
     connect(ToolButton(QStringLiteral("SaveBtn")), &QToolButton::clicked, this, [this] { SaveBtnClick(); });
-    for (const char *n : {"NewBtn", "OpenBtn", "SaveBtn", "ZoominBtn", "ZoomOutBtn"})
+    connect(ToolButton(QStringLiteral("PreviewBtn")), &QToolButton::clicked, this, [this] { PreviewBtnClick(); });
+    connect(ToolButton(QStringLiteral("PrintBtn")), &QToolButton::clicked, this, [this] { PrintBtnClick(); });
+    for (const char *n : {"NewBtn", "OpenBtn", "SaveBtn", "ZoominBtn", "ZoomOutBtn", "PreviewBtn", "PrintBtn"})
         ToolButton(QLatin1String(n))->setEnabled(true);
 }
 
@@ -374,8 +376,9 @@ void TMainForm::buildMenus()
     N5 = FileMenu->addAction(QStringLiteral("저장하기"), this, [this] { N5Click(); });
     N6 = FileMenu->addAction(QStringLiteral("다른 이름으로 저장하기"), this, [this] { N6Click(); });
     FileMenu->addSeparator();
-    N10 = FileMenu->addAction(QStringLiteral("인쇄"));
-    N10->setEnabled(false);
+    N9 = FileMenu->addAction(QStringLiteral("미리보기"), this, [this] { N9Click(); });
+    N10 = FileMenu->addAction(QStringLiteral("인쇄"), this, [this] { PrintBtnClick(); });
+    N10->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     FileMenu->addSeparator();
     N11 = FileMenu->addAction(QStringLiteral("끝내기"), this, [this] { N11Click(); });
     N11->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));

@@ -5,6 +5,7 @@
 #include "datalist/SendDBName.h"
 #include "platform/Component.h"
 #include "platform/PageControl.h"
+#include "sheet/MergeCursor.h"
 #include "sheet/QV_Common.h"
 #include "sheet/SheetObject.h"
 
@@ -35,6 +36,10 @@ class TQV_TextEdit;
 class TQV_WorkLabel;
 class TStretchHandle;
 class TQV_WorkSpace;
+class TQV_DBGrid;
+namespace plat {
+class PrintSink;
+}
 
 int IntMin(int a, int b);
 int IntMax(int a, int b);
@@ -272,6 +277,17 @@ public:
     // its edit with the placeholder line.
     void CreateTextBox(const QPoint &start, const QPoint &end);
 
+    // ---- serial numbers (MainFormEdit.cpp) ----
+    // Insert menu item "일련번호".
+    QAction *N35 = nullptr;
+    // Creates a serial number through its dialog at a random place.
+    void SerialNoBtnClick();
+    // Runs the serial number dialog; on OK a serial number with the dialog's
+    // settings is put at start (height from the rectangle) and selected,
+    // unless its text is empty.
+    void CreateSerialNumber(const QPoint &start, const QPoint &end);
+    // ---- end of serial numbers ----
+
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);
     void CommitTextEdit();
@@ -284,6 +300,30 @@ public:
     QDateTime TextEditStartTime;
     bool PlaceholderFlag = false;
     bool TextChangedFlag = false;
+
+    // ---- printing and preview (MainFormPrint.cpp) ----
+    // Grids of the data list and of the barcode list (null until a list is shown).
+    TQV_DBGrid *WorkDBGrid = nullptr;
+    TQV_DBGrid *WorkBCDBGrid = nullptr;
+    // Lists read instead of the grids' data sets when set.
+    IMergeCursor *DataList = nullptr;
+    IMergeCursor *BarcodeList = nullptr;
+    // The sink a print goes to for the printer chosen; unset: the printer,
+    // or a PDF file asked for with the save dialog.
+    std::function<std::shared_ptr<plat::PrintSink>(TMainForm *, const QString &printerName)> PrintSinkFactory;
+    // Whether the label to be printed is a merge template.
+    bool IsDataBound();
+    void PreviewBtnClick();
+    void N9Click() { PreviewBtnClick(); }
+    void PrintBtnClick();
+    // Puts the current record and the label's serial numbers into the bound
+    // objects on the work space.
+    void MergeCurrentRecord();
+    // Null when the user cancelled the choice of a file.
+    std::shared_ptr<plat::PrintSink> MakePrintSink(const QString &printerName);
+    IMergeCursor *DataListCursor();
+    IMergeCursor *BarcodeListCursor();
+    QAction *N9 = nullptr;
 
     // ---- state ----
     TQV_WorkLabel *WorkLabel() const { return m_workLabel; }
@@ -355,6 +395,10 @@ private:
     void writePageBody(QIODevice &stream, plat::TTabSheet *page);
     void copyDataList(int32_t code, const QString &documentPath);
     QString m_writingPath;
+    void RunPrintDialog();
+    void InstallPreview(TQV_WorkLabel &workLabel);
+    void HandListsTo(TQV_WorkLabel &workLabel);
+    std::unique_ptr<DataSetCursor> m_dataCursor, m_barcodeCursor;
     void buildEditing();
     bool memoEvent(QEvent *event);
     // Lines of the memo's text wrapped at its width.

@@ -3,7 +3,9 @@
 #include "designer/MainForm.h"
 
 #include "designer/ObjectRecord.h"
+#include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/SerialNumber_Frm.h"
 #include "platform/Dialogs.h"
 #include "platform/Keys.h"
 #include "platform/Numbers.h"
@@ -117,8 +119,10 @@ void TMainForm::buildEditing()
     mnUnlock = N12->addAction(QStringLiteral("개체해제"), this, [this] { LockSelection(false); });
     mnGridSnap = N12->addAction(QStringLiteral("격자에 맞춤"), this, [this] { SetGridSnap(mnGridSnap->isChecked()); });
     mnGridSnap->setCheckable(true);
-    // Insert menu: the text box; the other kinds come with their units.
+    // Insert menu: the text box and the serial number; the other kinds come
+    // with their units.
     N30 = N29->addAction(QStringLiteral("텍스트상자"), this, [this] { TextBtnClick(); });
+    N35 = N29->addAction(QStringLiteral("일련번호"), this, [this] { SerialNoBtnClick(); });
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
@@ -127,6 +131,7 @@ void TMainForm::buildEditing()
         }
     };
     bind("TextBtn", &TMainForm::TextBtnClick);
+    bind("SerialNoBtn", &TMainForm::SerialNoBtnClick);
     bind("bringToFrontBtn", &TMainForm::bringToFrontBtnClick);
     bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
     bind("toBringBtn", &TMainForm::toBringBtnClick);
@@ -354,9 +359,27 @@ void TMainForm::StretchHandle1KeyDown(GraphicControl *sender, uint16_t &key, TSh
 void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
 {
     Q_UNUSED(sender);
-    // The property dialogs come with their own unit; a text box opens its
-    // in-place edit meanwhile.
-    if (auto *box = dynamic_cast<TQV_TextEdit *>(FirstSelected()))
+    // The first selected object's class decides; the dialogs of the other
+    // kinds come with their units.
+    GraphicControl *obj = FirstSelected();
+    if (auto *serial = dynamic_cast<TQV_SerialNumber *>(obj)) {
+        TSerialNumberForm dlg(this);
+        serial->SetAutoSize(false);
+        TSerialNumberForm::CopySerialNumber(dlg.tmpSerialNumber, serial);
+        if (runModal(dlg) == mrOk) {
+            TSerialNumberForm::CopySerialNumber(serial, dlg.tmpSerialNumber);
+            StretchHandle1->Detach();
+            if (Options.UndoModifyFlag)
+                TakeUndoSnapshot();
+        }
+        Modified = true;
+        return;
+    }
+    if (dynamic_cast<TQV_GuideLabel *>(obj)) {
+        ShowMessage(QStringLiteral("텍스트 편집할 수 있는 개체가 아닙니다."));
+        return;
+    }
+    if (auto *box = dynamic_cast<TQV_TextEdit *>(obj))
         BeginTextEdit(box);
 }
 
@@ -584,6 +607,46 @@ void TMainForm::CreateTextBox(const QPoint &start, const QPoint &end)
     ToolCode = 0;
     EnableLineGap(true);
     EnableShapeCombo(false);
+    WorkSpace->Content()->SetCursor(crDefault);
+}
+
+void TMainForm::SerialNoBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    WorkSpace->Content()->SetCursor(crCross);
+    StretchHandle1->Detach();
+    QRandomGenerator random(uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    const QPoint start(random.bounded(30, 70), random.bounded(30, 70));
+    CreateSerialNumber(start, start + QPoint(120, 30));
+}
+
+void TMainForm::CreateSerialNumber(const QPoint &start, const QPoint &end)
+{
+    TSerialNumberForm dlg(this);
+    if (runModal(dlg) == mrOk) {
+        auto *serial = new TQV_SerialNumber(this);
+        TSerialNumberForm::CopySerialNumber(serial, dlg.tmpSerialNumber);
+        serial->SetAutoSize(false);
+        serial->SetParent(WorkSpace->Content());
+        serial->SetBounds(start.x(), start.y(), 100, end.y() - start.y());
+        WireObject(serial);
+        serial->SetTransparent(true);
+        FontSizeBoxValue = serial->Font().Size();
+        const QString text = serial->Caption();
+        if (text.isEmpty()) {
+            delete serial;
+        } else {
+            if (Options.UndoCreateFlag)
+                TakeUndoSnapshot();
+            StretchHandle1->Attach(serial);
+            // The frame widens the object with it.
+            StretchHandle1->SetWidth((int(text.size()) + 1) * std::abs(serial->Font().Height()));
+        }
+    }
+    ToolCode = 0;
+    RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
+#include "platform/PrinterList.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/NewJob.h"
@@ -97,6 +98,8 @@ int VelloraProgramMain(int argc, char **argv)
     SetProgramFiles(QStringLiteral("Label.Dat"));
     // Documents name their objects by class.
     RegisterStreamClasses();
+    // The installed printers, and printing to PDF files beside them.
+    plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::CupsPrinterProvider>()));
 
     // The process id stands for the application window's handle: it names
     // this instance to an updater and in [OPENHANDLE].

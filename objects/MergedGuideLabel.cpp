@@ -49,6 +49,12 @@ QStringList WrapGuideLabelText(const QString &text, const plat::TFont &font, int
 QRect DrawMergedGuideLabel(TQV_WorkLabel &workLabel, plat::Canvas &canvas, QRect rect,
                            const MergedGuideLabelText &label)
 {
+    return DrawMergedGuideLabel(canvas, rect, label, [&workLabel](double p) { return workLabel.ScalePixelsY(p); });
+}
+
+QRect DrawMergedGuideLabel(plat::Canvas &canvas, QRect rect, const MergedGuideLabelText &label,
+                           const std::function<double(double)> &scaleY)
+{
     const QStringList lines = WrapGuideLabelText(label.text, label.font, label.width - 10);
 
     TQV_TextEdit box;
@@ -71,7 +77,7 @@ QRect DrawMergedGuideLabel(TQV_WorkLabel &workLabel, plat::Canvas &canvas, QRect
     box.SetAngle(label.escapement);
 
     const int top = rect.top();
-    const int bottom = plat::Round(workLabel.ScalePixelsY(box.Height()) + top);
+    const int bottom = plat::Round(scaleY(box.Height()) + top);
     rect = QRect(rect.left(), top, rect.width(), bottom - top);
 
     plat::Metafile mf;

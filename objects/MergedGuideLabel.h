@@ -5,6 +5,7 @@
 #include "objects/QV_TextEdit.h"
 
 #include <QRect>
+#include <functional>
 
 class TQV_WorkLabel;
 
@@ -31,3 +32,7 @@ QStringList WrapGuideLabelText(const QString &text, const plat::TFont &font, int
 // rectangle used is returned.
 QRect DrawMergedGuideLabel(TQV_WorkLabel &workLabel, plat::Canvas &canvas, QRect rect,
                            const MergedGuideLabelText &label);
+// The same on any canvas: scaleY turns a height in label pixels into the
+// canvas units of rect.
+QRect DrawMergedGuideLabel(plat::Canvas &canvas, QRect rect, const MergedGuideLabelText &label,
+                           const std::function<double(double)> &scaleY);

@@ -170,6 +170,47 @@ PrinterStatusInfo FixedPrinterProvider::printerInfo(const QString &name) const
     return info;
 }
 
+QString pdfFilePrinterName()
+{
+    return QStringLiteral("PDF 파일로 인쇄");
+}
+
+bool isPdfFilePrinter(const QString &name)
+{
+    return name.trimmed().compare(pdfFilePrinterName(), Qt::CaseInsensitive) == 0;
+}
+
+WithPdfFilePrinter::WithPdfFilePrinter(std::shared_ptr<PrinterProvider> inner) : m_inner(std::move(inner)) {}
+
+QStringList WithPdfFilePrinter::printerNames() const
+{
+    QStringList names = m_inner ? m_inner->printerNames() : QStringList();
+    names.removeIf([](const QString &n) { return isPdfFilePrinter(n); });
+    names << pdfFilePrinterName();
+    return names;
+}
+
+QString WithPdfFilePrinter::defaultPrinter() const
+{
+    return m_inner ? m_inner->defaultPrinter() : QString();
+}
+
+PrinterStatusInfo WithPdfFilePrinter::printerInfo(const QString &name) const
+{
+    if (isPdfFilePrinter(name)) {
+        PrinterStatusInfo info;
+        info.driver = QStringLiteral("PDF");
+        info.port = QStringLiteral("FILE:");
+        info.ok = true;
+        return info;
+    }
+    if (m_inner)
+        return m_inner->printerInfo(name);
+    PrinterStatusInfo none;
+    none.error = QStringLiteral("no such printer");
+    return none;
+}
+
 std::shared_ptr<PrinterProvider> printerProvider()
 {
     std::lock_guard lock(providerMutex);

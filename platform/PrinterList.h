@@ -96,6 +96,24 @@ private:
     QString m_default;
 };
 
+// Another provider's printers followed by one entry that prints to PDF
+// files (driver "PDF", port "FILE:"), so that a machine without printers can
+// still print. The entry is never the default printer.
+class WithPdfFilePrinter : public PrinterProvider {
+public:
+    explicit WithPdfFilePrinter(std::shared_ptr<PrinterProvider> inner);
+    QStringList printerNames() const override;
+    QString defaultPrinter() const override;
+    PrinterStatusInfo printerInfo(const QString &name) const override;
+
+private:
+    std::shared_ptr<PrinterProvider> m_inner;
+};
+
+// Name of the PDF file entry.
+QString pdfFilePrinterName();
+bool isPdfFilePrinter(const QString &name);
+
 // The provider the program uses (CUPS unless one was installed).
 std::shared_ptr<PrinterProvider> printerProvider();
 // Installs a provider; nullptr goes back to CUPS.

@@ -153,6 +153,8 @@ public:
     int DeviceDpiX = 96;
     int DeviceDpiY = 96;
     QPoint DevicePhysicalOffset;
+    // Title of the print jobs (the print command sets the program's name).
+    QString PrintJobTitle = QStringLiteral("Vellora");
     // Shows the preview window over PreviewImage (page count PrintEndPage);
     // without it Preview only builds page 1.
     std::function<void(TQV_WorkLabel &)> ShowPreviewWindow;

@@ -155,7 +155,7 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
     w.DeviceDpiY = sink.dpiY();
     w.DevicePhysicalOffset = sink.physicalOffset();
 
-    if (!sink.beginDoc(QStringLiteral("Vellora"))) {
+    if (!sink.beginDoc(w.PrintJobTitle)) {
         result.ok = false;
         result.message = sink.errorText();
         return result;

@@ -117,6 +117,28 @@ TEST(PrinterList, InjectedProviderGivesNamesDefaultAndInfo)
     setPrinterProvider(nullptr);
 }
 
+TEST(PrinterList, PdfFileEntryFollowsTheInstalledPrinters)
+{
+    const WithPdfFilePrinter withPdf(twoPrinters());
+    EXPECT_EQ(withPdf.printerNames(), (QStringList{QStringLiteral("Office Laser"), QStringLiteral("Label Printer"),
+                                                   pdfFilePrinterName()}));
+    EXPECT_EQ(withPdf.defaultPrinter(), QStringLiteral("Label Printer"));
+    EXPECT_EQ(withPdf.printerInfo(QStringLiteral("Office Laser")).driver, QStringLiteral("HP LaserJet 4"));
+    const PrinterStatusInfo pdf = withPdf.printerInfo(pdfFilePrinterName());
+    EXPECT_TRUE(pdf.ok);
+    EXPECT_EQ(pdf.driver, QStringLiteral("PDF"));
+    EXPECT_EQ(pdf.statusCode, 0u);
+    EXPECT_FALSE(withPdf.printerInfo(QStringLiteral("Nowhere")).ok);
+
+    // Without printers the entry stands alone and is no default; it is listed once.
+    const WithPdfFilePrinter alone(std::make_shared<FixedPrinterProvider>(
+        QList<PrinterDescription>{{pdfFilePrinterName(), QString(), QString(), 3, {}}}, QString()));
+    EXPECT_EQ(alone.printerNames(), QStringList{pdfFilePrinterName()});
+    EXPECT_TRUE(alone.defaultPrinter().isEmpty());
+    EXPECT_TRUE(isPdfFilePrinter(QStringLiteral(" ") + pdfFilePrinterName()));
+    EXPECT_FALSE(isPdfFilePrinter(QStringLiteral("PDF")));
+}
+
 TEST(PrinterList, ChoosingPrinters)
 {
     RecordingPrintSink sink(twoPrinters());

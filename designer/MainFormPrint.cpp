@@ -1,0 +1,454 @@
+// The print and preview commands of the main window: they hand the work
+// label the document, the range chosen in the print dialog and the data
+// lists, let it print or preview, and put the design surface back as it was.
+#include "designer/MainForm.h"
+#include "designer/PrintFrm.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_SerialNumber.h"
+#include "platform/Dialogs.h"
+#include "platform/PrintSink.h"
+#include "platform/PrinterList.h"
+#include "sheet/LabelSize.h"
+#include "sheet/MergeCursor.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/QV_DBGrid.h"
+#include "sheet/QV_LabelPreview.h"
+#include "sheet/QV_SelectPrintPage.h"
+#include "sheet/QV_WorkSpace.h"
+#include "sheet/WorkLabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kJobTitle = QStringLiteral("벨로라");
+
+bool isDbf(const TSendDBName &name)
+{
+    return QFileInfo(name.FileName).suffix().toLower() == QLatin1String("dbf");
+}
+
+uint16_t toWord(int64_t v)
+{
+    return uint16_t(std::clamp<int64_t>(v, 0, 65535));
+}
+
+// The surface's drawing is held while the commands move objects about.
+class UpdatesHeld {
+public:
+    explicit UpdatesHeld(QWidget *w) : m_w(w), m_was(w->updatesEnabled()) { w->setUpdatesEnabled(false); }
+    ~UpdatesHeld() { m_w->setUpdatesEnabled(m_was); }
+
+private:
+    QWidget *m_w;
+    bool m_was;
+};
+
+// Scroll positions of the work space, put to 0 and back.
+class ScrollKept {
+public:
+    explicit ScrollKept(TQV_WorkSpace *ws)
+        : m_ws(ws), m_v(ws->VertScrollBar().Position()), m_h(ws->HorzScrollBar().Position())
+    {
+        ws->VertScrollBar().SetPosition(0);
+        ws->HorzScrollBar().SetPosition(0);
+    }
+    ~ScrollKept()
+    {
+        m_ws->VertScrollBar().SetPosition(m_v);
+        m_ws->HorzScrollBar().SetPosition(m_h);
+    }
+
+private:
+    TQV_WorkSpace *m_ws;
+    int m_v, m_h;
+};
+
+bool parseMillimetres(const QString &text, double &value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        plat::ShowMessage(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return ok;
+}
+
+} // namespace
+
+// ---- lists ----------------------------------------------------------------
+
+IMergeCursor *TMainForm::DataListCursor()
+{
+    if (DataList)
+        return DataList;
+    plat::db::DataSet *set = WorkDBGrid ? WorkDBGrid->DataSet() : nullptr;
+    if (!m_dataCursor || m_dataCursor->dataSet() != set)
+        m_dataCursor = std::make_unique<DataSetCursor>(set);
+    return m_dataCursor.get();
+}
+
+IMergeCursor *TMainForm::BarcodeListCursor()
+{
+    if (BarcodeList)
+        return BarcodeList;
+    plat::db::DataSet *set = WorkBCDBGrid ? WorkBCDBGrid->DataSet() : nullptr;
+    if (!m_barcodeCursor || m_barcodeCursor->dataSet() != set)
+        m_barcodeCursor = std::make_unique<DataSetCursor>(set);
+    return m_barcodeCursor.get();
+}
+
+void TMainForm::HandListsTo(TQV_WorkLabel &w)
+{
+    w.DataGrid = WorkDBGrid;
+    w.BarcodeGrid = WorkBCDBGrid;
+    w.DataList = DataList;
+    w.BarcodeList = BarcodeList;
+}
+
+// ---- the merge test ------------------------------------------------------------
+
+bool TMainForm::IsDataBound()
+{
+    std::vector<plat::GraphicControl *> objects;
+    if (EditingMaster) {
+        if (plat::ControlContainer *p = LabelPageControl->Panel(0, 0))
+            for (plat::GraphicControl *c : p->controls())
+                objects.push_back(c);
+    } else {
+        plat::ControlContainer *content = WorkSpace->Content();
+        for (int i = 0; i < content->ControlCount(); ++i)
+            if (isModelObject(content->Controls(i)))
+                objects.push_back(content->Controls(i));
+    }
+    for (plat::GraphicControl *c : objects) {
+        // A serial number counts whatever its field.
+        if (dynamic_cast<TQV_SerialNumber *>(c))
+            return true;
+        if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
+            return true;
+        // 1D and 2D barcodes with a field join this test with their classes.
+    }
+    return false;
+}
+
+void TMainForm::MergeCurrentRecord()
+{
+    if (!m_workLabel)
+        return;
+    const TQV_LabelSize &s = *m_workLabel->LabelSize();
+    IMergeCursor *data = DataListCursor();
+    const QString dbNull = ReadIniString(m_workLabel->LabelDatPath.isEmpty() ? IniFileName : m_workLabel->LabelDatPath,
+                                         QStringLiteral("Option"), QStringLiteral("dbnull"));
+    plat::ControlContainer *content = WorkSpace->Content();
+    for (int i = 0; i < content->ControlCount(); ++i) {
+        plat::GraphicControl *c = content->Controls(i);
+        if (auto *sn = dynamic_cast<TQV_SerialNumber *>(c)) {
+            const int64_t perSheet = int64_t(s.Columns()) * s.Rows();
+            sn->SetStartNum(sn->ImsiSerialNum() + perSheet * (CurrentLabel - 1) * sn->IncNum());
+            sn->Invalidate();
+        } else if (auto *g = dynamic_cast<TQV_GuideLabel *>(c)) {
+            if (g->FieldName().isEmpty() || !data || !data->IsOpen() || data->RecordCount() == 0)
+                continue;
+            QString value;
+            if (!data->FieldValue(g->FieldName(), value))
+                continue;
+            QString caption = value + g->ADDHono();
+            if (caption.isEmpty())
+                caption = dbNull;
+            g->SetCaption(caption);
+        }
+    }
+}
+
+// ---- printers ---------------------------------------------------------------
+
+std::shared_ptr<plat::PrintSink> TMainForm::MakePrintSink(const QString &printerName)
+{
+    if (PrintSinkFactory)
+        return PrintSinkFactory(this, printerName);
+    if (plat::isPdfFilePrinter(printerName)) {
+        FileDialogRequest request;
+        request.save = true;
+        request.title = printerName;
+        const QString base = DocumentPath.isEmpty() ? QStringLiteral("label") : QFileInfo(DocumentPath).completeBaseName();
+        request.fileName = base + QStringLiteral(".pdf");
+        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        request.defaultExt = QStringLiteral("pdf");
+        QString path = FileDialogHandler ? FileDialogHandler(this, request) : QString();
+        if (path.isEmpty())
+            return nullptr;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        auto sink = std::make_shared<plat::PdfPrintSink>(path);
+        return sink;
+    }
+    auto sink = std::make_shared<plat::PrinterPrintSink>();
+    if (!printerName.isEmpty())
+        sink->setPrinterName(printerName);
+    return sink;
+}
+
+void TMainForm::InstallPreview(TQV_WorkLabel &w)
+{
+    // The range dialog's printer is kept for the sink of that print only.
+    auto chosen = std::make_shared<std::optional<QString>>();
+    auto select = [chosen](QWidget *parent, int) -> std::optional<PreviewPrintChoice> {
+        TQV_SelectPrintPageFrm dialog(parent);
+        if (plat::runModal(dialog) != plat::mrOk)
+            return std::nullopt;
+        *chosen = dialog.PrinterName();
+        PreviewPrintChoice c;
+        c.leftOffset = dialog.LeftMarginText();
+        c.topOffset = dialog.TopMarginText();
+        c.rangeItem = dialog.PrintOptionIndex();
+        c.onePage = dialog.OnlyPage();
+        c.fromPage = dialog.FromPage();
+        c.toPage = dialog.ToPage();
+        return c;
+    };
+    auto sink = [this, chosen]() -> std::shared_ptr<plat::PrintSink> {
+        if (chosen->has_value()) {
+            const QString name = **chosen;
+            chosen->reset();
+            return MakePrintSink(name);
+        }
+        // Only the page size is asked: never a file name.
+        const QString def = plat::printerProvider()->defaultPrinter();
+        if (PrintSinkFactory)
+            return PrintSinkFactory(this, def);
+        if (def.isEmpty() || plat::isPdfFilePrinter(def))
+            return std::make_shared<plat::PdfPrintSink>(QString());
+        return MakePrintSink(def);
+    };
+    InstallPreviewWindow(w, select, sink);
+}
+
+// ---- preview ---------------------------------------------------------------
+
+void TMainForm::PreviewBtnClick()
+{
+    if (!CheckLabelChosen())
+        return;
+    FinishTextEdit();
+    AutoSaveTimer->stop();
+    TQV_WorkLabel &w = *m_workLabel;
+    {
+        UpdatesHeld held(this);
+        ScrollKept scroll(QV_WorkSpace1);
+        if (!w.ShowPreviewWindow)
+            InstallPreview(w);
+
+        HandListsTo(w);
+        w.LabelPageControl = LabelPageControl;
+        w.MasterPageControl = MasterPageControl;
+        w.EditingMaster = EditingMaster;
+        w.MergeMode = IsDataBound();
+        w.CurrentPage = CurrentPage;
+        w.CurrentLabel = CurrentLabel;
+        w.StartCellColumn = 1;
+        w.StartCellRow = 1;
+        w.FirstPage = 1;
+
+        if (w.MergeMode) {
+            w.DataListIsDbf = isDbf(DataListName);
+            w.BarcodeListIsDbf = isDbf(BarcodeListName);
+            if (EditingMaster)
+                StoreWorkSpaceObjects();
+            const uint16_t zoom = w.ZoomPercent();
+            w.SetZoomPercent(100);
+            IMergeCursor *barcode = BarcodeListCursor();
+            IMergeCursor *data = DataListCursor();
+            const int64_t barcodeRec = barcode->IsOpen() ? barcode->RecNo() : 0;
+            const int64_t dataRec = data->IsOpen() ? data->RecNo() : 0;
+            w.PreviewMerge();
+            if (barcode->IsOpen() && barcodeRec > 0)
+                barcode->SetRecNo(barcodeRec);
+            if (data->IsOpen() && dataRec > 0)
+                data->SetRecNo(dataRec);
+            w.SetZoomPercent(zoom);
+            if (EditingMaster)
+                LoadPanelObjects(false);
+        } else {
+            StoreWorkSpaceObjects();
+            w.Preview();
+            LoadPanelObjects(false);
+        }
+        MergeCurrentRecord();
+    }
+    WorkSpace->Content()->Invalidate();
+    if (Options.AutoSaveFlag)
+        AutoSaveTimer->start();
+}
+
+// ---- print -----------------------------------------------------------------
+
+void TMainForm::PrintBtnClick()
+{
+    if (!CheckLabelChosen())
+        return;
+    FinishTextEdit();
+    AutoSaveTimer->stop();
+    if (plat::printerProvider()->printerNames().isEmpty()) {
+        plat::ShowMessage(
+            QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
+    } else {
+        RunPrintDialog();
+        MergeCurrentRecord();
+    }
+    if (Options.AutoSaveFlag)
+        AutoSaveTimer->start();
+}
+
+void TMainForm::RunPrintDialog()
+{
+    TQV_WorkLabel &w = *m_workLabel;
+    const TQV_LabelSize &size = *w.LabelSize();
+    TPrintFrm dialog(this);
+    dialog.LayoutSheetPreview(size);
+    dialog.LabelPageControl = LabelPageControl;
+    dialog.MasterPageControl = MasterPageControl;
+    dialog.EditingMaster = EditingMaster;
+    dialog.DataGrid = WorkDBGrid;
+    dialog.BarcodeGrid = WorkBCDBGrid;
+    dialog.DataList = DataList;
+    dialog.BarcodeList = BarcodeList;
+    dialog.WorkSpace = WorkSpace->Content();
+    if (!w.LabelDatPath.isEmpty())
+        dialog.LabelDatPath = w.LabelDatPath;
+    const bool bound = IsDataBound();
+    dialog.SetPrintCounts(size, bound);
+
+    // The dialog's test print draws from the panels.
+    const bool stored = !bound || EditingMaster;
+    if (stored)
+        StoreWorkSpaceObjects();
+    if (bound) {
+        dialog.Chk_AllPrint->setEnabled(false);
+        dialog.Chk_DBPos->setEnabled(true);
+    } else {
+        dialog.Chk_DBPos->setEnabled(false);
+        dialog.Chk_DBPos->setChecked(false);
+    }
+    dialog.PageControl1->setCurrentIndex(0);
+    const int result = plat::runModal(dialog);
+    if (result != plat::mrOk) {
+        if (stored)
+            LoadPanelObjects(false);
+        return;
+    }
+
+    double left = 0, top = 0;
+    if (!parseMillimetres(dialog.LeftMargin->text(), left) || !parseMillimetres(dialog.TopMargin->text(), top)) {
+        if (stored)
+            LoadPanelObjects(false);
+        return;
+    }
+    // The printer chosen in the dialog; a PDF file is asked for here.
+    // No entry chosen (the default printer is not in the list): the first one.
+    QString printer = dialog.PrinterName();
+    if (printer.isEmpty() && dialog.PrinterComboBox->count() > 0)
+        printer = dialog.PrinterComboBox->itemText(0).trimmed();
+    std::shared_ptr<plat::PrintSink> sink = MakePrintSink(printer);
+    if (!sink) {
+        if (stored)
+            LoadPanelObjects(false);
+        return;
+    }
+
+    UpdatesHeld held(WorkSpace);
+    if (!bound)
+        LoadPanelObjects(false);
+    ScrollKept scroll(QV_WorkSpace1);
+
+    HandListsTo(w);
+    w.LabelPageControl = LabelPageControl;
+    w.MasterPageControl = MasterPageControl;
+    w.EditingMaster = EditingMaster;
+    w.MergeMode = bound;
+    w.CurrentPage = CurrentPage;
+    w.CurrentLabel = CurrentLabel;
+    w.SetTopMargin(top);
+    w.SetLeftMargin(left);
+
+    const int cols = size.Columns(), rows = size.Rows();
+    const int64_t R = dialog.Spe_Rows->value(), C = dialog.Spe_Columns->value(), P = dialog.Spe_Page->value();
+    const int64_t index = (P - 1) * rows * cols + (R - 1) * cols + C;
+    if (dialog.Rdo_Page->isChecked()) {
+        w.StartCellColumn = 1;
+        w.StartCellRow = 1;
+        w.FirstPage = toWord(dialog.Spe_pFrom->value());
+        w.SetPartPrint(false);
+        w.PartLabelCount = 1;
+    } else {
+        const bool all = dialog.Rdo_All->isChecked();
+        w.StartCellColumn = all ? 1 : toWord(C);
+        w.StartCellRow = all ? 1 : toWord(R);
+        w.FirstPage = all ? 1 : toWord(P);
+        w.SetPartPrint(dialog.Rdo_Part->isChecked());
+        w.SetFromLabel(toWord(all ? (R - 1) * cols + C : index));
+        w.SetStartRow(toWord(R));
+        w.SetStartColumn(toWord(C));
+        if (dialog.Rdo_Part->isChecked()) {
+            w.PartLabelCount = toWord(dialog.Spe_Sheet->value());
+            w.SetLabelCount(toWord(dialog.Spe_Sheet->value()));
+        }
+    }
+    w.SetCutLine(dialog.Chk_Cutline->isChecked());
+    w.RecordsFromStart = dialog.Chk_DBPos->isEnabled() && dialog.Chk_DBPos->isChecked();
+    w.SetPrintLabelPaper(false);
+    w.SetPrintSheet(toWord(dialog.Spe_PaperSheet->value()));
+    if (dialog.Chk_AllPrint->isChecked()) {
+        w.MergeMode = true;
+        // The template is the label on the work space, whichever it is.
+        if (!EditingMaster) {
+            w.CurrentPage = 1;
+            w.CurrentLabel = 1;
+        }
+    }
+
+    const uint16_t zoom = w.ZoomPercent();
+    if (w.MergeMode) {
+        if (EditingMaster)
+            StoreWorkSpaceObjects();
+        w.SetZoomPercent(100);
+    } else {
+        StoreWorkSpaceObjects();
+    }
+    w.PreviewMode = false;
+    w.DataListIsDbf = isDbf(DataListName);
+    w.BarcodeListIsDbf = isDbf(BarcodeListName);
+    w.PrintJobTitle = kJobTitle;
+
+    // The grids stay still while the run moves through the lists.
+    for (TQV_DBGrid *grid : {WorkDBGrid, WorkBCDBGrid})
+        if (grid)
+            grid->setUpdatesEnabled(false);
+    if (dialog.Rdo_Page->isChecked()) {
+        const PrintResult r = w.MergeMode
+                                  ? PrintMergePages(w, *sink, dialog.Spe_pFrom->value(), dialog.Spe_pTo->value())
+                                  : PrintDesignPages(w, *sink, dialog.Spe_pFrom->value(), dialog.Spe_pTo->value());
+        if (!r.ok)
+            plat::ShowMessage(r.message.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
+                                                  : QStringLiteral("인쇄하지 못했습니다.\n") + r.message);
+    } else {
+        w.PrintLabels(*sink);
+    }
+    for (TQV_DBGrid *grid : {WorkDBGrid, WorkBCDBGrid})
+        if (grid)
+            grid->setUpdatesEnabled(true);
+
+    if (w.MergeMode) {
+        w.SetZoomPercent(zoom);
+        if (EditingMaster)
+            LoadPanelObjects(false);
+    } else {
+        LoadPanelObjects(false);
+    }
+}

@@ -1,0 +1,517 @@
+// The print and preview commands of the main window: merge or page job,
+// the range of the print dialog handed to the work label, printers and PDF
+// files, and the design surface put back afterwards.
+#include "MainFormTestUtil.h"
+
+#include "../common/TestEnv.h"
+#include "designer/PrintFrm.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_SerialNumber.h"
+#include "objects/QV_TextEdit.h"
+#include "platform/PrintSink.h"
+#include "platform/PrinterList.h"
+#include "sheet/MergeCursor.h"
+#include "sheet/QV_LabelPreview.h"
+#include "sheet/QV_SelectPrintPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace mainformtest;
+
+namespace {
+
+const QString kNoLabel = QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오.");
+const QString kNoPrinter = QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오.");
+
+// A recorder that notes the zoom of the work label when a job starts.
+class ZoomNotingSink : public plat::RecordingPrintSink {
+public:
+    explicit ZoomNotingSink(TMainForm *form) : m_form(form) {}
+    QList<int> zooms;
+
+protected:
+    bool doBegin(const QString &title) override
+    {
+        zooms << m_form->WorkLabel()->ZoomPercent();
+        return RecordingPrintSink::doBegin(title);
+    }
+
+private:
+    TMainForm *m_form;
+};
+
+int darkPixels(const QImage &image, const QRect &r)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+class MainFormPrintTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
+            QList<plat::PrinterDescription>{{QStringLiteral("Recorder"), QStringLiteral("Test driver"),
+                                             QStringLiteral("usb://test"), 3, {}}},
+            QStringLiteral("Recorder")));
+        sink = std::make_shared<ZoomNotingSink>(form.get());
+        sink->setResolution(254, 254);
+        form->PrintSinkFactory = [this](TMainForm *, const QString &name) {
+            printers << name;
+            return sink;
+        };
+        // 3 x 2 labels of 2 x 1 inches on A4, 0.5 inch margins.
+        newSheet();
+        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
+        l.SetPageWidth(8.27);
+        l.SetPageHeight(11.69);
+        l.SetLeftMargin(0.5);
+        l.SetTopMargin(0.5);
+        form->FirstStart = false;
+        form->show();
+    }
+    void TearDown() override
+    {
+        plat::setPrinterProvider(nullptr);
+        MainFormTest::TearDown();
+    }
+
+    TQV_SerialNumber *addSerial(int first, int last, plat::ControlContainer *parent = nullptr)
+    {
+        auto *s = new TQV_SerialNumber(form.get());
+        s->SetParent(parent ? parent : content());
+        s->SetBounds(10, 10, 120, 30);
+        s->Font().SetName(QStringLiteral("DejaVu Sans"));
+        s->Font().SetSize(14);
+        s->SetBuffCaption(QStringLiteral("{SerialNo}"));
+        s->SetStartNum(first);
+        s->SetImsiSerialNum(first);
+        s->SetEndNum(last);
+        s->SetIncNum(1);
+        s->SetCipher(1);
+        if (!parent)
+            form->WireObject(s);
+        return s;
+    }
+    TQV_GuideLabel *addGuide(const QString &field, plat::ControlContainer *parent = nullptr)
+    {
+        auto *g = new TQV_GuideLabel(form.get());
+        g->SetParent(parent ? parent : content());
+        g->SetBounds(10, 50, 150, 30);
+        g->Font().SetName(QStringLiteral("DejaVu Sans"));
+        g->Font().SetSize(14);
+        g->SetCaption(QStringLiteral("label"));
+        g->SetFieldName(field);
+        if (!parent)
+            form->WireObject(g);
+        return g;
+    }
+    TQV_TextEdit *addBox(plat::ControlContainer *parent = nullptr)
+    {
+        auto *b = new TQV_TextEdit(form.get());
+        b->SetParent(parent ? parent : content());
+        b->SetBounds(20, 20, 150, 50);
+        b->Font().SetName(QStringLiteral("DejaVu Sans"));
+        b->Font().SetSize(20);
+        b->Brush().SetColor(plat::clBlack);
+        b->SetTransparent(false);
+        if (!parent)
+            form->WireObject(b);
+        return b;
+    }
+    // Answers the print dialog: setup fills its controls, then "인쇄".
+    void answerPrint(std::function<void(TPrintFrm &)> setup = {}, bool ok = true)
+    {
+        script.pushModal([this, setup, ok](QDialog &d) {
+            auto *p = dynamic_cast<TPrintFrm *>(&d);
+            ASSERT_NE(p, nullptr);
+            ++dialogs;
+            shownPage = p->PageControl1->currentIndex();
+            dbPosEnabled = p->Chk_DBPos->isEnabled();
+            allPrintEnabled = p->Chk_AllPrint->isEnabled();
+            if (setup)
+                setup(*p);
+            if (ok)
+                p->Button1Click();
+            else
+                p->done(plat::mrCancel);
+        });
+    }
+    int modalCount() const
+    {
+        int n = 0;
+        for (const auto &s : script.shown())
+            n += s.kind == plat::ShownDialog::Modal;
+        return n;
+    }
+    bool messageShown(const QString &text) const
+    {
+        for (const auto &s : script.shown())
+            if (s.text == text)
+                return true;
+        return false;
+    }
+
+    std::shared_ptr<ZoomNotingSink> sink;
+    QStringList printers;
+    int dialogs = 0;
+    int shownPage = -1;
+    bool dbPosEnabled = false;
+    bool allPrintEnabled = false;
+};
+
+} // namespace
+
+TEST_F(MainFormPrintTest, WhatMakesAMergeJob)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> add;
+        bool bound;
+    };
+    const Case cases[] = {
+        {"empty label", [] {}, false},
+        {"text box bound to a field", [this] { addBox()->SetFieldName(QStringLiteral("Name")); }, false},
+        {"one-line label without field", [this] { addGuide(QString()); }, false},
+        {"one-line label with field", [this] { addGuide(QStringLiteral("Name")); }, true},
+        {"serial number alone", [this] { addSerial(1, 5)->SetFieldName(QString()); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ClearWorkSpace();
+        c.add();
+        EXPECT_EQ(form->IsDataBound(), c.bound);
+    }
+}
+
+TEST_F(MainFormPrintTest, WhileTheMasterIsEditedLabelOneDecides)
+{
+    // The master carries a serial number, label 1 of page 1 nothing bound.
+    form->StoreWorkSpaceObjects();
+    form->EditingMaster = true;
+    form->LoadPanelObjects(false);
+    addSerial(1, 5);
+    EXPECT_FALSE(form->IsDataBound());
+    addGuide(QStringLiteral("Name"), panel(0, 0));
+    EXPECT_TRUE(form->IsDataBound());
+}
+
+TEST_F(MainFormPrintTest, WithoutALabelNothingHappens)
+{
+    TMainForm bare;
+    bare.PrintBtnClick();
+    bare.PreviewBtnClick();
+    int count = 0;
+    for (const auto &s : script.shown())
+        count += s.text == kNoLabel;
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(modalCount(), 0);
+}
+
+TEST_F(MainFormPrintTest, NoPrinterInstalledShowsTheMessageAndAutoSaveRunsAgain)
+{
+    plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>());
+    form->Options.AutoSaveFlag = true;
+    form->AutoSaveTimer->start();
+    form->PrintBtnClick();
+    EXPECT_TRUE(messageShown(kNoPrinter));
+    EXPECT_EQ(modalCount(), 0);
+    EXPECT_TRUE(form->AutoSaveTimer->isActive());
+}
+
+TEST_F(MainFormPrintTest, PagePrintOfTheWholeJobPutsTheSurfaceBack)
+{
+    TQV_TextEdit *box = addBox();
+    form->ChooseZoom(QStringLiteral("150 %"));
+    const QRect before = box->BoundsRect();
+    answerPrint([](TPrintFrm &p) {
+        p.Spe_PaperSheet->setValue(2);
+        p.Chk_Cutline->setChecked(true);
+    });
+    form->PrintBtnClick();
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(shownPage, 0);
+    EXPECT_FALSE(dbPosEnabled);
+    EXPECT_TRUE(allPrintEnabled);
+    EXPECT_EQ(printers, QStringList{QStringLiteral("Recorder")});
+    ASSERT_EQ(sink->jobs().size(), 1);
+    const auto &job = sink->jobs().first();
+    EXPECT_EQ(job.title, QStringLiteral("벨로라"));
+    EXPECT_EQ(job.copies, 2);
+    EXPECT_EQ(job.pages.size(), 1);
+    EXPECT_EQ(job.orientation, plat::PrintOrientation::Portrait);
+    EXPECT_TRUE(form->WorkLabel()->CutLine());
+    EXPECT_FALSE(form->WorkLabel()->PrintLabelPaper());
+    EXPECT_EQ(sink->zooms, QList<int>{150}); // a page job composes from the panels
+
+    // The text box prints in cell 1: 0.5 inch margin, 20 px = 52.9 units.
+    const QImage page = sink->renderPage(0, 0, 254);
+    EXPECT_GT(darkPixels(page, QRect(127 + 53, 127 + 53, 300, 100)), 1000);
+    // Back on the work space, where it was, at the zoom.
+    EXPECT_EQ(box->Parent(), content());
+    EXPECT_EQ(box->BoundsRect(), before);
+    EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 150);
+    EXPECT_EQ(panel(0, 0)->ControlCount(), 0);
+}
+
+TEST_F(MainFormPrintTest, CancelPrintsNothingAndKeepsTheOffsets)
+{
+    TQV_TextEdit *box = addBox();
+    const QRect before = box->BoundsRect();
+    WriteRegString(QString::fromLatin1(PrinterOffsetKey), QStringLiteral("LeftMargin"), QStringLiteral("1.5"),
+                   HKEY_LOCAL_MACHINE);
+    answerPrint([](TPrintFrm &p) { p.LeftMargin->setText(QStringLiteral("7")); }, false);
+    form->PrintBtnClick();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(sink->jobs().isEmpty());
+    EXPECT_EQ(box->Parent(), content());
+    EXPECT_EQ(box->BoundsRect(), before);
+    EXPECT_EQ(ReadRegString(QString::fromLatin1(PrinterOffsetKey), QStringLiteral("LeftMargin"), HKEY_LOCAL_MACHINE),
+              QStringLiteral("1.5"));
+}
+
+TEST_F(MainFormPrintTest, MergePrintComposesAtFullZoomAndComesBack)
+{
+    TQV_SerialNumber *serial = addSerial(1, 10);
+    form->ChooseZoom(QStringLiteral("80 %"));
+    const QRect before = serial->BoundsRect();
+    answerPrint();
+    form->PrintBtnClick();
+
+    EXPECT_TRUE(dbPosEnabled);
+    EXPECT_FALSE(allPrintEnabled);
+    EXPECT_EQ(sink->zooms, QList<int>{100});
+    ASSERT_EQ(sink->jobs().size(), 1);
+    EXPECT_EQ(sink->jobs().first().pages.size(), 2); // 10 numbers, 6 labels a sheet
+    EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 80);
+    EXPECT_EQ(serial->BoundsRect(), before);
+    EXPECT_EQ(serial->Parent(), content());
+    EXPECT_EQ(serial->StartNum(), 1);
+}
+
+TEST_F(MainFormPrintTest, TheRangeOfTheDialogReachesTheWorkLabel)
+{
+    addSerial(1, 30); // five sheets of six
+    struct Case {
+        const char *name;
+        std::function<void(TPrintFrm &)> choose;
+        int startColumn, startRow, firstPage;
+        bool part;
+        int partCount, fromLabel, storedRow, storedColumn;
+        int pages;
+    };
+    const Case cases[] = {
+        {"all",
+         [](TPrintFrm &p) {
+             p.Rdo_All->click();
+             p.Spe_Rows->setValue(2);
+             p.Spe_Columns->setValue(3);
+         },
+         1, 1, 1, false, -1, 6, 2, 3, 5},
+        {"from a start cell",
+         [](TPrintFrm &p) {
+             p.Rdo_Start->click();
+             p.Spe_Page->setValue(2);
+             p.Spe_Rows->setValue(2);
+             p.Spe_Columns->setValue(1);
+         },
+         1, 2, 2, false, -1, 10, 2, 1, 4},
+        {"part of a sheet",
+         [](TPrintFrm &p) {
+             p.Rdo_Part->click();
+             p.Spe_Rows->setValue(1);
+             p.Spe_Columns->setValue(2);
+             p.Spe_Sheet->setValue(4);
+         },
+         2, 1, 1, true, 4, 2, 1, 2, 1},
+        {"pages right after a part",
+         [](TPrintFrm &p) {
+             p.Rdo_Page->click();
+             p.Spe_pFrom->setValue(2);
+             p.Spe_pTo->setValue(3);
+         },
+         1, 1, 2, false, 1, 2, 1, 2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sink->clear();
+        answerPrint(c.choose);
+        form->PrintBtnClick();
+        const TQV_WorkLabel &w = *form->WorkLabel();
+        EXPECT_EQ(w.StartCellColumn, c.startColumn);
+        EXPECT_EQ(w.StartCellRow, c.startRow);
+        EXPECT_EQ(w.FirstPage, c.firstPage);
+        EXPECT_EQ(w.PartPrint(), c.part);
+        if (c.partCount >= 0)
+            EXPECT_EQ(w.PartLabelCount, c.partCount);
+        EXPECT_EQ(w.FromLabel(), c.fromLabel);
+        EXPECT_EQ(w.StartRow(), c.storedRow);
+        EXPECT_EQ(w.StartColumn(), c.storedColumn);
+        ASSERT_EQ(sink->jobs().size(), 1);
+        EXPECT_EQ(sink->jobs().first().pages.size(), c.pages);
+    }
+    // The page range printed both pages whole: the last cell of page 3 has ink.
+    const QImage page = sink->renderPage(0, 1, 254);
+    const int x = 127 + 2 * 508, y = 127 + 254;
+    EXPECT_GT(darkPixels(page, QRect(x, y, 508, 254)), 50);
+}
+
+TEST_F(MainFormPrintTest, TheLabelBeingEditedPrintsIntoEveryCell)
+{
+    // Label 2 is edited; label 1 stays empty.
+    form->SwitchLabel(2, 1);
+    addBox();
+    answerPrint([](TPrintFrm &p) { p.Chk_AllPrint->setChecked(true); });
+    form->PrintBtnClick();
+    ASSERT_EQ(sink->jobs().size(), 1);
+    const QImage page = sink->renderPage(0, 0, 254);
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        const int x = 127 + (cell % 3) * 508 + 53, y = 127 + (cell / 3) * 254 + 53;
+        EXPECT_GT(darkPixels(page, QRect(x, y, 300, 100)), 1000);
+    }
+    EXPECT_EQ(form->CurrentLabel, 2);
+    EXPECT_EQ(form->CurrentPage, 1);
+}
+
+TEST_F(MainFormPrintTest, OffsetsOfTheDialogMoveThePrint)
+{
+    addBox();
+    answerPrint([](TPrintFrm &p) {
+        p.LeftMargin->setText(QStringLiteral("10"));
+        p.TopMargin->setText(QStringLiteral("6"));
+    });
+    form->PrintBtnClick();
+    EXPECT_DOUBLE_EQ(form->WorkLabel()->LeftMargin(), 10.0);
+    EXPECT_DOUBLE_EQ(form->WorkLabel()->TopMargin(), 5.0); // the top offset is stored less 1 mm
+    EXPECT_EQ(ReadRegString(QString::fromLatin1(PrinterOffsetKey), QStringLiteral("LeftMargin"), HKEY_LOCAL_MACHINE),
+              QStringLiteral("10"));
+    // A text that is no number prints nothing and says why.
+    sink->clear();
+    answerPrint([](TPrintFrm &p) { p.TopMargin->setText(QStringLiteral("x")); });
+    form->PrintBtnClick();
+    EXPECT_TRUE(sink->jobs().isEmpty());
+    EXPECT_TRUE(messageShown(QStringLiteral("'x' is not a valid floating point value")));
+}
+
+TEST_F(MainFormPrintTest, PrintingToAPdfFileWritesEveryPage)
+{
+    plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::FixedPrinterProvider>()));
+    form->PrintSinkFactory = nullptr;
+    const QString dir = testenv::makeTempDir();
+    QStringList asked;
+    QString answer = dir + QStringLiteral("/labels");
+    form->FileDialogHandler = [&](TMainForm *, const FileDialogRequest &r) {
+        asked << r.fileName;
+        return answer;
+    };
+    addSerial(1, 14); // three sheets
+    answerPrint([](TPrintFrm &p) {
+        // Nothing is selected without a default printer; the first entry prints.
+        ASSERT_EQ(p.PrinterComboBox->count(), 1);
+        EXPECT_TRUE(p.PrinterName().isEmpty());
+    });
+    form->PrintBtnClick();
+    ASSERT_EQ(asked.size(), 1);
+    const QString path = dir + QStringLiteral("/labels.pdf");
+    ASSERT_TRUE(QFile::exists(path));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const auto m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), 3);
+
+    QProcess ppm;
+    const QString out = dir + QStringLiteral("/p3");
+    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                           QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
+                                           QStringLiteral("3"), QStringLiteral("-singlefile"), path, out});
+    ASSERT_TRUE(ppm.waitForFinished(30000));
+    const QImage page(out + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // Numbers 13 and 14 in the first two cells of the last sheet, nothing after.
+    EXPECT_GT(darkPixels(page, QRect(48 + 10, 48 + 10, 120, 30)), 20);
+    EXPECT_GT(darkPixels(page, QRect(48 + 192 + 10, 48 + 10, 120, 30)), 20);
+    EXPECT_EQ(darkPixels(page, QRect(48 + 384 + 10, 48 + 10, 120, 30)), 0);
+
+    // No file chosen: nothing printed, nothing said.
+    QFile::remove(path);
+    answer.clear();
+    const size_t shownBefore = script.shown().size();
+    answerPrint();
+    form->PrintBtnClick();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(script.shown().size(), shownBefore + 1); // the dialog alone
+}
+
+TEST_F(MainFormPrintTest, PreviewOfAMergeJobPutsListsAndZoomBack)
+{
+    MemoryMergeList list({QStringLiteral("Name")},
+                         {{QStringLiteral("Ann")}, {QStringLiteral("Bo")}, {QStringLiteral("Cy")},
+                          {QStringLiteral("Di")}, {QStringLiteral("Ed")}, {QStringLiteral("Fa")},
+                          {QStringLiteral("Gu")}});
+    list.SetRecNo(3);
+    form->DataList = &list;
+    TQV_GuideLabel *label = addGuide(QStringLiteral("Name"));
+    form->ChooseZoom(QStringLiteral("80 %"));
+    const QRect before = label->BoundsRect();
+    int zoomInside = 0, pages = 0;
+    script.pushModal([&](QDialog &d) {
+        auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+        ASSERT_NE(p, nullptr);
+        zoomInside = form->WorkLabel()->ZoomPercent();
+        pages = p->PageCount();
+    });
+    form->PreviewBtnClick();
+    EXPECT_EQ(zoomInside, 100);
+    EXPECT_EQ(pages, 2); // 7 records, 6 labels a sheet
+    EXPECT_EQ(list.RecNo(), 3);
+    EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 80);
+    EXPECT_EQ(label->BoundsRect(), before);
+    // The on-screen record is merged again.
+    EXPECT_EQ(label->Caption(), QStringLiteral("Cy"));
+}
+
+TEST_F(MainFormPrintTest, PreviewOfAPageJobAndPrintingFromIt)
+{
+    TQV_TextEdit *box = addBox();
+    form->ChooseZoom(QStringLiteral("150 %"));
+    const QRect before = box->BoundsRect();
+    bool printed = false;
+    script.pushModal([&](QDialog &d) {
+        auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->PageCount(), 1);
+        // Its print button asks for the range and prints on the printer chosen there.
+        script.pushModal([&](QDialog &r) {
+            auto *range = dynamic_cast<TQV_SelectPrintPageFrm *>(&r);
+            ASSERT_NE(range, nullptr);
+            range->OKBtnClick();
+        });
+        p->PrintBtnClick();
+        printed = true;
+    });
+    form->PreviewBtnClick();
+    EXPECT_TRUE(printed);
+    ASSERT_EQ(sink->jobs().size(), 1);
+    EXPECT_EQ(printers, QStringList{QStringLiteral("Recorder")});
+    EXPECT_EQ(box->Parent(), content());
+    EXPECT_EQ(box->BoundsRect(), before);
+    EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 150);
+}
