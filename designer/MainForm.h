@@ -321,6 +321,7 @@ public:
     void MergeCurrentRecord();
     // Null when the user cancelled the choice of a file.
     std::shared_ptr<plat::PrintSink> MakePrintSink(const QString &printerName);
+    // The lists the commands read (null when there is none).
     IMergeCursor *DataListCursor();
     IMergeCursor *BarcodeListCursor();
     QAction *N9 = nullptr;
@@ -398,7 +399,7 @@ private:
     void RunPrintDialog();
     void InstallPreview(TQV_WorkLabel &workLabel);
     void HandListsTo(TQV_WorkLabel &workLabel);
-    std::unique_ptr<DataSetCursor> m_dataCursor, m_barcodeCursor;
+    std::unique_ptr<IMergeCursor> m_dataCursor, m_barcodeCursor;
     void buildEditing();
     bool memoEvent(QEvent *event);
     // Lines of the memo's text wrapped at its width.

@@ -86,22 +86,12 @@ bool parseMillimetres(const QString &text, double &value)
 
 IMergeCursor *TMainForm::DataListCursor()
 {
-    if (DataList)
-        return DataList;
-    plat::db::DataSet *set = WorkDBGrid ? WorkDBGrid->DataSet() : nullptr;
-    if (!m_dataCursor || m_dataCursor->dataSet() != set)
-        m_dataCursor = std::make_unique<DataSetCursor>(set);
-    return m_dataCursor.get();
+    return GridListCursor(DataList, WorkDBGrid, m_dataCursor);
 }
 
 IMergeCursor *TMainForm::BarcodeListCursor()
 {
-    if (BarcodeList)
-        return BarcodeList;
-    plat::db::DataSet *set = WorkBCDBGrid ? WorkBCDBGrid->DataSet() : nullptr;
-    if (!m_barcodeCursor || m_barcodeCursor->dataSet() != set)
-        m_barcodeCursor = std::make_unique<DataSetCursor>(set);
-    return m_barcodeCursor.get();
+    return GridListCursor(BarcodeList, WorkBCDBGrid, m_barcodeCursor);
 }
 
 void TMainForm::HandListsTo(TQV_WorkLabel &w)
@@ -265,12 +255,12 @@ void TMainForm::PreviewBtnClick()
             w.SetZoomPercent(100);
             IMergeCursor *barcode = BarcodeListCursor();
             IMergeCursor *data = DataListCursor();
-            const int64_t barcodeRec = barcode->IsOpen() ? barcode->RecNo() : 0;
-            const int64_t dataRec = data->IsOpen() ? data->RecNo() : 0;
+            const int64_t barcodeRec = barcode && barcode->IsOpen() ? barcode->RecNo() : 0;
+            const int64_t dataRec = data && data->IsOpen() ? data->RecNo() : 0;
             w.PreviewMerge();
-            if (barcode->IsOpen() && barcodeRec > 0)
+            if (barcodeRec > 0 && barcode->IsOpen())
                 barcode->SetRecNo(barcodeRec);
-            if (data->IsOpen() && dataRec > 0)
+            if (dataRec > 0 && data->IsOpen())
                 data->SetRecNo(dataRec);
             w.SetZoomPercent(zoom);
             if (EditingMaster)

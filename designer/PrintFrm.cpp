@@ -11,6 +11,7 @@
 #include "platform/Metafile.h"
 #include "platform/Numbers.h"
 #include "platform/PrinterList.h"
+#include "sheet/FormControls.h"
 #include "sheet/LabelSize.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_Commlib.h"
@@ -67,46 +68,12 @@ int64_t serialSpan(const ISheetSerialNumber &s)
     return std::llabs(distance) / std::llabs(step) + 1;
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
+    auto *button = MakeFormControl<QPushButton>(parent, name, text, geometry);
     // Enter in an edit must not print.
     button->setAutoDefault(false);
     return button;
-}
-
-QGroupBox *makeGroup(QWidget *parent, const QString &name, const QString &title, const QRect &geometry)
-{
-    auto *group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    group->setGeometry(geometry);
-    return group;
-}
-
-QRadioButton *makeRadio(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *radio = new QRadioButton(text, parent);
-    radio->setObjectName(name);
-    radio->setGeometry(geometry);
-    return radio;
-}
-
-QCheckBox *makeCheck(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *check = new QCheckBox(text, parent);
-    check->setObjectName(name);
-    check->setGeometry(geometry);
-    return check;
 }
 
 TPrintSpinEdit *makeSpin(QWidget *parent, const QString &name, int min, int max, int maxLength,
@@ -391,63 +358,63 @@ void TPrintFrm::buildPrinterPage()
 {
     QWidget *page = TabSheet1;
 
-    GroupBox1 = makeGroup(page, QStringLiteral("GroupBox1"), QStringLiteral("프린터"), QRect(8, 6, 434, 136));
+    GroupBox1 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox1"), QStringLiteral("프린터"), QRect(8, 6, 434, 136));
     PrinterComboBox = new QComboBox(GroupBox1);
     PrinterComboBox->setObjectName(QStringLiteral("PrinterComboBox"));
     PrinterComboBox->setGeometry(12, 22, 300, 22);
     Button4 = makeButton(GroupBox1, QStringLiteral("Button4"), QStringLiteral("속성"), QRect(322, 20, 100, 26));
-    Label1 = makeLabel(GroupBox1, QStringLiteral("Label1"), QStringLiteral("상태 : "), QRect(12, 52, 56, 18));
-    lbl_state = makeLabel(GroupBox1, QStringLiteral("lbl_state"), QString(), QRect(70, 52, 352, 18));
-    Label2 = makeLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("종류 : "), QRect(12, 72, 56, 18));
-    lbl_PrinterName = makeLabel(GroupBox1, QStringLiteral("lbl_PrinterName"), QString(), QRect(70, 72, 352, 18));
-    Label3 = makeLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("위치 : "), QRect(12, 92, 56, 18));
-    lbl_port = makeLabel(GroupBox1, QStringLiteral("lbl_port"), QString(), QRect(70, 92, 352, 18));
-    Label4 = makeLabel(GroupBox1, QStringLiteral("Label4"), QStringLiteral("설명 : "), QRect(12, 112, 56, 18));
-    lbl_desc = makeLabel(GroupBox1, QStringLiteral("lbl_desc"), QString(), QRect(70, 112, 352, 18));
+    Label1 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label1"), QStringLiteral("상태 : "), QRect(12, 52, 56, 18));
+    lbl_state = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_state"), QString(), QRect(70, 52, 352, 18));
+    Label2 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label2"), QStringLiteral("종류 : "), QRect(12, 72, 56, 18));
+    lbl_PrinterName = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_PrinterName"), QString(), QRect(70, 72, 352, 18));
+    Label3 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label3"), QStringLiteral("위치 : "), QRect(12, 92, 56, 18));
+    lbl_port = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_port"), QString(), QRect(70, 92, 352, 18));
+    Label4 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label4"), QStringLiteral("설명 : "), QRect(12, 112, 56, 18));
+    lbl_desc = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_desc"), QString(), QRect(70, 112, 352, 18));
 
-    Label9 = makeLabel(page, QStringLiteral("Label9"),
+    Label9 = MakeFormControl<QLabel>(page, QStringLiteral("Label9"),
                        QStringLiteral("  **  좋은 퀄리티로 출력 하기 위해 용지종류를 라벨용지로 변경하여 출력 하여 "
                                       "주시기 바랍니다."),
                        QRect(8, 146, 434, 32));
     Label9->setWordWrap(true);
     setBlue(Label9);
-    Chk_DBPos = makeCheck(page, QStringLiteral("Chk_DBPos"), QStringLiteral("작업한 첫번째 라벨부터 출력시작"),
+    Chk_DBPos = MakeFormControl<QCheckBox>(page, QStringLiteral("Chk_DBPos"), QStringLiteral("작업한 첫번째 라벨부터 출력시작"),
                           QRect(8, 180, 434, 20));
     Chk_DBPos->setEnabled(false);
 
-    GroupBox2 = makeGroup(page, QStringLiteral("GroupBox2"), QStringLiteral("인쇄범위"), QRect(8, 204, 200, 152));
-    Rdo_All = makeRadio(GroupBox2, QStringLiteral("Rdo_All"), QStringLiteral("전체"), QRect(12, 22, 120, 20));
+    GroupBox2 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox2"), QStringLiteral("인쇄범위"), QRect(8, 204, 200, 152));
+    Rdo_All = MakeFormControl<QRadioButton>(GroupBox2, QStringLiteral("Rdo_All"), QStringLiteral("전체"), QRect(12, 22, 120, 20));
     Rdo_All->setChecked(true);
-    Rdo_Start = makeRadio(GroupBox2, QStringLiteral("Rdo_Start"), QStringLiteral("시작위치"), QRect(12, 46, 120, 20));
-    Rdo_Part = makeRadio(GroupBox2, QStringLiteral("Rdo_Part"), QStringLiteral("일부분"), QRect(12, 70, 70, 20));
+    Rdo_Start = MakeFormControl<QRadioButton>(GroupBox2, QStringLiteral("Rdo_Start"), QStringLiteral("시작위치"), QRect(12, 46, 120, 20));
+    Rdo_Part = MakeFormControl<QRadioButton>(GroupBox2, QStringLiteral("Rdo_Part"), QStringLiteral("일부분"), QRect(12, 70, 70, 20));
     Spe_Sheet = makeSpin(GroupBox2, QStringLiteral("Spe_Sheet"), 1, 999999, 0, QRect(86, 68, 74, 22));
-    lbl_Sheet = makeLabel(GroupBox2, QStringLiteral("lbl_Sheet"), QStringLiteral("개"), QRect(164, 71, 24, 18));
-    Rdo_Page = makeRadio(GroupBox2, QStringLiteral("Rdo_Page"), QStringLiteral("페이지"), QRect(12, 94, 120, 20));
+    lbl_Sheet = MakeFormControl<QLabel>(GroupBox2, QStringLiteral("lbl_Sheet"), QStringLiteral("개"), QRect(164, 71, 24, 18));
+    Rdo_Page = MakeFormControl<QRadioButton>(GroupBox2, QStringLiteral("Rdo_Page"), QStringLiteral("페이지"), QRect(12, 94, 120, 20));
     Spe_pFrom = makeSpin(GroupBox2, QStringLiteral("Spe_pFrom"), 1, 999999, 6, QRect(24, 118, 56, 22));
-    lbl_pFrom = makeLabel(GroupBox2, QStringLiteral("lbl_pFrom"), QStringLiteral("부터"), QRect(84, 121, 28, 18));
+    lbl_pFrom = MakeFormControl<QLabel>(GroupBox2, QStringLiteral("lbl_pFrom"), QStringLiteral("부터"), QRect(84, 121, 28, 18));
     Spe_pTo = makeSpin(GroupBox2, QStringLiteral("Spe_pTo"), 1, 999999, 6, QRect(114, 118, 56, 22));
-    lbl_pTo = makeLabel(GroupBox2, QStringLiteral("lbl_pTo"), QStringLiteral("까지"), QRect(172, 121, 26, 18));
+    lbl_pTo = MakeFormControl<QLabel>(GroupBox2, QStringLiteral("lbl_pTo"), QStringLiteral("까지"), QRect(172, 121, 26, 18));
 
-    GroupBox4 = makeGroup(page, QStringLiteral("GroupBox4"), QStringLiteral("인쇄매수"), QRect(8, 360, 200, 54));
-    Rdo_PrintPaperSheet = makeRadio(GroupBox4, QStringLiteral("Rdo_PrintPaperSheet"), QStringLiteral("용지"),
+    GroupBox4 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox4"), QStringLiteral("인쇄매수"), QRect(8, 360, 200, 54));
+    Rdo_PrintPaperSheet = MakeFormControl<QRadioButton>(GroupBox4, QStringLiteral("Rdo_PrintPaperSheet"), QStringLiteral("용지"),
                                     QRect(12, 24, 60, 20));
     Rdo_PrintPaperSheet->setChecked(true);
     Spe_PaperSheet = makeSpin(GroupBox4, QStringLiteral("Spe_PaperSheet"), 1, 99, 0, QRect(76, 22, 60, 22));
-    lbl_PaperSheet = makeLabel(GroupBox4, QStringLiteral("lbl_PaperSheet"), QStringLiteral("매"),
+    lbl_PaperSheet = MakeFormControl<QLabel>(GroupBox4, QStringLiteral("lbl_PaperSheet"), QStringLiteral("매"),
                                QRect(140, 25, 24, 18));
     Spe_PaperSheet->setEnabled(false);
     lbl_PaperSheet->setEnabled(false);
 
-    GroupBox5 = makeGroup(page, QStringLiteral("GroupBox5"), QStringLiteral("설정"), QRect(8, 418, 200, 54));
-    Chk_Cutline = makeCheck(GroupBox5, QStringLiteral("Chk_Cutline"), QStringLiteral("칼선 인쇄"),
+    GroupBox5 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox5"), QStringLiteral("설정"), QRect(8, 418, 200, 54));
+    Chk_Cutline = MakeFormControl<QCheckBox>(GroupBox5, QStringLiteral("Chk_Cutline"), QStringLiteral("칼선 인쇄"),
                             QRect(12, 24, 170, 20));
 
-    GroupBox3 = makeGroup(page, QStringLiteral("GroupBox3"), QStringLiteral("시작위치"), QRect(214, 204, 228, 268));
-    lbl_Page = makeLabel(GroupBox3, QStringLiteral("lbl_Page"), QStringLiteral("페이지 : "), QRect(12, 23, 56, 18));
+    GroupBox3 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox3"), QStringLiteral("시작위치"), QRect(214, 204, 228, 268));
+    lbl_Page = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("lbl_Page"), QStringLiteral("페이지 : "), QRect(12, 23, 56, 18));
     Spe_Page = makeSpin(GroupBox3, QStringLiteral("Spe_Page"), 1, 999999, 6, QRect(70, 20, 80, 22));
-    lbl_Rows = makeLabel(GroupBox3, QStringLiteral("lbl_Rows"), QStringLiteral("줄 : "), QRect(12, 49, 30, 18));
+    lbl_Rows = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("lbl_Rows"), QStringLiteral("줄 : "), QRect(12, 49, 30, 18));
     Spe_Rows = makeSpin(GroupBox3, QStringLiteral("Spe_Rows"), 1, 99, 2, QRect(44, 46, 52, 22));
-    lbl_Columns = makeLabel(GroupBox3, QStringLiteral("lbl_Columns"), QStringLiteral("칸 : "), QRect(110, 49, 30, 18));
+    lbl_Columns = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("lbl_Columns"), QStringLiteral("칸 : "), QRect(110, 49, 30, 18));
     Spe_Columns = makeSpin(GroupBox3, QStringLiteral("Spe_Columns"), 1, 99, 2, QRect(142, 46, 52, 22));
     Pnl_PrvForm = new QFrame(GroupBox3);
     Pnl_PrvForm->setObjectName(QStringLiteral("Pnl_PrvForm"));
@@ -456,7 +423,7 @@ void TPrintFrm::buildPrinterPage()
     Shp_Shadow = makeFill(Pnl_PrvForm, QStringLiteral("Shp_Shadow"), Qt::gray);
     Pnl_LabelFrm = makeFill(Pnl_PrvForm, QStringLiteral("Pnl_LabelFrm"), Qt::white);
 
-    Chk_AllPrint = makeCheck(page, QStringLiteral("Chk_AllPrint"),
+    Chk_AllPrint = MakeFormControl<QCheckBox>(page, QStringLiteral("Chk_AllPrint"),
                              QStringLiteral("현재 작업중인 라벨을 설정한 영역에 모두 인쇄"), QRect(8, 478, 434, 20));
     setBlue(Chk_AllPrint);
 
@@ -468,15 +435,15 @@ void TPrintFrm::buildMarginPage()
 {
     QWidget *page = TabSheet2;
 
-    OffSet = makeGroup(page, QStringLiteral("OffSet"), QStringLiteral("Printer Offset"), QRect(8, 6, 434, 84));
-    MarginX = makeLabel(OffSet, QStringLiteral("MarginX"), QStringLiteral("왼쪽 여백 :"), QRect(12, 24, 84, 18));
+    OffSet = MakeFormControl<QGroupBox>(page, QStringLiteral("OffSet"), QStringLiteral("Printer Offset"), QRect(8, 6, 434, 84));
+    MarginX = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginX"), QStringLiteral("왼쪽 여백 :"), QRect(12, 24, 84, 18));
     LeftMargin = makeOffsetField(OffSet, QStringLiteral("LeftMargin"), QRect(100, 20, 80, 25));
-    makeLabel(OffSet, QStringLiteral("MarginXUnit"), QStringLiteral("mm"), QRect(186, 24, 30, 18));
-    MarginY = makeLabel(OffSet, QStringLiteral("MarginY"), QStringLiteral("위쪽 여백 : "), QRect(12, 54, 84, 18));
+    MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginXUnit"), QStringLiteral("mm"), QRect(186, 24, 30, 18));
+    MarginY = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginY"), QStringLiteral("위쪽 여백 : "), QRect(12, 54, 84, 18));
     TopMargin = makeOffsetField(OffSet, QStringLiteral("TopMargin"), QRect(100, 50, 80, 25));
-    makeLabel(OffSet, QStringLiteral("MarginYUnit"), QStringLiteral("mm"), QRect(186, 54, 30, 18));
+    MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginYUnit"), QStringLiteral("mm"), QRect(186, 54, 30, 18));
 
-    GroupBox6 = makeGroup(page, QStringLiteral("GroupBox6"), QStringLiteral("미리보기"), QRect(8, 96, 230, 290));
+    GroupBox6 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox6"), QStringLiteral("미리보기"), QRect(8, 96, 230, 290));
     Pnl_PrintTestFrm = new QFrame(GroupBox6);
     Pnl_PrintTestFrm->setObjectName(QStringLiteral("Pnl_PrintTestFrm"));
     Pnl_PrintTestFrm->setGeometry(14, 22, 201, 225);
@@ -486,17 +453,17 @@ void TPrintFrm::buildMarginPage()
     Btn_PrintTest = makeButton(GroupBox6, QStringLiteral("Btn_PrintTest"), QStringLiteral("테스트 인쇄"),
                                QRect(14, 252, 201, 28));
 
-    GroupBox7 = makeGroup(page, QStringLiteral("GroupBox7"), QStringLiteral("인쇄방향"), QRect(246, 96, 196, 290));
-    Rdo_Portrait = makeRadio(GroupBox7, QStringLiteral("Rdo_Portrait"), QStringLiteral("세로인쇄"),
+    GroupBox7 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox7"), QStringLiteral("인쇄방향"), QRect(246, 96, 196, 290));
+    Rdo_Portrait = MakeFormControl<QRadioButton>(GroupBox7, QStringLiteral("Rdo_Portrait"), QStringLiteral("세로인쇄"),
                              QRect(12, 24, 84, 20));
-    Rdo_Landscape = makeRadio(GroupBox7, QStringLiteral("Rdo_Landscape"), QStringLiteral("가로인쇄"),
+    Rdo_Landscape = MakeFormControl<QRadioButton>(GroupBox7, QStringLiteral("Rdo_Landscape"), QStringLiteral("가로인쇄"),
                               QRect(100, 24, 84, 20));
     Rdo_Portrait->setEnabled(false);
     Rdo_Landscape->setEnabled(false);
     (new OrientationPicture(GroupBox7, false))->setGeometry(8, 52, 86, 100);
     (new OrientationPicture(GroupBox7, true))->setGeometry(100, 52, 86, 100);
 
-    GroupBox8 = makeGroup(page, QStringLiteral("GroupBox8"), QStringLiteral("팁(Tip)"), QRect(8, 392, 434, 140));
+    GroupBox8 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox8"), QStringLiteral("팁(Tip)"), QRect(8, 392, 434, 140));
     const QString tips[] = {
         QStringLiteral("* 인쇄 위치가 맞지 않을때 여백 조정을 하여 테스트 인쇄를 해 본다."),
         QStringLiteral("* 인쇄방향은 작업라벨에 따라 자동으로 설정됨.(설정할 필요 없음)"),
@@ -504,7 +471,7 @@ void TPrintFrm::buildMarginPage()
         QStringLiteral("* 왼쪽으로 10mm 밀렸을 경우 왼쪽 여백 값을 10 입력"),
     };
     for (int i = 0; i < 4; ++i) {
-        QLabel *tip = makeLabel(GroupBox8, QStringLiteral("lbl_Tip%1").arg(i + 1), tips[i],
+        QLabel *tip = MakeFormControl<QLabel>(GroupBox8, QStringLiteral("lbl_Tip%1").arg(i + 1), tips[i],
                                 QRect(12, 22 + i * 28, 410, 26));
         tip->setWordWrap(true);
     }
@@ -831,26 +798,12 @@ void TPrintFrm::SelectStartCell(int n)
 
 IMergeCursor *TPrintFrm::dataList() const
 {
-    if (DataList)
-        return DataList;
-    if (!DataGrid || !DataGrid->DataSet())
-        return nullptr;
-    auto *held = dynamic_cast<DataSetCursor *>(m_dataCursor.get());
-    if (!held || held->dataSet() != DataGrid->DataSet())
-        m_dataCursor = std::make_unique<DataSetCursor>(DataGrid->DataSet());
-    return m_dataCursor.get();
+    return GridListCursor(DataList, DataGrid, m_dataCursor);
 }
 
 IMergeCursor *TPrintFrm::barcodeList() const
 {
-    if (BarcodeList)
-        return BarcodeList;
-    if (!BarcodeGrid || !BarcodeGrid->DataSet())
-        return nullptr;
-    auto *held = dynamic_cast<DataSetCursor *>(m_barcodeCursor.get());
-    if (!held || held->dataSet() != BarcodeGrid->DataSet())
-        m_barcodeCursor = std::make_unique<DataSetCursor>(BarcodeGrid->DataSet());
-    return m_barcodeCursor.get();
+    return GridListCursor(BarcodeList, BarcodeGrid, m_barcodeCursor);
 }
 
 void TPrintFrm::SetPrintCounts(const TQV_LabelSize &labelSize, bool dataMode)

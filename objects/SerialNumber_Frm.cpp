@@ -3,6 +3,7 @@
 #include "objects/QV_SerialNumber.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
+#include "sheet/FormControls.h"
 #include "sheet/PanelBevels.h"
 
 #include <QComboBox>
@@ -22,14 +23,6 @@ namespace {
 
 const char *const kPlaceholders[] = {"{SerialNo}", "{Date}", "{Time}"};
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
 QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *edit = new QLineEdit(parent);
@@ -47,22 +40,6 @@ QSpinBox *makeSpin(QWidget *parent, const QString &name, int min, int max, const
     return spin;
 }
 
-QGroupBox *makeGroup(QWidget *parent, const QString &name, const QString &title, const QRect &geometry)
-{
-    auto *group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    group->setGeometry(geometry);
-    return group;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    return button;
-}
-
 } // namespace
 
 TSerialNumberForm::TSerialNumberForm(QWidget *parent)
@@ -76,7 +53,7 @@ TSerialNumberForm::TSerialNumberForm(QWidget *parent)
 
     const int noLimit = std::numeric_limits<int>::max();
 
-    GroupBox2 = makeGroup(this, QStringLiteral("GroupBox2"), QStringLiteral("함수"), QRect(8, 6, 410, 80));
+    GroupBox2 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox2"), QStringLiteral("함수"), QRect(8, 6, 410, 80));
     Cbo_SerialFunction = new QComboBox(GroupBox2);
     Cbo_SerialFunction->setObjectName(QStringLiteral("Cbo_SerialFunction"));
     Cbo_SerialFunction->setGeometry(12, 22, 300, 22);
@@ -84,48 +61,48 @@ TSerialNumberForm::TSerialNumberForm(QWidget *parent)
                                   QStringLiteral("날짜 {Date} : YYYY-MM-DD"),
                                   QStringLiteral("시간 {Time} : HH:MM:SS")});
     Cbo_SerialFunction->setCurrentIndex(0);
-    Btn_Add = makeButton(GroupBox2, QStringLiteral("Btn_Add"), QStringLiteral("추가"), QRect(320, 21, 78, 24));
+    Btn_Add = MakeFormControl<QPushButton>(GroupBox2, QStringLiteral("Btn_Add"), QStringLiteral("추가"), QRect(320, 21, 78, 24));
     lbl_FunctionHint =
-        makeLabel(GroupBox2, QStringLiteral("lbl_FunctionHint"), QStringLiteral("(범  위 : "), QRect(12, 52, 386, 18));
+        MakeFormControl<QLabel>(GroupBox2, QStringLiteral("lbl_FunctionHint"), QStringLiteral("(범  위 : "), QRect(12, 52, 386, 18));
     {
         QPalette pal = lbl_FunctionHint->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
         lbl_FunctionHint->setPalette(pal);
     }
 
-    GroupBox3 = makeGroup(this, QStringLiteral("GroupBox3"), QStringLiteral("내용"), QRect(8, 90, 410, 110));
-    Label1 = makeLabel(GroupBox3, QStringLiteral("Label1"), QStringLiteral("머리말 : "), QRect(12, 24, 66, 18));
-    Label2 = makeLabel(GroupBox3, QStringLiteral("Label2"), QStringLiteral("함  수 : "), QRect(12, 52, 66, 18));
-    Label3 = makeLabel(GroupBox3, QStringLiteral("Label3"), QStringLiteral("꼬리말 :"), QRect(12, 80, 66, 18));
+    GroupBox3 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox3"), QStringLiteral("내용"), QRect(8, 90, 410, 110));
+    Label1 = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("Label1"), QStringLiteral("머리말 : "), QRect(12, 24, 66, 18));
+    Label2 = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("Label2"), QStringLiteral("함  수 : "), QRect(12, 52, 66, 18));
+    Label3 = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("Label3"), QStringLiteral("꼬리말 :"), QRect(12, 80, 66, 18));
     Edt_Prefix = makeEdit(GroupBox3, QStringLiteral("Edt_Prefix"), QRect(80, 22, 318, 22));
     Edt_Serial = makeEdit(GroupBox3, QStringLiteral("Edt_Serial"), QRect(80, 50, 318, 22));
     Edt_Postfix = makeEdit(GroupBox3, QStringLiteral("Edt_Postfix"), QRect(80, 78, 318, 22));
 
-    GroupBox1 = makeGroup(this, QStringLiteral("GroupBox1"), QStringLiteral("일련번호"), QRect(8, 204, 410, 84));
-    Label4 = makeLabel(GroupBox1, QStringLiteral("Label4"), QStringLiteral("범  위 : "), QRect(12, 26, 66, 18));
+    GroupBox1 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox1"), QStringLiteral("일련번호"), QRect(8, 204, 410, 84));
+    Label4 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label4"), QStringLiteral("범  위 : "), QRect(12, 26, 66, 18));
     Spe_StartNum = makeSpin(GroupBox1, QStringLiteral("Spe_StartNum"), -noLimit - 1, noLimit, QRect(80, 24, 120, 22));
-    Label5 = makeLabel(GroupBox1, QStringLiteral("Label5"), QStringLiteral("~"), QRect(208, 26, 14, 18));
+    Label5 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label5"), QStringLiteral("~"), QRect(208, 26, 14, 18));
     Spe_EndNum = makeSpin(GroupBox1, QStringLiteral("Spe_EndNum"), -noLimit - 1, noLimit, QRect(226, 24, 120, 22));
-    Label6 = makeLabel(GroupBox1, QStringLiteral("Label6"), QStringLiteral("증가값 :"), QRect(12, 56, 66, 18));
+    Label6 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label6"), QStringLiteral("증가값 :"), QRect(12, 56, 66, 18));
     Spe_Inc = makeSpin(GroupBox1, QStringLiteral("Spe_Inc"), -1000, 1000, QRect(80, 54, 120, 22));
-    Label7 = makeLabel(GroupBox1, QStringLiteral("Label7"), QStringLiteral("~"), QRect(208, 56, 14, 18));
-    Label8 = makeLabel(GroupBox1, QStringLiteral("Label8"), QStringLiteral("자릿수 :"), QRect(226, 56, 60, 18));
+    Label7 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label7"), QStringLiteral("~"), QRect(208, 56, 14, 18));
+    Label8 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label8"), QStringLiteral("자릿수 :"), QRect(226, 56, 60, 18));
     Spe_Cipher = makeSpin(GroupBox1, QStringLiteral("Spe_Cipher"), 1, 10, QRect(290, 54, 56, 22));
     if (auto *edit = Spe_Cipher->findChild<QLineEdit *>())
         edit->setMaxLength(2);
 
-    GroupBox5 = makeGroup(this, QStringLiteral("GroupBox5"), QStringLiteral("글꼴"), QRect(8, 292, 410, 84));
-    Label9 = makeLabel(GroupBox5, QStringLiteral("Label9"), QStringLiteral("글  꼴 :"), QRect(12, 26, 66, 18));
+    GroupBox5 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox5"), QStringLiteral("글꼴"), QRect(8, 292, 410, 84));
+    Label9 = MakeFormControl<QLabel>(GroupBox5, QStringLiteral("Label9"), QStringLiteral("글  꼴 :"), QRect(12, 26, 66, 18));
     Cbo_FontName = new QFontComboBox(GroupBox5);
     Cbo_FontName->setObjectName(QStringLiteral("Cbo_FontName"));
     Cbo_FontName->setGeometry(80, 24, 318, 22);
-    Label10 = makeLabel(GroupBox5, QStringLiteral("Label10"), QStringLiteral("정  렬 :"), QRect(12, 56, 66, 18));
+    Label10 = MakeFormControl<QLabel>(GroupBox5, QStringLiteral("Label10"), QStringLiteral("정  렬 :"), QRect(12, 56, 66, 18));
     Cbo_Align = new QComboBox(GroupBox5);
     Cbo_Align->setObjectName(QStringLiteral("Cbo_Align"));
     Cbo_Align->setGeometry(80, 54, 160, 22);
     Cbo_Align->addItems({QStringLiteral("왼쪽 정렬"), QStringLiteral("가운데 정렬"), QStringLiteral("오른쪽 정렬")});
 
-    GroupBox4 = makeGroup(this, QStringLiteral("GroupBox4"), QStringLiteral("미리보기"), QRect(8, 380, 410, 58));
+    GroupBox4 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox4"), QStringLiteral("미리보기"), QRect(8, 380, 410, 58));
     Panel2 = new plat::ControlContainer(this);
     Panel2->setName(QStringLiteral("Panel2"));
     Panel2->createWidget(GroupBox4);
@@ -154,9 +131,9 @@ TSerialNumberForm::TSerialNumberForm(QWidget *parent)
     tmpSerialNumber->SetIncNum(1);
     tmpSerialNumber->SetCipher(1);
 
-    OkBtn = makeButton(this, QStringLiteral("OkBtn"), QStringLiteral("확인"), QRect(250, 446, 80, 26));
+    OkBtn = MakeFormControl<QPushButton>(this, QStringLiteral("OkBtn"), QStringLiteral("확인"), QRect(250, 446, 80, 26));
     OkBtn->setDefault(true);
-    NoBtn = makeButton(this, QStringLiteral("NoBtn"), QStringLiteral("취소"), QRect(338, 446, 80, 26));
+    NoBtn = MakeFormControl<QPushButton>(this, QStringLiteral("NoBtn"), QStringLiteral("취소"), QRect(338, 446, 80, 26));
 
     connect(Cbo_SerialFunction, &QComboBox::currentIndexChanged, this, [this](int) { Cbo_SerialFunctionChange(); });
     connect(Btn_Add, &QPushButton::clicked, this, [this] { Btn_AddClick(); });

@@ -1,6 +1,7 @@
 #include "sheet/MergeCursor.h"
 
 #include "platform/db/DataSet.h"
+#include "sheet/QV_DBGrid.h"
 
 #include <algorithm>
 #include <limits>
@@ -146,4 +147,16 @@ bool CountingMergeList::FieldValue(const QString &name, QString &value) const
     const QString n = QString::number(m_pos + 1);
     value = name.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0 ? n : name + n;
     return true;
+}
+
+IMergeCursor *GridListCursor(IMergeCursor *given, const TQV_DBGrid *grid, std::unique_ptr<IMergeCursor> &holder)
+{
+    if (given)
+        return given;
+    if (!grid || !grid->DataSet())
+        return nullptr;
+    auto *held = dynamic_cast<DataSetCursor *>(holder.get());
+    if (!held || held->dataSet() != grid->DataSet())
+        holder = std::make_unique<DataSetCursor>(grid->DataSet());
+    return holder.get();
 }

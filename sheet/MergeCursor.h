@@ -9,10 +9,12 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 
 namespace plat::db {
 class DataSet;
 }
+class TQV_DBGrid;
 
 class IMergeCursor {
 public:
@@ -93,3 +95,7 @@ private:
     int64_t m_pos = 0;
     bool m_eof = true;
 };
+
+// The list given, else a cursor (kept in holder) over the data set the grid
+// shows; null when there is neither.
+IMergeCursor *GridListCursor(IMergeCursor *given, const TQV_DBGrid *grid, std::unique_ptr<IMergeCursor> &holder);

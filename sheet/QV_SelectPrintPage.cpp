@@ -5,6 +5,7 @@
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "sheet/CountryFont.h"
+#include "sheet/FormControls.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
@@ -54,22 +55,6 @@ TFSpinEdit *makeOffsetField(QWidget *parent, const QString &name, const QRect &g
     return field;
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    return button;
-}
-
 } // namespace
 
 TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink *printer)
@@ -82,20 +67,20 @@ TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink 
     GroupBox1 = new QGroupBox(QStringLiteral("프린터"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 8, 426, 166);
-    Label1 = makeLabel(GroupBox1, QStringLiteral("Label1"), QStringLiteral("이름"), QRect(12, 26, 50, 20));
+    Label1 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label1"), QStringLiteral("이름"), QRect(12, 26, 50, 20));
     PrinterComboBox = new QComboBox(GroupBox1);
     PrinterComboBox->setObjectName(QStringLiteral("PrinterComboBox"));
     PrinterComboBox->setGeometry(66, 24, 250, 22);
-    Button4 = makeButton(GroupBox1, QStringLiteral("Button4"), QStringLiteral("속성"), QRect(326, 22, 88, 26));
-    Label2 = makeLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("상태"), QRect(12, 56, 50, 20));
-    lbl_state = makeLabel(GroupBox1, QStringLiteral("lbl_state"), QString(), QRect(66, 56, 250, 20));
-    Label3 = makeLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("종류"), QRect(12, 80, 50, 20));
-    lbl_PrinterName = makeLabel(GroupBox1, QStringLiteral("lbl_PrinterName"), QString(), QRect(66, 80, 250, 20));
-    Label4 = makeLabel(GroupBox1, QStringLiteral("Label4"), QStringLiteral("위치"), QRect(12, 104, 50, 20));
-    lbl_port = makeLabel(GroupBox1, QStringLiteral("lbl_port"), QString(), QRect(66, 104, 250, 20));
-    Label5 = makeLabel(GroupBox1, QStringLiteral("Label5"), QStringLiteral("설명"), QRect(12, 128, 50, 20));
-    lbl_desc = makeLabel(GroupBox1, QStringLiteral("lbl_desc"), QString(), QRect(66, 128, 250, 20));
-    Button5 = makeButton(GroupBox1, QStringLiteral("Button5"), QStringLiteral("여백수정"), QRect(326, 124, 88, 26));
+    Button4 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button4"), QStringLiteral("속성"), QRect(326, 22, 88, 26));
+    Label2 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label2"), QStringLiteral("상태"), QRect(12, 56, 50, 20));
+    lbl_state = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_state"), QString(), QRect(66, 56, 250, 20));
+    Label3 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label3"), QStringLiteral("종류"), QRect(12, 80, 50, 20));
+    lbl_PrinterName = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_PrinterName"), QString(), QRect(66, 80, 250, 20));
+    Label4 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label4"), QStringLiteral("위치"), QRect(12, 104, 50, 20));
+    lbl_port = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_port"), QString(), QRect(66, 104, 250, 20));
+    Label5 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label5"), QStringLiteral("설명"), QRect(12, 128, 50, 20));
+    lbl_desc = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_desc"), QString(), QRect(66, 128, 250, 20));
+    Button5 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button5"), QStringLiteral("여백수정"), QRect(326, 124, 88, 26));
 
     PrintOption1 = new QGroupBox(QStringLiteral("Printing range"), this);
     PrintOption1->setObjectName(QStringLiteral("PrintOption1"));
@@ -111,23 +96,23 @@ TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink 
     PrintOptionItems[0]->setChecked(true);
     OnlyStartPage = makePageField(PrintOption1, QStringLiteral("OnlyStartPage"), QRect(130, 54, 80, 22));
     FromStartPage = makePageField(PrintOption1, QStringLiteral("FromStartPage"), QRect(130, 84, 80, 22));
-    StaticText2 = makeLabel(PrintOption1, QStringLiteral("StaticText2"), QStringLiteral("끝 페이지"), QRect(220, 86, 70, 20));
+    StaticText2 = MakeFormControl<QLabel>(PrintOption1, QStringLiteral("StaticText2"), QStringLiteral("끝 페이지"), QRect(220, 86, 70, 20));
     StaticText2->setEnabled(false);
     ToEndPage = makePageField(PrintOption1, QStringLiteral("ToEndPage"), QRect(296, 84, 80, 22));
 
     OffSet = new QGroupBox(QStringLiteral("Printer Offset"), this);
     OffSet->setObjectName(QStringLiteral("OffSet"));
     OffSet->setGeometry(8, 182, 426, 120);
-    MarginX = makeLabel(OffSet, QStringLiteral("MarginX"), QStringLiteral("왼쪽 여백 :"), QRect(12, 34, 100, 20));
+    MarginX = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginX"), QStringLiteral("왼쪽 여백 :"), QRect(12, 34, 100, 20));
     LeftMargin = makeOffsetField(OffSet, QStringLiteral("LeftMargin"), QRect(116, 32, 80, 22));
-    MarginXUnit = makeLabel(OffSet, QStringLiteral("MarginXUnit"), QStringLiteral("mm"), QRect(202, 34, 30, 20));
-    MarginY = makeLabel(OffSet, QStringLiteral("MarginY"), QStringLiteral("위쪽 여백 : "), QRect(12, 70, 100, 20));
+    MarginXUnit = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginXUnit"), QStringLiteral("mm"), QRect(202, 34, 30, 20));
+    MarginY = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginY"), QStringLiteral("위쪽 여백 : "), QRect(12, 70, 100, 20));
     TopMargin = makeOffsetField(OffSet, QStringLiteral("TopMargin"), QRect(116, 68, 80, 22));
-    MarginYUnit = makeLabel(OffSet, QStringLiteral("MarginYUnit"), QStringLiteral("mm"), QRect(202, 70, 30, 20));
+    MarginYUnit = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginYUnit"), QStringLiteral("mm"), QRect(202, 70, 30, 20));
     OffSet->setVisible(false);
 
-    OKBtn = makeButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), QRect(262, 314, 80, 28));
-    CancelBtn = makeButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), QRect(350, 314, 80, 28));
+    OKBtn = MakeFormControl<QPushButton>(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), QRect(262, 314, 80, 28));
+    CancelBtn = MakeFormControl<QPushButton>(this, QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), QRect(350, 314, 80, 28));
     OKBtn->setDefault(true);
 
     setCursor(Qt::ArrowCursor);

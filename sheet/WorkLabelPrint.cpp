@@ -295,13 +295,7 @@ TQV_WorkLabel::CellGeometry TQV_WorkLabel::ComputeCellGeometry()
 
 static IMergeCursor *activeList(IMergeCursor *given, TQV_DBGrid *grid, std::unique_ptr<IMergeCursor> &holder)
 {
-    IMergeCursor *c = given;
-    if (!c && grid && grid->DataSet()) {
-        auto *held = dynamic_cast<DataSetCursor *>(holder.get());
-        if (!held || held->dataSet() != grid->DataSet())
-            holder = std::make_unique<DataSetCursor>(grid->DataSet());
-        c = holder.get();
-    }
+    IMergeCursor *c = GridListCursor(given, grid, holder);
     return c && c->IsOpen() && c->RecordCount() > 0 ? c : nullptr;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// Controls of the forms, made the way the forms lay them out: a parent, an
+// object name (the control's name on the form), a text and fixed bounds.
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+// T is a control whose constructor takes its text and its parent (labels,
+// buttons, group boxes, radio buttons, check boxes).
+template <class T>
+T *MakeFormControl(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *control = new T(text, parent);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
