@@ -19,7 +19,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -167,9 +169,17 @@ std::shared_ptr<plat::PrintSink> TMainForm::MakePrintSink(const QString &printer
         FileDialogRequest request;
         request.save = true;
         request.title = printerName;
-        const QString base = DocumentPath.isEmpty() ? QStringLiteral("label") : QFileInfo(DocumentPath).completeBaseName();
-        request.fileName = base + QStringLiteral(".pdf");
-        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        // Beside the document, else in the user's documents folder.
+        if (DocumentPath.isEmpty()) {
+            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (folder.isEmpty())
+                folder = QDir::homePath();
+            request.fileName = QDir(folder).filePath(QStringLiteral("label.pdf"));
+        } else {
+            const QFileInfo doc(DocumentPath);
+            request.fileName = doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf"));
+        }
+        request.filter = QStringLiteral("PDF 파일|*.pdf");
         request.defaultExt = QStringLiteral("pdf");
         QString path = FileDialogHandler ? FileDialogHandler(this, request) : QString();
         if (path.isEmpty())
@@ -310,6 +320,7 @@ void TMainForm::RunPrintDialog()
     dialog.DataList = DataList;
     dialog.BarcodeList = BarcodeList;
     dialog.WorkSpace = WorkSpace->Content();
+    dialog.WorkSpaceZoom = w.ZoomPercent();
     if (!w.LabelDatPath.isEmpty())
         dialog.LabelDatPath = w.LabelDatPath;
     const bool bound = IsDataBound();

@@ -556,9 +556,10 @@ void TPrintFrm::FillPrinterList()
     QString device = provider->defaultPrinter();
     const QString defaultName = SplitToken(device, QStringLiteral(","));
     PrinterComboBox->addItems(provider->printerNames());
-    // No entry is chosen when the default printer is not in the list.
+    // No entry is chosen when the default printer is not in the list; without
+    // any default printer the first entry, which the print goes to, is shown.
     PrinterComboBox->setCurrentIndex(defaultName.isEmpty()
-                                         ? -1
+                                         ? (PrinterComboBox->count() > 0 ? 0 : -1)
                                          : PrinterComboBox->findText(defaultName, Qt::MatchFixedString));
     PrinterComboBoxChange();
 }
@@ -1009,12 +1010,15 @@ bool TPrintFrm::DrawObjectsToCanvas(const plat::ControlContainer *container, pla
     IMergeCursor *barcode = barcodeList();
     const bool dataOpen = data && data->IsOpen();
     const bool barcodeOpen = barcode && barcode->IsOpen();
+    // Objects on the work space stand at its zoom, those of panels at 100 %.
+    m_drawScale = container && container == WorkSpace && WorkSpaceZoom > 0 ? PreviewScale * 100.0 / WorkSpaceZoom
+                                                                           : PreviewScale;
     if (container) {
         for (plat::GraphicControl *c : container->controls()) {
-            const int left = plat::Round(c->Left() * PreviewScale);
-            const int top = plat::Round(c->Top() * PreviewScale);
-            const int right = plat::Round(c->Width() * PreviewScale + left);
-            const int bottom = plat::Round(c->Height() * PreviewScale + top);
+            const int left = plat::Round(c->Left() * m_drawScale);
+            const int top = plat::Round(c->Top() * m_drawScale);
+            const int right = plat::Round(c->Width() * m_drawScale + left);
+            const int bottom = plat::Round(c->Height() * m_drawScale + top);
             const QRect rect(left, top, right - left, bottom - top);
             if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
                 serial->SetDisplayText(serial->FormatSerialText());
@@ -1081,6 +1085,6 @@ void TPrintFrm::DrawGuideLabelText(plat::Canvas &canvas, QRect rect, TQV_CustomG
     text.escapement = 0;
     text.width = label.Width();
     text.height = label.Height();
-    const double scale = PreviewScale;
+    const double scale = m_drawScale;
     DrawMergedGuideLabel(canvas, rect, text, [scale](double pixels) { return pixels * scale; });
 }

@@ -121,8 +121,9 @@ public:
     // When set, read instead of the grids' data sets.
     IMergeCursor *DataList = nullptr;
     IMergeCursor *BarcodeList = nullptr;
-    // Holds the objects of the label being edited.
+    // Holds the objects of the label being edited, at WorkSpaceZoom percent.
     plat::ControlContainer *WorkSpace = nullptr;
+    int WorkSpaceZoom = 100;
     // Label.dat beside the program, for [Option] "dbnull".
     QString LabelDatPath;
     // Runs the printer's own settings for the named printer. Unset: a print
@@ -299,6 +300,8 @@ private:
     // The master drawing and the cell drawing of one label (test print only).
     QImage m_masterDrawing, m_cellDrawing;
     QString m_dbNull;
+    // Preview pixels per pixel of the objects being drawn.
+    double m_drawScale = 0;
     mutable std::unique_ptr<IMergeCursor> m_dataCursor, m_barcodeCursor;
     // Lends other object classes the context of a composed drawing.
     std::unique_ptr<TQV_WorkLabel> m_composeLabel;

@@ -414,18 +414,21 @@ TEST_F(MainFormPrintTest, PrintingToAPdfFileWritesEveryPage)
     const QString dir = testenv::makeTempDir();
     QStringList asked;
     QString answer = dir + QStringLiteral("/labels");
+    form->DocumentPath = dir + QStringLiteral("/shop.lbl");
     form->FileDialogHandler = [&](TMainForm *, const FileDialogRequest &r) {
+        EXPECT_TRUE(r.save);
         asked << r.fileName;
         return answer;
     };
     addSerial(1, 14); // three sheets
     answerPrint([](TPrintFrm &p) {
-        // Nothing is selected without a default printer; the first entry prints.
+        // Without a default printer the first entry is chosen.
         ASSERT_EQ(p.PrinterComboBox->count(), 1);
-        EXPECT_TRUE(p.PrinterName().isEmpty());
+        EXPECT_TRUE(plat::isPdfFilePrinter(p.PrinterName()));
     });
     form->PrintBtnClick();
-    ASSERT_EQ(asked.size(), 1);
+    // Proposed beside the document.
+    ASSERT_EQ(asked, QStringList{dir + QStringLiteral("/shop.pdf")});
     const QString path = dir + QStringLiteral("/labels.pdf");
     ASSERT_TRUE(QFile::exists(path));
 

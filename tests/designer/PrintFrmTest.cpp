@@ -704,6 +704,17 @@ TEST_F(PrintFrmTest, TestPictureOfAMergeJobEndsWithTheRecords)
     dataList = nullptr;
 }
 
+TEST_F(PrintFrmTest, TestPictureDrawsTheWorkSpaceAtFullSize)
+{
+    // A 200 x 100 box at 200 % zoom draws as one of 200 x 100 at 100 %.
+    blackBox(&workSpace, QRect(40, 40, 400, 200));
+    auto f = dialog(k5x2, true);
+    f->WorkSpaceZoom = 200;
+    f->Btn_PrintTest->click();
+    EXPECT_TRUE(dark(f->TestPicture(), inCell(*f, k5x2, 0, 0, QPoint(120, 70))));
+    EXPECT_FALSE(dark(f->TestPicture(), inCell(*f, k5x2, 0, 0, QPoint(300, 180))));
+}
+
 TEST_F(PrintFrmTest, TestPictureEndsWhenTheSerialNumbersRunOut)
 {
     blackBox(&workSpace, QRect(20, 20, 200, 100));
