@@ -15,18 +15,12 @@ namespace {
 
 // The file of that name in folder, its name matched without regard to case;
 // "" when there is none.
-QString findNoCase(const QString &folder, const QString &name)
+QString findFile(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || name.isEmpty())
         return {};
-    const QDir dir(folder);
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return {};
+    const QString path = plat::findNoCase(folder, name);
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace
@@ -43,10 +37,10 @@ TDBModule::TDBModule(const QString &programFolder, const QString &tableName, con
 
 QString TDBModule::catalogueFile() const
 {
-    const QString user = findNoCase(userFolder_, tableName_);
+    const QString user = findFile(userFolder_, tableName_);
     if (!user.isEmpty())
         return user;
-    const QString prog = findNoCase(programFolder_, tableName_);
+    const QString prog = findFile(programFolder_, tableName_);
     return prog.isEmpty() ? QDir(programFolder_).filePath(tableName_) : prog;
 }
 

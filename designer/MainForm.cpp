@@ -619,14 +619,12 @@ void TMainForm::wheelEvent(QWheelEvent *event)
 
 void TMainForm::newBtnClick()
 {
-    bool asked = false;
     if (Modified) {
         LastSaveAnswer = -10;
         SaveBtnClick();
-        asked = true;
+        if (LastSaveAnswer == plat::mrCancel)
+            return;
     }
-    if (asked && LastSaveAnswer == plat::mrCancel)
-        return;
     NewLabelSheet();
     if (NewSheetMade) {
         setUpdatesEnabled(false);
@@ -761,16 +759,8 @@ void TMainForm::NewLabelSheet()
             WorkSpace->HorzScrollBar().SetPosition(0);
             WorkSpace->VertScrollBar().SetPosition(0);
 
-            delete m_workLabel;
-            m_workLabel = new TQV_WorkLabel(WorkSpace);
-            m_workLabel->setName(QStringLiteral("WorkLabel"));
+            makeWorkLabel(std::move(labelSize));
             WireWorkLabel();
-            m_workLabel->SetParent(WorkSpace->Content());
-            m_workLabel->IndexFrameFlag = false;
-            m_workLabel->ProgramFolder = ProgramFolder;
-            m_workLabel->LabelDatPath = IniFileName;
-            m_workLabel->SetLabelSize(std::move(labelSize));
-            m_workLabel->SetColor(m_workLabel->LabelSize()->Color());
             dialog->CopyBackImage(*m_workLabel);
             m_workLabel->RelayoutOnZoom = false;
             m_workLabel->SetLeft(0);
@@ -788,6 +778,18 @@ void TMainForm::NewLabelSheet()
     EnableDocumentMenus(m_workLabel != nullptr);
     if (isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void TMainForm::makeWorkLabel(std::unique_ptr<TQV_LabelSize> labelSize)
+{
+    delete m_workLabel;
+    m_workLabel = new TQV_WorkLabel(WorkSpace);
+    m_workLabel->setName(QStringLiteral("WorkLabel"));
+    m_workLabel->SetParent(WorkSpace->Content());
+    m_workLabel->ProgramFolder = ProgramFolder;
+    m_workLabel->LabelDatPath = IniFileName;
+    m_workLabel->SetLabelSize(std::move(labelSize));
+    m_workLabel->SetColor(m_workLabel->LabelSize()->Color());
 }
 
 void TMainForm::ResetPages()

@@ -37,6 +37,7 @@ class TQV_WorkLabel;
 class TStretchHandle;
 class TQV_WorkSpace;
 class TQV_DBGrid;
+class TPrintFrm;
 namespace plat {
 class PrintSink;
 }
@@ -390,6 +391,8 @@ private:
     void buildMenus();
     void buildToolBars();
     void layoutWork();
+    // Replaces the work label by a new one of the stock on the work space.
+    void makeWorkLabel(std::unique_ptr<TQV_LabelSize> labelSize);
     int boxZoom(bool *ok = nullptr) const;
     QString zoomText(int zoom) const { return QString::number(zoom) + QStringLiteral(" %"); }
     bool isModelObject(const plat::GraphicControl *c) const;
@@ -398,7 +401,10 @@ private:
     QString m_writingPath;
     void RunPrintDialog();
     void InstallPreview(TQV_WorkLabel &workLabel);
-    void HandListsTo(TQV_WorkLabel &workLabel);
+    // The document's pages, lists and current label for composition.
+    void HandDocumentTo(TQV_WorkLabel &workLabel, bool merge);
+    // The range chosen in the print dialog.
+    void ApplyPrintRange(TQV_WorkLabel &workLabel, const TPrintFrm &dialog);
     std::unique_ptr<IMergeCursor> m_dataCursor, m_barcodeCursor;
     void buildEditing();
     bool memoEvent(QEvent *event);
@@ -406,6 +412,8 @@ private:
     QStringList wrappedMemoLines(QPlainTextEdit *memo) const;
     void writeMemoBack(QPlainTextEdit *memo, TQV_TextEdit *box);
     void noteMoved(plat::GraphicControl *c);
+    // Starts a rubber band at (x, y) of sender; the selection frame lets go.
+    void beginRubberBand(plat::GraphicControl *sender, int x, int y);
     void showRubberBand(bool on);
     QPlainTextEdit *m_editMemo = nullptr;
     TQV_TextEdit *m_editedBox = nullptr;

@@ -180,13 +180,8 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
     if (!sender)
         return;
     if (ToolCode != 0) {
-        if (button == mbLeft) {
-            StretchHandle1->Detach();
-            setCursor(Qt::CrossCursor);
-            RubberSender = sender;
-            RubberStart = RubberEnd = QPoint(x, y);
-            RubberBandActive = true;
-        }
+        if (button == mbLeft)
+            beginRubberBand(sender, x, y);
         return;
     }
     const std::weak_ptr<void> alive = sender->aliveToken();
@@ -211,6 +206,11 @@ void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, 
         FinishTextEdit();
     if (button != mbLeft)
         return; // right: the popup menu comes with its own unit
+    beginRubberBand(sender, x, y);
+}
+
+void TMainForm::beginRubberBand(GraphicControl *sender, int x, int y)
+{
     StretchHandle1->Detach();
     setCursor(Qt::CrossCursor);
     RubberSender = sender;
@@ -800,8 +800,6 @@ void TMainForm::CommitTextEdit()
             box->Show();
             if (box->VertFlag())
                 box->FitToText();
-            else
-                box->SetAutoSize(false);
             StretchHandle1->Attach(box);
             TextChangedFlag = true;
         } else {
@@ -850,6 +848,4 @@ void TMainForm::RewrapTextBox(TQV_TextEdit *box)
     box->SetBounds(g.left(), g.top(), g.width(), g.height());
     if (box->VertFlag())
         box->FitToText();
-    else
-        box->SetAutoSize(false);
 }

@@ -396,13 +396,7 @@ bool TMainForm::ReadDocumentFile(const QString &path)
     DeleteMasterPages();
     DeleteLabelPages();
 
-    m_workLabel = new TQV_WorkLabel(WorkSpace);
-    m_workLabel->setName(QStringLiteral("WorkLabel"));
-    m_workLabel->SetParent(WorkSpace->Content());
-    m_workLabel->ProgramFolder = ProgramFolder;
-    m_workLabel->LabelDatPath = IniFileName;
-    m_workLabel->SetLabelSize(data.workLabel->TakeLabelSize());
-    m_workLabel->SetColor(m_workLabel->LabelSize()->Color());
+    makeWorkLabel(data.workLabel->TakeLabelSize());
     m_workLabel->SetLeft(0);
     m_workLabel->SetTop(0);
     m_workLabel->SendToBack();

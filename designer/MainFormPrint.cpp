@@ -73,6 +73,34 @@ private:
     int m_v, m_h;
 };
 
+// The surface as composition reads it, and back: a merge job composes the
+// work space at 100 % (a master being edited goes to its panel), a page job
+// the panels.
+class CompositionLayout {
+public:
+    CompositionLayout(TMainForm &form, TQV_WorkLabel &w, bool merge)
+        : m_form(form), m_w(w), m_merge(merge), m_zoom(w.ZoomPercent())
+    {
+        if (!merge || form.EditingMaster)
+            form.StoreWorkSpaceObjects();
+        if (merge)
+            w.SetZoomPercent(100);
+    }
+    ~CompositionLayout()
+    {
+        if (m_merge)
+            m_w.SetZoomPercent(m_zoom);
+        if (!m_merge || m_form.EditingMaster)
+            m_form.LoadPanelObjects(false);
+    }
+
+private:
+    TMainForm &m_form;
+    TQV_WorkLabel &m_w;
+    bool m_merge;
+    uint16_t m_zoom;
+};
+
 bool parseMillimetres(const QString &text, double &value)
 {
     bool ok = false;
@@ -96,12 +124,20 @@ IMergeCursor *TMainForm::BarcodeListCursor()
     return GridListCursor(BarcodeList, WorkBCDBGrid, m_barcodeCursor);
 }
 
-void TMainForm::HandListsTo(TQV_WorkLabel &w)
+void TMainForm::HandDocumentTo(TQV_WorkLabel &w, bool merge)
 {
     w.DataGrid = WorkDBGrid;
     w.BarcodeGrid = WorkBCDBGrid;
     w.DataList = DataList;
     w.BarcodeList = BarcodeList;
+    w.DataListIsDbf = isDbf(DataListName);
+    w.BarcodeListIsDbf = isDbf(BarcodeListName);
+    w.LabelPageControl = LabelPageControl;
+    w.MasterPageControl = MasterPageControl;
+    w.EditingMaster = EditingMaster;
+    w.MergeMode = merge;
+    w.CurrentPage = CurrentPage;
+    w.CurrentLabel = CurrentLabel;
 }
 
 // ---- the merge test ------------------------------------------------------------
@@ -245,40 +281,26 @@ void TMainForm::PreviewBtnClick()
         if (!w.ShowPreviewWindow)
             InstallPreview(w);
 
-        HandListsTo(w);
-        w.LabelPageControl = LabelPageControl;
-        w.MasterPageControl = MasterPageControl;
-        w.EditingMaster = EditingMaster;
-        w.MergeMode = IsDataBound();
-        w.CurrentPage = CurrentPage;
-        w.CurrentLabel = CurrentLabel;
+        HandDocumentTo(w, IsDataBound());
         w.StartCellColumn = 1;
         w.StartCellRow = 1;
         w.FirstPage = 1;
-
         if (w.MergeMode) {
-            w.DataListIsDbf = isDbf(DataListName);
-            w.BarcodeListIsDbf = isDbf(BarcodeListName);
-            if (EditingMaster)
-                StoreWorkSpaceObjects();
-            const uint16_t zoom = w.ZoomPercent();
-            w.SetZoomPercent(100);
             IMergeCursor *barcode = BarcodeListCursor();
             IMergeCursor *data = DataListCursor();
             const int64_t barcodeRec = barcode && barcode->IsOpen() ? barcode->RecNo() : 0;
             const int64_t dataRec = data && data->IsOpen() ? data->RecNo() : 0;
-            w.PreviewMerge();
+            {
+                CompositionLayout layout(*this, w, true);
+                w.PreviewMerge();
+            }
             if (barcodeRec > 0 && barcode->IsOpen())
                 barcode->SetRecNo(barcodeRec);
             if (dataRec > 0 && data->IsOpen())
                 data->SetRecNo(dataRec);
-            w.SetZoomPercent(zoom);
-            if (EditingMaster)
-                LoadPanelObjects(false);
         } else {
-            StoreWorkSpaceObjects();
+            CompositionLayout layout(*this, w, false);
             w.Preview();
-            LoadPanelObjects(false);
         }
         MergeCurrentRecord();
     }
@@ -330,33 +352,24 @@ void TMainForm::RunPrintDialog()
     const bool stored = !bound || EditingMaster;
     if (stored)
         StoreWorkSpaceObjects();
-    if (bound) {
+    dialog.Chk_DBPos->setEnabled(bound);
+    if (bound)
         dialog.Chk_AllPrint->setEnabled(false);
-        dialog.Chk_DBPos->setEnabled(true);
-    } else {
-        dialog.Chk_DBPos->setEnabled(false);
+    else
         dialog.Chk_DBPos->setChecked(false);
-    }
     dialog.PageControl1->setCurrentIndex(0);
-    const int result = plat::runModal(dialog);
-    if (result != plat::mrOk) {
-        if (stored)
-            LoadPanelObjects(false);
-        return;
-    }
 
     double left = 0, top = 0;
-    if (!parseMillimetres(dialog.LeftMargin->text(), left) || !parseMillimetres(dialog.TopMargin->text(), top)) {
-        if (stored)
-            LoadPanelObjects(false);
-        return;
+    std::shared_ptr<plat::PrintSink> sink;
+    if (plat::runModal(dialog) == plat::mrOk && parseMillimetres(dialog.LeftMargin->text(), left)
+        && parseMillimetres(dialog.TopMargin->text(), top)) {
+        // No entry chosen (the default printer is not in the list): the
+        // first one. A PDF file is asked for here.
+        QString printer = dialog.PrinterName();
+        if (printer.isEmpty() && dialog.PrinterComboBox->count() > 0)
+            printer = dialog.PrinterComboBox->itemText(0).trimmed();
+        sink = MakePrintSink(printer);
     }
-    // The printer chosen in the dialog; a PDF file is asked for here.
-    // No entry chosen (the default printer is not in the list): the first one.
-    QString printer = dialog.PrinterName();
-    if (printer.isEmpty() && dialog.PrinterComboBox->count() > 0)
-        printer = dialog.PrinterComboBox->itemText(0).trimmed();
-    std::shared_ptr<plat::PrintSink> sink = MakePrintSink(printer);
     if (!sink) {
         if (stored)
             LoadPanelObjects(false);
@@ -368,39 +381,10 @@ void TMainForm::RunPrintDialog()
         LoadPanelObjects(false);
     ScrollKept scroll(QV_WorkSpace1);
 
-    HandListsTo(w);
-    w.LabelPageControl = LabelPageControl;
-    w.MasterPageControl = MasterPageControl;
-    w.EditingMaster = EditingMaster;
-    w.MergeMode = bound;
-    w.CurrentPage = CurrentPage;
-    w.CurrentLabel = CurrentLabel;
+    HandDocumentTo(w, bound);
     w.SetTopMargin(top);
     w.SetLeftMargin(left);
-
-    const int cols = size.Columns(), rows = size.Rows();
-    const int64_t R = dialog.Spe_Rows->value(), C = dialog.Spe_Columns->value(), P = dialog.Spe_Page->value();
-    const int64_t index = (P - 1) * rows * cols + (R - 1) * cols + C;
-    if (dialog.Rdo_Page->isChecked()) {
-        w.StartCellColumn = 1;
-        w.StartCellRow = 1;
-        w.FirstPage = toWord(dialog.Spe_pFrom->value());
-        w.SetPartPrint(false);
-        w.PartLabelCount = 1;
-    } else {
-        const bool all = dialog.Rdo_All->isChecked();
-        w.StartCellColumn = all ? 1 : toWord(C);
-        w.StartCellRow = all ? 1 : toWord(R);
-        w.FirstPage = all ? 1 : toWord(P);
-        w.SetPartPrint(dialog.Rdo_Part->isChecked());
-        w.SetFromLabel(toWord(all ? (R - 1) * cols + C : index));
-        w.SetStartRow(toWord(R));
-        w.SetStartColumn(toWord(C));
-        if (dialog.Rdo_Part->isChecked()) {
-            w.PartLabelCount = toWord(dialog.Spe_Sheet->value());
-            w.SetLabelCount(toWord(dialog.Spe_Sheet->value()));
-        }
-    }
+    ApplyPrintRange(w, dialog);
     w.SetCutLine(dialog.Chk_Cutline->isChecked());
     w.RecordsFromStart = dialog.Chk_DBPos->isEnabled() && dialog.Chk_DBPos->isChecked();
     w.SetPrintLabelPaper(false);
@@ -413,43 +397,45 @@ void TMainForm::RunPrintDialog()
             w.CurrentLabel = 1;
         }
     }
-
-    const uint16_t zoom = w.ZoomPercent();
-    if (w.MergeMode) {
-        if (EditingMaster)
-            StoreWorkSpaceObjects();
-        w.SetZoomPercent(100);
-    } else {
-        StoreWorkSpaceObjects();
-    }
+    CompositionLayout layout(*this, w, w.MergeMode);
     w.PreviewMode = false;
-    w.DataListIsDbf = isDbf(DataListName);
-    w.BarcodeListIsDbf = isDbf(BarcodeListName);
     w.PrintJobTitle = kJobTitle;
 
     // The grids stay still while the run moves through the lists.
+    std::vector<std::unique_ptr<UpdatesHeld>> grids;
     for (TQV_DBGrid *grid : {WorkDBGrid, WorkBCDBGrid})
         if (grid)
-            grid->setUpdatesEnabled(false);
-    if (dialog.Rdo_Page->isChecked()) {
-        const PrintResult r = w.MergeMode
-                                  ? PrintMergePages(w, *sink, dialog.Spe_pFrom->value(), dialog.Spe_pTo->value())
-                                  : PrintDesignPages(w, *sink, dialog.Spe_pFrom->value(), dialog.Spe_pTo->value());
-        if (!r.ok)
-            plat::ShowMessage(r.message.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
-                                                  : QStringLiteral("인쇄하지 못했습니다.\n") + r.message);
-    } else {
+            grids.push_back(std::make_unique<UpdatesHeld>(grid));
+    if (dialog.Rdo_Page->isChecked())
+        PrintPageRange(w, *sink, dialog.Spe_pFrom->value(), dialog.Spe_pTo->value());
+    else
         w.PrintLabels(*sink);
-    }
-    for (TQV_DBGrid *grid : {WorkDBGrid, WorkBCDBGrid})
-        if (grid)
-            grid->setUpdatesEnabled(true);
+}
 
-    if (w.MergeMode) {
-        w.SetZoomPercent(zoom);
-        if (EditingMaster)
-            LoadPanelObjects(false);
-    } else {
-        LoadPanelObjects(false);
+void TMainForm::ApplyPrintRange(TQV_WorkLabel &w, const TPrintFrm &dialog)
+{
+    const int cols = w.LabelSize()->Columns(), rows = w.LabelSize()->Rows();
+    const int64_t R = dialog.Spe_Rows->value(), C = dialog.Spe_Columns->value(), P = dialog.Spe_Page->value();
+    if (dialog.Rdo_Page->isChecked()) {
+        w.StartCellColumn = 1;
+        w.StartCellRow = 1;
+        w.FirstPage = toWord(dialog.Spe_pFrom->value());
+        w.SetPartPrint(false);
+        w.PartLabelCount = 1;
+        return;
+    }
+    const bool all = dialog.Rdo_All->isChecked();
+    const bool part = dialog.Rdo_Part->isChecked();
+    w.StartCellColumn = all ? 1 : toWord(C);
+    w.StartCellRow = all ? 1 : toWord(R);
+    w.FirstPage = all ? 1 : toWord(P);
+    w.SetPartPrint(part);
+    // Stored with the document only.
+    w.SetFromLabel(toWord((all ? 0 : (P - 1) * rows * cols) + (R - 1) * cols + C));
+    w.SetStartRow(toWord(R));
+    w.SetStartColumn(toWord(C));
+    if (part) {
+        w.PartLabelCount = toWord(dialog.Spe_Sheet->value());
+        w.SetLabelCount(toWord(dialog.Spe_Sheet->value()));
     }
 }

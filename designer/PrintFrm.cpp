@@ -30,8 +30,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -88,18 +86,6 @@ TPrintSpinEdit *makeSpin(QWidget *parent, const QString &name, int min, int max,
     spin->setValue(1);
     spin->setGeometry(geometry);
     return spin;
-}
-
-TFSpinEdit *makeOffsetField(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *field = new TFSpinEdit(parent);
-    field->setObjectName(name);
-    field->SetMinValue(-3000);
-    field->SetMaxValue(3000);
-    field->SetIncrement(0.1);
-    field->setMaxLength(4);
-    field->setGeometry(geometry);
-    return field;
 }
 
 QWidget *makeFill(QWidget *parent, const QString &name, const QColor &color)
@@ -437,10 +423,10 @@ void TPrintFrm::buildMarginPage()
 
     OffSet = MakeFormControl<QGroupBox>(page, QStringLiteral("OffSet"), QStringLiteral("Printer Offset"), QRect(8, 6, 434, 84));
     MarginX = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginX"), QStringLiteral("왼쪽 여백 :"), QRect(12, 24, 84, 18));
-    LeftMargin = makeOffsetField(OffSet, QStringLiteral("LeftMargin"), QRect(100, 20, 80, 25));
+    LeftMargin = MakePrinterOffsetField(OffSet, QStringLiteral("LeftMargin"), QRect(100, 20, 80, 25));
     MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginXUnit"), QStringLiteral("mm"), QRect(186, 24, 30, 18));
     MarginY = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginY"), QStringLiteral("위쪽 여백 : "), QRect(12, 54, 84, 18));
-    TopMargin = makeOffsetField(OffSet, QStringLiteral("TopMargin"), QRect(100, 50, 80, 25));
+    TopMargin = MakePrinterOffsetField(OffSet, QStringLiteral("TopMargin"), QRect(100, 50, 80, 25));
     MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginYUnit"), QStringLiteral("mm"), QRect(186, 54, 30, 18));
 
     GroupBox6 = MakeFormControl<QGroupBox>(page, QStringLiteral("GroupBox6"), QStringLiteral("미리보기"), QRect(8, 96, 230, 290));
@@ -483,11 +469,7 @@ void TPrintFrm::FormCreate()
 {
     OffSet->lower();
 
-    const QString key = QString::fromLatin1(PrinterOffsetKey);
-    const QString left = ReadRegString(key, QString::fromLatin1(LeftOffsetValue), HKEY_LOCAL_MACHINE);
-    const QString top = ReadRegString(key, QString::fromLatin1(TopOffsetValue), HKEY_LOCAL_MACHINE);
-    LeftMargin->setText(left.isEmpty() ? QStringLiteral("0") : left);
-    TopMargin->setText(top.isEmpty() ? QStringLiteral("0") : top);
+    LoadPrinterOffsets(LeftMargin, TopMargin);
 
     FillPrinterList();
     EnableStartControls(false);
@@ -583,26 +565,17 @@ QString TPrintFrm::PrinterName() const
 
 void TPrintFrm::Button4Click()
 {
-    const QString name = PrinterName();
-    if (OnPrinterSetup) {
-        OnPrinterSetup(name);
-        return;
-    }
-    QPrinter printer;
-    if (!name.isEmpty())
-        printer.setPrinterName(name);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    plat::runModal(dialog);
+    if (OnPrinterSetup)
+        OnPrinterSetup(PrinterName());
+    else
+        RunPrinterSetupDialog(this, PrinterName());
 }
 
 // ------------------------------------------------------------------ closing
 
 void TPrintFrm::Button1Click()
 {
-    const QString key = QString::fromLatin1(PrinterOffsetKey);
-    WriteRegString(key, QString::fromLatin1(LeftOffsetValue), LeftMargin->text(), HKEY_LOCAL_MACHINE);
-    WriteRegString(key, QString::fromLatin1(TopOffsetValue), TopMargin->text(), HKEY_LOCAL_MACHINE);
+    StorePrinterOffsets(LeftMargin, TopMargin);
     done(plat::mrOk);
 }
 
@@ -1075,16 +1048,9 @@ void TPrintFrm::DrawGuideLabelText(plat::Canvas &canvas, QRect rect, TQV_CustomG
     imsiMemo->setGeometry(-10000, imsiMemo->y(), label.Width(), label.Height());
     imsiMemo->setPlainText(label.Caption());
 
-    MergedGuideLabelText text;
-    text.text = label.Caption();
-    text.font = label.Font();
-    text.alignment = label.Alignment();
-    text.color = label.Color();
+    MergedGuideLabelText text = MergedTextOf(label, label.Caption());
     text.transparent = label.Color() == plat::clWhite;
-    text.imsiFontSize = label.ImsiFontSize();
     text.escapement = 0;
-    text.width = label.Width();
-    text.height = label.Height();
     const double scale = m_drawScale;
     DrawMergedGuideLabel(canvas, rect, text, [scale](double pixels) { return pixels * scale; });
 }

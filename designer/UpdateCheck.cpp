@@ -1,5 +1,6 @@
 #include "designer/UpdateCheck.h"
 
+#include "designer/SingleInstance.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -128,12 +129,10 @@ UpdateCheckResult RunUpdateCheck(qint64 applicationHandle)
         shownName = QStringLiteral("RezadEdeziz");
         r.updater = FindUpdaterProgram(QStringLiteral("RezadEdeziz"));
     } else {
-        const QString handle = QString::number(applicationHandle);
-        WriteIniString(programFile(QStringLiteral("Label.Dat")), QStringLiteral("OPENHANDLE"),
-                       QStringLiteral("HANDLE"), handle);
+        WriteOpenHandle(applicationHandle);
         if (!prgUpdateEx.isEmpty()) {
             r.updater = prgUpdateEx;
-            r.updaterArgs = QStringList{handle};
+            r.updaterArgs = QStringList{QString::number(applicationHandle)};
         } else {
             r.updater = prgUpdate;
         }

@@ -1,4 +1,5 @@
 #include "objects/MergedGuideLabel.h"
+#include "objects/QV_GuideLabel.h"
 
 #include "platform/Canvas.h"
 #include "platform/Metafile.h"
@@ -57,13 +58,12 @@ QRect DrawMergedGuideLabel(plat::Canvas &canvas, QRect rect, const MergedGuideLa
 {
     const QStringList lines = WrapGuideLabelText(label.text, label.font, label.width - 10);
 
-    TQV_TextEdit box;
+    TQV_TextEdit box(nullptr, label.font);
     box.SetVisible(false);
     box.SetBounds(0, 0, label.width, label.height);
     box.SetAlignMent(label.alignment);
     box.SetColor(label.color);
     box.SetTransparent(label.transparent);
-    box.SetFont(label.font);
     box.SetImsiFontSize(label.imsiFontSize);
     box.SetImsiZoom(100);
     box.SetWordWrapTF(true);
@@ -90,4 +90,19 @@ QRect DrawMergedGuideLabel(plat::Canvas &canvas, QRect rect, const MergedGuideLa
     }
     canvas.StretchDraw(rect, mf);
     return rect;
+}
+
+MergedGuideLabelText MergedTextOf(const TQV_CustomGuideLabel &label, const QString &text)
+{
+    MergedGuideLabelText t;
+    t.text = text;
+    t.font = label.Font();
+    t.alignment = label.Alignment();
+    t.color = label.Color();
+    t.transparent = label.Transparent();
+    t.imsiFontSize = label.ImsiFontSize();
+    t.escapement = label.Escapement();
+    t.width = label.Width();
+    t.height = label.Height();
+    return t;
 }

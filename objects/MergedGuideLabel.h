@@ -8,6 +8,7 @@
 #include <functional>
 
 class TQV_WorkLabel;
+class TQV_CustomGuideLabel;
 
 // What the one-line label hands over for printing.
 struct MergedGuideLabelText {
@@ -21,6 +22,9 @@ struct MergedGuideLabelText {
     int width = 0;  // label size in pixels
     int height = 0;
 };
+
+// What the label hands over, with text in place of its caption.
+MergedGuideLabelText MergedTextOf(const TQV_CustomGuideLabel &label, const QString &text);
 
 // The label's text as a memo of Width - 10 pixels wraps it: hard breaks
 // kept, words moved whole to the next line, a word wider than the line

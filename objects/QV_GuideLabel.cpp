@@ -300,8 +300,7 @@ void TQV_CustomGuideLabel::DrawToCanvas(plat::Canvas &canvas)
     } else {
         canvas.Brush().SetStyle(plat::bsClear);
     }
-    static const unsigned codes[] = {plat::TA_LEFT, plat::TA_RIGHT, plat::TA_CENTER};
-    canvas.SetTextAlign(codes[std::min<int>(FAlignment, taCenter)] + (FWordWrap ? 16 : 0));
+    canvas.SetTextAlign(TextAlignFlags(FAlignment, FWordWrap));
     computeOffset(W, H);
     QPoint at = FOrigin + FOffset;
     if (FIndexGuide) {
@@ -336,12 +335,7 @@ const plat::Metafile &TQV_CustomGuideLabel::RenderToMetafile()
     FMetafile.SetEnhanced(true);
     plat::MetafileCanvas mc(FMetafile);
     mc.Font() = Font();
-    try {
-        DrawToCanvas(mc);
-    } catch (...) {
-        mc.end();
-        throw;
-    }
+    DrawToCanvas(mc);
     mc.end();
     return FMetafile;
 }
@@ -380,17 +374,7 @@ void TQV_CustomGuideLabel::DrawComposed(plat::Canvas &canvas, const QRect &targe
         QString text = bound ? value + FADDHono : GetLabelText();
         if (text == context.dbNull)
             text.clear();
-        MergedGuideLabelText label;
-        label.text = text;
-        label.font = Font();
-        label.alignment = FAlignment;
-        label.color = Color();
-        label.transparent = FTransparent;
-        label.imsiFontSize = FImsiFontSize;
-        label.escapement = FEscapement;
-        label.width = Width();
-        label.height = Height();
-        DrawMergedGuideLabel(const_cast<TQV_WorkLabel &>(context.workLabel), canvas, target, label);
+        DrawMergedGuideLabel(const_cast<TQV_WorkLabel &>(context.workLabel), canvas, target, MergedTextOf(*this, text));
         return;
     }
     const QString caption = FCaption;

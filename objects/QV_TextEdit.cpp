@@ -22,6 +22,12 @@ const QStringList &alignmentNames()
     return names;
 }
 
+unsigned TextAlignFlags(TAlignment alignment, bool wordWrap)
+{
+    static const unsigned codes[] = {plat::TA_LEFT, plat::TA_RIGHT, plat::TA_CENTER};
+    return codes[std::min<int>(alignment, taCenter)] + (wordWrap ? 16 : 0);
+}
+
 const QStringList &dragModeNames()
 {
     static const QStringList names{QStringLiteral("dmManual"), QStringLiteral("dmAutomatic")};
@@ -42,14 +48,29 @@ QStringList SplitTextCharacters(const QString &line)
     return chars;
 }
 
-TQV_TextEdit::TQV_TextEdit(plat::Component *owner) : plat::GraphicControl(owner)
+namespace {
+
+plat::TFont countryFont()
+{
+    plat::TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    font.SetCharset(GetCountryCharset());
+    return font;
+}
+
+} // namespace
+
+TQV_TextEdit::TQV_TextEdit(plat::Component *owner) : TQV_TextEdit(owner, countryFont())
+{
+}
+
+TQV_TextEdit::TQV_TextEdit(plat::Component *owner, const plat::TFont &font) : plat::GraphicControl(owner)
 {
     SetColor(plat::clWindow);
     SetBounds(0, 0, 100, 100);
     FTransparent = true;
     FTransparentSet = true;
-    Font().SetName(QStringLiteral("Arial"));
-    Font().SetCharset(GetCountryCharset());
+    Font().Assign(font);
     FParentFont = false;
     Font().onChange = [this] { fontChanged(); };
     FPen.onChange = [this] { StyleChanged(); };
@@ -362,11 +383,9 @@ QSize TQV_TextEdit::NaturalSize() const
 
 void TQV_TextEdit::AdjustBounds()
 {
-    if (FRowCount == 0)
+    if (FRowCount == 0 || !FAutoSize)
         return;
     const QSize s = NaturalSize();
-    if (!FAutoSize)
-        return;
     switch (FAngle) {
     case 0:
     case 180: SetBounds(Left(), Top(), s.width(), s.height()); break;
@@ -430,8 +449,7 @@ void TQV_TextEdit::DrawToCanvas(plat::Canvas &canvas)
 
 void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G)
 {
-    static const unsigned codes[] = {plat::TA_LEFT, plat::TA_RIGHT, plat::TA_CENTER};
-    canvas.SetTextAlign(codes[std::min<int>(FAlignment, taCenter)] + (FWordWrap ? 16 : 0));
+    canvas.SetTextAlign(TextAlignFlags(FAlignment, FWordWrap));
     QPoint off;
     if (FAlignment != taLeftJustify) {
         const bool right = FAlignment == taRightJustify;
@@ -553,25 +571,25 @@ void TQV_TextEdit::drawFrame(plat::Canvas &canvas, int W, int H)
     canvas.LineTo(k, k);
 }
 
+void TQV_TextEdit::recordInto(plat::Metafile &mf, bool clipped)
+{
+    mf.Clear();
+    mf.SetWidth(Width());
+    mf.SetHeight(Height());
+    mf.SetEnhanced(true);
+    plat::MetafileCanvas mc(mf);
+    if (clipped) {
+        const plat::TRegion clip = plat::TRegion::CreateRectRgn(0, 0, Width(), Height());
+        mc.SelectClipRgn(&clip);
+    }
+    DrawToCanvas(mc);
+    mc.SelectClipRgn(nullptr);
+}
+
 const plat::Metafile &TQV_TextEdit::RenderToMetafile()
 {
     FRowCount = int(ActiveLines().size());
-    FMetafile.Clear();
-    FMetafile.SetWidth(Width());
-    FMetafile.SetHeight(Height());
-    FMetafile.SetEnhanced(true);
-    plat::MetafileCanvas mc(FMetafile);
-    const plat::TRegion clip = plat::TRegion::CreateRectRgn(0, 0, Width(), Height());
-    mc.SelectClipRgn(&clip);
-    try {
-        DrawToCanvas(mc);
-    } catch (...) {
-        mc.SelectClipRgn(nullptr);
-        mc.end();
-        throw;
-    }
-    mc.SelectClipRgn(nullptr);
-    mc.end();
+    recordInto(FMetafile, true);
     return FMetafile;
 }
 
@@ -609,18 +627,7 @@ void TQV_TextEdit::DrawComposed(plat::Canvas &canvas, const QRect &target, const
         }
     }
     plat::Metafile mf;
-    mf.SetWidth(Width());
-    mf.SetHeight(Height());
-    mf.SetEnhanced(true);
-    {
-        plat::MetafileCanvas mc(mf);
-        if (!context.merge) {
-            const plat::TRegion clip = plat::TRegion::CreateRectRgn(0, 0, Width(), Height());
-            mc.SelectClipRgn(&clip);
-        }
-        DrawToCanvas(mc);
-        mc.SelectClipRgn(nullptr);
-    }
+    recordInto(mf, !context.merge);
     if (merged) {
         FWWTMemo = wrapped;
         FWWFMemo = hard;

@@ -17,6 +17,8 @@ const QStringList &wordWrapStyleNames(); // "wwsNone", "wwsChar", "wwsWord"
 
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 const QStringList &alignmentNames(); // "taLeftJustify", "taRightJustify", "taCenter"
+// The canvas text alignment of an alignment; word wrap adds 16.
+unsigned TextAlignFlags(TAlignment alignment, bool wordWrap);
 
 enum TDragMode : uint8_t { dmManual, dmAutomatic };
 const QStringList &dragModeNames();
@@ -28,6 +30,9 @@ QStringList SplitTextCharacters(const QString &line);
 class TQV_TextEdit : public plat::GraphicControl, public ISheetObject, public IStyledObject {
 public:
     explicit TQV_TextEdit(plat::Component *owner = nullptr);
+    // A box in font from the start. The other constructor takes Arial in the
+    // country's charset, which reads the settings (too slow per printed label).
+    TQV_TextEdit(plat::Component *owner, const plat::TFont &font);
     ~TQV_TextEdit() override;
 
     QString className() const override { return QStringLiteral("TQV_TextEdit"); }
@@ -186,6 +191,8 @@ private:
     void drawVertical(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G);
     void drawHorizontal(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G);
     void drawFrame(plat::Canvas &canvas, int W, int H);
+    // Records the box into mf at its own size, clipped to the box when asked.
+    void recordInto(plat::Metafile &mf, bool clipped);
     void fitOnce();
 
     plat::TPen FPen;

@@ -23,14 +23,6 @@ namespace {
 
 const char *const kPlaceholders[] = {"{SerialNo}", "{Date}", "{Time}"};
 
-QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(geometry);
-    return edit;
-}
-
 QSpinBox *makeSpin(QWidget *parent, const QString &name, int min, int max, const QRect &geometry)
 {
     auto *spin = new QSpinBox(parent);
@@ -74,9 +66,9 @@ TSerialNumberForm::TSerialNumberForm(QWidget *parent)
     Label1 = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("Label1"), QStringLiteral("머리말 : "), QRect(12, 24, 66, 18));
     Label2 = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("Label2"), QStringLiteral("함  수 : "), QRect(12, 52, 66, 18));
     Label3 = MakeFormControl<QLabel>(GroupBox3, QStringLiteral("Label3"), QStringLiteral("꼬리말 :"), QRect(12, 80, 66, 18));
-    Edt_Prefix = makeEdit(GroupBox3, QStringLiteral("Edt_Prefix"), QRect(80, 22, 318, 22));
-    Edt_Serial = makeEdit(GroupBox3, QStringLiteral("Edt_Serial"), QRect(80, 50, 318, 22));
-    Edt_Postfix = makeEdit(GroupBox3, QStringLiteral("Edt_Postfix"), QRect(80, 78, 318, 22));
+    Edt_Prefix = MakeFormControl<QLineEdit>(GroupBox3, QStringLiteral("Edt_Prefix"), QString(), QRect(80, 22, 318, 22));
+    Edt_Serial = MakeFormControl<QLineEdit>(GroupBox3, QStringLiteral("Edt_Serial"), QString(), QRect(80, 50, 318, 22));
+    Edt_Postfix = MakeFormControl<QLineEdit>(GroupBox3, QStringLiteral("Edt_Postfix"), QString(), QRect(80, 78, 318, 22));
 
     GroupBox1 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox1"), QStringLiteral("일련번호"), QRect(8, 204, 410, 84));
     Label4 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label4"), QStringLiteral("범  위 : "), QRect(12, 26, 66, 18));

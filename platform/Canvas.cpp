@@ -151,6 +151,11 @@ Qt::BrushStyle hatch(TBrushStyle s)
     return Qt::NoBrush;
 }
 
+QBrush qbrush(const TBrush &b)
+{
+    return QBrush(qc(b.Color()), hatch(b.Style()));
+}
+
 std::optional<QPainter::CompositionMode> rop(TPenMode m)
 {
     switch (m) {
@@ -189,10 +194,7 @@ Canvas::Canvas(QPaintDevice *device) : m_ownPainter(std::make_unique<QPainter>()
 
 Canvas::~Canvas()
 {
-    if (m_clipLayer && isActive())
-        m_painter->restore();
-    if (m_ownPainter && m_ownPainter->isActive())
-        m_ownPainter->end();
+    Canvas::end();
 }
 
 void Canvas::init()
@@ -279,7 +281,7 @@ QPoint Canvas::DPtoLP(const QPoint &p) const
 
 QRect Canvas::LPtoDP(const QRect &r) const
 {
-    const QRectF f = deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    const QRectF f = deviceRectF(r);
     return QRect(int(f.left()), int(f.top()), int(f.width()), int(f.height()));
 }
 
@@ -351,9 +353,8 @@ void Canvas::strokeAndFill(const QPainterPath &path, bool fill)
     if (auto mode = rop(m_pen.Mode()))
         p.setCompositionMode(*mode);
     if (fill && m_brush.Style() != bsClear) {
-        QBrush b(qc(m_brush.Color()), hatch(m_brush.Style()));
         p.setPen(Qt::NoPen);
-        p.setBrush(b);
+        p.setBrush(qbrush(m_brush));
         p.setBrushOrigin(0, 0);
         p.drawPath(path);
     }
@@ -401,11 +402,7 @@ void addThinSegment(QPainterPath &path, QPointF a, QPointF b)
 
 void Canvas::LineTo(int x, int y)
 {
-    const QPoint from = m_penPos;
-    m_penPos = QPoint(x, y);
-    QPolygon segment;
-    segment << from << m_penPos;
-    Polyline(segment);
+    Polyline(QPolygon({m_penPos, QPoint(x, y)}));
     m_penPos = QPoint(x, y);
 }
 
@@ -536,11 +533,11 @@ void Canvas::FillRect(const QRect &r)
 {
     if (!isActive() || m_brush.Style() == bsClear)
         return;
-    const QRectF d = deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    const QRectF d = deviceRectF(r);
     m_painter->save();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setBrushOrigin(0, 0);
-    m_painter->fillRect(d, QBrush(qc(m_brush.Color()), hatch(m_brush.Style())));
+    m_painter->fillRect(d, qbrush(m_brush));
     m_painter->restore();
 }
 
@@ -548,7 +545,7 @@ void Canvas::FrameRect(const QRect &r)
 {
     if (!isActive() || m_brush.Style() == bsClear)
         return;
-    const QRectF d = deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    const QRectF d = deviceRectF(r);
     if (d.width() <= 0 || d.height() <= 0)
         return;
     QPainterPath path;
@@ -557,7 +554,7 @@ void Canvas::FrameRect(const QRect &r)
     path.setFillRule(Qt::OddEvenFill);
     m_painter->save();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->fillPath(path, QBrush(qc(m_brush.Color()), hatch(m_brush.Style())));
+    m_painter->fillPath(path, qbrush(m_brush));
     m_painter->restore();
 }
 
@@ -567,7 +564,7 @@ void Canvas::FillRgn(const TRegion &rgn)
         return;
     m_painter->save();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->fillPath(rgn.path(), QBrush(qc(m_brush.Color()), hatch(m_brush.Style())));
+    m_painter->fillPath(rgn.path(), qbrush(m_brush));
     m_painter->restore();
 }
 
@@ -655,7 +652,7 @@ void Canvas::TextRect(const QRect &rect, int x, int y, const QString &text)
 {
     if (!isActive())
         return;
-    const QRectF d = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    const QRectF d = deviceRectF(rect);
     if (m_brush.Style() != bsClear)
         m_painter->fillRect(d, qc(m_brush.Color()));
     // The rectangle is already filled; the text cell needs no fill of its own.
@@ -744,7 +741,7 @@ int Canvas::DrawText(QRect &rect, const QString &text, unsigned format)
         else if (format & DT_VCENTER)
             y = rect.top() + ySign * ((height - lineH) / 2);
     }
-    const QRectF clip = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    const QRectF clip = deviceRectF(rect);
     for (const QString &l : lines) {
         int x = rect.left();
         const int w = TextWidth(l);
@@ -772,7 +769,7 @@ void Canvas::StretchDraw(const QRect &rect, const QImage &image)
 {
     if (!isActive() || image.isNull())
         return;
-    const QRectF d = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    const QRectF d = deviceRectF(rect);
     if (d.isEmpty())
         return;
     m_painter->drawImage(d, image);
@@ -782,7 +779,7 @@ void Canvas::StretchDraw(const QRect &rect, const Metafile &metafile)
 {
     if (!isActive() || metafile.Empty())
         return;
-    const QRectF d = deviceRectF(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    const QRectF d = deviceRectF(rect);
     if (d.isEmpty())
         return;
     metafile.Play(*m_painter, d);
@@ -798,7 +795,7 @@ void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sour
 {
     if (!isActive() || source.isNull())
         return;
-    const QRectF d = deviceRectF(dest.left(), dest.top(), dest.right() + 1, dest.bottom() + 1);
+    const QRectF d = deviceRectF(dest);
     m_painter->save();
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
     m_painter->drawImage(d, source, QRectF(sourceRect));

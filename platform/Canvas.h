@@ -197,6 +197,8 @@ private:
                 int y4 = 0);
     void drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
     QRectF deviceRectF(int x1, int y1, int x2, int y2) const;
+    // A rectangle whose right and bottom edges are exclusive.
+    QRectF deviceRectF(const QRect &r) const { return deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
 
     QPainter *m_painter = nullptr;
     std::unique_ptr<QPainter> m_ownPainter;

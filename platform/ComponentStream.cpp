@@ -192,45 +192,10 @@ std::optional<int64_t> extendedToCurrency(const Extended80 &b)
 
 // ------------------------------------------------------------------ writer
 
-namespace {
-
-// Plain ASCII needs no code-page conversion (names nearly always are).
-bool isAscii(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-bool isAscii(const QByteArray &bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-QByteArray ansiBytes(const QString &text, bool *ok)
-{
-    if (isAscii(text)) {
-        *ok = true;
-        return text.toLatin1();
-    }
-    return toCp949(text, ok);
-}
-
-QString ansiText(const QByteArray &bytes)
-{
-    return isAscii(bytes) ? QString::fromLatin1(bytes) : decodeAnsi(bytes);
-}
-
-} // namespace
-
 QByteArray encodeShortString(const QString &text)
 {
     bool ok = false;
-    QByteArray b = ansiBytes(text, &ok);
+    QByteArray b = toCp949(text, &ok);
     if (!ok)
         b = text.toUtf8();
     return b;
@@ -350,7 +315,7 @@ void ValueWriter::writeDate(double v)
 void ValueWriter::writeString(const QString &text)
 {
     bool ok = false;
-    const QByteArray b = ansiBytes(text, &ok);
+    const QByteArray b = toCp949(text, &ok);
     if (!ok) {
         writeWideString(text);
         return;
@@ -589,7 +554,7 @@ uint8_t ValueReader::readPrefix(int32_t *childPos)
 QString ValueReader::readShortString()
 {
     const uint8_t len = readByte();
-    return ansiText(readBytes(len));
+    return decodeAnsi(readBytes(len));
 }
 
 int64_t ValueReader::readInteger()
@@ -681,10 +646,10 @@ double ValueReader::readDate()
 QString ValueReader::readString()
 {
     switch (readValueType()) {
-    case ValueType::String: return ansiText(readBytes(readByte()));
+    case ValueType::String: return decodeAnsi(readBytes(readByte()));
     case ValueType::LString: {
         const uint32_t n = getLE<uint32_t>(*this);
-        return ansiText(readBytes(static_cast<qint64>(n)));
+        return decodeAnsi(readBytes(static_cast<qint64>(n)));
     }
     case ValueType::UTF8String: {
         const uint32_t n = getLE<uint32_t>(*this);

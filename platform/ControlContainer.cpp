@@ -307,6 +307,15 @@ QPoint ControlContainer::toLocal(GraphicControl *c, const QPoint &pos) const
     return pos - c->ClientToParent(QPoint(0, 0), this);
 }
 
+GraphicControl *ControlContainer::mouseTarget(const QPoint &pos, QPoint &local) const
+{
+    if (captureValid()) {
+        local = toLocal(m_capture, pos);
+        return m_capture;
+    }
+    return targetAt(pos, &local);
+}
+
 TCursor ControlContainer::cursorAt(const QPoint &pos) const
 {
     const GraphicControl *c = captureValid() ? m_capture : targetAt(pos);
@@ -322,13 +331,10 @@ TCursor ControlContainer::cursorAt(const QPoint &pos) const
 
 void ControlContainer::mousePress(TMouseButton button, TShiftState shift, const QPoint &pos)
 {
-    GraphicControl *target = nullptr;
+    const bool captured = captureValid();
     QPoint local;
-    if (captureValid()) {
-        target = m_capture;
-        local = toLocal(target, pos);
-    } else {
-        target = targetAt(pos, &local);
+    GraphicControl *target = mouseTarget(pos, local);
+    if (!captured) {
         m_capture = target;
         m_captureAlive = target->aliveToken();
         m_buttonsDown = 0;
@@ -343,28 +349,16 @@ void ControlContainer::mousePress(TMouseButton button, TShiftState shift, const 
 
 void ControlContainer::mouseMove(TShiftState shift, const QPoint &pos)
 {
-    GraphicControl *target = nullptr;
     QPoint local;
-    if (captureValid()) {
-        target = m_capture;
-        local = toLocal(target, pos);
-    } else {
-        target = targetAt(pos, &local);
-    }
+    GraphicControl *target = mouseTarget(pos, local);
     target->MouseMove(shift, local.x(), local.y());
 }
 
 void ControlContainer::mouseRelease(TMouseButton button, TShiftState shift, const QPoint &pos)
 {
-    GraphicControl *target = nullptr;
-    QPoint local;
     const bool captured = captureValid();
-    if (captured) {
-        target = m_capture;
-        local = toLocal(target, pos);
-    } else {
-        target = targetAt(pos, &local);
-    }
+    QPoint local;
+    GraphicControl *target = mouseTarget(pos, local);
     m_buttonsDown &= ~(1 << button);
     if (m_buttonsDown == 0) {
         m_capture = nullptr;
@@ -384,13 +378,7 @@ void ControlContainer::mouseRelease(TMouseButton button, TShiftState shift, cons
 void ControlContainer::mouseDoubleClick(TMouseButton button, TShiftState shift, const QPoint &pos)
 {
     QPoint local;
-    GraphicControl *target = nullptr;
-    if (captureValid()) {
-        target = m_capture;
-        local = toLocal(target, pos);
-    } else {
-        target = targetAt(pos, &local);
-    }
+    GraphicControl *target = mouseTarget(pos, local);
     m_capture = target;
     m_captureAlive = target->aliveToken();
     m_buttonsDown |= 1 << button;
@@ -547,16 +535,17 @@ void ContainerWidget::keyReleaseEvent(QKeyEvent *e)
 void ContainerWidget::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (m_container && !m_container->m_syncing) {
-        m_container->m_syncing = true;
-        m_container->SetBounds(x(), y(), width(), height());
-        m_container->m_syncing = false;
-    }
+    syncBounds();
 }
 
 void ContainerWidget::moveEvent(QMoveEvent *e)
 {
     QWidget::moveEvent(e);
+    syncBounds();
+}
+
+void ContainerWidget::syncBounds()
+{
     if (m_container && !m_container->m_syncing) {
         m_container->m_syncing = true;
         m_container->SetBounds(x(), y(), width(), height());

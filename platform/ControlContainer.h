@@ -101,6 +101,9 @@ private:
     ControlContainer *root();
     bool captureValid() const;
     QPoint toLocal(GraphicControl *c, const QPoint &pos) const;
+    // The capturing control, else the control at pos; local is pos in its
+    // coordinates.
+    GraphicControl *mouseTarget(const QPoint &pos, QPoint &local) const;
 
     QList<GraphicControl *> m_controls;
     ContainerWidget *m_widget = nullptr;
@@ -138,6 +141,8 @@ protected:
 private:
     friend class ControlContainer;
     void updateCursor(const QPoint &pos);
+    // The container's bounds follow the widget's geometry.
+    void syncBounds();
     ControlContainer *m_container;
 };
 

@@ -123,6 +123,19 @@ bool emfHeaderLooksRight(const Reader &r)
     return r.has(0, EmfHeaderMin) && r.u32(0) == 1 && r.u32(40) == EmfSignature;
 }
 
+// The bitmap of the record at pos: offset and size of its header, then of its
+// pixels, in four 32-bit fields from at; both must lie inside the record.
+// With mayBeAbsent, a record whose sizes are both 0 carries none.
+bool emfBitmapSane(const Reader &r, qsizetype pos, uint32_t size, qsizetype at, bool mayBeAbsent = false)
+{
+    const uint32_t offBmi = r.u32(pos + at), cbBmi = r.u32(pos + at + 4);
+    const uint32_t offBits = r.u32(pos + at + 8), cbBits = r.u32(pos + at + 12);
+    if (mayBeAbsent && cbBmi == 0 && cbBits == 0)
+        return true;
+    return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
+           && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
+}
+
 // Checks of the records whose counts or object indices the converter trusts.
 bool emfRecordSane(const Reader &r, qsizetype pos, uint32_t type, uint32_t size, uint32_t handles)
 {
@@ -140,27 +153,16 @@ bool emfRecordSane(const Reader &r, qsizetype pos, uint32_t type, uint32_t size,
     case 39: return atLeast(24) && handleOk(r.u32(pos + 8));  // CREATEBRUSHINDIRECT
     case 49: return atLeast(16) && handleOk(r.u32(pos + 8));  // CREATEPALETTE
     case 82: return atLeast(92) && handleOk(r.u32(pos + 8));  // EXTCREATEFONTINDIRECTW
-    case 93:   // CREATEMONOBRUSH
-    case 94: { // CREATEDIBPATTERNBRUSHPT
-        if (!atLeast(32) || !handleOk(r.u32(pos + 8)))
-            return false;
-        const uint32_t offBmi = r.u32(pos + 16), cbBmi = r.u32(pos + 20);
-        const uint32_t offBits = r.u32(pos + 24), cbBits = r.u32(pos + 28);
-        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
-               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
-    }
+    case 93: // CREATEMONOBRUSH
+    case 94: // CREATEDIBPATTERNBRUSHPT
+        return atLeast(32) && handleOk(r.u32(pos + 8)) && emfBitmapSane(r, pos, size, 16);
     case 95: { // EXTCREATEPEN: optional brush bitmap, style entries
         if (!atLeast(52) || !handleOk(r.u32(pos + 8)))
             return false;
-        const uint32_t offBmi = r.u32(pos + 12), cbBmi = r.u32(pos + 16);
-        const uint32_t offBits = r.u32(pos + 20), cbBits = r.u32(pos + 24);
         const uint64_t entries = r.u32(pos + 48);
         if (52 + entries * 4 > size)
             return false;
-        if (cbBmi == 0 && cbBits == 0)
-            return true;
-        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
-               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
+        return emfBitmapSane(r, pos, size, 12, true);
     }
     case 2: case 3: case 4: case 5: case 6: // POLYBEZIER .. POLYBEZIERTO (32-bit points)
     case 85: case 86: case 87: case 88: case 89: { // the 16-bit forms
@@ -195,24 +197,10 @@ bool emfRecordSane(const Reader &r, qsizetype pos, uint32_t type, uint32_t size,
         return !chars || offDx == 0 || offDx + chars * 4 <= size;
     }
     case 108: return false; // SMALLTEXTOUT: not produced by the programs, not trusted
-    case 76: case 77: case 114: case 116: { // BITBLT, STRETCHBLT, ALPHABLEND, TRANSPARENTBLT
-        if (!atLeast(100))
-            return false;
-        const uint32_t offBmi = r.u32(pos + 84), cbBmi = r.u32(pos + 88);
-        const uint32_t offBits = r.u32(pos + 92), cbBits = r.u32(pos + 96);
-        if (cbBmi == 0 && cbBits == 0)
-            return true; // no source bitmap
-        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
-               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
-    }
-    case 80: case 81: { // SETDIBITSTODEVICE, STRETCHDIBITS
-        if (!atLeast(64))
-            return false;
-        const uint32_t offBmi = r.u32(pos + 48), cbBmi = r.u32(pos + 52);
-        const uint32_t offBits = r.u32(pos + 56), cbBits = r.u32(pos + 60);
-        return uint64_t(offBmi) + cbBmi <= size && uint64_t(offBits) + cbBits <= size
-               && dibSane(r, pos + offBmi, cbBmi, pos + offBits, cbBits);
-    }
+    case 76: case 77: case 114: case 116: // BITBLT, STRETCHBLT, ALPHABLEND, TRANSPARENTBLT
+        return atLeast(100) && emfBitmapSane(r, pos, size, 84, true); // the source bitmap is optional
+    case 80: case 81: // SETDIBITSTODEVICE, STRETCHDIBITS
+        return atLeast(64) && emfBitmapSane(r, pos, size, 48);
     case 78: case 79: return false; // MASKBLT, PLGBLT: not trusted
     default: return true;
     }

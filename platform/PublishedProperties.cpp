@@ -168,10 +168,11 @@ bool isDefault(const PropertyInfo &p, const void *o)
     return false;
 }
 
-void writeOrdinalIdent(ValueWriter &w, const PropertyInfo &p, int64_t v)
+// The value's name when it has one, else the value as a number.
+void writeNamedInteger(ValueWriter &w, const std::optional<QString> &name, int64_t v)
 {
-    if (v >= 0 && v < p.names.size())
-        w.writeIdent(p.names[static_cast<int>(v)]);
+    if (name)
+        w.writeIdent(*name);
     else
         w.writeInteger(v);
 }
@@ -216,7 +217,12 @@ struct Writer {
         switch (p.kind) {
         case PropKind::Integer:
         case PropKind::Int64: w.writeInteger(p.getInt(o)); break;
-        case PropKind::Enum: writeOrdinalIdent(w, p, p.getInt(o)); break;
+        case PropKind::Enum: {
+            const int64_t v = p.getInt(o);
+            const bool named = v >= 0 && v < p.names.size();
+            writeNamedInteger(w, named ? std::optional(p.names[int(v)]) : std::nullopt, v);
+            break;
+        }
         case PropKind::Set: {
             const uint64_t bits = static_cast<uint64_t>(p.getInt(o));
             QStringList elements;
@@ -229,26 +235,17 @@ struct Writer {
         case PropKind::Bool: w.writeBoolean(p.getInt(o) != 0); break;
         case PropKind::Color: {
             const TColor c = static_cast<TColor>(p.getInt(o));
-            if (const auto id = ColorToIdent(c))
-                w.writeIdent(*id);
-            else
-                w.writeInteger(c);
+            writeNamedInteger(w, ColorToIdent(c), c);
             break;
         }
         case PropKind::Cursor: {
             const int32_t c = static_cast<int32_t>(p.getInt(o));
-            if (const auto id = CursorToIdent(c))
-                w.writeIdent(*id);
-            else
-                w.writeInteger(c);
+            writeNamedInteger(w, CursorToIdent(c), c);
             break;
         }
         case PropKind::MappedInteger: {
             const int64_t v = p.getInt(o);
-            if (const auto id = p.toIdent(v))
-                w.writeIdent(*id);
-            else
-                w.writeInteger(v);
+            writeNamedInteger(w, p.toIdent(v), v);
             break;
         }
         case PropKind::Float:
@@ -424,7 +421,9 @@ struct Reader {
         p.setList(o, list);
     }
 
-    int64_t ordinalOrIdent(const PropertyInfo &p, const std::function<std::optional<int64_t>(const QString &)> &byName)
+    // An identifier (byName gives its value, or nothing) or an integer.
+    template <class F>
+    int64_t ordinalOrIdent(const F &byName)
     {
         if (r.nextValue() == ValueType::Ident || r.nextValue() == ValueType::False
             || r.nextValue() == ValueType::True) {
@@ -433,7 +432,6 @@ struct Reader {
                 return *v;
             throw StreamReadError(streamerr::invalidValue());
         }
-        Q_UNUSED(p);
         return r.readInteger();
     }
 
@@ -443,7 +441,7 @@ struct Reader {
         case PropKind::Integer:
         case PropKind::Int64: p.setInt(o, r.readInteger()); break;
         case PropKind::Enum:
-            p.setInt(o, ordinalOrIdent(p, [&p](const QString &id) -> std::optional<int64_t> { return ordinalOf(p, id); }));
+            p.setInt(o, ordinalOrIdent([&p](const QString &id) { return std::optional(ordinalOf(p, id)); }));
             break;
         case PropKind::Set: {
             uint64_t bits = 0;
@@ -465,21 +463,9 @@ struct Reader {
                 throw StreamReadError(streamerr::invalidValue());
             break;
         }
-        case PropKind::Color:
-            p.setInt(o, ordinalOrIdent(p, [](const QString &id) -> std::optional<int64_t> {
-                         if (const auto c = IdentToColor(id))
-                             return *c;
-                         return std::nullopt;
-                     }));
-            break;
-        case PropKind::Cursor:
-            p.setInt(o, ordinalOrIdent(p, [](const QString &id) -> std::optional<int64_t> {
-                         if (const auto c = IdentToCursor(id))
-                             return *c;
-                         return std::nullopt;
-                     }));
-            break;
-        case PropKind::MappedInteger: p.setInt(o, ordinalOrIdent(p, p.fromIdent)); break;
+        case PropKind::Color: p.setInt(o, ordinalOrIdent(IdentToColor)); break;
+        case PropKind::Cursor: p.setInt(o, ordinalOrIdent(IdentToCursor)); break;
+        case PropKind::MappedInteger: p.setInt(o, ordinalOrIdent(p.fromIdent)); break;
         case PropKind::Float:
         case PropKind::Single:
         case PropKind::Date: p.setFloat(o, r.readFloat()); break;
@@ -669,11 +655,10 @@ Component *componentFromBytes(const QByteArray &bytes, Component *instance, cons
 
 namespace {
 
-void readData(ValueReader &r, StreamComponentData &d, bool root)
+void readData(ValueReader &r, StreamComponentData &d)
 {
     ValueReader::DepthGuard guard(r);
     d.flags = r.readPrefix(&d.childPos);
-    Q_UNUSED(root);
     d.className = r.readShortString();
     d.name = r.readShortString();
     while (!r.endOfList()) {
@@ -685,7 +670,7 @@ void readData(ValueReader &r, StreamComponentData &d, bool root)
     r.readListEnd();
     while (!r.endOfList()) {
         StreamComponentData child;
-        readData(r, child, false);
+        readData(r, child);
         d.children.push_back(std::move(child));
     }
     r.readListEnd();
@@ -713,7 +698,7 @@ StreamComponentData readComponentData(QIODevice &device)
     ValueReader r(device);
     r.readSignature();
     StreamComponentData d;
-    readData(r, d, true);
+    readData(r, d);
     return d;
 }
 

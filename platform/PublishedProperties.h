@@ -83,6 +83,8 @@ enum class PropKind {
 class PropertyList;
 using PropertyListFn = const PropertyList &(*)();
 
+// Character set names of the class library ("ANSI_CHARSET" 0,
+// "DEFAULT_CHARSET" 1, "HANGEUL_CHARSET" 129, ...).
 std::optional<QString> CharsetToIdent(int charset);
 std::optional<int> IdentToCharset(const QString &ident);
 
@@ -189,12 +191,7 @@ public:
             [](int64_t v) -> std::optional<QString> {
                 return v >= 0 && v <= 255 ? CharsetToIdent(static_cast<int>(v)) : std::nullopt;
             },
-            [](const QString &id) -> std::optional<int64_t> {
-                if (const auto c = IdentToCharset(id))
-                    return *c;
-                return std::nullopt;
-            },
-            get, set);
+            IdentToCharset, get, set);
     }
     template <class G, class S>
     PropertyBuilder &enumeration(const char *name, QStringList names, G get, S set)
@@ -449,11 +446,6 @@ PropertyBuilder<T> describe(QString className, const PropertyList *base = nullpt
 {
     return PropertyBuilder<T>(std::move(className), base);
 }
-
-// Character set names of the class library ("ANSI_CHARSET" 0,
-// "DEFAULT_CHARSET" 1, "HANGEUL_CHARSET" 129, ...).
-std::optional<QString> CharsetToIdent(int charset);
-std::optional<int> IdentToCharset(const QString &ident);
 
 // Cursor names of the class library ("crDefault" 0, "crArrow" -2, ...).
 std::optional<QString> CursorToIdent(int32_t cursor);

@@ -37,6 +37,27 @@ QString schemeOf(const QString &text)
     return text.left(colon).toLower();
 }
 
+// Records the call while a ShellRecorder is active and gives its answer.
+bool recorded(ShellCall call, QString *error)
+{
+    g_recorder->record(std::move(call));
+    if (!g_recorder->succeed())
+        setError(error, QStringLiteral("recorded failure"));
+    return g_recorder->succeed();
+}
+
+// Hands a document or an address to the desktop; target is how it was named.
+bool openUrl(ShellCall::Kind kind, const QUrl &url, const QString &target, QString *error)
+{
+    if (g_recorder)
+        return recorded({kind, target, {}, {}}, error);
+    if (!QDesktopServices::openUrl(url)) {
+        setError(error, QCoreApplication::translate("plat", "Cannot open %1").arg(target));
+        return false;
+    }
+    return true;
+}
+
 bool openPath(const QString &path, QString *error)
 {
     const QFileInfo info(path);
@@ -47,17 +68,7 @@ bool openPath(const QString &path, QString *error)
     const QString abs = QDir::cleanPath(info.absoluteFilePath());
     if (info.isFile() && info.isExecutable())
         return startProgram(abs, {}, {}, error);
-    if (g_recorder) {
-        g_recorder->record({ShellCall::OpenDocument, abs, {}, {}});
-        if (!g_recorder->succeed())
-            setError(error, QStringLiteral("recorded failure"));
-        return g_recorder->succeed();
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(abs))) {
-        setError(error, QCoreApplication::translate("plat", "Cannot open %1").arg(abs));
-        return false;
-    }
-    return true;
+    return openUrl(ShellCall::OpenDocument, QUrl::fromLocalFile(abs), abs, error);
 }
 
 } // namespace
@@ -87,17 +98,7 @@ bool shellOpen(const QString &pathOrUrl, QString *error)
                                                            "the kind \"%1\"").arg(scheme));
         return false;
     }
-    if (g_recorder) {
-        g_recorder->record({ShellCall::OpenUrl, pathOrUrl, {}, {}});
-        if (!g_recorder->succeed())
-            setError(error, QStringLiteral("recorded failure"));
-        return g_recorder->succeed();
-    }
-    if (!QDesktopServices::openUrl(url)) {
-        setError(error, QCoreApplication::translate("plat", "Cannot open %1").arg(pathOrUrl));
-        return false;
-    }
-    return true;
+    return openUrl(ShellCall::OpenUrl, url, pathOrUrl, error);
 }
 
 bool startProgram(const QString &program, const QStringList &args, const QString &workingDir,
@@ -110,12 +111,8 @@ bool startProgram(const QString &program, const QStringList &args, const QString
     }
     const QString abs = QDir::cleanPath(info.absoluteFilePath());
     const QString dir = workingDir.isEmpty() ? info.absolutePath() : workingDir;
-    if (g_recorder) {
-        g_recorder->record({ShellCall::StartProgram, abs, args, dir});
-        if (!g_recorder->succeed())
-            setError(error, QStringLiteral("recorded failure"));
-        return g_recorder->succeed();
-    }
+    if (g_recorder)
+        return recorded({ShellCall::StartProgram, abs, args, dir}, error);
     if (!QProcess::startDetached(abs, args, dir)) {
         setError(error, QCoreApplication::translate("plat", "Cannot start %1").arg(abs));
         return false;

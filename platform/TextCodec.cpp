@@ -41,10 +41,32 @@ bool convert(const char *to, const char *from, const QByteArray &in, QByteArray 
     return ok;
 }
 
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QByteArray toCp949(const QString &text, bool *ok)
 {
+    // Plain ASCII is the same in CP949 (names nearly always are).
+    if (isAscii(text)) {
+        if (ok)
+            *ok = true;
+        return text.toLatin1();
+    }
     QByteArray out;
     const bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
     if (ok)
@@ -93,14 +115,6 @@ bool isValidUtf8(const QByteArray &bytes)
 
 namespace {
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
-
-bool isAscii(const QByteArray &bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
 } // namespace
 
 QByteArray encodeAnsi(const QString &text)

@@ -1,28 +1,11 @@
 #include "sheet/Explbtn.h"
 
 #include "platform/Numbers.h"
+#include "sheet/QV_Common.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-// The picture with every pixel of the key colour made fully transparent.
-QImage withKeyColour(const QImage &image, QRgb key)
-{
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    key &= 0x00FFFFFF;
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if ((line[x] & 0x00FFFFFF) == key)
-                line[x] = 0;
-    }
-    return out;
-}
-
-} // namespace
 
 TExplBtn::TExplBtn(QWidget *parent)
     : QWidget(parent)
@@ -142,7 +125,8 @@ void TExplBtn::paintEvent(QPaintEvent *)
         }
         if (!FNormalImage.isNull()) {
             if (FTransparent)
-                p.drawImage(client, withKeyColour(FNormalImage, FNormalImage.pixel(0, FNormalImage.height() - 1)));
+                p.drawImage(client,
+                            WithTransparentColor(FNormalImage, FNormalImage.pixel(0, FNormalImage.height() - 1)));
             else
                 p.drawImage(client, FNormalImage);
         }

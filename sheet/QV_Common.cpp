@@ -178,6 +178,19 @@ void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise)
     }
 }
 
+QImage WithTransparentColor(const QImage &image, QRgb color)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    color &= 0x00FFFFFF;
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0x00FFFFFF) == color)
+                line[x] = 0;
+    }
+    return out;
+}
+
 void SplitToList(const QString &separator, QString text, QStringList &list)
 {
     if (separator.isEmpty()) {

@@ -63,6 +63,9 @@ double PixelsToMM(double pixels);
 
 // Turns a picture by 90 degrees into a 24-bit picture.
 void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise);
+// The picture (32-bit ARGB) with every pixel of the colour's RGB made fully
+// transparent.
+QImage WithTransparentColor(const QImage &image, QRgb color);
 
 // Driver, port and status text of a printer ("PRINTER_STATUS_..." padded to
 // 33 characters for a single condition, "대기상태" otherwise). Nothing for an

@@ -1,6 +1,7 @@
 #include "sheet/QV_DBGrid.h"
 
 #include "platform/db/DataSet.h"
+#include "sheet/QV_Common.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -138,13 +139,7 @@ void TQV_DBGrid::SetLogOffBmp(const QImage &bitmap)
     if (bitmap.isNull())
         return;
     FLogOffBmp = bitmap;
-    FLogOffDrawn = bitmap.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < FLogOffDrawn.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(FLogOffDrawn.scanLine(y));
-        for (int x = 0; x < FLogOffDrawn.width(); ++x)
-            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF)
-                line[x] = 0;
-    }
+    FLogOffDrawn = WithTransparentColor(bitmap, 0x00FFFFFF);
     FImgWidth = bitmap.width();
     FImgHeight = bitmap.height();
     viewport()->update();

@@ -129,10 +129,11 @@ void TQV_LabelCode::DrawLabelSheet(plat::Canvas &canvas)
     }
 
     const SheetPicture &pic = FBackImage.Picture;
+    const QRect art(page.topLeft(), QPoint(page.right() - 1, page.bottom() - 1));
     if (!pic.Bitmap().isNull())
-        canvas.StretchDraw(QRect(QPoint(page.left(), page.top()), QPoint(page.right() - 1, page.bottom() - 1)), pic.Bitmap());
+        canvas.StretchDraw(art, pic.Bitmap());
     else if (!pic.Metafile().Empty())
-        canvas.StretchDraw(QRect(QPoint(page.left(), page.top()), QPoint(page.right() - 1, page.bottom() - 1)), pic.Metafile());
+        canvas.StretchDraw(art, pic.Metafile());
 
     if (FOutLabelCntFlag) {
         canvas.Brush() = FBrushLabelCnt;

@@ -172,9 +172,8 @@ void TQV_LabelPreviewForm::LoadTexts()
     Tz_BitBtn5->setText(text("Btn_Close", QStringLiteral("닫기")));
     for (QPushButton *b : {Btn_PrePage, Btn_NextPage, Tz_BitBtn3, Tz_BitBtn4, Tz_BitBtn5}) {
         QFont font = b->font();
-        FontCharset charset{};
-        SetFontFromIni(font, charset, ProgramFolder + QStringLiteral("formlang.dat"), QStringLiteral("FontName"),
-                       QStringLiteral("FontName"), QStringLiteral("CharSet"));
+        SetFontNameFromIni(font, ProgramFolder + QStringLiteral("formlang.dat"), QStringLiteral("FontName"),
+                           QStringLiteral("FontName"));
         b->setFont(font);
     }
     FromPage->setToolTip(text("PageBtn", QStringLiteral(" ")));
@@ -209,11 +208,13 @@ QSize TQV_LabelPreviewForm::PageSizePixels() const
 {
     const TQV_LabelSize &s = *m_owner.LabelSize();
     const bool mm = s.MeasureUnit() == muMillimeters;
-    auto inches = [&](double v) { return mm ? v / 25.4 : v; };
-    const int dpiX = logicalDpiX(), dpiY = logicalDpiY();
+    // A page in the stock's unit at the screen's resolution and the zoom.
+    auto onScreen = [&](double width, double height) {
+        return QSize(plat::Round(plat::Round(logicalDpiX() * m_owner.StockInches(width)) * double(m_zoom) / 100),
+                     plat::Round(plat::Round(logicalDpiY() * m_owner.StockInches(height)) * double(m_zoom) / 100));
+    };
     if (s.Height() != 0 && s.Width() != 0)
-        return QSize(plat::Round(plat::Round(dpiX * inches(s.PageWidth())) * double(m_zoom) / 100),
-                     plat::Round(plat::Round(dpiY * inches(s.PageHeight())) * double(m_zoom) / 100));
+        return onScreen(s.PageWidth(), s.PageHeight());
     // No stock size: the printer's page, else letter paper; the document's
     // stock is left as it is.
     if (!m_printerPage) {
@@ -225,9 +226,7 @@ QSize TQV_LabelPreviewForm::PageSizePixels() const
         return QSize(plat::Round(paper.width() * double(m_zoom) / 100),
                      plat::Round(paper.height() * double(m_zoom) / 100));
     }
-    const double w = mm ? 210 : 8.5, h = mm ? 297 : 11;
-    return QSize(plat::Round(plat::Round(dpiX * inches(w)) * double(m_zoom) / 100),
-                 plat::Round(plat::Round(dpiY * inches(h)) * double(m_zoom) / 100));
+    return mm ? onScreen(210, 297) : onScreen(8.5, 11);
 }
 
 void TQV_LabelPreviewForm::LayoutPage()
@@ -406,13 +405,9 @@ void TQV_LabelPreviewForm::PrintBtnClick()
     m_owner.StartCellRow = 1;
     m_owner.FirstPage = uint16_t(std::clamp(from, 0, 65535));
     m_owner.PartLabelCount = 1;
-    const PrintResult r = m_owner.MergeMode ? PrintMergePages(m_owner, *sink, from, to)
-                                            : PrintDesignPages(m_owner, *sink, from, to);
+    PrintPageRange(m_owner, *sink, from, to);
     m_owner.PreviewZoom = uint16_t(m_zoom);
     m_owner.PreviewMode = true;
-    if (!r.ok)
-        plat::ShowMessage(r.message.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
-                                              : QStringLiteral("인쇄하지 못했습니다.\n") + r.message);
 }
 
 void InstallPreviewWindow(TQV_WorkLabel &workLabel, TQV_LabelPreviewForm::SelectRange selectRange,

@@ -43,7 +43,10 @@ QSpinBox *makePageField(QWidget *parent, const QString &name, const QRect &geome
     return field;
 }
 
-TFSpinEdit *makeOffsetField(QWidget *parent, const QString &name, const QRect &geometry)
+
+} // namespace
+
+TFSpinEdit *MakePrinterOffsetField(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *field = new TFSpinEdit(parent);
     field->setObjectName(name);
@@ -55,7 +58,33 @@ TFSpinEdit *makeOffsetField(QWidget *parent, const QString &name, const QRect &g
     return field;
 }
 
-} // namespace
+void LoadPrinterOffsets(TFSpinEdit *left, TFSpinEdit *top)
+{
+    const QString key = QString::fromLatin1(PrinterOffsetKey);
+    const auto load = [&key](TFSpinEdit *field, const char *value) {
+        const QString text = ReadRegString(key, QString::fromLatin1(value), HKEY_LOCAL_MACHINE);
+        field->setText(text.isEmpty() ? QStringLiteral("0") : text);
+    };
+    load(left, LeftOffsetValue);
+    load(top, TopOffsetValue);
+}
+
+void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top)
+{
+    const QString key = QString::fromLatin1(PrinterOffsetKey);
+    WriteRegString(key, QString::fromLatin1(LeftOffsetValue), left->text(), HKEY_LOCAL_MACHINE);
+    WriteRegString(key, QString::fromLatin1(TopOffsetValue), top->text(), HKEY_LOCAL_MACHINE);
+}
+
+void RunPrinterSetupDialog(QWidget *owner, const QString &printerName)
+{
+    QPrinter printer;
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    QPrintDialog dialog(&printer, owner);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    plat::runModal(dialog);
+}
 
 TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink *printer)
     : QDialog(parent), m_printer(printer)
@@ -104,10 +133,10 @@ TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink 
     OffSet->setObjectName(QStringLiteral("OffSet"));
     OffSet->setGeometry(8, 182, 426, 120);
     MarginX = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginX"), QStringLiteral("왼쪽 여백 :"), QRect(12, 34, 100, 20));
-    LeftMargin = makeOffsetField(OffSet, QStringLiteral("LeftMargin"), QRect(116, 32, 80, 22));
+    LeftMargin = MakePrinterOffsetField(OffSet, QStringLiteral("LeftMargin"), QRect(116, 32, 80, 22));
     MarginXUnit = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginXUnit"), QStringLiteral("mm"), QRect(202, 34, 30, 20));
     MarginY = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginY"), QStringLiteral("위쪽 여백 : "), QRect(12, 70, 100, 20));
-    TopMargin = makeOffsetField(OffSet, QStringLiteral("TopMargin"), QRect(116, 68, 80, 22));
+    TopMargin = MakePrinterOffsetField(OffSet, QStringLiteral("TopMargin"), QRect(116, 68, 80, 22));
     MarginYUnit = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginYUnit"), QStringLiteral("mm"), QRect(202, 70, 30, 20));
     OffSet->setVisible(false);
 
@@ -154,11 +183,7 @@ void TQV_SelectPrintPageFrm::FormCreate()
 
     OffSet->lower();
 
-    const QString key = QString::fromLatin1(PrinterOffsetKey);
-    QString left = ReadRegString(key, QString::fromLatin1(LeftOffsetValue), HKEY_LOCAL_MACHINE);
-    QString top = ReadRegString(key, QString::fromLatin1(TopOffsetValue), HKEY_LOCAL_MACHINE);
-    LeftMargin->setText(left.isEmpty() ? QStringLiteral("0") : left);
-    TopMargin->setText(top.isEmpty() ? QStringLiteral("0") : top);
+    LoadPrinterOffsets(LeftMargin, TopMargin);
 
     const QString lang = formLangFile();
     if (plat::IniFile::forProgramFile(lang).exists()) {
@@ -221,17 +246,10 @@ void TQV_SelectPrintPageFrm::PrinterComboBoxChange()
 
 void TQV_SelectPrintPageFrm::Button4Click()
 {
-    const QString name = PrinterName();
-    if (OnPrinterSetup) {
-        OnPrinterSetup(name);
-        return;
-    }
-    QPrinter printer;
-    if (!name.isEmpty())
-        printer.setPrinterName(name);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    plat::runModal(dialog);
+    if (OnPrinterSetup)
+        OnPrinterSetup(PrinterName());
+    else
+        RunPrinterSetupDialog(this, PrinterName());
 }
 
 void TQV_SelectPrintPageFrm::Button5Click()
@@ -242,9 +260,7 @@ void TQV_SelectPrintPageFrm::Button5Click()
 
 void TQV_SelectPrintPageFrm::OKBtnClick()
 {
-    const QString key = QString::fromLatin1(PrinterOffsetKey);
-    WriteRegString(key, QString::fromLatin1(LeftOffsetValue), LeftMargin->text(), HKEY_LOCAL_MACHINE);
-    WriteRegString(key, QString::fromLatin1(TopOffsetValue), TopMargin->text(), HKEY_LOCAL_MACHINE);
+    StorePrinterOffsets(LeftMargin, TopMargin);
     done(plat::mrOk);
 }
 

@@ -17,6 +17,7 @@ class QRadioButton;
 class QSpinBox;
 class QButtonGroup;
 class TFSpinEdit;
+class QRect;
 
 namespace plat {
 class PrintSink;
@@ -26,6 +27,16 @@ class PrintSink;
 inline constexpr const char *PrinterOffsetKey = "Software\\VARNEX\\Vellora";
 inline constexpr const char *LeftOffsetValue = "LeftMargin";
 inline constexpr const char *TopOffsetValue = "TopMargin";
+
+// A printer-offset field in millimetres: -3000 to 3000 in steps of 0.1, four
+// characters.
+TFSpinEdit *MakePrinterOffsetField(QWidget *parent, const QString &name, const QRect &geometry);
+// The stored offsets into the two fields ("0" where none is stored).
+void LoadPrinterOffsets(TFSpinEdit *left, TFSpinEdit *top);
+// Stores the two fields' texts for later jobs.
+void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top);
+// The printer's own settings dialog for the named printer.
+void RunPrinterSetupDialog(QWidget *owner, const QString &printerName);
 
 class TQV_SelectPrintPageFrm : public QDialog {
     Q_OBJECT

@@ -171,6 +171,23 @@ void RulerBase::setAlignValue(plat::TAlign value)
     Invalidate();
 }
 
+void RulerBase::setRatio(double value)
+{
+    if (value == FRatio)
+        return;
+    FRatio = value;
+    Invalidate();
+}
+
+void RulerBase::setZoomPercent(uint16_t value)
+{
+    if (value == FZoomPercent)
+        return;
+    FZoomPercent = value;
+    FRatio = value / 100.0;
+    Invalidate();
+}
+
 void RulerBase::paintBackground(plat::Canvas &canvas) const
 {
     canvas.Font().Assign(Font());
@@ -238,23 +255,6 @@ void THRuler::SetLeadIn(uint16_t value)
     if (value == FLeadIn)
         return;
     FLeadIn = value;
-    Invalidate();
-}
-
-void THRuler::SetHRulerRatio(double value)
-{
-    if (value == FRatio)
-        return;
-    FRatio = value;
-    Invalidate();
-}
-
-void THRuler::SetHZoomPercent(uint16_t value)
-{
-    if (value == FZoomPercent)
-        return;
-    FZoomPercent = value;
-    FRatio = value / 100.0;
     Invalidate();
 }
 
@@ -338,23 +338,6 @@ void TVRuler::SetAlignVRuler(plat::TAlign value)
 {
     if (value == plat::alNone || value == plat::alLeft || value == plat::alRight)
         setAlignValue(value);
-}
-
-void TVRuler::SetVRulerRatio(double value)
-{
-    if (value == FRatio)
-        return;
-    FRatio = value;
-    Invalidate();
-}
-
-void TVRuler::SetVZoomPercent(uint16_t value)
-{
-    if (value == FZoomPercent)
-        return;
-    FZoomPercent = value;
-    FRatio = value / 100.0;
-    Invalidate();
 }
 
 void TVRuler::paintScale(plat::Canvas &canvas, int ppi) const

@@ -54,6 +54,10 @@ protected:
     // The scale over the background.
     virtual void paintScale(plat::Canvas &canvas, int ppi) const = 0;
     void setAlignValue(plat::TAlign value);
+    // The ratio and zoom setters of both rulers; the zoom sets the ratio to
+    // value / 100.
+    void setRatio(double value);
+    void setZoomPercent(uint16_t value);
 
     plat::TAlign FAlign = plat::alNone;
     double FRatio = 1.0;
@@ -91,10 +95,10 @@ public:
     uint16_t LeadIn() const { return FLeadIn; }
     void SetLeadIn(uint16_t value);
     double HRulerRatio() const { return FRatio; }
-    void SetHRulerRatio(double value);
+    void SetHRulerRatio(double value) { setRatio(value); }
     // Stores the zoom and sets HRulerRatio to value / 100.
     uint16_t HZoomPercent() const { return FZoomPercent; }
-    void SetHZoomPercent(uint16_t value);
+    void SetHZoomPercent(uint16_t value) { setZoomPercent(value); }
 
 protected:
     void paintScale(plat::Canvas &canvas, int ppi) const override;
@@ -121,10 +125,10 @@ public:
     plat::TAlign AlignVRuler() const { return FAlign; }
     void SetAlignVRuler(plat::TAlign value);
     double VRulerRatio() const { return FRatio; }
-    void SetVRulerRatio(double value);
+    void SetVRulerRatio(double value) { setRatio(value); }
     // Stores the zoom and sets VRulerRatio to value / 100.
     uint16_t VZoomPercent() const { return FZoomPercent; }
-    void SetVZoomPercent(uint16_t value);
+    void SetVZoomPercent(uint16_t value) { setZoomPercent(value); }
 
 protected:
     void paintScale(plat::Canvas &canvas, int ppi) const override;

@@ -283,11 +283,16 @@ void DrawSheetObjects(const TQV_WorkLabel &workLabel, plat::Canvas &canvas, cons
 // page first).
 PrintResult PrintDesignPages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int first, int last);
 PrintResult PrintMergePages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int64_t first, int64_t last);
-bool ComposeDesignPage(TQV_WorkLabel &workLabel, plat::Canvas &canvas, int page);
+// Shows "인쇄하지 못했습니다." with the failure's text when the run failed.
+void ReportPrintFailure(const PrintResult &result);
+// Pages first..last in the work label's mode (merge or page), a failure
+// shown to the user.
+PrintResult PrintPageRange(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int64_t first, int64_t last);
+void ComposeDesignPage(TQV_WorkLabel &workLabel, plat::Canvas &canvas, int page);
 void ComposeMergePage(TQV_WorkLabel &workLabel, plat::Canvas &canvas, int64_t page);
-// False when a serial number ran out.
-bool DrawPanelObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas, const plat::ControlContainer *panel,
-                      double cellTop, double cellLeft);
+// The context is made once a page by the page's composition.
+void DrawPanelObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas, const plat::ControlContainer *panel,
+                      const SheetComposeContext &context, double cellTop, double cellLeft);
 // Left, top, right, bottom in composition units (bottom above top when printing).
 QRect ObjectRectInCell(TQV_WorkLabel &workLabel, const plat::GraphicControl &object, double cellTop,
                        double cellLeft);
@@ -296,7 +301,11 @@ void ReleaseCellClip(plat::Canvas &canvas);
 void DrawCutMarks(TQV_WorkLabel &workLabel, plat::Canvas &canvas, double h, double w, double y, double x);
 void PositionMergeRecords(TQV_WorkLabel &workLabel, int64_t page);
 void SetPageSerialNumbers(TQV_WorkLabel &workLabel, int64_t page, bool restore);
-bool DrawMergeObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas, double cellTop, double cellLeft);
+// The template's objects (TemplateObjects) into one cell; steps the lists.
+// False when a list or a serial number ran out.
+bool DrawMergeObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas,
+                      const std::vector<plat::GraphicControl *> &objects, const SheetComposeContext &context,
+                      double cellTop, double cellLeft);
 void CreatePreviewImage(TQV_WorkLabel &workLabel);
 void ClearPreviewImage(TQV_WorkLabel &workLabel);
 void FreePreviewImage(TQV_WorkLabel &workLabel);

@@ -13,6 +13,7 @@
 
 #include <QPainter>
 
+#include <climits>
 #include <cmath>
 #include <exception>
 
@@ -109,8 +110,8 @@ public:
                 m_serials.push_back({s, s->StartNum()});
         // Serial numbers of the master page step while pages are composed too.
         if (plat::ControlContainer *master = firstPanel(w.MasterPageControl, 0))
-            for (int i = 0; i < master->ControlCount(); ++i)
-                if (ISheetSerialNumber *s = serialOf(master->Controls(i)))
+            for (plat::GraphicControl *c : master->controls())
+                if (ISheetSerialNumber *s = serialOf(c))
                     m_serials.push_back({s, s->StartNum()});
         w.LabelSize()->SetColor(plat::clWhite);
     }
@@ -162,13 +163,8 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
     }
     try {
         for (int64_t i = first; i <= last; ++i) {
-            if (i > first && !sink.newPage()) {
-                result.ok = false;
-                result.message = sink.errorText();
-                sink.abort();
-                return result;
-            }
-            QPainter *painter = sink.painter();
+            // Null when the sink could not start the page.
+            QPainter *painter = i > first && !sink.newPage() ? nullptr : sink.painter();
             if (!painter) {
                 result.ok = false;
                 result.message = sink.errorText();
@@ -200,14 +196,14 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
     return result;
 }
 
-void reportFailure(const PrintResult &r)
+} // namespace
+
+void ReportPrintFailure(const PrintResult &r)
 {
     if (!r.ok)
         plat::ShowMessage(r.message.isEmpty() ? QStringLiteral("인쇄하지 못했습니다.")
                                               : QStringLiteral("인쇄하지 못했습니다.\n") + r.message);
 }
-
-} // namespace
 
 // ------------------------------------------------------------------ scales
 
@@ -418,30 +414,26 @@ void DrawCutMarks(TQV_WorkLabel &w, plat::Canvas &canvas, double h, double width
     canvas.Pen().SetColor(previous);
 }
 
-bool DrawPanelObjects(TQV_WorkLabel &w, plat::Canvas &canvas, const plat::ControlContainer *panel, double cellTop,
-                      double cellLeft)
+void DrawPanelObjects(TQV_WorkLabel &w, plat::Canvas &canvas, const plat::ControlContainer *panel,
+                      const SheetComposeContext &context, double cellTop, double cellLeft)
 {
     if (!panel)
-        return true;
-    bool more = true;
+        return;
     SetCellClip(w, canvas, cellTop, cellLeft);
-    const SheetComposeContext context = composeContext(w, false);
     for (plat::GraphicControl *c : panel->controls()) {
         auto *o = dynamic_cast<ISheetObject *>(c);
         if (!o)
             continue;
         o->DrawComposed(canvas, ObjectRectInCell(w, *c, cellTop, cellLeft), context);
         if (ISheetSerialNumber *s = o->SerialNumber())
-            if (!stepSerial(*s))
-                more = false;
+            stepSerial(*s);
     }
     ReleaseCellClip(canvas);
-    return more;
 }
 
 // ------------------------------------------------------------ page mode
 
-bool ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
+void ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
 {
     w.PreparePrintOffsets();
     const TQV_WorkLabel::CellGeometry g = w.ComputeCellGeometry();
@@ -450,7 +442,8 @@ bool ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
     if (w.StartIndex == 0)
         w.StartIndex = 1;
     if (!w.LabelPageControl || index < 0 || index >= w.LabelPageControl->PageCount())
-        return false;
+        return;
+    const SheetComposeContext context = composeContext(w, false);
     const int panels = w.LabelPageControl->PanelCount(index);
     const int rows = std::max<int>(1, w.LabelSize()->Rows());
     const int columns = std::max<int>(1, w.LabelSize()->Columns());
@@ -467,8 +460,8 @@ bool ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
             row = rows - 1 - (k % rows);
         }
         const double x = g.left(column), y = g.top(row);
-        DrawPanelObjects(w, canvas, master, y, x);
-        DrawPanelObjects(w, canvas, w.LabelPageControl->Panel(index, k), y, x);
+        DrawPanelObjects(w, canvas, master, context, y, x);
+        DrawPanelObjects(w, canvas, w.LabelPageControl->Panel(index, k), context, y, x);
         if (w.CutLine())
             DrawCutMarks(w, canvas, g.h, g.w, y, x);
         if (w.PartPrint()) {
@@ -479,7 +472,6 @@ bool ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
             }
         }
     }
-    return false;
 }
 
 PrintResult PrintDesignPages(TQV_WorkLabel &w, plat::PrintSink &sink, int first, int last)
@@ -539,12 +531,12 @@ void SetPageSerialNumbers(TQV_WorkLabel &w, int64_t page, bool restore)
             serial->SetStartNum(restore ? serial->ImsiSerialNum() : serial->ImsiSerialNum() + k * serial->IncNum());
 }
 
-bool DrawMergeObjects(TQV_WorkLabel &w, plat::Canvas &canvas, double cellTop, double cellLeft)
+bool DrawMergeObjects(TQV_WorkLabel &w, plat::Canvas &canvas, const std::vector<plat::GraphicControl *> &objects,
+                      const SheetComposeContext &context, double cellTop, double cellLeft)
 {
     bool answer = true;
     SetCellClip(w, canvas, cellTop, cellLeft);
-    const SheetComposeContext context = composeContext(w, true);
-    for (plat::GraphicControl *c : w.TemplateObjects()) {
+    for (plat::GraphicControl *c : objects) {
         auto *o = dynamic_cast<ISheetObject *>(c);
         if (!o)
             continue;
@@ -581,7 +573,13 @@ void ComposeMergePage(TQV_WorkLabel &w, plat::Canvas &canvas, int64_t page)
     PositionMergeRecords(w, page);
     SetPageSerialNumbers(w, page, false);
     const plat::ControlContainer *master = firstPanel(w.MasterPageControl, 0);
+    const std::vector<plat::GraphicControl *> objects = w.TemplateObjects();
+    const SheetComposeContext masterContext = composeContext(w, false);
+    SheetComposeContext mergeContext = masterContext;
+    mergeContext.merge = true;
     const int rows = w.LabelSize()->Rows(), columns = w.LabelSize()->Columns();
+    // Set when a list or a serial number ran out or the part count was
+    // reached: the run ends with this page.
     bool ended = false;
     int c = 0;
     for (int i = 0; i < rows && !ended; ++i) {
@@ -590,39 +588,22 @@ void ComposeMergePage(TQV_WorkLabel &w, plat::Canvas &canvas, int64_t page)
             const double x = g.left(j), y = g.top(i);
             if (c >= w.StartIndex) {
                 if (w.PartPrint() && w.LabelsPrinted > w.PartLabelCount) {
-                    w.StartIndex = 1;
-                    w.StopPrinting = true;
-                    ended = true;
+                    ended = true; // nothing drawn in this cell, no cut marks
                     break;
                 }
-                DrawPanelObjects(w, canvas, master, y, x);
-                if (!DrawMergeObjects(w, canvas, y, x)) {
-                    // A list or a serial number ran out: the run ends here.
-                    if (w.CutLine())
-                        DrawCutMarks(w, canvas, g.h, g.w, y, x);
-                    w.StartIndex = 1;
-                    w.StopPrinting = true;
-                    ended = true;
-                    break;
-                }
-                if (w.PartPrint()) {
-                    ++w.LabelsPrinted;
-                    if (w.LabelsPrinted > w.PartLabelCount) {
-                        if (w.CutLine())
-                            DrawCutMarks(w, canvas, g.h, g.w, y, x);
-                        w.StartIndex = 1;
-                        w.StopPrinting = true;
-                        ended = true;
-                        break;
-                    }
-                }
+                DrawPanelObjects(w, canvas, master, masterContext, y, x);
+                ended = !DrawMergeObjects(w, canvas, objects, mergeContext, y, x);
+                if (!ended && w.PartPrint())
+                    ended = ++w.LabelsPrinted > w.PartLabelCount;
             }
             if (w.CutLine())
                 DrawCutMarks(w, canvas, g.h, g.w, y, x);
         }
     }
     SetPageSerialNumbers(w, page, true);
-    if (!ended && w.PartPrint())
+    if (ended)
+        w.StopPrinting = true;
+    if (ended || w.PartPrint())
         w.StartIndex = 1;
 }
 
@@ -639,6 +620,15 @@ PrintResult TQV_WorkLabel::PrintMergeAll(plat::PrintSink &sink)
     return PrintMergePages(*this, sink, std::max<int>(FirstPage, 1), MergeEndPage);
 }
 
+PrintResult PrintPageRange(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64_t last)
+{
+    const PrintResult r = w.MergeMode ? PrintMergePages(w, sink, first, last)
+                                      : PrintDesignPages(w, sink, int(std::clamp<int64_t>(first, 0, INT_MAX)),
+                                                         int(std::clamp<int64_t>(last, 0, INT_MAX)));
+    ReportPrintFailure(r);
+    return r;
+}
+
 PrintResult TQV_WorkLabel::PrintLabels(plat::PrintSink &sink)
 {
     PrintResult r;
@@ -650,7 +640,7 @@ PrintResult TQV_WorkLabel::PrintLabels(plat::PrintSink &sink)
     } else {
         r = PrintDesignAll(sink);
     }
-    reportFailure(r);
+    ReportPrintFailure(r);
     return r;
 }
 

@@ -165,12 +165,7 @@ DataSet &DataSet::operator=(DataSet &&other) noexcept
     eof_ = other.eof_;
     bof_ = other.bof_;
     buffer_ = std::move(other.buffer_);
-    other.defs_.clear();
-    other.rows_.clear();
-    other.fields_.clear();
-    other.state_ = State::Inactive;
-    other.pos_ = -1;
-    other.eof_ = other.bof_ = true;
+    other.DataSet::close();
     return *this;
 }
 

@@ -40,6 +40,18 @@ inline QRect inkBox(const QImage &img, QRect within = QRect())
     return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
 }
 
+// Pixels whose grey level is under below, within a rectangle clipped to the
+// image (the whole image when null).
+inline int darkPixels(const QImage &img, QRect within = QRect(), int below = 128)
+{
+    within = within.isNull() ? img.rect() : within & img.rect();
+    int n = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            n += qGray(img.pixel(x, y)) < below;
+    return n;
+}
+
 // Dark pixels in one row between x0 and x1 inclusive.
 inline int inkInRow(const QImage &img, int y, int x0, int x1)
 {

@@ -1,6 +1,11 @@
 #include "common/TestEnv.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -33,6 +38,30 @@ QString sourcePath(const QString &relative)
 #else
     return relative;
 #endif
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+ProgramEnv::ProgramEnv()
+    : program(makeTempDir(QStringLiteral("prog"))), user(makeTempDir(QStringLiteral("user"))),
+      m_oldUser(qgetenv("VELLORA_USER_DIR")), m_oldRegistry(qgetenv("VELLORA_REGISTRY_DIR"))
+{
+    qputenv("VELLORA_USER_DIR", user.toUtf8());
+    qputenv("VELLORA_REGISTRY_DIR", makeTempDir(QStringLiteral("reg")).toUtf8());
+    plat::setProgramFolder(program);
+}
+
+ProgramEnv::~ProgramEnv()
+{
+    plat::setProgramFolder(QString());
+    qputenv("VELLORA_USER_DIR", m_oldUser);
+    qputenv("VELLORA_REGISTRY_DIR", m_oldRegistry);
 }
 
 } // namespace testenv

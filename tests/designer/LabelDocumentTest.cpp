@@ -654,18 +654,23 @@ TEST_F(LabelDocumentTest, MissingListsAreNamedAndNonameListsAreQuiet)
 }
 
 #ifdef VL_SPEC_DB
+// The catalogue "spec.db" in folder is the data module's while this lives.
+struct CatalogueInUse {
+    explicit CatalogueInUse(const QString &folder) : module(folder, QStringLiteral("spec.db")), before(DBModule)
+    {
+        DBModule = &module;
+    }
+    ~CatalogueInUse() { DBModule = before; }
+    TDBModule module;
+    TDBModule *const before;
+};
+
 // The stock is looked up in the catalogue by its code; a code the catalogue
 // does not have keeps the document's own geometry.
 TEST_F(LabelDocumentTest, CatalogueLookUpByCode)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SPEC_DB), program + QStringLiteral("/spec.db")));
-    TDBModule module(program, QStringLiteral("spec.db"));
-    TDBModule *const before = DBModule;
-    DBModule = &module;
-    struct Restore {
-        TDBModule *m;
-        ~Restore() { DBModule = m; }
-    } restore{before};
+    const CatalogueInUse catalogue(program);
 
     for (const QString code : {QStringLiteral("ZZ-없는코드"), QStringLiteral("V3100"),
                                QStringLiteral("V\" or \"1\"=\"1")}) {
@@ -698,13 +703,7 @@ TEST_F(LabelDocumentTest, CatalogueCorrectsIndexFrameStocks)
              kLabelDat + "[IndexAudioLabel]\nIndexAudioLabel=,V1110,V1120,\n"
                          "V1110=13,15,62.9,16.7,0,1\nV1120=2,6,22,9,2,0.5\n");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SPEC_DB), program + QStringLiteral("/spec.db")));
-    TDBModule module(program, QStringLiteral("spec.db"));
-    TDBModule *const before = DBModule;
-    DBModule = &module;
-    struct Restore {
-        TDBModule *m;
-        ~Restore() { DBModule = m; }
-    } restore{before};
+    const CatalogueInUse catalogue(program);
 
     const auto reopen = [this](const QString &code, double width) {
         auto f = makeForm();

@@ -15,42 +15,16 @@ using namespace mainformtest;
 
 namespace {
 
-class MainFormEditTest : public MainFormTest {
+class MainFormEditTest : public ShownMainFormTest {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        newSheet();
-        // Shown, as the running program is (the first action has run).
-        form->FirstStart = false;
-        form->show();
+        ShownMainFormTest::SetUp();
         ASSERT_EQ(content()->BoundsRect().size(), surface()->size());
-        form->UndoSnapshotHandler = [this](TMainForm *) { ++undoCalls; };
-        form->Modified = false;
-    }
-    QWidget *surface() const { return content()->widget(); }
-    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QMouseEvent e(type, QPointF(p), QPointF(surface()->mapToGlobal(p)), button, buttons, mods);
-        QCoreApplication::sendEvent(surface(), &e);
-    }
-    void press(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
     }
     void moveTo(QPoint p, bool held = true)
     {
         mouse(QEvent::MouseMove, p, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
-    }
-    void release(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
-    }
-    void click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        press(p, mods);
-        release(p, mods);
     }
     // Press, two moves on the way and release.
     void drag(QPoint from, QPoint to)
@@ -79,11 +53,8 @@ protected:
     }
     TQV_TextEdit *addBox(QRect r)
     {
-        auto *box = new TQV_TextEdit(form.get());
-        box->SetParent(content());
-        box->SetBounds(r.left(), r.top(), r.width(), r.height());
+        auto *box = addObject<TQV_TextEdit>(r);
         box->SetWWFMemo({QStringLiteral("x")});
-        form->WireObject(box);
         return box;
     }
     QList<TQV_TextEdit *> boxes() const
@@ -95,8 +66,6 @@ protected:
         return list;
     }
     QList<plat::GraphicControl *> selection() const { return form->Selection(); }
-
-    int undoCalls = 0;
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 // files, and the design surface put back afterwards.
 #include "MainFormTestUtil.h"
 
-#include "../common/TestEnv.h"
+#include "common/CanvasTestUtil.h"
+#include "common/PdfReadBack.h"
+#include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
@@ -17,13 +19,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
 using namespace mainformtest;
+using canvastest::darkPixels;
 
 namespace {
 
@@ -46,16 +47,6 @@ protected:
 private:
     TMainForm *m_form;
 };
-
-int darkPixels(const QImage &image, const QRect &r)
-{
-    int n = 0;
-    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
-        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ++n;
-    return n;
-}
 
 class MainFormPrintTest : public MainFormTest {
 protected:
@@ -432,21 +423,8 @@ TEST_F(MainFormPrintTest, PrintingToAPdfFileWritesEveryPage)
     const QString path = dir + QStringLiteral("/labels.pdf");
     ASSERT_TRUE(QFile::exists(path));
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const auto m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_EQ(m.captured(1).toInt(), 3);
-
-    QProcess ppm;
-    const QString out = dir + QStringLiteral("/p3");
-    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
-                                           QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
-                                           QStringLiteral("3"), QStringLiteral("-singlefile"), path, out});
-    ASSERT_TRUE(ppm.waitForFinished(30000));
-    const QImage page(out + QStringLiteral(".png"));
+    EXPECT_EQ(pdftest::pageCount(path), 3);
+    const QImage page = pdftest::renderPage(path, 3, 96);
     ASSERT_FALSE(page.isNull());
     // Numbers 13 and 14 in the first two cells of the last sheet, nothing after.
     EXPECT_GT(darkPixels(page, QRect(48 + 10, 48 + 10, 120, 30)), 20);

@@ -17,17 +17,8 @@ using namespace mainformtest;
 
 namespace {
 
-class MainFormSerialTest : public MainFormTest {
+class MainFormSerialTest : public ShownMainFormTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        newSheet();
-        form->FirstStart = false;
-        form->show();
-        form->UndoSnapshotHandler = [this](TMainForm *) { ++undoCalls; };
-        form->Modified = false;
-    }
     // The next serial number dialog is answered by fill.
     void answer(std::function<void(TSerialNumberForm &)> fill)
     {
@@ -56,32 +47,12 @@ protected:
                 list << d.text;
         return list;
     }
-    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QWidget *surface = content()->widget();
-        QMouseEvent e(type, QPointF(p), QPointF(surface->mapToGlobal(p)), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(surface, &e);
-    }
-    void click(QPoint p)
-    {
-        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-    }
     // Selects the object under p and double-clicks it.
     void doubleClick(QPoint p)
     {
         click(p);
         mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-    }
-    template <class T>
-    T *addObject(QRect r)
-    {
-        auto *o = new T(form.get());
-        o->SetParent(content());
-        o->SetBounds(r.left(), r.top(), r.width(), r.height());
-        form->WireObject(o);
-        return o;
     }
     TQV_SerialNumber *addSerial()
     {
@@ -96,8 +67,6 @@ protected:
         s->SetAutoSize(true);
         return s;
     }
-
-    int undoCalls = 0;
 };
 
 // ---- creation ------------------------------------------------------------------------------

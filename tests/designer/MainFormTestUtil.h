@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace mainformtest {
 
@@ -119,6 +120,54 @@ protected:
     plat::DialogScript script;
     QList<bool> firstRuns;
     std::unique_ptr<TMainForm> form;
+};
+
+// A new sheet on the window shown as the running program has it (the first
+// action has run), undo snapshots counted, mouse events sent to the work
+// space's surface.
+class ShownMainFormTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        newSheet();
+        form->FirstStart = false;
+        form->show();
+        form->UndoSnapshotHandler = [this](TMainForm *) { ++undoCalls; };
+        form->Modified = false;
+    }
+    QWidget *surface() const { return content()->widget(); }
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(p), QPointF(surface()->mapToGlobal(p)), button, buttons, mods);
+        QCoreApplication::sendEvent(surface(), &e);
+    }
+    void press(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+    }
+    void release(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        press(p, mods);
+        release(p, mods);
+    }
+    // An object of class T on the work space with the window's handlers.
+    template <class T>
+    T *addObject(QRect r)
+    {
+        auto *o = new T(form.get());
+        o->SetParent(content());
+        o->SetBounds(r.left(), r.top(), r.width(), r.height());
+        form->WireObject(o);
+        return o;
+    }
+
+    int undoCalls = 0;
 };
 
 } // namespace mainformtest

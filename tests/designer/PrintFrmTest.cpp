@@ -160,12 +160,6 @@ class PrintFrmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedUser = qgetenv("VELLORA_USER_DIR");
-        m_savedReg = qgetenv("VELLORA_REGISTRY_DIR");
-        program = testenv::makeTempDir(QStringLiteral("prog"));
-        qputenv("VELLORA_USER_DIR", testenv::makeTempDir(QStringLiteral("user")).toUtf8());
-        qputenv("VELLORA_REGISTRY_DIR", testenv::makeTempDir(QStringLiteral("reg")).toUtf8());
-        plat::setProgramFolder(program);
         SetProgramFiles(QStringLiteral("Label.Dat"));
         writeLabelDat("[Option]\ndbnull=NULL\n");
         plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
@@ -174,18 +168,10 @@ protected:
     void TearDown() override
     {
         plat::setPrinterProvider(nullptr);
-        plat::setProgramFolder(QString());
-        qputenv("VELLORA_USER_DIR", m_savedUser);
-        qputenv("VELLORA_REGISTRY_DIR", m_savedReg);
         ProgramFolder.clear();
         IniFileName.clear();
     }
-    void writeLabelDat(const QByteArray &bytes)
-    {
-        QFile f(program + QStringLiteral("/Label.dat"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void writeLabelDat(const QByteArray &bytes) { testenv::writeFile(program + QStringLiteral("/Label.dat"), bytes); }
     // A dialog laid out for the stock as the print command prepares it.
     std::unique_ptr<TPrintFrm> dialog(const Stock &s, bool dataMode)
     {
@@ -215,15 +201,13 @@ protected:
                + QPoint(plat::Round(design.x() * f.PreviewScale), plat::Round(design.y() * f.PreviewScale));
     }
 
-    QString program;
+    testenv::ProgramEnv env;
+    const QString &program = env.program;
     std::unique_ptr<Pages> labelPages = std::make_unique<Pages>(1, 12);
     Pages master{1, 1};
     plat::ControlContainer workSpace;
     IMergeCursor *dataList = nullptr;
     IMergeCursor *barcodeList = nullptr;
-
-private:
-    QByteArray m_savedUser, m_savedReg;
 };
 
 // ------------------------------------------------------------------ the form

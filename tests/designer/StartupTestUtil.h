@@ -20,39 +20,15 @@ namespace startuptest {
 // Gives each test an empty program folder, user folder and registry.
 class StartupFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldUser = qgetenv("VELLORA_USER_DIR");
-        m_oldRegistry = qgetenv("VELLORA_REGISTRY_DIR");
-        program = testenv::makeTempDir(QStringLiteral("prog"));
-        user = testenv::makeTempDir(QStringLiteral("user"));
-        qputenv("VELLORA_USER_DIR", user.toUtf8());
-        qputenv("VELLORA_REGISTRY_DIR", testenv::makeTempDir(QStringLiteral("reg")).toUtf8());
-        plat::setProgramFolder(program);
-    }
-    void TearDown() override
-    {
-        plat::setProgramFolder(QString());
-        qputenv("VELLORA_USER_DIR", m_oldUser);
-        qputenv("VELLORA_REGISTRY_DIR", m_oldRegistry);
-    }
-
     // Writes a file below the program folder (creating its folders).
     void put(const QString &relative, const QByteArray &content = {}) const
     {
-        const QString path = program + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        testenv::writeFile(program + QLatin1Char('/') + relative, content);
     }
 
-    QString program;
-    QString user;
-
-private:
-    QByteArray m_oldUser;
-    QByteArray m_oldRegistry;
+    testenv::ProgramEnv env;
+    const QString &program = env.program;
+    const QString &user = env.user;
 };
 
 // Runs the event loop until done() holds or a generous bound passes.

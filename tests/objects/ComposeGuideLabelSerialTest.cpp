@@ -2,6 +2,7 @@
 // 254 dpi (one device pixel is 0.1 mm): serial numbers step cell by cell and
 // end the run, a bound label prints its record's value with its suffix.
 #include "../common/TestEnv.h"
+#include "common/CanvasTestUtil.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "platform/ControlContainer.h"
@@ -99,12 +100,7 @@ struct Sheet {
 
 int darkPixels(const QImage &img)
 {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 100)
-                ++n;
-    return n;
+    return canvastest::darkPixels(img, QRect(), 100);
 }
 
 std::vector<QStringList> byPage(const std::vector<Number> &log, int pages)

@@ -2,51 +2,27 @@
 // built streams of the binary format read and written back byte for byte,
 // defaults left out, and the AutoSize default that does not survive saving.
 #include "objects/QV_GuideLabel.h"
+#include "common/StreamBytes.h"
 #include "objects/QV_SerialNumber.h"
 #include "platform/PublishedProperties.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
 
-// Builder of stream bytes, written out here independently of the writer.
-struct Bytes {
-    QByteArray b;
-    Bytes &raw(std::initializer_list<int> v)
-    {
-        for (int x : v)
-            b.append(char(x));
-        return *this;
-    }
-    Bytes &ss(const char *s)
-    {
-        b.append(char(std::strlen(s)));
-        b.append(s);
-        return *this;
-    }
-    Bytes &str(const char *name, const QByteArray &s)
-    {
-        ss(name).raw({6, int(s.size())});
-        b.append(s);
-        return *this;
-    }
-    Bytes &int8(const char *name, int v) { return ss(name).raw({2, v & 0xFF}); }
-    Bytes &ident(const char *name, const char *id) { return ss(name).raw({7}).ss(id); }
-    Bytes &boolean(const char *name, bool v) { return ss(name).raw({v ? 9 : 8}); }
-    // 80-bit extended with the given top mantissa byte and exponent 0x4002.
-    Bytes &ext8to15(const char *name, int top) { return ss(name).raw({5, 0, 0, 0, 0, 0, 0, 0, top, 0x02, 0x40}); }
-    Bytes &font()
-    {
-        ident("Font.Charset", "HANGEUL_CHARSET");
-        ident("Font.Color", "clWindowText");
-        int8("Font.Height", -16);
-        str("Font.Name", QByteArray::fromHex("b1bcb8b2")); // 굴림
-        return ss("Font.Style").raw({11}).ss("fsBold").raw({0});
-    }
-};
+using streamtest::Bytes;
+
+// The font both fixtures are in: 굴림, bold.
+void addFont(Bytes &e)
+{
+    e.ident("Font.Charset", "HANGEUL_CHARSET");
+    e.ident("Font.Color", "clWindowText");
+    e.int8("Font.Height", -16);
+    e.str("Font.Name", QByteArray::fromHex("b1bcb8b2")); // 굴림
+    e.ss("Font.Style").raw({11}).ss("fsBold").raw({0});
+}
 
 // A framed, turned, centred one-line label bound to a field, in 굴림.
 QByteArray labelFixture()
@@ -57,7 +33,7 @@ QByteArray labelFixture()
     e.boolean("GuideLine", true);
     e.ident("Pen.Color", "clBlue").int8("Pen.Width", 2);
     e.int8("Escapement", 90);
-    e.ext8to15("ImsiFontSize", 0xC0); // 12.0
+    e.ext("ImsiFontSize", 12.0);
     e.boolean("IndexGuide", false);
     e.int8("IndexTop", 0).int8("IndexLeft", 0);
     e.str("FieldName", "NAME");
@@ -67,7 +43,7 @@ QByteArray labelFixture()
     e.boolean("AutoSize", false);
     e.str("Caption", QByteArray::fromHex("b0a1b3aa")); // 가나
     e.ident("Color", "clYellow");
-    e.font();
+    addFont(e);
     e.boolean("ParentColor", false);
     e.boolean("ParentFont", false);
     e.raw({0, 0});
@@ -81,12 +57,12 @@ QByteArray serialFixture()
     e.raw({'T', 'P', 'F', '0'}).ss("TQV_SerialNumber").ss("");
     e.int8("Left", 5).int8("Top", 6).int8("Width", 65).int8("Height", 17);
     e.int8("Escapement", 0);
-    e.ext8to15("ImsiFontSize", 0xA0); // 10.0
+    e.ext("ImsiFontSize", 10.0);
     e.boolean("IndexGuide", false);
     e.int8("IndexTop", 0).int8("IndexLeft", 0);
     e.str("Caption", "A-007");
     e.ident("Color", "clWhite");
-    e.font();
+    addFont(e);
     e.boolean("ParentColor", false);
     e.boolean("ParentFont", false);
     e.str("Postfix", QByteArray::fromHex("b9f8")); // 번

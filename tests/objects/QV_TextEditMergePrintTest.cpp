@@ -1,6 +1,8 @@
 // A text box bound to a field, merge-printed into a PDF: one file with every
 // page, each cell showing its record's value.
 #include "../common/TestEnv.h"
+#include "common/CanvasTestUtil.h"
+#include "common/PdfReadBack.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ControlContainer.h"
 #include "platform/PrintSink.h"
@@ -10,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
@@ -25,12 +25,7 @@ public:
 
 int darkPixels(const QImage &img, const QRect &r)
 {
-    int n = 0;
-    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
-        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
-            if (qGray(img.pixel(x, y)) < 100)
-                ++n;
-    return n;
+    return canvastest::darkPixels(img, r, 100);
 }
 
 } // namespace
@@ -81,20 +76,11 @@ TEST(TextEditMergePrint, PdfOfThreePagesWithRecordValues)
     ASSERT_EQ(pdf.outputFiles(), QStringList{path});
     EXPECT_TRUE(box->WWFMemo() == QStringList{QString()}); // the design is left as it was
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_EQ(m.captured(1).toInt(), 3);
+    const int pages = pdftest::pageCount(path);
+    ASSERT_GE(pages, 0);
+    EXPECT_EQ(pages, 3);
 
-    const QString out = dir + QStringLiteral("/p3");
-    QProcess ppm;
-    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
-                                           QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
-                                           QStringLiteral("3"), QStringLiteral("-singlefile"), path, out});
-    ASSERT_TRUE(ppm.waitForFinished(30000));
-    const QImage page(out + QStringLiteral(".png"));
+    const QImage page = pdftest::renderPage(path, 3, 96);
     ASSERT_FALSE(page.isNull());
     // At 96 dpi a cell's box lies at the cell corner + (10, 10), 200 x 60.
     auto boxAt = [](int row, int column) {

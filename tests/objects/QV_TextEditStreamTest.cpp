@@ -2,41 +2,17 @@
 // stream of the binary format, the WordWrap default, angles, zoom fonts and
 // the style setters.
 #include "objects/QV_TextEdit.h"
+#include "common/StreamBytes.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/ObjectStyle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
 
-// Builder of stream bytes, written out here independently of the writer.
-struct Bytes {
-    QByteArray b;
-    Bytes &raw(std::initializer_list<int> v)
-    {
-        for (int x : v)
-            b.append(char(x));
-        return *this;
-    }
-    Bytes &ss(const char *s)
-    {
-        b.append(char(std::strlen(s)));
-        b.append(s);
-        return *this;
-    }
-    Bytes &str(const QByteArray &s)
-    {
-        raw({6, int(s.size())});
-        b.append(s);
-        return *this;
-    }
-    Bytes &int8(const char *name, int v) { return ss(name).raw({2, v & 0xFF}); }
-    Bytes &ident(const char *name, const char *id) { return ss(name).raw({7}).ss(id); }
-    Bytes &boolean(const char *name, bool v) { return ss(name).raw({v ? 9 : 8}); }
-};
+using streamtest::Bytes;
 
 // A text box as a document holds it: turned, framed, centred, in 굴림 with a
 // Korean line, bound to a field.

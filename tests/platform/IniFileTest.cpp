@@ -1,6 +1,5 @@
 #include "common/TestEnv.h"
 #include "platform/IniFile.h"
-#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -10,13 +9,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testenv::writeFile;
 
 QByteArray readFile(const QString &path)
 {
@@ -167,11 +160,9 @@ TEST_F(IniFileTest, Cp949FilesAreReadAndStayCp949)
 
 TEST_F(IniFileTest, ProgramFilesReadTheUserCopyFirstAndWriteIt)
 {
-    const QString program = testenv::makeTempDir(QStringLiteral("prog"));
-    const QString user = testenv::makeTempDir(QStringLiteral("user"));
-    const QByteArray savedUser = qgetenv("VELLORA_USER_DIR");
-    plat::setProgramFolder(program);
-    qputenv("VELLORA_USER_DIR", user.toUtf8());
+    const testenv::ProgramEnv env;
+    const QString &program = env.program;
+    const QString &user = env.user;
 
     const QByteArray shipped = "[MainForm]\nCaption=shipped\n\n[OPENHANDLE]\nHANDLE=0\n";
     writeFile(program + "/Label.dat", shipped);
@@ -187,9 +178,6 @@ TEST_F(IniFileTest, ProgramFilesReadTheUserCopyFirstAndWriteIt)
     EXPECT_EQ(again.readPath(), user + "/Label.Dat");
     EXPECT_EQ(again.readString("OPENHANDLE", "HANDLE", "0"), "77");
     EXPECT_EQ(again.readString("MainForm", "Caption", "0"), "shipped");
-
-    plat::setProgramFolder(QString());
-    qputenv("VELLORA_USER_DIR", savedUser);
 }
 
 } // namespace

@@ -10,35 +10,14 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testenv::writeFile;
 
 // A program folder and a user folder of the test's own.
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_savedUser = qgetenv("VELLORA_USER_DIR");
-        program = testenv::makeTempDir(QStringLiteral("prog"));
-        user = testenv::makeTempDir(QStringLiteral("user"));
-        plat::setProgramFolder(program);
-        qputenv("VELLORA_USER_DIR", user.toUtf8());
-    }
-    void TearDown() override
-    {
-        plat::setProgramFolder(QString());
-        qputenv("VELLORA_USER_DIR", m_savedUser);
-    }
-    QString program;
-    QString user;
-
-private:
-    QByteArray m_savedUser;
+    const testenv::ProgramEnv env;
+    const QString &program = env.program;
+    const QString &user = env.user;
 };
 
 TEST_F(PathsTest, FoldersComeFromOverrides)

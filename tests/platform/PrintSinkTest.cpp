@@ -1,10 +1,9 @@
 #include "platform/PrintSink.h"
+#include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -24,30 +23,6 @@ std::shared_ptr<FixedPrinterProvider> twoPrinters()
 
 bool isBlack(QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; }
 bool isWhite(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; }
-
-// Page count reported by pdfinfo; -1 when it cannot be read.
-int pdfPages(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return -1;
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-// One page of a PDF rendered by pdftoppm at the given resolution.
-QImage pdfPage(const QString &path, int page, int dpi)
-{
-    const QString out = testenv::makeTempDir(QStringLiteral("ppm")) + QStringLiteral("/page");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                         QString::number(page), QStringLiteral("-singlefile"), path, out});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QImage();
-    return QImage(out + QStringLiteral(".png"));
-}
 
 // A black square of one inch, one inch from the origin, and a page number
 // written as that many small marks along the top.
@@ -290,15 +265,15 @@ TEST(PdfPrintSink, JobsWriteSeparateFilesWithEveryPage)
         drawTestPage(sink.painter(), 72, i);
     }
     ASSERT_TRUE(sink.endDoc()) << sink.errorText().toStdString();
-    ASSERT_EQ(pdfPages(path), 3);
+    ASSERT_EQ(pdftest::pageCount(path), 3);
 
-    const QImage p2 = pdfPage(path, 2, 72);
+    const QImage p2 = pdftest::renderPage(path, 2, 72);
     ASSERT_EQ(p2.size(), QSize(612, 792));
     EXPECT_TRUE(isBlack(p2.pixel(108, 108)));
     EXPECT_TRUE(isWhite(p2.pixel(60, 108)));
     EXPECT_TRUE(isWhite(p2.pixel(108, 160)));
     EXPECT_TRUE(isBlack(p2.pixel(40, 22))); // second mark: page order kept
-    EXPECT_TRUE(isWhite(pdfPage(path, 1, 72).pixel(40, 22)));
+    EXPECT_TRUE(isWhite(pdftest::renderPage(path, 1, 72).pixel(40, 22)));
 
     // A second job of the same sink does not overwrite the first.
     sink.setOrientation(PrintOrientation::Landscape);
@@ -307,9 +282,9 @@ TEST(PdfPrintSink, JobsWriteSeparateFilesWithEveryPage)
     ASSERT_TRUE(sink.endDoc());
     const QString second = dir + QStringLiteral("/labels-2.pdf");
     EXPECT_EQ(sink.outputFiles(), (QStringList{path, second}));
-    EXPECT_EQ(pdfPages(path), 3);
-    EXPECT_EQ(pdfPages(second), 1);
-    EXPECT_EQ(pdfPage(second, 1, 72).size(), QSize(792, 612));
+    EXPECT_EQ(pdftest::pageCount(path), 3);
+    EXPECT_EQ(pdftest::pageCount(second), 1);
+    EXPECT_EQ(pdftest::renderPage(second, 1, 72).size(), QSize(792, 612));
 }
 
 TEST(PdfPrintSink, CopiesRepeatEachPageAndAbortLeavesNoFile)
@@ -325,10 +300,10 @@ TEST(PdfPrintSink, CopiesRepeatEachPageAndAbortLeavesNoFile)
     drawTestPage(sink.painter(), 72, 2);
     ASSERT_TRUE(sink.endDoc());
     const QString out = sink.outputFiles().value(0);
-    ASSERT_EQ(pdfPages(out), 4);
+    ASSERT_EQ(pdftest::pageCount(out), 4);
     const int expectMarks[] = {1, 1, 2, 2};
     for (int i = 0; i < 4; ++i) {
-        const QImage img = pdfPage(out, i + 1, 72);
+        const QImage img = pdftest::renderPage(out, i + 1, 72);
         EXPECT_TRUE(isBlack(img.pixel(108, 108))) << i;
         EXPECT_EQ(isBlack(img.pixel(40, 22)), expectMarks[i] == 2) << i;
     }

@@ -19,42 +19,21 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testenv::writeFile;
 
 // Program folder, user folder and registry of the test's own; ProgramFolder
 // and IniFileName set as the programs set them.
 class CommlibTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_savedUser = qgetenv("VELLORA_USER_DIR");
-        m_savedReg = qgetenv("VELLORA_REGISTRY_DIR");
-        program = testenv::makeTempDir(QStringLiteral("prog"));
-        user = testenv::makeTempDir(QStringLiteral("user"));
-        qputenv("VELLORA_USER_DIR", user.toUtf8());
-        qputenv("VELLORA_REGISTRY_DIR", testenv::makeTempDir(QStringLiteral("reg")).toUtf8());
-        plat::setProgramFolder(program);
-        SetProgramFiles(QStringLiteral("Label.Dat"));
-    }
+    void SetUp() override { SetProgramFiles(QStringLiteral("Label.Dat")); }
     void TearDown() override
     {
-        plat::setProgramFolder(QString());
-        qputenv("VELLORA_USER_DIR", m_savedUser);
-        qputenv("VELLORA_REGISTRY_DIR", m_savedReg);
         ProgramFolder.clear();
         IniFileName.clear();
     }
-    QString program;
-    QString user;
-
-private:
-    QByteArray m_savedUser, m_savedReg;
+    testenv::ProgramEnv env;
+    const QString &program = env.program;
+    const QString &user = env.user;
 };
 
 TEST_F(CommlibTest, ProgramFilesAreSetFromTheProgramFolder)

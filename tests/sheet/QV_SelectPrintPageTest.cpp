@@ -20,12 +20,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testenv::writeFile;
 
 QString storedOffset(const char *value)
 {
@@ -56,12 +51,6 @@ class SelectPrintPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedUser = qgetenv("VELLORA_USER_DIR");
-        m_savedReg = qgetenv("VELLORA_REGISTRY_DIR");
-        program = testenv::makeTempDir(QStringLiteral("prog"));
-        qputenv("VELLORA_USER_DIR", testenv::makeTempDir(QStringLiteral("user")).toUtf8());
-        qputenv("VELLORA_REGISTRY_DIR", testenv::makeTempDir(QStringLiteral("reg")).toUtf8());
-        plat::setProgramFolder(program);
         SetProgramFiles(QStringLiteral("Label.Dat"));
         QFile::copy(testenv::sourcePath(QStringLiteral("data/Label.dat")), program + "/Label.Dat");
         plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
@@ -70,16 +59,11 @@ protected:
     void TearDown() override
     {
         plat::setPrinterProvider(nullptr);
-        plat::setProgramFolder(QString());
-        qputenv("VELLORA_USER_DIR", m_savedUser);
-        qputenv("VELLORA_REGISTRY_DIR", m_savedReg);
         ProgramFolder.clear();
         IniFileName.clear();
     }
-    QString program;
-
-private:
-    QByteArray m_savedUser, m_savedReg;
+    testenv::ProgramEnv env;
+    const QString &program = env.program;
 };
 
 TEST_F(SelectPrintPageTest, CaptionsComeFromLabelDat)

@@ -125,8 +125,9 @@ void checkRuler(const QImage &img, bool vertical, const std::vector<Tick> &ticks
     for (int p = 0; p < length; ++p)
         for (int c = 0; c < thick - 21; ++c) {
             const QPoint at = vertical ? QPoint(c, p) : QPoint(p, c);
-            if (!numberArea.contains(at))
+            if (!numberArea.contains(at)) {
                 ASSERT_EQ(px(p, c), white) << "stray ink at " << at.x() << "," << at.y();
+            }
         }
 }
 

@@ -1,6 +1,7 @@
 // Printed sheets through the recording sink (positions in 0.1 mm at 254 dpi,
 // so one device pixel is 0.1 mm) and through a PDF read back with pdfinfo and
 // pdftoppm: page mode and merge mode.
+#include "../common/PdfReadBack.h"
 #include "../common/TestEnv.h"
 #include "platform/Canvas.h"
 #include "platform/ControlContainer.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
@@ -313,20 +312,8 @@ TEST(WorkLabelPrint, PdfHoldsEveryPageOfTheRun)
     ASSERT_TRUE(f.w.PrintDesignAll(pdf).ok);
     ASSERT_EQ(pdf.outputFiles(), QStringList{path});
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_EQ(m.captured(1).toInt(), 3);
-
-    const QString out = dir + QStringLiteral("/p3");
-    QProcess ppm;
-    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("254"),
-                                           QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
-                                           QStringLiteral("3"), QStringLiteral("-singlefile"), path, out});
-    ASSERT_TRUE(ppm.waitForFinished(30000));
-    const QImage page(out + QStringLiteral(".png"));
+    EXPECT_EQ(pdftest::pageCount(path), 3);
+    const QImage page = pdftest::renderPage(path, 3, 254);
     ASSERT_FALSE(page.isNull());
     const QPoint c = Fixture::cellCorner(k2x2, 1, 1);
     const QPoint dev = pdf.physicalOffset() * 254 / 300;
