@@ -760,7 +760,6 @@ void TMainForm::NewLabelSheet()
             WorkSpace->VertScrollBar().SetPosition(0);
 
             makeWorkLabel(std::move(labelSize));
-            WireWorkLabel();
             dialog->CopyBackImage(*m_workLabel);
             m_workLabel->RelayoutOnZoom = false;
             m_workLabel->SetLeft(0);
@@ -790,6 +789,8 @@ void TMainForm::makeWorkLabel(std::unique_ptr<TQV_LabelSize> labelSize)
     m_workLabel->LabelDatPath = IniFileName;
     m_workLabel->SetLabelSize(std::move(labelSize));
     m_workLabel->SetColor(m_workLabel->LabelSize()->Color());
+    // Presses on the label body start rubber bands and end text edits.
+    WireWorkLabel();
 }
 
 void TMainForm::ResetPages()

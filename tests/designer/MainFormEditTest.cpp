@@ -221,6 +221,24 @@ TEST_F(MainFormEditTest, RubberBandSelectsWhatLiesWhollyInsideEitherWay)
     }
 }
 
+TEST_F(MainFormEditTest, RubberBandWorksOnAnOpenedDocument)
+{
+    RegisterStreamClasses();
+    addBox(QRect(10, 10, 40, 20));
+    const QString path = testenv::makeTempDir() + QStringLiteral("/two.lbl");
+    ASSERT_TRUE(form->WriteDocumentFile(path));
+    form->Modified = false;
+    form->OpenDocument(path);
+    ASSERT_EQ(form->DocumentPath, path);
+    QList<plat::GraphicControl *> boxes;
+    for (int i = 0; i < content()->ControlCount(); ++i)
+        if (dynamic_cast<TQV_TextEdit *>(content()->Controls(i)))
+            boxes << content()->Controls(i);
+    ASSERT_EQ(boxes.size(), 1);
+    drag({5, 5}, {100, 35});
+    EXPECT_EQ(selection(), boxes);
+}
+
 // ---- moving and resizing -----------------------------------------------------------------------
 
 TEST_F(MainFormEditTest, DragMovesByThePointersTravelAndTakesOneSnapshot)
