@@ -1,0 +1,442 @@
+#include "objects/QV_OstrelShape.h"
+
+#include "platform/GraphicsProperties.h"
+#include "platform/Numbers.h"
+#include "platform/PublishedProperties.h"
+
+#include <algorithm>
+#include <cmath>
+
+const QStringList &multiShapeTypeNames()
+{
+    static const QStringList names{
+        QStringLiteral("mstLine"),        QStringLiteral("mstDLine"),          QStringLiteral("mstVLine"),
+        QStringLiteral("mstSquare"),      QStringLiteral("mstRoundRect"),      QStringLiteral("mstRoundSquare"),
+        QStringLiteral("mstRectangle"),   QStringLiteral("mstEllipse"),        QStringLiteral("mstCircle"),
+        QStringLiteral("mstTriAngle"),    QStringLiteral("mstTriAngleLean"),   QStringLiteral("mstRectLean"),
+        QStringLiteral("mstRectLeanMid"), QStringLiteral("mstRectLeanCenter"), QStringLiteral("mstFive"),
+        QStringLiteral("mstSix"),         QStringLiteral("mstOctopus"),        QStringLiteral("mstCross"),
+        QStringLiteral("mstLove"),        QStringLiteral("mstPolygon"),        QStringLiteral("mstStar"),
+        QStringLiteral("mstArrow")};
+    return names;
+}
+
+const QStringList &startTypeNames()
+{
+    static const QStringList names{QStringLiteral("spTop"), QStringLiteral("spRight"), QStringLiteral("spBottom"),
+                                   QStringLiteral("spLeft")};
+    return names;
+}
+
+namespace {
+constexpr double kDegToRad = 2 * M_PI / 360;
+} // namespace
+
+TQV_OstrelShape::TQV_OstrelShape(plat::Component *owner) : plat::GraphicControl(owner)
+{
+    SetBounds(0, 0, 65, 65);
+    FStart = Width() / 4;
+    FPen.onChange = [this] { StyleChanged(); };
+    FBrush.onChange = [this] { StyleChanged(); };
+}
+
+TQV_OstrelShape::~TQV_OstrelShape()
+{
+    FPen.onChange = nullptr;
+    FBrush.onChange = nullptr;
+}
+
+const plat::PropertyList &TQV_OstrelShape::publishedProperties() const
+{
+    using T = TQV_OstrelShape;
+    static const plat::PropertyList list =
+        plat::describe<T>(QStringLiteral("TQV_OstrelShape"), &plat::controlProperties())
+            .enumeration("StartType", startTypeNames(), &T::StartType, &T::SetStartType).def(spTop)
+            .integer("Angle", &T::Angle, &T::SetAngle).def(0)
+            .integer("Start", &T::Start, &T::SetStart)
+            .enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone)
+            .object("Brush", &plat::brushProperties, [](T &t) { return &t.FBrush; })
+            .cursor("DragCursor", &T::DragCursor, &T::SetDragCursor).def(plat::crDrag)
+            .enumeration("DragMode", dragModeNames(), &T::DragMode, &T::SetDragMode).def(dmManual)
+            .boolean("Enabled", [](const T &t) { return t.Enabled(); }, [](T &t, bool v) { t.SetEnabled(v); })
+            .def(true)
+            .boolean("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).def(true)
+            .object("Pen", &plat::penProperties, [](T &t) { return &t.FPen; })
+            .enumeration("Shape", multiShapeTypeNames(), &T::Shape, &T::SetShape).def(mstLine)
+            .boolean("ShowHint", [](const T &t) { return t.ShowHint(); }, [](T &t, bool v) {
+                t.SetShowHint(v);
+                t.FParentShowHint = false;
+            })
+            .storedIf([](const T &t) { return !t.ParentShowHint(); })
+            .boolean("Visible", [](const T &t) { return t.Visible(); }, [](T &t, bool v) { t.SetVisible(v); })
+            .def(true)
+            .boolean("LockFlag", &T::LockFlag, &T::SetLockFlag).def(false)
+            .floating("mpLeft", &T::mpLeft, &T::SetmpLeft)
+            .floating("mpTop", &T::mpTop, &T::SetmpTop)
+            .floating("mpHeight", &T::mpHeight, &T::SetmpHeight)
+            .floating("mpWidth", &T::mpWidth, &T::SetmpWidth)
+            .boolean("LinePosTop", &T::LinePosTop, &T::SetLinePosTop).def(true)
+            .integer("PolygonNo", &T::PolygonNo, &T::SetPolygonNo).def(5)
+            .integer("ArrowHeadWidth", &T::ArrowHeadWidth, &T::SetArrowHeadWidth).def(3)
+            .integer("ArrowBodyWidth", &T::ArrowBodyWidth, &T::SetArrowBodyWidth).def(5)
+            .build();
+    return list;
+}
+
+// ---------------------------------------------------------------- accessors
+
+void TQV_OstrelShape::SetStartType(TStartType value)
+{
+    if (value > spLeft)
+        value = spTop;
+    if (value == FStartType)
+        return;
+    FStartType = value;
+    Invalidate();
+}
+
+void TQV_OstrelShape::SetAngle(int value)
+{
+    value = std::clamp(value, 0, 360);
+    if (value == FAngle)
+        return;
+    FAngle = value;
+    Invalidate();
+}
+
+void TQV_OstrelShape::SetStart(int value)
+{
+    if (value == FStart)
+        return;
+    FStart = value;
+    Invalidate();
+}
+
+void TQV_OstrelShape::SetShape(TQVMultiShapeType value)
+{
+    if (value == FShape)
+        return;
+    FShape = value;
+    Invalidate();
+}
+
+void TQV_OstrelShape::SetPolygonNo(int value)
+{
+    if (value == FPolygonNo)
+        return;
+    FPolygonNo = std::clamp(value, 5, 10);
+    Invalidate();
+}
+
+void TQV_OstrelShape::SetArrowHeadWidth(int value)
+{
+    if (value == FArrowHeadWidth)
+        return;
+    FArrowHeadWidth = std::max(value, 3);
+    Invalidate();
+}
+
+void TQV_OstrelShape::SetArrowBodyWidth(int value)
+{
+    if (value == FArrowBodyWidth)
+        return;
+    FArrowBodyWidth = std::max(value, 3);
+    Invalidate();
+}
+
+void TQV_OstrelShape::StyleChanged()
+{
+    Invalidate();
+}
+
+// ------------------------------------------------------------------ drawing
+
+void TQV_OstrelShape::Paint(plat::Canvas &canvas)
+{
+    DrawToCanvas(canvas);
+}
+
+void TQV_OstrelShape::drawPolygonBuffer(plat::Canvas &canvas, int count)
+{
+    for (int i = count; i < FPoints.size(); ++i)
+        FPoints[i] = FPoints[0];
+    canvas.Polygon(FPoints);
+}
+
+// Vertex j (0..n) of the regular polygon of n corners with one corner
+// toward the start side (f) at Angle 0.
+void TQV_OstrelShape::polygonVertices(int n, int f, int k, int rx, int ry, QPolygon &out) const
+{
+    out.resize(n + 1);
+    for (int j = 0; j <= n; ++j) {
+        const double a = (180.0 / n + j * 360.0 / n - FAngle - 90.0 * f) * kDegToRad;
+        out[j] = QPoint(k + rx + plat::Round(rx * std::cos(a)), k + ry + plat::Round(ry * std::sin(a)));
+    }
+}
+
+void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
+{
+    canvas.Pen() = FPen;
+    canvas.Brush() = FBrush;
+    const int PW = FPen.Width();
+    const int W = Width(), H = Height();
+
+    int x = PW / 2, y = PW / 2;
+    int w = W - PW + 1, h = H - PW + 1;
+    if (PW == 0) {
+        --w;
+        --h;
+    }
+    const int s = std::min(w, h);
+    if (FShape == mstSquare || FShape == mstRoundSquare || FShape == mstCircle) {
+        x += (w - s) / 2;
+        y += (h - s) / 2;
+        w = h = s;
+    }
+    canvas.SelectGeometricPen();
+
+    const int m = (PW + 1) / 2, W4 = W - 4, H4 = H - 4;
+    const int k = PW / 2 + 1, Wp = W - PW - 2, Hp = H - PW - 2, R = k + Wp, B = k + Hp;
+    const bool vertical = FStartType == spTop || FStartType == spBottom;
+    auto &P = FPoints;
+
+    switch (FShape) {
+    case mstLine:
+        if (vertical) {
+            canvas.MoveTo(m, m);
+            canvas.LineTo(W4 - m, H4 - m);
+        } else {
+            canvas.MoveTo(W4 - m, m);
+            canvas.LineTo(m, H4 - m);
+        }
+        break;
+    case mstDLine: {
+        canvas.Brush().SetColor(canvas.Pen().Color());
+        canvas.Brush().SetStyle(plat::bsSolid);
+        if (vertical) {
+            const int ly = FLinePosTop ? 0 : plat::Round((H - PW) / 2.0);
+            canvas.MoveTo(0, ly);
+            canvas.LineTo(W, ly);
+        } else {
+            const int lx = FLinePosTop ? 0 : plat::Round((W - PW) / 2.0);
+            canvas.MoveTo(lx, 0);
+            canvas.LineTo(lx, H);
+        }
+        break;
+    }
+    case mstVLine:
+        if (vertical) {
+            const int lx = plat::Round(W / 2.0);
+            canvas.MoveTo(lx, 0);
+            canvas.LineTo(lx, H);
+        } else {
+            const int ly = plat::Round(H / 2.0);
+            canvas.MoveTo(0, ly);
+            canvas.LineTo(W, ly);
+        }
+        break;
+    case mstSquare:
+    case mstRectangle:
+        canvas.Rectangle(x, y, x + w, y + h);
+        break;
+    case mstRoundRect:
+    case mstRoundSquare:
+        canvas.RoundRect(x, y, x + w, y + h, s / 4, s / 4);
+        break;
+    case mstEllipse:
+    case mstCircle:
+        canvas.Ellipse(x, y, x + w, y + h);
+        break;
+    case mstTriAngle: {
+        QPolygon t;
+        switch (FStartType) {
+        case spTop: t << QPoint(W4 / 2, m) << QPoint(m, H4 - m) << QPoint(W4 - m, H4 - m); break;
+        case spRight: t << QPoint(W4 - m, H4 / 2) << QPoint(m, m) << QPoint(m, H4 - m); break;
+        case spBottom: t << QPoint(W4 / 2, H4 - m) << QPoint(m, m) << QPoint(W4 - m, m); break;
+        case spLeft: t << QPoint(m, H4 / 2) << QPoint(W4 - m, m) << QPoint(W4 - m, H4 - m); break;
+        }
+        canvas.Polygon(t);
+        break;
+    }
+    case mstTriAngleLean:
+        P[0] = QPoint(k, k);
+        P[1] = QPoint(k, Hp);
+        P[2] = QPoint(Wp - k, Hp - k);
+        drawPolygonBuffer(canvas, 3);
+        break;
+    case mstRectLean:
+    case mstRectLeanMid: {
+        const int dx = ((W - k) * FStart) / 100, dy = ((H - k) * FStart) / 100;
+        QPolygon q;
+        if (FShape == mstRectLean) {
+            switch (FStartType) {
+            case spTop: q << QPoint(k + dx, k) << QPoint(k, B) << QPoint(R - dx, B) << QPoint(R, k); break;
+            case spRight: q << QPoint(R, B) << QPoint(R, k + dy) << QPoint(k, k) << QPoint(k, B - dy); break;
+            case spBottom: q << QPoint(k + dx, B) << QPoint(R, B) << QPoint(R - dx, k) << QPoint(k, k); break;
+            case spLeft: q << QPoint(k, k + dy) << QPoint(k, B) << QPoint(R, B - dy) << QPoint(R, k); break;
+            }
+        } else {
+            switch (FStartType) {
+            case spTop: q << QPoint(k + dx, k) << QPoint(R - dx, k) << QPoint(R, B) << QPoint(k, B); break;
+            case spRight: q << QPoint(R, k + dy) << QPoint(R, B - dy) << QPoint(k, B) << QPoint(k, k); break;
+            case spBottom: q << QPoint(k, k) << QPoint(k + dx, B) << QPoint(R - dx, B) << QPoint(R, k); break;
+            case spLeft: q << QPoint(k, k + dy) << QPoint(k, B - dy) << QPoint(R, B) << QPoint(R, k); break;
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            P[i] = q[i];
+        drawPolygonBuffer(canvas, 4);
+        break;
+    }
+    case mstRectLeanCenter: {
+        const int cx = W / 2, cy = H / 2;
+        P[0] = QPoint(cx, k);
+        P[1] = QPoint(k, cy);
+        P[2] = QPoint(cx, B);
+        P[3] = QPoint(R, cy);
+        drawPolygonBuffer(canvas, 4);
+        break;
+    }
+    case mstFive:
+    case mstSix:
+    case mstOctopus: {
+        const int n = FShape == mstFive ? 5 : FShape == mstSix ? 6 : 8;
+        const double offset = FShape == mstFive ? 36 : FShape == mstSix ? 30 : 22.5;
+        const int rx = Wp / 2 - k, ry = Hp / 2 - k;
+        for (int i = 0; i <= n; ++i) {
+            const double a = (i * 360.0 / n - FAngle - 90 + offset) * kDegToRad;
+            P[i] = QPoint(rx + plat::Round(rx * std::cos(a)), ry + plat::Round(ry * std::sin(a)));
+        }
+        drawPolygonBuffer(canvas, n + 1);
+        break;
+    }
+    case mstCross: {
+        const int S = FStart;
+        const QPoint c[12] = {{k + S, k}, {k + S, k + S}, {k, k + S},         {k, B - S},
+                              {k + S, B - S}, {k + S, B}, {R - S, B},         {R - S, B - S},
+                              {R, B - S},     {R, k + S}, {R - S, k + S},     {R - S, k}};
+        for (int i = 0; i < 12; ++i)
+            P[i] = c[i];
+        drawPolygonBuffer(canvas, 12);
+        break;
+    }
+    case mstLove: {
+        // A heart: two lobes at the top meeting in a point at the bottom.
+        QPolygon heart;
+        const double cx = (k + R) / 2.0, w2 = (R - k) / 2.0, h1 = B - k;
+        for (int i = 0; i < 64; ++i) {
+            const double t = i * 2 * M_PI / 64;
+            const double hx = 16 * std::pow(std::sin(t), 3);
+            const double hy = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+            heart << QPoint(plat::Round(cx + hx / 16 * w2), plat::Round(k + (12 - hy) / 29 * h1));
+        }
+        canvas.Polygon(heart);
+        break;
+    }
+    case mstPolygon:
+    case mstStar: {
+        const int n = FPolygonNo;
+        const int f = FStartType == spTop ? 3 : FStartType == spRight ? 2 : FStartType == spBottom ? 1 : 4;
+        const int rx = Wp / 2, ry = Hp / 2;
+        QPolygon outer;
+        polygonVertices(n, f, k, rx, ry, outer);
+        if (FShape == mstPolygon) {
+            for (int j = 0; j <= n; ++j)
+                P[j] = outer[j];
+            drawPolygonBuffer(canvas, n + 1);
+        } else {
+            for (int j = 0; j <= n; ++j)
+                P[2 * j] = outer[j];
+            for (int j = 0; j < n; ++j) {
+                const int mx = (P[2 * j].x() + P[2 * j + 2].x()) / 2;
+                const int my = (P[2 * j].y() + P[2 * j + 2].y()) / 2;
+                P[2 * j + 1] = QPoint(mx + ((rx - mx) * FStart) / 100, my + ((ry - my) * FStart) / 100);
+            }
+            drawPolygonBuffer(canvas, 2 * n);
+        }
+        break;
+    }
+    case mstArrow: {
+        const int p = PW / 2 + 2, Wa = W - 2 * p, Ha = H - 2 * p;
+        const int cx = Wa / 2 + p, cy = Ha / 2 + p;
+        const int b = FArrowBodyWidth / 2, a = FArrowHeadWidth;
+        QPolygon q;
+        switch (FStartType) {
+        case spTop:
+            q << QPoint(cx, p) << QPoint(p, p + a) << QPoint(cx - b, p + a) << QPoint(cx - b, p + Ha)
+              << QPoint(cx + b, p + Ha) << QPoint(cx + b, p + a) << QPoint(p + Wa, p + a);
+            break;
+        case spRight:
+            q << QPoint(p + Wa, cy) << QPoint(p + Wa - a, p) << QPoint(p + Wa - a, cy - b) << QPoint(p, cy - b)
+              << QPoint(p, cy + b) << QPoint(p + Wa - a, cy + b) << QPoint(p + Wa - a, p + Ha);
+            break;
+        case spBottom:
+            q << QPoint(cx, p + Ha) << QPoint(p + Wa, p + Ha - a) << QPoint(cx + b, p + Ha - a) << QPoint(cx + b, p)
+              << QPoint(cx - b, p) << QPoint(cx - b, p + Ha - a) << QPoint(p, p + Ha - a);
+            break;
+        case spLeft:
+            q << QPoint(p, cy) << QPoint(p + a, p + Ha) << QPoint(p + a, cy + b) << QPoint(p + Wa, cy + b)
+              << QPoint(p + Wa, cy - b) << QPoint(p + a, cy - b) << QPoint(p + a, p);
+            break;
+        }
+        for (int i = 0; i < 7; ++i)
+            P[i] = q[i];
+        drawPolygonBuffer(canvas, 7);
+        break;
+    }
+    }
+}
+
+const plat::Metafile &TQV_OstrelShape::RenderToMetafile()
+{
+    FMetafile.Clear();
+    FMetafile.SetWidth(Width());
+    FMetafile.SetHeight(Height());
+    FMetafile.SetEnhanced(true);
+    plat::MetafileCanvas mc(FMetafile);
+    DrawToCanvas(mc);
+    mc.end();
+    return FMetafile;
+}
+
+// -------------------------------------------------------------- work label
+
+void TQV_OstrelShape::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
+{
+    Q_UNUSED(context);
+    canvas.StretchDraw(target, RenderToMetafile());
+}
+
+void TQV_OstrelShape::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
+{
+    Q_UNUSED(context);
+    canvas.StretchDraw(target, RenderToMetafile());
+}
+
+// --------------------------------------------------------------- style bar
+
+void TQV_OstrelShape::SetStyleFillColor(plat::TColor color)
+{
+    FBrush.SetStyle(plat::bsSolid);
+    FBrush.SetColor(color);
+}
+
+void TQV_OstrelShape::SetStyleLineColor(plat::TColor color)
+{
+    FPen.SetColor(color);
+}
+
+void TQV_OstrelShape::SetStyleLineStyle(plat::TPenStyle style)
+{
+    FPen.SetStyle(style);
+}
+
+void TQV_OstrelShape::SetStyleLineWidth(int width)
+{
+    FPen.SetWidth(width);
+}
+
+void RegisterOstrelShapeClass()
+{
+    plat::ClassRegistry::global().registerClass<TQV_OstrelShape>(QStringLiteral("TQV_OstrelShape"));
+}
