@@ -3,6 +3,7 @@
 // holding the open label document (one work label, a master page and label
 // pages of panels), the zoom, and the window's life cycle.
 #include "datalist/SendDBName.h"
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/PageControl.h"
 #include "sheet/MergeCursor.h"
@@ -288,6 +289,32 @@ public:
     // unless its text is empty.
     void CreateSerialNumber(const QPoint &start, const QPoint &end);
     // ---- end of serial numbers ----
+
+    // ---- free shapes, gradient boxes and word art (MainFormShapes.cpp) ----
+    // Insert menu items: "그라데이션", "워드아트", "직선", "원형", "타원형",
+    // "사각형", "둥근사각형"; Format menu: the line width dialog.
+    QAction *N34 = nullptr, *N27 = nullptr, *N37 = nullptr, *N38 = nullptr, *N39 = nullptr, *N40 = nullptr,
+            *N41 = nullptr, *muUseLine = nullptr;
+    // The shape kind the armed shape tool draws (a TQVMultiShapeType).
+    int ShapeKind = 0;
+    // Colours of the style bar's fill and line buttons.
+    plat::TColor FillColorBtnColor = plat::clWhite;
+    plat::TColor LineColorBtnColor = plat::clBlack;
+    void buildShapeTools();
+    // Arms tool 29 for a shape kind.
+    void ArmShapeTool(int kind);
+    void grdtBtnClick();
+    void WordArtBtnClick();
+    // Creation routines (rectangle in work-space content coordinates).
+    void CreateShape(const QPoint &start, const QPoint &end);
+    void CreateGradient(const QPoint &start, const QPoint &end);
+    void CreateWordArt(const QPoint &start, const QPoint &end);
+    // The property dialog of a shape, gradient box or word art; false for
+    // other kinds.
+    bool EditShapeObject(plat::GraphicControl *object);
+    // The line width dialog for the selection.
+    void muUseLineClick();
+    // ---- end of free shapes, gradient boxes and word art ----
 
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);

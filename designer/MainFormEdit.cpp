@@ -136,6 +136,7 @@ void TMainForm::buildEditing()
     bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
     bind("toBringBtn", &TMainForm::toBringBtnClick);
     bind("toBackBtn", &TMainForm::toBackBtnClick);
+    buildShapeTools();
 }
 
 void TMainForm::WireObject(GraphicControl *object)
@@ -265,6 +266,10 @@ void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TS
     StretchHandle1->Detach();
     if (ToolCode == tcTextEdit) {
         CreateTextBox(a, b);
+    } else if (ToolCode == tcOstrelShape) {
+        CreateShape(a, b);
+    } else if (ToolCode == tcGradient) {
+        CreateGradient(a, b);
     } else if (ToolCode != 0) {
         ToolCode = 0; // the other kinds' tools come with their units
     } else {
@@ -362,6 +367,8 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
     // The first selected object's class decides; the dialogs of the other
     // kinds come with their units.
     GraphicControl *obj = FirstSelected();
+    if (EditShapeObject(obj))
+        return;
     if (auto *serial = dynamic_cast<TQV_SerialNumber *>(obj)) {
         TSerialNumberForm dlg(this);
         serial->SetAutoSize(false);

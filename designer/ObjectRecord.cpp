@@ -1,8 +1,11 @@
 #include "designer/ObjectRecord.h"
 
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_Gradient.h"
+#include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "platform/PublishedProperties.h"
@@ -172,6 +175,12 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_GuideLabel>(tcGuideLabel);
     RegisterSerialNumberClass();
     RegisterObjectKind(tcSerialNumber, serialNumberKind());
+    RegisterOstrelShapeClass();
+    RegisterObjectKind<TQV_OstrelShape>(tcOstrelShape);
+    RegisterGradientClass();
+    RegisterObjectKind<TQV_Gradient>(tcGradient);
+    RegisterWordArtClass();
+    RegisterObjectKind<TQV_WordArt>(tcWordArt);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)
