@@ -178,8 +178,12 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
 {
     canvas.Pen() = FPen;
     canvas.Brush() = FBrush;
-    const int PW = FPen.Width();
-    const int W = Width(), H = Height();
+    // A size, pen or depth beyond any label (a damaged document) is cut so
+    // that the figure's arithmetic cannot overflow.
+    constexpr int kLimit = 1 << 20;
+    const int PW = std::min(FPen.Width(), kLimit);
+    const int W = std::min(Width(), kLimit), H = std::min(Height(), kLimit);
+    const int start = std::clamp(FStart, -kLimit, kLimit);
 
     int x = PW / 2, y = PW / 2;
     int w = W - PW + 1, h = H - PW + 1;
@@ -266,7 +270,7 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
         break;
     case mstRectLean:
     case mstRectLeanMid: {
-        const int dx = ((W - k) * FStart) / 100, dy = ((H - k) * FStart) / 100;
+        const int dx = int((int64_t(W) - k) * start / 100), dy = int((int64_t(H) - k) * start / 100);
         QPolygon q;
         if (FShape == mstRectLean) {
             switch (FStartType) {
@@ -311,7 +315,7 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
         break;
     }
     case mstCross: {
-        const int S = FStart;
+        const int S = start;
         const QPoint c[12] = {{k + S, k}, {k + S, k + S}, {k, k + S},         {k, B - S},
                               {k + S, B - S}, {k + S, B}, {R - S, B},         {R - S, B - S},
                               {R, B - S},     {R, k + S}, {R - S, k + S},     {R - S, k}};
@@ -350,7 +354,7 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
             for (int j = 0; j < n; ++j) {
                 const int mx = (P[2 * j].x() + P[2 * j + 2].x()) / 2;
                 const int my = (P[2 * j].y() + P[2 * j + 2].y()) / 2;
-                P[2 * j + 1] = QPoint(mx + ((rx - mx) * FStart) / 100, my + ((ry - my) * FStart) / 100);
+                P[2 * j + 1] = QPoint(mx + int((int64_t(rx) - mx) * start / 100), my + int((int64_t(ry) - my) * start / 100));
             }
             drawPolygonBuffer(canvas, 2 * n);
         }
@@ -359,7 +363,7 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
     case mstArrow: {
         const int p = PW / 2 + 2, Wa = W - 2 * p, Ha = H - 2 * p;
         const int cx = Wa / 2 + p, cy = Ha / 2 + p;
-        const int b = FArrowBodyWidth / 2, a = FArrowHeadWidth;
+        const int b = std::min(FArrowBodyWidth, kLimit) / 2, a = std::min(FArrowHeadWidth, kLimit);
         QPolygon q;
         switch (FStartType) {
         case spTop:

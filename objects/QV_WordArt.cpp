@@ -155,7 +155,7 @@ void TQV_WordArt::SetFont(const plat::TFont &font)
 const QImage &TQV_WordArt::BuildTextBitmap(bool printer, int printerDpiX, int printerDpiY)
 {
     const int screen = Rulers::screenPixelsPerInch();
-    const int W = std::max(1, Width()), H = std::max(1, Height());
+    const int W = std::clamp(Width(), 1, kMaxSide), H = std::clamp(Height(), 1, kMaxSide);
     int w = W, h = H;
     if (printer) {
         w = std::clamp(int(int64_t(printerDpiX) * W / screen), 1, kMaxSide);

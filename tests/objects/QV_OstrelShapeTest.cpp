@@ -336,3 +336,22 @@ TEST(OstrelShape, LinePosTopTrueReadsBackFalse)
 }
 
 } // namespace
+
+namespace {
+
+// A damaged document may hold any number: the shape still draws.
+TEST(OstrelShape, ExtremeValuesDrawWithoutOverflow)
+{
+    for (TQVMultiShapeType k : {mstRectLean, mstRectLeanMid, mstCross, mstStar, mstArrow}) {
+        auto s = shape(k);
+        s->SetStart(2147483000);
+        s->SetArrowHeadWidth(2147483000);
+        s->SetArrowBodyWidth(2147483000);
+        paint(*s);
+        s->SetStart(-2147483000);
+        paint(*s);
+    }
+    SUCCEED();
+}
+
+} // namespace
