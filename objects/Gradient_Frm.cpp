@@ -112,7 +112,7 @@ TQV_GradientFrm::TQV_GradientFrm(QWidget *parent)
 
     Grb_outline = MakeFormControl<QGroupBox>(this, QStringLiteral("Grb_outline"), QStringLiteral("     테두리지정"),
                                              QRect(8, 270, 323, 84));
-    Chk_Outline = MakeFormControl<QCheckBox>(this, QStringLiteral("Chk_Outline"), QString(), QRect(16, 268, 18, 18));
+    Chk_Outline = MakeFormControl<QCheckBox>(this, QStringLiteral("Chk_Outline"), QString(), QRect(11, 268, 18, 18));
     MakeFormControl<QLabel>(Grb_outline, QStringLiteral("Label3"), QStringLiteral("선굵기 : "), QRect(10, 24, 56, 18));
     Spe_OutlineWidth = new QDoubleSpinBox(Grb_outline);
     Spe_OutlineWidth->setObjectName(QStringLiteral("Spe_OutlineWidth"));

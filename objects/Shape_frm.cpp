@@ -73,13 +73,13 @@ QComboBox *makeList(QWidget *parent, const QString &name, const QStringList &ite
 // A picture of a line in a pen style, for the line style list.
 QIcon lineStyleIcon(plat::TPenStyle style)
 {
-    QPixmap pm(40, 12);
+    QPixmap pm(28, 12);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     QPen pen(Qt::black, 2);
     pen.setStyle(style == plat::psDot ? Qt::DotLine : style == plat::psDash ? Qt::DashLine : Qt::SolidLine);
     p.setPen(pen);
-    p.drawLine(1, 6, 38, 6);
+    p.drawLine(1, 6, 26, 6);
     return QIcon(pm);
 }
 
@@ -148,14 +148,14 @@ TShapeFrm::TShapeFrm(QWidget *parent)
                                            QRect(12, 50, 150, 20));
 
     auto *widthGroup =
-        MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBoxWidth"), QStringLiteral("선두께"), QRect(153, 174, 80, 52));
-    Spe_LineWidth = makeSpin(widthGroup, QStringLiteral("Spe_LineWidth"), 1, 99, 1, QRect(10, 20, 60, 22));
+        MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBoxWidth"), QStringLiteral("선두께"), QRect(153, 174, 60, 52));
+    Spe_LineWidth = makeSpin(widthGroup, QStringLiteral("Spe_LineWidth"), 1, 99, 1, QRect(6, 20, 48, 22));
     auto *styleGroup =
-        MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBoxStyle"), QStringLiteral("선속성"), QRect(237, 174, 86, 52));
+        MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBoxStyle"), QStringLiteral("선속성"), QRect(217, 174, 106, 52));
     Cbo_LineStyle = new QComboBox(styleGroup);
     Cbo_LineStyle->setObjectName(QStringLiteral("Cbo_LineStyle"));
-    Cbo_LineStyle->setGeometry(6, 20, 76, 22);
-    Cbo_LineStyle->setIconSize(QSize(40, 12));
+    Cbo_LineStyle->setGeometry(6, 20, 94, 22);
+    Cbo_LineStyle->setIconSize(QSize(28, 12));
     for (int i = 0; i < 3; ++i)
         Cbo_LineStyle->addItem(lineStyleIcon(kLineStyles[i]),
                                QStringList{QStringLiteral("실선"), QStringLiteral("점선"), QStringLiteral("쇄선")}[i]);

@@ -72,7 +72,7 @@ TWordArtForm::TWordArtForm(QWidget *parent)
     const auto group = [&](const QString &name, const QString &caption, int y, QCheckBox *&check, const QString &checkName,
                            QDoubleSpinBox *&spin, const QString &spinName, ColorSwatch **swatch, const QString &swatchName) {
         auto *g = MakeFormControl<QGroupBox>(shading, name, caption, QRect(8, y, 195, 70));
-        check = MakeFormControl<QCheckBox>(shading, checkName, QString(), QRect(16, y - 2, 18, 18));
+        check = MakeFormControl<QCheckBox>(shading, checkName, QString(), QRect(12, y - 2, 18, 18));
         int row = 20;
         if (swatch) {
             MakeFormControl<QLabel>(g, name + QStringLiteral("Color"), QStringLiteral("색상 : "), QRect(10, row + 2, 44, 18));
