@@ -4,12 +4,14 @@
 #include "objects/QV_OstrelShape.h"
 #include "common/CanvasTestUtil.h"
 #include "platform/Canvas.h"
+#include "platform/ComponentStream.h"
 #include "platform/Metafile.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/ObjectStyle.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QPainter>
 #include <memory>
 
@@ -352,6 +354,39 @@ TEST(OstrelShape, ExtremeValuesDrawWithoutOverflow)
         paint(*s);
     }
     SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+QStringList writtenNames(const plat::Component &c)
+{
+    QByteArray bytes = plat::componentToBytes(c);
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    QStringList names;
+    for (const plat::StreamProperty &p : plat::readComponentData(in).properties)
+        names << p.name;
+    return names;
+}
+
+// The stream carries a property only when it differs from its declared
+// default; properties without one are always written.
+TEST(OstrelShape, StreamLeavesDefaultsOut)
+{
+    TQV_OstrelShape s;
+    const QStringList fresh = writtenNames(s);
+    for (const char *name : {"Start", "LinePosTop"})
+        EXPECT_TRUE(fresh.contains(QLatin1String(name))) << name;
+    for (const char *name : {"StartType", "Angle", "Shape", "PolygonNo", "ArrowHeadWidth", "ArrowBodyWidth",
+                             "LockFlag", "mpLeft", "Visible", "Enabled", "DragCursor"})
+        EXPECT_FALSE(fresh.contains(QLatin1String(name))) << name;
+    s.SetShape(mstStar);
+    s.SetLinePosTop(true);
+    const QStringList changed = writtenNames(s);
+    EXPECT_TRUE(changed.contains(QStringLiteral("Shape")));
+    EXPECT_FALSE(changed.contains(QStringLiteral("LinePosTop")));
 }
 
 } // namespace
