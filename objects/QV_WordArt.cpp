@@ -277,6 +277,22 @@ const QImage &TQV_WordArt::RenderPicture(bool printer, int printerDpiX, int prin
     return FTextBitmap;
 }
 
+const plat::Metafile &TQV_WordArt::RenderRegionMetafile()
+{
+    BuildTextBitmap(false);
+    QImage face = FTextBitmap.copy();
+    const QRgb background = face.pixel(0, 0);
+    const std::vector<bool> mask = textMask(face, background);
+    paintFace(face, mask, GradientStartColor(), GradientEndColor(), BevelFlag(), BevelWidth());
+    FRegionMetafile.Clear();
+    FRegionMetafile.SetWidth(face.width());
+    FRegionMetafile.SetHeight(face.height());
+    plat::MetafileCanvas mc(FRegionMetafile);
+    mc.StretchDraw(QRect(0, 0, face.width(), face.height()), WithTransparentColor(face, background));
+    mc.end();
+    return FRegionMetafile;
+}
+
 QImage TQV_WordArt::TransparentPicture() const
 {
     return WithTransparentColor(FTextBitmap, FBackground);

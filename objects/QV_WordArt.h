@@ -58,6 +58,9 @@ public:
     // by the object and replaced by the next call. Its background is the
     // colour of its top-left pixel before stamping (white).
     const QImage &RenderPicture(bool printer, int printerDpiX = 600, int printerDpiY = 600);
+    // The caption at screen resolution with the gradient clipped to its
+    // letters, without shadows, as a metafile of the picture's size (owned).
+    const plat::Metafile &RenderRegionMetafile();
     // The picture with its background made transparent.
     QImage TransparentPicture() const;
     void Paint(plat::Canvas &canvas) override;
@@ -82,6 +85,7 @@ private:
     double FGrdtShadowMM = 1.0;
     bool FGrdtShadowFlag = true;
     QImage FTextBitmap;
+    plat::Metafile FRegionMetafile;
     QRgb FBackground = 0xFFFFFFFF;
 };
 

@@ -237,3 +237,27 @@ TEST(WordArt, EveryPropertyRoundTrips)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WordArt, RegionMetafileHoldsTheFilledLettersWithoutShadow)
+{
+    auto a = art(120, 40);
+    a->SetGradientStartColor(plat::clRed);
+    a->SetGradientEndColor(plat::clRed);
+    a->SetShadowFlag(true);
+    a->SetShadowColor(plat::clBlue);
+    const plat::Metafile &mf = a->RenderRegionMetafile();
+    EXPECT_EQ(mf.Width(), 120);
+    EXPECT_EQ(mf.Height(), 40);
+    QImage img = blank(120, 40);
+    {
+        plat::Canvas c(&img);
+        c.StretchDraw(QRect(0, 0, 120, 40), mf);
+    }
+    EXPECT_GT(countColour(img, plat::clRed), 100);
+    EXPECT_EQ(countColour(img, plat::clBlue), 0);
+    EXPECT_EQ(px(img, 0, 0), plat::clWhite);
+}
+
+} // namespace
