@@ -228,3 +228,18 @@ TEST(Gradient, EveryPropertyRoundTrips)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Gradient, QuarterTurnsChangeOnlyTheLinearPatterns)
+{
+    for (int st = gsDiagonalLT; st <= gsDiagonalRTToLB; ++st) {
+        auto a = box(TGradientStyle(st), 0), b = box(TGradientStyle(st), 90), c = box(TGradientStyle(st), 270);
+        const QImage p = paint(*a);
+        EXPECT_EQ(paint(*b), p) << st;
+        EXPECT_EQ(paint(*c), p) << st;
+    }
+    EXPECT_NE(paint(*box(gsTopToBottom, 0)), paint(*box(gsTopToBottom, 90)));
+}
+
+} // namespace

@@ -261,3 +261,17 @@ TEST(WordArt, RegionMetafileHoldsTheFilledLettersWithoutShadow)
 }
 
 } // namespace
+
+namespace {
+
+// An angle other than 0, 90, 180 and 270 (only a damaged document holds
+// one) draws the caption unturned rather than an empty picture.
+TEST(WordArt, OtherAnglesDrawUnturned)
+{
+    auto a = art();
+    const QImage upright = a->BuildTextBitmap(false).copy();
+    a->SetAngle(45);
+    EXPECT_EQ(a->BuildTextBitmap(false), upright);
+}
+
+} // namespace
