@@ -243,3 +243,25 @@ TEST(Gradient, QuarterTurnsChangeOnlyTheLinearPatterns)
 }
 
 } // namespace
+
+namespace {
+
+// Printing maps 0.1 mm with y up: the box keeps its top at the top.
+TEST(Gradient, PrintedUprightInLometric)
+{
+    auto g = box(gsTopToBottom, 0, 96, 64);
+    g->SetGradientStartColor(plat::clBlue);
+    g->SetGradientEndColor(plat::clWhite);
+    TQV_WorkLabel work;
+    QImage img = blank(254, 170, 254);
+    plat::Canvas c(&img);
+    c.SetMapMode(plat::MM_LOMETRIC);
+    SheetComposeContext ctx{work, QStringLiteral("0")};
+    ctx.deviceDpiX = ctx.deviceDpiY = 254;
+    g->DrawComposed(c, QRect(0, 0, 254, -170), ctx);
+    c.end();
+    EXPECT_LT(qRed(img.pixel(120, 2)), 40);
+    EXPECT_GT(qRed(img.pixel(120, 167)), 200);
+}
+
+} // namespace
