@@ -1,5 +1,6 @@
 // Editing text boxes on the work space through mouse and key events.
 #include "MainFormTestUtil.h"
+#include "platform/Keys.h"
 
 #include "designer/ObjectRecord.h"
 #include "objects/QV_TextEdit.h"
@@ -166,13 +167,13 @@ TEST_F(MainFormEditTest, APressSoonAfterTheEditBeganLeavesItOpen)
     EXPECT_FALSE(form->TextEditActive());
 }
 
-TEST_F(MainFormEditTest, DoubleClickReopensTheEditWithTheLines)
+TEST_F(MainFormEditTest, EnterReopensTheEditWithTheLines)
 {
     TQV_TextEdit *box = addBox(QRect(40, 30, 60, 20));
     box->SetWWFMemo({QStringLiteral("one"), QStringLiteral("two")});
     click(QPoint(50, 35));
-    mouse(QEvent::MouseButtonDblClick, QPoint(50, 35), Qt::LeftButton, Qt::LeftButton);
-    release(QPoint(50, 35));
+    uint16_t key = plat::VK_RETURN;
+    form->StretchHandle1KeyDown(form->StretchHandle1, key, 0);
     ASSERT_TRUE(form->TextEditActive());
     EXPECT_EQ(form->TextEditMemo()->toPlainText(), QStringLiteral("one\ntwo"));
     EXPECT_FALSE(box->Visible());

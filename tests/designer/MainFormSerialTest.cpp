@@ -1,6 +1,6 @@
 // Serial numbers on the main window: the serial number tool and its menu
 // item with the dialog answered by the test, and double-clicking a serial
-// number (its dialog) or a one-line label (a message only).
+// number (its dialog) or a one-line label (the text dialog).
 #include "MainFormTestUtil.h"
 
 #include "objects/QV_SerialNumber.h"
@@ -231,15 +231,16 @@ TEST_F(MainFormSerialTest, CancellingTheSerialNumberDialogKeepsTheSelection)
     EXPECT_EQ(undoCalls, 0);
 }
 
-TEST_F(MainFormSerialTest, DoubleClickOnAOneLineLabelOnlySaysItCannotBeEdited)
+TEST_F(MainFormSerialTest, DoubleClickOnAOneLineLabelOpensTheTextDialog)
 {
     form->Options.UndoModifyFlag = true;
     auto *label = addObject<TQV_GuideLabel>(QRect(40, 30, 100, 20));
     label->SetCaption(QStringLiteral("name"));
+    script.pushModal([](QDialog &d) { d.done(plat::mrCancel); });
     doubleClick(QPoint(50, 35));
-    EXPECT_EQ(modalsShown(), 0);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("텍스트 편집할 수 있는 개체가 아닙니다.")});
-    EXPECT_EQ(form->Selection(), QList<plat::GraphicControl *>({label}));
+    ASSERT_EQ(modalsShown(), 1);
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("QV_TextEditFrm"));
+    EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(label->Caption(), QStringLiteral("name"));
     EXPECT_EQ(undoCalls, 0);
 }
