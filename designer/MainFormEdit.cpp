@@ -682,6 +682,16 @@ void TMainForm::miPropertyClick()
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
         dlg.ApplyToTextEdit(box, m_workLabel ? m_workLabel->ZoomPercent() : 100);
+        // A larger font never leaves the text cut off: the box grows to it.
+        box->RenderToMetafile();
+        QSize need = box->NaturalSize();
+        if (box->Angle() == 90 || box->Angle() == 270)
+            need.transpose();
+        if (need.width() > box->Width() || need.height() > box->Height()) {
+            box->SetBounds(box->Left(), box->Top(), std::max(box->Width(), need.width()),
+                           std::max(box->Height(), need.height()));
+            noteMoved(box);
+        }
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
         Modified = true;

@@ -13,6 +13,7 @@
 #include "objects/QV_TextEdit.h"
 #include "objects/SpecialChar_Frm.h"
 #include "objects/TextBox_Frm.h"
+#include "platform/Canvas.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_SampleLabel.h"
 
@@ -125,6 +126,39 @@ TEST_F(MainFormTextDialogTest, SizeFollowsTheZoomAndCancelChangesNothing)
     EXPECT_EQ(box->Font().Size(), 32);
     EXPECT_FALSE(box->Font().hasStyle(plat::fsItalic));
     EXPECT_TRUE(form->Selection().isEmpty());
+}
+
+TEST_F(MainFormTextDialogTest, ALargerFontGrowsTheBoxToItsText)
+{
+    auto *box = addObject<TQV_TextEdit>(QRect(40, 30, 120, 40));
+    box->Font().SetName(QStringLiteral("DejaVu Sans"));
+    box->SetImsiFontSize(10);
+    box->Font().SetSize(10);
+    box->SetWWFMemo({QStringLiteral("Wide text"), QStringLiteral("two")});
+    box->SetWWTMemo(box->WWFMemo());
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TQV_TextEditFrm &>(d);
+        dlg.Cbo_FontSize->setEditText(QStringLiteral("36"));
+        dlg.Button1->click();
+    });
+    click(QPoint(50, 40));
+    form->StretchHandle1DblClick(form->StretchHandle1);
+    plat::MeasureCanvas mc;
+    mc.Font() = box->Font();
+    EXPECT_GE(box->Width(), mc.TextWidth(QStringLiteral("Wide text")));
+    EXPECT_GE(box->Height(), 2 * mc.TextHeight(QStringLiteral("Qqy")));
+    EXPECT_EQ(box->Left(), 40);
+    EXPECT_EQ(box->Top(), 30);
+    // A smaller font keeps the box as it is.
+    const QRect grown = box->BoundsRect();
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TQV_TextEditFrm &>(d);
+        dlg.Cbo_FontSize->setEditText(QStringLiteral("8"));
+        dlg.Button1->click();
+    });
+    click(QPoint(50, 40));
+    form->StretchHandle1DblClick(form->StretchHandle1);
+    EXPECT_EQ(box->BoundsRect(), grown);
 }
 
 TEST_F(MainFormTextDialogTest, OneLineLabelTakesSizeAndBoldFromTheDialog)
