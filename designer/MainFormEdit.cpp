@@ -10,6 +10,7 @@
 #include "objects/SerialNumber_Frm.h"
 #include "objects/SpecialChar_Frm.h"
 #include "objects/TextBox_Frm.h"
+#include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Keys.h"
 #include "platform/Numbers.h"
@@ -711,6 +712,19 @@ void TMainForm::GuideLabelPropertyClick()
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
         dlg.ApplyToGuideLabel(label, m_workLabel ? m_workLabel->ZoomPercent() : 100);
+        // A larger font never leaves the text cut off: the label grows to it.
+        plat::MeasureCanvas mc;
+        mc.Font() = label->Font();
+        const int p = label->GuideLine() ? label->Pen().Width() : 0;
+        QSize need(mc.TextWidth(label->GetLabelText()) + mc.TextWidth(QStringLiteral("Q")) + 2 * p + 3,
+                   mc.TextHeight(QStringLiteral("Q")) + 2 * p + 3);
+        if (label->Escapement() == 90 || label->Escapement() == 270)
+            need.transpose();
+        if (need.width() > label->Width() || need.height() > label->Height()) {
+            label->SetBounds(label->Left(), label->Top(), std::max(label->Width(), need.width()),
+                             std::max(label->Height(), need.height()));
+            noteMoved(label);
+        }
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
         Modified = true;

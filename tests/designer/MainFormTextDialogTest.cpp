@@ -179,6 +179,12 @@ TEST_F(MainFormTextDialogTest, OneLineLabelTakesSizeAndBoldFromTheDialog)
     EXPECT_TRUE(label->Font().hasStyle(plat::fsBold));
     EXPECT_EQ(label->Font().Color(), plat::clBlue);
     EXPECT_EQ(label->Caption(), QStringLiteral("이름"));
+    // It grew to hold its text at the larger size.
+    plat::MeasureCanvas mc;
+    mc.Font() = label->Font();
+    EXPECT_GE(label->Width(), mc.TextWidth(QStringLiteral("이름")));
+    EXPECT_GE(label->Height(), mc.TextHeight(QStringLiteral("Q")));
+    EXPECT_EQ(label->Width(), 100); // wide enough already
 }
 
 TEST_F(MainFormTextDialogTest, CurvedLabelToolAndMenuItem)
