@@ -110,6 +110,7 @@ const ButtonDef kLeftButtons[] = {
     {"Barcode2DBtn", "ICON_BARCODE2D"}, {"ZipBtn", "ICON_ZIPBARCODE"},   {"LineBtn", "ICON_LINE"},
     {"DLineBtn", "ICON_DLINE"},       {"VLineBtn", "ICON_VLINE"},        {"RoundRectBtn", "ICON_ROUNDRECT"},
     {"RectBtn", "ICON_RECT"},         {"EllipseBtn", "ICON_ELLIPSE"},
+    {"OstrelLabelBtn", "ICON_OSTRELLABEL"},
 };
 
 // Controls whose hints LoadCaptions reads, in its order.
@@ -123,6 +124,7 @@ const char *const kHintControls[] = {
     "DBManageBtn", "DBMakeBtn", "DBOpenBtn", "L_RotateBtn", "R_RotateBtn", "LR_FlipBtn", "UD_FlipBtn",
     "bringToFrontBtn", "sendToBackBtn", "toBringBtn", "toBackBtn", "GaroBtn", "SeroBtn", "HomepageBtn",
     "HelpBtn", "CDRBtn",
+    "OstrelLabelBtn",
 };
 
 // Design object classes that count as work-space objects (a zip-code box

@@ -315,6 +315,23 @@ public:
     // The line width dialog for the selection.
     void muUseLineClick();
     // ---- end of free shapes, gradient boxes and word art ----
+    // ---- text box dialog, special characters, curved labels (MainFormEdit.cpp) ----
+    // Insert menu items "곡선 글자" and "문자표".
+    QAction *mnOstrelLabel = nullptr, *mnCharTable = nullptr;
+    // The text box dialog for the first selected text box; OK writes it back
+    // between two undo snapshots and the selection is cleared.
+    void miPropertyClick();
+    // The special-character table; on OK its characters replace the open
+    // edit's selection.
+    void mnCharTableClick();
+    // Creates a curved label through its dialog in the middle of the label.
+    void OstrelLabelBtnClick();
+    // Runs the curved label dialog; on OK a curved label with its lines is
+    // put in the rectangle and selected.
+    void CreateOstrelLabel(const QPoint &start, const QPoint &end);
+    // The curved label dialog for the first selected curved label.
+    void OstrelLabelPropertyClick();
+    // ---- end of text box dialog, special characters, curved labels ----
 
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);

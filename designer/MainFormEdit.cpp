@@ -3,9 +3,14 @@
 #include "designer/MainForm.h"
 
 #include "designer/ObjectRecord.h"
+#include "objects/OstrelLabel_Frm.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/SerialNumber_Frm.h"
+#include "objects/SpecialChar_Frm.h"
+#include "objects/TextBox_Frm.h"
+#include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Keys.h"
 #include "platform/Numbers.h"
@@ -16,7 +21,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -123,6 +130,8 @@ void TMainForm::buildEditing()
     // with their units.
     N30 = N29->addAction(QStringLiteral("텍스트상자"), this, [this] { TextBtnClick(); });
     N35 = N29->addAction(QStringLiteral("일련번호"), this, [this] { SerialNoBtnClick(); });
+    mnOstrelLabel = N29->addAction(QStringLiteral("곡선 글자"), this, [this] { OstrelLabelBtnClick(); });
+    mnCharTable = N29->addAction(QStringLiteral("문자표"), this, [this] { mnCharTableClick(); });
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
@@ -132,6 +141,7 @@ void TMainForm::buildEditing()
     };
     bind("TextBtn", &TMainForm::TextBtnClick);
     bind("SerialNoBtn", &TMainForm::SerialNoBtnClick);
+    bind("OstrelLabelBtn", &TMainForm::OstrelLabelBtnClick);
     bind("bringToFrontBtn", &TMainForm::bringToFrontBtnClick);
     bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
     bind("toBringBtn", &TMainForm::toBringBtnClick);
@@ -384,6 +394,10 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
     }
     if (dynamic_cast<TQV_GuideLabel *>(obj)) {
         ShowMessage(QStringLiteral("텍스트 편집할 수 있는 개체가 아닙니다."));
+        return;
+    }
+    if (dynamic_cast<TQV_OstrelLabel *>(obj)) {
+        OstrelLabelPropertyClick();
         return;
     }
     if (auto *box = dynamic_cast<TQV_TextEdit *>(obj))
@@ -655,6 +669,106 @@ void TMainForm::CreateSerialNumber(const QPoint &start, const QPoint &end)
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+}
+
+// ---- text box dialog, special characters, curved labels ---------------------------------
+
+void TMainForm::miPropertyClick()
+{
+    auto *box = dynamic_cast<TQV_TextEdit *>(FirstSelected());
+    if (!box)
+        return;
+    TQV_TextEditFrm dlg(this);
+    dlg.LoadFromTextEdit(box);
+    if (runModal(dlg) == mrOk) {
+        if (Options.UndoModifyFlag)
+            TakeUndoSnapshot();
+        dlg.ApplyToTextEdit(box, m_workLabel ? m_workLabel->ZoomPercent() : 100);
+        // A larger font never leaves the text cut off: the box grows to it.
+        box->RenderToMetafile();
+        QSize need = box->NaturalSize();
+        if (box->Angle() == 90 || box->Angle() == 270)
+            need.transpose();
+        if (need.width() > box->Width() || need.height() > box->Height()) {
+            box->SetBounds(box->Left(), box->Top(), std::max(box->Width(), need.width()),
+                           std::max(box->Height(), need.height()));
+            noteMoved(box);
+        }
+        if (Options.UndoModifyFlag)
+            TakeUndoSnapshot();
+        Modified = true;
+    }
+    StretchHandle1->Detach();
+    RefreshLabels();
+}
+
+void TMainForm::mnCharTableClick()
+{
+    TQV_SpecialCharFrm dlg(this);
+    if (runModal(dlg) != mrOk)
+        return;
+    const QString text = dlg.Edt_SelectChar->text();
+    if (m_editMemo && !text.isEmpty()) {
+        PlaceholderFlag = false;
+        m_editMemo->insertPlainText(text);
+        m_editMemo->setFocus();
+    }
+}
+
+void TMainForm::OstrelLabelBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    WorkSpace->Content()->SetCursor(crCross);
+    StretchHandle1->Detach();
+    const int zoom = m_workLabel->ZoomPercent();
+    // A square in the middle of the label, as large as the label allows.
+    const int side = std::max(40, std::min({m_workLabel->Width(), m_workLabel->Height(), zoom * 250 / 100}) - 10);
+    const QPoint start(m_workLabel->Left() + (m_workLabel->Width() - side) / 2,
+                       m_workLabel->Top() + (m_workLabel->Height() - side) / 2);
+    CreateOstrelLabel(start, start + QPoint(side, side));
+}
+
+void TMainForm::CreateOstrelLabel(const QPoint &start, const QPoint &end)
+{
+    const int zoom = m_workLabel ? m_workLabel->ZoomPercent() : 100;
+    TOstrelLabelFrm dlg(this);
+    dlg.Cbo_FontName->setEditText(QStringLiteral("굴림"));
+    dlg.Cbo_FontSize->setEditText(QString::number(std::max(1, FontSizeBoxValue)));
+    if (runModal(dlg) == mrOk) {
+        auto *label = new TQV_OstrelLabel(this);
+        label->SetParent(WorkSpace->Content());
+        label->SetBounds(start.x(), start.y(), end.x() - start.x(), end.y() - start.y());
+        WireObject(label);
+        dlg.ApplyToOstrelLabel(label, zoom);
+        if (Options.UndoCreateFlag)
+            TakeUndoSnapshot();
+        StretchHandle1->Attach(label);
+        Modified = true;
+    }
+    ToolCode = 0;
+    RefreshLabels();
+    WorkSpace->Content()->SetCursor(crDefault);
+}
+
+void TMainForm::OstrelLabelPropertyClick()
+{
+    auto *label = dynamic_cast<TQV_OstrelLabel *>(FirstSelected());
+    if (!label)
+        return;
+    TOstrelLabelFrm dlg(this);
+    dlg.LoadFromOstrelLabel(label);
+    if (runModal(dlg) == mrOk) {
+        if (Options.UndoModifyFlag)
+            TakeUndoSnapshot();
+        dlg.ApplyToOstrelLabel(label, m_workLabel ? m_workLabel->ZoomPercent() : 100);
+        if (Options.UndoModifyFlag)
+            TakeUndoSnapshot();
+        Modified = true;
+    }
+    StretchHandle1->Detach();
+    RefreshLabels();
 }
 
 // ---- in-place text edit -----------------------------------------------------------------

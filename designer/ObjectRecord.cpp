@@ -3,6 +3,7 @@
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
@@ -28,7 +29,7 @@ const ObjectTypeInfo kTypes[] = {
     {tcGuideLabel, "TQV_GuideLabel", true, true},
     {tcOstrelShape, "TQV_OstrelShape", true, true},
     {tcWordArt, "TQV_WordArt", true, true},
-    {tcOstrelLabel, "TQV_OstrelLabel", true, false},
+    {tcOstrelLabel, "TQV_OstrelLabel", true, true},
     {tcSerialNumber, "TQV_SerialNumber", true, true},
     {tcShapeTable, "TQV_ShapeTable", true, true},
     {tcMPListBox, "TQV_MPListBox", false, false},
@@ -39,10 +40,12 @@ const ObjectTypeInfo kTypes[] = {
 // (serial number before one-line label, word art before gradient box).
 const int32_t kPanelOrder[] = {tcDBImage,    tcOstrelShape, tcSerialNumber, tcBarcode,
                                tc2DBarcode,  tcGuideLabel,  tcTextEdit,     tcZipBarcode,
-                               tcShapeTable, tcWordArt,     tcGradient,     tcPostBox};
+                               tcShapeTable, tcWordArt,     tcGradient,     tcPostBox,
+                               tcOstrelLabel};
 const int32_t kSelectedOrder[] = {tcDBImage,    tcSerialNumber, tcOstrelShape, tcBarcode,
                                   tc2DBarcode,  tcGuideLabel,   tcTextEdit,    tcZipBarcode,
-                                  tcShapeTable, tcPostBox,      tcWordArt,     tcGradient};
+                                  tcShapeTable, tcPostBox,      tcWordArt,     tcGradient,
+                                  tcOstrelLabel};
 
 std::map<int32_t, ObjectKind> &kinds()
 {
@@ -181,6 +184,8 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_Gradient>(tcGradient);
     RegisterWordArtClass();
     RegisterObjectKind<TQV_WordArt>(tcWordArt);
+    RegisterOstrelLabelClass();
+    RegisterObjectKind<TQV_OstrelLabel>(tcOstrelLabel);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)

@@ -1,5 +1,6 @@
 // Editing text boxes on the work space through mouse and key events.
 #include "MainFormTestUtil.h"
+#include "platform/Keys.h"
 
 #include "designer/ObjectRecord.h"
 #include "objects/QV_TextEdit.h"

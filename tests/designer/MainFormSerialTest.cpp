@@ -1,6 +1,6 @@
 // Serial numbers on the main window: the serial number tool and its menu
 // item with the dialog answered by the test, and double-clicking a serial
-// number (its dialog) or a one-line label (a message only).
+// number (its dialog) or a one-line label (the text dialog).
 #include "MainFormTestUtil.h"
 
 #include "objects/QV_SerialNumber.h"

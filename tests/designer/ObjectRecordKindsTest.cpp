@@ -2,6 +2,7 @@
 // around its record, with small stand-in classes (for the kinds not built
 // yet) registered the way the object classes register themselves.
 #include "designer/ObjectRecord.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "platform/ControlContainer.h"
 #include "platform/GraphicsProperties.h"
@@ -34,7 +35,6 @@ public:
     };
 STAND_IN(TQV_Gradient, StandIn)
 STAND_IN(TQV_WordArt, TQV_Gradient)
-STAND_IN(TQV_OstrelLabel, StandIn)
 #undef STAND_IN
 
 class ObjectRecordKinds : public ::testing::Test {
@@ -45,17 +45,15 @@ protected:
         auto &r = plat::ClassRegistry::global();
         r.registerClass<TQV_Gradient>(QStringLiteral("TQV_Gradient"));
         r.registerClass<TQV_WordArt>(QStringLiteral("TQV_WordArt"));
-        r.registerClass<TQV_OstrelLabel>(QStringLiteral("TQV_OstrelLabel"));
         RegisterObjectKind<TQV_Gradient>(tcGradient);
         RegisterObjectKind<TQV_WordArt>(tcWordArt);
-        RegisterObjectKind<TQV_OstrelLabel>(tcOstrelLabel);
     }
     void TearDown() override
     {
         auto &r = plat::ClassRegistry::global();
-        for (const char *n : {"TQV_Gradient", "TQV_WordArt", "TQV_OstrelLabel"})
+        for (const char *n : {"TQV_Gradient", "TQV_WordArt"})
             r.unregisterClass(QString::fromLatin1(n));
-        for (int32_t code : {tcGradient, tcWordArt, tcOstrelLabel})
+        for (int32_t code : {tcGradient, tcWordArt})
             RegisterObjectKind(code, ObjectKind{});
     }
 };
@@ -72,22 +70,24 @@ TEST_F(ObjectRecordKinds, DerivedClassesKeepTheirOwnCodes)
     EXPECT_EQ(PanelRecordCode(gradient), tcGradient);
 }
 
-TEST_F(ObjectRecordKinds, PanelRoundTripKeepsKindsAndLeavesTheCurvedLabelOut)
+TEST_F(ObjectRecordKinds, PanelRoundTripKeepsKindsAndTheCurvedLabel)
 {
     plat::ControlContainer panel;
     auto *art = new TQV_WordArt;
     art->SetParent(&panel);
-    (new TQV_OstrelLabel)->SetParent(&panel);
+    auto *curved = new TQV_OstrelLabel;
+    curved->SetLine1(QStringLiteral("위"));
+    curved->SetParent(&panel);
     auto *serial = new TQV_SerialNumber;
     serial->SetAutoSize(true);
     serial->SetParent(&panel);
     int copies = 0;
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    EXPECT_EQ(WritePanelObjects(out, panel, false, [&copies](int32_t) { ++copies; }), 2);
+    EXPECT_EQ(WritePanelObjects(out, panel, false, [&copies](int32_t) { ++copies; }), 3);
     EXPECT_EQ(copies, 0) << "no barcode or one-line label record";
     const QByteArray bytes = out.data();
-    EXPECT_EQ(bytes.left(8), QByteArray::fromHex("010000001e000000"));
+    EXPECT_EQ(bytes.left(8), QByteArray::fromHex("020000001e000000"));
     // The serial number's record carries AutoSize off; in memory it is on.
     EXPECT_FALSE(bytes.contains(QByteArray("AutoSize\x09", 9)));
     EXPECT_TRUE(serial->AutoSize());
@@ -97,9 +97,11 @@ TEST_F(ObjectRecordKinds, PanelRoundTripKeepsKindsAndLeavesTheCurvedLabelOut)
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
     const auto objects = ReadPanelObjects(in, back);
-    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects.size(), 3u);
     EXPECT_NE(dynamic_cast<TQV_WordArt *>(objects[0]), nullptr);
-    EXPECT_NE(dynamic_cast<TQV_SerialNumber *>(objects[1]), nullptr);
+    ASSERT_NE(dynamic_cast<TQV_OstrelLabel *>(objects[1]), nullptr);
+    EXPECT_EQ(static_cast<TQV_OstrelLabel *>(objects[1])->Line1(), QStringLiteral("위"));
+    EXPECT_NE(dynamic_cast<TQV_SerialNumber *>(objects[2]), nullptr);
 
     QBuffer again;
     again.open(QIODevice::WriteOnly);
@@ -111,8 +113,9 @@ TEST_F(ObjectRecordKinds, PanelRoundTripKeepsKindsAndLeavesTheCurvedLabelOut)
     plat::ControlContainer parent;
     in.seek(0);
     const auto pasted = ReadPastedObjects(in, parent, 0, &owner);
-    ASSERT_EQ(pasted.size(), 2u);
-    EXPECT_TRUE(static_cast<TQV_SerialNumber *>(pasted[1])->AutoSize());
+    ASSERT_EQ(pasted.size(), 3u);
+    EXPECT_NE(dynamic_cast<TQV_OstrelLabel *>(pasted[1]), nullptr);
+    EXPECT_TRUE(static_cast<TQV_SerialNumber *>(pasted[2])->AutoSize());
 }
 
 TEST_F(ObjectRecordKinds, DataListCopyRunsBeforeTheFirstLabelRecordUnlessSkipped)

@@ -222,7 +222,7 @@ TEST_F(ObjectRecords, PastedObjectsAreOwnedAndOffset)
     EXPECT_TRUE(ReadPastedObjects(empty, parent, 0, &owner).empty());
     const int before = CountedTextEdit::live;
     QBuffer bad;
-    bad.setData(int32(1) + bytes.mid(4) + int32(tcOstrelLabel) + bytes.mid(8));
+    bad.setData(int32(1) + bytes.mid(4) + int32(tcMPListBox) + bytes.mid(8));
     bad.open(QIODevice::ReadOnly);
     EXPECT_THROW(ReadPastedObjects(bad, parent, 0, &owner), plat::StreamReadError);
     EXPECT_EQ(CountedTextEdit::live, before);
