@@ -123,6 +123,7 @@ void TMainForm::buildEditing()
     // with their units.
     N30 = N29->addAction(QStringLiteral("텍스트상자"), this, [this] { TextBtnClick(); });
     N35 = N29->addAction(QStringLiteral("일련번호"), this, [this] { SerialNoBtnClick(); });
+    WireBarcodeTools();
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
@@ -375,6 +376,8 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
         Modified = true;
         return;
     }
+    if (EditBarcodeObject(obj))
+        return;
     if (dynamic_cast<TQV_GuideLabel *>(obj)) {
         ShowMessage(QStringLiteral("텍스트 편집할 수 있는 개체가 아닙니다."));
         return;

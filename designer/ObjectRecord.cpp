@@ -1,5 +1,7 @@
 #include "designer/ObjectRecord.h"
 
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
@@ -172,6 +174,10 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_GuideLabel>(tcGuideLabel);
     RegisterSerialNumberClass();
     RegisterObjectKind(tcSerialNumber, serialNumberKind());
+    RegisterBarcodeClass();
+    RegisterObjectKind<TQV_Barcode>(tcBarcode);
+    Register2DBarcodeClass();
+    RegisterObjectKind<TQV_2DBarcode>(tc2DBarcode);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)
