@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QtEndian>
 #include <QtMath>
 
 #include <algorithm>
@@ -149,6 +150,44 @@ QString upcAToE(const QString &a)
 QColor colorOf(TColor c)
 {
     return toQColor(c);
+}
+
+// zint's EMF header counts fewer object handles than its records use (it
+// numbers fonts and brushes past the count), which readers that trust the
+// count refuse. The count becomes one more than the highest index created.
+bool fixEmfHandleCount(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray d = f.readAll();
+    const auto u32 = [&d](qsizetype at) {
+        uint32_t v = 0;
+        std::memcpy(&v, d.constData() + at, 4);
+        return qFromLittleEndian(v);
+    };
+    if (d.size() < 88 || u32(0) != 1)
+        return false;
+    qsizetype pos = u32(4);
+    uint32_t highest = 0;
+    while (pos + 8 <= d.size()) {
+        const uint32_t type = u32(pos), size = u32(pos + 4);
+        if (size < 8 || pos + size > d.size())
+            return false;
+        const bool creates = type == 38 || type == 39 || type == 82 || type == 95 || type == 93 || type == 94;
+        if (creates && size >= 12)
+            highest = std::max(highest, u32(pos + 8));
+        pos += size;
+        if (type == 14)
+            break;
+    }
+    uint16_t count = 0;
+    std::memcpy(&count, d.constData() + 56, 2);
+    count = qFromLittleEndian(count);
+    if (highest + 1 <= count)
+        return true;
+    const uint16_t fixed = qToLittleEndian(uint16_t(std::min<uint32_t>(highest + 1, 0xFFFF)));
+    return f.seek(56) && f.write(reinterpret_cast<const char *>(&fixed), 2) == 2;
 }
 
 } // namespace
@@ -591,7 +630,9 @@ bool BarcodeControl::SaveEmf(const QString &fileName) const
         if (modulesPx > 0)
             sym->scale = float(std::clamp(targetPx / modulesPx, 0.1, 100.0));
     }
-    return ZBarcode_Print(sym.get(), 0) < ZINT_ERROR;
+    if (ZBarcode_Print(sym.get(), 0) >= ZINT_ERROR)
+        return false;
+    return fixEmfHandleCount(fileName);
 }
 
 } // namespace plat

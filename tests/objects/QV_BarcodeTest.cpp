@@ -9,6 +9,7 @@
 #include "objects/QV_Barcode.h"
 #include "platform/Canvas.h"
 #include "platform/PublishedProperties.h"
+#include "platform/MetafileImport.h"
 #include "platform/PrintSink.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+
+#include <functional>
+#include <memory>
 
 using barcodetest::samples1D;
 
@@ -241,4 +245,78 @@ TEST(QV_Barcode, StreamRoundTrip)
     EXPECT_EQ(c->ForeColor(), plat::clNavy);
     EXPECT_TRUE(c->Transparent());
     EXPECT_EQ(c->JustifyText(), 2);
+}
+
+// The options as they show in the picture.
+TEST(QV_Barcode, OptionsShowInThePicture)
+{
+    const auto make = [](const std::function<void(TQV_Barcode &)> &set) {
+        auto b = std::make_unique<TQV_Barcode>();
+        b->SetBounds(0, 0, 600, 160);
+        b->SetCodeType(9);
+        b->SetCaption(QStringLiteral("OPT-42"));
+        set(*b);
+        return b;
+    };
+    const QRect leftBand(0, 0, 50, 120);
+    const auto row = [](const QImage &img, int y) { return canvastest::darkPixels(img, QRect(0, y, img.width(), 1), 100); };
+    {
+        // Without the text the bars run down to the bottom row.
+        const QImage plain = paintObject(*make([](TQV_Barcode &) {}));
+        const QImage noText = paintObject(*make([](TQV_Barcode &b) { b.SetShowText(false); }));
+        EXPECT_LT(row(plain, 158), row(plain, 60));
+        EXPECT_EQ(row(noText, 158), row(noText, 60));
+        EXPECT_TRUE(scantest::scan(noText).ok);
+    }
+    {
+        auto margin = make([](TQV_Barcode &b) { b.SetMarginSize(15); }); // 15 mm = 57 px at 96 dpi
+        const QImage img = paintObject(*margin);
+        EXPECT_EQ(canvastest::darkPixels(img, leftBand, 100), 0);
+        EXPECT_EQ(scantest::scan(img).text, QStringLiteral("OPT-42"));
+    }
+    {
+        auto navy = make([](TQV_Barcode &b) { b.SetForeColor(plat::clNavy); });
+        const QImage img = paintObject(*navy);
+        int navyPixels = 0;
+        for (int x = 0; x < img.width(); ++x)
+            navyPixels += img.pixelColor(x, 60) == QColor(0, 0, 128);
+        EXPECT_GT(navyPixels, 100);
+        EXPECT_EQ(scantest::scan(img).text, QStringLiteral("OPT-42"));
+    }
+    {
+        auto clear = make([](TQV_Barcode &b) { b.SetTransparent(true); });
+        QImage img(600, 160, QImage::Format_RGB32);
+        img.fill(QColor(255, 255, 0));
+        plat::Canvas canvas(&img);
+        clear->Paint(canvas);
+        canvas.end();
+        EXPECT_EQ(img.pixelColor(2, 158), QColor(255, 255, 0)); // the background shows through
+    }
+    {
+        auto turned = make([](TQV_Barcode &b) { b.SetOrientation(1); });
+        turned->SetBounds(0, 0, 160, 600);
+        const scantest::Scan s = scantest::scan(paintObject(*turned));
+        EXPECT_EQ(s.text, QStringLiteral("OPT-42"));
+    }
+}
+
+// The EMF written for a picture is read back by the metafile reader of the
+// program and still scans.
+TEST(QV_Barcode, EmfPictureReadsBackAndScans)
+{
+    testenv::ProgramEnv env;
+    const QString path = testenv::makeTempDir() + QStringLiteral("/code.emf");
+    TQV_Barcode b;
+    b.SetBounds(0, 0, 400, 120);
+    b.SetCodeType(9);
+    b.SetCaption(QStringLiteral("EMF-7"));
+    b.RefreshPicture();
+    ASSERT_TRUE(b.Control().SaveEmf(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> svg = plat::emfToSvg(f.readAll());
+    ASSERT_TRUE(svg.has_value());
+    const QImage img = plat::renderSvg(*svg, QSize(800, 240));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(scantest::scan(img).text, QStringLiteral("EMF-7"));
 }
