@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -319,4 +321,15 @@ TEST(QV_Barcode, EmfPictureReadsBackAndScans)
     const QImage img = plat::renderSvg(*svg, QSize(800, 240));
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(scantest::scan(img).text, QStringLiteral("EMF-7"));
+}
+
+// Painting never goes through the system clipboard: what the user copied stays.
+TEST(QV_Barcode, PaintingLeavesTheClipboardAlone)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("사용자가 복사한 글"));
+    TQV_Barcode b;
+    b.SetBounds(0, 0, 300, 80);
+    paintObject(b);
+    b.GetPicture();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("사용자가 복사한 글"));
 }
