@@ -447,32 +447,34 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
     margin = std::min(margin, r.width() / 3);
     const QRectF area = r.adjusted(margin, 0, -margin, 0);
 
-    // The symbol's width in vector units and the height its text needs do
-    // not depend on the bar height: one probe, then the bars fitted.
-    std::unique_ptr<zint_symbol, SymbolDeleter> probe(encode(50, false));
-    if (!probe || ZBarcode_Buffer_Vector(probe.get(), 0) >= ZINT_ERROR) {
+    // One encoding gives the symbol's width in vector units, its bar band
+    // (two units a module of height) and the text band below. Across, the
+    // symbol fills the area; down, the text band takes the font's size (never
+    // larger than zint's own proportion, at most half the area) and the bars
+    // the rest.
+    std::unique_ptr<zint_symbol, SymbolDeleter> sym(encode(50, false));
+    if (!sym || ZBarcode_Buffer_Vector(sym.get(), 0) >= ZINT_ERROR) {
         if (m_error == beOK)
             m_error = beEncoding;
         drawInvalid(painter, r);
         return;
     }
-    const double vw = probe->vector->width;
-    const double extra = probe->vector->height - 2.0 * probe->height;
-    const double s = area.width() / vw;
-    double bar = (area.height() / s - extra) / 2;
-    std::unique_ptr<zint_symbol, SymbolDeleter> sym;
-    if (std::abs(bar - probe->height) < 0.01) {
-        sym = std::move(probe);
-    } else {
-        sym.reset(encode(float(std::max(1.0, bar)), false));
-        if (!sym || ZBarcode_Buffer_Vector(sym.get(), 0) >= ZINT_ERROR) {
-            drawInvalid(painter, r);
-            return;
-        }
-    }
     const zint_vector *v = sym->vector;
-    const double sy = area.height() / v->height;
-    const double ts = std::min(s, sy);
+    const double vw = v->width;
+    const double barUnits = std::min<double>(2.0 * sym->height, v->height);
+    const double extra = std::max(0.0, double(v->height) - barUnits);
+    const double s = area.width() / vw;
+    double ts = s;
+    if (extra > 0) {
+        const double fsize = v->strings ? v->strings->fsize : 0;
+        if (fsize > 0 && m_fontSize > 0)
+            ts = std::min(ts, m_fontSize * dpi / 72.0 / fsize);
+        ts = std::min(ts, area.height() / 2 / extra);
+    }
+    const double sy = std::max(0.0, area.height() - extra * ts) / std::max(1.0, barUnits);
+    const auto mapY = [&](double y) {
+        return area.top() + (y <= barUnits ? y * sy : barUnits * sy + (y - barUnits) * ts);
+    };
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!m_transparent)
@@ -480,7 +482,7 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
     const QColor fg = colorOf(m_fore);
     for (const zint_vector_rect *rc = v->rectangles; rc; rc = rc->next) {
         const double x0 = std::round(area.left() + rc->x * s), x1 = std::round(area.left() + (rc->x + rc->width) * s);
-        const double y0 = std::round(area.top() + rc->y * sy), y1 = std::round(area.top() + (rc->y + rc->height) * sy);
+        const double y0 = std::round(mapY(rc->y)), y1 = std::round(mapY(rc->y + rc->height));
         if (x1 > x0 && y1 > y0)
             painter.fillRect(QRectF(x0, y0, x1 - x0, y1 - y0), rc->colour == 8 ? colorOf(m_back) : fg);
     }
@@ -526,7 +528,7 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
             dx -= tw / 2;
         else if (halign == 2)
             dx -= tw;
-        painter.drawText(QPointF(dx, area.top() + st->y * sy), text);
+        painter.drawText(QPointF(dx, mapY(st->y)), text);
     }
     if (m_lightMargins && (k.flags & kfEanText) && v->strings) {
         // Light margin indicators beside the digits.
@@ -536,7 +538,7 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
         QFont f(m_fontName.isEmpty() ? QStringLiteral("굴림") : m_fontName);
         f.setPixelSize(std::max(1, int(std::round(last->fsize * ts))));
         painter.setFont(f);
-        const double base = area.top() + last->y * sy;
+        const double base = mapY(last->y);
         painter.drawText(QPointF(area.left() + (textRight + 2) * s, base), QStringLiteral(">"));
         if (k.flags & kfEan8)
             painter.drawText(QPointF(area.left() + (textLeft - 2) * s - QFontMetricsF(f).horizontalAdvance(u'<'), base),
