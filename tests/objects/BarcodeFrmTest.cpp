@@ -8,6 +8,7 @@
 #include "objects/barcode2_frm.h"
 #include "objects/barcode_frm.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,32 @@ TEST(Barcode2Frm, TypesModesAndCopy)
     EXPECT_TRUE(isEmf(dir + QStringLiteral("/m.emf")));
     ASSERT_TRUE(dlg.SavePicture(dir + QStringLiteral("/m"), 1));
     EXPECT_FALSE(QImage(dir + QStringLiteral("/m.bmp")).isNull());
+}
+
+// "도움말" opens the help page named in the shipped Label.dat beside the
+// program, or says that it is missing.
+TEST(BarcodeFrm, HelpButtonsOpenTheShippedPages)
+{
+    testenv::ProgramEnv env;
+    QFile::copy(testenv::sourcePath(QStringLiteral("data/Label.dat")), env.program + QStringLiteral("/Label.dat"));
+    plat::ShellRecorder shell;
+    {
+        plat::DialogScript script;
+        TbarcodeFrm dlg;
+        dlg.Button1->click();
+        EXPECT_TRUE(shell.calls().empty());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral(" 파일을 찾을 수 없습니다.")));
+    }
+    QDir(env.program).mkpath(QStringLiteral("Help/Barcode"));
+    for (const char *name : {"Barcode1D.htm", "Barcode2D.htm"})
+        QFile::copy(testenv::sourcePath(QStringLiteral("data/Help/Barcode/") + QLatin1String(name)),
+                    env.program + QStringLiteral("/Help/Barcode/") + QLatin1String(name));
+    TbarcodeFrm dlg;
+    dlg.Button1->click();
+    Tbarcode2Frm dlg2;
+    dlg2.Button1->click();
+    ASSERT_EQ(shell.calls().size(), 2u);
+    EXPECT_TRUE(shell.calls()[0].target.endsWith(QStringLiteral("Help/Barcode/Barcode1D.htm")));
+    EXPECT_TRUE(shell.calls()[1].target.endsWith(QStringLiteral("Help/Barcode/Barcode2D.htm")));
 }
