@@ -2,6 +2,7 @@
 // bound to another and a serial number per label) on a 3 x 7 A4 stock into a PDF through the real print path. Counters: pages per
 // second and the process's peak resident memory, which must not grow with N
 // (pages are streamed to the file, never all held).
+#include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
@@ -13,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -105,8 +108,89 @@ void BM_MergePrintPdf(benchmark::State &state)
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 
+// The same stock with a Code 128 per label bound to the barcode list's record
+// number, beside a baseline of our own: the same number of pages with the
+// record numbers as plain text drawn straight with QPdfWriter. The ratio of
+// the two times is what to compare between runs.
+void BM_MergePrintPdfCode128(benchmark::State &state)
+{
+    const int64_t records = state.range(0);
+    QTemporaryDir dir;
+    OnePanel labels;
+    auto *code = new TQV_Barcode(&labels.panel);
+    code->SetParent(&labels.panel);
+    code->SetBounds(10, 10, 230, 80);
+    code->SetCodeType(9); // Code 128
+    code->SetFieldName(QStringLiteral("No"));
+
+    TQV_WorkLabel w;
+    TQV_LabelSize &s = *w.LabelSize();
+    s.SetMeasureUnit(muInches);
+    s.SetRows(7);
+    s.SetColumns(3);
+    s.SetPageWidth(210 / 25.4);
+    s.SetPageHeight(297 / 25.4);
+    s.SetWidth(70 / 25.4);
+    s.SetHeight(38 / 25.4);
+    s.SetLeftMargin(0);
+    s.SetTopMargin(float(15.5 / 25.4));
+    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
+    w.LabelPageControl = &labels;
+    w.CurrentPage = 2;
+    w.StartCellRow = w.StartCellColumn = 1;
+    w.FirstPage = 1;
+    w.MergeMode = true;
+
+    int64_t pages = 0;
+    for (auto _ : state) {
+        CountingMergeList list(records);
+        w.BarcodeList = &list;
+        plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
+        pdf.setResolution(600);
+        const PrintResult r = w.PrintLabels(pdf);
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            break;
+        }
+        pages += r.pages;
+        for (const QString &f : pdf.outputFiles())
+            QFile::remove(f);
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+
+void BM_BaselineQPdfWriterText(benchmark::State &state)
+{
+    const int64_t records = state.range(0);
+    QTemporaryDir dir;
+    int64_t pages = 0;
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("base.pdf")));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter p(&writer);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        const int perPage = 21;
+        for (int64_t i = 0; i < records; ++i) {
+            if (i > 0 && i % perPage == 0) {
+                writer.newPage();
+                ++pages;
+            }
+            const int cell = int(i % perPage);
+            const double x = (cell % 3) * 70 / 25.4 * 600, y = (15.5 + (cell / 3) * 38) / 25.4 * 600;
+            p.drawText(QPointF(x + 100, y + 300), QString::number(i + 1));
+        }
+        ++pages;
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_MergePrintPdfCode128)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BaselineQPdfWriterText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergePrintPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

@@ -13,7 +13,13 @@ target_include_directories(vl_emf2svg INTERFACE ${EMF2SVG_INCLUDE_DIR})
 
 pkg_check_modules(WMF REQUIRED IMPORTED_TARGET libwmf)
 
+find_library(ZINT_LIBRARY zint REQUIRED)
+find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
+add_library(vl_zint INTERFACE)
+target_link_libraries(vl_zint INTERFACE ${ZINT_LIBRARY})
+target_include_directories(vl_zint INTERFACE ${ZINT_INCLUDE_DIR})
+
 pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
-set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 vl_cups vl_emf2svg PkgConfig::WMF)
+set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 vl_cups vl_emf2svg PkgConfig::WMF vl_zint)

@@ -332,6 +332,23 @@ public:
     // The curved label dialog for the first selected curved label.
     void OstrelLabelPropertyClick();
     // ---- end of text box dialog, special characters, curved labels ----
+    // ---- barcodes (MainFormBarcode.cpp) ----
+    // Insert menu items "바코드" and "2차원 바코드".
+    QAction *N32 = nullptr, *N210 = nullptr;
+    // Create a 1D or 2D barcode through its dialog at a random place.
+    void BarcodeBtnClick();
+    void Barcode2DBtnClick();
+    // The object gets the rectangle's bounds and the dialog opens with its
+    // own defaults; OK keeps the object with the dialog's settings and
+    // selects it, Cancel drops it.
+    void CreateBarcode(const QPoint &start, const QPoint &end);
+    void Create2DBarcode(const QPoint &start, const QPoint &end);
+    // Double-click on a selected barcode: its dialog, loaded from the
+    // object; OK copies the dialog back. False for other objects.
+    bool EditBarcodeObject(plat::GraphicControl *obj);
+    // Adds the barcode tools and menu items (called once at set-up).
+    void WireBarcodeTools();
+    // ---- end of barcodes ----
 
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);

@@ -132,6 +132,7 @@ void TMainForm::buildEditing()
     N35 = N29->addAction(QStringLiteral("일련번호"), this, [this] { SerialNoBtnClick(); });
     mnOstrelLabel = N29->addAction(QStringLiteral("곡선 글자"), this, [this] { OstrelLabelBtnClick(); });
     mnCharTable = N29->addAction(QStringLiteral("문자표"), this, [this] { mnCharTableClick(); });
+    WireBarcodeTools();
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
@@ -392,6 +393,8 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
         Modified = true;
         return;
     }
+    if (EditBarcodeObject(obj))
+        return;
     if (dynamic_cast<TQV_GuideLabel *>(obj)) {
         ShowMessage(QStringLiteral("텍스트 편집할 수 있는 개체가 아닙니다."));
         return;

@@ -3,6 +3,8 @@
 // lists, let it print or preview, and put the design surface back as it was.
 #include "designer/MainForm.h"
 #include "designer/PrintFrm.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "platform/Dialogs.h"
@@ -161,7 +163,10 @@ bool TMainForm::IsDataBound()
             return true;
         if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
             return true;
-        // 1D and 2D barcodes with a field join this test with their classes.
+        if (auto *b = dynamic_cast<TQV_Barcode *>(c); b && !b->FieldName().isEmpty())
+            return true;
+        if (auto *b = dynamic_cast<TQV_2DBarcode *>(c); b && !b->FieldName().isEmpty())
+            return true;
     }
     return false;
 }
@@ -191,6 +196,18 @@ void TMainForm::MergeCurrentRecord()
             if (caption.isEmpty())
                 caption = dbNull;
             g->SetCaption(caption);
+        } else if (auto *b = dynamic_cast<TQV_Barcode *>(c)) {
+            QString value;
+            if (IMergeCursor *codes = BarcodeListCursor(); !b->FieldName().isEmpty() && codes && codes->IsOpen()
+                                                            && codes->RecordCount() > 0
+                                                            && codes->FieldValue(b->FieldName(), value))
+                b->SetCaption(value);
+        } else if (auto *b2 = dynamic_cast<TQV_2DBarcode *>(c)) {
+            QString value;
+            if (IMergeCursor *codes = BarcodeListCursor(); !b2->FieldName().isEmpty() && codes && codes->IsOpen()
+                                                             && codes->RecordCount() > 0
+                                                             && codes->FieldValue(b2->FieldName(), value))
+                b2->SetCaption(value);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "designer/ObjectRecord.h"
 
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"
@@ -186,6 +188,10 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_WordArt>(tcWordArt);
     RegisterOstrelLabelClass();
     RegisterObjectKind<TQV_OstrelLabel>(tcOstrelLabel);
+    RegisterBarcodeClass();
+    RegisterObjectKind<TQV_Barcode>(tcBarcode);
+    Register2DBarcodeClass();
+    RegisterObjectKind<TQV_2DBarcode>(tc2DBarcode);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)

@@ -10,6 +10,7 @@ PACKAGES=(
   libzip-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev
   libsqlite3-dev fonts-nanum fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libzxing-dev
   poppler-utils xvfb xauth
 )
 

@@ -5,6 +5,8 @@
 #include "MainFormTestUtil.h"
 #include "StartupTestUtil.h"
 #include "datalist/DBModule.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/PageControl.h"
@@ -758,3 +760,56 @@ TEST_F(LabelDocumentTest, FileDialogCancelledAndFilters)
 }
 
 } // namespace
+
+TEST_F(LabelDocumentTest, BarcodesSaveAndReopen)
+{
+    newSheet(*form, kStocks[0]);
+    auto *code = new TQV_Barcode;
+    code->SetBounds(10, 12, 150, 50);
+    code->SetCodeType(9);
+    code->SetCaption(QStringLiteral("VL-바코드"));
+    code->SetFieldName(QStringLiteral("Code"));
+    code->SetParent(form->WorkSpace->Content());
+    const int cells = form->LabelPageControl->PanelCount(0);
+    auto *matrix = new TQV_2DBarcode;
+    matrix->SetBounds(5, 6, 60, 60);
+    matrix->SetCodeType(1);
+    matrix->SetMode(2);
+    matrix->SetCaption(QStringLiteral("데이터 매트릭스"));
+    matrix->SetParent(form->LabelPageControl->Panel(0, cells - 1));
+    form->Modified = true;
+    form->ChooseZoom(QStringLiteral("150 %"));
+    const QString path = doc(QStringLiteral("barcodes.lbl"));
+    ASSERT_TRUE(form->WriteDocumentFile(path));
+
+    auto reopened = makeForm();
+    reopened->OpenDocument(path);
+    ASSERT_NE(reopened->WorkLabel(), nullptr);
+    TQV_Barcode *c = nullptr;
+    for (plat::GraphicControl *g : reopened->WorkSpace->Content()->controls())
+        if (auto *b = dynamic_cast<TQV_Barcode *>(g))
+            c = b;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->BoundsRect(), QRect(10, 12, 150, 50));
+    EXPECT_EQ(c->CodeType(), 9);
+    EXPECT_EQ(c->Caption(), QStringLiteral("VL-바코드"));
+    EXPECT_EQ(c->FieldName(), QStringLiteral("Code"));
+    TQV_2DBarcode *m = nullptr;
+    for (plat::GraphicControl *g : reopened->LabelPageControl->Panel(0, cells - 1)->controls())
+        if (auto *b = dynamic_cast<TQV_2DBarcode *>(g))
+            m = b;
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->CodeType(), 1);
+    EXPECT_EQ(m->Mode(), 2);
+    EXPECT_EQ(m->Caption(), QStringLiteral("데이터 매트릭스"));
+    EXPECT_EQ(m->BoundsRect(), QRect(5, 6, 60, 60));
+
+    // Saved again, the same bytes.
+    const QString again = doc(QStringLiteral("barcodes-2.lbl"));
+    ASSERT_TRUE(reopened->WriteDocumentFile(again));
+    auto third = makeForm();
+    third->OpenDocument(again);
+    const QString last = doc(QStringLiteral("barcodes-3.lbl"));
+    ASSERT_TRUE(third->WriteDocumentFile(last));
+    EXPECT_EQ(readAll(again), readAll(last));
+}

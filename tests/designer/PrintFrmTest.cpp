@@ -1,7 +1,9 @@
 // The print dialog: printers, offsets in the registry, the range controls and
 // their limits, the sheet miniature and the test picture.
+#include "common/CanvasTestUtil.h"
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
+#include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
@@ -820,3 +822,30 @@ TEST_F(PrintFrmTest, DbNullTextIsDrawnEmpty)
 }
 
 } // namespace
+
+TEST_F(PrintFrmTest, TestPictureShowsEachRecordsBarcode)
+{
+    MemoryMergeList codes({QStringLiteral("Code")}, {{QStringLiteral("A1")}, {QStringLiteral("B2")}});
+    barcodeList = &codes;
+    auto *code = new TQV_Barcode(&workSpace);
+    code->SetParent(&workSpace);
+    code->SetBounds(10, 10, 320, 120);
+    code->SetCodeType(9);
+    code->SetFieldName(QStringLiteral("Code"));
+    auto f = dialog(k5x2, true);
+    f->Btn_PrintTest->click();
+    // At the test picture's small scale the codes are too fine to scan; each
+    // record draws its own bars.
+    const QImage &picture = f->TestPicture();
+    QImage cells[2];
+    for (int c = 0; c < 2; ++c) {
+        const QRect area(inCell(*f, k5x2, 0, c, QPoint(10, 10)), inCell(*f, k5x2, 0, c, QPoint(330, 130)));
+        cells[c] = picture.copy(area);
+        EXPECT_GT(canvastest::darkPixels(cells[c], QRect(), 100), 100) << c;
+    }
+    EXPECT_NE(cells[0], cells[1]);
+    EXPECT_EQ(canvastest::darkPixels(picture, QRect(inCell(*f, k5x2, 1, 0, QPoint(20, 20)),
+                                                    inCell(*f, k5x2, 1, 0, QPoint(300, 110))), 100),
+              0); // the list ran out
+    barcodeList = nullptr;
+}
