@@ -1147,6 +1147,9 @@ bool TMainForm::ZoomPercentBoxChange()
         return false;
     }
     FinishTextEdit();
+    // The first selected object is selected again at the new zoom.
+    plat::GraphicControl *first = FirstSelected();
+    const std::weak_ptr<void> firstAlive = first ? first->aliveToken() : std::weak_ptr<void>();
     StretchHandle1->Detach();
     setUpdatesEnabled(false);
     if (QToolButton *t = ToolButton(QStringLiteral("TextBtn")))
@@ -1155,6 +1158,11 @@ bool TMainForm::ZoomPercentBoxChange()
     WorkSpace->VertScrollBar().SetPosition(0);
     ApplyZoom(zoom);
     KeepAllPictureAspects();
+    if (first && !firstAlive.expired() && first->Parent() == WorkSpace->Content()) {
+        if (first->HelpContext() == 1)
+            StretchHandle1->SetLocked(true);
+        StretchHandle1->Attach(first);
+    }
     FitWorkSpaceToLabel(m_workLabel);
     setUpdatesEnabled(true);
     return true;

@@ -600,3 +600,35 @@ TEST_F(MainFormEditTest, TheTextStaysInPlaceWhenTheEditEnds)
         delete box;
     }
 }
+
+// ---- zoom ----------------------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, AZoomChangeKeepsTheFirstSelectedObjectSelected)
+{
+    TQV_TextEdit *a = addBox(QRect(10, 10, 40, 20));
+    TQV_TextEdit *b = addBox(QRect(100, 10, 40, 20));
+    addBox(QRect(10, 60, 40, 20));
+    click(QPoint(20, 15));
+    click(QPoint(110, 15), Qt::ShiftModifier);
+    click(QPoint(20, 65), Qt::ShiftModifier);
+    ASSERT_EQ(selection().size(), 3);
+    form->N2001->trigger();
+    ASSERT_EQ(form->WorkLabel()->ZoomPercent(), 200);
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
+    EXPECT_EQ(a->BoundsRect(), QRect(20, 20, 80, 40));
+    EXPECT_TRUE(form->StretchHandle1->Visible());
+    EXPECT_EQ(form->StretchHandle1->BoundsRect(), QRect(18, 18, 85, 45));
+    // It moves with the mouse at once, and the others stay where they are.
+    drag(QPoint(40, 30), QPoint(50, 40));
+    EXPECT_EQ(a->BoundsRect(), QRect(30, 30, 80, 40));
+    EXPECT_EQ(b->BoundsRect(), QRect(200, 20, 80, 40));
+    // Nothing selected stays nothing selected; a locked object stays locked.
+    click(QPoint(30, 180));
+    form->N1001->trigger();
+    EXPECT_TRUE(selection().isEmpty());
+    click(QPoint(20, 20));
+    form->mnLock->trigger();
+    form->ZoominBtnClick();
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
+    EXPECT_TRUE(form->StretchHandle1->Locked());
+}
