@@ -934,8 +934,10 @@ void TMainForm::StoreWorkSpaceObjects()
             // Not moved since it was loaded: its own 100 % bounds.
             r = it->second.at100;
         } else {
-            r = QRect(UnscaleByZoom(z, r.left()), UnscaleByZoom(z, r.top()), UnscaleByZoom(z, r.width()),
-                      UnscaleByZoom(z, r.height()));
+            // A side on screen keeps at least one unit at 100 %.
+            r = QRect(UnscaleByZoom(z, r.left()), UnscaleByZoom(z, r.top()),
+                      std::max(r.width() > 0 ? 1 : 0, UnscaleByZoom(z, r.width())),
+                      std::max(r.height() > 0 ? 1 : 0, UnscaleByZoom(z, r.height())));
         }
         // Remembered so that the object comes back where it stood.
         m_placed[c] = Placed{c->aliveToken(), r, c->BoundsRect(), z};

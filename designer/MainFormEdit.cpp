@@ -114,6 +114,8 @@ void TMainForm::buildEditing()
     for (GraphicControl *ruler : {static_cast<GraphicControl *>(pnl_hruler), static_cast<GraphicControl *>(HRuler1),
                                   static_cast<GraphicControl *>(pnl_vruler), static_cast<GraphicControl *>(VRuler1)})
         ruler->OnMouseDown = [this](GraphicControl *, TMouseButton, TShiftState, int, int) { finishEditOnPressAway(); };
+    // The grips of the frame can lie beyond the work space, in the gray room.
+    StretchHandle1->SetGripHost(room->widget());
     m_memoFilter = new MemoFilter(this);
 
     // Edit menu.
@@ -340,10 +342,11 @@ void TMainForm::noteMoved(GraphicControl *c)
         at.moveLeft(UnscaleByZoom(z, r.left()));
     if (r.top() != p.placed.top())
         at.moveTop(UnscaleByZoom(z, r.top()));
+    // A side the frame folded onto the other keeps at least one unit.
     if (r.width() != p.placed.width())
-        at.setWidth(UnscaleByZoom(z, r.width()));
+        at.setWidth(std::max(r.width() > 0 ? 1 : 0, UnscaleByZoom(z, r.width())));
     if (r.height() != p.placed.height())
-        at.setHeight(UnscaleByZoom(z, r.height()));
+        at.setHeight(std::max(r.height() > 0 ? 1 : 0, UnscaleByZoom(z, r.height())));
     p.at100 = at;
     p.placed = r;
 }

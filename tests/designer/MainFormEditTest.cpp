@@ -497,6 +497,38 @@ TEST_F(MainFormEditTest, TheMemoGrowsByThreeFontSizesWhenTheLineIsTooWide)
     EXPECT_EQ(memo->width(), width + 3 * form->FontSizeBoxValue);
 }
 
+// ---- zoom ----------------------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, AZoomChangeKeepsTheFirstSelectedObjectSelected)
+{
+    TQV_TextEdit *a = addBox(QRect(10, 10, 40, 20));
+    TQV_TextEdit *b = addBox(QRect(100, 10, 40, 20));
+    addBox(QRect(10, 60, 40, 20));
+    click(QPoint(20, 15));
+    click(QPoint(110, 15), Qt::ShiftModifier);
+    click(QPoint(20, 65), Qt::ShiftModifier);
+    ASSERT_EQ(selection().size(), 3);
+    form->N2001->trigger();
+    ASSERT_EQ(form->WorkLabel()->ZoomPercent(), 200);
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
+    EXPECT_EQ(a->BoundsRect(), QRect(20, 20, 80, 40));
+    EXPECT_TRUE(form->StretchHandle1->Visible());
+    EXPECT_EQ(form->StretchHandle1->BoundsRect(), QRect(18, 18, 85, 45));
+    // It moves with the mouse at once, and the others stay where they are.
+    drag(QPoint(40, 30), QPoint(50, 40));
+    EXPECT_EQ(a->BoundsRect(), QRect(30, 30, 80, 40));
+    EXPECT_EQ(b->BoundsRect(), QRect(200, 20, 80, 40));
+    // Nothing selected stays nothing selected; a locked object stays locked.
+    click(QPoint(30, 180));
+    form->N1001->trigger();
+    EXPECT_TRUE(selection().isEmpty());
+    click(QPoint(20, 20));
+    form->mnLock->trigger();
+    form->ZoominBtnClick();
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
+    EXPECT_TRUE(form->StretchHandle1->Locked());
+}
+
 // ---- ending an in-place edit with the mouse --------------------------------------------------
 
 TEST_F(MainFormEditTest, APressAroundTheBoxEndsTheEditAndTheBoxCanThenBeSelectedAndMoved)
@@ -601,34 +633,46 @@ TEST_F(MainFormEditTest, TheTextStaysInPlaceWhenTheEditEnds)
     }
 }
 
-// ---- zoom ----------------------------------------------------------------------------------
+// ---- grips ------------------------------------------------------------------------------------
 
-TEST_F(MainFormEditTest, AZoomChangeKeepsTheFirstSelectedObjectSelected)
+TEST_F(MainFormEditTest, GripsOutsideTheLabelAreShownAndCanBeGrabbed)
 {
-    TQV_TextEdit *a = addBox(QRect(10, 10, 40, 20));
-    TQV_TextEdit *b = addBox(QRect(100, 10, 40, 20));
-    addBox(QRect(10, 60, 40, 20));
-    click(QPoint(20, 15));
-    click(QPoint(110, 15), Qt::ShiftModifier);
-    click(QPoint(20, 65), Qt::ShiftModifier);
-    ASSERT_EQ(selection().size(), 3);
-    form->N2001->trigger();
-    ASSERT_EQ(form->WorkLabel()->ZoomPercent(), 200);
-    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
-    EXPECT_EQ(a->BoundsRect(), QRect(20, 20, 80, 40));
-    EXPECT_TRUE(form->StretchHandle1->Visible());
-    EXPECT_EQ(form->StretchHandle1->BoundsRect(), QRect(18, 18, 85, 45));
-    // It moves with the mouse at once, and the others stay where they are.
-    drag(QPoint(40, 30), QPoint(50, 40));
-    EXPECT_EQ(a->BoundsRect(), QRect(30, 30, 80, 40));
-    EXPECT_EQ(b->BoundsRect(), QRect(200, 20, 80, 40));
-    // Nothing selected stays nothing selected; a locked object stays locked.
-    click(QPoint(30, 180));
-    form->N1001->trigger();
-    EXPECT_TRUE(selection().isEmpty());
-    click(QPoint(20, 20));
-    form->mnLock->trigger();
-    form->ZoominBtnClick();
-    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
-    EXPECT_TRUE(form->StretchHandle1->Locked());
+    TQV_TextEdit *box = addBox(QRect(0, 0, 40, 20));
+    click(QPoint(10, 10));
+    ASSERT_EQ(selection(), QList<plat::GraphicControl *>({box}));
+    const QPoint corner = form->WorkSpace->geometry().topLeft(); // the label's corner in the room
+    QWidget *layer = form->StretchHandle1->GripLayer();
+    ASSERT_NE(layer, nullptr);
+    const QPoint outside = corner + QPoint(-2, -2);
+    EXPECT_EQ(form->childAt(room()->mapTo(form.get(), outside)), layer);
+    const QImage shot = form->grab().toImage();
+    const QPoint at = room()->mapTo(form.get(), outside);
+    EXPECT_EQ(qGray(shot.pixel(at)), 0);
+    EXPECT_EQ(qGray(shot.pixel(room()->mapTo(form.get(), corner + QPoint(18, -1)))), 0); // top grip
+
+    // The top-left grip grabbed where it lies outside resizes the box.
+    routed(QEvent::MouseMove, room(), corner + QPoint(-1, -1), Qt::NoButton);
+    EXPECT_EQ(form->StretchHandle1->DragGrip(), 1);
+    routedDrag(room(), corner + QPoint(-1, -1), corner + QPoint(9, 4));
+    EXPECT_EQ(box->BoundsRect(), QRect(10, 5, 30, 15));
+    EXPECT_EQ(undoCalls, 1);
+    EXPECT_TRUE(form->Modified);
+}
+
+TEST_F(MainFormEditTest, ASideGripDraggedPastTheOtherSideLeavesOneUnit)
+{
+    form->ChooseZoom(QStringLiteral("200 %"));
+    TQV_TextEdit *box = addBox(QRect(20, 20, 80, 40));
+    click(QPoint(30, 30));
+    const QRect frame = form->StretchHandle1->BoundsRect();
+    const QPoint right(frame.right() - 1, frame.top() + frame.height() / 2);
+    moveTo(right, false);
+    ASSERT_EQ(form->StretchHandle1->DragGrip(), 8);
+    drag(right, QPoint(5, right.y()));
+    EXPECT_EQ(box->BoundsRect(), QRect(20, 20, 1, 40));
+    // At 100 % it is one unit wide, not zero.
+    form->ChooseZoom(QStringLiteral("100 %"));
+    EXPECT_EQ(box->Width(), 1);
+    EXPECT_EQ(box->Left(), 10);
+    EXPECT_EQ(box->Height(), 20);
 }
