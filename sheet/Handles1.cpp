@@ -677,6 +677,17 @@ void TStretchHandle::MouseMove(TShiftState shift, int x, int y)
             grip = 6, cursor = crSizeWE;
         if (near(y, h / 2, 3) && near(x, w, 5))
             grip = 8, cursor = crSizeWE;
+        // Every pixel of a drawn grip takes it, also the inner columns and
+        // rows of the right and bottom grips.
+        if (grip == 0) {
+            static const int numbers[] = {1, 2, 3, 4, 5, 7, 6, 8};
+            static const TCursor cursors[] = {crSizeNWSE, crSizeNESW, crSizeNESW, crSizeNWSE,
+                                              crSizeNS,   crSizeNS,   crSizeWE,   crSizeWE};
+            const QList<QRect> grips = GripRects();
+            for (int i = 0; i < int(grips.size()) && i < 8; ++i)
+                if (grips[i].contains(x, y))
+                    grip = numbers[i], cursor = cursors[i];
+        }
     }
     if (FLocked)
         cursor = crNoDrop;

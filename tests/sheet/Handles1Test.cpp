@@ -335,6 +335,16 @@ TEST(StretchHandle, EachGripResizesTheSingleObject)
         EXPECT_EQ(s.frame->BoundsRect(), c.result.adjusted(-2, -2, 3, 3)) << "grip " << c.grip;
     }
 
+    // Every pixel of a drawn grip takes it: frame (38, 28, 105, 55).
+    const struct { QPoint at; int grip; } inner[] = {
+        {{38 + 99, 28 + 49}, 4}, {{38 + 99, 28 + 26}, 8}, {{38 + 51, 28 + 49}, 7}, {{38 + 99, 28 + 1}, 2}};
+    for (const auto &c : inner) {
+        Surface s;
+        s.frame->Attach(s.a);
+        s.hover(c.at);
+        EXPECT_EQ(s.frame->DragGrip(), c.grip) << c.at.x() << "," << c.at.y();
+    }
+
     // Several objects: no resize grips, the corner moves them all.
     Surface s;
     s.frame->Attach(s.a);
