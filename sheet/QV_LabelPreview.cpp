@@ -388,6 +388,9 @@ bool TQV_LabelPreviewForm::eventFilter(QObject *watched, QEvent *event)
         wheelEvent(static_cast<QWheelEvent *>(event));
         return true;
     }
+    // The page box follows the client area also when a scroll bar comes or goes.
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
+        LayoutPage();
     return QDialog::eventFilter(watched, event);
 }
 

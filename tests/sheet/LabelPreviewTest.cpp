@@ -421,6 +421,8 @@ TEST(LabelPreview, OpensLargeEnoughForTheWholePageAtItsFirstZoom)
     EXPECT_TRUE(client.contains(page.adjusted(-1, -1, 1 + 4, 1 + 4))); // with frame and shadow
     EXPECT_EQ(form.ScrollBox1->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(form.ScrollBox1->horizontalScrollBar()->maximum(), 0);
+    // The gray page box fills the client area the scroll bars left.
+    EXPECT_EQ(form.PaintBoxSize(), client.size());
 
     // A small desktop bounds it.
     TQV_LabelPreviewForm small(f.w);
