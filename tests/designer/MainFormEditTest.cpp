@@ -613,7 +613,7 @@ TEST_F(MainFormEditTest, TheTextStaysInPlaceWhenTheEditEnds)
         box->SetAlignMent(c.align);
         box->SetBevelFlag(c.bevel > 0);
         box->SetBevelWidth(uint8_t(c.bevel));
-        box->SetWWFMemo({QStringLiteral("Hello 한글")});
+        box->SetWWFMemo({QStringLiteral("Hello 한글"), QStringLiteral("Qy line")});
         form->BeginTextEdit(box);
         QPlainTextEdit *memo = form->TextEditMemo();
         ASSERT_NE(memo, nullptr);
@@ -629,6 +629,7 @@ TEST_F(MainFormEditTest, TheTextStaysInPlaceWhenTheEditEnds)
         EXPECT_NEAR(onLabel.left(), inMemo.left(), 1) << c.name;
         EXPECT_NEAR(onLabel.top(), inMemo.top(), 1) << c.name;
         EXPECT_NEAR(onLabel.width(), inMemo.width(), 1) << c.name;
+        EXPECT_NEAR(onLabel.height(), inMemo.height(), 1) << c.name;
         delete box;
     }
 }
