@@ -73,6 +73,8 @@ protected:
 };
 
 constexpr int kRulerThick = 20;
+// Gray room kept around the label for the grips of the selection frame.
+constexpr int kGripRoom = 8;
 
 QString iniText(const QString &section, const QString &key)
 {
@@ -1221,14 +1223,16 @@ void TMainForm::FitWorkSpaceToLabel(TQV_WorkLabel *workLabel)
     const int w = labelW + shadow, h = labelH + shadow;
     const int roomX = QV_WorkSpace1->Width() - w - SheetToolWindowWidth;
     const int roomY = QV_WorkSpace1->Height() - h;
-    const int left = roomX >= 1 ? roomX / 2 : 0;
-    const int top = roomY >= 1 ? roomY / 2 : 0;
+    // Without room to centre, a margin keeps the grips of objects at the
+    // label's edges on the gray room.
+    const int left = roomX / 2 >= kGripRoom ? roomX / 2 : kGripRoom;
+    const int top = roomY / 2 >= kGripRoom ? roomY / 2 : kGripRoom;
     WorkSpace->SetBounds(left, top, w, h);
     PlaceRulers();
     const int side = IntMax(w, h);
     WorkSpace->SetBounds(left, top, side, side);
     WorkSpace->SetContentSize(side, side);
-    QV_WorkSpace1->SetContentSize(left + side, top + side);
+    QV_WorkSpace1->SetContentSize(left + side + kGripRoom, top + side + kGripRoom);
     WorkSpace->show();
 }
 

@@ -677,3 +677,19 @@ TEST_F(MainFormEditTest, ASideGripDraggedPastTheOtherSideLeavesOneUnit)
     EXPECT_EQ(box->Left(), 10);
     EXPECT_EQ(box->Height(), 20);
 }
+
+TEST_F(MainFormEditTest, GripsStillLieOnTheGrayRoomWithoutRoomToCentreTheLabel)
+{
+    form->SheetToolWindowWidth = 2000; // no room left beside the label
+    form->ChooseZoom(QStringLiteral("300 %"));
+    const QRect ws = form->WorkSpace->geometry();
+    TQV_TextEdit *box = addBox(QRect(0, 0, 60, 30));
+    click(QPoint(10, 10));
+    const QPoint outside = ws.topLeft() + QPoint(-2, -2);
+    ASSERT_GE(outside.x(), 0);
+    ASSERT_GE(outside.y(), 0);
+    EXPECT_EQ(form->childAt(room()->mapTo(form.get(), outside)), form->StretchHandle1->GripLayer());
+    routed(QEvent::MouseMove, room(), ws.topLeft() + QPoint(-1, -1), Qt::NoButton);
+    routedDrag(room(), ws.topLeft() + QPoint(-1, -1), ws.topLeft() + QPoint(9, 9));
+    EXPECT_EQ(box->BoundsRect(), QRect(10, 10, 50, 20));
+}
