@@ -73,6 +73,8 @@ protected:
 };
 
 constexpr int kRulerThick = 20;
+// Gray room kept around the label for the grips of the selection frame.
+constexpr int kGripRoom = 8;
 
 QString iniText(const QString &section, const QString &key)
 {
@@ -936,8 +938,10 @@ void TMainForm::StoreWorkSpaceObjects()
             // Not moved since it was loaded: its own 100 % bounds.
             r = it->second.at100;
         } else {
-            r = QRect(UnscaleByZoom(z, r.left()), UnscaleByZoom(z, r.top()), UnscaleByZoom(z, r.width()),
-                      UnscaleByZoom(z, r.height()));
+            // A side on screen keeps at least one unit at 100 %.
+            r = QRect(UnscaleByZoom(z, r.left()), UnscaleByZoom(z, r.top()),
+                      std::max(r.width() > 0 ? 1 : 0, UnscaleByZoom(z, r.width())),
+                      std::max(r.height() > 0 ? 1 : 0, UnscaleByZoom(z, r.height())));
         }
         // Remembered so that the object comes back where it stood.
         m_placed[c] = Placed{c->aliveToken(), r, c->BoundsRect(), z};
@@ -1149,6 +1153,9 @@ bool TMainForm::ZoomPercentBoxChange()
         return false;
     }
     FinishTextEdit();
+    // The first selected object is selected again at the new zoom.
+    plat::GraphicControl *first = FirstSelected();
+    const std::weak_ptr<void> firstAlive = first ? first->aliveToken() : std::weak_ptr<void>();
     StretchHandle1->Detach();
     setUpdatesEnabled(false);
     if (QToolButton *t = ToolButton(QStringLiteral("TextBtn")))
@@ -1157,6 +1164,11 @@ bool TMainForm::ZoomPercentBoxChange()
     WorkSpace->VertScrollBar().SetPosition(0);
     ApplyZoom(zoom);
     KeepAllPictureAspects();
+    if (first && !firstAlive.expired() && first->Parent() == WorkSpace->Content()) {
+        if (first->HelpContext() == 1)
+            StretchHandle1->SetLocked(true);
+        StretchHandle1->Attach(first);
+    }
     FitWorkSpaceToLabel(m_workLabel);
     setUpdatesEnabled(true);
     return true;
@@ -1213,14 +1225,16 @@ void TMainForm::FitWorkSpaceToLabel(TQV_WorkLabel *workLabel)
     const int w = labelW + shadow, h = labelH + shadow;
     const int roomX = QV_WorkSpace1->Width() - w - SheetToolWindowWidth;
     const int roomY = QV_WorkSpace1->Height() - h;
-    const int left = roomX >= 1 ? roomX / 2 : 0;
-    const int top = roomY >= 1 ? roomY / 2 : 0;
+    // Without room to centre, a margin keeps the grips of objects at the
+    // label's edges on the gray room.
+    const int left = roomX / 2 >= kGripRoom ? roomX / 2 : kGripRoom;
+    const int top = roomY / 2 >= kGripRoom ? roomY / 2 : kGripRoom;
     WorkSpace->SetBounds(left, top, w, h);
     PlaceRulers();
     const int side = IntMax(w, h);
     WorkSpace->SetBounds(left, top, side, side);
     WorkSpace->SetContentSize(side, side);
-    QV_WorkSpace1->SetContentSize(left + side, top + side);
+    QV_WorkSpace1->SetContentSize(left + side + kGripRoom, top + side + kGripRoom);
     WorkSpace->show();
 }
 

@@ -476,6 +476,11 @@ private:
     // Starts a rubber band at (x, y) of sender; the selection frame lets go.
     void beginRubberBand(plat::GraphicControl *sender, int x, int y);
     void showRubberBand(bool on);
+    // Ends an in-place edit that began more than 500 ms ago.
+    void finishEditOnPressAway();
+    // A point of a control (of the work space or the gray room around it)
+    // in work-space content coordinates.
+    QPoint toWorkSpace(plat::GraphicControl *sender, const QPoint &p) const;
     QPlainTextEdit *m_editMemo = nullptr;
     TQV_TextEdit *m_editedBox = nullptr;
     std::weak_ptr<void> m_editedAlive;

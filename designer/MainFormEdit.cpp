@@ -109,6 +109,20 @@ void TMainForm::buildEditing()
     content->OnMouseUp = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
         WorkSpaceMouseUp(s, b, sh, x, y);
     };
+    // The gray room around the label takes presses as the work space does.
+    ControlContainer *room = QV_WorkSpace1->Content();
+    room->OnMouseDown = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        WorkSpaceMouseDown(s, b, sh, x, y);
+    };
+    room->OnMouseUp = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
+        WorkSpaceMouseUp(s, b, sh, x, y);
+    };
+    // A press on a ruler ends an in-place edit.
+    for (GraphicControl *ruler : {static_cast<GraphicControl *>(pnl_hruler), static_cast<GraphicControl *>(HRuler1),
+                                  static_cast<GraphicControl *>(pnl_vruler), static_cast<GraphicControl *>(VRuler1)})
+        ruler->OnMouseDown = [this](GraphicControl *, TMouseButton, TShiftState, int, int) { finishEditOnPressAway(); };
+    // The grips of the frame can lie beyond the work space, in the gray room.
+    StretchHandle1->SetGripHost(room->widget());
     m_memoFilter = new MemoFilter(this);
 
     // Edit menu.
@@ -211,11 +225,31 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
     // The popup menu of the selection comes with its own unit.
 }
 
+void TMainForm::finishEditOnPressAway()
+{
+    if (TextEditActive() && TextEditStartTime.msecsTo(QDateTime::currentDateTime()) > 500)
+        FinishTextEdit();
+}
+
+QPoint TMainForm::toWorkSpace(GraphicControl *sender, const QPoint &p) const
+{
+    ControlContainer *content = WorkSpace->Content();
+    ControlContainer *top = dynamic_cast<ControlContainer *>(sender);
+    if (!top || top->Parent())
+        top = sender->Parent();
+    while (top && top->Parent())
+        top = top->Parent();
+    if (top == content || !top || !top->widget() || !content->widget())
+        return sender->ClientToParent(p, content);
+    // A control of another container (the gray room): through the widgets.
+    const QPoint inTop = sender == top ? p : sender->ClientToParent(p, top);
+    return content->widget()->mapFromGlobal(top->widget()->mapToGlobal(inTop));
+}
+
 void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
 {
     Q_UNUSED(shift);
-    if (TextEditActive() && TextEditStartTime.msecsTo(QDateTime::currentDateTime()) > 500)
-        FinishTextEdit();
+    finishEditOnPressAway();
     if (button != mbLeft)
         return; // right: the popup menu comes with its own unit
     beginRubberBand(sender, x, y);
@@ -267,8 +301,8 @@ void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TS
     GraphicControl *from = RubberSender && sender == RubberSender ? RubberSender : sender;
     RubberEnd = QPoint(x, y);
     showRubberBand(false);
-    QPoint a = from->ClientToParent(RubberStart, content);
-    QPoint b = from->ClientToParent(RubberEnd, content);
+    QPoint a = toWorkSpace(from, RubberStart);
+    QPoint b = toWorkSpace(from, RubberEnd);
     if (b.x() < a.x())
         std::swap(a.rx(), b.rx());
     if (b.y() < a.y())
@@ -297,8 +331,7 @@ void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TS
 void TMainForm::WorkSpaceClick(GraphicControl *sender)
 {
     Q_UNUSED(sender);
-    if (TextEditActive() && TextEditStartTime.msecsTo(QDateTime::currentDateTime()) > 500)
-        FinishTextEdit();
+    finishEditOnPressAway();
 }
 
 void TMainForm::StretchHandle1MouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
@@ -325,10 +358,11 @@ void TMainForm::noteMoved(GraphicControl *c)
         at.moveLeft(UnscaleByZoom(z, r.left()));
     if (r.top() != p.placed.top())
         at.moveTop(UnscaleByZoom(z, r.top()));
+    // A side the frame folded onto the other keeps at least one unit.
     if (r.width() != p.placed.width())
-        at.setWidth(UnscaleByZoom(z, r.width()));
+        at.setWidth(std::max(r.width() > 0 ? 1 : 0, UnscaleByZoom(z, r.width())));
     if (r.height() != p.placed.height())
-        at.setHeight(UnscaleByZoom(z, r.height()));
+        at.setHeight(std::max(r.height() > 0 ? 1 : 0, UnscaleByZoom(z, r.height())));
     p.at100 = at;
     p.placed = r;
 }
@@ -806,6 +840,9 @@ void layMemoOver(QPlainTextEdit *memo, TQV_TextEdit *box)
     opt.setAlignment(qtAlignOf(box->AlignMent()));
     opt.setWrapMode(QTextOption::NoWrap);
     memo->document()->setDefaultTextOption(opt);
+    // The text starts where the box draws it (inside its bevel), so that it
+    // stays in place when the edit ends.
+    memo->document()->setDocumentMargin(box->BevelFlag() ? box->BevelWidth() : 0);
 }
 } // namespace
 

@@ -4,8 +4,11 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Keys.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
+#include <QWidget>
 #include <cmath>
 
 using namespace plat;
@@ -43,6 +46,163 @@ ControlContainer *topContainer(ControlContainer *c)
     return c;
 }
 
+TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= ssShift;
+    if (mods & Qt::AltModifier)
+        s |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+bool buttonOf(Qt::MouseButton b, TMouseButton &out)
+{
+    switch (b) {
+    case Qt::LeftButton: out = mbLeft; return true;
+    case Qt::RightButton: out = mbRight; return true;
+    case Qt::MiddleButton: out = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+// The grips again on a widget above the frame's parent: it lies over the
+// frame, shows only the grip squares (its mask) and hands the mouse input on
+// them to the frame in the frame's own coordinates. It follows the frame and
+// every widget between the frame's parent and the host.
+class GripLayerWidget : public QWidget {
+public:
+    GripLayerWidget(TStretchHandle *frame, QWidget *host) : QWidget(host), m_frame(frame)
+    {
+        setObjectName(QStringLiteral("StretchHandleGrips"));
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    ~GripLayerWidget() override { watch({}); }
+
+    // Places the layer over the frame (origin: the frame's top-left corner
+    // in the coordinates of top's widget) or hides it.
+    void follow(QWidget *top, const QPoint &origin, bool shown)
+    {
+        QList<QWidget *> chain;
+        QWidget *host = parentWidget();
+        for (QWidget *w = top; w && w != host; w = w->parentWidget())
+            chain << w;
+        const bool inside = top && host && host->isAncestorOf(top);
+        watch(inside ? chain : QList<QWidget *>());
+        const QList<QRect> grips = m_frame->GripRects();
+        if (!inside || !shown || grips.isEmpty() || !top->isVisibleTo(host)) {
+            hide();
+            return;
+        }
+        QRegion region;
+        for (const QRect &r : grips)
+            region += r;
+        setGeometry(QRect(top->mapTo(host, origin), QSize(m_frame->Width(), m_frame->Height())));
+        setMask(region);
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+            m_frame->Invalidate();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Canvas canvas(p);
+        m_frame->Paint(canvas);
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        TMouseButton b;
+        const QPoint p = e->position().toPoint();
+        if (buttonOf(e->button(), b))
+            m_frame->MouseDown(b, shiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+        showCursor();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        const QPoint p = e->position().toPoint();
+        m_frame->MouseMove(shiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+        showCursor();
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        TMouseButton b;
+        const QPoint p = e->position().toPoint();
+        if (buttonOf(e->button(), b))
+            m_frame->MouseUp(b, shiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+        showCursor();
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        TMouseButton b;
+        if (!buttonOf(e->button(), b))
+            return;
+        const std::weak_ptr<void> alive = m_frame->aliveToken();
+        if (b == mbLeft) {
+            m_frame->DblClick();
+            if (alive.expired())
+                return;
+        }
+        const QPoint p = e->position().toPoint();
+        m_frame->MouseDown(b, TShiftState(shiftOf(e->modifiers(), e->buttons()) | ssDouble), p.x(), p.y());
+    }
+
+private:
+    void showCursor()
+    {
+        if (m_frame->Cursor() == crDefault)
+            unsetCursor();
+        else
+            setCursor(cursorFor(m_frame->Cursor()));
+    }
+    void watch(const QList<QWidget *> &chain)
+    {
+        QList<QPointer<QWidget>> next;
+        for (QWidget *w : chain)
+            next << QPointer<QWidget>(w);
+        for (const QPointer<QWidget> &w : m_watched)
+            if (w && !chain.contains(w.data()))
+                w->removeEventFilter(this);
+        for (QWidget *w : chain) {
+            bool known = false;
+            for (const QPointer<QWidget> &o : m_watched)
+                known = known || o.data() == w;
+            if (!known)
+                w->installEventFilter(this);
+        }
+        m_watched = next;
+    }
+
+    TStretchHandle *m_frame;
+    QList<QPointer<QWidget>> m_watched;
+};
+
 } // namespace
 
 TStretchHandle::TStretchHandle(Component *owner) : GraphicControl(owner)
@@ -55,6 +215,7 @@ TStretchHandle::TStretchHandle(Component *owner) : GraphicControl(owner)
 
 TStretchHandle::~TStretchHandle()
 {
+    delete m_gripLayer.data();
     delete outline();
     m_outline = nullptr;
 }
@@ -270,31 +431,78 @@ void TStretchHandle::SetBounds(int left, int top, int width, int height)
 
 // ---- painting
 
+QList<QRect> TStretchHandle::GripRects() const
+{
+    QList<QRect> grips;
+    const bool single = FAttachedList.size() == 1;
+    // Rectangles as left, top, right, bottom (right and bottom excluded).
+    auto add = [&](int l, int t, int r, int b) { grips << QRect(l, t, r - l, b - t); };
+    for (const GraphicControl *c : FAttachedList) {
+        const QRect g = grown(c).translated(-Left(), -Top());
+        const int l = g.left(), t = g.top(), r = g.left() + g.width(), b = g.top() + g.height();
+        add(l, t, l + 5, t + 5);
+        add(r - 5, t, r, t + 5);
+        add(l, b - 5, l + 5, b);
+        add(r - 5, b - 5, r, b);
+        if (single) {
+            const int mx = l + (r - l) / 2;
+            const int my = t + (b - t) / 2;
+            add(mx - 2, t, mx + 3, t + 5);
+            add(mx - 2, b - 5, mx + 3, b);
+            add(l, my - 2, l + 5, my + 3);
+            add(r - 5, my - 2, r, my + 3);
+        }
+    }
+    return grips;
+}
+
 void TStretchHandle::Paint(Canvas &canvas)
 {
     if (FAttachedList.isEmpty())
         return;
-    const bool single = FAttachedList.size() == 1;
-    canvas.Brush().SetColor(single ? Color() : FSecondaryColor);
+    canvas.Brush().SetColor(FAttachedList.size() == 1 ? Color() : FSecondaryColor);
     canvas.Brush().SetStyle(bsSolid);
-    // Rectangles as left, top, right, bottom (right and bottom excluded).
-    auto fill = [&](int l, int t, int r, int b) { canvas.FillRect(QRect(l, t, r - l, b - t)); };
-    for (const GraphicControl *c : FAttachedList) {
-        const QRect g = grown(c).translated(-Left(), -Top());
-        const int l = g.left(), t = g.top(), r = g.left() + g.width(), b = g.top() + g.height();
-        fill(l, t, l + 5, t + 5);
-        fill(r - 5, t, r, t + 5);
-        fill(l, b - 5, l + 5, b);
-        fill(r - 5, b - 5, r, b);
-        if (single) {
-            const int mx = l + (r - l) / 2;
-            const int my = t + (b - t) / 2;
-            fill(mx - 2, t, mx + 3, t + 5);
-            fill(mx - 2, b - 5, mx + 3, b);
-            fill(l, my - 2, l + 5, my + 3);
-            fill(r - 5, my - 2, r, my + 3);
-        }
-    }
+    for (const QRect &r : GripRects())
+        canvas.FillRect(r);
+}
+
+void TStretchHandle::SetGripHost(QWidget *host)
+{
+    if (host == m_gripHost.data())
+        return;
+    delete m_gripLayer.data();
+    m_gripHost = host;
+    if (host)
+        m_gripLayer = new GripLayerWidget(this, host);
+    syncGripLayer();
+}
+
+QWidget *TStretchHandle::GripLayer() const
+{
+    return m_gripLayer.data();
+}
+
+void TStretchHandle::syncGripLayer()
+{
+    auto *layer = static_cast<GripLayerWidget *>(m_gripLayer.data());
+    if (!layer)
+        return;
+    ControlContainer *top = topContainer(Parent());
+    QWidget *topWidget = top ? top->widget() : nullptr;
+    const QPoint origin = topWidget ? ClientToParent(QPoint(0, 0), top) : QPoint();
+    layer->follow(topWidget, origin, Visible() && HasAttached());
+}
+
+void TStretchHandle::Invalidate()
+{
+    GraphicControl::Invalidate();
+    syncGripLayer();
+}
+
+void TStretchHandle::SetVisible(bool v)
+{
+    GraphicControl::SetVisible(v);
+    syncGripLayer();
 }
 
 // ---- mouse
@@ -329,6 +537,25 @@ QRect TStretchHandle::GetDragRect(int x, int y) const
     case 7: r = QRect(L, T, W, nh); break;
     case 8: r = QRect(L, T, nw, H); break;
     default: r = QRect(nl, nt, W, H); break;
+    }
+    // A grip dragged onto or past the opposite side leaves the object one
+    // pixel wide (or high), that side where it was.
+    const int grip = FDragGrip;
+    if (grip != 0) {
+        const bool leftSide = grip == 1 || grip == 3 || grip == 6;
+        const bool rightSide = grip == 2 || grip == 4 || grip == 8;
+        const bool topSide = grip == 1 || grip == 2 || grip == 5;
+        const bool bottomSide = grip == 3 || grip == 4 || grip == 7;
+        if ((leftSide || rightSide) && r.width() < 6) {
+            r.setWidth(6);
+            if (leftSide)
+                r.moveLeft(L + W - 6);
+        }
+        if ((topSide || bottomSide) && r.height() < 6) {
+            r.setHeight(6);
+            if (topSide)
+                r.moveTop(T + H - 6);
+        }
     }
     r.setWidth(std::max(r.width(), 5));
     r.setHeight(std::max(r.height(), 5));
@@ -450,6 +677,17 @@ void TStretchHandle::MouseMove(TShiftState shift, int x, int y)
             grip = 6, cursor = crSizeWE;
         if (near(y, h / 2, 3) && near(x, w, 5))
             grip = 8, cursor = crSizeWE;
+        // Every pixel of a drawn grip takes it, also the inner columns and
+        // rows of the right and bottom grips.
+        if (grip == 0) {
+            static const int numbers[] = {1, 2, 3, 4, 5, 7, 6, 8};
+            static const TCursor cursors[] = {crSizeNWSE, crSizeNESW, crSizeNESW, crSizeNWSE,
+                                              crSizeNS,   crSizeNS,   crSizeWE,   crSizeWE};
+            const QList<QRect> grips = GripRects();
+            for (int i = 0; i < int(grips.size()) && i < 8; ++i)
+                if (grips[i].contains(x, y))
+                    grip = numbers[i], cursor = cursors[i];
+        }
     }
     if (FLocked)
         cursor = crNoDrop;

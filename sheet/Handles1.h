@@ -15,10 +15,13 @@
 #include "platform/GraphicControl.h"
 
 #include <QList>
+#include <QPointer>
 #include <optional>
 #include <stdexcept>
 
 // Raised when a control that cannot be selected is attached.
+class QWidget;
+
 class EBadChild : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -92,7 +95,19 @@ public:
     // resize their size) snapped to the grid; at least 5 x 5.
     QRect GetDragRect(int x, int y) const;
 
+    // The grip squares in frame coordinates: four corners per attached
+    // control, with one control also the four side grips.
+    QList<QRect> GripRects() const;
+    // A widget holding the parent's widget (e.g. the scroll box around the
+    // work space): the grips are also drawn on a layer of it and taken from
+    // there, so grips beyond the parent's edges can be seen and grabbed.
+    void SetGripHost(QWidget *host);
+    // The layer on the grip host (nullptr without a host).
+    QWidget *GripLayer() const;
+
     void Paint(plat::Canvas &canvas) override;
+    void Invalidate() override;
+    void SetVisible(bool v) override;
     void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
     void MouseMove(plat::TShiftState shift, int x, int y) override;
     void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
@@ -110,6 +125,7 @@ private:
     void ForwardMouseMessage(bool up, plat::TMouseButton button, plat::TShiftState shift, const QPoint &p);
     void focusIfShown();
     void removeAttached(int index);
+    void syncGripLayer();
 
     QList<plat::GraphicControl *> FAttachedList;
     plat::TColor FSecondaryColor = plat::clGray;
@@ -129,4 +145,6 @@ private:
     plat::GraphicControl *outline() const { return m_outlineAlive.expired() ? nullptr : m_outline; }
     plat::GraphicControl *m_outline = nullptr;
     std::weak_ptr<void> m_outlineAlive;
+    QPointer<QWidget> m_gripHost;
+    QPointer<QWidget> m_gripLayer;
 };

@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -48,11 +49,38 @@ double parseOffset(const QString &text)
 
 } // namespace
 
+QCursor PreviewZoomCursor()
+{
+    // A lens with a plus and, beside its handle, a minus; drawn here.
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen outline(Qt::white, 7, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(outline);
+    p.drawLine(QPointF(18, 18), QPointF(27, 27));
+    p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(18, 18), QPointF(27, 27));
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(11, 11), 8, 8);
+    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(7, 11), QPointF(15, 11));
+    p.drawLine(QPointF(11, 7), QPointF(11, 15));
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(2, 27), QPointF(12, 27));
+    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(3, 27), QPointF(11, 27));
+    p.end();
+    return QCursor(pm, 11, 11);
+}
+
 class TQV_LabelPreviewForm::PaintBox : public QWidget {
 public:
     explicit PaintBox(TQV_LabelPreviewForm &form) : QWidget(nullptr), m_form(form)
     {
         setObjectName(QStringLiteral("PaintBox1"));
+        setMouseTracking(true);
     }
 
 protected:
@@ -65,6 +93,10 @@ protected:
     {
         if (e->button() == Qt::LeftButton)
             m_form.ScrollBox1Click();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        m_form.ScrollBox1MouseMove(mapTo(m_form.ScrollBox1, e->position().toPoint()));
     }
 
 private:
@@ -117,6 +149,9 @@ TQV_LabelPreviewForm::TQV_LabelPreviewForm(TQV_WorkLabel &owner, QWidget *parent
     m_paintBox = new PaintBox(*this);
     ScrollBox1->setWidget(m_paintBox);
     ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->verticalScrollBar()->setSingleStep(8);
+    ScrollBox1->horizontalScrollBar()->setSingleStep(8);
+    ScrollBox1->viewport()->installEventFilter(this);
     column->addWidget(ScrollBox1, 1);
 
     StatusBar1 = new QStatusBar(this);
@@ -139,6 +174,9 @@ TQV_LabelPreviewForm::TQV_LabelPreviewForm(TQV_WorkLabel &owner, QWidget *parent
 
     MakePrintSink = [] { return std::shared_ptr<plat::PrintSink>(new plat::PrinterPrintSink); };
     PrnStateIniPath = plat::userFolder() + QStringLiteral("/Vellora.Ini");
+
+    plat::setCustomCursor(crPreviewZoom, PreviewZoomCursor());
+    m_paintBox->setCursor(plat::cursorFor(crPreviewZoom));
 
     m_ready = true;
     m_zoom = 60;
@@ -299,8 +337,69 @@ void TQV_LabelPreviewForm::FormShow()
 
 void TQV_LabelPreviewForm::showEvent(QShowEvent *event)
 {
+    if (!m_fitted) {
+        m_fitted = true;
+        FitToFirstPage();
+    }
     QDialog::showEvent(event);
     FormShow();
+}
+
+void TQV_LabelPreviewForm::FitToFirstPage()
+{
+    QRect desktop = Desktop;
+    if (desktop.isEmpty() && screen())
+        desktop = screen()->availableGeometry();
+    if (desktop.isEmpty())
+        return;
+    if (layout())
+        layout()->activate();
+    // Everything around the page box: buttons, status bar, frames.
+    const QSize chrome = size() - ScrollBox1->viewport()->size();
+    const QSize page = PageSizePixels();
+    const int shadow = plat::Round(m_zoom * 7 / 100.0);
+    QSize want = QSize(page.width() + shadow + 2 * 20, page.height() + shadow + 2 * 20) + chrome;
+    want = want.expandedTo(QSize(800, 600)).boundedTo(desktop.size());
+    const Qt::WindowStates state = windowState();
+    setWindowState(state & ~Qt::WindowMaximized);
+    resize(want);
+    move(desktop.center() - QPoint(want.width() / 2, want.height() / 2));
+    setWindowState(state);
+}
+
+void TQV_LabelPreviewForm::MouseWheel(int delta)
+{
+    if (!ScrollBox1->hasFocus() || delta == 0)
+        return;
+    QScrollBar *bar = ScrollBox1->verticalScrollBar();
+    bar->setValue(delta < 0 ? bar->value() + bar->singleStep() : bar->value() - bar->singleStep());
+}
+
+void TQV_LabelPreviewForm::wheelEvent(QWheelEvent *event)
+{
+    MouseWheel(event->angleDelta().y());
+    event->accept();
+}
+
+bool TQV_LabelPreviewForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The scroll box scrolls only through the window's own wheel handling.
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    // The page box follows the client area also when a scroll bar comes or goes.
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
+        LayoutPage();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TQV_LabelPreviewForm::ScrollBox1MouseMove(const QPoint &pos)
+{
+    if (pos.x() >= ScrollBox1->width() - 30)
+        m_paintBox->setCursor(Qt::ArrowCursor);
+    else
+        m_paintBox->setCursor(plat::cursorFor(crPreviewZoom));
 }
 
 void TQV_LabelPreviewForm::resizeEvent(QResizeEvent *event)

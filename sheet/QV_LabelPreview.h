@@ -2,6 +2,9 @@
 // The print preview window: shows the pages the work label composes, one at a
 // time, on a gray background with a drop shadow; pages through them, toggles
 // between 60 % and 100 %, and prints a chosen range.
+#include "platform/GraphicControl.h"
+
+#include <QCursor>
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -32,6 +35,11 @@ struct PreviewPrintChoice {
     int toPage = 1;
 };
 
+// Screen cursor 5: the preview's zoom cursor, a magnifying glass with a plus
+// and a minus (installed by the preview window).
+constexpr plat::TCursor crPreviewZoom = 5;
+QCursor PreviewZoomCursor();
+
 class TQV_LabelPreviewForm : public QDialog {
 public:
     // The range dialog: nullopt for Cancel. Unset, nothing is printed.
@@ -47,6 +55,8 @@ public:
     void SetPrintSinkFactory(SinkFactory factory);
     // INI file holding [Vellora] PrnState; "TRUE" asks before printing.
     QString PrnStateIniPath;
+    // The desktop the window opens on (empty: its screen's available area).
+    QRect Desktop;
 
     void SetPageCount(int count);
     int PageCount() const { return m_pageCount; }
@@ -65,6 +75,12 @@ public:
     void PrePageBtnClick();
     void ScrollBox1Click();
     void PrintBtnClick();
+    // The window's mouse wheel: only while ScrollBox1 has the focus, one
+    // scroll-bar increment down (delta < 0) or up.
+    void MouseWheel(int delta);
+    // The cursor over a point of ScrollBox1: the default one within 30
+    // pixels of its right edge, else the zoom cursor.
+    void ScrollBox1MouseMove(const QPoint &pos);
     // The paint box as it paints now.
     QImage PaintBoxImage();
     // Draws the gray background, the shadow, the white frame and the page.
@@ -83,6 +99,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class PaintBox;
@@ -92,6 +110,9 @@ private:
     void UpdateStatus();
     // Page size in pixels at the current zoom.
     QSize PageSizePixels() const;
+    // Opens large enough for the whole page with its gray border, within
+    // the desktop, centred on it.
+    void FitToFirstPage();
 
     TQV_WorkLabel &m_owner;
     SinkFactory MakePrintSink;
@@ -102,6 +123,7 @@ private:
     int m_zoom = 60;
     bool m_ready = true;
     bool m_firstPaint = true;
+    bool m_fitted = false;
     // The printer's page in its pixels, asked once (invalid: no printer).
     mutable std::optional<QSize> m_printerPage;
     int m_pageLeft = 0, m_pageTop = 0, m_pageWidth = 0, m_pageHeight = 0;

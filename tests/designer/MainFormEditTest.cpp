@@ -67,7 +67,50 @@ protected:
         return list;
     }
     QList<plat::GraphicControl *> selection() const { return form->Selection(); }
+
+    // Mouse input where the window system would send it: to the widget
+    // under the point (p in the coordinates of from); the pressed widget
+    // keeps the mouse until the release.
+    void routed(QEvent::Type type, QWidget *from, QPoint p, Qt::MouseButtons held)
+    {
+        const QPoint inForm = from->mapTo(form.get(), p);
+        if (type == QEvent::MouseButtonPress || !m_grabber)
+            m_grabber = form->childAt(inForm);
+        ASSERT_NE(m_grabber, nullptr);
+        const QPoint local = m_grabber->mapFrom(form.get(), inForm);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(local), QPointF(m_grabber->mapToGlobal(local)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_grabber, &e);
+        if (type == QEvent::MouseButtonRelease)
+            m_grabber = nullptr;
+    }
+    void routedClick(QWidget *from, QPoint p)
+    {
+        routed(QEvent::MouseButtonPress, from, p, Qt::LeftButton);
+        routed(QEvent::MouseButtonRelease, from, p, Qt::NoButton);
+    }
+    void routedDrag(QWidget *from, QPoint a, QPoint b)
+    {
+        routed(QEvent::MouseButtonPress, from, a, Qt::LeftButton);
+        routed(QEvent::MouseMove, from, (a + b) / 2, Qt::LeftButton);
+        routed(QEvent::MouseMove, from, b, Qt::LeftButton);
+        routed(QEvent::MouseButtonRelease, from, b, Qt::NoButton);
+    }
+    // The gray room around the work space.
+    QWidget *room() const { return form->QV_WorkSpace1->Content()->widget(); }
+    QWidget *m_grabber = nullptr;
 };
+
+// Bounding box of the dark pixels of an image inside area.
+QRect inkBox(const QImage &img, const QRect &area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 110)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
 
 } // namespace
 
@@ -453,4 +496,201 @@ TEST_F(MainFormEditTest, TheMemoGrowsByThreeFontSizesWhenTheLineIsTooWide)
     commitText(memo, QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
     key(memo, Qt::Key_A, QStringLiteral("a"));
     EXPECT_EQ(memo->width(), width + 3 * form->FontSizeBoxValue);
+}
+
+// ---- zoom ----------------------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, AZoomChangeKeepsTheFirstSelectedObjectSelected)
+{
+    TQV_TextEdit *a = addBox(QRect(10, 10, 40, 20));
+    TQV_TextEdit *b = addBox(QRect(100, 10, 40, 20));
+    addBox(QRect(10, 60, 40, 20));
+    click(QPoint(20, 15));
+    click(QPoint(110, 15), Qt::ShiftModifier);
+    click(QPoint(20, 65), Qt::ShiftModifier);
+    ASSERT_EQ(selection().size(), 3);
+    form->N2001->trigger();
+    ASSERT_EQ(form->WorkLabel()->ZoomPercent(), 200);
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
+    EXPECT_EQ(a->BoundsRect(), QRect(20, 20, 80, 40));
+    EXPECT_TRUE(form->StretchHandle1->Visible());
+    EXPECT_EQ(form->StretchHandle1->BoundsRect(), QRect(18, 18, 85, 45));
+    // It moves with the mouse at once, and the others stay where they are.
+    drag(QPoint(40, 30), QPoint(50, 40));
+    EXPECT_EQ(a->BoundsRect(), QRect(30, 30, 80, 40));
+    EXPECT_EQ(b->BoundsRect(), QRect(200, 20, 80, 40));
+    // Nothing selected stays nothing selected; a locked object stays locked.
+    click(QPoint(30, 180));
+    form->N1001->trigger();
+    EXPECT_TRUE(selection().isEmpty());
+    click(QPoint(20, 20));
+    form->mnLock->trigger();
+    form->ZoominBtnClick();
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({a}));
+    EXPECT_TRUE(form->StretchHandle1->Locked());
+}
+
+// ---- ending an in-place edit with the mouse --------------------------------------------------
+
+TEST_F(MainFormEditTest, APressAroundTheBoxEndsTheEditAndTheBoxCanThenBeSelectedAndMoved)
+{
+    const QRect ws = form->WorkSpace->geometry();
+    ASSERT_GT(ws.left(), 20);
+    struct Case {
+        const char *where;
+        std::function<void()> press;
+    } cases[] = {
+        {"gray room", [&] { routedClick(room(), ws.topLeft() + QPoint(-10, 30)); }},
+        {"gray room below", [&] { routedClick(room(), QPoint(ws.left() + 30, ws.bottom() + 10)); }},
+        {"top ruler", [&] { routedClick(form->pnl_hruler->widget(), QPoint(40, 10)); }},
+        {"left ruler", [&] { routedClick(form->pnl_vruler->widget(), QPoint(10, 40)); }},
+        {"work label", [&] { routedClick(surface(), QPoint(150, 90)); }},
+    };
+    for (const Case &c : cases) {
+        for (TQV_TextEdit *b : boxes())
+            delete b;
+        form->TextBtnClick();
+        drag(QPoint(30, 20), QPoint(100, 50));
+        ASSERT_TRUE(form->TextEditActive()) << c.where;
+        commitText(form->TextEditMemo(), QStringLiteral("Hello"));
+        form->TextEditStartTime = form->TextEditStartTime.addMSecs(-1000);
+        c.press();
+        EXPECT_FALSE(form->TextEditActive()) << c.where;
+        ASSERT_EQ(boxes().size(), 1) << c.where;
+        TQV_TextEdit *box = boxes().first();
+        EXPECT_TRUE(box->Visible()) << c.where;
+        EXPECT_EQ(box->WWFMemo(), QStringList{QStringLiteral("Hello")}) << c.where;
+        EXPECT_EQ(box->BoundsRect().topLeft(), QPoint(30, 20)) << c.where;
+
+        // Clicking the box selects it, again and again, without a new edit.
+        for (int i = 0; i < 2; ++i) {
+            routedClick(surface(), QPoint(40, 30));
+            EXPECT_FALSE(form->TextEditActive()) << c.where << i;
+            EXPECT_EQ(selection(), QList<plat::GraphicControl *>({box})) << c.where << i;
+        }
+        routedDrag(surface(), QPoint(40, 30), QPoint(60, 45));
+        EXPECT_EQ(box->BoundsRect().topLeft(), QPoint(50, 35)) << c.where;
+        EXPECT_FALSE(form->TextEditActive()) << c.where;
+    }
+}
+
+TEST_F(MainFormEditTest, APressOnAnotherObjectEndsTheEditAndSelectsThatObject)
+{
+    TQV_TextEdit *other = addBox(QRect(150, 60, 40, 20));
+    form->TextBtnClick();
+    drag(QPoint(30, 20), QPoint(100, 50));
+    commitText(form->TextEditMemo(), QStringLiteral("Hello"));
+    routedClick(surface(), QPoint(160, 70));
+    EXPECT_FALSE(form->TextEditActive());
+    EXPECT_EQ(selection(), QList<plat::GraphicControl *>({other}));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().last()->WWFMemo(), QStringList{QStringLiteral("Hello")});
+}
+
+TEST_F(MainFormEditTest, APressInTheGrayRoomClearsTheSelection)
+{
+    addBox(QRect(10, 10, 40, 20));
+    click(QPoint(20, 15));
+    ASSERT_EQ(selection().size(), 1);
+    const QRect ws = form->WorkSpace->geometry();
+    routedClick(room(), ws.topLeft() + QPoint(-10, 30));
+    EXPECT_TRUE(selection().isEmpty());
+    // A band drawn from the room over the label selects what it holds.
+    routedDrag(room(), ws.topLeft() + QPoint(-10, -10), ws.topLeft() + QPoint(60, 40));
+    EXPECT_EQ(selection().size(), 1);
+}
+
+TEST_F(MainFormEditTest, TheTextStaysInPlaceWhenTheEditEnds)
+{
+    struct Case {
+        const char *name;
+        TAlignment align;
+        int bevel;
+    } cases[] = {{"left", taLeftJustify, 0}, {"centre", taCenter, 0}, {"bevel", taLeftJustify, 3}};
+    for (const Case &c : cases) {
+        TQV_TextEdit *box = addBox(QRect(30, 20, 120, 40));
+        box->Font().SetName(QStringLiteral("굴림"));
+        box->Font().SetSize(14);
+        box->SetAlignMent(c.align);
+        box->SetBevelFlag(c.bevel > 0);
+        box->SetBevelWidth(uint8_t(c.bevel));
+        box->SetWWFMemo({QStringLiteral("Hello 한글"), QStringLiteral("Qy line")});
+        form->BeginTextEdit(box);
+        QPlainTextEdit *memo = form->TextEditMemo();
+        ASSERT_NE(memo, nullptr);
+        memo->setCursorWidth(0);
+        const QImage typing = memo->grab().toImage();
+        const QRect inMemo = inkBox(typing, typing.rect().adjusted(2, 2, -2, -2)).translated(memo->pos());
+        form->FinishTextEdit();
+        form->StretchHandle1->Detach();
+        ASSERT_TRUE(box->Visible());
+        const QImage shown = surface()->grab().toImage();
+        const QRect onLabel = inkBox(shown, box->BoundsRect().adjusted(c.bevel + 1, c.bevel + 1, -c.bevel - 1, -c.bevel - 1));
+        ASSERT_FALSE(inMemo.isEmpty()) << c.name;
+        EXPECT_NEAR(onLabel.left(), inMemo.left(), 1) << c.name;
+        EXPECT_NEAR(onLabel.top(), inMemo.top(), 1) << c.name;
+        EXPECT_NEAR(onLabel.width(), inMemo.width(), 1) << c.name;
+        EXPECT_NEAR(onLabel.height(), inMemo.height(), 1) << c.name;
+        delete box;
+    }
+}
+
+// ---- grips ------------------------------------------------------------------------------------
+
+TEST_F(MainFormEditTest, GripsOutsideTheLabelAreShownAndCanBeGrabbed)
+{
+    TQV_TextEdit *box = addBox(QRect(0, 0, 40, 20));
+    click(QPoint(10, 10));
+    ASSERT_EQ(selection(), QList<plat::GraphicControl *>({box}));
+    const QPoint corner = form->WorkSpace->geometry().topLeft(); // the label's corner in the room
+    QWidget *layer = form->StretchHandle1->GripLayer();
+    ASSERT_NE(layer, nullptr);
+    const QPoint outside = corner + QPoint(-2, -2);
+    EXPECT_EQ(form->childAt(room()->mapTo(form.get(), outside)), layer);
+    const QImage shot = form->grab().toImage();
+    const QPoint at = room()->mapTo(form.get(), outside);
+    EXPECT_EQ(qGray(shot.pixel(at)), 0);
+    EXPECT_EQ(qGray(shot.pixel(room()->mapTo(form.get(), corner + QPoint(18, -1)))), 0); // top grip
+
+    // The top-left grip grabbed where it lies outside resizes the box.
+    routed(QEvent::MouseMove, room(), corner + QPoint(-1, -1), Qt::NoButton);
+    EXPECT_EQ(form->StretchHandle1->DragGrip(), 1);
+    routedDrag(room(), corner + QPoint(-1, -1), corner + QPoint(9, 4));
+    EXPECT_EQ(box->BoundsRect(), QRect(10, 5, 30, 15));
+    EXPECT_EQ(undoCalls, 1);
+    EXPECT_TRUE(form->Modified);
+}
+
+TEST_F(MainFormEditTest, ASideGripDraggedPastTheOtherSideLeavesOneUnit)
+{
+    form->ChooseZoom(QStringLiteral("200 %"));
+    TQV_TextEdit *box = addBox(QRect(20, 20, 80, 40));
+    click(QPoint(30, 30));
+    const QRect frame = form->StretchHandle1->BoundsRect();
+    const QPoint right(frame.right() - 1, frame.top() + frame.height() / 2);
+    moveTo(right, false);
+    ASSERT_EQ(form->StretchHandle1->DragGrip(), 8);
+    drag(right, QPoint(5, right.y()));
+    EXPECT_EQ(box->BoundsRect(), QRect(20, 20, 1, 40));
+    // At 100 % it is one unit wide, not zero.
+    form->ChooseZoom(QStringLiteral("100 %"));
+    EXPECT_EQ(box->Width(), 1);
+    EXPECT_EQ(box->Left(), 10);
+    EXPECT_EQ(box->Height(), 20);
+}
+
+TEST_F(MainFormEditTest, GripsStillLieOnTheGrayRoomWithoutRoomToCentreTheLabel)
+{
+    form->SheetToolWindowWidth = 2000; // no room left beside the label
+    form->ChooseZoom(QStringLiteral("300 %"));
+    const QRect ws = form->WorkSpace->geometry();
+    TQV_TextEdit *box = addBox(QRect(0, 0, 60, 30));
+    click(QPoint(10, 10));
+    const QPoint outside = ws.topLeft() + QPoint(-2, -2);
+    ASSERT_GE(outside.x(), 0);
+    ASSERT_GE(outside.y(), 0);
+    EXPECT_EQ(form->childAt(room()->mapTo(form.get(), outside)), form->StretchHandle1->GripLayer());
+    routed(QEvent::MouseMove, room(), ws.topLeft() + QPoint(-1, -1), Qt::NoButton);
+    routedDrag(room(), ws.topLeft() + QPoint(-1, -1), ws.topLeft() + QPoint(9, 9));
+    EXPECT_EQ(box->BoundsRect(), QRect(10, 10, 50, 20));
 }

@@ -424,10 +424,12 @@ TEST_F(MainFormTest, FitWorkSpaceCentresAndMakesItSquare)
     EXPECT_EQ(form->pnl_hruler->Width(), form->WorkLabel()->Width());
     EXPECT_EQ(form->pnl_vruler->Top(), form->WorkSpace->Top());
 
-    // The tool window takes more than the free room: the left edge.
+    // The tool window takes more than the free room: the left edge, with
+    // room for the grips of the selection frame.
     form->SheetToolWindowWidth = 600;
     form->FitWorkSpaceToLabel(form->WorkLabel());
-    EXPECT_EQ(form->WorkSpace->Left(), 0);
+    EXPECT_EQ(form->WorkSpace->Left(), 8);
+    EXPECT_EQ(form->QV_WorkSpace1->ContentSize().width(), 8 + 292 + 8);
     // Without a shadow the side is the label width.
     form->WorkLabel()->SetShadowFlag(false);
     form->FitWorkSpaceToLabel(form->WorkLabel());

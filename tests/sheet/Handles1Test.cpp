@@ -335,6 +335,16 @@ TEST(StretchHandle, EachGripResizesTheSingleObject)
         EXPECT_EQ(s.frame->BoundsRect(), c.result.adjusted(-2, -2, 3, 3)) << "grip " << c.grip;
     }
 
+    // Every pixel of a drawn grip takes it: frame (38, 28, 105, 55).
+    const struct { QPoint at; int grip; } inner[] = {
+        {{38 + 99, 28 + 49}, 4}, {{38 + 99, 28 + 26}, 8}, {{38 + 51, 28 + 49}, 7}, {{38 + 99, 28 + 1}, 2}};
+    for (const auto &c : inner) {
+        Surface s;
+        s.frame->Attach(s.a);
+        s.hover(c.at);
+        EXPECT_EQ(s.frame->DragGrip(), c.grip) << c.at.x() << "," << c.at.y();
+    }
+
     // Several objects: no resize grips, the corner moves them all.
     Surface s;
     s.frame->Attach(s.a);
@@ -344,14 +354,37 @@ TEST(StretchHandle, EachGripResizesTheSingleObject)
     EXPECT_EQ(s.w->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST(StretchHandle, ResizeStopsAtAnEmptyObjectAndSnapsItsSize)
+TEST(StretchHandle, ResizeStopsAtAOnePixelObjectAndSnapsItsSize)
 {
-    Surface s;
-    s.frame->Attach(s.a);
-    s.hover({141, 81});
-    s.drag({141, 81}, {20, 10});
-    EXPECT_EQ(s.a->BoundsRect(), QRect(40, 30, 0, 0));
-    EXPECT_EQ(s.frame->BoundsRect(), QRect(38, 28, 5, 5));
+    // A grip dragged onto or past the opposite side leaves one pixel, that
+    // side where it was. Object (40, 30, 100, 50).
+    struct Case { QPoint at, to; QRect result; };
+    const Case cases[] = {
+        {{141, 81}, {20, 10}, {40, 30, 1, 1}},    // bottom-right past top-left
+        {{39, 29}, {300, 200}, {139, 79, 1, 1}},  // top-left past bottom-right
+        {{39, 55}, {300, 55}, {139, 30, 1, 50}},  // left past right
+        {{141, 55}, {0, 55}, {40, 30, 1, 50}},    // right past left
+        {{90, 29}, {90, 250}, {40, 79, 100, 1}},  // top past bottom
+        {{90, 81}, {90, 0}, {40, 30, 100, 1}},    // bottom past top
+        {{39, 55}, {140, 55}, {139, 30, 1, 50}},  // left onto right
+        {{141, 29}, {300, 200}, {40, 79, 259, 1}}, // top-right: only the height folds
+    };
+    for (const Case &c : cases) {
+        Surface s;
+        s.frame->Attach(s.a);
+        s.hover(c.at);
+        ASSERT_NE(s.frame->DragGrip(), 0) << c.at.x() << "," << c.at.y();
+        s.drag(c.at, c.to);
+        EXPECT_EQ(s.a->BoundsRect(), c.result) << "grip " << s.frame->DragGrip();
+        EXPECT_EQ(s.frame->BoundsRect(), c.result.adjusted(-2, -2, 3, 3)) << "grip " << s.frame->DragGrip();
+    }
+
+    // A move keeps an object without width as it is.
+    Surface line;
+    line.b->SetBounds(200, 100, 0, 10);
+    line.frame->Attach(line.b);
+    line.drag({200, 105}, {210, 115});
+    EXPECT_EQ(line.b->BoundsRect(), QRect(210, 110, 0, 10));
 
     Surface g;
     g.frame->Attach(g.a);
@@ -535,6 +568,56 @@ TEST(StretchHandle, DoubleClickReachesTheOwner)
     s.release({60, 50});
     EXPECT_EQ(dbl, 1);
     EXPECT_EQ(s.a->BoundsRect(), QRect(40, 30, 100, 50));
+}
+
+TEST(StretchHandle, GripsBeyondTheParentAreShownAndTakenOnTheGripHost)
+{
+    QWidget host;
+    host.resize(300, 200);
+    std::vector<std::string> log;
+    ControlContainer content;
+    content.SetColor(clWhite);
+    QWidget *w = content.createWidget(&host);
+    content.SetBounds(50, 40, 200, 120);
+    Box *a = new Box(&content, "a", QRect(0, 0, 60, 30), &log);
+    TStretchHandle frame(&content);
+    frame.SetGripHost(&host);
+    host.show();
+    QWidget *layer = frame.GripLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->isVisible());
+
+    frame.Attach(a);
+    ASSERT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->geometry(), QRect(48, 38, 65, 35));
+    // The grip squares take the mouse there, the rest goes to what lies beneath.
+    EXPECT_EQ(host.childAt(48, 38), layer);
+    EXPECT_EQ(host.childAt(79, 38), layer); // top grip, above the parent
+    EXPECT_EQ(host.childAt(65, 50), w);
+    EXPECT_EQ(host.childAt(47, 38), nullptr);
+    // And show the grips outside the parent.
+    const QImage img = host.grab().toImage();
+    EXPECT_EQ(pixel(img, 48, 38), clBlack);
+    EXPECT_EQ(pixel(img, 49, 54), clBlack); // left grip
+    EXPECT_EQ(pixel(img, 111, 71), clBlack); // bottom-right grip, inside
+
+    // The top-left grip grabbed outside the parent resizes the object.
+    ctltest::sendMouse(layer, QEvent::MouseMove, {1, 1}, Qt::NoButton);
+    EXPECT_EQ(frame.DragGrip(), 1);
+    EXPECT_EQ(layer->cursor().shape(), Qt::SizeFDiagCursor);
+    ctltest::sendMouse(layer, QEvent::MouseButtonPress, {1, 1});
+    QMouseEvent move(QEvent::MouseMove, QPointF(11, 6), layer->mapToGlobal(QPointF(11, 6)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(layer, &move);
+    ctltest::sendMouse(layer, QEvent::MouseButtonRelease, {11, 6});
+    EXPECT_EQ(a->BoundsRect(), QRect(10, 5, 50, 25));
+    EXPECT_EQ(layer->geometry(), QRect(58, 43, 55, 30));
+
+    // It follows the parent's widget and hides with the frame.
+    content.SetBounds(70, 40, 200, 120);
+    EXPECT_EQ(layer->geometry(), QRect(78, 43, 55, 30));
+    frame.Detach();
+    EXPECT_FALSE(layer->isVisible());
 }
 
 TEST(StretchHandle, OnTheScrolledWorkSpace)

@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -321,4 +325,110 @@ TEST(LabelPreview, PrnStateAsksBeforePrinting)
         EXPECT_EQ(f.script.pendingAnswers(), c.asked ? 0 : 1);
         EXPECT_EQ(f.sink->jobs().size(), c.printed ? 1 : 0);
     }
+}
+
+namespace {
+void wheel(QWidget *target, int delta)
+{
+    const QPointF at(20, 20);
+    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &e);
+}
+
+void hover(QWidget *target, QPoint at)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+}
+} // namespace
+
+TEST(LabelPreview, TheZoomCursorShowsOverThePageButNotNearTheRightEdge)
+{
+    const QCursor zoom = PreviewZoomCursor();
+    EXPECT_EQ(zoom.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(zoom.hotSpot(), QPoint(11, 11));
+    const QImage picture = zoom.pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_EQ(picture.pixelColor(11, 3), QColor(Qt::black)); // the lens
+    EXPECT_EQ(picture.pixelColor(9, 9), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(11, 11), QColor(Qt::black)); // its plus
+    EXPECT_EQ(picture.pixelColor(30, 2).alpha(), 0);
+
+    Fixture f(1);
+    f.preview([&](TQV_LabelPreviewForm &form) {
+        // Installed as screen cursor 5 and shown over the page.
+        EXPECT_EQ(plat::cursorFor(crPreviewZoom).pixmap().toImage(), picture);
+        QWidget *box = form.ScrollBox1->widget();
+        EXPECT_EQ(box->cursor().shape(), Qt::BitmapCursor);
+        const int right = form.ScrollBox1->width();
+        hover(box, box->mapFrom(form.ScrollBox1, QPoint(right - 20, 40)));
+        EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
+        hover(box, box->mapFrom(form.ScrollBox1, QPoint(right - 40, 40)));
+        EXPECT_EQ(box->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_EQ(box->cursor().pixmap().toImage(), picture);
+        // The buttons keep the default cursor.
+        for (QWidget *b : {static_cast<QWidget *>(form.Btn_NextPage), static_cast<QWidget *>(form.Tz_BitBtn5)})
+            EXPECT_EQ(b->cursor().shape(), Qt::ArrowCursor);
+    });
+}
+
+TEST(LabelPreview, TheWheelScrollsOneIncrementOnlyWhileThePageHasTheFocus)
+{
+    Fixture f(1);
+    f.preview([&](TQV_LabelPreviewForm &form) {
+        form.activateWindow();
+        QCoreApplication::processEvents();
+        form.ScrollBox1Click(); // 100 %: taller than the window
+        QScrollBar *bar = form.ScrollBox1->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 16);
+        ASSERT_TRUE(form.ScrollBox1->hasFocus());
+        // Where the window system hands a wheel turned over the page, and
+        // over a button (which passes it on to the window).
+        QWidget *page = form.ScrollBox1->viewport();
+        wheel(page, -120);
+        EXPECT_EQ(bar->value(), bar->singleStep());
+        wheel(&form, -120);
+        EXPECT_EQ(bar->value(), 2 * bar->singleStep());
+        wheel(page, 120);
+        EXPECT_EQ(bar->value(), bar->singleStep());
+        EXPECT_EQ(bar->singleStep(), 8);
+        form.Tz_BitBtn3->setFocus();
+        ASSERT_FALSE(form.ScrollBox1->hasFocus());
+        wheel(page, -120);
+        wheel(&form, -120);
+        EXPECT_EQ(bar->value(), bar->singleStep());
+    });
+}
+
+TEST(LabelPreview, OpensLargeEnoughForTheWholePageAtItsFirstZoom)
+{
+    Fixture f(1);
+    const QRect desktop(0, 0, 1600, 1000);
+    TQV_LabelPreviewForm form(f.w);
+    form.Desktop = desktop;
+    form.SetPageCount(1);
+    // As on a desktop whose window manager does not maximize windows.
+    form.setWindowState(Qt::WindowNoState);
+    form.show();
+    EXPECT_TRUE(desktop.contains(form.frameGeometry()));
+    EXPECT_NEAR(form.frameGeometry().center().x(), desktop.center().x(), 2);
+    EXPECT_NEAR(form.frameGeometry().center().y(), desktop.center().y(), 2);
+    const QRect page = form.PageRect();
+    EXPECT_EQ(page.size(), QSize(scaled(8.27, 60), scaled(11.69, 60)));
+    const QRect client(QPoint(0, 0), form.ScrollBox1->viewport()->size());
+    EXPECT_TRUE(client.contains(page.adjusted(-1, -1, 1 + 4, 1 + 4))); // with frame and shadow
+    EXPECT_EQ(form.ScrollBox1->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form.ScrollBox1->horizontalScrollBar()->maximum(), 0);
+    // The gray page box fills the client area the scroll bars left.
+    EXPECT_EQ(form.PaintBoxSize(), client.size());
+
+    // A small desktop bounds it.
+    TQV_LabelPreviewForm small(f.w);
+    small.Desktop = QRect(0, 0, 640, 480);
+    small.setWindowState(Qt::WindowNoState);
+    small.show();
+    EXPECT_LE(small.width(), 640);
+    EXPECT_LE(small.height(), 480);
 }
