@@ -11,6 +11,9 @@ PACKAGES=(
   libsqlite3-dev fonts-nanum fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth
+  # Run-time files that the libraries only recommend: libwmf's fonts, Qt's
+  # Korean texts and window-system plugins, the fonts the tests pin.
+  fonts-urw-base35 qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core
 )
 
 missing=()
