@@ -2,6 +2,7 @@
 
 #include "designer/SingleInstance.h"
 #include "objects/QV_TextEdit.h"
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
@@ -1136,8 +1137,7 @@ bool TMainForm::ZoomPercentBoxChange()
     bool ok = false;
     const int zoom = boxZoom(&ok);
     if (!ok) {
-        plat::ShowMessage(QStringLiteral("'") + ZoomPercentBox->currentText().left(3) +
-                          QStringLiteral("' is not a valid integer value"));
+        plat::ShowMessage(plat::InvalidIntegerMessage(ZoomPercentBox->currentText().left(3)));
         ZoomPercentBox->setCurrentText(previous);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "designer/PrintFrm.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
@@ -106,7 +107,7 @@ bool parseMillimetres(const QString &text, double &value)
     bool ok = false;
     value = text.trimmed().toDouble(&ok);
     if (!ok)
-        plat::ShowMessage(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        plat::ShowMessage(plat::InvalidFloatMessage(text));
     return ok;
 }
 

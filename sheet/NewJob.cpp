@@ -33,7 +33,7 @@ double number(const plat::db::DataSet &row, const char *column)
     const QString text = row.text(QLatin1String(column));
     const std::optional<double> v = plat::StrToFloat(text);
     if (!v)
-        throw plat::ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw plat::ConvertError(plat::InvalidFloatMessage(text));
     return *v;
 }
 
@@ -67,7 +67,7 @@ plat::TColor CatalogueSheetColor(const QString &text)
     const auto read = [](const QString &t) {
         const std::optional<plat::TColor> c = plat::StringToColor(t);
         if (!c)
-            throw plat::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+            throw plat::ConvertError(plat::InvalidIntegerMessage(t));
         return *c;
     };
     const plat::TColor c = read(text);

@@ -395,7 +395,7 @@ TEST_F(MainFormPrintTest, OffsetsOfTheDialogMoveThePrint)
     answerPrint([](TPrintFrm &p) { p.TopMargin->setText(QStringLiteral("x")); });
     form->PrintBtnClick();
     EXPECT_TRUE(sink->jobs().isEmpty());
-    EXPECT_TRUE(messageShown(QStringLiteral("'x' is not a valid floating point value")));
+    EXPECT_TRUE(messageShown(QStringLiteral("'x'은(는) 올바른 실수 값이 아닙니다.")));
 }
 
 TEST_F(MainFormPrintTest, PrintingToAPdfFileWritesEveryPage)
