@@ -376,6 +376,9 @@ void TMainForm::buildMenus()
     N4 = FileMenu->addAction(QStringLiteral("불러오기"), this, [this] { N4Click(); });
     N5 = FileMenu->addAction(QStringLiteral("저장하기"), this, [this] { N5Click(); });
     N6 = FileMenu->addAction(QStringLiteral("다른 이름으로 저장하기"), this, [this] { N6Click(); });
+    N2->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    N4->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    N5->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     FileMenu->addSeparator();
     N9 = FileMenu->addAction(QStringLiteral("미리보기"), this, [this] { N9Click(); });
     N10 = FileMenu->addAction(QStringLiteral("인쇄"), this, [this] { PrintBtnClick(); });
@@ -537,6 +540,8 @@ bool TMainForm::FormClose()
 {
     QV_HistoryList1->SaveToRegistry();
     CloseAllowed = true;
+    // Typed text goes into its box (and marks the document) before asking.
+    FinishTextEdit();
     // A modified document is not closed without asking.
     if (Modified || SaveOnClose)
         SaveDocument();
@@ -620,6 +625,7 @@ void TMainForm::wheelEvent(QWheelEvent *event)
 
 void TMainForm::newBtnClick()
 {
+    FinishTextEdit();
     if (Modified) {
         LastSaveAnswer = -10;
         SaveBtnClick();
@@ -649,6 +655,7 @@ void TMainForm::newBtnClick()
 
 void TMainForm::OpenDocument(const QString &path)
 {
+    FinishTextEdit();
     if (OpenDocumentHandler)
         OpenDocumentHandler(this, path);
     EnableDocumentMenus(m_workLabel != nullptr);
@@ -661,6 +668,7 @@ void TMainForm::QV_HistoryList1Click(const QString &fileName)
 
 void TMainForm::SaveBtnClick()
 {
+    FinishTextEdit();
     AutoSaveTimer->stop();
     Saving = true;
     SaveDocument();

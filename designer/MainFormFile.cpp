@@ -104,6 +104,7 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
 
 void TMainForm::OpenBtnClick()
 {
+    FinishTextEdit();
     AutoSaveTimer->stop();
     OpenDocument();
     if (Options.AutoSaveFlag)
@@ -164,8 +165,11 @@ bool TMainForm::SaveDocumentFile()
             break;
         }
     }
-    if (saved)
+    if (saved) {
+        // What is on screen is now in the file: closing asks nothing.
+        Modified = false;
         QV_HistoryList1->AddFile(DocumentPath);
+    }
     if (!DocumentPath.isEmpty())
         setWindowTitle(captionWithPath(DocumentPath));
     return saved;
@@ -193,6 +197,10 @@ void TMainForm::AutoSaveTimerTimer()
         AutoSaveTimer->stop();
         return;
     }
+    // Never while text is typed in place: the next tick after the edit
+    // writes it.
+    if (TextEditActive())
+        return;
     setUpdatesEnabled(false);
     const QString folder = Options.AutoSaveFolder;
     QString target;
@@ -224,7 +232,10 @@ void TMainForm::OpenDocumentFile(const QString &given)
     if (Modified) {
         const int answer = plat::MessageBox(iniText(QStringLiteral("MainMessage"), QStringLiteral("FileSave")),
                                             iniText(QStringLiteral("MainMessage"), QStringLiteral("FileSaveCaption")),
-                                            plat::MB_YESNO | plat::MB_ICONQUESTION, this);
+                                            plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, this);
+        // Cancel keeps the open document as it is.
+        if (answer != plat::IDYES && answer != plat::IDNO)
+            return;
         if (answer == plat::IDYES) {
             Modified = false;
             // Saved whatever the work space holds; a save that did not
@@ -257,6 +268,8 @@ void TMainForm::OpenDocumentFile(const QString &given)
         EditingMaster = false;
         LoadPanelObjects(true);
     }
+    // The opened document is as its file has it.
+    Modified = false;
 }
 
 // ---- the document file ----------------------------------------------------
