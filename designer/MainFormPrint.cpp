@@ -32,6 +32,9 @@
 namespace {
 
 const QString kJobTitle = QStringLiteral("벨로라");
+// A merge over a list without records would print the template's own texts.
+const QString kEmptyListMessage =
+    QStringLiteral("연결된 데이터 목록에 자료가 없습니다. 인쇄할 라벨이 없습니다.");
 
 bool isDbf(const TSendDBName &name)
 {
@@ -167,6 +170,26 @@ bool TMainForm::IsDataBound()
     return false;
 }
 
+bool TMainForm::MergeListEmpty()
+{
+    IMergeCursor *data = DataListCursor();
+    if (!data || !data->IsOpen() || data->RecordCount() > 0)
+        return false;
+    std::vector<plat::GraphicControl *> objects;
+    if (EditingMaster) {
+        if (plat::ControlContainer *p = LabelPageControl->Panel(0, 0))
+            for (plat::GraphicControl *c : p->controls())
+                objects.push_back(c);
+    } else {
+        for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+            objects.push_back(c);
+    }
+    for (plat::GraphicControl *c : objects)
+        if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
+            return true;
+    return false;
+}
+
 void TMainForm::MergeCurrentRecord()
 {
     if (!m_workLabel)
@@ -274,6 +297,10 @@ void TMainForm::PreviewBtnClick()
     if (!CheckLabelChosen())
         return;
     FinishTextEdit();
+    if (IsDataBound() && MergeListEmpty()) {
+        plat::ShowMessage(kEmptyListMessage);
+        return;
+    }
     AutoSaveTimer->stop();
     TQV_WorkLabel &w = *m_workLabel;
     {
@@ -321,6 +348,8 @@ void TMainForm::PrintBtnClick()
     if (plat::printerProvider()->printerNames().isEmpty()) {
         plat::ShowMessage(
             QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
+    } else if (IsDataBound() && MergeListEmpty()) {
+        plat::ShowMessage(kEmptyListMessage);
     } else {
         RunPrintDialog();
         MergeCurrentRecord();

@@ -496,3 +496,58 @@ TEST_F(MainFormPrintTest, PreviewOfAPageJobAndPrintingFromIt)
     EXPECT_EQ(box->BoundsRect(), before);
     EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 150);
 }
+
+// A list that is open but holds no record: printing and preview say so and
+// nothing is printed (the template's own texts would fill a sheet).
+TEST_F(MainFormPrintTest, AnOpenEmptyListPrintsNothingAndSaysSo)
+{
+    const QString kEmpty = QStringLiteral("연결된 데이터 목록에 자료가 없습니다. 인쇄할 라벨이 없습니다.");
+    MemoryMergeList list({QStringLiteral("Name")}, {});
+    form->DataList = &list;
+    addGuide(QStringLiteral("Name"));
+
+    answerPrint();
+    form->PrintBtnClick();
+    EXPECT_TRUE(messageShown(kEmpty));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(sink->jobs().isEmpty());
+
+    const size_t before = script.shown().size();
+    form->PreviewBtnClick();
+    ASSERT_EQ(script.shown().size(), before + 1);
+    EXPECT_EQ(script.shown().back().text, kEmpty);
+    EXPECT_EQ(modalCount(), 0);
+
+    // A closed list takes no part: the template prints as it is.
+    list.SetOpen(false);
+    form->PrintBtnClick();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(sink->jobs().size(), 1);
+    form->DataList = nullptr;
+}
+
+// The dialog's page range ends with the records that printing uses.
+TEST_F(MainFormPrintTest, ThePageRangeEndsWithTheShorterList)
+{
+    QVector<QStringList> seven, twenty;
+    for (int i = 0; i < 7; ++i)
+        seven << QStringList{QString::number(i)};
+    for (int i = 0; i < 20; ++i)
+        twenty << QStringList{QString::number(i)};
+    MemoryMergeList data({QStringLiteral("Name")}, seven), barcode({QStringLiteral("Code")}, twenty);
+    form->DataList = &data;
+    form->BarcodeList = &barcode;
+    addGuide(QStringLiteral("Name"));
+    int pageMax = 0;
+    answerPrint([&](TPrintFrm &p) {
+        pageMax = p.Spe_pTo->MaxValue();
+        p.Rdo_Page->click();
+        p.Spe_pFrom->setValue(1);
+        p.Spe_pTo->setValue(4); // clamped to the last page of records
+    });
+    form->PrintBtnClick();
+    EXPECT_EQ(pageMax, 2); // 7 records, 6 labels a sheet
+    ASSERT_EQ(sink->jobs().size(), 1);
+    EXPECT_EQ(sink->jobs().first().pages.size(), 2);
+    form->DataList = form->BarcodeList = nullptr;
+}
