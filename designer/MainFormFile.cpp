@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
+#include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_HistoryList.h"
 #include "sheet/QV_WorkSpace.h"
@@ -410,6 +411,10 @@ bool TMainForm::ReadDocumentFile(const QString &path)
     DeleteLabelPages();
 
     makeWorkLabel(data.workLabel->TakeLabelSize());
+    // The stocks with artwork show it again, as on a new sheet.
+    const SheetPicture artwork = StockBackArtwork(m_workLabel->LabelSize()->LabelCode());
+    if (!artwork.Empty())
+        m_workLabel->SetBackImage(artwork);
     m_workLabel->SetLeft(0);
     m_workLabel->SetTop(0);
     m_workLabel->SendToBack();

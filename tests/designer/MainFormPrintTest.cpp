@@ -12,6 +12,9 @@
 #include "objects/QV_TextEdit.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
+#include "platform/ResourceBundle.h"
+#include "designer/ObjectRecord.h"
+#include "sheet/NewJob.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_LabelPreview.h"
 #include "sheet/QV_SelectPrintPage.h"
@@ -550,4 +553,50 @@ TEST_F(MainFormPrintTest, ThePageRangeEndsWithTheShorterList)
     ASSERT_EQ(sink->jobs().size(), 1);
     EXPECT_EQ(sink->jobs().first().pages.size(), 2);
     form->DataList = form->BarcodeList = nullptr;
+}
+
+// A document on a stock with artwork shows it again when opened: on the work
+// label and in the preview.
+TEST_F(MainFormPrintTest, StockArtworkComesBackWhenADocumentIsOpened)
+{
+    RegisterStreamClasses();
+    put(QStringLiteral("RESOURCE.DLL"), [] {
+        QFile f(QStringLiteral(VL_RESOURCE_DLL));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    ASSERT_TRUE(plat::ResourceBundle::open());
+    struct Close {
+        ~Close() { plat::ResourceBundle::close(); }
+    } close;
+    const QString docs = testenv::makeTempDir(QStringLiteral("artwork"));
+    for (const char *code : {"V4406", "V4407"}) {
+        SCOPED_TRACE(code);
+        const SheetPicture artwork = StockBackArtwork(QString::fromLatin1(code));
+        ASSERT_FALSE(artwork.Empty());
+        form->WorkLabel()->LabelSize()->SetLabelCode(QString::fromLatin1(code));
+        form->WorkLabel()->SetBackImage(SheetPicture());
+        const QString path = docs + QLatin1Char('/') + QLatin1String(code) + QStringLiteral(".lbl");
+        ASSERT_TRUE(form->WriteDocumentFile(path));
+        form->Modified = false;
+        form->OpenDocument(path);
+        ASSERT_EQ(form->DocumentPath, path);
+        const SheetPicture &shown = form->WorkLabel()->BackImage().Picture;
+        ASSERT_FALSE(shown.Empty());
+        EXPECT_EQ(shown.Bitmap(), artwork.Bitmap());
+
+        // On screen: the ring of the artwork is drawn on the label.
+        const QImage screen = content()->widget()->grab().toImage();
+        const QRgb ring = screen.pixel(221 + form->WorkLabel()->Left(), 221 - 150 + form->WorkLabel()->Top());
+        EXPECT_NE(ring, qRgb(255, 255, 255));
+
+        // In the preview: the page carries it.
+        QImage preview;
+        script.pushModal([&](QDialog &) { preview = form->WorkLabel()->PreviewImage->copy(); });
+        form->PreviewBtnClick();
+        ASSERT_FALSE(preview.isNull());
+        const int z = form->WorkLabel()->PreviewZoom;
+        EXPECT_NE(preview.pixel(221 * z / 100, (221 - 150) * z / 100), qRgb(255, 255, 255));
+    }
+    // Other stocks have none.
+    EXPECT_TRUE(StockBackArtwork(QStringLiteral("V3200")).Empty());
 }
