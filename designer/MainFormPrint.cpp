@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -303,6 +304,11 @@ void TMainForm::PreviewBtnClick()
     }
     AutoSaveTimer->stop();
     TQV_WorkLabel &w = *m_workLabel;
+    // The window draws nothing while the preview is open: a menu that has
+    // just closed over it is painted over first.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
     {
         UpdatesHeld held(this);
         ScrollKept scroll(QV_WorkSpace1);

@@ -19,9 +19,11 @@
 #include "sheet/QV_LabelPreview.h"
 #include "sheet/QV_SelectPrintPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -599,4 +601,31 @@ TEST_F(MainFormPrintTest, StockArtworkComesBackWhenADocumentIsOpened)
     }
     // Other stocks have none.
     EXPECT_TRUE(StockBackArtwork(QStringLiteral("V3200")).Empty());
+}
+
+// The window holds its drawing while the preview is open; what a closed menu
+// left on it is painted over before that.
+TEST_F(MainFormPrintTest, TheWindowIsPaintedBeforeThePreviewHoldsItsDrawing)
+{
+    addBox();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QWidget *central = form->centralWidget();
+    ASSERT_NE(central, nullptr);
+    central->installEventFilter(&counter);
+    form->FileMenu->popup(form->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    int paintsBeforeThePreview = -1;
+    script.pushModal([&](QDialog &) { paintsBeforeThePreview = counter.paints; });
+    counter.paints = 0;
+    form->FileMenu->hide();
+    form->N9->trigger();
+    EXPECT_GT(paintsBeforeThePreview, 0);
+    central->removeEventFilter(&counter);
 }
