@@ -162,6 +162,8 @@ TEST_F(DocumentRoutesTest, AutoSaveWaitsForTheEditToEnd)
 TEST_F(DocumentRoutesTest, AfterASaveOrAnOpenClosingAsksNothing)
 {
     typeIntoNewBox();
+    form->FinishTextEdit();
+    ASSERT_TRUE(form->Modified);
     script.push(plat::IDYES);
     form->SaveBtnClick();
     ASSERT_TRUE(QFileInfo::exists(path));
@@ -191,6 +193,7 @@ TEST_F(DocumentRoutesTest, OpeningOverAModifiedDocumentOffersCancel)
         } else {
             form->QV_HistoryList1Click(other);
         }
+        ASSERT_FALSE(script.shown().empty());
         EXPECT_EQ(script.shown().back().buttons, (QList<int>{plat::mrYes, plat::mrNo, plat::mrCancel}));
         // The document stays, with its typed text and its flag.
         EXPECT_EQ(form->DocumentPath, path);
