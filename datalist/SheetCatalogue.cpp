@@ -1,4 +1,5 @@
 #include "datalist/SheetCatalogue.h"
+#include "platform/Convert.h"
 
 #include <QLocale>
 
@@ -96,7 +97,7 @@ double number(const plat::db::DataSet &ds, const char *column)
     bool ok = false;
     const double v = QLocale::c().toDouble(text, &ok);
     if (!ok)
-        throw DbError(DbError::Kind::Conversion, QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw DbError(DbError::Kind::Conversion, plat::InvalidFloatMessage(text));
     return v;
 }
 
@@ -108,7 +109,7 @@ int integer(const plat::db::DataSet &ds, const char *column)
     bool ok = false;
     const int v = QLocale::c().toInt(text, &ok);
     if (!ok)
-        throw DbError(DbError::Kind::Conversion, QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw DbError(DbError::Kind::Conversion, plat::InvalidIntegerMessage(text));
     return v;
 }
 

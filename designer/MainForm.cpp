@@ -2,6 +2,7 @@
 
 #include "designer/SingleInstance.h"
 #include "objects/QV_TextEdit.h"
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
@@ -379,6 +380,9 @@ void TMainForm::buildMenus()
     N4 = FileMenu->addAction(QStringLiteral("불러오기"), this, [this] { N4Click(); });
     N5 = FileMenu->addAction(QStringLiteral("저장하기"), this, [this] { N5Click(); });
     N6 = FileMenu->addAction(QStringLiteral("다른 이름으로 저장하기"), this, [this] { N6Click(); });
+    N2->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    N4->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    N5->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     FileMenu->addSeparator();
     N9 = FileMenu->addAction(QStringLiteral("미리보기"), this, [this] { N9Click(); });
     N10 = FileMenu->addAction(QStringLiteral("인쇄"), this, [this] { PrintBtnClick(); });
@@ -540,6 +544,8 @@ bool TMainForm::FormClose()
 {
     QV_HistoryList1->SaveToRegistry();
     CloseAllowed = true;
+    // Typed text goes into its box (and marks the document) before asking.
+    FinishTextEdit();
     // A modified document is not closed without asking.
     if (Modified || SaveOnClose)
         SaveDocument();
@@ -623,6 +629,7 @@ void TMainForm::wheelEvent(QWheelEvent *event)
 
 void TMainForm::newBtnClick()
 {
+    FinishTextEdit();
     if (Modified) {
         LastSaveAnswer = -10;
         SaveBtnClick();
@@ -652,6 +659,7 @@ void TMainForm::newBtnClick()
 
 void TMainForm::OpenDocument(const QString &path)
 {
+    FinishTextEdit();
     if (OpenDocumentHandler)
         OpenDocumentHandler(this, path);
     EnableDocumentMenus(m_workLabel != nullptr);
@@ -664,6 +672,7 @@ void TMainForm::QV_HistoryList1Click(const QString &fileName)
 
 void TMainForm::SaveBtnClick()
 {
+    FinishTextEdit();
     AutoSaveTimer->stop();
     Saving = true;
     SaveDocument();
@@ -1142,8 +1151,7 @@ bool TMainForm::ZoomPercentBoxChange()
     bool ok = false;
     const int zoom = boxZoom(&ok);
     if (!ok) {
-        plat::ShowMessage(QStringLiteral("'") + ZoomPercentBox->currentText().left(3) +
-                          QStringLiteral("' is not a valid integer value"));
+        plat::ShowMessage(plat::InvalidIntegerMessage(ZoomPercentBox->currentText().left(3)));
         ZoomPercentBox->setCurrentText(previous);
         return false;
     }

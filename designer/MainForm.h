@@ -375,6 +375,9 @@ public:
     std::function<std::shared_ptr<plat::PrintSink>(TMainForm *, const QString &printerName)> PrintSinkFactory;
     // Whether the label to be printed is a merge template.
     bool IsDataBound();
+    // Whether a list the template's fields draw from is open but holds no
+    // record (a merge would print the template's own texts).
+    bool MergeListEmpty();
     void PreviewBtnClick();
     void N9Click() { PreviewBtnClick(); }
     void PrintBtnClick();

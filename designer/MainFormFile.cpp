@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
+#include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_HistoryList.h"
 #include "sheet/QV_WorkSpace.h"
@@ -104,6 +105,7 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
 
 void TMainForm::OpenBtnClick()
 {
+    FinishTextEdit();
     AutoSaveTimer->stop();
     OpenDocument();
     if (Options.AutoSaveFlag)
@@ -164,8 +166,11 @@ bool TMainForm::SaveDocumentFile()
             break;
         }
     }
-    if (saved)
+    if (saved) {
+        // What is on screen is now in the file: closing asks nothing.
+        Modified = false;
         QV_HistoryList1->AddFile(DocumentPath);
+    }
     if (!DocumentPath.isEmpty())
         setWindowTitle(captionWithPath(DocumentPath));
     return saved;
@@ -193,6 +198,10 @@ void TMainForm::AutoSaveTimerTimer()
         AutoSaveTimer->stop();
         return;
     }
+    // Never while text is typed in place: the next tick after the edit
+    // writes it.
+    if (TextEditActive())
+        return;
     setUpdatesEnabled(false);
     const QString folder = Options.AutoSaveFolder;
     QString target;
@@ -224,7 +233,10 @@ void TMainForm::OpenDocumentFile(const QString &given)
     if (Modified) {
         const int answer = plat::MessageBox(iniText(QStringLiteral("MainMessage"), QStringLiteral("FileSave")),
                                             iniText(QStringLiteral("MainMessage"), QStringLiteral("FileSaveCaption")),
-                                            plat::MB_YESNO | plat::MB_ICONQUESTION, this);
+                                            plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, this);
+        // Cancel keeps the open document as it is.
+        if (answer != plat::IDYES && answer != plat::IDNO)
+            return;
         if (answer == plat::IDYES) {
             Modified = false;
             // Saved whatever the work space holds; a save that did not
@@ -257,6 +269,8 @@ void TMainForm::OpenDocumentFile(const QString &given)
         EditingMaster = false;
         LoadPanelObjects(true);
     }
+    // The opened document is as its file has it.
+    Modified = false;
 }
 
 // ---- the document file ----------------------------------------------------
@@ -397,6 +411,10 @@ bool TMainForm::ReadDocumentFile(const QString &path)
     DeleteLabelPages();
 
     makeWorkLabel(data.workLabel->TakeLabelSize());
+    // The stocks with artwork show it again, as on a new sheet.
+    const SheetPicture artwork = StockBackArtwork(m_workLabel->LabelSize()->LabelCode());
+    if (!artwork.Empty())
+        m_workLabel->SetBackImage(artwork);
     m_workLabel->SetLeft(0);
     m_workLabel->SetTop(0);
     m_workLabel->SendToBack();

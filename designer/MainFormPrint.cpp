@@ -7,6 +7,7 @@
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -33,6 +35,9 @@
 namespace {
 
 const QString kJobTitle = QStringLiteral("벨로라");
+// A merge over a list without records would print the template's own texts.
+const QString kEmptyListMessage =
+    QStringLiteral("연결된 데이터 목록에 자료가 없습니다. 인쇄할 라벨이 없습니다.");
 
 bool isDbf(const TSendDBName &name)
 {
@@ -108,7 +113,7 @@ bool parseMillimetres(const QString &text, double &value)
     bool ok = false;
     value = text.trimmed().toDouble(&ok);
     if (!ok)
-        plat::ShowMessage(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        plat::ShowMessage(plat::InvalidFloatMessage(text));
     return ok;
 }
 
@@ -168,6 +173,26 @@ bool TMainForm::IsDataBound()
         if (auto *b = dynamic_cast<TQV_2DBarcode *>(c); b && !b->FieldName().isEmpty())
             return true;
     }
+    return false;
+}
+
+bool TMainForm::MergeListEmpty()
+{
+    IMergeCursor *data = DataListCursor();
+    if (!data || !data->IsOpen() || data->RecordCount() > 0)
+        return false;
+    std::vector<plat::GraphicControl *> objects;
+    if (EditingMaster) {
+        if (plat::ControlContainer *p = LabelPageControl->Panel(0, 0))
+            for (plat::GraphicControl *c : p->controls())
+                objects.push_back(c);
+    } else {
+        for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+            objects.push_back(c);
+    }
+    for (plat::GraphicControl *c : objects)
+        if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
+            return true;
     return false;
 }
 
@@ -290,8 +315,17 @@ void TMainForm::PreviewBtnClick()
     if (!CheckLabelChosen())
         return;
     FinishTextEdit();
+    if (IsDataBound() && MergeListEmpty()) {
+        plat::ShowMessage(kEmptyListMessage);
+        return;
+    }
     AutoSaveTimer->stop();
     TQV_WorkLabel &w = *m_workLabel;
+    // The window draws nothing while the preview is open: a menu that has
+    // just closed over it is painted over first.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
     {
         UpdatesHeld held(this);
         ScrollKept scroll(QV_WorkSpace1);
@@ -337,6 +371,8 @@ void TMainForm::PrintBtnClick()
     if (plat::printerProvider()->printerNames().isEmpty()) {
         plat::ShowMessage(
             QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
+    } else if (IsDataBound() && MergeListEmpty()) {
+        plat::ShowMessage(kEmptyListMessage);
     } else {
         RunPrintDialog();
         MergeCurrentRecord();

@@ -807,7 +807,8 @@ void TPrintFrm::CountDataRecords()
     auto count = [](IMergeCursor *list) { return list && list->IsOpen() ? list->RecordCount() : int64_t(0); };
     const int64_t data = count(dataList()), barcode = count(barcodeList());
     if (data > 0 || barcode > 0) {
-        RecordTotal = std::max(data, barcode);
+        // Printing ends where the shorter list ends: count by it.
+        RecordTotal = data > 0 && barcode > 0 ? std::min(data, barcode) : std::max(data, barcode);
         Spe_Page->SetMaxValue(clampToInt(pagesFor(RecordTotal, perSheet)));
         return;
     }

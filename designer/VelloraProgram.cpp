@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/PrinterList.h"
+#include "platform/QtTranslations.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/NewJob.h"
@@ -95,6 +96,7 @@ int VelloraProgramMain(int argc, char **argv)
     plat::setupFonts();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellora"));
+    plat::installQtTranslations(app);
     SetProgramFiles(QStringLiteral("Label.Dat"));
     // Documents name their objects by class.
     RegisterStreamClasses();

@@ -57,6 +57,16 @@ std::optional<int> parseInt(const QString &text)
 
 } // namespace
 
+QString InvalidIntegerMessage(const QString &text)
+{
+    return QStringLiteral("'%1'은(는) 올바른 정수 값이 아닙니다.").arg(text);
+}
+
+QString InvalidFloatMessage(const QString &text)
+{
+    return QStringLiteral("'%1'은(는) 올바른 실수 값이 아닙니다.").arg(text);
+}
+
 ConvertError::ConvertError(const QString &message)
     : std::runtime_error(message.toStdString())
 {
@@ -66,7 +76,7 @@ int StrToInt(const QString &text)
 {
     if (const auto v = parseInt(text))
         return *v;
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw ConvertError(InvalidIntegerMessage(text));
 }
 
 int StrToIntDef(const QString &text, int def)

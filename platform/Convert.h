@@ -5,8 +5,12 @@
 
 namespace plat {
 
+// Messages shown to the user for a text that is not a number.
+QString InvalidIntegerMessage(const QString &text);
+QString InvalidFloatMessage(const QString &text);
+
 // A text that is not a number of the asked kind. what() is the message shown
-// to the user ("'abc' is not a valid integer value").
+// to the user (InvalidIntegerMessage, InvalidFloatMessage).
 class ConvertError : public std::runtime_error {
 public:
     explicit ConvertError(const QString &message);

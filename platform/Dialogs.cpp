@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -100,6 +101,27 @@ QAbstractButton *addButton(QMessageBox &box, int result, bool help)
     }
 }
 
+// Gives the keyboard back to the window that had it (else to the dialog's
+// own window) when a modal run ends: without a window manager, or for a
+// dialog without a parent, nothing else would, and that window's shortcuts
+// would reach nobody.
+class ActiveWindowKept {
+public:
+    explicit ActiveWindowKept(const QWidget &dialog) : m_window(QApplication::activeWindow())
+    {
+        if (!m_window || m_window == &dialog)
+            m_window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    }
+    ~ActiveWindowKept()
+    {
+        if (m_window && m_window->isVisible() && !QApplication::activeModalWidget())
+            m_window->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 // Shows the box to the user (no script active).
 int execBox(const ShownDialog &d, QMessageBox::Icon icon, bool hasHelp, QWidget *parent)
 {
@@ -120,7 +142,10 @@ int execBox(const ShownDialog &d, QMessageBox::Icon icon, bool hasHelp, QWidget 
                 box.setEscapeButton(b);
         }
     }
-    box.exec();
+    {
+        ActiveWindowKept kept(box);
+        box.exec();
+    }
     QAbstractButton *clicked = box.clickedButton();
     for (const auto &m : map)
         if (m.first == clicked)
@@ -197,6 +222,7 @@ TModalResult runModal(QDialog &dialog)
 {
     if (g_script)
         return g_script->runModal(dialog);
+    ActiveWindowKept kept(dialog);
     const int r = dialog.exec();
     return r == QDialog::Rejected ? mrCancel : r;
 }

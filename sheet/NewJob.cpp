@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
+#include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 #include "sheet/QV_LabelBtn.h"
@@ -33,7 +34,7 @@ double number(const plat::db::DataSet &row, const char *column)
     const QString text = row.text(QLatin1String(column));
     const std::optional<double> v = plat::StrToFloat(text);
     if (!v)
-        throw plat::ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw plat::ConvertError(plat::InvalidFloatMessage(text));
     return *v;
 }
 
@@ -67,7 +68,7 @@ plat::TColor CatalogueSheetColor(const QString &text)
     const auto read = [](const QString &t) {
         const std::optional<plat::TColor> c = plat::StringToColor(t);
         if (!c)
-            throw plat::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+            throw plat::ConvertError(plat::InvalidIntegerMessage(t));
         return *c;
     };
     const plat::TColor c = read(text);
@@ -130,6 +131,18 @@ void CopyLabelSize(const TLabelSize &rec, TQV_LabelSize &t, const QString &fileL
 
 // ------------------------------------------------------------------ dialog
 
+SheetPicture StockBackArtwork(const QString &labelCode)
+{
+    SheetPicture picture;
+    const QString code = labelCode.trimmed().toUpper();
+    if (code != QLatin1String("V4406") && code != QLatin1String("V4407"))
+        return picture;
+    const QImage image = plat::ResourceBundle::picture(QStringLiteral("SHEET_") + code);
+    if (!image.isNull())
+        picture.SetBitmap(image);
+    return picture;
+}
+
 TNewJobFrm::TNewJobFrm(QWidget *parent, SheetCatalogueSource *catalogue)
     : QDialog(parent), m_catalogue(catalogue)
 {
@@ -137,6 +150,8 @@ TNewJobFrm::TNewJobFrm(QWidget *parent, SheetCatalogueSource *catalogue)
     setProperty("vlClassName", QStringLiteral("TNewJobFrm"));
     setWindowTitle(QStringLiteral("새 라벨 만들기"));
     setFixedSize(712, 456);
+    emf_1.Picture.Assign(StockBackArtwork(QStringLiteral("V4406")));
+    emf_2.Picture.Assign(StockBackArtwork(QStringLiteral("V4407")));
 
     GroupBox1 = new QGroupBox(QStringLiteral("제품코드"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -37,6 +37,11 @@ void FillLabelSizeFromRow(TLabelSize &rec, const plat::db::DataSet &row);
 // product is fileLabelKind. LabelsPerSheet, MeasureUnit and C_Code stay.
 void CopyLabelSize(const TLabelSize &rec, TQV_LabelSize &target, const QString &fileLabelKind);
 
+// Background artwork of the stocks that have one ("V4406", "V4407"): a
+// picture of RESOURCE.DLL ("SHEET_" + code); empty for other stocks or when
+// the picture is missing.
+SheetPicture StockBackArtwork(const QString &labelCode);
+
 class TNewJobFrm : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "sheet/QV_LabelPreview.h"
 
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -43,7 +44,7 @@ double parseOffset(const QString &text)
     const double v = text.trimmed().toDouble(&ok);
     if (!ok)
         throw std::runtime_error(
-            QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
+            plat::InvalidFloatMessage(text).toStdString());
     return v;
 }
 

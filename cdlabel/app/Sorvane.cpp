@@ -1,5 +1,6 @@
 // Sorvane: the CD and DVD label designer.
 #include "platform/Fonts.h"
+#include "platform/QtTranslations.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     plat::setupFonts();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    plat::installQtTranslations(app);
     SetProgramFiles(QStringLiteral("Sorvane.Dat"));
 
     QMainWindow w;

@@ -50,7 +50,7 @@ namespace {
 DbError conversionError(const QString &text, const QString &fieldName, const char *what)
 {
     return DbError(DbError::Kind::Conversion,
-                   QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(text, QLatin1String(what), fieldName));
+                   QStringLiteral("'%1'은(는) 필드 '%3'에 맞는 %2 값이 아닙니다.").arg(text, QString::fromUtf8(what), fieldName));
 }
 
 } // namespace
@@ -68,20 +68,20 @@ QVariant textToValue(const QString &text, FieldType type, const QString &fieldNa
     case FieldType::Currency: {
         const double d = QLocale::c().toDouble(t, &ok);
         if (!ok || !std::isfinite(d))
-            throw conversionError(text, fieldName, "floating point");
+            throw conversionError(text, fieldName, "실수");
         return d;
     }
     case FieldType::Short: {
         const int v = QLocale::c().toInt(t, &ok);
         if (!ok || v < -32767 || v > 32767)
-            throw conversionError(text, fieldName, "integer");
+            throw conversionError(text, fieldName, "정수");
         return v;
     }
     case FieldType::Long:
     case FieldType::AutoInc: {
         const int v = QLocale::c().toInt(t, &ok);
         if (!ok || v == INT_MIN)
-            throw conversionError(text, fieldName, "integer");
+            throw conversionError(text, fieldName, "정수");
         return v;
     }
     case FieldType::Logical:
@@ -89,17 +89,17 @@ QVariant textToValue(const QString &text, FieldType type, const QString &fieldNa
             return true;
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return false;
-        throw conversionError(text, fieldName, "boolean");
+        throw conversionError(text, fieldName, "논리");
     case FieldType::Date: {
         const QDate d = QDate::fromString(t, Qt::ISODate);
         if (!d.isValid())
-            throw conversionError(text, fieldName, "date");
+            throw conversionError(text, fieldName, "날짜");
         return d;
     }
     case FieldType::Time: {
         const QTime tm = QTime::fromString(t, Qt::ISODate);
         if (!tm.isValid())
-            throw conversionError(text, fieldName, "time");
+            throw conversionError(text, fieldName, "시간");
         return tm;
     }
     case FieldType::Timestamp: {
@@ -107,7 +107,7 @@ QVariant textToValue(const QString &text, FieldType type, const QString &fieldNa
         iso.replace(QLatin1Char(' '), QLatin1Char('T'));
         const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
         if (!dt.isValid())
-            throw conversionError(text, fieldName, "date and time");
+            throw conversionError(text, fieldName, "날짜와 시간");
         return dt;
     }
     case FieldType::Alpha:

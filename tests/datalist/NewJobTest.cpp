@@ -446,7 +446,7 @@ TEST_F(NewJob, ColourThatIsNoColourStopsTheGallery)
     plat::DialogScript script;
     auto dlg = make();
     // Once for the first node, once more when the mailing labels are selected.
-    EXPECT_EQ(messages(script), QStringList(2, QStringLiteral("'nocolour' is not a valid integer value")));
+    EXPECT_EQ(messages(script), QStringList(2, QStringLiteral("'nocolour'은(는) 올바른 정수 값이 아닙니다.")));
     // The row that failed leaves no thumbnail behind; the fill stops there.
     EXPECT_TRUE(dlg->Thumbnails().isEmpty());
     dlg->Btn_OKClick();

@@ -384,11 +384,15 @@ TEST_F(LabelDocumentTest, SaveQuestionAnswersOnClose)
     EXPECT_TRUE(form->FormClose());
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(requests.isEmpty()); // a titled document asks for no name
-    // Saving keeps the modified flag: the next save asks again.
-    EXPECT_TRUE(form->Modified);
-    script.push(plat::IDNO);
+    // Saved: the document is unmodified, so closing again asks nothing and
+    // a save writes without a question.
+    EXPECT_FALSE(form->Modified);
+    const size_t asked = script.shown().size();
+    EXPECT_TRUE(form->FormClose());
+    QFile::remove(path);
     form->SaveBtnClick();
-    EXPECT_EQ(script.pendingAnswers(), 0);
+    EXPECT_EQ(script.shown().size(), asked);
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 TEST_F(LabelDocumentTest, NewDocumentAfterTheSaveQuestion)
@@ -481,12 +485,24 @@ TEST_F(LabelDocumentTest, OpenAsksToSaveAndKeepsTheRecentFiles)
     const QString mine = doc(QStringLiteral("mine.lbl"));
     form->DocumentPath = mine;
 
-    // No: opened, and the modified flag stays set.
+    // Cancel: the open document stays as it is.
+    TQV_WorkLabel *const before = form->WorkLabel();
+    script.push(plat::IDCANCEL);
+    dialogAnswers << other;
+    form->OpenBtnClick();
+    EXPECT_EQ(script.shown().back().buttons, (QList<int>{plat::mrYes, plat::mrNo, plat::mrCancel}));
+    EXPECT_EQ(form->WorkLabel(), before);
+    EXPECT_EQ(form->DocumentPath, mine);
+    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(requests.isEmpty());
+    dialogAnswers.clear();
+
+    // No: opened unsaved; the opened document is unmodified.
     script.push(plat::IDNO);
     dialogAnswers << other;
     form->OpenBtnClick();
     EXPECT_EQ(form->DocumentPath, other);
-    EXPECT_TRUE(form->Modified);
+    EXPECT_FALSE(form->Modified);
     EXPECT_FALSE(QFileInfo::exists(mine));
     EXPECT_FALSE(requests.back().save);
     EXPECT_TRUE(form->N5->isEnabled());
@@ -494,6 +510,7 @@ TEST_F(LabelDocumentTest, OpenAsksToSaveAndKeepsTheRecentFiles)
 
     // Yes: the open document is saved first.
     form->DocumentPath = mine;
+    form->Modified = true;
     script.push(plat::IDYES);
     form->OpenDocument(other);
     EXPECT_TRUE(QFileInfo::exists(mine));

@@ -12,13 +12,18 @@
 #include "objects/QV_TextEdit.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
+#include "platform/ResourceBundle.h"
+#include "designer/ObjectRecord.h"
+#include "sheet/NewJob.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_LabelPreview.h"
 #include "sheet/QV_SelectPrintPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -395,7 +400,7 @@ TEST_F(MainFormPrintTest, OffsetsOfTheDialogMoveThePrint)
     answerPrint([](TPrintFrm &p) { p.TopMargin->setText(QStringLiteral("x")); });
     form->PrintBtnClick();
     EXPECT_TRUE(sink->jobs().isEmpty());
-    EXPECT_TRUE(messageShown(QStringLiteral("'x' is not a valid floating point value")));
+    EXPECT_TRUE(messageShown(QStringLiteral("'x'은(는) 올바른 실수 값이 아닙니다.")));
 }
 
 TEST_F(MainFormPrintTest, PrintingToAPdfFileWritesEveryPage)
@@ -495,4 +500,132 @@ TEST_F(MainFormPrintTest, PreviewOfAPageJobAndPrintingFromIt)
     EXPECT_EQ(box->Parent(), content());
     EXPECT_EQ(box->BoundsRect(), before);
     EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 150);
+}
+
+// A list that is open but holds no record: printing and preview say so and
+// nothing is printed (the template's own texts would fill a sheet).
+TEST_F(MainFormPrintTest, AnOpenEmptyListPrintsNothingAndSaysSo)
+{
+    const QString kEmpty = QStringLiteral("연결된 데이터 목록에 자료가 없습니다. 인쇄할 라벨이 없습니다.");
+    MemoryMergeList list({QStringLiteral("Name")}, {});
+    form->DataList = &list;
+    addGuide(QStringLiteral("Name"));
+
+    answerPrint();
+    form->PrintBtnClick();
+    EXPECT_TRUE(messageShown(kEmpty));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(sink->jobs().isEmpty());
+
+    const size_t before = script.shown().size();
+    form->PreviewBtnClick();
+    ASSERT_EQ(script.shown().size(), before + 1);
+    EXPECT_EQ(script.shown().back().text, kEmpty);
+    EXPECT_EQ(modalCount(), 0);
+
+    // A closed list takes no part: the template prints as it is.
+    list.SetOpen(false);
+    form->PrintBtnClick();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(sink->jobs().size(), 1);
+    form->DataList = nullptr;
+}
+
+// The dialog's page range ends with the records that printing uses.
+TEST_F(MainFormPrintTest, ThePageRangeEndsWithTheShorterList)
+{
+    QVector<QStringList> seven, twenty;
+    for (int i = 0; i < 7; ++i)
+        seven << QStringList{QString::number(i)};
+    for (int i = 0; i < 20; ++i)
+        twenty << QStringList{QString::number(i)};
+    MemoryMergeList data({QStringLiteral("Name")}, seven), barcode({QStringLiteral("Code")}, twenty);
+    form->DataList = &data;
+    form->BarcodeList = &barcode;
+    addGuide(QStringLiteral("Name"));
+    int pageMax = 0;
+    answerPrint([&](TPrintFrm &p) {
+        pageMax = p.Spe_pTo->MaxValue();
+        p.Rdo_Page->click();
+        p.Spe_pFrom->setValue(1);
+        p.Spe_pTo->setValue(4); // clamped to the last page of records
+    });
+    form->PrintBtnClick();
+    EXPECT_EQ(pageMax, 2); // 7 records, 6 labels a sheet
+    ASSERT_EQ(sink->jobs().size(), 1);
+    EXPECT_EQ(sink->jobs().first().pages.size(), 2);
+    form->DataList = form->BarcodeList = nullptr;
+}
+
+// A document on a stock with artwork shows it again when opened: on the work
+// label and in the preview.
+TEST_F(MainFormPrintTest, StockArtworkComesBackWhenADocumentIsOpened)
+{
+    RegisterStreamClasses();
+    put(QStringLiteral("RESOURCE.DLL"), [] {
+        QFile f(QStringLiteral(VL_RESOURCE_DLL));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    ASSERT_TRUE(plat::ResourceBundle::open());
+    struct Close {
+        ~Close() { plat::ResourceBundle::close(); }
+    } close;
+    const QString docs = testenv::makeTempDir(QStringLiteral("artwork"));
+    for (const char *code : {"V4406", "V4407"}) {
+        SCOPED_TRACE(code);
+        const SheetPicture artwork = StockBackArtwork(QString::fromLatin1(code));
+        ASSERT_FALSE(artwork.Empty());
+        form->WorkLabel()->LabelSize()->SetLabelCode(QString::fromLatin1(code));
+        form->WorkLabel()->SetBackImage(SheetPicture());
+        const QString path = docs + QLatin1Char('/') + QLatin1String(code) + QStringLiteral(".lbl");
+        ASSERT_TRUE(form->WriteDocumentFile(path));
+        form->Modified = false;
+        form->OpenDocument(path);
+        ASSERT_EQ(form->DocumentPath, path);
+        const SheetPicture &shown = form->WorkLabel()->BackImage().Picture;
+        ASSERT_FALSE(shown.Empty());
+        EXPECT_EQ(shown.Bitmap(), artwork.Bitmap());
+
+        // On screen: the ring of the artwork is drawn on the label.
+        const QImage screen = content()->widget()->grab().toImage();
+        const QRgb ring = screen.pixel(221 + form->WorkLabel()->Left(), 221 - 150 + form->WorkLabel()->Top());
+        EXPECT_NE(ring, qRgb(255, 255, 255));
+
+        // In the preview: the page carries it.
+        QImage preview;
+        script.pushModal([&](QDialog &) { preview = form->WorkLabel()->PreviewImage->copy(); });
+        form->PreviewBtnClick();
+        ASSERT_FALSE(preview.isNull());
+        const int z = form->WorkLabel()->PreviewZoom;
+        EXPECT_NE(preview.pixel(221 * z / 100, (221 - 150) * z / 100), qRgb(255, 255, 255));
+    }
+    // Other stocks have none.
+    EXPECT_TRUE(StockBackArtwork(QStringLiteral("V3200")).Empty());
+}
+
+// The window holds its drawing while the preview is open; what a closed menu
+// left on it is painted over before that.
+TEST_F(MainFormPrintTest, TheWindowIsPaintedBeforeThePreviewHoldsItsDrawing)
+{
+    addBox();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QWidget *central = form->centralWidget();
+    ASSERT_NE(central, nullptr);
+    central->installEventFilter(&counter);
+    form->FileMenu->popup(form->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    int paintsBeforeThePreview = -1;
+    script.pushModal([&](QDialog &) { paintsBeforeThePreview = counter.paints; });
+    counter.paints = 0;
+    form->FileMenu->hide();
+    form->N9->trigger();
+    EXPECT_GT(paintsBeforeThePreview, 0);
+    central->removeEventFilter(&counter);
 }

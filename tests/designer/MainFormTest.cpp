@@ -388,7 +388,7 @@ TEST_F(MainFormTest, TypedZoomAppliesOnEnterAndOutOfRangeIsRefused)
     typeZoom(QStringLiteral("abc"));
     pressEnter();
     EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 200);
-    EXPECT_EQ(script.shown().back().text, QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("'abc'은(는) 올바른 정수 값이 아닙니다."));
     // A list choice applies at once.
     form->ZoomPercentBox->setCurrentIndex(0);
     EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 200);

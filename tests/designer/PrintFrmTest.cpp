@@ -475,7 +475,7 @@ TEST_F(PrintFrmTest, TypedRowAndColumnAreClampedAndMoveTheStartCell)
 
 // ------------------------------------------------------------------- counts
 
-TEST_F(PrintFrmTest, MergeJobCountsTheLongerListOrTheSerialNumbers)
+TEST_F(PrintFrmTest, MergeJobCountsTheShorterListOrTheSerialNumbers)
 {
     struct Case {
         const char *name;
@@ -486,7 +486,10 @@ TEST_F(PrintFrmTest, MergeJobCountsTheLongerListOrTheSerialNumbers)
         int pageMax;
     };
     const Case cases[] = {
-        {"both lists", 25, 30, true, 0, 0, 99, 30, 3},
+        // Printing stops where the shorter list ends.
+        {"both lists: the shorter", 25, 31, true, 0, 0, 99, 25, 3},
+        {"both lists: the shorter second", 40, 12, true, 0, 0, 99, 12, 2},
+        {"an empty list beside a full one", 0, 12, true, 0, 0, 99, 12, 2},
         {"data list", 7, -1, true, 0, 0, 99, 7, 1},
         {"barcode list", -1, 21, true, 0, 0, 99, 21, 3},
         {"serial up", -1, -1, true, 1, 25, 1, 25, 3},

@@ -28,7 +28,7 @@ TEST(ConvertTest, StrToIntRejectsOtherTexts)
         plat::StrToInt(QStringLiteral("abc"));
         FAIL();
     } catch (const plat::ConvertError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'abc' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("'abc'은(는) 올바른 정수 값이 아닙니다."));
     }
 }
 

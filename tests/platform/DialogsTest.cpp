@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -265,4 +266,33 @@ TEST(Dialogs, RealModalRunMapsRejectToCancel)
     EXPECT_EQ(runModal(dlg), mrCancel);
     QTimer::singleShot(0, &dlg, [&] { dlg.accept(); });
     EXPECT_EQ(runModal(dlg), mrOk);
+}
+
+// A modal run closed with Esc gives the keyboard back to the window that had
+// it, also for a dialog without a parent, so that window's keys work again.
+TEST(Dialogs, TheActiveWindowIsActiveAgainAfterAModalRun)
+{
+    ASSERT_EQ(DialogScript::active(), nullptr);
+    QWidget main;
+    main.resize(200, 100);
+    main.show();
+    main.activateWindow();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != &main; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+
+    for (bool parented : {false, true}) {
+        SCOPED_TRACE(parented ? "child dialog" : "dialog without parent");
+        QDialog dialog(parented ? &main : nullptr);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.activateWindow();
+            QApplication::processEvents();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dialog, &esc);
+        });
+        EXPECT_EQ(runModal(dialog), mrCancel);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+    }
 }

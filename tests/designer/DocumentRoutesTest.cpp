@@ -1,0 +1,226 @@
+// The document commands end an in-place text edit before they act, and keep
+// the modified flag true to what is in the file.
+#include "MainFormTestUtil.h"
+
+#include "common/TestEnv.h"
+#include "designer/ObjectRecord.h"
+#include "platform/IniFile.h"
+#include "objects/QV_TextEdit.h"
+#include "sheet/QV_HistoryList.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace mainformtest;
+
+namespace {
+
+const QString kTyped = QStringLiteral("입력한 글");
+
+class DocumentRoutesTest : public ShownMainFormTest {
+protected:
+    void SetUp() override
+    {
+        ShownMainFormTest::SetUp();
+        RegisterStreamClasses(); // as the program does at start
+        // The window has written its own keys already: add the file keys.
+        plat::IniFile ini = plat::IniFile::forProgramFile(IniFileName);
+        ini.writeString(QStringLiteral("OpenSave"), QStringLiteral("FileExe"), QStringLiteral("lbl"));
+        ini.writeString(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"), QStringLiteral("Labels (*.lbl)|*.lbl"));
+        docs = testenv::makeTempDir(QStringLiteral("routes"));
+        form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &) {
+            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        };
+        // Another document to open, and the open one's name.
+        other = docs + QStringLiteral("/other.lbl");
+        ASSERT_TRUE(form->WriteDocumentFile(other));
+        path = docs + QStringLiteral("/mine.lbl");
+        form->DocumentPath = path;
+        form->Modified = false;
+    }
+    // A new text box with text typed into its open edit.
+    void typeIntoNewBox()
+    {
+        form->CreateTextBox(QPoint(30, 20), QPoint(130, 80));
+        QPlainTextEdit *memo = form->TextEditMemo();
+        ASSERT_NE(memo, nullptr);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, kTyped);
+        QCoreApplication::sendEvent(memo, &e);
+        ASSERT_EQ(memo->toPlainText(), kTyped);
+        ASSERT_FALSE(form->Modified); // marked when the edit ends
+    }
+    // The lines of the text boxes of the label a file opens with.
+    static QStringList savedTexts(const QString &file)
+    {
+        if (!QFileInfo::exists(file))
+            return {};
+        TMainForm reader;
+        reader.OpenDocument(file);
+        QStringList texts;
+        for (plat::GraphicControl *c : reader.WorkSpace->Content()->controls())
+            if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
+                texts << b->WWFMemo().join(QLatin1Char('\n'));
+        return texts;
+    }
+    void expectSavedWithTheText()
+    {
+        EXPECT_FALSE(form->TextEditActive());
+        EXPECT_EQ(savedTexts(path), QStringList{kTyped});
+        EXPECT_EQ(script.defaultedCount(), 0);
+    }
+
+    QString docs, other, path;
+    QStringList dialogAnswers;
+};
+
+} // namespace
+
+TEST_F(DocumentRoutesTest, SaveButtonEndsTheEditFirst)
+{
+    typeIntoNewBox();
+    script.push(plat::IDYES);
+    form->ToolButton(QStringLiteral("SaveBtn"))->click();
+    expectSavedWithTheText();
+    EXPECT_FALSE(form->Modified);
+}
+
+TEST_F(DocumentRoutesTest, SaveMenuItemEndsTheEditFirst)
+{
+    typeIntoNewBox();
+    script.push(plat::IDYES);
+    form->N5->trigger();
+    expectSavedWithTheText();
+}
+
+TEST_F(DocumentRoutesTest, SaveAsEndsTheEditFirst)
+{
+    typeIntoNewBox();
+    dialogAnswers << path;
+    form->N6->trigger();
+    expectSavedWithTheText();
+}
+
+TEST_F(DocumentRoutesTest, ClosingWithYesEndsTheEditFirst)
+{
+    typeIntoNewBox();
+    script.push(plat::IDYES);
+    EXPECT_TRUE(form->close());
+    expectSavedWithTheText();
+}
+
+TEST_F(DocumentRoutesTest, NewDocumentEndsTheEditFirst)
+{
+    typeIntoNewBox();
+    script.push(plat::IDYES);
+    form->N2->trigger();
+    expectSavedWithTheText();
+    EXPECT_TRUE(form->DocumentPath.isEmpty()); // the new sheet
+}
+
+TEST_F(DocumentRoutesTest, OpenEndsTheEditFirst)
+{
+    typeIntoNewBox();
+    script.push(plat::IDYES);
+    dialogAnswers << other;
+    form->ToolButton(QStringLiteral("OpenBtn"))->click();
+    expectSavedWithTheText();
+    EXPECT_EQ(form->DocumentPath, other);
+}
+
+TEST_F(DocumentRoutesTest, RecentFilesEntryEndsTheEditFirst)
+{
+    typeIntoNewBox();
+    script.push(plat::IDYES);
+    form->QV_HistoryList1Click(other);
+    expectSavedWithTheText();
+    EXPECT_EQ(form->DocumentPath, other);
+}
+
+// The auto-save never writes while text is typed in place (a file without
+// the text would stand for the document); the tick after the edit does.
+TEST_F(DocumentRoutesTest, AutoSaveWaitsForTheEditToEnd)
+{
+    form->Options.AutoSaveFlag = true;
+    form->Options.AutoSaveFolder = docs;
+    typeIntoNewBox();
+    form->AutoSaveTimerTimer();
+    EXPECT_TRUE(form->TextEditActive());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(form->TextEditMemo()->toPlainText(), kTyped);
+
+    form->FinishTextEdit();
+    form->AutoSaveTimerTimer();
+    expectSavedWithTheText();
+}
+
+// ---- the modified flag ----------------------------------------------------------
+
+TEST_F(DocumentRoutesTest, AfterASaveOrAnOpenClosingAsksNothing)
+{
+    typeIntoNewBox();
+    form->FinishTextEdit();
+    ASSERT_TRUE(form->Modified);
+    script.push(plat::IDYES);
+    form->SaveBtnClick();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(form->Modified);
+    size_t asked = script.shown().size();
+    EXPECT_TRUE(form->FormClose());
+    EXPECT_EQ(script.shown().size(), asked);
+
+    form->OpenDocument(other);
+    EXPECT_EQ(form->DocumentPath, other);
+    EXPECT_FALSE(form->Modified);
+    asked = script.shown().size();
+    EXPECT_TRUE(form->FormClose());
+    EXPECT_EQ(script.shown().size(), asked);
+}
+
+TEST_F(DocumentRoutesTest, OpeningOverAModifiedDocumentOffersCancel)
+{
+    typeIntoNewBox();
+    for (int route = 0; route < 2; ++route) {
+        SCOPED_TRACE(route == 0 ? "open command" : "recent files");
+        script.push(plat::IDCANCEL);
+        if (route == 0) {
+            dialogAnswers << other;
+            form->N4->trigger();
+            dialogAnswers.clear();
+        } else {
+            form->QV_HistoryList1Click(other);
+        }
+        ASSERT_FALSE(script.shown().empty());
+        EXPECT_EQ(script.shown().back().buttons, (QList<int>{plat::mrYes, plat::mrNo, plat::mrCancel}));
+        // The document stays, with its typed text and its flag.
+        EXPECT_EQ(form->DocumentPath, path);
+        EXPECT_TRUE(form->Modified);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        QStringList texts;
+        for (plat::GraphicControl *c : content()->controls())
+            if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
+                texts << b->WWFMemo().join(QLatin1Char('\n'));
+        EXPECT_EQ(texts, QStringList{kTyped});
+    }
+}
+
+// ---- keys ------------------------------------------------------------------------
+
+TEST_F(DocumentRoutesTest, FileCommandsHaveTheirKeys)
+{
+    const struct {
+        QAction *action;
+        const char *keys;
+    } cases[] = {
+        {form->N2, "Ctrl+N"}, {form->N4, "Ctrl+O"}, {form->N5, "Ctrl+S"}, {form->N10, "Ctrl+P"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(c.action->shortcut(), QKeySequence(QString::fromLatin1(c.keys)));
+        // Reachable wherever the focus is in the window.
+        EXPECT_EQ(c.action->shortcutContext(), Qt::WindowShortcut);
+    }
+}
