@@ -178,8 +178,10 @@ bool TMainForm::IsDataBound()
 
 bool TMainForm::MergeListEmpty()
 {
-    IMergeCursor *data = DataListCursor();
-    if (!data || !data->IsOpen() || data->RecordCount() > 0)
+    const auto empty = [](IMergeCursor *list) { return list && list->IsOpen() && list->RecordCount() == 0; };
+    const bool dataEmpty = empty(DataListCursor());
+    const bool codesEmpty = empty(BarcodeListCursor());
+    if (!dataEmpty && !codesEmpty)
         return false;
     std::vector<plat::GraphicControl *> objects;
     if (EditingMaster) {
@@ -190,9 +192,14 @@ bool TMainForm::MergeListEmpty()
         for (plat::GraphicControl *c : WorkSpace->Content()->controls())
             objects.push_back(c);
     }
-    for (plat::GraphicControl *c : objects)
-        if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
+    for (plat::GraphicControl *c : objects) {
+        if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); dataEmpty && g && !g->FieldName().isEmpty())
             return true;
+        if (auto *b = dynamic_cast<TQV_Barcode *>(c); codesEmpty && b && !b->FieldName().isEmpty())
+            return true;
+        if (auto *b = dynamic_cast<TQV_2DBarcode *>(c); codesEmpty && b && !b->FieldName().isEmpty())
+            return true;
+    }
     return false;
 }
 

@@ -56,14 +56,12 @@ Tbarcode2Frm::Tbarcode2Frm(QWidget *parent)
     GroupBox4 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox4"), QStringLiteral("바코드색상 설정"), QRect(8, 122, 394, 84));
     Lbl_BarColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label1"), QStringLiteral("바 색"), QRect(12, 22, 56, 22));
     Lbl_BarColor->setFlat(true);
-    BarColorBtn = new ColorSwatch(GroupBox4, plat::clBlack);
-    BarColorBtn->setObjectName(QStringLiteral("BarColorBtn"));
-    BarColorBtn->setGeometry(70, 22, 40, 22);
+    BarColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BarColorBtn"), QRect(70, 22, 40, 22));
+    BarColorBtn->setColor(plat::clBlack);
     Lbl_BgColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label2"), QStringLiteral("배경 색"), QRect(120, 22, 60, 22));
     Lbl_BgColor->setFlat(true);
-    BgColorBtn = new ColorSwatch(GroupBox4, plat::clWhite);
-    BgColorBtn->setObjectName(QStringLiteral("BgColorBtn"));
-    BgColorBtn->setGeometry(182, 22, 40, 22);
+    BgColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BgColorBtn"), QRect(182, 22, 40, 22));
+    BgColorBtn->setColor(plat::clWhite);
     Chk_Autosize = MakeFormControl<QCheckBox>(GroupBox4, QStringLiteral("Chk_Autosize"), QStringLiteral("크기 자동 조절"), QRect(12, 52, 150, 20));
     Chk_Autosize->setChecked(true);
     Chk_Transe = MakeFormControl<QCheckBox>(GroupBox4, QStringLiteral("Chk_Transe"), QStringLiteral("배경색 투명하게"), QRect(170, 52, 180, 20));

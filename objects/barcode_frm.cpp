@@ -94,14 +94,12 @@ TbarcodeFrm::TbarcodeFrm(QWidget *parent)
     GroupBox4 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox4"), QStringLiteral("바코드 색상 설정"), QRect(8, 276, 440, 84));
     Lbl_BarColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label2"), QStringLiteral("바 색"), QRect(12, 22, 60, 22));
     Lbl_BarColor->setFlat(true);
-    BarColorBtn = new ColorSwatch(GroupBox4, plat::clBlack);
-    BarColorBtn->setObjectName(QStringLiteral("BarColorBtn"));
-    BarColorBtn->setGeometry(76, 22, 40, 22);
+    BarColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BarColorBtn"), QRect(76, 22, 40, 22));
+    BarColorBtn->setColor(plat::clBlack);
     Lbl_BgColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label3"), QStringLiteral("배경 색"), QRect(130, 22, 60, 22));
     Lbl_BgColor->setFlat(true);
-    BgColorBtn = new ColorSwatch(GroupBox4, plat::clWhite);
-    BgColorBtn->setObjectName(QStringLiteral("BgColorBtn"));
-    BgColorBtn->setGeometry(194, 22, 40, 22);
+    BgColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BgColorBtn"), QRect(194, 22, 40, 22));
+    BgColorBtn->setColor(plat::clWhite);
     Chk_Transe = MakeFormControl<QCheckBox>(GroupBox4, QStringLiteral("Chk_Transe"), QStringLiteral("배경색 투명하게"), QRect(250, 22, 180, 20));
     BitBtn1 = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("BitBtn1"), QStringLiteral("※ 바코드 색상조합시 주의할 점"), QRect(12, 52, 416, 24));
     BitBtn1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));

@@ -7,6 +7,7 @@
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
+#include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
@@ -529,6 +530,23 @@ TEST_F(MainFormPrintTest, AnOpenEmptyListPrintsNothingAndSaysSo)
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(sink->jobs().size(), 1);
     form->DataList = nullptr;
+}
+
+// A bound barcode over an open but empty barcode list prints nothing either.
+TEST_F(MainFormPrintTest, AnOpenEmptyBarcodeListPrintsNothingAndSaysSo)
+{
+    MemoryMergeList codes({QStringLiteral("Code")}, {});
+    form->BarcodeList = &codes;
+    auto *code = new TQV_Barcode(form.get());
+    code->SetParent(content());
+    code->SetBounds(10, 10, 120, 40);
+    code->SetFieldName(QStringLiteral("Code"));
+    answerPrint();
+    form->PrintBtnClick();
+    EXPECT_TRUE(messageShown(QStringLiteral("연결된 데이터 목록에 자료가 없습니다. 인쇄할 라벨이 없습니다.")));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(sink->jobs().isEmpty());
+    form->BarcodeList = nullptr;
 }
 
 // The dialog's page range ends with the records that printing uses.
