@@ -159,7 +159,7 @@ ListData readDBase(const QString &path)
     const int count = DBFGetRecordCount(dbf.h);
     // Text is read as bytes first: the file is UTF-8 only when all of it is.
     QVector<QVector<QByteArray>> raw;
-    bool utf8 = true;
+    bool utf8 = true, high = false;
     for (int r = 0; r < count; ++r) {
         if (DBFIsRecordDeleted(dbf.h, r))
             continue;
@@ -191,12 +191,16 @@ ListData readDBase(const QString &path)
             default:
                 texts[i] = bytes;
                 utf8 = utf8 && plat::isValidUtf8(bytes);
+                for (const char ch : bytes)
+                    high = high || uchar(ch) >= 0x80;
             }
         }
         raw.append(texts);
         d.rows.append(row);
         d.places.append(r);
     }
+    utf8 = utf8 && high;
+    d.utf8Text = utf8;
     for (int r = 0; r < d.rows.size(); ++r)
         for (int i = 0; i < n; ++i)
             if (!raw[r][i].isEmpty())
@@ -213,17 +217,7 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
     // What the file holds now: only fields that differ from it are written.
     const ListData before = readDBase(data.file);
-    const bool utf8Text = [&] {
-        // Text goes back in the file's own encoding: UTF-8 when it reads as UTF-8 throughout.
-        QFile f(data.file);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray all = f.readAll();
-        bool high = false;
-        for (const char c : all)
-            high = high || (uchar(c) >= 0x80 && uchar(c) != 0xFF);
-        return high && plat::isValidUtf8(all);
-    }();
+    const bool utf8Text = before.utf8Text;
 
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())

@@ -17,9 +17,9 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
     for (int i : shown)
         rows.append(data.rows[i]);
     QVector<FieldDef> fields = data.fields;
+    setContents(std::move(fields), std::move(rows));
     data_ = std::move(data);
     shown_ = shown;
-    setContents(std::move(fields), std::move(rows));
 }
 
 void ListDataSet::close()
