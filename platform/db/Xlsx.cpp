@@ -208,14 +208,27 @@ struct RowSpan {
     QVector<CellSpan> cells;
 };
 
+// The cells of one sheet row that hold a value, in column order.
+struct DataRow {
+    int row = 0;
+    QVector<QPair<int, Cell>> cells;
+    Cell at(int col) const
+    {
+        for (const auto &c : cells)
+            if (c.first == col)
+                return c.second;
+        return {};
+    }
+};
+
 struct Sheet {
-    QMap<int, QMap<int, Cell>> cells; // row -> column -> cell
+    QVector<DataRow> cells; // rows with values, in row order
     QVector<RowSpan> rows;
     qsizetype sheetDataStart = -1, sheetDataTagEnd = -1, sheetDataEnd = -1;
 };
 
 // Reads the cells of a sheet part, with where each row and cell stands in it.
-Sheet parseSheet(const QString &xml, const QStringList &shared, const QString &path)
+Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QString &path)
 {
     Sheet sh;
     QXmlStreamReader x(xml);
@@ -234,7 +247,8 @@ Sheet parseSheet(const QString &xml, const QStringList &shared, const QString &p
             } else if (x.name() == QLatin1String("row")) {
                 RowSpan r;
                 bool ok = false;
-                const int n = x.attributes().value(QLatin1String("r")).toInt(&ok);
+                const QXmlStreamAttributes attrs = x.attributes();
+                const int n = attrs.value(QLatin1String("r")).toInt(&ok);
                 r.row = ok && n >= 1 && n <= 1048576 ? n - 1 : nextRow;
                 if (!sh.rows.isEmpty() && r.row <= sh.rows.last().row)
                     damaged(path, QStringLiteral("행 순서"));
@@ -248,13 +262,16 @@ Sheet parseSheet(const QString &xml, const QStringList &shared, const QString &p
                 CellSpan cs;
                 cs.start = tokStart;
                 int c = nextCol, r = row->row;
-                const QStringView ref = x.attributes().value(QLatin1String("r"));
+                const QXmlStreamAttributes attrs = x.attributes();
+                const QStringView ref = attrs.value(QLatin1String("r"));
                 if (!ref.isEmpty() && !cellPlace(ref, c, r))
                     damaged(path, QStringLiteral("셀 이름"));
+                if (!row->cells.isEmpty() && c <= row->cells.last().col)
+                    damaged(path, QStringLiteral("열 순서"));
                 cs.col = c;
                 nextCol = c + 1;
-                cs.style = x.attributes().value(QLatin1String("s")).toString();
-                const QString t = x.attributes().value(QLatin1String("t")).toString();
+                cs.style = attrs.value(QLatin1String("s")).toString();
+                const QStringView t = attrs.value(QLatin1String("t"));
                 QString v, inlineText;
                 bool hasV = false, hasInline = false;
                 int depth = 1;
@@ -307,8 +324,11 @@ Sheet parseSheet(const QString &xml, const QStringList &shared, const QString &p
                 }
                 if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
                     cell.kind = Cell::Kind::Empty;
-                if (cell.kind != Cell::Kind::Empty)
-                    sh.cells[r][c] = cell;
+                if (cell.kind != Cell::Kind::Empty) {
+                    if (sh.cells.isEmpty() || sh.cells.last().row != row->row)
+                        sh.cells.append(DataRow{row->row, {}});
+                    sh.cells.last().cells.append({c, cell});
+                }
             }
         } else if (tok == QXmlStreamReader::EndElement) {
             if (x.name() == QLatin1String("row") && row) {
@@ -353,8 +373,9 @@ Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
             continue;
         Opened o;
         o.ref = s;
-        o.xml = QString::fromUtf8(zip.read(s.part));
-        o.sheet = parseSheet(o.xml, sharedStrings(zip, path), path);
+        const QByteArray bytes = zip.read(s.part);
+        o.sheet = parseSheet(bytes, sharedStrings(zip, path), path);
+        o.xml = QString::fromUtf8(bytes);
         return o;
     }
     throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
@@ -372,17 +393,22 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
         return d;
     }
     int first = INT_MAX, last = -1;
-    for (const auto &r : sh.cells) {
-        first = std::min(first, r.firstKey());
-        last = std::max(last, r.lastKey());
+    for (const DataRow &r : sh.cells) {
+        first = std::min(first, r.cells.first().first);
+        last = std::max(last, r.cells.last().first);
     }
     if (last - first >= 16384)
         damaged(path, QStringLiteral("열 수"));
-    const int headerRow = sh.cells.firstKey();
-    const QMap<int, Cell> &header = sh.cells.first();
+    const int width = last - first + 1;
+    // What each column holds below the names: numbers, true/false, text.
+    QVector<int> kinds(width, 0);
+    for (int k = 1; k < sh.cells.size(); ++k)
+        for (const auto &c : sh.cells[k].cells)
+            kinds[c.first - first] |= c.second.kind == Cell::Kind::Number ? 1 : c.second.kind == Cell::Kind::Bool ? 2 : 4;
+    const DataRow &header = sh.cells.first();
     QSet<QString> seen;
     for (int c = first; c <= last; ++c) {
-        const Cell cell = header.value(c);
+        const Cell cell = header.at(c);
         QString name = cell.kind == Cell::Kind::Text ? cell.text.trimmed()
                        : cell.kind == Cell::Kind::Empty ? QString() : numberText(cell.number);
         if (name.isEmpty())
@@ -392,30 +418,24 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
             unique = name + QString::number(k);
         seen.insert(unique.toUpper());
         // A column whose cells are all numbers (or all true/false) is of that type.
-        bool numbers = false, bools = false, texts = false;
-        for (auto it = std::next(sh.cells.constFind(headerRow)); it != sh.cells.constEnd(); ++it) {
-            const auto k = it.value().value(c).kind;
-            numbers = numbers || k == Cell::Kind::Number;
-            bools = bools || k == Cell::Kind::Bool;
-            texts = texts || k == Cell::Kind::Text;
-        }
         FieldDef f{unique, FieldType::Alpha, 255};
-        if (numbers && !bools && !texts)
+        if (kinds[c - first] == 1)
             f = {unique, FieldType::Number, 0};
-        else if (bools && !numbers && !texts)
+        else if (kinds[c - first] == 2)
             f = {unique, FieldType::Logical, 0};
         d.fields.append(f);
         d.columns.append(c);
     }
-    const int lastRow = sh.cells.lastKey();
+    const int headerRow = header.row;
+    const int lastRow = sh.cells.last().row;
+    d.rows.reserve(lastRow - headerRow);
+    int k = 1;
     for (int r = headerRow + 1; r <= lastRow; ++r) {
         Row row(d.fields.size());
-        const auto it = sh.cells.constFind(r);
-        if (it != sh.cells.constEnd()) {
-            for (int i = 0; i < d.fields.size(); ++i) {
-                const Cell cell = it.value().value(d.columns[i]);
-                if (cell.kind == Cell::Kind::Empty)
-                    continue;
+        if (k < sh.cells.size() && sh.cells[k].row == r) {
+            for (const auto &c : sh.cells[k].cells) {
+                const int i = c.first - first;
+                const Cell &cell = c.second;
                 switch (d.fields[i].type) {
                 case FieldType::Number: row[i] = cell.number; break;
                 case FieldType::Logical: row[i] = cell.number != 0; break;
@@ -425,6 +445,7 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
                                                              : numberText(cell.number);
                 }
             }
+            ++k;
         }
         d.rows.append(row);
         d.places.append(r);
@@ -532,7 +553,7 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         sh.sheetDataEnd = sh.sheetDataStart + 11;
     }
     QVector<qint64> newPlaces;
-    int nextRow = before.places.isEmpty() ? (sh.cells.isEmpty() ? 1 : sh.cells.firstKey() + 1)
+    int nextRow = before.places.isEmpty() ? (sh.cells.isEmpty() ? 1 : sh.cells.first().row + 1)
                                           : int(before.places.last()) + 1;
     for (int idx : changed) {
         if (idx < 0 || idx >= data.rows.size())

@@ -345,6 +345,17 @@ TEST(Xlsx, WritesOnlyTheCellsOfItsSheet)
     EXPECT_EQ(zipEntry(path, "xl/sharedStrings.xml"), shared);
     EXPECT_EQ(zipEntry(path, "xl/styles.xml"), styles);
     EXPECT_EQ(readList(path, QStringLiteral("Other$")).fields[0].name, QStringLiteral("untouched"));
+
+    // Edits after rows holding Korean text written by us land in their place.
+    ListData again = readList(path, QStringLiteral("명단$"));
+    again.rows[3][0] = QStringLiteral("고친 사람");
+    again.rows[2][1] = QStringLiteral("우편");
+    writeListRows(again, {2, 3});
+    const ListData last = readList(path, QStringLiteral("명단$"));
+    EXPECT_EQ(texts(last, 0), (QStringList{QString(), QStringLiteral("Kim \"Q\" <O'Neil> & co"), QStringLiteral("이순신"),
+                                           QStringLiteral("고친 사람")}));
+    EXPECT_EQ(last.rows[2][1].toString(), QStringLiteral("우편"));
+    EXPECT_EQ(last.rows[1][1].toString(), QStringLiteral("135-<&>\""));
 }
 
 TEST(Xlsx, EmptyListGetsItsFirstRecordBelowTheNames)
