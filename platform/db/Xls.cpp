@@ -3,6 +3,7 @@
 #include "platform/db/ListFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <freexl.h>
@@ -148,23 +149,34 @@ ListData readXls(const QString &path, const QString &sheet)
         d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
         return d;
     }
-    const unsigned short ncols = cols; // freexl counts from 0 up to the last
-    QVector<QVector<C>> data;
+    // freexl gives the sheet's row and column counts.
+    if (rows == 0 || cols == 0) {
+        d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
+        return d;
+    }
+    const unsigned short ncols = cols - 1; // the last column
+    // A sheet may not claim far more cells than its file could hold.
+    if (quint64(rows) * (quint64(ncols) + 1) > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
+        damaged(path, QStringLiteral("시트 크기"));
+    // First pass: the last row with a value and what each column holds.
     unsigned lastRow = 0;
-    for (unsigned r = 0; r <= rows; ++r) {
-        QVector<C> line(ncols + 1);
-        bool any = false;
+    QVector<int> kinds(ncols + 1, 0);
+    QVector<C> header(ncols + 1);
+    for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c <= ncols; ++c) {
-            line[c] = cell(r, c);
-            any = any || line[c].kind != 0;
-        }
-        if (any)
+            C v = cell(r, c);
+            if (v.kind == 0)
+                continue;
             lastRow = r;
-        data.append(line);
+            if (r == 0)
+                header[c] = v;
+            else
+                kinds[c] |= v.kind;
+        }
     }
     QSet<QString> seen;
     for (int c = 0; c <= ncols; ++c) {
-        const C &h = data[0][c];
+        const C &h = header[c];
         QString name = h.kind == 1 ? h.text.trimmed() : h.kind == 2 ? numberText(h.number) : QString();
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
@@ -172,18 +184,13 @@ ListData readXls(const QString &path, const QString &sheet)
         for (int k = 1; seen.contains(unique.toUpper()); ++k)
             unique = name + QString::number(k);
         seen.insert(unique.toUpper());
-        bool numbers = false, texts = false;
-        for (unsigned r = 1; r <= lastRow; ++r) {
-            numbers = numbers || data[r][c].kind == 2;
-            texts = texts || data[r][c].kind == 1;
-        }
-        d.fields.append(numbers && !texts ? FieldDef{unique, FieldType::Number, 0} : FieldDef{unique, FieldType::Alpha, 255});
+        d.fields.append(kinds[c] == 2 ? FieldDef{unique, FieldType::Number, 0} : FieldDef{unique, FieldType::Alpha, 255});
         d.columns.append(c);
     }
     for (unsigned r = 1; r <= lastRow; ++r) {
         Row row(d.fields.size());
-        for (int c = 0; c <= ncols; ++c) {
-            const C &v = data[r][c];
+        for (unsigned short c = 0; c <= ncols; ++c) {
+            const C v = cell(r, c);
             if (v.kind == 0)
                 continue;
             if (d.fields[c].type == FieldType::Number)

@@ -4,6 +4,7 @@
 #include "platform/db/ListCondition.h"
 
 #include "common/TestEnv.h"
+#include "common/XlsFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,11 @@ TEST(FuzzSeeds, WrittenWhenAsked)
         worksheet_write_boolean(ws, 2, 2, 1, nullptr);
         workbook_close(wb);
     }
+    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/list.xls")),
+                       testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
+                                              {{QStringLiteral("NAME"), QStringLiteral("AGE")},
+                                               {QStringLiteral("홍길동"), 31.0},
+                                               {QVariant(), 2.5}}}}));
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
                        plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf8.txt")), "\xEF\xBB\xBFNAME,ZIP,\r\na,1,x\r\n");

@@ -3,6 +3,7 @@
 #include "platform/db/ListFile.h"
 
 #include "common/TestEnv.h"
+#include "common/XlsFixture.h"
 
 #include <QDate>
 #include <QFile>
@@ -466,3 +467,34 @@ TEST(ListDataSet, ConditionsOutsideTheGrammarLeaveTheSetClosed)
     }
 }
 
+
+// ---- .xls (built byte by byte: there is no writer yet)
+
+TEST(Xls, ReadsSheetsOfAHandBuiltWorkbook)
+{
+    const QString path = dir() + QStringLiteral("/list.xls");
+    testenv::writeFile(path, testenv::xlsWorkbook(
+                                 {{QStringLiteral("명단"),
+                                   {{QStringLiteral("NAME"), QStringLiteral("ZIP"), QStringLiteral("AGE")},
+                                    {QStringLiteral("홍길동"), QStringLiteral("110-061"), 31.0},
+                                    {QStringLiteral("Kim \"Q\""), QVariant(), 45.5}}},
+                                  {QStringLiteral("빈시트"), {{QStringLiteral("A")}}}}));
+    EXPECT_EQ(listTables(path), (QStringList{QStringLiteral("명단$"), QStringLiteral("빈시트$")}));
+    const ListData d = readList(path, QStringLiteral("명단$"));
+    ASSERT_EQ(d.fields.size(), 3);
+    EXPECT_EQ(d.fields[0].name, QStringLiteral("NAME"));
+    EXPECT_EQ(d.fields[2].type, FieldType::Number);
+    EXPECT_EQ(texts(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("Kim \"Q\"")}));
+    EXPECT_EQ(texts(d, 1), (QStringList{QStringLiteral("110-061"), QString()}));
+    EXPECT_EQ(d.rows[1][2].toDouble(), 45.5);
+    const ListData empty = readList(path, QStringLiteral("빈시트$"));
+    EXPECT_EQ(empty.fields.size(), 1);
+    EXPECT_EQ(empty.rows.size(), 0);
+
+    // Edits cannot be written yet: refused, the workbook unchanged.
+    const QByteArray before = fileBytes(path);
+    ListData edit = d;
+    edit.rows[0][0] = QStringLiteral("x");
+    EXPECT_THROW(writeListRows(edit, {0}), DbError);
+    EXPECT_EQ(fileBytes(path), before);
+}
