@@ -188,6 +188,14 @@ QString importCommaText(const QString &path)
                 r[i] = line[i];
         t.rows.append(r);
     }
+    // Each value must fit its 50-byte field (as the table stores it).
+    for (int r = 0; r < t.rows.size(); ++r)
+        for (int i = 0; i < t.fields.size(); ++i)
+            if (t.rows[r][i].isValid() && plat::encodeAnsi(t.rows[r][i].toString()).size() > 50)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("%1번째 줄의 '%2' 값이 50바이트를 넘어 가져올 수 없습니다: %3")
+                                  .arg(r + 2)
+                                  .arg(t.fields[i].name, t.rows[r][i].toString()));
     const QString target = path + QStringLiteral(".db");
     writeParadox(target, t);
     return target;

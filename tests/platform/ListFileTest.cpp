@@ -498,3 +498,17 @@ TEST(Xls, ReadsSheetsOfAHandBuiltWorkbook)
     EXPECT_THROW(writeListRows(edit, {0}), DbError);
     EXPECT_EQ(fileBytes(path), before);
 }
+
+TEST(CommaText, ImportRefusesValuesLongerThanTheirFieldAndWritesNothing)
+{
+    const QString path = dir() + QStringLiteral("/long.txt");
+    testenv::writeFile(path, "A,B\nshort," + QByteArray(51, 'x') + "\n");
+    try {
+        importCommaText(path);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2번째 줄")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".db")));
+}
