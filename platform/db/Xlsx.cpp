@@ -3,6 +3,8 @@
 // sheet part is spliced row by row and every other part stays as it was.
 #include "platform/db/ListFile.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -194,7 +196,83 @@ struct Cell {
     enum class Kind { Empty, Text, Number, Bool } kind = Kind::Empty;
     QString text;
     double number = 0;
+    bool date = false; // a number shown as a date
 };
+
+// Whether a number format shows dates or times: the built-in ones (with the
+// Korean ones) and codes with date letters outside quotes and brackets.
+bool isDateFormat(int id, const QString &code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    bool quoted = false, bracket = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('['))
+            bracket = true;
+        else if (!quoted && c == QLatin1Char(']'))
+            bracket = false;
+        else if (!quoted && c == QLatin1Char('\\'))
+            ++i;
+        else if (!quoted && !bracket && QStringLiteral("ymdhsYMDHS").contains(c))
+            return true;
+    }
+    return false;
+}
+
+// For each cell style (the s of a cell): whether it shows a date.
+QVector<bool> dateStyles(const QByteArray &styles)
+{
+    QVector<bool> out;
+    if (styles.isEmpty())
+        return out;
+    QHash<int, QString> codes;
+    QXmlStreamReader x(styles);
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        const auto t = x.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes a = x.attributes();
+            if (x.name() == QLatin1String("numFmt"))
+                codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+            else if (x.name() == QLatin1String("cellXfs"))
+                inCellXfs = true;
+            else if (inCellXfs && x.name() == QLatin1String("xf") && out.size() < 65536) {
+                const int id = a.value(QLatin1String("numFmtId")).toInt();
+                out.append(isDateFormat(id, codes.value(id)));
+            }
+        } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
+        }
+    }
+    return out; // a damaged style part only loses the dates
+}
+
+// Excel's day numbers (1900 system, with its 29 February 1900) and dates.
+QVariant dateOfSerial(double serial)
+{
+    if (!std::isfinite(serial) || serial < 1 || serial > 2958466)
+        return serial;
+    const QDate base(1899, 12, serial < 61 ? 31 : 30);
+    const qint64 days = qint64(std::floor(serial));
+    const QDate d = base.addDays(days);
+    const double frac = serial - double(days);
+    if (frac < 1e-9)
+        return d;
+    return QDateTime(d, QTime(0, 0).addMSecs(int(std::llround(frac * 86400000.0)) % 86400000));
+}
+
+double serialOfDate(const QVariant &v)
+{
+    const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    const QDate d = dt.date();
+    double serial = double(QDate(1899, 12, 30).daysTo(d));
+    if (serial < 61)
+        serial -= 1;
+    return serial + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
 
 struct CellSpan {
     int col = 0;
@@ -228,7 +306,7 @@ struct Sheet {
 };
 
 // Reads the cells of a sheet part, with where each row and cell stands in it.
-Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QString &path)
+Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QVector<bool> &dates, const QString &path)
 {
     Sheet sh;
     QXmlStreamReader x(xml);
@@ -322,6 +400,10 @@ Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QString
                     if (cell.kind == Cell::Kind::Text)
                         cell.text = v;
                 }
+                if (cell.kind == Cell::Kind::Number && !cs.style.isEmpty()) {
+                    const int st = cs.style.toInt();
+                    cell.date = st >= 0 && st < dates.size() && dates[st];
+                }
                 if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
                     cell.kind = Cell::Kind::Empty;
                 if (cell.kind != Cell::Kind::Empty) {
@@ -374,7 +456,7 @@ Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
         Opened o;
         o.ref = s;
         const QByteArray bytes = zip.read(s.part);
-        o.sheet = parseSheet(bytes, sharedStrings(zip, path), path);
+        o.sheet = parseSheet(bytes, sharedStrings(zip, path), dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false)), path);
         o.xml = QString::fromUtf8(bytes);
         return o;
     }
@@ -404,7 +486,8 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
     QVector<int> kinds(width, 0);
     for (int k = 1; k < sh.cells.size(); ++k)
         for (const auto &c : sh.cells[k].cells)
-            kinds[c.first - first] |= c.second.kind == Cell::Kind::Number ? 1 : c.second.kind == Cell::Kind::Bool ? 2 : 4;
+            kinds[c.first - first] |= c.second.kind == Cell::Kind::Number ? (c.second.date ? 8 : 1)
+                                      : c.second.kind == Cell::Kind::Bool ? 2 : 4;
     const DataRow &header = sh.cells.first();
     QSet<QString> seen;
     for (int c = first; c <= last; ++c) {
@@ -423,6 +506,8 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
             f = {unique, FieldType::Number, 0};
         else if (kinds[c - first] == 2)
             f = {unique, FieldType::Logical, 0};
+        else if (kinds[c - first] == 8)
+            f = {unique, FieldType::Date, 0};
         d.fields.append(f);
         d.columns.append(c);
     }
@@ -438,6 +523,12 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
                 const Cell &cell = c.second;
                 switch (d.fields[i].type) {
                 case FieldType::Number: row[i] = cell.number; break;
+                case FieldType::Date: {
+                    // A time of day makes it a date and time.
+                    const QVariant v = dateOfSerial(cell.number);
+                    row[i] = v.typeId() == QMetaType::Double ? QVariant() : v;
+                    break;
+                }
                 case FieldType::Logical: row[i] = cell.number != 0; break;
                 default:
                     row[i] = cell.kind == Cell::Kind::Text ? cell.text
@@ -486,10 +577,15 @@ QString cellXml(int row, int col, const QString &style, const FieldDef &f, const
     case FieldType::Long:
     case FieldType::AutoInc: return s + QStringLiteral("><v>%1</v></c>").arg(numberText(v.toDouble()));
     case FieldType::Logical: return s + QStringLiteral(" t=\"b\"><v>%1</v></c>").arg(v.toBool() ? 1 : 0);
-    default:
-        return s + QStringLiteral(" t=\"inlineStr\"><is><t xml:space=\"preserve\">%1</t></is></c>")
-                       .arg(escapeXml(valueToText(v, f.type)));
+    case FieldType::Date:
+    case FieldType::Timestamp:
+        if (v.canConvert<QDateTime>() && (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime))
+            return s + QStringLiteral("><v>%1</v></c>").arg(numberText(serialOfDate(v)));
+        break;
+    default: break;
     }
+    return s + QStringLiteral(" t=\"inlineStr\"><is><t xml:space=\"preserve\">%1</t></is></c>")
+                   .arg(escapeXml(valueToText(v, f.type)));
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)

@@ -372,6 +372,37 @@ TEST(Xlsx, EmptyListGetsItsFirstRecordBelowTheNames)
     EXPECT_EQ(texts(back, 0), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
+TEST(Xlsx, DateCellsAreDates)
+{
+    const QString path = dir() + QStringLiteral("/dates.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy\"년\" mm\"월\" dd\"일\"");
+    lxw_format *builtin = workbook_add_format(wb);
+    format_set_num_format_index(builtin, 14);
+    lxw_format *plain = workbook_add_format(wb);
+    format_set_num_format(plain, "0.00\"d\"");
+    worksheet_write_string(ws, 0, 0, "BORN", nullptr);
+    worksheet_write_string(ws, 0, 1, "SENT", nullptr);
+    worksheet_write_string(ws, 0, 2, "COUNT", nullptr);
+    lxw_datetime born = {1990, 1, 1, 0, 0, 0};
+    worksheet_write_datetime(ws, 1, 0, &born, date);
+    worksheet_write_number(ws, 1, 1, 45000, builtin);
+    worksheet_write_number(ws, 1, 2, 3, plain);
+    workbook_close(wb);
+
+    ListData d = readList(path, QStringLiteral("Sheet1$"));
+    EXPECT_EQ(d.fields[0].type, FieldType::Date);
+    EXPECT_EQ(d.fields[1].type, FieldType::Date);
+    EXPECT_EQ(d.fields[2].type, FieldType::Number);
+    EXPECT_EQ(d.rows[0][0].toDate(), QDate(1990, 1, 1));
+    EXPECT_EQ(d.rows[0][1].toDate(), QDate(2023, 3, 15));
+    d.rows[0][0] = QDate(2024, 2, 29);
+    writeListRows(d, {0});
+    EXPECT_EQ(readList(path, QStringLiteral("Sheet1$")).rows[0][0].toDate(), QDate(2024, 2, 29));
+}
+
 TEST(Xlsx, DamagedWorkbooksAreRefused)
 {
     const QString path = dir() + QStringLiteral("/bad.xlsx");
