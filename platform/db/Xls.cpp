@@ -21,25 +21,58 @@ namespace {
 
 quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 
+// The compound file's header, sector tables and directory against the file,
+// before freexl reads them (it trusts their names and numbers).
 void checkHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
-    const QByteArray h = f.read(512);
-    if (h.size() < 512 || !h.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+    const QByteArray all = f.readAll();
+    if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
         damaged(path, QStringLiteral("엑셀 97-2003 파일이 아님"));
-    const auto *b = reinterpret_cast<const uchar *>(h.constData());
+    const auto *b = reinterpret_cast<const uchar *>(all.constData());
     const unsigned shift = unsigned(b[30]) | unsigned(b[31]) << 8;
     if (shift != 9 && shift != 12)
         damaged(path, QStringLiteral("섹터 크기"));
     const qint64 sector = qint64(1) << shift;
-    const qint64 sectors = (f.size() - 512) / sector + 1;
+    const qint64 start = shift == 9 ? 512 : 4096; // sector 0 starts after the header's sector
+    const qint64 sectors = (all.size() - start + sector - 1) / sector;
+    if (sectors < 1)
+        damaged(path, QStringLiteral("크기"));
+    auto sectorAt = [&](quint32 i) -> const uchar * {
+        const qint64 off = start + qint64(i) * sector;
+        return qint64(i) < sectors && off + sector <= all.size() ? b + off : nullptr;
+    };
     const quint32 fatSectors = le32(b + 44);
     if (fatSectors == 0 || qint64(fatSectors) > sectors)
         damaged(path, QStringLiteral("FAT 섹터 수"));
-    if (qint64(fatSectors) * (sector / 4) > 64 * sectors + 1024) // far more FAT than the file could use
-        damaged(path, QStringLiteral("FAT 크기"));
+    // The FAT from the sectors the header lists (larger files list more elsewhere).
+    QVector<quint32> fat;
+    for (quint32 k = 0; k < std::min<quint32>(fatSectors, 109); ++k) {
+        const uchar *sec = sectorAt(le32(b + 76 + 4 * k));
+        if (!sec)
+            damaged(path, QStringLiteral("FAT 위치"));
+        for (qint64 j = 0; j < sector / 4; ++j)
+            fat.append(le32(sec + 4 * j));
+    }
+    // The directory chain and its entries.
+    quint32 dirSector = le32(b + 48);
+    for (qint64 steps = 0; dirSector != 0xFFFFFFFE; ++steps) {
+        const uchar *sec = sectorAt(dirSector);
+        if (!sec || steps > sectors)
+            damaged(path, QStringLiteral("디렉터리"));
+        for (qint64 off = 0; off + 128 <= sector; off += 128) {
+            const uchar *e = sec + off;
+            const unsigned nameLen = unsigned(e[64]) | unsigned(e[65]) << 8;
+            const unsigned type = e[66];
+            if (type > 5 || nameLen > 64 || nameLen % 2)
+                damaged(path, QStringLiteral("디렉터리 항목"));
+            if (type == 2 && quint64(le32(e + 120)) > quint64(all.size()) * 8 + 4096)
+                damaged(path, QStringLiteral("스트림 크기"));
+        }
+        dirSector = qint64(dirSector) < fat.size() ? fat[dirSector] : 0xFFFFFFFE;
+    }
 }
 
 class Xls {

@@ -543,3 +543,34 @@ TEST(CommaText, ImportRefusesValuesLongerThanTheirFieldAndWritesNothing)
     }
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".db")));
 }
+
+// freexl trusts the lengths of directory names (a long one overran its buffer):
+// such files are refused before it reads them.
+TEST(Xls, DamagedCompoundFilesAreRefusedBeforeReading)
+{
+    const QByteArray good = testenv::xlsWorkbook({{QStringLiteral("S"), {{QStringLiteral("A")}, {1.0}}}});
+    const QString path = dir() + QStringLiteral("/bad.xls");
+    struct Case {
+        const char *name;
+        int offset;
+        QByteArray bytes;
+    } cases[] = {
+        {"directory name length", 1024 + 64, QByteArray("\xFF\xFF", 2)},
+        {"directory entry type", 1024 + 66, QByteArray("\x09", 1)},
+        {"directory sector outside", 48, QByteArray("\x00\x01\x00\x00", 4)},
+        {"FAT sector outside", 76, QByteArray("\x00\x10\x00\x00", 4)},
+        {"sector size", 30, QByteArray("\x0A\x00", 2)},
+        {"stream size", 1024 + 128 + 120, QByteArray("\xFF\xFF\xFF\x7F", 4)},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        bad.replace(c.offset, c.bytes.size(), c.bytes);
+        testenv::writeFile(path, bad);
+        try {
+            readList(path, QStringLiteral("S$"));
+            ADD_FAILURE() << c.name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.name;
+        }
+    }
+}
