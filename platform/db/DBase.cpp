@@ -157,14 +157,15 @@ ListData readDBase(const QString &path)
     for (int i = 0; i < n; ++i)
         d.fields.append(fieldOf(dbf.h, i, native[i]));
     const int count = DBFGetRecordCount(dbf.h);
-    // Text is read as bytes first: the file is UTF-8 only when all of it is.
-    QVector<QVector<QByteArray>> raw;
+    // Text is read as bytes first (the file is UTF-8 only when all of it is)
+    // and decoded in one piece: pieces are separated by NUL, which no text holds.
+    QByteArray joined;
+    QVector<QPair<int, int>> where; // (row, field) of each piece
     bool utf8 = true, high = false;
     for (int r = 0; r < count; ++r) {
         if (DBFIsRecordDeleted(dbf.h, r))
             continue;
         Row row(n);
-        QVector<QByteArray> texts(n);
         for (int i = 0; i < n; ++i) {
             if (DBFIsAttributeNULL(dbf.h, r, i))
                 continue;
@@ -189,22 +190,30 @@ ListData readDBase(const QString &path)
                 break;
             }
             default:
-                texts[i] = bytes;
+                if (bytes.isEmpty())
+                    break;
                 utf8 = utf8 && plat::isValidUtf8(bytes);
                 for (const char ch : bytes)
                     high = high || uchar(ch) >= 0x80;
+                joined += bytes;
+                joined += '\0';
+                where.append({int(d.rows.size()), i});
             }
         }
-        raw.append(texts);
         d.rows.append(row);
         d.places.append(r);
     }
     utf8 = utf8 && high;
     d.utf8Text = utf8;
-    for (int r = 0; r < d.rows.size(); ++r)
-        for (int i = 0; i < n; ++i)
-            if (!raw[r][i].isEmpty())
-                d.rows[r][i] = utf8 ? QString::fromUtf8(raw[r][i]) : plat::fromCp949(raw[r][i]);
+    const QString text = utf8 ? QString::fromUtf8(joined) : plat::fromCp949(joined);
+    qsizetype from = 0;
+    for (const auto &w : where) {
+        qsizetype to = text.indexOf(QChar(0), from);
+        if (to < 0)
+            to = text.size();
+        d.rows[w.first][w.second] = text.mid(from, to - from);
+        from = to + 1;
+    }
     return d;
 }
 
