@@ -105,6 +105,8 @@ void checkHeader(const QString &path)
         if (d[0] == 0x0D)
             break;
         const unsigned width = d[11] == 'C' ? le16(d + 16) : d[16];
+        if (width == 0)
+            damaged(path, QStringLiteral("길이 없는 필드"));
         widths += width;
         ++fields;
     }

@@ -162,6 +162,11 @@ CommaText parseCommaText(const QByteArray &bytes)
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 '%1' 필드가 두 번 있습니다.").arg(n));
         seen.insert(key);
     }
+    // A table holds at most 255 fields, and empty lines still make records.
+    if (out.names.size() > 255)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 필드가 너무 많습니다 (255개까지)."));
+    if (qint64(out.names.size()) * lines.size() > std::max<qint64>(qint64(1) << 22, 8 * qint64(bytes.size())))
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
     for (int i = 1; i < lines.size(); ++i)
         out.lines.append(lines[i].split(QLatin1Char(',')));
     return out;

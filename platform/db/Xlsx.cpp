@@ -513,6 +513,13 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
     }
     const int headerRow = header.row;
     const int lastRow = sh.cells.last().row;
+    // Empty rows and columns cost memory too: a sheet may not claim far more
+    // than the cells it holds.
+    qint64 present = 0;
+    for (const DataRow &r : sh.cells)
+        present += r.cells.size();
+    if (qint64(lastRow - headerRow) * width > std::max<qint64>(qint64(1) << 22, 64 * (present + lastRow - headerRow)))
+        damaged(path, QStringLiteral("빈 셀이 너무 많음"));
     d.rows.reserve(lastRow - headerRow);
     int k = 1;
     for (int r = headerRow + 1; r <= lastRow; ++r) {

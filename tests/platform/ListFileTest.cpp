@@ -574,3 +574,25 @@ TEST(Xls, DamagedCompoundFilesAreRefusedBeforeReading)
         }
     }
 }
+
+// Files whose few bytes claim huge tables are refused instead of filling memory.
+TEST(ListFile, FewBytesCannotClaimHugeLists)
+{
+    const QString folder = dir();
+    // A workbook with cells at A1 and at the far corner of the sheet.
+    const QString xlsx = folder + QStringLiteral("/corner.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(xlsx).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    worksheet_write_string(ws, 0, 0, "A", nullptr);
+    worksheet_write_string(ws, 1048575, 16383, "Z", nullptr);
+    workbook_close(wb);
+    EXPECT_THROW(readList(xlsx, QStringLiteral("Sheet1$")), DbError);
+
+    // Comma text: too many names, or a name line followed by a sea of empty lines.
+    QByteArray names;
+    for (int i = 0; i < 300; ++i)
+        names += "F" + QByteArray::number(i) + ",";
+    EXPECT_THROW(parseCommaText(names + "\n"), DbError);
+    EXPECT_THROW(parseCommaText(names.left(names.indexOf("F250")) + "\n" + QByteArray(100000, '\n')), DbError);
+    EXPECT_NO_THROW(parseCommaText("A,B\n" + QByteArray(1000, '\n')));
+}
