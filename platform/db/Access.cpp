@@ -25,7 +25,7 @@ void checkHeader(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     const QByteArray h = f.read(0x20);
-    if (h.size() < 0x20 || h.mid(4, 15) != QByteArray("Standard Jet DB") && h.mid(4, 15) != QByteArray("Standard ACE DB"))
+    if (h.size() < 0x20 || (h.mid(4, 15) != QByteArray("Standard Jet DB") && h.mid(4, 15) != QByteArray("Standard ACE DB")))
         damaged(path, QStringLiteral("Access 파일이 아님"));
     const qint64 page = h[0x14] == 0 ? 2048 : 4096;
     if (f.size() < 3 * page || f.size() % page != 0)

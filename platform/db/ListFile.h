@@ -49,6 +49,9 @@ ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed);
 
 ListData readXlsx(const QString &path, const QString &sheet);
+// The same through the full XML reader only (readXlsx reads plain sheets with
+// a quicker reader of its own; tests and fuzzing compare the two).
+ListData readXlsxFull(const QString &path, const QString &sheet);
 QStringList xlsxSheetNames(const QString &path);
 void writeXlsxRows(ListData &data, const QVector<int> &changed);
 

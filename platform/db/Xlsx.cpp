@@ -15,7 +15,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 namespace plat::db {
@@ -429,6 +431,333 @@ Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QVector
     return sh;
 }
 
+// A quick reader of the cells of a plain sheet part (no name prefixes, no
+// CDATA, only the elements a sheet's cells hold); false for anything else,
+// which the full XML reader then reads.
+class QuickSheet {
+public:
+    QuickSheet(const QByteArray &xml, const QStringList &shared, const QVector<bool> &dates)
+        : m_p(xml.constData()), m_end(xml.constData() + xml.size()), m_shared(shared), m_dates(dates)
+    {
+    }
+
+    bool read(Sheet &sh)
+    {
+        const QByteArray &open = "<sheetData>";
+        const char *at = std::search(m_p, m_end, open.constData(), open.constData() + open.size());
+        if (at == m_end) {
+            static const QByteArray empty = "<sheetData/>";
+            return std::search(m_p, m_end, empty.constData(), empty.constData() + empty.size()) != m_end;
+        }
+        m_p = at + open.size();
+        int nextRow = 0;
+        for (;;) {
+            skipSpace();
+            if (startsWith("</sheetData>"))
+                return true;
+            if (!tag("row"))
+                return false;
+            QByteArray r;
+            bool closed = false;
+            if (!attrs(&r, nullptr, nullptr, closed))
+                return false;
+            int row = nextRow;
+            if (!r.isEmpty()) {
+                bool ok = false;
+                const int n = r.toInt(&ok);
+                if (!ok || n < 1 || n > 1048576)
+                    return false;
+                row = n - 1;
+            }
+            if (!sh.cells.isEmpty() && row <= sh.cells.last().row)
+                return false;
+            nextRow = row + 1;
+            if (closed)
+                continue;
+            DataRow dr{row, {}};
+            int nextCol = 0;
+            for (;;) {
+                skipSpace();
+                if (startsWith("</row>")) {
+                    m_p += 6;
+                    break;
+                }
+                if (!tag("c"))
+                    return false;
+                QByteArray ref, style, type;
+                bool cellClosed = false;
+                if (!attrs(&ref, &style, &type, cellClosed))
+                    return false;
+                int c = nextCol, rr = row;
+                if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
+                    return false;
+                if (!dr.cells.isEmpty() && c <= dr.cells.last().first)
+                    return false;
+                nextCol = c + 1;
+                QString v, inlineText;
+                bool hasV = false, hasInline = false;
+                if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline))
+                    return false;
+                Cell cell;
+                if (type == "s" && hasV) {
+                    bool ok = false;
+                    const int i = v.trimmed().toInt(&ok);
+                    if (!ok || i < 0 || i >= m_shared.size())
+                        return false;
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = m_shared[i];
+                } else if (type == "inlineStr" && hasInline) {
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = inlineText;
+                } else if ((type == "str" || type == "e") && hasV) {
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = v;
+                } else if (type == "b" && hasV) {
+                    cell.kind = Cell::Kind::Bool;
+                    cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
+                } else if (hasV && !v.isEmpty()) {
+                    bool ok = false;
+                    cell.number = v.trimmed().toDouble(&ok);
+                    cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
+                    if (cell.kind == Cell::Kind::Text)
+                        cell.text = v;
+                }
+                if (cell.kind == Cell::Kind::Number && !style.isEmpty()) {
+                    const int st = style.toInt();
+                    cell.date = st >= 0 && st < m_dates.size() && m_dates[st];
+                }
+                if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
+                    cell.kind = Cell::Kind::Empty;
+                if (cell.kind != Cell::Kind::Empty)
+                    dr.cells.append({c, cell});
+            }
+            if (!dr.cells.isEmpty())
+                sh.cells.append(dr);
+        }
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool startsWith(const char *t) const
+    {
+        const size_t n = std::strlen(t);
+        return size_t(m_end - m_p) >= n && std::memcmp(m_p, t, n) == 0;
+    }
+    // "<name" followed by a blank, ">" or "/".
+    bool tag(const char *name)
+    {
+        const size_t n = std::strlen(name);
+        if (size_t(m_end - m_p) < n + 2 || m_p[0] != '<' || std::memcmp(m_p + 1, name, n) != 0)
+            return false;
+        const char after = m_p[n + 1];
+        if (after != ' ' && after != '>' && after != '/' && after != '\n' && after != '\r' && after != '\t')
+            return false;
+        m_p += n + 1;
+        return true;
+    }
+    // Attributes up to ">" or "/>"; r, s and t are kept.
+    bool attrs(QByteArray *r, QByteArray *s, QByteArray *t, bool &closed)
+    {
+        for (;;) {
+            skipSpace();
+            if (m_p >= m_end)
+                return false;
+            if (*m_p == '>') {
+                ++m_p;
+                closed = false;
+                return true;
+            }
+            if (*m_p == '/') {
+                if (m_p + 1 >= m_end || m_p[1] != '>')
+                    return false;
+                m_p += 2;
+                closed = true;
+                return true;
+            }
+            const char *name = m_p;
+            while (m_p < m_end && *m_p != '=' && *m_p != ' ' && *m_p != '>')
+                ++m_p;
+            const QByteArray key(name, m_p - name);
+            skipSpace();
+            if (m_p >= m_end || *m_p != '=')
+                return false;
+            ++m_p;
+            skipSpace();
+            if (m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+                return false;
+            const char q = *m_p++;
+            const char *v = m_p;
+            while (m_p < m_end && *m_p != q)
+                ++m_p;
+            if (m_p >= m_end)
+                return false;
+            const QByteArray value(v, m_p - v);
+            ++m_p;
+            if (value.contains('&'))
+                return false;
+            if (key == "r" && r)
+                *r = value;
+            else if (key == "s" && s)
+                *s = value;
+            else if (key == "t" && t)
+                *t = value;
+        }
+    }
+    // Character data up to the next "<", entities replaced.
+    bool text(QString &out)
+    {
+        const char *start = m_p;
+        while (m_p < m_end && *m_p != '<')
+            ++m_p;
+        if (m_p >= m_end)
+            return false;
+        QByteArray raw(start, m_p - start);
+        if (raw.contains('&')) {
+            QByteArray plain;
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                if (raw[i] != '&') {
+                    plain += raw[i];
+                    continue;
+                }
+                const qsizetype semi = raw.indexOf(';', i);
+                if (semi < 0)
+                    return false;
+                const QByteArray e = raw.mid(i + 1, semi - i - 1);
+                if (e == "amp") plain += '&';
+                else if (e == "lt") plain += '<';
+                else if (e == "gt") plain += '>';
+                else if (e == "quot") plain += '"';
+                else if (e == "apos") plain += '\'';
+                else if (e.startsWith('#')) {
+                    bool ok = false;
+                    const uint code = e.startsWith("#x") ? e.mid(2).toUInt(&ok, 16) : e.mid(1).toUInt(&ok, 10);
+                    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                        return false;
+                    const char32_t c = char32_t(code);
+                    plain += QString::fromUcs4(&c, 1).toUtf8();
+                } else {
+                    return false;
+                }
+                i = semi;
+            }
+            raw = plain;
+        }
+        out += QString::fromUtf8(raw);
+        return true;
+    }
+    // Skips to the end of the element whose start tag was just read.
+    bool skipTo(const char *endTag)
+    {
+        const size_t n = std::strlen(endTag);
+        const char *at = std::search(m_p, m_end, endTag, endTag + n);
+        if (at == m_end)
+            return false;
+        m_p = at + n;
+        return true;
+    }
+    bool cellContent(QString &v, bool &hasV, QString &inlineText, bool &hasInline)
+    {
+        for (;;) {
+            skipSpace();
+            if (startsWith("</c>")) {
+                m_p += 4;
+                return true;
+            }
+            bool closed = false;
+            if (tag("v")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                hasV = true;
+                if (!closed && (!text(v) || !startsWith("</v>")))
+                    return false;
+                if (!closed)
+                    m_p += 4;
+            } else if (tag("f")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (!closed && !skipTo("</f>"))
+                    return false;
+            } else if (tag("is")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (!closed && !inlineString(inlineText))
+                    return false;
+                hasInline = hasInline || !closed;
+            } else if (tag("extLst")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed) || (!closed && !skipTo("</extLst>")))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+    }
+    // <t>..</t>, <r>..<t>..</t>..</r> and <rPh>..</rPh> up to </is>.
+    bool inlineString(QString &out)
+    {
+        for (;;) {
+            skipSpace();
+            if (startsWith("</is>")) {
+                m_p += 5;
+                return true;
+            }
+            bool closed = false;
+            if (tag("t")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (!closed) {
+                    if (!text(out) || !startsWith("</t>"))
+                        return false;
+                    m_p += 4;
+                }
+            } else if (tag("r")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (closed)
+                    continue;
+                for (;;) {
+                    skipSpace();
+                    if (startsWith("</r>")) {
+                        m_p += 4;
+                        break;
+                    }
+                    bool c2 = false;
+                    if (tag("rPr")) {
+                        if (!attrs(nullptr, nullptr, nullptr, c2) || (!c2 && !skipTo("</rPr>")))
+                            return false;
+                    } else if (tag("t")) {
+                        if (!attrs(nullptr, nullptr, nullptr, c2))
+                            return false;
+                        if (!c2) {
+                            if (!text(out) || !startsWith("</t>"))
+                                return false;
+                            m_p += 4;
+                        }
+                    } else {
+                        return false;
+                    }
+                }
+            } else if (tag("rPh")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed) || (!closed && !skipTo("</rPh>")))
+                    return false;
+            } else if (tag("phoneticPr")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed) || !closed)
+                    return false;
+            } else {
+                return false;
+            }
+        }
+    }
+
+    const char *m_p;
+    const char *m_end;
+    const QStringList &m_shared;
+    const QVector<bool> &m_dates;
+};
+
 QString numberText(double d)
 {
     if (d == std::floor(d) && std::fabs(d) < 1e15)
@@ -615,6 +944,28 @@ QStringList xlsxSheetNames(const QString &path)
 }
 
 ListData readXlsx(const QString &path, const QString &sheet)
+{
+    Zip zip(path, ZIP_RDONLY);
+    QString want = sheet;
+    if (want.endsWith(QLatin1Char('$')))
+        want.chop(1);
+    for (const SheetRef &s : sheetsOf(zip, path)) {
+        if (s.name.compare(want, Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArray bytes = zip.read(s.part);
+        const QStringList shared = sharedStrings(zip, path);
+        const QVector<bool> dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
+        Sheet sh;
+        if (!QuickSheet(bytes, shared, dates).read(sh))
+            sh = parseSheet(bytes, shared, dates, path);
+        return listOf(path, sheet, sh);
+    }
+    // Not found: the full path names the fault.
+    const Opened o = openSheet(zip, path, sheet);
+    return listOf(path, sheet, o.sheet);
+}
+
+ListData readXlsxFull(const QString &path, const QString &sheet)
 {
     Zip zip(path, ZIP_RDONLY);
     const Opened o = openSheet(zip, path, sheet);

@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Writing the first record back unchanged must give the same records.
         const QStringList tables = plat::db::listTables(path);
         plat::db::ListData d = plat::db::readList(path, tables.value(0));
+        // The quick sheet reader agrees with the full one.
+        const plat::db::ListData full = plat::db::readXlsxFull(path, tables.value(0));
+        if (full.rows != d.rows || full.places != d.places || full.columns != d.columns)
+            __builtin_trap();
         if (!d.rows.isEmpty()) {
             plat::db::writeListRows(d, {0});
             if (plat::db::readList(path, tables.value(0)).rows != d.rows)

@@ -372,6 +372,29 @@ TEST(Xlsx, EmptyListGetsItsFirstRecordBelowTheNames)
     EXPECT_EQ(texts(back, 0), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
+// The quick reader of plain sheets gives what the full XML reader gives, on
+// sheets written by libxlsxwriter and on sheets our writer has changed.
+TEST(Xlsx, QuickAndFullReadersAgree)
+{
+    const QString path = sampleXlsx(dir());
+    auto same = [&] {
+        const ListData a = readList(path, QStringLiteral("명단$")), b = readXlsxFull(path, QStringLiteral("명단$"));
+        EXPECT_EQ(a.rows, b.rows);
+        EXPECT_EQ(a.places, b.places);
+        EXPECT_EQ(a.columns, b.columns);
+        ASSERT_EQ(a.fields.size(), b.fields.size());
+        for (int i = 0; i < a.fields.size(); ++i)
+            EXPECT_EQ(a.fields[i].name, b.fields[i].name);
+    };
+    same();
+    ListData d = readList(path, QStringLiteral("명단$"));
+    d.rows[0][0] = QStringLiteral("<&'\"> 한글 \t탭");
+    d.rows.append(Row{QStringLiteral("새"), QVariant(), 2.5, QVariant(), QVariant(), QVariant()});
+    writeListRows(d, {0, 3});
+    same();
+    EXPECT_EQ(readList(path, QStringLiteral("명단$")).rows[0][0].toString(), QStringLiteral("<&'\"> 한글 \t탭"));
+}
+
 TEST(Xlsx, DateCellsAreDates)
 {
     const QString path = dir() + QStringLiteral("/dates.xlsx");
