@@ -54,6 +54,13 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                                               {{QStringLiteral("NAME"), QStringLiteral("AGE")},
                                                {QStringLiteral("홍길동"), 31.0},
                                                {QVariant(), 2.5}}}}));
+    {
+        // No Access writer yet: three empty Jet 4 pages behind the file's signature.
+        QByteArray mdb(3 * 4096, '\0');
+        mdb.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+        mdb[0x14] = 1;
+        testenv::writeFile(dir.filePath(QStringLiteral("AccessList/empty.mdb")), mdb);
+    }
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
                        plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf8.txt")), "\xEF\xBB\xBFNAME,ZIP,\r\na,1,x\r\n");
