@@ -41,8 +41,11 @@ public:
         if (!m)
             damaged(path, QStringLiteral("열 수 없음"));
         mdb_set_date_fmt(m, "%Y-%m-%d %H:%M:%S");
-        if (!mdb_read_catalog(m, MDB_TABLE))
+        if (!mdb_read_catalog(m, MDB_TABLE)) {
+            mdb_close(m); // the destructor does not run for a throwing constructor
+            m = nullptr;
             damaged(path, QStringLiteral("목록"));
+        }
     }
     ~Mdb()
     {
