@@ -21,5 +21,11 @@ target_include_directories(vl_zint INTERFACE ${ZINT_INCLUDE_DIR})
 
 pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET shapelib)
+pkg_check_modules(LIBMDB REQUIRED IMPORTED_TARGET libmdb)
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 
-set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
+set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 PkgConfig::SHAPELIB PkgConfig::LIBMDB
+    PkgConfig::FREEXL PkgConfig::LIBZIP vl_cups vl_emf2svg PkgConfig::WMF vl_zint)

@@ -28,11 +28,34 @@ QString findFile(const QString &folder, const QString &name)
 TDBModule::TDBModule(const QString &programFolder, const QString &tableName, const QString &userFolder)
     : programFolder_(programFolder), tableName_(tableName), userFolder_(userFolder)
 {
+    setUpDataLists();
     try {
         openSpecTable();
     } catch (const DbError &e) {
         lastError_ = e.message();
     }
+}
+
+void TDBModule::setUpDataLists()
+{
+    MDB_ADOQuery.connection = &MDB_ADOConnection;
+    ADOQuery2.connection = &MDB_ADOConnection;
+    DB_DataSource.dataSet = &MDB_ADOQuery;
+    File_ADOQuery.connection = &File_ADOConnection;
+    File_DataSource.dataSet = &File_Table;
+    bc_ADOQuery.connection = &bc_ADOConnection;
+    bc_DataSource.dataSet = &bc_ADOQuery;
+    AddrListQuery.connection = &ADOAddrListConnect;
+    AddrListQuery.sql() << QString();
+    AddrListSource.dataSet = &AddrListQuery;
+    // The zip-code database beside the program; connected when first used.
+    QString folder = programFolder_;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ADOAddrListConnect.close();
+    ADOAddrListConnect.connectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";");
+    ADOAddrListConnect.connectionString += QStringLiteral("Data Source=") + folder + QStringLiteral("zipcode.mdb") + QLatin1Char(';');
+    ADOAddrListConnect.connectionString += QStringLiteral("Persist Security Info=True");
 }
 
 QString TDBModule::catalogueFile() const
@@ -74,6 +97,7 @@ void TDBModule::openCatalogueQuery(const plat::db::Select &select)
 }
 
 TDBModule *DBModule = nullptr;
+TSendDBName CurrentSendDBName;
 
 namespace {
 // Owns the program's data module and its catalogue view for the program's life.

@@ -1,6 +1,10 @@
 #pragma once
-// The data module of the label program: for now the sheet catalogue table
-// (SpecTable) and the query on it (SpecQuery).
+// The data module of the label program: the sheet catalogue table
+// (SpecTable) and the query on it (SpecQuery), and the connections, tables,
+// queries and data sources of the data lists, the send tables and the
+// zip-code database.
+#include "datalist/SendDBName.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/Query.h"
 
@@ -16,6 +20,35 @@ public:
     plat::db::Table SpecTable;
     plat::db::Query SpecQuery;
 
+    // The list open in the data-list manager.
+    plat::db::AdoConnection MDB_ADOConnection;
+    plat::db::AdoQuery MDB_ADOQuery; // Access
+    plat::db::AdoQuery ADOQuery2;    // Excel
+    plat::db::EngineTable DB_Table;
+    plat::db::EngineQuery DB_Query;
+    plat::db::DataSource DB_DataSource;
+    // The main window's data list.
+    plat::db::AdoConnection File_ADOConnection;
+    plat::db::AdoQuery File_ADOQuery;
+    plat::db::EngineTable File_Table;
+    plat::db::EngineQuery File_Query;
+    plat::db::DataSource File_DataSource;
+    // The main window's barcode list.
+    plat::db::AdoConnection bc_ADOConnection;
+    plat::db::AdoQuery bc_ADOQuery;
+    plat::db::EngineTable bc_Table;
+    plat::db::EngineQuery bc_Query;
+    plat::db::DataSource bc_DataSource;
+    // The send tables label.tmp and barcode.tmp.
+    plat::db::EngineTable tmp_Table;
+    // The lists kept beside an old document.
+    plat::db::EngineTable LabelTable;
+    plat::db::EngineTable BarcodeTable;
+    // The zip-code database (not opened here).
+    plat::db::AdoConnection ADOAddrListConnect;
+    plat::db::AdoQuery AddrListQuery;
+    plat::db::DataSource AddrListSource;
+
     // The catalogue file in use: the user folder's copy when there is one, else
     // the one in the program folder (names matched without regard to case).
     QString catalogueFile() const;
@@ -30,6 +63,8 @@ public:
     void openCatalogueQuery(const plat::db::Select &select);
 
 private:
+    void setUpDataLists();
+
     QString programFolder_;
     QString tableName_;
     QString userFolder_;

@@ -8,3 +8,7 @@ struct TSendDBName {
     QString TableName;
     QString Condition;
 };
+
+// The list last opened in the data-list manager or made by the new-list
+// designer; every condition step sets its Condition.
+extern TSendDBName CurrentSendDBName;

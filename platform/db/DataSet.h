@@ -26,7 +26,7 @@ using Row = QVector<QVariant>;
 
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql };
+    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql, BadCondition, NotSupported };
     DbError(Kind kind, const QString &message);
     Kind kind() const { return kind_; }
     QString message() const { return message_; }

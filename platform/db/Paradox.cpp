@@ -57,12 +57,16 @@ public:
                 PX_close(doc);
             PX_delete(doc);
         }
+        if (fp)
+            std::fclose(fp); // PX_close leaves a stream it was given open
     }
     PxDoc(const PxDoc &) = delete;
     PxDoc &operator=(const PxDoc &) = delete;
 
     pxdoc_t *doc = nullptr;
     bool opened = false;
+    FILE *fp = nullptr;
+    QByteArray memory; // the bytes fp reads
     PxErrors errors;
 };
 
@@ -236,10 +240,21 @@ TableData readParadox(const QString &path)
     PxDoc px;
     if (!px.doc)
         throw DbError(DbError::Kind::Io, QStringLiteral("Cannot read table: %1").arg(path));
-    if (PX_open_file(px.doc, QFile::encodeName(path).constData()) < 0)
+    // pxlib seeks before every record: it reads from a copy in memory.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist: %1").arg(path));
+    px.memory = file.readAll();
+    file.close();
+    FILE *fp = px.memory.isEmpty() ? nullptr : fmemopen(px.memory.data(), size_t(px.memory.size()), "rb");
+    if (!fp || PX_open_fp(px.doc, fp) < 0) {
+        if (fp)
+            std::fclose(fp);
         throw DbError(DbError::Kind::BadFormat,
                       QStringLiteral("Not a Paradox table: %1 (%2)").arg(path, px.errors.last));
+    }
     px.opened = true;
+    px.fp = fp;
 
     TableData out;
     const int n = PX_get_num_fields(px.doc);

@@ -1,0 +1,223 @@
+// Data lists of 100,000 records: opening a dBase, Paradox and .xlsx list as
+// the data-list manager does, and scrolling its grid by one screen. Each
+// benchmark also times a baseline of our own in the same run and reports the
+// ratio: for opening, reading the same records from a plain comma text file
+// into memory; for scrolling, drawing the same screen of cell texts straight
+// with QPainter.
+#include "platform/TextCodec.h"
+#include "platform/db/ListDataSet.h"
+#include "sheet/QV_DBGrid.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <shapefil.h>
+#include <xlsxwriter.h>
+
+using namespace plat::db;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+QString nameOf(int i) { return QStringLiteral("홍길동%1").arg(i); }
+QString addressOf(int i) { return QStringLiteral("서울특별시 종로구 세종대로 %1번길").arg(i % 997); }
+QString zipOf(int i) { return QStringLiteral("%1-%2").arg(100 + i % 900).arg(i % 1000, 3, 10, QLatin1Char('0')); }
+
+struct Files {
+    QTemporaryDir dir;
+    QString dbf, paradox, xlsx, text;
+    Files()
+    {
+        // VL_BENCH_KEEP_LISTS keeps the generated lists for a profiler.
+        if (qEnvironmentVariableIsSet("VL_BENCH_KEEP_LISTS")) {
+            dir.setAutoRemove(false);
+            std::fprintf(stderr, "lists in %s\n", qPrintable(dir.path()));
+        }
+        dbf = dir.filePath(QStringLiteral("list.dbf"));
+        paradox = dir.filePath(QStringLiteral("list.db"));
+        xlsx = dir.filePath(QStringLiteral("list.xlsx"));
+        text = dir.filePath(QStringLiteral("list.txt"));
+
+        DBFHandle h = DBFCreate(QFile::encodeName(dbf).constData());
+        DBFAddField(h, "NAME", FTString, 20, 0);
+        DBFAddField(h, "ADDR", FTString, 60, 0);
+        DBFAddField(h, "ZIP", FTString, 7, 0);
+        DBFAddField(h, "AGE", FTInteger, 3, 0);
+        DBFAddField(h, "PRICE", FTDouble, 10, 2);
+        TableData t;
+        t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                    {QStringLiteral("ZIP"), FieldType::Alpha, 7}, {QStringLiteral("AGE"), FieldType::Long, 0},
+                    {QStringLiteral("PRICE"), FieldType::Number, 0}};
+        // As Excel writes them: texts in the shared-string table.
+        lxw_workbook *wb = workbook_new(QFile::encodeName(xlsx).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+        const char *names[] = {"NAME", "ADDR", "ZIP", "AGE", "PRICE"};
+        for (int c = 0; c < 5; ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), names[c], nullptr);
+        QByteArray csv = "NAME,ADDR,ZIP,AGE,PRICE\n";
+        for (int i = 0; i < kRows; ++i) {
+            const QString n = nameOf(i), a = addressOf(i), z = zipOf(i);
+            DBFWriteStringAttribute(h, i, 0, plat::toCp949(n).constData());
+            DBFWriteStringAttribute(h, i, 1, plat::toCp949(a).constData());
+            DBFWriteStringAttribute(h, i, 2, z.toLatin1().constData());
+            DBFWriteIntegerAttribute(h, i, 3, i % 100);
+            DBFWriteDoubleAttribute(h, i, 4, i * 0.25);
+            t.rows.append(Row{n, a, z, i % 100, i * 0.25});
+            worksheet_write_string(ws, lxw_row_t(i + 1), 0, n.toUtf8().constData(), nullptr);
+            worksheet_write_string(ws, lxw_row_t(i + 1), 1, a.toUtf8().constData(), nullptr);
+            worksheet_write_string(ws, lxw_row_t(i + 1), 2, z.toUtf8().constData(), nullptr);
+            worksheet_write_number(ws, lxw_row_t(i + 1), 3, i % 100, nullptr);
+            worksheet_write_number(ws, lxw_row_t(i + 1), 4, i * 0.25, nullptr);
+            csv += plat::toCp949(n + QLatin1Char(',') + a + QLatin1Char(',') + z + QLatin1Char(',') + QString::number(i % 100)
+                                 + QLatin1Char(',') + QString::number(i * 0.25) + QLatin1Char('\n'));
+        }
+        DBFClose(h);
+        workbook_close(wb);
+        writeParadox(paradox, t);
+        QFile f(text);
+        f.open(QIODevice::WriteOnly);
+        f.write(csv);
+    }
+};
+
+Files &files()
+{
+    static Files f;
+    return f;
+}
+
+// Baseline: the same records read from comma text into memory.
+double baselineOpenMs()
+{
+    double best = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        QElapsedTimer t;
+        t.start();
+        QFile f(files().text);
+        f.open(QIODevice::ReadOnly);
+        const QString all = plat::fromCp949(f.readAll());
+        QVector<QStringList> rows;
+        for (const QString &line : all.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            rows.append(line.split(QLatin1Char(',')));
+        benchmark::DoNotOptimize(rows);
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void openBench(benchmark::State &state, const QString &path, const QString &table)
+{
+    const double base = baselineOpenMs();
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        ListDataSet set;
+        set.openList(path, table);
+        benchmark::DoNotOptimize(set.recordCount());
+        total += t.nsecsElapsed() / 1e6;
+        if (set.recordCount() != kRows)
+            state.SkipWithError("wrong record count");
+    }
+    const double ms = total / double(state.iterations());
+    state.counters["open_ms"] = ms;
+    state.counters["baseline_ms"] = base;
+    state.counters["ratio"] = ms / base;
+}
+
+void BM_OpenDBase100k(benchmark::State &state) { openBench(state, files().dbf, {}); }
+void BM_OpenParadox100k(benchmark::State &state) { openBench(state, files().paradox, {}); }
+void BM_OpenXlsx100k(benchmark::State &state) { openBench(state, files().xlsx, QStringLiteral("Sheet1$")); }
+
+void BM_ConditionSort100k(benchmark::State &state)
+{
+    const double base = baselineOpenMs();
+    ListData data = readList(files().dbf);
+    const ListCondition c = parseListCondition(QStringLiteral(" WHERE  (NAME LIKE \"%9%\") OR (ADDR LIKE \"%종로%\") ORDER BY ZIP DESC "));
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(selectRows(data.table_(), c));
+        total += t.nsecsElapsed() / 1e6;
+    }
+    const double ms = total / double(state.iterations());
+    state.counters["run_ms"] = ms;
+    state.counters["ratio"] = ms / base;
+}
+
+// One screen: the grid scrolled down by a page and painted.
+void BM_ScrollScreen100k(benchmark::State &state)
+{
+    ListDataSet set;
+    set.openList(files().dbf, {});
+    TQV_DBGrid grid;
+    grid.resize(1000, 700);
+    grid.SetDataSet(&set);
+    grid.show();
+    QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar *bar = grid.verticalScrollBar();
+
+    // Baseline: the same cell texts drawn straight with QPainter.
+    auto drawStraight = [&](int firstRow) {
+        QPainter p(&image);
+        p.fillRect(image.rect(), Qt::white);
+        const int rowH = grid.verticalHeader()->defaultSectionSize(), colW = grid.horizontalHeader()->defaultSectionSize();
+        const int rows = image.height() / rowH + 1;
+        for (int r = 0; r < rows && firstRow + r < set.recordCount(); ++r)
+            for (int c = 0; c < set.fieldCount(); ++c)
+                p.drawText(QRect(c * colW, r * rowH, colW, rowH), Qt::AlignVCenter,
+                           valueToText(set.rows()[firstRow + r].value(c), set.fieldDefs()[c].type));
+    };
+    double base = 1e9;
+    for (int k = 0; k < 20; ++k) {
+        QElapsedTimer t;
+        t.start();
+        drawStraight(k * 30);
+        base = std::min(base, t.nsecsElapsed() / 1e6);
+    }
+
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        bar->setValue(bar->value() + bar->pageStep() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        grid.viewport()->render(&image);
+        total += t.nsecsElapsed() / 1e6;
+    }
+    const double ms = total / double(state.iterations());
+    state.counters["screen_ms"] = ms;
+    state.counters["baseline_ms"] = base;
+    state.counters["ratio"] = ms / base;
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConditionSort100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScrollScreen100k)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

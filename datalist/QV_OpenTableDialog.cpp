@@ -1,0 +1,128 @@
+#include "datalist/QV_OpenTableDialog.h"
+
+#include <QFileInfo>
+
+using namespace plat::db;
+
+namespace {
+const QString kJet = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+
+DbError missing(const char *what)
+{
+    return DbError(DbError::Kind::MissingTable, QStringLiteral("%1이(가) 연결되지 않았습니다.").arg(QLatin1String(what)));
+}
+} // namespace
+
+void TQV_OpenTableDialog::OpenAccess()
+{
+    if (!ADOConnection)
+        throw missing("ADOConnection");
+    ADOConnection->close();
+    ADOConnection->connectionString = FileName;
+    ADOConnection->provider = kJet;
+    ChooseTable();
+}
+
+void TQV_OpenTableDialog::OpenExcel()
+{
+    if (!ADOConnection)
+        throw missing("ADOConnection");
+    ADOConnection->close();
+    QString &c = ADOConnection->connectionString;
+    c = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";");
+    c += QStringLiteral("Data Source=") + FileName + QLatin1Char(';');
+    c += QStringLiteral("Extended Properties=\"Excel 8.0\";");
+    c += QStringLiteral("Extended Properties=\"Excel 8.0;HDR=YES;DBQ=\";");
+    c += QStringLiteral("Persist Security Info=True");
+    ChooseTable();
+}
+
+void TQV_OpenTableDialog::OpenExcel2007()
+{
+    if (!ADOConnection)
+        throw missing("ADOConnection");
+    ADOConnection->close();
+    QString &c = ADOConnection->connectionString;
+    c = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";");
+    c = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=\"\";User ID=Admin;");
+    c += QStringLiteral("Data Source=") + FileName + QStringLiteral(";Mode=Share Deny None;");
+    c += QStringLiteral("Extended Properties=\"Excel 12.0;HDR=YES\";");
+    ChooseTable();
+}
+
+void TQV_OpenTableDialog::ReopenAccess(const QString &table)
+{
+    if (!ADOConnection)
+        throw missing("ADOConnection");
+    ADOConnection->close();
+    ADOConnection->connectionString = FileName;
+    ADOConnection->provider = kJet;
+    TableName = table;
+    RunTableQuery();
+}
+
+void TQV_OpenTableDialog::ReopenExcel(const QString &table)
+{
+    if (!ADOConnection)
+        throw missing("ADOConnection");
+    ADOConnection->close();
+    QString &c = ADOConnection->connectionString;
+    if (QFileInfo(FileName).suffix().toLower() == QLatin1String("xlsx")) {
+        c = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";");
+        c = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=\"\";User ID=Admin;");
+        c += QStringLiteral("Data Source=") + FileName + QStringLiteral(";Mode=Share Deny None;");
+        c += QStringLiteral("Extended Properties=\"Excel 12.0;HDR=YES\";");
+    } else {
+        c = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";");
+        c += QStringLiteral("Data Source=") + FileName + QLatin1Char(';');
+        c += QStringLiteral("Extended Properties=\"Excel 8.0\";");
+        c += QStringLiteral("Persist Security Info=True");
+    }
+    TableName = table;
+    RunTableQuery();
+}
+
+void TQV_OpenTableDialog::RunTableQuery()
+{
+    if (!ADOQuery)
+        throw missing("ADOQuery");
+    ADOQuery->close();
+    ADOQuery->sql() = QStringList{QStringLiteral("SELECT * FROM [") + TableName + QLatin1Char(']')};
+    ADOQuery->open();
+}
+
+void TQV_OpenTableDialog::ChooseTable()
+{
+    const QStringList names = ADOConnection->tableNames();
+    const int chosen = ChooseTableName && !names.isEmpty() ? ChooseTableName(names) : -1;
+    if (chosen < 0 || chosen >= names.size()) {
+        TableName.clear();
+        return;
+    }
+    TableName = names[chosen];
+    RunTableQuery();
+}
+
+void TQV_OpenTableDialog::openEngineTable(TableType type, const QString &path)
+{
+    if (!Table)
+        throw missing("Table");
+    Table->close();
+    const QFileInfo fi(path);
+    Table->setDatabaseName(fi.absolutePath());
+    Table->setTableName(fi.fileName());
+    Table->setTableType(type);
+    Table->open();
+}
+
+void TQV_OpenTableDialog::OpenParadox() { openEngineTable(TableType::Paradox, FileName); }
+
+void TQV_OpenTableDialog::OpenDBase() { openEngineTable(TableType::DBase, FileName); }
+
+void TQV_OpenTableDialog::ImportText()
+{
+    if (!Table)
+        throw missing("Table");
+    Table->close();
+    openEngineTable(TableType::Paradox, importCommaText(FileName));
+}

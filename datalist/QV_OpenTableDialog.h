@@ -1,0 +1,41 @@
+#pragma once
+// The open-table dialog's operations: it opens the chosen file as a data list
+// (Access and Excel through a connection and a table query, Paradox and dBase
+// as engine tables, comma text imported into a Paradox table). The file
+// dialog and the table chooser window are given from outside.
+#include "platform/db/ListDataSet.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class TQV_OpenTableDialog {
+public:
+    plat::db::EngineTable *Table = nullptr;
+    plat::db::AdoQuery *ADOQuery = nullptr;
+    plat::db::AdoConnection *ADOConnection = nullptr;
+    // The table chosen or given last; empty at creation.
+    QString TableName;
+    // The chosen file.
+    QString FileName;
+    QString Filter = QStringLiteral("MS ACCESS(*.mdb)|*.mdb|Paradox(*.db)|*.db|dBASE IV (*.dbf)|*.dbf|Excel(*.xls)|*.xls|ASCII(*.txt)|*.txt");
+    // The table chooser: shown the connection's tables, returns the index
+    // chosen, or -1 when it closed without a choice.
+    std::function<int(const QStringList &tables)> ChooseTableName;
+
+    // Each throws plat::db::DbError when the file cannot be opened.
+    void OpenAccess();
+    void OpenExcel();
+    void OpenExcel2007();
+    void ReopenAccess(const QString &table);
+    void ReopenExcel(const QString &table);
+    void OpenParadox();
+    void OpenDBase();
+    void ImportText();
+    void ChooseTable();
+    // "SELECT * FROM [" + TableName + "]" on ADOQuery.
+    void RunTableQuery();
+
+private:
+    void openEngineTable(plat::db::TableType type, const QString &path);
+};

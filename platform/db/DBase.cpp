@@ -1,0 +1,309 @@
+// dBase tables through shapelib. The header is checked against the file before
+// shapelib reads it; writes go into a copy of the file that replaces it when
+// whole, and only the fields that changed are written.
+#include "platform/db/ListFile.h"
+
+#include "platform/TextCodec.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <shapefil.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace plat::db {
+
+namespace {
+
+// shapelib builds its own file names from the one given (base + ".dbf", then
+// ".DBF", then ".cpg"); these hooks open the one file meant instead.
+thread_local QByteArray g_dbfPath;
+
+SAFile hookOpen(const char *name, const char *access)
+{
+    const size_t n = std::strlen(name);
+    if (n < 4 || (std::strcmp(name + n - 4, ".dbf") != 0))
+        return nullptr; // ".DBF" retry and the code-page file
+    return reinterpret_cast<SAFile>(std::fopen(g_dbfPath.constData(), access));
+}
+SAOffset hookRead(void *p, SAOffset size, SAOffset n, SAFile f) { return std::fread(p, size, n, reinterpret_cast<FILE *>(f)); }
+SAOffset hookWrite(void *p, SAOffset size, SAOffset n, SAFile f) { return std::fwrite(p, size, n, reinterpret_cast<FILE *>(f)); }
+SAOffset hookSeek(SAFile f, SAOffset off, int whence) { return SAOffset(std::fseek(reinterpret_cast<FILE *>(f), long(off), whence)); }
+SAOffset hookTell(SAFile f) { return SAOffset(std::ftell(reinterpret_cast<FILE *>(f))); }
+int hookFlush(SAFile f) { return std::fflush(reinterpret_cast<FILE *>(f)); }
+int hookClose(SAFile f) { return std::fclose(reinterpret_cast<FILE *>(f)); }
+int hookRemove(const char *) { return -1; }
+void hookError(const char *) {}
+double hookAtof(const char *s) { return std::strtod(s, nullptr); }
+
+class Dbf {
+public:
+    Dbf(const QString &path, const char *access)
+    {
+        SAHooks hooks;
+        SASetupDefaultHooks(&hooks);
+        hooks.FOpen = hookOpen;
+        hooks.FRead = hookRead;
+        hooks.FWrite = hookWrite;
+        hooks.FSeek = hookSeek;
+        hooks.FTell = hookTell;
+        hooks.FFlush = hookFlush;
+        hooks.FClose = hookClose;
+        hooks.Remove = hookRemove;
+        hooks.Error = hookError;
+        hooks.Atof = hookAtof;
+        g_dbfPath = QFile::encodeName(path);
+        h = DBFOpenLL("list.dbf", access, &hooks);
+    }
+    ~Dbf()
+    {
+        if (h)
+            DBFClose(h);
+    }
+    Dbf(const Dbf &) = delete;
+    Dbf &operator=(const Dbf &) = delete;
+    DBFHandle h = nullptr;
+};
+
+[[noreturn]] void damaged(const QString &path, const QString &why)
+{
+    throw DbError(DbError::Kind::BadFormat, QStringLiteral("dBase 파일이 손상되었습니다 (%1): %2").arg(why, path));
+}
+
+unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
+
+// The header's numbers against the file's size.
+void checkHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+    const qint64 size = f.size();
+    if (size < 33)
+        damaged(path, QStringLiteral("머리가 짧음"));
+    const QByteArray head = f.read(32);
+    const auto *h = reinterpret_cast<const uchar *>(head.constData());
+    const quint32 records = le32(h + 4);
+    const unsigned headerLen = le16(h + 8), recordLen = le16(h + 10);
+    if (headerLen < 33 || headerLen > size)
+        damaged(path, QStringLiteral("머리 길이"));
+    if (recordLen < 1)
+        damaged(path, QStringLiteral("레코드 길이"));
+    if (qint64(records) > (size - headerLen) / recordLen)
+        damaged(path, QStringLiteral("레코드 수가 파일보다 큼"));
+    const QByteArray desc = f.read(headerLen - 32);
+    qint64 widths = 0;
+    int fields = 0;
+    for (int off = 0; off + 32 <= desc.size(); off += 32) {
+        const auto *d = reinterpret_cast<const uchar *>(desc.constData()) + off;
+        if (d[0] == 0x0D)
+            break;
+        const unsigned width = d[11] == 'C' ? le16(d + 16) : d[16];
+        if (width == 0)
+            damaged(path, QStringLiteral("길이 없는 필드"));
+        widths += width;
+        ++fields;
+    }
+    if (fields == 0)
+        damaged(path, QStringLiteral("필드 없음"));
+    if (widths + 1 > recordLen)
+        damaged(path, QStringLiteral("필드 길이의 합"));
+}
+
+FieldDef fieldOf(DBFHandle h, int i, char &native)
+{
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    int width = 0, decimals = 0;
+    DBFGetFieldInfo(h, i, name, &width, &decimals);
+    native = DBFGetNativeFieldType(h, i);
+    FieldDef f;
+    f.name = plat::decodeAnsi(QByteArray(name)).trimmed();
+    switch (native) {
+    case 'C': f.type = FieldType::Alpha; f.size = width; break;
+    case 'N':
+    case 'F': f.type = decimals == 0 && width <= 9 ? FieldType::Long : FieldType::Number; break;
+    case 'L': f.type = FieldType::Logical; break;
+    case 'D': f.type = FieldType::Date; break;
+    default: f.type = FieldType::Other; break;
+    }
+    return f;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
+    if (na || nb)
+        return na == nb;
+    return a == b;
+}
+
+} // namespace
+
+ListData readDBase(const QString &path)
+{
+    checkHeader(path);
+    Dbf dbf(path, "rb");
+    if (!dbf.h)
+        damaged(path, QStringLiteral("열 수 없음"));
+    ListData d;
+    d.kind = ListKind::DBase;
+    d.file = path;
+    const int n = DBFGetFieldCount(dbf.h);
+    QVector<char> native(n);
+    for (int i = 0; i < n; ++i)
+        d.fields.append(fieldOf(dbf.h, i, native[i]));
+    const int count = DBFGetRecordCount(dbf.h);
+    // Text is read as bytes first (the file is UTF-8 only when all of it is)
+    // and decoded in one piece: pieces are separated by NUL, which no text holds.
+    QByteArray joined;
+    QVector<QPair<int, int>> where; // (row, field) of each piece
+    bool utf8 = true, high = false;
+    for (int r = 0; r < count; ++r) {
+        if (DBFIsRecordDeleted(dbf.h, r))
+            continue;
+        Row row(n);
+        for (int i = 0; i < n; ++i) {
+            if (DBFIsAttributeNULL(dbf.h, r, i))
+                continue;
+            const FieldDef &f = d.fields[i];
+            const char *s = DBFReadStringAttribute(dbf.h, r, i);
+            const QByteArray bytes(s ? s : "");
+            switch (f.type) {
+            case FieldType::Long: row[i] = int(bytes.trimmed().toLongLong()); break;
+            case FieldType::Number: row[i] = bytes.trimmed().toDouble(); break;
+            case FieldType::Logical: {
+                const char c = bytes.trimmed().isEmpty() ? '?' : char(std::toupper(bytes.trimmed()[0]));
+                if (c == 'T' || c == 'Y')
+                    row[i] = true;
+                else if (c == 'F' || c == 'N')
+                    row[i] = false;
+                break;
+            }
+            case FieldType::Date: {
+                const QDate date = QDate::fromString(QString::fromLatin1(bytes.trimmed()), QStringLiteral("yyyyMMdd"));
+                if (date.isValid())
+                    row[i] = date;
+                break;
+            }
+            default:
+                if (bytes.isEmpty())
+                    break;
+                utf8 = utf8 && plat::isValidUtf8(bytes);
+                for (const char ch : bytes)
+                    high = high || uchar(ch) >= 0x80;
+                joined += bytes;
+                joined += '\0';
+                where.append({int(d.rows.size()), i});
+            }
+        }
+        d.rows.append(row);
+        d.places.append(r);
+    }
+    utf8 = utf8 && high;
+    d.utf8Text = utf8;
+    const QString text = utf8 ? QString::fromUtf8(joined) : plat::fromCp949(joined);
+    qsizetype from = 0;
+    for (const auto &w : where) {
+        qsizetype to = text.indexOf(QChar(0), from);
+        if (to < 0)
+            to = text.size();
+        d.rows[w.first][w.second] = text.mid(from, to - from);
+        from = to + 1;
+    }
+    return d;
+}
+
+void writeDBaseRows(ListData &data, const QVector<int> &changed)
+{
+    const QFileInfo fi(data.file);
+    if (!fi.isFile())
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(data.file));
+    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
+    // What the file holds now: only fields that differ from it are written.
+    const ListData before = readDBase(data.file);
+    const bool utf8Text = before.utf8Text;
+
+    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    {
+        QFile src(data.file);
+        if (!src.open(QIODevice::ReadOnly) || tmp.write(src.readAll()) != src.size() || !tmp.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(data.file));
+    }
+    tmp.close();
+    const QString tmpName = tmp.fileName();
+
+    QVector<qint64> newPlaces;
+    {
+        Dbf dbf(tmpName, "rb+");
+        if (!dbf.h)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(data.file));
+        const int n = DBFGetFieldCount(dbf.h);
+        if (n != data.fields.size())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(data.file));
+        int next = DBFGetRecordCount(dbf.h);
+        for (int idx : changed) {
+            if (idx < 0 || idx >= data.rows.size())
+                continue;
+            const bool isNew = idx >= data.places.size();
+            const int rec = isNew ? next++ : int(data.places[idx]);
+            const int beforeIndex = isNew ? -1 : int(before.places.indexOf(rec));
+            const Row &row = data.rows[idx];
+            for (int i = 0; i < n; ++i) {
+                const FieldDef &f = data.fields[i];
+                const QVariant v = row.value(i);
+                if (beforeIndex >= 0 && sameValue(v, before.rows[beforeIndex].value(i)))
+                    continue;
+                if (!isNew && f.type == FieldType::Other)
+                    continue; // kept as it is
+                int ok = 1;
+                if (!v.isValid() || v.isNull()) {
+                    ok = DBFWriteNULLAttribute(dbf.h, rec, i);
+                } else {
+                    switch (f.type) {
+                    case FieldType::Alpha:
+                    case FieldType::Other: {
+                        const QByteArray bytes = utf8Text ? v.toString().toUtf8() : plat::encodeAnsi(v.toString());
+                        int width = 0;
+                        DBFGetFieldInfo(dbf.h, i, nullptr, &width, nullptr);
+                        if (bytes.size() > width)
+                            throw DbError(DbError::Kind::FieldTooLong,
+                                          QStringLiteral("'%1' 필드에는 %2바이트까지만 들어갑니다: %3").arg(f.name).arg(width).arg(v.toString()));
+                        ok = DBFWriteStringAttribute(dbf.h, rec, i, bytes.constData());
+                        break;
+                    }
+                    case FieldType::Long: ok = DBFWriteIntegerAttribute(dbf.h, rec, i, v.toInt()); break;
+                    case FieldType::Number: ok = DBFWriteDoubleAttribute(dbf.h, rec, i, v.toDouble()); break;
+                    case FieldType::Logical: ok = DBFWriteLogicalAttribute(dbf.h, rec, i, v.toBool() ? 'T' : 'F'); break;
+                    case FieldType::Date: {
+                        const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                        ok = DBFWriteAttributeDirectly(dbf.h, rec, i, const_cast<char *>(s.constData()));
+                        break;
+                    }
+                    default: break;
+                    }
+                }
+                if (!ok)
+                    throw DbError(DbError::Kind::FieldTooLong,
+                                  QStringLiteral("'%1' 필드에 값을 넣을 수 없습니다 (크기를 넘음): %2").arg(f.name, valueToText(v, f.type)));
+            }
+            if (isNew)
+                newPlaces.append(rec);
+        }
+    } // closes the copy and writes its header
+    QFile::setPermissions(tmpName, QFile::permissions(data.file));
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(data.file).constData()) != 0)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
+    tmp.setAutoRemove(false);
+    data.places += newPlaces;
+}
+
+} // namespace plat::db

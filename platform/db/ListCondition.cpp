@@ -1,0 +1,603 @@
+#include "platform/db/ListCondition.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace plat::db {
+
+namespace {
+
+[[noreturn]] void refuse(const QString &why)
+{
+    throw DbError(DbError::Kind::BadCondition, QStringLiteral("목록의 조건을 처리할 수 없습니다: %1").arg(why));
+}
+
+struct Token {
+    enum class Type { End, Word, Bracketed, DoubleQuoted, SingleQuoted, Number, Symbol };
+    Type type = Type::End;
+    QString text;
+    int pos = 0;
+};
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#')
+        || c.category() == QChar::Mark_NonSpacing;
+}
+
+QVector<Token> tokenize(const QString &s)
+{
+    QVector<Token> out;
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        Token t;
+        t.pos = i;
+        if (c == QLatin1Char('[')) {
+            const int close = int(s.indexOf(QLatin1Char(']'), i + 1));
+            if (close < 0)
+                refuse(QStringLiteral("닫는 ']'가 없습니다 (%1번째 글자).").arg(i + 1));
+            t.type = Token::Type::Bracketed;
+            t.text = s.mid(i + 1, close - i - 1);
+            if (t.text.trimmed().isEmpty())
+                refuse(QStringLiteral("빈 이름 []이 있습니다 (%1번째 글자).").arg(i + 1));
+            i = close + 1;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            t.type = c == QLatin1Char('"') ? Token::Type::DoubleQuoted : Token::Type::SingleQuoted;
+            int j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) { // doubled quote
+                        t.text += c;
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++j;
+                    break;
+                }
+                t.text += s[j++];
+            }
+            if (!closed)
+                refuse(QStringLiteral("닫는 따옴표가 없습니다 (%1번째 글자).").arg(i + 1));
+            i = j;
+        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i + 1;
+            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                ++j;
+            if (j < n && isNameChar(s[j]) && c.isDigit()) { // a name that starts with a digit
+                while (j < n && isNameChar(s[j]))
+                    ++j;
+                t.type = Token::Type::Word;
+            } else {
+                t.type = Token::Type::Number;
+            }
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (isNameChar(c)) {
+            int j = i + 1;
+            while (j < n && isNameChar(s[j]))
+                ++j;
+            t.type = Token::Type::Word;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else {
+            static const QStringList twoChar = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
+            const QString two = s.mid(i, 2);
+            t.type = Token::Type::Symbol;
+            if (twoChar.contains(two)) {
+                t.text = two;
+                i += 2;
+            } else if (QStringLiteral("=<>(),*").contains(c)) {
+                t.text = c;
+                ++i;
+            } else {
+                refuse(QStringLiteral("'%1'는 조건에 쓸 수 없는 글자입니다 (%2번째 글자).").arg(c).arg(i + 1));
+            }
+        }
+        out.append(t);
+    }
+    Token end;
+    end.pos = n;
+    out.append(end);
+    return out;
+}
+
+const QStringList &keywords()
+{
+    static const QStringList k = {QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
+                                  QStringLiteral("ORDER"),  QStringLiteral("BY"),   QStringLiteral("AND"),
+                                  QStringLiteral("OR"),     QStringLiteral("NOT"),  QStringLiteral("LIKE"),
+                                  QStringLiteral("IS"),     QStringLiteral("NULL"), QStringLiteral("ASC"),
+                                  QStringLiteral("DESC")};
+    return k;
+}
+
+class Parser {
+public:
+    explicit Parser(const QString &text) : m_tokens(tokenize(text)) {}
+
+    ListStatement statement()
+    {
+        ListStatement st;
+        expectKeyword("SELECT");
+        if (!isSymbol("*"))
+            refuse(QStringLiteral("목록은 \"SELECT * FROM\"으로만 열 수 있습니다."));
+        ++m_i;
+        expectKeyword("FROM");
+        const Token &t = cur();
+        if (t.type == Token::Type::Bracketed || t.type == Token::Type::DoubleQuoted
+            || (t.type == Token::Type::Word && !isKeywordText(t.text))) {
+            st.table = t.text;
+            ++m_i;
+        } else {
+            refuse(QStringLiteral("테이블 이름이 없습니다 (%1번째 글자).").arg(t.pos + 1));
+        }
+        st.condition = tail();
+        return st;
+    }
+
+    ListCondition tail()
+    {
+        ListCondition c;
+        if (isKeyword("WHERE")) {
+            ++m_i;
+            c.where = orExpr();
+            c.hasWhere = true;
+        }
+        if (isKeyword("ORDER")) {
+            ++m_i;
+            expectKeyword("BY");
+            for (;;) {
+                SortKey k;
+                k.field = fieldName();
+                if (isKeyword("ASC")) {
+                    ++m_i;
+                } else if (isKeyword("DESC")) {
+                    k.descending = true;
+                    ++m_i;
+                }
+                c.order.append(k);
+                if (!isSymbol(","))
+                    break;
+                ++m_i;
+            }
+        }
+        if (cur().type != Token::Type::End)
+            refuse(QStringLiteral("'%1'부터는 읽을 수 없습니다 (%2번째 글자).").arg(cur().text).arg(cur().pos + 1));
+        return c;
+    }
+
+private:
+    const Token &cur() const { return m_tokens[m_i]; }
+    static bool isKeywordText(const QString &w) { return keywords().contains(w.toUpper()); }
+    bool isKeyword(const char *k) const
+    {
+        return cur().type == Token::Type::Word && cur().text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(const char *s) const { return cur().type == Token::Type::Symbol && cur().text == QLatin1String(s); }
+    void expectKeyword(const char *k)
+    {
+        if (!isKeyword(k))
+            refuse(QStringLiteral("%1 자리에 '%2'가 있습니다 (%3번째 글자).")
+                       .arg(QLatin1String(k), cur().type == Token::Type::End ? QStringLiteral("끝") : cur().text)
+                       .arg(cur().pos + 1));
+        ++m_i;
+    }
+
+    QString fieldName()
+    {
+        const Token &t = cur();
+        if (t.type == Token::Type::Bracketed || (t.type == Token::Type::Word && !isKeywordText(t.text))) {
+            ++m_i;
+            return t.text;
+        }
+        refuse(QStringLiteral("필드 이름 자리에 '%1'가 있습니다 (%2번째 글자).")
+                   .arg(t.type == Token::Type::End ? QStringLiteral("끝") : t.text)
+                   .arg(t.pos + 1));
+    }
+
+    QVariant value()
+    {
+        const Token &t = cur();
+        if (t.type == Token::Type::DoubleQuoted || t.type == Token::Type::SingleQuoted) {
+            ++m_i;
+            return t.text;
+        }
+        if (t.type == Token::Type::Number) {
+            ++m_i;
+            bool ok = false;
+            const qlonglong v = t.text.toLongLong(&ok);
+            if (ok)
+                return v;
+            const double d = t.text.toDouble(&ok);
+            if (ok)
+                return d;
+        }
+        refuse(QStringLiteral("값 자리에 '%1'가 있습니다 (%2번째 글자).")
+                   .arg(t.type == Token::Type::End ? QStringLiteral("끝") : t.text)
+                   .arg(t.pos + 1));
+    }
+
+    ConditionNode orExpr()
+    {
+        ConditionNode first = andExpr();
+        if (!isKeyword("OR"))
+            return first;
+        ConditionNode n;
+        n.kind = ConditionNode::Kind::Or;
+        n.children.push_back(std::move(first));
+        while (isKeyword("OR")) {
+            ++m_i;
+            n.children.push_back(andExpr());
+        }
+        return n;
+    }
+
+    ConditionNode andExpr()
+    {
+        ConditionNode first = notExpr();
+        if (!isKeyword("AND"))
+            return first;
+        ConditionNode n;
+        n.kind = ConditionNode::Kind::And;
+        n.children.push_back(std::move(first));
+        while (isKeyword("AND")) {
+            ++m_i;
+            n.children.push_back(notExpr());
+        }
+        return n;
+    }
+
+    ConditionNode notExpr()
+    {
+        if (++m_depth > 64)
+            refuse(QStringLiteral("조건이 너무 깊게 겹쳐 있습니다."));
+        ConditionNode n;
+        if (isKeyword("NOT")) {
+            ++m_i;
+            n.kind = ConditionNode::Kind::Not;
+            n.children.push_back(notExpr());
+        } else if (isSymbol("(")) {
+            ++m_i;
+            n = orExpr();
+            if (!isSymbol(")"))
+                refuse(QStringLiteral("닫는 괄호가 없습니다 (%1번째 글자).").arg(cur().pos + 1));
+            ++m_i;
+        } else {
+            n = test();
+        }
+        --m_depth;
+        return n;
+    }
+
+    ConditionNode test()
+    {
+        ConditionNode n;
+        n.field = fieldName();
+        if (isKeyword("IS")) {
+            ++m_i;
+            n.kind = ConditionNode::Kind::IsNull;
+            if (isKeyword("NOT")) {
+                ++m_i;
+                n.kind = ConditionNode::Kind::IsNotNull;
+            }
+            expectKeyword("NULL");
+            return n;
+        }
+        if (isKeyword("NOT")) {
+            ++m_i;
+            expectKeyword("LIKE");
+            n.kind = ConditionNode::Kind::NotLike;
+            n.value = value();
+            return n;
+        }
+        if (isKeyword("LIKE")) {
+            ++m_i;
+            n.kind = ConditionNode::Kind::Like;
+            n.value = value();
+            return n;
+        }
+        static const QVector<QPair<QString, ConditionNode::Op>> ops = {
+            {QStringLiteral("="), ConditionNode::Op::Equal},     {QStringLiteral("<>"), ConditionNode::Op::NotEqual},
+            {QStringLiteral("<"), ConditionNode::Op::Less},      {QStringLiteral("<="), ConditionNode::Op::LessEqual},
+            {QStringLiteral(">"), ConditionNode::Op::Greater},   {QStringLiteral(">="), ConditionNode::Op::GreaterEqual}};
+        if (cur().type == Token::Type::Symbol) {
+            for (const auto &o : ops) {
+                if (cur().text == o.first) {
+                    ++m_i;
+                    n.kind = ConditionNode::Kind::Compare;
+                    n.op = o.second;
+                    n.value = value();
+                    return n;
+                }
+            }
+        }
+        refuse(QStringLiteral("'%1' 뒤에 비교가 없습니다 (%2번째 글자).").arg(n.field).arg(cur().pos + 1));
+    }
+
+    QVector<Token> m_tokens;
+    int m_i = 0;
+    int m_depth = 0;
+};
+
+void resolveNode(ConditionNode &n, const QVector<FieldDef> &fields);
+
+QString resolveName(const QString &name, const QVector<FieldDef> &fields)
+{
+    int i = findFieldIndex(fields, name);
+    if (i < 0)
+        i = findFieldIndex(fields, name.trimmed());
+    if (i < 0)
+        throw DbError(DbError::Kind::UnknownField, QStringLiteral("목록에 '%1' 필드가 없습니다.").arg(name));
+    return fields[i].name;
+}
+
+void resolveNode(ConditionNode &n, const QVector<FieldDef> &fields)
+{
+    if (!n.field.isEmpty())
+        n.field = resolveName(n.field, fields);
+    for (ConditionNode &c : n.children)
+        resolveNode(c, fields);
+}
+
+// ---- SQLite
+
+struct Db {
+    sqlite3 *db = nullptr;
+    Db()
+    {
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Db() { sqlite3_close(db); }
+    [[noreturn]] void fail() const
+    {
+        throw DbError(DbError::Kind::Sql, QStringLiteral("SQLite: %1").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory")));
+    }
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    }
+};
+
+struct Stmt {
+    sqlite3_stmt *st = nullptr;
+    Stmt(Db &d, const QString &sql)
+    {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(d.db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
+            d.fail();
+    }
+    ~Stmt() { sqlite3_finalize(st); }
+};
+
+// Columns are named c0, c1 ... by position: no name from a file reaches SQL.
+QString col(int i) { return QStringLiteral("c%1").arg(i); }
+
+bool isText(FieldType t) { return t == FieldType::Alpha || t == FieldType::Other; }
+
+const char *sqlType(FieldType t)
+{
+    switch (t) {
+    case FieldType::Number:
+    case FieldType::Currency: return "REAL";
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Logical: return "INTEGER";
+    case FieldType::Alpha:
+    case FieldType::Other: return "TEXT COLLATE NOCASE";
+    default: return "TEXT";
+    }
+}
+
+void bindCell(Db &d, sqlite3_stmt *st, int index, const QVariant &v, FieldType t)
+{
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, index);
+    } else {
+        switch (t) {
+        case FieldType::Number:
+        case FieldType::Currency: rc = sqlite3_bind_double(st, index, v.toDouble()); break;
+        case FieldType::Short:
+        case FieldType::Long:
+        case FieldType::AutoInc: rc = sqlite3_bind_int64(st, index, v.toLongLong()); break;
+        case FieldType::Logical: rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+        default: {
+            const QByteArray u = isText(t) ? v.toString().toUtf8() : valueToText(v, t).toUtf8();
+            rc = sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        d.fail();
+}
+
+void bindLiteral(Db &d, sqlite3_stmt *st, int index, const QVariant &v)
+{
+    int rc;
+    if (v.typeId() == QMetaType::LongLong)
+        rc = sqlite3_bind_int64(st, index, v.toLongLong());
+    else if (v.typeId() == QMetaType::Double)
+        rc = sqlite3_bind_double(st, index, v.toDouble());
+    else {
+        const QByteArray u = v.toString().toUtf8();
+        rc = sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        d.fail();
+}
+
+void emitNode(const ConditionNode &n, const QVector<FieldDef> &fields, QString &sql, QVector<QVariant> &params)
+{
+    using K = ConditionNode::Kind;
+    switch (n.kind) {
+    case K::And:
+    case K::Or: {
+        sql += QLatin1Char('(');
+        for (size_t i = 0; i < n.children.size(); ++i) {
+            if (i)
+                sql += n.kind == K::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+            emitNode(n.children[i], fields, sql, params);
+        }
+        sql += QLatin1Char(')');
+        return;
+    }
+    case K::Not:
+        sql += QStringLiteral("(NOT ");
+        emitNode(n.children.front(), fields, sql, params);
+        sql += QLatin1Char(')');
+        return;
+    default: break;
+    }
+    const int f = findFieldIndex(fields, n.field);
+    if (f < 0)
+        throw DbError(DbError::Kind::UnknownField, QStringLiteral("목록에 '%1' 필드가 없습니다.").arg(n.field));
+    sql += QLatin1Char('(') + col(f);
+    switch (n.kind) {
+    case K::IsNull: sql += QStringLiteral(" IS NULL)"); return;
+    case K::IsNotNull: sql += QStringLiteral(" IS NOT NULL)"); return;
+    case K::Like: sql += QStringLiteral(" LIKE ?"); break;
+    case K::NotLike: sql += QStringLiteral(" NOT LIKE ?"); break;
+    default: {
+        static const char *ops[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?"};
+        sql += QLatin1String(ops[int(n.op)]);
+    }
+    }
+    sql += QString::number(params.size() + 1) + QLatin1Char(')');
+    params.append(n.kind == K::Like || n.kind == K::NotLike ? QVariant(n.value.toString()) : n.value);
+}
+
+} // namespace
+
+ListCondition parseListCondition(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    Parser p(text);
+    return p.tail();
+}
+
+ListStatement parseListStatement(const QString &sql)
+{
+    Parser p(sql);
+    return p.statement();
+}
+
+void resolveFields(ListCondition &condition, const QVector<FieldDef> &fields)
+{
+    if (condition.hasWhere)
+        resolveNode(condition.where, fields);
+    for (SortKey &k : condition.order)
+        k.field = resolveName(k.field, fields);
+}
+
+QVector<int> selectRows(const TableData &table, const ListCondition &condition)
+{
+    QVector<int> out;
+    if (condition.isEmpty()) {
+        out.reserve(table.rows.size());
+        for (int i = 0; i < table.rows.size(); ++i)
+            out.append(i);
+        return out;
+    }
+    ListCondition c = condition;
+    resolveFields(c, table.fields);
+
+    Db d;
+    const int n = int(table.fields.size());
+    QString create = QStringLiteral("CREATE TABLE t (");
+    QString insert = QStringLiteral("INSERT INTO t VALUES (");
+    for (int i = 0; i < n; ++i) {
+        if (i) {
+            create += QLatin1Char(',');
+            insert += QLatin1Char(',');
+        }
+        create += col(i) + QLatin1Char(' ') + QLatin1String(sqlType(table.fields[i].type));
+        insert += QLatin1Char('?');
+    }
+    if (n == 0)
+        return out;
+    d.exec((create + QLatin1Char(')')).toUtf8().constData());
+    d.exec("BEGIN");
+    {
+        Stmt ins(d, insert + QLatin1Char(')'));
+        for (const Row &row : table.rows) {
+            sqlite3_reset(ins.st);
+            for (int i = 0; i < n; ++i)
+                bindCell(d, ins.st, i + 1, row.value(i), table.fields[i].type);
+            if (sqlite3_step(ins.st) != SQLITE_DONE)
+                d.fail();
+        }
+    }
+    d.exec("COMMIT");
+
+    QString sql = QStringLiteral("SELECT rowid FROM t");
+    QVector<QVariant> params;
+    if (c.hasWhere) {
+        sql += QStringLiteral(" WHERE ");
+        emitNode(c.where, table.fields, sql, params);
+    }
+    sql += QStringLiteral(" ORDER BY ");
+    for (const SortKey &k : c.order)
+        sql += col(findFieldIndex(table.fields, k.field)) + (k.descending ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
+    sql += QStringLiteral("rowid");
+
+    Stmt q(d, sql);
+    for (int i = 0; i < params.size(); ++i)
+        bindLiteral(d, q.st, i + 1, params[i]);
+    for (;;) {
+        const int rc = sqlite3_step(q.st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            d.fail();
+        out.append(int(sqlite3_column_int64(q.st, 0) - 1));
+    }
+    return out;
+}
+
+QString conditionFieldName(const QString &field)
+{
+    bool plain = !field.isEmpty() && !keywords().contains(field.toUpper()) && !field[0].isDigit();
+    for (const QChar c : field)
+        plain = plain && isNameChar(c);
+    return plain ? field : QLatin1Char('[') + field + QLatin1Char(']');
+}
+
+QString conditionText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString likeTermsCondition(const QString &field, const QString &searchText)
+{
+    QString out = QStringLiteral(" WHERE ");
+    bool first = true;
+    for (const QString &term : searchText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        out += first ? QStringLiteral(" (") : QStringLiteral(" OR (");
+        out += conditionFieldName(field) + QStringLiteral(" LIKE ") + conditionText(QLatin1Char('%') + term + QLatin1Char('%'))
+            + QLatin1Char(')');
+        first = false;
+    }
+    return out;
+}
+
+QString sortCondition(const QString &field, bool descending)
+{
+    return QStringLiteral(" ORDER BY ") + conditionFieldName(field) + (descending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC "));
+}
+
+} // namespace plat::db

@@ -1,0 +1,75 @@
+#pragma once
+// The condition of a data list (" WHERE ..." / " ORDER BY ...") and the
+// statements that open a list ("SELECT * FROM [T] ..."), read into a small
+// structured form. Only that form is run: field names are checked against the
+// list's fields and quoted, values are bound as parameters; text outside the
+// grammar is refused with a DbError(BadCondition) that says why (in Korean).
+//
+//   statement := SELECT * FROM table [tail]        table := [name] | "name" | name
+//   tail      := [WHERE or] [ORDER BY key {, key}]
+//   or        := and {OR and}          and := not {AND not}
+//   not       := NOT not | ( or ) | field test
+//   test      := (= | <> | < | <= | > | >=) value | [NOT] LIKE value | IS [NOT] NULL
+//   field     := name | [name]         key := field [ASC | DESC]
+//   value     := "text" | 'text' (a doubled quote stands for one) | number
+#include "platform/db/Paradox.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <vector>
+
+namespace plat::db {
+
+struct ConditionNode {
+    enum class Kind { And, Or, Not, Compare, Like, NotLike, IsNull, IsNotNull };
+    enum class Op { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+    Kind kind = Kind::Compare;
+    Op op = Op::Equal;
+    QString field;                       // Compare, Like, NotLike, IsNull, IsNotNull
+    QVariant value;                      // Compare, Like, NotLike: QString, qlonglong or double
+    std::vector<ConditionNode> children; // And, Or (two or more), Not (one)
+};
+
+struct SortKey {
+    QString field;
+    bool descending = false;
+};
+
+struct ListCondition {
+    bool hasWhere = false;
+    ConditionNode where;
+    QVector<SortKey> order;
+    bool isEmpty() const { return !hasWhere && order.isEmpty(); }
+};
+
+struct ListStatement {
+    QString table; // as written, without its brackets or quotation marks
+    ListCondition condition;
+};
+
+// Reads a condition tail (empty or blank text is no condition).
+ListCondition parseListCondition(const QString &text);
+// Reads "SELECT * FROM table tail".
+ListStatement parseListStatement(const QString &sql);
+
+// Replaces every field name by the list's own spelling; a name the list lacks
+// throws DbError(UnknownField) with a Korean message.
+void resolveFields(ListCondition &condition, const QVector<FieldDef> &fields);
+
+// Indexes of the rows that satisfy the condition, in its order (ties and an
+// unordered condition keep the rows' order). Runs in SQLite with bound values.
+QVector<int> selectRows(const TableData &table, const ListCondition &condition);
+
+// The condition texts of the list tools, built so that they always read back:
+// a quotation mark in a search text is doubled, a field name that is not a
+// plain name is put in square brackets.
+QString conditionFieldName(const QString &field);
+QString conditionText(const QString &text); // "text" with inner quotes doubled
+// " WHERE  (F LIKE "%a%") OR (F LIKE "%b%")" for the search text "a;b".
+QString likeTermsCondition(const QString &field, const QString &searchText);
+// " ORDER BY F ASC " or " ORDER BY F DESC ".
+QString sortCondition(const QString &field, bool descending);
+
+} // namespace plat::db

@@ -1,0 +1,159 @@
+#include "platform/db/ListDataSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace plat::db {
+
+void ListDataSet::openList(const QString &path, const QString &table, const ListCondition &condition)
+{
+    close();
+    ListData data = readList(path, table);
+    ListCondition c = condition;
+    resolveFields(c, data.fields);
+    const QVector<int> shown = selectRows(data.table_(), c);
+    QVector<Row> rows;
+    rows.reserve(shown.size());
+    for (int i : shown)
+        rows.append(data.rows[i]);
+    QVector<FieldDef> fields = data.fields;
+    setContents(std::move(fields), std::move(rows));
+    data_ = std::move(data);
+    shown_ = shown;
+}
+
+void ListDataSet::close()
+{
+    data_ = ListData();
+    shown_.clear();
+    DataSet::close();
+}
+
+void ListDataSet::doPost(int rowIndex, const Row &row)
+{
+    ListData copy = data_;
+    int source;
+    if (rowIndex >= 0) {
+        source = shown_.value(rowIndex, -1);
+        if (source < 0)
+            throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
+        if (findKeyClash(copy.table_(), row, source) >= 0)
+            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+        copy.rows[source] = row;
+    } else {
+        if (findKeyClash(copy.table_(), row, -1) >= 0)
+            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+        source = int(copy.rows.size());
+        copy.rows.append(row);
+    }
+    writeListRows(copy, {source}); // throws: nothing changed
+    data_ = std::move(copy);
+    if (rowIndex < 0)
+        shown_.append(source);
+}
+
+// ---- engine table and query
+
+QString EngineTable::filePath() const
+{
+    return databaseName_.isEmpty() ? tableName_ : QDir(databaseName_).filePath(tableName_);
+}
+
+void EngineTable::open()
+{
+    const QString path = filePath();
+    const ListKind kind = listKindOf(path);
+    // The table type says how the file is read; the extension is only a default.
+    if (tableType_ == TableType::DBase && kind != ListKind::DBase)
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("dBase 파일이 아닙니다: %1").arg(path));
+    if (tableType_ == TableType::Paradox && kind != ListKind::Paradox)
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("Paradox 파일이 아닙니다: %1").arg(path));
+    if (kind != ListKind::Paradox && kind != ListKind::DBase)
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("엔진 테이블로 열 수 없는 파일입니다: %1").arg(path));
+    openList(path, {});
+}
+
+void EngineQuery::open()
+{
+    const ListStatement st = parseListStatement(sql_.join(QLatin1Char(' ')));
+    if (st.table.contains(QLatin1Char('/')) || st.table.contains(QLatin1Char('\\')) || st.table == QLatin1String("..")
+        || st.table == QLatin1String("."))
+        throw DbError(DbError::Kind::BadCondition, QStringLiteral("테이블 이름에 폴더를 쓸 수 없습니다: %1").arg(st.table));
+    const QString path = databaseName_.isEmpty() ? st.table : QDir(databaseName_).filePath(st.table);
+    const ListKind kind = listKindOf(path);
+    if (kind != ListKind::Paradox && kind != ListKind::DBase)
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("엔진 테이블로 열 수 없는 파일입니다: %1").arg(path));
+    openList(path, {}, st.condition);
+}
+
+// ---- ADO stand-ins
+
+namespace {
+
+// "key=value;key="quoted;value";..." -> the value of key (last one wins).
+QString connectionValue(const QString &text, const QString &key)
+{
+    QString found;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        const int eq = int(text.indexOf(QLatin1Char('='), i));
+        if (eq < 0)
+            break;
+        const QString k = text.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        QString v;
+        if (j < n && text[j] == QLatin1Char('"')) {
+            const int close = int(text.indexOf(QLatin1Char('"'), j + 1));
+            v = close < 0 ? text.mid(j + 1) : text.mid(j + 1, close - j - 1);
+            j = close < 0 ? n : close + 1;
+            const int semi = int(text.indexOf(QLatin1Char(';'), j));
+            j = semi < 0 ? n : semi + 1;
+        } else {
+            const int semi = int(text.indexOf(QLatin1Char(';'), j));
+            v = semi < 0 ? text.mid(j) : text.mid(j, semi - j);
+            j = semi < 0 ? n : semi + 1;
+        }
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            found = v.trimmed();
+        i = j;
+    }
+    return found;
+}
+
+} // namespace
+
+QString AdoConnection::fileName() const
+{
+    const QString ds = connectionValue(connectionString, QStringLiteral("Data Source"));
+    if (!ds.isEmpty())
+        return ds;
+    return connectionString.contains(QLatin1Char('=')) && !QFileInfo::exists(connectionString) ? QString() : connectionString;
+}
+
+void AdoConnection::open()
+{
+    const QString file = fileName();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 찾을 수 없습니다: %1").arg(file));
+    connected_ = true;
+}
+
+QStringList AdoConnection::tableNames()
+{
+    if (!connected_)
+        open();
+    return listTables(fileName());
+}
+
+void AdoQuery::open()
+{
+    if (!connection)
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("연결이 없습니다."));
+    const ListStatement st = parseListStatement(sql_.join(QLatin1Char(' ')));
+    if (!connection->connected())
+        connection->open();
+    openList(connection->fileName(), st.table, st.condition);
+}
+
+} // namespace plat::db

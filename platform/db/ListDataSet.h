@@ -1,0 +1,103 @@
+#pragma once
+// Data sets over data-list files, standing in for the engine tables and
+// queries and the ADO connections and queries of the data lists. Statements
+// are kept as text where the program shows or stores them, but only their
+// parsed form is run (ListCondition.h). Posted records are written back into
+// the list's file at once.
+#include "platform/db/ListCondition.h"
+#include "platform/db/ListFile.h"
+
+#include <QStringList>
+
+namespace plat::db {
+
+class ListDataSet : public DataSet {
+public:
+    // Reads the list and shows the rows the condition selects, in its order.
+    // Throws DbError; the set is closed then.
+    void openList(const QString &path, const QString &table, const ListCondition &condition = {});
+    void close() override;
+    const ListData &listData() const { return data_; }
+    ListKind kind() const { return data_.kind; }
+    // Index into listData().rows of each row shown.
+    const QVector<int> &shownRows() const { return shown_; }
+
+protected:
+    void doPost(int rowIndex, const Row &row) override;
+
+private:
+    ListData data_;
+    QVector<int> shown_;
+};
+
+enum class TableType { Default, Paradox, DBase };
+
+// An engine table: a Paradox or dBase file named by folder and file name.
+class EngineTable : public ListDataSet {
+public:
+    const QString &databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString &folder) { databaseName_ = folder; }
+    const QString &tableName() const { return tableName_; }
+    void setTableName(const QString &name) { tableName_ = name; }
+    TableType tableType() const { return tableType_; }
+    void setTableType(TableType type) { tableType_ = type; }
+    QString filePath() const;
+    void open(); // throws DbError
+    bool active() const { return isOpen(); }
+
+private:
+    QString databaseName_;
+    QString tableName_;
+    TableType tableType_ = TableType::Default;
+};
+
+// An engine query: "SELECT * FROM "file" tail" on a file of its folder.
+class EngineQuery : public ListDataSet {
+public:
+    const QString &databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString &folder) { databaseName_ = folder; }
+    QStringList &sql() { return sql_; }
+    const QStringList &sql() const { return sql_; }
+    void open(); // throws DbError (BadCondition for a statement outside the grammar)
+    void execSql() {} // a select changes nothing; open() runs it
+
+private:
+    QString databaseName_;
+    QStringList sql_;
+};
+
+// A connection names one list file through its connection text.
+class AdoConnection {
+public:
+    QString connectionString;
+    QString provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+    bool connected() const { return connected_; }
+    // Checks that the named file exists; throws DbError(MissingTable).
+    void open();
+    void close() { connected_ = false; }
+    // The file the connection text names: its "Data Source" value, or the
+    // whole text when it is a bare path.
+    QString fileName() const;
+    // Tables of an Access file, sheets ("Sheet1$") of a workbook.
+    QStringList tableNames();
+
+private:
+    bool connected_ = false;
+};
+
+class AdoQuery : public ListDataSet {
+public:
+    AdoConnection *connection = nullptr;
+    QStringList &sql() { return sql_; }
+    const QStringList &sql() const { return sql_; }
+    void open(); // "SELECT * FROM [table] tail" on the connection's file
+
+private:
+    QStringList sql_;
+};
+
+struct DataSource {
+    DataSet *dataSet = nullptr;
+};
+
+} // namespace plat::db

@@ -1,0 +1,78 @@
+#pragma once
+// Data-list files of every kind: Paradox and dBase tables, Access databases,
+// Excel workbooks (.xls, .xlsx) and comma-separated text. A list is read whole
+// into rows; edited and appended rows are written back into the same file
+// (through a temporary copy renamed when whole), touching nothing else.
+#include "platform/db/Paradox.h"
+
+#include <QStringList>
+
+namespace plat::db {
+
+enum class ListKind { None, Paradox, DBase, Access, Xls, Xlsx, Text };
+
+// By the lower-cased extension: .db .tmp .dbl .bbl Paradox, .dbf dBase, .mdb
+// Access, .xls, .xlsx, .txt comma text; anything else None.
+ListKind listKindOf(const QString &path);
+
+struct ListData {
+    ListKind kind = ListKind::None;
+    QString file;
+    QString table;             // Access table, workbook sheet ("Sheet1$")
+    QVector<FieldDef> fields;
+    int keyFields = 0;         // Paradox primary key
+    QVector<Row> rows;
+    QVector<qint64> places;    // where each row lives: dBase record, sheet row (0-based), Paradox row
+    QVector<int> columns;      // .xlsx: the sheet column (0-based) of each field
+    bool utf8Text = false;     // dBase: its text is UTF-8 (else CP949)
+
+    TableData table_() const { return {fields, keyFields, rows}; }
+};
+
+// Reads a list. Throws DbError: MissingTable (no file, no such table),
+// BadFormat (damaged or foreign bytes, with a Korean message), NotSupported.
+ListData readList(const QString &path, const QString &table = {});
+// The tables of an Access file, the sheets ("name$") of a workbook; empty for
+// the other kinds.
+QStringList listTables(const QString &path);
+
+// Writes rows back: `changed` are indexes into data.rows; an index at or past
+// data.places.size() is a new row (appended in order). On success new rows get
+// their places. Throws DbError (ReadOnly, FieldTooLong, DuplicateKey,
+// NotSupported for Access and .xls, whose writers are not there yet); the file
+// is unchanged then.
+void writeListRows(ListData &data, const QVector<int> &changed);
+
+// ---- the readers and writers behind them
+
+ListData readDBase(const QString &path);
+void writeDBaseRows(ListData &data, const QVector<int> &changed);
+
+ListData readXlsx(const QString &path, const QString &sheet);
+// The same through the full XML reader only (readXlsx reads plain sheets with
+// a quicker reader of its own; tests and fuzzing compare the two).
+ListData readXlsxFull(const QString &path, const QString &sheet);
+QStringList xlsxSheetNames(const QString &path);
+void writeXlsxRows(ListData &data, const QVector<int> &changed);
+
+ListData readXls(const QString &path, const QString &sheet);
+QStringList xlsSheetNames(const QString &path);
+
+ListData readAccess(const QString &path, const QString &table);
+QStringList accessTableNames(const QString &path);
+
+// Comma-separated text whose first line names the fields: cut at every ",",
+// nothing unquoted; a trailing "," adds no name. Lines are UTF-8 behind a
+// byte-order mark or when valid, else CP949. Empty or repeated names throw
+// DbError(BadFormat).
+struct CommaText {
+    QStringList names;
+    QVector<QStringList> lines; // the pieces of each further line
+};
+CommaText readCommaText(const QString &path);
+CommaText parseCommaText(const QByteArray &bytes);
+// Imports the text into a Paradox table path + ".db" beside it (replacing one
+// there) with one 50-byte text field per name; returns its path.
+QString importCommaText(const QString &path);
+
+} // namespace plat::db

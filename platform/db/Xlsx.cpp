@@ -1,0 +1,1109 @@
+// Excel 2007 workbooks: the zip is read with libzip, the parts with
+// QXmlStreamReader. Writing changes only the cells of the list's sheet: the
+// sheet part is spliced row by row and every other part stays as it was.
+#include "platform/db/ListFile.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+
+namespace plat::db {
+
+namespace {
+
+[[noreturn]] void damaged(const QString &path, const QString &why)
+{
+    throw DbError(DbError::Kind::BadFormat, QStringLiteral("엑셀 파일이 손상되었습니다 (%1): %2").arg(why, path));
+}
+
+class Zip {
+public:
+    Zip(const QString &path, int flags) : m_path(path)
+    {
+        int err = 0;
+        z = zip_open(QFile::encodeName(path).constData(), flags, &err);
+        if (!z)
+            damaged(path, QStringLiteral("zip이 아님"));
+        m_fileSize = QFileInfo(path).size();
+    }
+    ~Zip()
+    {
+        if (z)
+            zip_discard(z);
+    }
+    Zip(const Zip &) = delete;
+    Zip &operator=(const Zip &) = delete;
+
+    bool has(const QString &name) const { return zip_name_locate(z, name.toUtf8().constData(), 0) >= 0; }
+
+    // The part's bytes; a claimed size out of all proportion to the file is refused.
+    QByteArray read(const QString &name, bool required = true) const
+    {
+        const zip_int64_t i = zip_name_locate(z, name.toUtf8().constData(), 0);
+        if (i < 0) {
+            if (required)
+                damaged(m_path, QStringLiteral("%1 없음").arg(name));
+            return {};
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            damaged(m_path, name);
+        const quint64 limit = std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20);
+        if (st.size > limit)
+            damaged(m_path, QStringLiteral("%1 크기").arg(name));
+        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f)
+            damaged(m_path, name);
+        QByteArray out(qsizetype(st.size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+        if (got < 0 || quint64(got) != st.size)
+            damaged(m_path, name);
+        return out;
+    }
+
+    zip_t *z = nullptr;
+
+private:
+    QString m_path;
+    qint64 m_fileSize = 0;
+};
+
+struct SheetRef {
+    QString name;
+    QString part; // "xl/worksheets/sheet1.xml"
+};
+
+QString resolvePart(const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QString t = target;
+    QString base = QStringLiteral("xl");
+    while (t.startsWith(QLatin1String("../"))) {
+        t = t.mid(3);
+        base.clear();
+    }
+    return base.isEmpty() ? t : base + QLatin1Char('/') + t;
+}
+
+QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
+{
+    QHash<QString, QString> targets;
+    {
+        QXmlStreamReader x(zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship"))
+                targets.insert(x.attributes().value(QLatin1String("Id")).toString(),
+                               x.attributes().value(QLatin1String("Target")).toString());
+        if (x.hasError())
+            damaged(path, QStringLiteral("workbook.xml.rels"));
+    }
+    QVector<SheetRef> out;
+    QXmlStreamReader x(zip.read(QStringLiteral("xl/workbook.xml")));
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("sheet"))
+            continue;
+        QString rid;
+        for (const QXmlStreamAttribute &a : x.attributes())
+            if (a.name() == QLatin1String("id"))
+                rid = a.value().toString();
+        const QString target = targets.value(rid);
+        if (!target.isEmpty())
+            out.append({x.attributes().value(QLatin1String("name")).toString(), resolvePart(target)});
+    }
+    if (x.hasError())
+        damaged(path, QStringLiteral("workbook.xml"));
+    return out;
+}
+
+QStringList sharedStrings(const Zip &zip, const QString &path)
+{
+    QStringList out;
+    const QByteArray bytes = zip.read(QStringLiteral("xl/sharedStrings.xml"), false);
+    if (bytes.isEmpty())
+        return out;
+    QXmlStreamReader x(bytes);
+    QString cur;
+    int phonetic = 0;
+    while (!x.atEnd()) {
+        switch (x.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (x.name() == QLatin1String("si"))
+                cur.clear();
+            else if (x.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (x.name() == QLatin1String("t") && !phonetic)
+                cur += x.readElementText();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (x.name() == QLatin1String("si"))
+                out.append(cur);
+            else if (x.name() == QLatin1String("rPh"))
+                --phonetic;
+            break;
+        default: break;
+        }
+    }
+    if (x.hasError())
+        damaged(path, QStringLiteral("sharedStrings.xml"));
+    return out;
+}
+
+// "BC12" -> column 54 (0-based) and row 11 (0-based); false when it is not a cell name.
+bool cellPlace(QStringView ref, int &col, int &row)
+{
+    int i = 0;
+    qint64 c = 0;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (c > 16384)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == ref.size())
+        return false;
+    bool ok = false;
+    const qint64 r = ref.mid(i).toLongLong(&ok);
+    if (!ok || r < 1 || r > 1048576)
+        return false;
+    col = int(c - 1);
+    row = int(r - 1);
+    return true;
+}
+
+QString columnName(int col)
+{
+    QString s;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        s.prepend(QChar(u'A' + (c - 1) % 26));
+    return s;
+}
+
+struct Cell {
+    enum class Kind { Empty, Text, Number, Bool } kind = Kind::Empty;
+    QString text;
+    double number = 0;
+    bool date = false; // a number shown as a date
+};
+
+// Whether a number format shows dates or times: the built-in ones (with the
+// Korean ones) and codes with date letters outside quotes and brackets.
+bool isDateFormat(int id, const QString &code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    bool quoted = false, bracket = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('['))
+            bracket = true;
+        else if (!quoted && c == QLatin1Char(']'))
+            bracket = false;
+        else if (!quoted && c == QLatin1Char('\\'))
+            ++i;
+        else if (!quoted && !bracket && QStringLiteral("ymdhsYMDHS").contains(c))
+            return true;
+    }
+    return false;
+}
+
+// For each cell style (the s of a cell): whether it shows a date.
+QVector<bool> dateStyles(const QByteArray &styles)
+{
+    QVector<bool> out;
+    if (styles.isEmpty())
+        return out;
+    QHash<int, QString> codes;
+    QXmlStreamReader x(styles);
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        const auto t = x.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes a = x.attributes();
+            if (x.name() == QLatin1String("numFmt"))
+                codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+            else if (x.name() == QLatin1String("cellXfs"))
+                inCellXfs = true;
+            else if (inCellXfs && x.name() == QLatin1String("xf") && out.size() < 65536) {
+                const int id = a.value(QLatin1String("numFmtId")).toInt();
+                out.append(isDateFormat(id, codes.value(id)));
+            }
+        } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
+        }
+    }
+    return out; // a damaged style part only loses the dates
+}
+
+// Excel's day numbers (1900 system, with its 29 February 1900) and dates.
+QVariant dateOfSerial(double serial)
+{
+    if (!std::isfinite(serial) || serial < 1 || serial > 2958466)
+        return serial;
+    const QDate base(1899, 12, serial < 61 ? 31 : 30);
+    const qint64 days = qint64(std::floor(serial));
+    const QDate d = base.addDays(days);
+    const double frac = serial - double(days);
+    if (frac < 1e-9)
+        return d;
+    return QDateTime(d, QTime(0, 0).addMSecs(int(std::llround(frac * 86400000.0)) % 86400000));
+}
+
+double serialOfDate(const QVariant &v)
+{
+    const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    const QDate d = dt.date();
+    double serial = double(QDate(1899, 12, 30).daysTo(d));
+    if (serial < 61)
+        serial -= 1;
+    return serial + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+struct CellSpan {
+    int col = 0;
+    qsizetype start = 0, end = 0; // characters of the sheet text
+    QString style;
+};
+struct RowSpan {
+    int row = 0;
+    qsizetype start = 0, startTagEnd = 0, end = 0;
+    bool selfClosing = false;
+    QVector<CellSpan> cells;
+};
+
+// The cells of one sheet row that hold a value, in column order.
+struct DataRow {
+    int row = 0;
+    QVector<QPair<int, Cell>> cells;
+    Cell at(int col) const
+    {
+        for (const auto &c : cells)
+            if (c.first == col)
+                return c.second;
+        return {};
+    }
+};
+
+struct Sheet {
+    QVector<DataRow> cells; // rows with values, in row order
+    QVector<RowSpan> rows;
+    qsizetype sheetDataStart = -1, sheetDataTagEnd = -1, sheetDataEnd = -1;
+};
+
+// Reads the cells of a sheet part, with where each row and cell stands in it.
+Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QVector<bool> &dates, const QString &path)
+{
+    Sheet sh;
+    QXmlStreamReader x(xml);
+    qsizetype prevEnd = 0;
+    int nextRow = 0;
+    RowSpan *row = nullptr;
+    int nextCol = 0;
+    while (!x.atEnd()) {
+        const auto tok = x.readNext();
+        const qsizetype tokStart = prevEnd, tokEnd = x.characterOffset();
+        prevEnd = tokEnd;
+        if (tok == QXmlStreamReader::StartElement) {
+            if (x.name() == QLatin1String("sheetData")) {
+                sh.sheetDataStart = tokStart;
+                sh.sheetDataTagEnd = tokEnd;
+            } else if (x.name() == QLatin1String("row")) {
+                RowSpan r;
+                bool ok = false;
+                const QXmlStreamAttributes attrs = x.attributes();
+                const int n = attrs.value(QLatin1String("r")).toInt(&ok);
+                r.row = ok && n >= 1 && n <= 1048576 ? n - 1 : nextRow;
+                if (!sh.rows.isEmpty() && r.row <= sh.rows.last().row)
+                    damaged(path, QStringLiteral("행 순서"));
+                r.start = tokStart;
+                r.startTagEnd = tokEnd;
+                nextRow = r.row + 1;
+                nextCol = 0;
+                sh.rows.append(r);
+                row = &sh.rows.last();
+            } else if (x.name() == QLatin1String("c") && row) {
+                CellSpan cs;
+                cs.start = tokStart;
+                int c = nextCol, r = row->row;
+                const QXmlStreamAttributes attrs = x.attributes();
+                const QStringView ref = attrs.value(QLatin1String("r"));
+                if (!ref.isEmpty() && !cellPlace(ref, c, r))
+                    damaged(path, QStringLiteral("셀 이름"));
+                if (!row->cells.isEmpty() && c <= row->cells.last().col)
+                    damaged(path, QStringLiteral("열 순서"));
+                cs.col = c;
+                nextCol = c + 1;
+                cs.style = attrs.value(QLatin1String("s")).toString();
+                const QStringView t = attrs.value(QLatin1String("t"));
+                QString v, inlineText;
+                bool hasV = false, hasInline = false;
+                int depth = 1;
+                while (depth > 0 && !x.atEnd()) {
+                    const auto k = x.readNext();
+                    if (k == QXmlStreamReader::StartElement) {
+                        ++depth;
+                        if (x.name() == QLatin1String("v")) {
+                            v = x.readElementText();
+                            hasV = true;
+                            --depth;
+                        } else if (x.name() == QLatin1String("t")) {
+                            inlineText += x.readElementText();
+                            hasInline = true;
+                            --depth;
+                        } else if (x.name() == QLatin1String("rPh")) {
+                            x.skipCurrentElement();
+                            --depth;
+                        }
+                    } else if (k == QXmlStreamReader::EndElement) {
+                        --depth;
+                    }
+                }
+                prevEnd = x.characterOffset();
+                cs.end = prevEnd;
+                row->cells.append(cs);
+                Cell cell;
+                if (t == QLatin1String("s") && hasV) {
+                    bool ok = false;
+                    const int i = v.trimmed().toInt(&ok);
+                    if (!ok || i < 0 || i >= shared.size())
+                        damaged(path, QStringLiteral("공유 문자열 번호"));
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = shared[i];
+                } else if (t == QLatin1String("inlineStr") && hasInline) {
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = inlineText;
+                } else if ((t == QLatin1String("str") || t == QLatin1String("e")) && hasV) {
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = v;
+                } else if (t == QLatin1String("b") && hasV) {
+                    cell.kind = Cell::Kind::Bool;
+                    cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
+                } else if (hasV && !v.isEmpty()) {
+                    bool ok = false;
+                    cell.number = v.trimmed().toDouble(&ok);
+                    cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
+                    if (cell.kind == Cell::Kind::Text)
+                        cell.text = v;
+                }
+                if (cell.kind == Cell::Kind::Number && !cs.style.isEmpty()) {
+                    const int st = cs.style.toInt();
+                    cell.date = st >= 0 && st < dates.size() && dates[st];
+                }
+                if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
+                    cell.kind = Cell::Kind::Empty;
+                if (cell.kind != Cell::Kind::Empty) {
+                    if (sh.cells.isEmpty() || sh.cells.last().row != row->row)
+                        sh.cells.append(DataRow{row->row, {}});
+                    sh.cells.last().cells.append({c, cell});
+                }
+            }
+        } else if (tok == QXmlStreamReader::EndElement) {
+            if (x.name() == QLatin1String("row") && row) {
+                row->end = tokEnd;
+                row->selfClosing = tokStart == tokEnd;
+                row = nullptr;
+            } else if (x.name() == QLatin1String("sheetData")) {
+                sh.sheetDataEnd = tokStart == tokEnd ? -1 : tokStart; // -1: <sheetData/>
+            }
+        }
+    }
+    if (x.hasError())
+        damaged(path, x.errorString());
+    if (sh.sheetDataStart < 0)
+        damaged(path, QStringLiteral("sheetData 없음"));
+    return sh;
+}
+
+// A quick reader of the cells of a plain sheet part (no name prefixes, no
+// CDATA, only the elements a sheet's cells hold); false for anything else,
+// which the full XML reader then reads.
+class QuickSheet {
+public:
+    QuickSheet(const QByteArray &xml, const QStringList &shared, const QVector<bool> &dates)
+        : m_p(xml.constData()), m_end(xml.constData() + xml.size()), m_shared(shared), m_dates(dates)
+    {
+    }
+
+    bool read(Sheet &sh)
+    {
+        const QByteArray &open = "<sheetData>";
+        const char *at = std::search(m_p, m_end, open.constData(), open.constData() + open.size());
+        if (at == m_end) {
+            static const QByteArray empty = "<sheetData/>";
+            return std::search(m_p, m_end, empty.constData(), empty.constData() + empty.size()) != m_end;
+        }
+        m_p = at + open.size();
+        int nextRow = 0;
+        for (;;) {
+            skipSpace();
+            if (startsWith("</sheetData>"))
+                return true;
+            if (!tag("row"))
+                return false;
+            QByteArray r;
+            bool closed = false;
+            if (!attrs(&r, nullptr, nullptr, closed))
+                return false;
+            int row = nextRow;
+            if (!r.isEmpty()) {
+                bool ok = false;
+                const int n = r.toInt(&ok);
+                if (!ok || n < 1 || n > 1048576)
+                    return false;
+                row = n - 1;
+            }
+            if (!sh.cells.isEmpty() && row <= sh.cells.last().row)
+                return false;
+            nextRow = row + 1;
+            if (closed)
+                continue;
+            DataRow dr{row, {}};
+            int nextCol = 0;
+            for (;;) {
+                skipSpace();
+                if (startsWith("</row>")) {
+                    m_p += 6;
+                    break;
+                }
+                if (!tag("c"))
+                    return false;
+                QByteArray ref, style, type;
+                bool cellClosed = false;
+                if (!attrs(&ref, &style, &type, cellClosed))
+                    return false;
+                int c = nextCol, rr = row;
+                if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
+                    return false;
+                if (!dr.cells.isEmpty() && c <= dr.cells.last().first)
+                    return false;
+                nextCol = c + 1;
+                QString v, inlineText;
+                bool hasV = false, hasInline = false;
+                if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline))
+                    return false;
+                Cell cell;
+                if (type == "s" && hasV) {
+                    bool ok = false;
+                    const int i = v.trimmed().toInt(&ok);
+                    if (!ok || i < 0 || i >= m_shared.size())
+                        return false;
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = m_shared[i];
+                } else if (type == "inlineStr" && hasInline) {
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = inlineText;
+                } else if ((type == "str" || type == "e") && hasV) {
+                    cell.kind = Cell::Kind::Text;
+                    cell.text = v;
+                } else if (type == "b" && hasV) {
+                    cell.kind = Cell::Kind::Bool;
+                    cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
+                } else if (hasV && !v.isEmpty()) {
+                    bool ok = false;
+                    cell.number = v.trimmed().toDouble(&ok);
+                    cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
+                    if (cell.kind == Cell::Kind::Text)
+                        cell.text = v;
+                }
+                if (cell.kind == Cell::Kind::Number && !style.isEmpty()) {
+                    const int st = style.toInt();
+                    cell.date = st >= 0 && st < m_dates.size() && m_dates[st];
+                }
+                if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
+                    cell.kind = Cell::Kind::Empty;
+                if (cell.kind != Cell::Kind::Empty)
+                    dr.cells.append({c, cell});
+            }
+            if (!dr.cells.isEmpty())
+                sh.cells.append(dr);
+        }
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool startsWith(const char *t) const
+    {
+        const size_t n = std::strlen(t);
+        return size_t(m_end - m_p) >= n && std::memcmp(m_p, t, n) == 0;
+    }
+    // "<name" followed by a blank, ">" or "/".
+    bool tag(const char *name)
+    {
+        const size_t n = std::strlen(name);
+        if (size_t(m_end - m_p) < n + 2 || m_p[0] != '<' || std::memcmp(m_p + 1, name, n) != 0)
+            return false;
+        const char after = m_p[n + 1];
+        if (after != ' ' && after != '>' && after != '/' && after != '\n' && after != '\r' && after != '\t')
+            return false;
+        m_p += n + 1;
+        return true;
+    }
+    // Attributes up to ">" or "/>"; r, s and t are kept.
+    bool attrs(QByteArray *r, QByteArray *s, QByteArray *t, bool &closed)
+    {
+        for (;;) {
+            skipSpace();
+            if (m_p >= m_end)
+                return false;
+            if (*m_p == '>') {
+                ++m_p;
+                closed = false;
+                return true;
+            }
+            if (*m_p == '/') {
+                if (m_p + 1 >= m_end || m_p[1] != '>')
+                    return false;
+                m_p += 2;
+                closed = true;
+                return true;
+            }
+            const char *name = m_p;
+            while (m_p < m_end && *m_p != '=' && *m_p != ' ' && *m_p != '>')
+                ++m_p;
+            const QByteArray key(name, m_p - name);
+            skipSpace();
+            if (m_p >= m_end || *m_p != '=')
+                return false;
+            ++m_p;
+            skipSpace();
+            if (m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+                return false;
+            const char q = *m_p++;
+            const char *v = m_p;
+            while (m_p < m_end && *m_p != q)
+                ++m_p;
+            if (m_p >= m_end)
+                return false;
+            const QByteArray value(v, m_p - v);
+            ++m_p;
+            if (value.contains('&'))
+                return false;
+            if (key == "r" && r)
+                *r = value;
+            else if (key == "s" && s)
+                *s = value;
+            else if (key == "t" && t)
+                *t = value;
+        }
+    }
+    // Character data up to the next "<", entities replaced.
+    bool text(QString &out)
+    {
+        const char *start = m_p;
+        while (m_p < m_end && *m_p != '<')
+            ++m_p;
+        if (m_p >= m_end)
+            return false;
+        QByteArray raw(start, m_p - start);
+        if (raw.contains('&')) {
+            QByteArray plain;
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                if (raw[i] != '&') {
+                    plain += raw[i];
+                    continue;
+                }
+                const qsizetype semi = raw.indexOf(';', i);
+                if (semi < 0)
+                    return false;
+                const QByteArray e = raw.mid(i + 1, semi - i - 1);
+                if (e == "amp") plain += '&';
+                else if (e == "lt") plain += '<';
+                else if (e == "gt") plain += '>';
+                else if (e == "quot") plain += '"';
+                else if (e == "apos") plain += '\'';
+                else if (e.startsWith('#')) {
+                    bool ok = false;
+                    const uint code = e.startsWith("#x") ? e.mid(2).toUInt(&ok, 16) : e.mid(1).toUInt(&ok, 10);
+                    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                        return false;
+                    const char32_t c = char32_t(code);
+                    plain += QString::fromUcs4(&c, 1).toUtf8();
+                } else {
+                    return false;
+                }
+                i = semi;
+            }
+            raw = plain;
+        }
+        out += QString::fromUtf8(raw);
+        return true;
+    }
+    // Skips to the end of the element whose start tag was just read.
+    bool skipTo(const char *endTag)
+    {
+        const size_t n = std::strlen(endTag);
+        const char *at = std::search(m_p, m_end, endTag, endTag + n);
+        if (at == m_end)
+            return false;
+        m_p = at + n;
+        return true;
+    }
+    bool cellContent(QString &v, bool &hasV, QString &inlineText, bool &hasInline)
+    {
+        for (;;) {
+            skipSpace();
+            if (startsWith("</c>")) {
+                m_p += 4;
+                return true;
+            }
+            bool closed = false;
+            if (tag("v")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                hasV = true;
+                if (!closed && (!text(v) || !startsWith("</v>")))
+                    return false;
+                if (!closed)
+                    m_p += 4;
+            } else if (tag("f")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (!closed && !skipTo("</f>"))
+                    return false;
+            } else if (tag("is")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (!closed && !inlineString(inlineText))
+                    return false;
+                hasInline = hasInline || !closed;
+            } else if (tag("extLst")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed) || (!closed && !skipTo("</extLst>")))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+    }
+    // <t>..</t>, <r>..<t>..</t>..</r> and <rPh>..</rPh> up to </is>.
+    bool inlineString(QString &out)
+    {
+        for (;;) {
+            skipSpace();
+            if (startsWith("</is>")) {
+                m_p += 5;
+                return true;
+            }
+            bool closed = false;
+            if (tag("t")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (!closed) {
+                    if (!text(out) || !startsWith("</t>"))
+                        return false;
+                    m_p += 4;
+                }
+            } else if (tag("r")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed))
+                    return false;
+                if (closed)
+                    continue;
+                for (;;) {
+                    skipSpace();
+                    if (startsWith("</r>")) {
+                        m_p += 4;
+                        break;
+                    }
+                    bool c2 = false;
+                    if (tag("rPr")) {
+                        if (!attrs(nullptr, nullptr, nullptr, c2) || (!c2 && !skipTo("</rPr>")))
+                            return false;
+                    } else if (tag("t")) {
+                        if (!attrs(nullptr, nullptr, nullptr, c2))
+                            return false;
+                        if (!c2) {
+                            if (!text(out) || !startsWith("</t>"))
+                                return false;
+                            m_p += 4;
+                        }
+                    } else {
+                        return false;
+                    }
+                }
+            } else if (tag("rPh")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed) || (!closed && !skipTo("</rPh>")))
+                    return false;
+            } else if (tag("phoneticPr")) {
+                if (!attrs(nullptr, nullptr, nullptr, closed) || !closed)
+                    return false;
+            } else {
+                return false;
+            }
+        }
+    }
+
+    const char *m_p;
+    const char *m_end;
+    const QStringList &m_shared;
+    const QVector<bool> &m_dates;
+};
+
+QString numberText(double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+}
+
+struct Opened {
+    SheetRef ref;
+    QString xml;
+    Sheet sheet;
+};
+
+Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
+{
+    const QVector<SheetRef> sheets = sheetsOf(zip, path);
+    QString want = sheetName;
+    if (want.endsWith(QLatin1Char('$')))
+        want.chop(1);
+    if (want.startsWith(QLatin1Char('\'')) && want.endsWith(QLatin1Char('\'')) && want.size() >= 2)
+        want = want.mid(1, want.size() - 2);
+    for (const SheetRef &s : sheets) {
+        if (s.name.compare(want, Qt::CaseInsensitive) != 0)
+            continue;
+        Opened o;
+        o.ref = s;
+        const QByteArray bytes = zip.read(s.part);
+        o.sheet = parseSheet(bytes, sharedStrings(zip, path), dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false)), path);
+        o.xml = QString::fromUtf8(bytes);
+        return o;
+    }
+    throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
+}
+
+ListData listOf(const QString &path, const QString &table, const Sheet &sh)
+{
+    ListData d;
+    d.kind = ListKind::Xlsx;
+    d.file = path;
+    d.table = table;
+    if (sh.cells.isEmpty()) {
+        d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
+        d.columns.append(0);
+        return d;
+    }
+    int first = INT_MAX, last = -1;
+    for (const DataRow &r : sh.cells) {
+        first = std::min(first, r.cells.first().first);
+        last = std::max(last, r.cells.last().first);
+    }
+    if (last - first >= 16384)
+        damaged(path, QStringLiteral("열 수"));
+    const int width = last - first + 1;
+    // What each column holds below the names: numbers, true/false, text.
+    QVector<int> kinds(width, 0);
+    for (int k = 1; k < sh.cells.size(); ++k)
+        for (const auto &c : sh.cells[k].cells)
+            kinds[c.first - first] |= c.second.kind == Cell::Kind::Number ? (c.second.date ? 8 : 1)
+                                      : c.second.kind == Cell::Kind::Bool ? 2 : 4;
+    const DataRow &header = sh.cells.first();
+    QSet<QString> seen;
+    for (int c = first; c <= last; ++c) {
+        const Cell cell = header.at(c);
+        QString name = cell.kind == Cell::Kind::Text ? cell.text.trimmed()
+                       : cell.kind == Cell::Kind::Empty ? QString() : numberText(cell.number);
+        if (name.isEmpty())
+            name = QStringLiteral("F%1").arg(c - first + 1);
+        QString unique = name;
+        for (int k = 1; seen.contains(unique.toUpper()); ++k)
+            unique = name + QString::number(k);
+        seen.insert(unique.toUpper());
+        // A column whose cells are all numbers (or all true/false) is of that type.
+        FieldDef f{unique, FieldType::Alpha, 255};
+        if (kinds[c - first] == 1)
+            f = {unique, FieldType::Number, 0};
+        else if (kinds[c - first] == 2)
+            f = {unique, FieldType::Logical, 0};
+        else if (kinds[c - first] == 8)
+            f = {unique, FieldType::Date, 0};
+        d.fields.append(f);
+        d.columns.append(c);
+    }
+    const int headerRow = header.row;
+    const int lastRow = sh.cells.last().row;
+    // Empty rows and columns cost memory too: a sheet may not claim far more
+    // than the cells it holds.
+    qint64 present = 0;
+    for (const DataRow &r : sh.cells)
+        present += r.cells.size();
+    if (qint64(lastRow - headerRow) * width > std::max<qint64>(qint64(1) << 22, 64 * (present + lastRow - headerRow)))
+        damaged(path, QStringLiteral("빈 셀이 너무 많음"));
+    d.rows.reserve(lastRow - headerRow);
+    int k = 1;
+    for (int r = headerRow + 1; r <= lastRow; ++r) {
+        Row row(d.fields.size());
+        if (k < sh.cells.size() && sh.cells[k].row == r) {
+            for (const auto &c : sh.cells[k].cells) {
+                const int i = c.first - first;
+                const Cell &cell = c.second;
+                switch (d.fields[i].type) {
+                case FieldType::Number: row[i] = cell.number; break;
+                case FieldType::Date: {
+                    // A time of day makes it a date and time.
+                    const QVariant v = dateOfSerial(cell.number);
+                    row[i] = v.typeId() == QMetaType::Double ? QVariant() : v;
+                    break;
+                }
+                case FieldType::Logical: row[i] = cell.number != 0; break;
+                default:
+                    row[i] = cell.kind == Cell::Kind::Text ? cell.text
+                             : cell.kind == Cell::Kind::Bool ? (cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                                                             : numberText(cell.number);
+                }
+            }
+            ++k;
+        }
+        d.rows.append(row);
+        d.places.append(r);
+    }
+    return d;
+}
+
+QString escapeXml(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        default:
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                break; // not allowed in XML
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString cellXml(int row, int col, const QString &style, const FieldDef &f, const QVariant &v)
+{
+    QString s = QStringLiteral("<c r=\"%1%2\"").arg(columnName(col)).arg(row + 1);
+    if (!style.isEmpty())
+        s += QStringLiteral(" s=\"%1\"").arg(escapeXml(style));
+    if (!v.isValid() || v.isNull())
+        return s + QStringLiteral("/>");
+    switch (f.type) {
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: return s + QStringLiteral("><v>%1</v></c>").arg(numberText(v.toDouble()));
+    case FieldType::Logical: return s + QStringLiteral(" t=\"b\"><v>%1</v></c>").arg(v.toBool() ? 1 : 0);
+    case FieldType::Date:
+    case FieldType::Timestamp:
+        if (v.canConvert<QDateTime>() && (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime))
+            return s + QStringLiteral("><v>%1</v></c>").arg(numberText(serialOfDate(v)));
+        break;
+    default: break;
+    }
+    return s + QStringLiteral(" t=\"inlineStr\"><is><t xml:space=\"preserve\">%1</t></is></c>")
+                   .arg(escapeXml(valueToText(v, f.type)));
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
+    if (na || nb)
+        return na == nb;
+    return a == b;
+}
+
+} // namespace
+
+QStringList xlsxSheetNames(const QString &path)
+{
+    Zip zip(path, ZIP_RDONLY);
+    QStringList out;
+    for (const SheetRef &s : sheetsOf(zip, path))
+        out << s.name + QLatin1Char('$');
+    return out;
+}
+
+ListData readXlsx(const QString &path, const QString &sheet)
+{
+    Zip zip(path, ZIP_RDONLY);
+    QString want = sheet;
+    if (want.endsWith(QLatin1Char('$')))
+        want.chop(1);
+    for (const SheetRef &s : sheetsOf(zip, path)) {
+        if (s.name.compare(want, Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArray bytes = zip.read(s.part);
+        const QStringList shared = sharedStrings(zip, path);
+        const QVector<bool> dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
+        Sheet sh;
+        if (!QuickSheet(bytes, shared, dates).read(sh))
+            sh = parseSheet(bytes, shared, dates, path);
+        return listOf(path, sheet, sh);
+    }
+    // Not found: the full path names the fault.
+    const Opened o = openSheet(zip, path, sheet);
+    return listOf(path, sheet, o.sheet);
+}
+
+ListData readXlsxFull(const QString &path, const QString &sheet)
+{
+    Zip zip(path, ZIP_RDONLY);
+    const Opened o = openSheet(zip, path, sheet);
+    return listOf(path, sheet, o.sheet);
+}
+
+void writeXlsxRows(ListData &data, const QVector<int> &changed)
+{
+    const QFileInfo fi(data.file);
+    if (!fi.isFile())
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(data.file));
+    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
+
+    QString xml, part;
+    ListData before;
+    Sheet sh;
+    {
+        Zip zip(data.file, ZIP_RDONLY);
+        Opened o = openSheet(zip, data.file, data.table);
+        before = listOf(data.file, data.table, o.sheet);
+        xml = std::move(o.xml);
+        sh = std::move(o.sheet);
+        part = o.ref.part;
+    }
+    if (before.columns != data.columns)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("시트의 열이 바뀌었습니다: %1").arg(data.file));
+
+    // New text of each changed sheet row: replacements of character ranges of
+    // the sheet part (an insertion is an empty range), applied from the end.
+    struct Splice {
+        qsizetype start, end;
+        int order;
+        QString text;
+    };
+    QVector<Splice> splices;
+    if (sh.sheetDataEnd < 0) { // <sheetData/> of an empty sheet
+        xml.replace(sh.sheetDataStart, sh.sheetDataTagEnd - sh.sheetDataStart, QStringLiteral("<sheetData></sheetData>"));
+        sh.sheetDataEnd = sh.sheetDataStart + 11;
+    }
+    QVector<qint64> newPlaces;
+    int nextRow = before.places.isEmpty() ? (sh.cells.isEmpty() ? 1 : sh.cells.first().row + 1)
+                                          : int(before.places.last()) + 1;
+    for (int idx : changed) {
+        if (idx < 0 || idx >= data.rows.size())
+            continue;
+        const Row &row = data.rows[idx];
+        const bool isNew = idx >= data.places.size();
+        const int sheetRow = isNew ? nextRow++ : int(data.places[idx]);
+        const int beforeIndex = isNew ? -1 : int(before.places.indexOf(sheetRow));
+        int spanIndex = -1, following = -1;
+        for (int k = 0; k < sh.rows.size(); ++k) {
+            if (sh.rows[k].row == sheetRow)
+                spanIndex = k;
+            if (following < 0 && sh.rows[k].row > sheetRow)
+                following = k;
+        }
+        QMap<int, QString> cells; // column -> xml
+        QString startTag = QStringLiteral("<row r=\"%1\">").arg(sheetRow + 1);
+        if (spanIndex >= 0) {
+            const RowSpan &rs = sh.rows[spanIndex];
+            startTag = xml.mid(rs.start, rs.startTagEnd - rs.start);
+            if (rs.selfClosing) {
+                startTag.chop(startTag.endsWith(QLatin1String("/>")) ? 2 : 1);
+                startTag += QLatin1Char('>');
+            }
+            for (const CellSpan &c : rs.cells)
+                cells[c.col] = xml.mid(c.start, c.end - c.start);
+        }
+        for (int i = 0; i < data.fields.size(); ++i) {
+            const QVariant v = row.value(i);
+            if (beforeIndex >= 0 && sameValue(v, before.rows[beforeIndex].value(i)))
+                continue;
+            QString style;
+            if (spanIndex >= 0)
+                for (const CellSpan &c : sh.rows[spanIndex].cells)
+                    if (c.col == data.columns[i])
+                        style = c.style;
+            cells[data.columns[i]] = cellXml(sheetRow, data.columns[i], style, data.fields[i], v);
+        }
+        QString text = startTag;
+        for (const QString &c : cells)
+            text += c;
+        text += QStringLiteral("</row>");
+        if (spanIndex >= 0) {
+            splices.append({sh.rows[spanIndex].start, sh.rows[spanIndex].end, int(splices.size()), text});
+        } else if (following >= 0) {
+            splices.append({sh.rows[following].start, sh.rows[following].start, int(splices.size()), text});
+        } else {
+            splices.append({sh.sheetDataEnd, sh.sheetDataEnd, int(splices.size()), text});
+        }
+        if (isNew)
+            newPlaces.append(sheetRow);
+    }
+    // Several insertions at one place keep their order: the later ones go first.
+    std::sort(splices.begin(), splices.end(), [](const Splice &a, const Splice &b) {
+        return a.start != b.start ? a.start > b.start : a.order > b.order;
+    });
+    for (const Splice &sp : splices)
+        xml.replace(sp.start, sp.end - sp.start, sp.text);
+
+    // The workbook is rewritten in a copy that replaces it when whole.
+    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    {
+        QFile src(data.file);
+        if (!src.open(QIODevice::ReadOnly) || tmp.write(src.readAll()) != src.size() || !tmp.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(data.file));
+    }
+    tmp.close();
+    const QString tmpName = tmp.fileName();
+    {
+        Zip zip(tmpName, 0);
+        const QByteArray bytes = xml.toUtf8();
+        void *copy = std::malloc(size_t(bytes.size()));
+        if (!copy)
+            throw DbError(DbError::Kind::Io, QStringLiteral("메모리가 부족합니다."));
+        std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_source_t *src = zip_source_buffer(zip.z, copy, zip_uint64_t(bytes.size()), 1);
+        if (!src) {
+            std::free(copy);
+            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
+        }
+        const zip_int64_t i = zip_name_locate(zip.z, part.toUtf8().constData(), 0);
+        if (i < 0 || zip_file_replace(zip.z, zip_uint64_t(i), src, 0) != 0) {
+            zip_source_free(src);
+            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
+        }
+        if (zip_close(zip.z) != 0)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
+        zip.z = nullptr;
+    }
+    QFile::setPermissions(tmpName, QFile::permissions(data.file));
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(data.file).constData()) != 0)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
+    tmp.setAutoRemove(false);
+    data.places += newPlaces;
+}
+
+} // namespace plat::db

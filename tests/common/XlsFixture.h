@@ -1,0 +1,172 @@
+#pragma once
+// A small Excel 97-2003 workbook built byte by byte (compound file with one
+// Workbook stream of BIFF8 records): one sheet per entry, its first row the
+// names; cells are text (UTF-16) or numbers. For testing the .xls reader,
+// which has no writer of its own.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <cstring>
+
+namespace testenv {
+
+struct XlsSheet {
+    QString name;
+    QVector<QVector<QVariant>> rows; // QString, double or invalid (empty)
+};
+
+inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
+{
+    auto u16 = [](QByteArray &b, unsigned v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](QByteArray &b, quint32 v) { u16(b, v & 0xFFFF); u16(b, v >> 16); };
+    auto record = [&](QByteArray &b, unsigned type, const QByteArray &body) {
+        u16(b, type);
+        u16(b, unsigned(body.size()));
+        b.append(body);
+    };
+    auto bof = [&](unsigned kind) {
+        QByteArray body;
+        u16(body, 0x0600);
+        u16(body, kind);
+        u16(body, 0x0DBB);
+        u16(body, 0x07CC);
+        u32(body, 0);
+        u32(body, 0x0206);
+        return body;
+    };
+    auto utf16 = [&](const QString &s) {
+        QByteArray b;
+        for (const QChar c : s)
+            u16(b, c.unicode());
+        return b;
+    };
+
+    // Globals: BOF, padding (keeps the stream out of the mini stream), sheets, EOF.
+    QByteArray globals;
+    record(globals, 0x0809, bof(0x0005));
+    record(globals, 0x0042, QByteArray("\xB0\x04", 2)); // code page 1200
+    record(globals, 0x00E1, QByteArray(2, '\0'));         // INTERFACEHDR
+    QVector<int> sheetPosFixups;
+    for (const XlsSheet &s : sheets) {
+        QByteArray body;
+        u32(body, 0); // fixed below
+        u16(body, 0);
+        body.append(char(s.name.size())).append(char(1)).append(utf16(s.name));
+        sheetPosFixups.append(int(globals.size()) + 4);
+        record(globals, 0x0085, body);
+    }
+    // Fifteen cell formats and one default style, as every workbook has.
+    for (int i = 0; i < 16; ++i) {
+        QByteArray xf(20, '\0');
+        xf[4] = i < 15 ? char(0xF5) : char(0x01);
+        xf[5] = i < 15 ? char(0xFF) : char(0x00);
+        record(globals, 0x00E0, xf);
+    }
+    record(globals, 0x000A, {});
+    QByteArray stream = globals;
+    for (int k = 0; k < sheets.size(); ++k) {
+        const quint32 pos = quint32(stream.size());
+        for (int i = 0; i < 4; ++i)
+            stream[sheetPosFixups[k] + i] = char((pos >> (8 * i)) & 0xFF);
+        const XlsSheet &s = sheets[k];
+        record(stream, 0x0809, bof(0x0010));
+        int cols = 0;
+        for (const auto &r : s.rows)
+            cols = std::max(cols, int(r.size()));
+        QByteArray dim;
+        u32(dim, 0);
+        u32(dim, quint32(s.rows.size()));
+        u16(dim, 0);
+        u16(dim, unsigned(cols));
+        u16(dim, 0);
+        record(stream, 0x0200, dim);
+        for (int r = 0; r < s.rows.size(); ++r) {
+            for (int c = 0; c < s.rows[r].size(); ++c) {
+                const QVariant &v = s.rows[r][c];
+                if (!v.isValid())
+                    continue;
+                QByteArray body;
+                u16(body, unsigned(r));
+                u16(body, unsigned(c));
+                u16(body, 15);
+                if (v.typeId() == QMetaType::Double) {
+                    const double d = v.toDouble();
+                    char bytes[8];
+                    std::memcpy(bytes, &d, 8);
+                    body.append(bytes, 8);
+                    record(stream, 0x0203, body);
+                } else {
+                    const QString t = v.toString();
+                    u16(body, unsigned(t.size()));
+                    body.append(char(1)).append(utf16(t));
+                    record(stream, 0x0204, body);
+                }
+            }
+        }
+        record(stream, 0x000A, {});
+    }
+    while (stream.size() < 4096) // a stream this short would live in the mini stream
+        stream.append('\0');
+    while (stream.size() % 512)
+        stream.append('\0');
+
+    // Compound file: header, FAT in sector 0, directory in sector 1, stream from sector 2.
+    const quint32 streamSectors = quint32(stream.size() / 512);
+    QByteArray header;
+    header.append(QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    header.append(QByteArray(16, '\0'));
+    u16(header, 0x003E);
+    u16(header, 0x0003);
+    u16(header, 0xFFFE);
+    u16(header, 9);
+    u16(header, 6);
+    header.append(QByteArray(6, '\0'));
+    u32(header, 0);          // directory sectors (version 3: 0)
+    u32(header, 1);          // FAT sectors
+    u32(header, 1);          // first directory sector
+    u32(header, 0);          // transaction
+    u32(header, 4096);       // mini stream cutoff
+    u32(header, 0xFFFFFFFE); // first mini FAT sector
+    u32(header, 0);
+    u32(header, 0xFFFFFFFE); // first DIFAT sector
+    u32(header, 0);
+    u32(header, 0);          // DIFAT[0]: the FAT is sector 0
+    for (int i = 1; i < 109; ++i)
+        u32(header, 0xFFFFFFFF);
+
+    QByteArray fat;
+    u32(fat, 0xFFFFFFFD); // the FAT itself
+    u32(fat, 0xFFFFFFFE); // the directory
+    for (quint32 i = 0; i < streamSectors; ++i)
+        u32(fat, i + 1 < streamSectors ? 2 + i + 1 : 0xFFFFFFFE);
+    while (fat.size() < 512)
+        u32(fat, 0xFFFFFFFF);
+
+    auto entry = [&](const QString &name, int type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e;
+        QByteArray n = utf16(name);
+        n.append(QByteArray(2, '\0'));
+        e.append(n.left(64));
+        e.append(QByteArray(64 - std::min<qsizetype>(64, n.size()), '\0'));
+        u16(e, name.isEmpty() ? 0 : unsigned(n.size()));
+        e.append(char(type)).append(char(1));
+        u32(e, 0xFFFFFFFF);
+        u32(e, 0xFFFFFFFF);
+        u32(e, child);
+        e.append(QByteArray(16 + 4 + 8 + 8, '\0'));
+        u32(e, start);
+        u32(e, size);
+        u32(e, 0);
+        return e;
+    };
+    QByteArray dir;
+    dir.append(entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0));
+    dir.append(entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(stream.size())));
+    dir.append(entry(QString(), 0, 0xFFFFFFFF, 0, 0));
+    dir.append(entry(QString(), 0, 0xFFFFFFFF, 0, 0));
+    return header + fat + dir + stream;
+}
+
+} // namespace testenv

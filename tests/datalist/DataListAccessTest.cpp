@@ -1,0 +1,253 @@
+#include "datalist/DBModule.h"
+#include "datalist/DataListAccess.h"
+#include "datalist/QV_OpenTableDialog.h"
+#include "platform/TextCodec.h"
+#include "sheet/MergeCursor.h"
+
+#include "common/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <shapefil.h>
+#include <xlsxwriter.h>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+QString writeParadoxList(const QString &folder)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+    t.rows = {{QStringLiteral("kim"), QStringLiteral("110-061")},
+              {QStringLiteral("park"), QVariant()},
+              {QStringLiteral("lee"), QStringLiteral("600-010")}};
+    const QString path = folder + QStringLiteral("/list.db");
+    writeParadox(path, t);
+    return path;
+}
+
+QString writeDbfList(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/list.dbf");
+    DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddField(h, "NAME", FTString, 20, 0);
+    const char *names[] = {"kim", "park", "lee"};
+    for (int i = 0; i < 3; ++i)
+        DBFWriteStringAttribute(h, i, 0, names[i]);
+    DBFClose(h);
+    return path;
+}
+
+QString writeWorkbook(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/list.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "주소록");
+    worksheet_write_string(ws, 0, 0, "NAME", nullptr);
+    worksheet_write_string(ws, 1, 0, "kim", nullptr);
+    worksheet_write_string(ws, 2, 0, "park", nullptr);
+    worksheet_write_string(ws, 3, 0, "lee", nullptr);
+    workbook_add_worksheet(wb, "Sheet2");
+    workbook_close(wb);
+    return path;
+}
+
+QStringList names(DataSet *set)
+{
+    QStringList out;
+    for (const Row &r : set->rows())
+        out << r.value(0).toString();
+    return out;
+}
+
+class DataLists : public ::testing::Test {
+protected:
+    QString folder = testenv::makeTempDir(QStringLiteral("lists"));
+    TDBModule dm{folder, QStringLiteral("none.db")};
+    TQV_OpenTableDialog dialog;
+    void SetUp() override
+    {
+        dialog.Table = &dm.DB_Table;
+        dialog.ADOQuery = &dm.ADOQuery2;
+        dialog.ADOConnection = &dm.MDB_ADOConnection;
+        CurrentSendDBName = TSendDBName();
+    }
+};
+
+} // namespace
+
+TEST_F(DataLists, ModuleSetsUpItsSourcesAndTheZipCodeConnection)
+{
+    EXPECT_EQ(dm.DB_DataSource.dataSet, &dm.MDB_ADOQuery);
+    EXPECT_EQ(dm.File_DataSource.dataSet, &dm.File_Table);
+    EXPECT_EQ(dm.bc_DataSource.dataSet, &dm.bc_ADOQuery);
+    EXPECT_EQ(dm.AddrListSource.dataSet, &dm.AddrListQuery);
+    EXPECT_EQ(dm.ADOQuery2.connection, &dm.MDB_ADOConnection);
+    EXPECT_EQ(dm.ADOAddrListConnect.connectionString,
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";Data Source=") + folder
+                  + QStringLiteral("/zipcode.mdb;Persist Security Info=True"));
+    EXPECT_FALSE(dm.ADOAddrListConnect.connected());
+    EXPECT_EQ(dm.ADOAddrListConnect.fileName(), folder + QStringLiteral("/zipcode.mdb"));
+}
+
+TEST_F(DataLists, StatementsOfTheConditionStep)
+{
+    TSendDBName access{QStringLiteral("C:/a/list.mdb"), QStringLiteral("T"), QString()};
+    EXPECT_EQ(ConditionStatement(access), QStringLiteral("SELECT * FROM [T] "));
+    TSendDBName paradox{QStringLiteral("/a/list.db"), QStringLiteral("kept"), QStringLiteral(" ORDER BY NAME ASC ")};
+    EXPECT_EQ(ConditionStatement(paradox), QStringLiteral("SELECT * FROM \"list.db\"  ORDER BY NAME ASC "));
+}
+
+TEST_F(DataLists, ConditionStepOnAParadoxListRunsOnItsFolder)
+{
+    dialog.FileName = writeParadoxList(folder);
+    dialog.OpenParadox();
+    TSendDBName list{dialog.FileName, QString(), QString()};
+    ApplyCondition(dm, list, sortCondition(QStringLiteral("NAME"), true));
+    EXPECT_EQ(dm.DB_DataSource.dataSet, &dm.DB_Query);
+    EXPECT_EQ(dm.DB_Query.databaseName(), folder);
+    EXPECT_EQ(dm.DB_Query.sql(), QStringList{QStringLiteral("SELECT * FROM \"list.db\"  ORDER BY NAME DESC ")});
+    EXPECT_EQ(names(&dm.DB_Query), (QStringList{QStringLiteral("park"), QStringLiteral("lee"), QStringLiteral("kim")}));
+    EXPECT_EQ(list.Condition, QStringLiteral(" ORDER BY NAME DESC "));
+    EXPECT_EQ(CurrentSendDBName.Condition, list.Condition);
+
+    // A search finds by the typed text; the quote in it stays plain text.
+    ApplyCondition(dm, list, likeTermsCondition(QStringLiteral("ZIP"), QStringLiteral("110;\"")));
+    EXPECT_EQ(names(&dm.DB_Query), QStringList{QStringLiteral("kim")});
+}
+
+TEST_F(DataLists, RefusedConditionsLeaveTheGridClosedAndTheKeptConditionAlone)
+{
+    dialog.FileName = writeParadoxList(folder);
+    dialog.OpenParadox();
+    TSendDBName list{dialog.FileName, QString(), QStringLiteral(" ORDER BY NAME ASC ")};
+    CurrentSendDBName = list;
+    for (const QString &bad : {QStringLiteral(" WHERE PHONE = 1"), QStringLiteral(" WHERE NAME = 'a' OR 1=1 --"),
+                               QStringLiteral("; DROP TABLE list")}) {
+        EXPECT_THROW(ApplyCondition(dm, list, bad), DbError) << bad.toStdString();
+        EXPECT_FALSE(dm.DB_DataSource.dataSet->isOpen());
+        EXPECT_EQ(list.Condition, QStringLiteral(" ORDER BY NAME ASC "));
+        EXPECT_EQ(CurrentSendDBName.Condition, QStringLiteral(" ORDER BY NAME ASC "));
+    }
+}
+
+TEST_F(DataLists, ExcelListsOpenThroughTheChooserAndShowTheSecondQuery)
+{
+    dialog.FileName = writeWorkbook(folder);
+    QStringList shown;
+    dialog.ChooseTableName = [&](const QStringList &tables) {
+        shown = tables;
+        return 0;
+    };
+    dialog.OpenExcel2007();
+    EXPECT_EQ(dm.MDB_ADOConnection.connectionString,
+              QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=\"\";User ID=Admin;Data Source=") + dialog.FileName
+                  + QStringLiteral(";Mode=Share Deny None;Extended Properties=\"Excel 12.0;HDR=YES\";"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("주소록$"), QStringLiteral("Sheet2$")}));
+    EXPECT_EQ(dialog.TableName, QStringLiteral("주소록$"));
+    EXPECT_EQ(dm.ADOQuery2.sql(), QStringList{QStringLiteral("SELECT * FROM [주소록$]")});
+    EXPECT_EQ(dm.ADOQuery2.recordCount(), 3);
+
+    TSendDBName list{dialog.FileName, dialog.TableName, QString()};
+    ApplyCondition(dm, list, likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("k")));
+    EXPECT_EQ(dm.DB_DataSource.dataSet, &dm.ADOQuery2);
+    EXPECT_EQ(dm.ADOQuery2.sql(), QStringList{QStringLiteral("SELECT * FROM [주소록$]  WHERE  (NAME LIKE \"%k%\")")});
+    EXPECT_EQ(names(&dm.ADOQuery2), (QStringList{QStringLiteral("kim"), QStringLiteral("park")}));
+
+    // A chooser closed without a choice leaves the table empty and the query as it was.
+    dialog.ChooseTableName = [](const QStringList &) { return -1; };
+    dialog.OpenExcel2007();
+    EXPECT_TRUE(dialog.TableName.isEmpty());
+    EXPECT_EQ(dm.ADOQuery2.recordCount(), 2);
+}
+
+TEST_F(DataLists, ExcelConnectionTexts)
+{
+    dialog.FileName = QStringLiteral("/x/a.xls");
+    dialog.ChooseTableName = nullptr;
+    EXPECT_THROW(dialog.OpenExcel(), DbError); // no such file
+    EXPECT_EQ(dm.MDB_ADOConnection.connectionString,
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";Data Source=/x/a.xls;Extended Properties=\"Excel 8.0\";"
+                             "Extended Properties=\"Excel 8.0;HDR=YES;DBQ=\";Persist Security Info=True"));
+    EXPECT_THROW(dialog.ReopenExcel(QStringLiteral("Sheet1$")), DbError);
+    EXPECT_EQ(dm.MDB_ADOConnection.connectionString,
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";Data Source=/x/a.xls;Extended Properties=\"Excel 8.0\";"
+                             "Persist Security Info=True"));
+    EXPECT_EQ(dm.MDB_ADOConnection.fileName(), QStringLiteral("/x/a.xls"));
+    dialog.FileName = QStringLiteral("/x/a.mdb");
+    EXPECT_THROW(dialog.ReopenAccess(QStringLiteral("T")), DbError);
+    EXPECT_EQ(dm.MDB_ADOConnection.connectionString, QStringLiteral("/x/a.mdb"));
+    EXPECT_EQ(dm.MDB_ADOConnection.provider, QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+}
+
+TEST_F(DataLists, ReopeningADBaseListShowsAllRecordsAndKeepsItsCondition)
+{
+    TSendDBName list{writeDbfList(folder), QStringLiteral("x"), QStringLiteral(" ORDER BY NAME ASC ")};
+    ReopenDataList(dm, dialog, list);
+    EXPECT_EQ(dm.DB_DataSource.dataSet, &dm.DB_Table);
+    EXPECT_EQ(names(&dm.DB_Table), (QStringList{QStringLiteral("kim"), QStringLiteral("park"), QStringLiteral("lee")}));
+    EXPECT_EQ(list.Condition, QStringLiteral(" ORDER BY NAME ASC "));
+    EXPECT_EQ(dm.DB_Table.tableType(), TableType::DBase);
+}
+
+TEST_F(DataLists, ImportTextOpensTheImportedTable)
+{
+    dialog.FileName = folder + QStringLiteral("/주소.txt");
+    testenv::writeFile(dialog.FileName, plat::toCp949(QStringLiteral("이름,주소\n홍길동,서울\n")));
+    dialog.ImportText();
+    EXPECT_EQ(dm.DB_Table.tableName(), QStringLiteral("주소.txt.db"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/주소.txt.db")));
+    EXPECT_EQ(dm.DB_Table.text(QStringLiteral("이름")), QStringLiteral("홍길동"));
+}
+
+TEST_F(DataLists, GridColumnsFromTheFirstRecord)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("A"), FieldType::Alpha, 10},
+                {QStringLiteral("B"), FieldType::Alpha, 10},
+                {QStringLiteral("C"), FieldType::Alpha, 10}};
+    t.rows = {{QStringLiteral("abc"), QVariant(), QStringLiteral("홍길동")}};
+    writeParadox(folder + QStringLiteral("/w.db"), t);
+    dialog.FileName = folder + QStringLiteral("/w.db");
+    dialog.OpenParadox();
+    EXPECT_EQ(SizeGridColumns(dm.DB_Table, 12), (QVector<int>{56, 100, 92}));
+    EXPECT_EQ(SizeGridColumns(dm.DB_Table, -12), (QVector<int>{56, 100, 92}));
+}
+
+// Merge printing positions a dBase list by first-then-move and others by
+// record number; both land on the same record of these lists.
+TEST_F(DataLists, MergeCursorPositionsEveryKind)
+{
+    EngineTable dbf;
+    dbf.setDatabaseName(folder);
+    dbf.setTableName(QFileInfo(writeDbfList(folder)).fileName());
+    dbf.setTableType(TableType::DBase);
+    dbf.open();
+    AdoConnection c;
+    c.connectionString = writeWorkbook(folder);
+    AdoQuery xlsx;
+    xlsx.connection = &c;
+    xlsx.sql() << QStringLiteral("SELECT * FROM [주소록$]");
+    xlsx.open();
+    for (DataSet *set : {static_cast<DataSet *>(&dbf), static_cast<DataSet *>(&xlsx)}) {
+        DataSetCursor cursor(set);
+        ASSERT_EQ(cursor.RecordCount(), 3);
+        cursor.First();
+        cursor.MoveBy(2);
+        QString a, b;
+        ASSERT_TRUE(cursor.FieldValue(QStringLiteral("NAME"), a));
+        cursor.SetRecNo(3);
+        ASSERT_TRUE(cursor.FieldValue(QStringLiteral("name"), b));
+        EXPECT_EQ(a, QStringLiteral("lee"));
+        EXPECT_EQ(a, b);
+        cursor.Next();
+        EXPECT_TRUE(cursor.Eof());
+        QString none;
+        EXPECT_FALSE(cursor.FieldValue(QStringLiteral("PHONE"), none));
+    }
+}

@@ -1,0 +1,26 @@
+// Reads (and writes back) a list.dbf list from the input: any failure must be a DbError.
+#include "platform/db/ListFile.h"
+
+#include "ListFuzzFile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = listFuzzFile("list.dbf", data, size);
+    try {
+        for (const QString &table : plat::db::listTables(path).mid(0, 4))
+            plat::db::readList(path, table);
+        // Writing the first record back unchanged must give the same records.
+        const QStringList tables = plat::db::listTables(path);
+        plat::db::ListData d = plat::db::readList(path, tables.value(0));
+        if (!d.rows.isEmpty()) {
+            plat::db::writeListRows(d, {0});
+            if (plat::db::readList(path, tables.value(0)).rows != d.rows)
+                __builtin_trap();
+        }
+    } catch (const plat::db::DbError &) {
+    }
+    return 0;
+}

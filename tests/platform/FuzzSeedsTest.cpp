@@ -1,0 +1,73 @@
+// Writes the seed corpora of the list-reader fuzz harnesses (tests/fuzz/corpus)
+// with our own writers when VL_FUZZ_SEED_DIR names the corpus folder.
+#include "platform/TextCodec.h"
+#include "platform/db/ListCondition.h"
+
+#include "common/TestEnv.h"
+#include "common/XlsFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <shapefil.h>
+#include <xlsxwriter.h>
+
+#include <gtest/gtest.h>
+
+TEST(FuzzSeeds, WrittenWhenAsked)
+{
+    const QString root = qEnvironmentVariable("VL_FUZZ_SEED_DIR");
+    if (root.isEmpty())
+        GTEST_SKIP() << "VL_FUZZ_SEED_DIR not set";
+    const QDir dir(root);
+    for (const char *d : {"DBaseList", "XlsxList", "XlsList", "AccessList", "CommaText", "ListCondition"})
+        dir.mkpath(QLatin1String(d));
+
+    {
+        DBFHandle h = DBFCreate(QFile::encodeName(dir.filePath(QStringLiteral("DBaseList/list.dbf"))).constData());
+        DBFAddField(h, "NAME", FTString, 12, 0);
+        DBFAddField(h, "AGE", FTInteger, 3, 0);
+        DBFAddField(h, "PRICE", FTDouble, 8, 2);
+        DBFAddField(h, "OK", FTLogical, 1, 0);
+        DBFAddNativeFieldType(h, "BORN", 'D', 8, 0);
+        DBFWriteStringAttribute(h, 0, 0, plat::toCp949(QStringLiteral("홍길동")).constData());
+        DBFWriteIntegerAttribute(h, 0, 1, 31);
+        DBFWriteDoubleAttribute(h, 0, 2, 12.5);
+        DBFWriteLogicalAttribute(h, 0, 3, 'T');
+        DBFWriteAttributeDirectly(h, 0, 4, const_cast<char *>("19900101"));
+        DBFWriteStringAttribute(h, 1, 0, "a\"b,c");
+        DBFWriteNULLAttribute(h, 1, 1);
+        DBFClose(h);
+    }
+    {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("XlsxList/list.xlsx"))).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+        worksheet_write_string(ws, 0, 0, "NAME", nullptr);
+        worksheet_write_string(ws, 0, 1, "AGE", nullptr);
+        worksheet_write_string(ws, 1, 0, "홍길동", nullptr);
+        worksheet_write_number(ws, 1, 1, 31, nullptr);
+        worksheet_write_boolean(ws, 2, 2, 1, nullptr);
+        workbook_close(wb);
+    }
+    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/list.xls")),
+                       testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
+                                              {{QStringLiteral("NAME"), QStringLiteral("AGE")},
+                                               {QStringLiteral("홍길동"), 31.0},
+                                               {QVariant(), 2.5}}}}));
+    {
+        // No Access writer yet: three empty Jet 4 pages behind the file's signature.
+        QByteArray mdb(3 * 4096, '\0');
+        mdb.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+        mdb[0x14] = 1;
+        testenv::writeFile(dir.filePath(QStringLiteral("AccessList/empty.mdb")), mdb);
+    }
+    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
+                       plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));
+    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf8.txt")), "\xEF\xBB\xBFNAME,ZIP,\r\na,1,x\r\n");
+    testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/search.txt")),
+                       plat::db::likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;이\"")).toUtf8());
+    testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/sort.txt")),
+                       plat::db::sortCondition(QStringLiteral("AGE"), true).toUtf8());
+    testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/mixed.txt")),
+                       " WHERE (NAME LIKE 'k%' OR NOT AGE >= 3) AND [AGE] IS NOT NULL ORDER BY NAME ASC, AGE DESC");
+}

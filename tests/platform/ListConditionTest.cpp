@@ -1,0 +1,135 @@
+#include "platform/db/ListCondition.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+TableData people()
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                {QStringLiteral("ADDRESS"), FieldType::Alpha, 60},
+                {QStringLiteral("AGE"), FieldType::Long, 0},
+                {QStringLiteral("고객 번호"), FieldType::Alpha, 10}};
+    t.rows = {
+        {QStringLiteral("kim"), QStringLiteral("서울 종로구"), 31, QStringLiteral("A1")},
+        {QStringLiteral("Lee"), QStringLiteral("부산 해운대구"), 45, QStringLiteral("A2")},
+        {QStringLiteral("park"), QStringLiteral("서울 강남구"), 27, QStringLiteral("B1")},
+        {QStringLiteral("x\" OR 1=1 --"), QStringLiteral("50% off"), QVariant(), QStringLiteral("B2")},
+        {QStringLiteral("KIMBERLY"), QVariant(), 19, QVariant()},
+    };
+    return t;
+}
+
+QVector<int> run(const QString &condition)
+{
+    return selectRows(people(), parseListCondition(condition));
+}
+
+} // namespace
+
+// The condition texts the list tools build, and what they select.
+TEST(ListCondition, TextsOfTheToolsSelectTheirRows)
+{
+    struct Case {
+        const char *name;
+        QString condition;
+        QVector<int> rows;
+    } cases[] = {
+        {"empty", QString(), {0, 1, 2, 3, 4}},
+        {"blank", QStringLiteral("   "), {0, 1, 2, 3, 4}},
+        {"search kim;lee", likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;lee")), {0, 1, 4}},
+        {"search is case-blind", QStringLiteral(" WHERE  (name LIKE \"%KIM%\")"), {0, 4}},
+        {"korean search", likeTermsCondition(QStringLiteral("ADDRESS"), QStringLiteral("서울")), {0, 2}},
+        {"sort desc", sortCondition(QStringLiteral("AGE"), true), {1, 0, 2, 4, 3}},
+        {"sort asc", sortCondition(QStringLiteral("NAME"), false), {0, 4, 1, 2, 3}},
+        {"zip-code form", QStringLiteral(" WHERE [ADDRESS] LIKE '%종로%'"), {0}},
+        {"bulk zip form", QStringLiteral(" WHERE (ADDRESS LIKE \"%서울%\") AND (ADDRESS LIKE \"%강남%\")"), {2}},
+        {"compare and null", QStringLiteral(" WHERE AGE >= 27 AND NOT (AGE = 45) OR AGE IS NULL ORDER BY AGE DESC"), {0, 2, 3}},
+        {"bracketed name", QStringLiteral(" WHERE [고객 번호] LIKE \"B%\""), {2, 3}},
+        {"field with blank from builder", likeTermsCondition(QStringLiteral("고객 번호"), QStringLiteral("A")), {0, 1}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(run(c.condition), c.rows) << c.name;
+}
+
+TEST(ListCondition, BuildersGiveTheListToolsTexts)
+{
+    EXPECT_EQ(likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;lee")),
+              QStringLiteral(" WHERE  (NAME LIKE \"%kim%\") OR (NAME LIKE \"%lee%\")"));
+    EXPECT_EQ(sortCondition(QStringLiteral("NAME"), true), QStringLiteral(" ORDER BY NAME DESC "));
+    EXPECT_EQ(sortCondition(QStringLiteral("NAME"), false), QStringLiteral(" ORDER BY NAME ASC "));
+}
+
+// Texts that try to reach SQL are refused, or taken as plain values.
+TEST(ListCondition, InjectionTextsAreRefusedOrMatchedLiterally)
+{
+    const QString refused[] = {
+        QStringLiteral(" WHERE NAME = 'a'; DROP TABLE t"),
+        QStringLiteral(" WHERE NAME = 'a' --"),
+        QStringLiteral(" WHERE (NAME LIKE \"%a%\") OR (1=1)"),
+        QStringLiteral(" WHERE NAME LIKE \"%a%\" UNION SELECT * FROM sqlite_master"),
+        QStringLiteral(" WHERE NAME = (SELECT NAME FROM t)"),
+        QStringLiteral(" WHERE NAME LIKE \"%a%"),
+        QStringLiteral(" WHERE rowid > 0"),
+        QStringLiteral(" ORDER BY 1"),
+        QStringLiteral(" ORDER BY NAME; DELETE FROM t"),
+        QStringLiteral(" WHERE \"NAME\" = NAME"),
+        QStringLiteral(" WHERE NAME = x'41'"),
+        QStringLiteral(" WHERE"),
+        QStringLiteral("; WHERE NAME = 'a'"),
+    };
+    for (const QString &text : refused) {
+        try {
+            run(text);
+            ADD_FAILURE() << "accepted: " << text.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.kind() == DbError::Kind::BadCondition || e.kind() == DbError::Kind::UnknownField)
+                << text.toStdString();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    // A search for text full of quotes and SQL finds exactly the row holding it.
+    EXPECT_EQ(run(likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("x\" OR 1=1 --"))), QVector<int>{3});
+    EXPECT_EQ(run(likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("') OR ('1'='1"))), QVector<int>{});
+    // ";" only separates terms: each piece is a plain text.
+    EXPECT_EQ(run(likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("'); DROP TABLE t; --"))), QVector<int>{3});
+    EXPECT_EQ(run(QStringLiteral(" WHERE NAME = 'x\" OR 1=1 --'")), QVector<int>{3});
+}
+
+TEST(ListCondition, MessagesAreKoreanAndNameTheFault)
+{
+    try {
+        run(QStringLiteral(" WHERE PHONE LIKE \"%1%\""));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::UnknownField);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("PHONE")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("필드")));
+    }
+    try {
+        parseListCondition(QStringLiteral(" WHERE NAME ~ 'a'"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadCondition);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("조건")));
+    }
+}
+
+TEST(ListCondition, StatementsOfTheListPaths)
+{
+    const ListStatement a = parseListStatement(QStringLiteral("SELECT * FROM [Sheet1$] "));
+    EXPECT_EQ(a.table, QStringLiteral("Sheet1$"));
+    EXPECT_TRUE(a.condition.isEmpty());
+    const ListStatement p = parseListStatement(QStringLiteral("SELECT * FROM \"list.db\"  ORDER BY NAME DESC "));
+    EXPECT_EQ(p.table, QStringLiteral("list.db"));
+    ASSERT_EQ(p.condition.order.size(), 1);
+    EXPECT_TRUE(p.condition.order[0].descending);
+    EXPECT_THROW(parseListStatement(QStringLiteral("DELETE FROM [T]")), DbError);
+    EXPECT_THROW(parseListStatement(QStringLiteral("SELECT NAME FROM [T]")), DbError);
+    // Deep nesting is refused, not recursed without end.
+    EXPECT_THROW(parseListCondition(QStringLiteral(" WHERE ") + QString(500, QLatin1Char('(')) + QStringLiteral("NAME = 1")),
+                 DbError);
+}

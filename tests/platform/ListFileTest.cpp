@@ -1,0 +1,621 @@
+#include "platform/TextCodec.h"
+#include "platform/db/ListDataSet.h"
+#include "platform/db/ListFile.h"
+
+#include "common/TestEnv.h"
+#include "common/XlsFixture.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <shapefil.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QString dir() { return testenv::makeTempDir(QStringLiteral("list")); }
+
+// A dBase table written by shapelib: NAME C(20), AGE N(5), PRICE N(10,2),
+// OK L, BORN D; texts given as bytes (CP949 or UTF-8).
+QString makeDbf(const QString &path, const QVector<QList<QByteArray>> &rows)
+{
+    DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+    EXPECT_TRUE(h);
+    DBFAddField(h, "NAME", FTString, 20, 0);
+    DBFAddField(h, "AGE", FTInteger, 5, 0);
+    DBFAddField(h, "PRICE", FTDouble, 10, 2);
+    DBFAddField(h, "OK", FTLogical, 1, 0);
+    DBFAddNativeFieldType(h, "BORN", 'D', 8, 0);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QList<QByteArray> &v = rows[r];
+        DBFWriteStringAttribute(h, r, 0, v[0].constData());
+        v[1].isEmpty() ? DBFWriteNULLAttribute(h, r, 1) : DBFWriteIntegerAttribute(h, r, 1, v[1].toInt());
+        DBFWriteDoubleAttribute(h, r, 2, v[2].toDouble());
+        DBFWriteLogicalAttribute(h, r, 3, v[3][0]);
+        DBFWriteAttributeDirectly(h, r, 4, const_cast<char *>(v[4].constData()));
+    }
+    DBFClose(h);
+    return path;
+}
+
+QString sampleDbf(const QString &folder)
+{
+    return makeDbf(folder + QStringLiteral("/list.dbf"),
+                   {{plat::toCp949(QStringLiteral("홍길동")), "31", "1200.5", "T", "19900101"},
+                    {"Kim \"Q\" O'Neil", "45", "0", "F", "20001231"},
+                    {plat::toCp949(QStringLiteral("이순신")), "", "7", "T", "19991010"}});
+}
+
+// A workbook written by libxlsxwriter: sheet "명단" with NAME, ZIP, AGE and a
+// second sheet "Other".
+QString sampleXlsx(const QString &folder, bool rows = true)
+{
+    const QString path = folder + QStringLiteral("/list.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+    worksheet_write_string(ws, 0, 0, "NAME", nullptr);
+    worksheet_write_string(ws, 0, 1, "ZIP", nullptr);
+    worksheet_write_string(ws, 0, 2, "AGE", nullptr);
+    if (rows) {
+        worksheet_write_string(ws, 1, 0, "홍길동", nullptr);
+        worksheet_write_string(ws, 1, 1, "110-061", nullptr);
+        worksheet_write_number(ws, 1, 2, 31, nullptr);
+        worksheet_write_string(ws, 2, 0, "Kim \"Q\" <O'Neil> & co", nullptr);
+        worksheet_write_number(ws, 2, 2, 45, nullptr);
+        worksheet_write_string(ws, 3, 0, "이순신", nullptr);
+        worksheet_write_string(ws, 3, 1, "600-010", nullptr);
+        worksheet_write_number(ws, 3, 2, 27, nullptr);
+        worksheet_write_string(ws, 3, 5, "beside the list", nullptr);
+    }
+    lxw_worksheet *other = workbook_add_worksheet(wb, "Other");
+    worksheet_write_string(other, 0, 0, "untouched", nullptr);
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return path;
+}
+
+QByteArray zipEntry(const QString &path, const char *name)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        out.resize(qsizetype(st.size));
+        zip_file_t *f = zip_fopen(z, name, 0);
+        zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return out;
+}
+
+QStringList texts(const ListData &d, int field)
+{
+    QStringList out;
+    for (const Row &r : d.rows)
+        out << valueToText(r.value(field), d.fields[field].type);
+    return out;
+}
+
+} // namespace
+
+TEST(ListFile, KindByExtension)
+{
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/LIST.DB")), ListKind::Paradox);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/label.tmp")), ListKind::Paradox);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.dbl")), ListKind::Paradox);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.Bbl")), ListKind::Paradox);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.dbf")), ListKind::DBase);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.mdb")), ListKind::Access);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.xls")), ListKind::Xls);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.XLSX")), ListKind::Xlsx);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.txt")), ListKind::Text);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.csv")), ListKind::None);
+}
+
+// ---- comma text
+
+TEST(CommaText, CutsAtEveryCommaAndKeepsQuotes)
+{
+    const CommaText t = parseCommaText("NAME,ADDR,ZIP,\r\n"
+                                       "kim,\"seoul, jongno\",110\r\n"
+                                       "lee\n"
+                                       "park,busan,600,extra,more\n");
+    EXPECT_EQ(t.names, (QStringList{QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP")}));
+    ASSERT_EQ(t.lines.size(), 3);
+    EXPECT_EQ(t.lines[0], (QStringList{QStringLiteral("kim"), QStringLiteral("\"seoul"), QStringLiteral(" jongno\""),
+                                       QStringLiteral("110")}));
+    EXPECT_EQ(t.lines[1], QStringList{QStringLiteral("lee")});
+}
+
+TEST(CommaText, ReadsCp949AndUtf8)
+{
+    const QString korean = QStringLiteral("이름,주소\n홍길동,서울\n");
+    for (const QByteArray &bytes : {plat::toCp949(korean), korean.toUtf8(), QByteArray("\xEF\xBB\xBF") + korean.toUtf8()}) {
+        const CommaText t = parseCommaText(bytes);
+        EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
+        ASSERT_EQ(t.lines.size(), 1);
+        EXPECT_EQ(t.lines[0][0], QStringLiteral("홍길동"));
+    }
+}
+
+TEST(CommaText, BadNameLinesAreRefused)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\n"), QByteArray("A,,B\n"), QByteArray("A,b,a\n")}) {
+        try {
+            parseCommaText(bytes);
+            ADD_FAILURE() << bytes.constData();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        }
+    }
+}
+
+TEST(CommaText, ImportMakesAParadoxTableBesideIt)
+{
+    const QString path = dir() + QStringLiteral("/list.txt");
+    testenv::writeFile(path, plat::toCp949(QStringLiteral("NAME,ADDR,ZIP\n홍길동,서울\nkim,\"busan\",600,1\n")));
+    const QString db = importCommaText(path);
+    EXPECT_EQ(db, path + QStringLiteral(".db"));
+    const TableData t = readParadox(db);
+    ASSERT_EQ(t.fields.size(), 3);
+    for (const FieldDef &f : t.fields) {
+        EXPECT_EQ(f.type, FieldType::Alpha);
+        EXPECT_EQ(f.size, 50);
+    }
+    ASSERT_EQ(t.rows.size(), 2);
+    EXPECT_EQ(t.rows[0][0].toString(), QStringLiteral("홍길동"));
+    EXPECT_FALSE(t.rows[0][2].isValid());
+    EXPECT_EQ(t.rows[1][1].toString(), QStringLiteral("\"busan\""));
+    EXPECT_EQ(t.rows[1][2].toString(), QStringLiteral("600"));
+    // An import with only the name line gives an empty table.
+    const QString empty = dir() + QStringLiteral("/empty.txt");
+    testenv::writeFile(empty, "A,B\n");
+    EXPECT_EQ(readParadox(importCommaText(empty)).rows.size(), 0);
+}
+
+// ---- dBase
+
+TEST(DBase, ReadsTypesAndKoreanText)
+{
+    const ListData d = readList(sampleDbf(dir()));
+    EXPECT_EQ(d.kind, ListKind::DBase);
+    ASSERT_EQ(d.fields.size(), 5);
+    EXPECT_EQ(d.fields[0].type, FieldType::Alpha);
+    EXPECT_EQ(d.fields[0].size, 20);
+    EXPECT_EQ(d.fields[1].type, FieldType::Long);
+    EXPECT_EQ(d.fields[2].type, FieldType::Number);
+    EXPECT_EQ(d.fields[3].type, FieldType::Logical);
+    EXPECT_EQ(d.fields[4].type, FieldType::Date);
+    EXPECT_EQ(texts(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("Kim \"Q\" O'Neil"), QStringLiteral("이순신")}));
+    EXPECT_EQ(texts(d, 1), (QStringList{QStringLiteral("31"), QStringLiteral("45"), QString()}));
+    EXPECT_EQ(d.rows[0][2].toDouble(), 1200.5);
+    EXPECT_EQ(d.rows[1][3].toBool(), false);
+    EXPECT_EQ(d.rows[2][4].toDate(), QDate(1999, 10, 10));
+}
+
+TEST(DBase, EditsAndAppendsInPlaceKeepingOtherRecords)
+{
+    const QString path = sampleDbf(dir());
+    const QByteArray before = fileBytes(path);
+    ListData d = readList(path);
+    d.rows[1][0] = QStringLiteral("박문수");
+    d.rows[1][1] = 46;
+    d.rows.append(Row{QStringLiteral("새 사람"), 7, 3.25, true, QDate(2024, 2, 29)});
+    writeListRows(d, {1, 3});
+    EXPECT_EQ(d.places.size(), 4);
+
+    const ListData back = readList(path);
+    ASSERT_EQ(back.rows.size(), 4);
+    EXPECT_EQ(texts(back, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("박문수"), QStringLiteral("이순신"),
+                                           QStringLiteral("새 사람")}));
+    EXPECT_EQ(back.rows[1][1].toInt(), 46);
+    EXPECT_EQ(back.rows[3][4].toDate(), QDate(2024, 2, 29));
+    // Korean text goes back as CP949 like the rest of the file.
+    EXPECT_TRUE(fileBytes(path).contains(plat::toCp949(QStringLiteral("박문수"))));
+    // Records not edited keep their bytes (header 32 + 5 x 32 + 1, records of 1 + 20 + 5 + 10 + 1 + 8).
+    const int header = 32 + 5 * 32 + 1, rec = 45;
+    const QByteArray after = fileBytes(path);
+    EXPECT_EQ(after.mid(header, rec), before.mid(header, rec));
+    EXPECT_EQ(after.mid(header + 2 * rec, rec), before.mid(header + 2 * rec, rec));
+}
+
+TEST(DBase, Utf8TablesStayUtf8)
+{
+    const QString path = makeDbf(dir() + QStringLiteral("/u.dbf"),
+                                 {{QStringLiteral("홍길동").toUtf8(), "1", "0", "T", "20000101"}});
+    ListData d = readList(path);
+    EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍길동"));
+    d.rows[0][0] = QStringLiteral("강감찬");
+    writeListRows(d, {0});
+    EXPECT_TRUE(fileBytes(path).contains(QStringLiteral("강감찬").toUtf8()));
+    EXPECT_EQ(readList(path).rows[0][0].toString(), QStringLiteral("강감찬"));
+}
+
+TEST(DBase, FailedWritesLeaveTheFileWhole)
+{
+    const QString path = sampleDbf(dir());
+    const QByteArray before = fileBytes(path);
+    ListData d = readList(path);
+    d.rows[0][0] = QStringLiteral("이 이름은 스무 바이트보다 깁니다");
+    try {
+        writeListRows(d, {0});
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+    }
+    EXPECT_EQ(fileBytes(path), before);
+
+    QFile::setPermissions(path, QFile::ReadOwner);
+    d.rows[0][0] = QStringLiteral("짧음");
+    EXPECT_THROW(writeListRows(d, {0}), DbError);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(DBase, DamagedHeadersAreRefusedBeforeReading)
+{
+    const QString path = sampleDbf(dir());
+    const QByteArray good = fileBytes(path);
+    struct Case {
+        const char *name;
+        int offset;
+        QByteArray bytes;
+    } cases[] = {
+        {"record count past the end", 4, QByteArray("\xFF\xFF\x00\x00", 4)},
+        {"header longer than file", 8, QByteArray("\xFF\x7F", 2)},
+        {"record length zero", 10, QByteArray("\x00\x00", 2)},
+        {"field wider than record", 32 + 16, QByteArray("\xF0", 1)},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        bad.replace(c.offset, c.bytes.size(), c.bytes);
+        testenv::writeFile(path, bad);
+        try {
+            readList(path);
+            ADD_FAILURE() << c.name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.name;
+        }
+    }
+    testenv::writeFile(path, good.left(20));
+    EXPECT_THROW(readList(path), DbError);
+}
+
+TEST(DBase, EmptyTable)
+{
+    const ListData d = readList(makeDbf(dir() + QStringLiteral("/e.dbf"), {}));
+    EXPECT_EQ(d.fields.size(), 5);
+    EXPECT_EQ(d.rows.size(), 0);
+}
+
+// ---- xlsx
+
+TEST(Xlsx, ListsSheetsAndReadsTheFirstRowAsNames)
+{
+    const QString path = sampleXlsx(dir());
+    EXPECT_EQ(listTables(path), (QStringList{QStringLiteral("명단$"), QStringLiteral("Other$")}));
+    const ListData d = readList(path, QStringLiteral("명단$"));
+    ASSERT_EQ(d.fields.size(), 6);
+    EXPECT_EQ(d.fields[0].name, QStringLiteral("NAME"));
+    EXPECT_EQ(d.fields[2].type, FieldType::Number);
+    EXPECT_EQ(d.fields[3].name, QStringLiteral("F4"));
+    EXPECT_EQ(texts(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("Kim \"Q\" <O'Neil> & co"),
+                                        QStringLiteral("이순신")}));
+    EXPECT_EQ(texts(d, 1), (QStringList{QStringLiteral("110-061"), QString(), QStringLiteral("600-010")}));
+    EXPECT_EQ(d.rows[2][2].toDouble(), 27.0);
+    EXPECT_THROW(readList(path, QStringLiteral("없는시트$")), DbError);
+}
+
+TEST(Xlsx, WritesOnlyTheCellsOfItsSheet)
+{
+    const QString path = sampleXlsx(dir());
+    const QByteArray otherSheet = zipEntry(path, "xl/worksheets/sheet2.xml");
+    const QByteArray shared = zipEntry(path, "xl/sharedStrings.xml");
+    const QByteArray styles = zipEntry(path, "xl/styles.xml");
+    ListData d = readList(path, QStringLiteral("명단$"));
+    d.rows[1][1] = QStringLiteral("135-<&>\"");
+    d.rows[1][2] = 46.5;
+    d.rows[0][0] = QVariant();
+    d.rows.append(Row{QStringLiteral("새 사람"), QStringLiteral("000-000"), 1.0, QVariant(), QVariant(), QVariant()});
+    writeListRows(d, {0, 1, 3});
+
+    const ListData back = readList(path, QStringLiteral("명단$"));
+    ASSERT_EQ(back.rows.size(), 4);
+    EXPECT_EQ(texts(back, 0), (QStringList{QString(), QStringLiteral("Kim \"Q\" <O'Neil> & co"), QStringLiteral("이순신"),
+                                           QStringLiteral("새 사람")}));
+    EXPECT_EQ(back.rows[1][1].toString(), QStringLiteral("135-<&>\""));
+    EXPECT_EQ(back.rows[1][2].toDouble(), 46.5);
+    EXPECT_EQ(back.rows[2][5].toString(), QStringLiteral("beside the list"));
+    EXPECT_EQ(zipEntry(path, "xl/worksheets/sheet2.xml"), otherSheet);
+    EXPECT_EQ(zipEntry(path, "xl/sharedStrings.xml"), shared);
+    EXPECT_EQ(zipEntry(path, "xl/styles.xml"), styles);
+    EXPECT_EQ(readList(path, QStringLiteral("Other$")).fields[0].name, QStringLiteral("untouched"));
+
+    // Edits after rows holding Korean text written by us land in their place.
+    ListData again = readList(path, QStringLiteral("명단$"));
+    again.rows[3][0] = QStringLiteral("고친 사람");
+    again.rows[2][1] = QStringLiteral("우편");
+    writeListRows(again, {2, 3});
+    const ListData last = readList(path, QStringLiteral("명단$"));
+    EXPECT_EQ(texts(last, 0), (QStringList{QString(), QStringLiteral("Kim \"Q\" <O'Neil> & co"), QStringLiteral("이순신"),
+                                           QStringLiteral("고친 사람")}));
+    EXPECT_EQ(last.rows[2][1].toString(), QStringLiteral("우편"));
+    EXPECT_EQ(last.rows[1][1].toString(), QStringLiteral("135-<&>\""));
+}
+
+TEST(Xlsx, EmptyListGetsItsFirstRecordBelowTheNames)
+{
+    const QString path = sampleXlsx(dir(), false);
+    ListData d = readList(path, QStringLiteral("명단$"));
+    EXPECT_EQ(d.fields.size(), 3);
+    EXPECT_EQ(d.rows.size(), 0);
+    d.rows.append(Row{QStringLiteral("a"), QStringLiteral("b"), 3.0});
+    d.rows.append(Row{QStringLiteral("c"), QVariant(), 4.0});
+    writeListRows(d, {0, 1});
+    const ListData back = readList(path, QStringLiteral("명단$"));
+    EXPECT_EQ(texts(back, 0), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+}
+
+// The quick reader of plain sheets gives what the full XML reader gives, on
+// sheets written by libxlsxwriter and on sheets our writer has changed.
+TEST(Xlsx, QuickAndFullReadersAgree)
+{
+    const QString path = sampleXlsx(dir());
+    auto same = [&] {
+        const ListData a = readList(path, QStringLiteral("명단$")), b = readXlsxFull(path, QStringLiteral("명단$"));
+        EXPECT_EQ(a.rows, b.rows);
+        EXPECT_EQ(a.places, b.places);
+        EXPECT_EQ(a.columns, b.columns);
+        ASSERT_EQ(a.fields.size(), b.fields.size());
+        for (int i = 0; i < a.fields.size(); ++i)
+            EXPECT_EQ(a.fields[i].name, b.fields[i].name);
+    };
+    same();
+    ListData d = readList(path, QStringLiteral("명단$"));
+    d.rows[0][0] = QStringLiteral("<&'\"> 한글 \t탭");
+    d.rows.append(Row{QStringLiteral("새"), QVariant(), 2.5, QVariant(), QVariant(), QVariant()});
+    writeListRows(d, {0, 3});
+    same();
+    EXPECT_EQ(readList(path, QStringLiteral("명단$")).rows[0][0].toString(), QStringLiteral("<&'\"> 한글 \t탭"));
+}
+
+TEST(Xlsx, DateCellsAreDates)
+{
+    const QString path = dir() + QStringLiteral("/dates.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy\"년\" mm\"월\" dd\"일\"");
+    lxw_format *builtin = workbook_add_format(wb);
+    format_set_num_format_index(builtin, 14);
+    lxw_format *plain = workbook_add_format(wb);
+    format_set_num_format(plain, "0.00\"d\"");
+    worksheet_write_string(ws, 0, 0, "BORN", nullptr);
+    worksheet_write_string(ws, 0, 1, "SENT", nullptr);
+    worksheet_write_string(ws, 0, 2, "COUNT", nullptr);
+    lxw_datetime born = {1990, 1, 1, 0, 0, 0};
+    worksheet_write_datetime(ws, 1, 0, &born, date);
+    worksheet_write_number(ws, 1, 1, 45000, builtin);
+    worksheet_write_number(ws, 1, 2, 3, plain);
+    workbook_close(wb);
+
+    ListData d = readList(path, QStringLiteral("Sheet1$"));
+    EXPECT_EQ(d.fields[0].type, FieldType::Date);
+    EXPECT_EQ(d.fields[1].type, FieldType::Date);
+    EXPECT_EQ(d.fields[2].type, FieldType::Number);
+    EXPECT_EQ(d.rows[0][0].toDate(), QDate(1990, 1, 1));
+    EXPECT_EQ(d.rows[0][1].toDate(), QDate(2023, 3, 15));
+    d.rows[0][0] = QDate(2024, 2, 29);
+    writeListRows(d, {0});
+    EXPECT_EQ(readList(path, QStringLiteral("Sheet1$")).rows[0][0].toDate(), QDate(2024, 2, 29));
+}
+
+TEST(Xlsx, DamagedWorkbooksAreRefused)
+{
+    const QString path = dir() + QStringLiteral("/bad.xlsx");
+    testenv::writeFile(path, "PK\x03\x04 not a zip at all");
+    EXPECT_THROW(readList(path, QStringLiteral("Sheet1$")), DbError);
+    const QByteArray good = fileBytes(sampleXlsx(dir()));
+    testenv::writeFile(path, good.left(good.size() / 2));
+    EXPECT_THROW(readList(path, QStringLiteral("명단$")), DbError);
+}
+
+// ---- Access and .xls: read only for now
+
+TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
+{
+    const QString folder = dir();
+    for (const char *name : {"a.mdb", "a.xls"}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        testenv::writeFile(path, QByteArray(8192, 'x'));
+        try {
+            readList(path, QStringLiteral("T"));
+            ADD_FAILURE() << name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << name;
+        }
+        EXPECT_THROW(listTables(path), DbError);
+        ListData d;
+        d.kind = listKindOf(path);
+        d.file = path;
+        d.fields = {{QStringLiteral("A"), FieldType::Alpha, 10}};
+        d.rows = {Row{QStringLiteral("x")}};
+        try {
+            writeListRows(d, {0});
+            ADD_FAILURE() << name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("아직")));
+        }
+        EXPECT_EQ(fileBytes(path), QByteArray(8192, 'x'));
+    }
+}
+
+// ---- data sets over the files
+
+TEST(ListDataSet, EditingASearchedListWritesTheRightRecord)
+{
+    const QString path = sampleDbf(dir());
+    EngineQuery q;
+    q.setDatabaseName(QFileInfo(path).absolutePath());
+    q.sql() << QStringLiteral("SELECT * FROM \"list.dbf\"  ORDER BY NAME DESC ");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.text(QStringLiteral("NAME")), QStringLiteral("홍길동"));
+    q.next();
+    EXPECT_EQ(q.text(QStringLiteral("NAME")), QStringLiteral("이순신"));
+    q.edit();
+    q.fieldByName(QStringLiteral("AGE")).setAsString(QStringLiteral("99"));
+    q.post();
+    const ListData back = readList(path);
+    EXPECT_EQ(back.rows[2][1].toInt(), 99);
+    EXPECT_EQ(back.rows[0][1].toInt(), 31);
+}
+
+TEST(ListDataSet, AdoQueryOpensASheetAndAppends)
+{
+    const QString path = sampleXlsx(dir());
+    AdoConnection c;
+    c.connectionString = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=\"\";User ID=Admin;Data Source=") + path
+        + QStringLiteral(";Mode=Share Deny None;Extended Properties=\"Excel 12.0;HDR=YES\";");
+    EXPECT_EQ(c.fileName(), path);
+    EXPECT_EQ(c.tableNames().size(), 2);
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [명단$]  WHERE  (NAME LIKE \"%신%\")");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    q.append();
+    q.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("추가"));
+    q.post();
+    EXPECT_EQ(readList(path, QStringLiteral("명단$")).rows.size(), 4);
+}
+
+TEST(ListDataSet, ConditionsOutsideTheGrammarLeaveTheSetClosed)
+{
+    const QString path = sampleDbf(dir());
+    EngineQuery q;
+    q.setDatabaseName(QFileInfo(path).absolutePath());
+    for (const QString &sql : {QStringLiteral("SELECT * FROM \"list.dbf\" WHERE NAME = 'a' OR 1=1"),
+                               QStringLiteral("SELECT * FROM \"../list.dbf\""),
+                               QStringLiteral("SELECT * FROM \"list.dbf\" WHERE NAME = 'a'; DROP TABLE x")}) {
+        q.sql() = QStringList{sql};
+        EXPECT_THROW(q.open(), DbError) << sql.toStdString();
+        EXPECT_FALSE(q.isOpen());
+    }
+}
+
+
+// ---- .xls (built byte by byte: there is no writer yet)
+
+TEST(Xls, ReadsSheetsOfAHandBuiltWorkbook)
+{
+    const QString path = dir() + QStringLiteral("/list.xls");
+    testenv::writeFile(path, testenv::xlsWorkbook(
+                                 {{QStringLiteral("명단"),
+                                   {{QStringLiteral("NAME"), QStringLiteral("ZIP"), QStringLiteral("AGE")},
+                                    {QStringLiteral("홍길동"), QStringLiteral("110-061"), 31.0},
+                                    {QStringLiteral("Kim \"Q\""), QVariant(), 45.5}}},
+                                  {QStringLiteral("빈시트"), {{QStringLiteral("A")}}}}));
+    EXPECT_EQ(listTables(path), (QStringList{QStringLiteral("명단$"), QStringLiteral("빈시트$")}));
+    const ListData d = readList(path, QStringLiteral("명단$"));
+    ASSERT_EQ(d.fields.size(), 3);
+    EXPECT_EQ(d.fields[0].name, QStringLiteral("NAME"));
+    EXPECT_EQ(d.fields[2].type, FieldType::Number);
+    EXPECT_EQ(texts(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("Kim \"Q\"")}));
+    EXPECT_EQ(texts(d, 1), (QStringList{QStringLiteral("110-061"), QString()}));
+    EXPECT_EQ(d.rows[1][2].toDouble(), 45.5);
+    const ListData empty = readList(path, QStringLiteral("빈시트$"));
+    EXPECT_EQ(empty.fields.size(), 1);
+    EXPECT_EQ(empty.rows.size(), 0);
+
+    // Edits cannot be written yet: refused, the workbook unchanged.
+    const QByteArray before = fileBytes(path);
+    ListData edit = d;
+    edit.rows[0][0] = QStringLiteral("x");
+    EXPECT_THROW(writeListRows(edit, {0}), DbError);
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(CommaText, ImportRefusesValuesLongerThanTheirFieldAndWritesNothing)
+{
+    const QString path = dir() + QStringLiteral("/long.txt");
+    testenv::writeFile(path, "A,B\nshort," + QByteArray(51, 'x') + "\n");
+    try {
+        importCommaText(path);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2번째 줄")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".db")));
+}
+
+// freexl trusts the lengths of directory names (a long one overran its buffer):
+// such files are refused before it reads them.
+TEST(Xls, DamagedCompoundFilesAreRefusedBeforeReading)
+{
+    const QByteArray good = testenv::xlsWorkbook({{QStringLiteral("S"), {{QStringLiteral("A")}, {1.0}}}});
+    const QString path = dir() + QStringLiteral("/bad.xls");
+    struct Case {
+        const char *name;
+        int offset;
+        QByteArray bytes;
+    } cases[] = {
+        {"directory name length", 1024 + 64, QByteArray("\xFF\xFF", 2)},
+        {"directory entry type", 1024 + 66, QByteArray("\x09", 1)},
+        {"directory sector outside", 48, QByteArray("\x00\x01\x00\x00", 4)},
+        {"FAT sector outside", 76, QByteArray("\x00\x10\x00\x00", 4)},
+        {"sector size", 30, QByteArray("\x0A\x00", 2)},
+        {"stream size", 1024 + 128 + 120, QByteArray("\xFF\xFF\xFF\x7F", 4)},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        bad.replace(c.offset, c.bytes.size(), c.bytes);
+        testenv::writeFile(path, bad);
+        try {
+            readList(path, QStringLiteral("S$"));
+            ADD_FAILURE() << c.name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.name;
+        }
+    }
+}
+
+// Files whose few bytes claim huge tables are refused instead of filling memory.
+TEST(ListFile, FewBytesCannotClaimHugeLists)
+{
+    const QString folder = dir();
+    // A workbook with cells at A1 and at the far corner of the sheet.
+    const QString xlsx = folder + QStringLiteral("/corner.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(xlsx).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    worksheet_write_string(ws, 0, 0, "A", nullptr);
+    worksheet_write_string(ws, 1048575, 16383, "Z", nullptr);
+    workbook_close(wb);
+    EXPECT_THROW(readList(xlsx, QStringLiteral("Sheet1$")), DbError);
+
+    // Comma text: too many names, or a name line followed by a sea of empty lines.
+    QByteArray names;
+    for (int i = 0; i < 300; ++i)
+        names += "F" + QByteArray::number(i) + ",";
+    EXPECT_THROW(parseCommaText(names + "\n"), DbError);
+    EXPECT_THROW(parseCommaText(names.left(names.indexOf("F250")) + "\n" + QByteArray(100000, '\n')), DbError);
+    EXPECT_NO_THROW(parseCommaText("A,B\n" + QByteArray(1000, '\n')));
+}
