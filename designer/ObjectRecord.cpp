@@ -4,6 +4,7 @@
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
 #include "platform/ComponentStream.h"
@@ -135,6 +136,20 @@ ObjectKind serialNumberKind()
     };
 }
 
+// A table whose records do not agree with its rows and columns is a read
+// error.
+ObjectKind shapeTableKind()
+{
+    const auto check = [](plat::Component &c) {
+        if (static_cast<TQV_ShapeTable &>(c).LoadFailed())
+            throw plat::StreamReadError(QStringLiteral("The table's rows, columns and cells do not agree"));
+    };
+    return ObjectKind{
+        [](const plat::Component &c) { return dynamic_cast<const TQV_ShapeTable *>(&c) != nullptr; },
+        {}, {}, check, check,
+    };
+}
+
 } // namespace
 
 const ObjectTypeInfo *ObjectTypeByCode(int32_t code)
@@ -181,6 +196,8 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_Gradient>(tcGradient);
     RegisterWordArtClass();
     RegisterObjectKind<TQV_WordArt>(tcWordArt);
+    RegisterShapeTableClass();
+    RegisterObjectKind(tcShapeTable, shapeTableKind());
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)
