@@ -110,6 +110,7 @@ const ButtonDef kLeftButtons[] = {
     {"Barcode2DBtn", "ICON_BARCODE2D"}, {"ZipBtn", "ICON_ZIPBARCODE"},   {"LineBtn", "ICON_LINE"},
     {"DLineBtn", "ICON_DLINE"},       {"VLineBtn", "ICON_VLINE"},        {"RoundRectBtn", "ICON_ROUNDRECT"},
     {"RectBtn", "ICON_RECT"},         {"EllipseBtn", "ICON_ELLIPSE"},
+    {"ShapeTableBtn", "ICON_SHAPETABLE"},
 };
 
 // Controls whose hints LoadCaptions reads, in its order.

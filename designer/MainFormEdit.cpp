@@ -4,6 +4,7 @@
 
 #include "designer/ObjectRecord.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/SerialNumber_Frm.h"
 #include "platform/Dialogs.h"
@@ -137,6 +138,7 @@ void TMainForm::buildEditing()
     bind("toBringBtn", &TMainForm::toBringBtnClick);
     bind("toBackBtn", &TMainForm::toBackBtnClick);
     buildShapeTools();
+    buildTableTools();
 }
 
 void TMainForm::WireObject(GraphicControl *object)
@@ -196,13 +198,22 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
         StretchHandle1->Detach();
     if (sender->HelpContext() == 1)
         StretchHandle1->SetLocked(true);
-    StretchHandle1->Attach(sender);
+    if (!TableCellMode)
+        StretchHandle1->Attach(sender);
+    if (dynamic_cast<TQV_ShapeTable *>(sender))
+        ShowTablePanel();
+    if (button == mbRight)
+        ShowTablePopup(sender, x, y);
     // The popup menu of the selection comes with its own unit.
 }
 
 void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
 {
     Q_UNUSED(shift);
+    if (Pnl_WeldDivide && !Pnl_WeldDivide->isHidden()) {
+        HideTablePanel();
+        RefreshLabels();
+    }
     if (TextEditActive() && TextEditStartTime.msecsTo(QDateTime::currentDateTime()) > 500)
         FinishTextEdit();
     if (button != mbLeft)
@@ -239,6 +250,10 @@ void TMainForm::showRubberBand(bool on)
 void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
 {
     // The pointer position and ruler guides come with the status-bar unit.
+    if (TableCellMode) {
+        FollowWeldDivideFlag(true);
+        return;
+    }
     if (!RubberBandActive || !(shift & ssLeft) || sender != RubberSender)
         return;
     setCursor(Qt::CrossCursor);
@@ -250,6 +265,10 @@ void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, in
 void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
 {
     Q_UNUSED(shift);
+    if (TableCellMode) {
+        FollowWeldDivideFlag(false);
+        return;
+    }
     if (!RubberBandActive || button != mbLeft)
         return;
     ControlContainer *content = WorkSpace->Content();
@@ -464,6 +483,7 @@ void TMainForm::DeleteSelection()
     }
     if (!sel.isEmpty())
         Modified = true;
+    HideTablePanel();
 }
 
 void TMainForm::StackSelection(bool toFront)

@@ -268,6 +268,7 @@ void TQV_ShapeTable::RescaleToSize()
 
 void TQV_ShapeTable::EqualizeCells(bool columns, bool rows)
 {
+    EnsureLayout();
     if (columns && !FColumnsCnt.IsEmpty()) {
         const int n = FColumnsCnt.Count();
         const double span = (Width() - 2.0 * FMarginX) / n;
@@ -680,6 +681,7 @@ void TQV_ShapeTable::UpdateWeldDivideFlag()
 
 void TQV_ShapeTable::SelectCells(int anchorColumn, int anchorRow, int endColumn, int endRow)
 {
+    EnsureLayout();
     const int nr = FRowsCnt.Count(), nc = FColumnsCnt.Count();
     if (!layoutMatches() || anchorColumn < 0 || endColumn < 0 || anchorRow < 0 || endRow < 0 || anchorColumn >= nc ||
         endColumn >= nc || anchorRow >= nr || endRow >= nr)
@@ -768,6 +770,8 @@ QString TQV_ShapeTable::CheckConsistency() const
     const int nr = FRowsCnt.Count(), nc = FColumnsCnt.Count();
     if (nr != FRows || nc != FColumns)
         return QStringLiteral("%1 x %2 records for %3 x %4").arg(nr).arg(nc).arg(FRows).arg(FColumns);
+    if (FCellDatas.IsEmpty())
+        return {}; // laid out when first drawn
     if (FCellDatas.Count() != nr * nc)
         return QStringLiteral("%1 cells for %2 x %3").arg(FCellDatas.Count()).arg(nr).arg(nc);
     for (int i = 0; i < nc; ++i) {
@@ -868,17 +872,22 @@ void TQV_ShapeTable::Paint(plat::Canvas &canvas)
     }
 }
 
-void TQV_ShapeTable::DrawToCanvas(plat::Canvas &canvas)
+void TQV_ShapeTable::EnsureLayout()
 {
     // A list that is missing is laid out from the size (a table never drawn).
     if (FColumnsCnt.IsEmpty())
         BuildDefaultColumns();
     if (FRowsCnt.IsEmpty())
         BuildDefaultRows();
-    if (FColumnsCnt.Count() != FColumns || FRowsCnt.Count() != FRows)
-        return;
-    if (FCellDatas.IsEmpty())
+    if (FColumnsCnt.Count() == FColumns && FRowsCnt.Count() == FRows && FCellDatas.IsEmpty())
         BuildDefaultCells();
+}
+
+void TQV_ShapeTable::DrawToCanvas(plat::Canvas &canvas)
+{
+    EnsureLayout();
+    if (FColumnsCnt.Count() != FColumns || FRowsCnt.Count() != FRows || !layoutMatches())
+        return;
     canvas.Pen() = FPen;
     const int PW = std::min(FPen.Width(), kCoordLimit);
     const int a = std::max(1, PW / 2);
@@ -1005,6 +1014,7 @@ void TQV_ShapeTable::MouseMove(plat::TShiftState shift, int x, int y)
 {
     if (FMouseUseFlag) {
         try {
+            EnsureLayout();
             if (!FPressed) {
                 FHover = HitTest(x, y);
                 FDragMode = 0;

@@ -124,6 +124,8 @@ public:
     void SelectCells(int anchorColumn, int anchorRow, int endColumn, int endRow);
     bool SelectionMade() const { return FSelectionMade; }
 
+    // Builds what is missing of the default layout (a table never drawn).
+    void EnsureLayout();
     void BuildDefaultColumns();
     void BuildDefaultRows();
     void BuildDefaultCells();
