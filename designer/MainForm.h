@@ -351,8 +351,9 @@ public:
     // The merge and split controls follow the table's WeldDivideFlag; after
     // a move wdNone disables them, after a release it changes nothing.
     void FollowWeldDivideFlag(bool afterMove);
-    // The popup of a table pressed with the right button.
-    void ShowTablePopup(plat::GraphicControl *table, int x, int y);
+    // The popup of a table pressed with the right button (sender: the
+    // table, or the selection frame holding it first).
+    void ShowTablePopup(plat::GraphicControl *sender, int x, int y);
     // ---- end of tables ----
 
     // In-place text editing.

@@ -107,6 +107,10 @@ TEST_F(MainFormTableTest, SelectingATableShowsItsCountsAndTheEditsSetThem)
     EXPECT_EQ(t->ColumnsCnt().Count(), 6);
     form->Spe_Row->setValue(2);
     EXPECT_EQ(t->Rows(), 2);
+    // Pressed again on its frame after the panel was put away.
+    form->HideTablePanel();
+    click(at(t, 10, 10));
+    EXPECT_FALSE(form->Pnl_WeldDivide->isHidden());
     // An emptied edit leaves the table alone.
     auto *line = form->Spe_Column->findChild<QLineEdit *>();
     ASSERT_NE(line, nullptr);
@@ -180,6 +184,12 @@ TEST_F(MainFormTableTest, TheRightButtonOffersTheTablePopup)
     auto *t = addObject<TQV_ShapeTable>(QRect(60, 60, 200, 100));
     mouse(QEvent::MouseButtonPress, at(t, 10, 10), Qt::RightButton, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, at(t, 10, 10), Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(form->pmShapeTable->isVisible());
+    form->pmShapeTable->hide();
+    // Now selected: the press reaches the selection frame.
+    ASSERT_EQ(form->FirstSelected(), t);
+    mouse(QEvent::MouseButtonPress, at(t, 30, 30), Qt::RightButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, at(t, 30, 30), Qt::RightButton, Qt::NoButton);
     EXPECT_TRUE(form->pmShapeTable->isVisible());
     form->pmShapeTable->hide();
     form->miSTProperty->trigger();
