@@ -811,8 +811,9 @@ QString TQV_ShapeTable::CheckConsistency() const
 
 void TQV_ShapeTable::loaded()
 {
-    // Records beyond any label are cut; an empty row or column list is made
-    // again from the size; cells that do not fit the grid are mended.
+    // Records beyond any label are cut, each column (row) starts where the
+    // one before ends; an empty row or column list is made again from the
+    // size; cells that do not fit the grid are mended.
     for (TGridTableItems *items : {&FRowsCnt, &FColumnsCnt})
         for (TGridInfoItem &i : items->list()) {
             i.SetLeft(clampCoord(i.Left()));
@@ -820,6 +821,14 @@ void TQV_ShapeTable::loaded()
             i.SetWidth(clampCoord(i.Width()));
             i.SetHeight(clampCoord(i.Height()));
         }
+    for (int i = 1; i < FColumnsCnt.Count(); ++i) {
+        const TGridInfoItem &prev = FColumnsCnt.Items(i - 1);
+        FColumnsCnt.Items(i).SetLeft(clampCoord(int64_t(prev.Left()) + prev.Width()));
+    }
+    for (int i = 1; i < FRowsCnt.Count(); ++i) {
+        const TGridInfoItem &prev = FRowsCnt.Items(i - 1);
+        FRowsCnt.Items(i).SetTop(clampCoord(int64_t(prev.Top()) + prev.Height()));
+    }
     if (FCellDatas.IsEmpty()) {
         if (FRowsCnt.Count() != FRows)
             BuildDefaultRows();
