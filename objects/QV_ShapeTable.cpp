@@ -403,7 +403,7 @@ void TQV_ShapeTable::DeleteColumn(int k)
                 continue;
             if (c < k && c + cell.ColumnCnt() - 1 >= k) {
                 cell.SetColumnCnt(cell.ColumnCnt() - 1);
-            } else if (c == k && cell.ColumnCnt() > 1) {
+            } else if (c == k && cell.ColumnCnt() > 1 && k + 1 < nc) {
                 TGridInfoItem &next = FCellDatas.Items(k + 1 + r * nc);
                 next.SetUseFlag(true);
                 next.SetColumnCnt(cell.ColumnCnt() - 1);
@@ -429,7 +429,7 @@ void TQV_ShapeTable::DeleteRow(int k)
                 continue;
             if (r < k && r + cell.RowCnt() - 1 >= k) {
                 cell.SetRowCnt(cell.RowCnt() - 1);
-            } else if (r == k && cell.RowCnt() > 1) {
+            } else if (r == k && cell.RowCnt() > 1 && k + 1 < nr) {
                 TGridInfoItem &below = FCellDatas.Items(c + (k + 1) * nc);
                 below.SetUseFlag(true);
                 below.SetRowCnt(cell.RowCnt() - 1);
@@ -733,7 +733,7 @@ bool TQV_ShapeTable::DivideCell(int direction)
         const int c = FAnchor % nc, r = FAnchor / nc;
         TGridInfoItem &a = FCellDatas.Items(FAnchor);
         if (direction == 0) {
-            if (a.ColumnCnt() > 1) {
+            if (a.ColumnCnt() > 1 && c + 1 < nc) {
                 TGridInfoItem &next = FCellDatas.Items(c + 1 + r * nc);
                 next.SetUseFlag(true);
                 next.SetColumnCnt(a.ColumnCnt() - 1);
@@ -744,7 +744,7 @@ bool TQV_ShapeTable::DivideCell(int direction)
                 SplitCellByColumn(c, r);
             }
         } else {
-            if (a.RowCnt() > 1) {
+            if (a.RowCnt() > 1 && r + 1 < FRowsCnt.Count()) {
                 TGridInfoItem &below = FCellDatas.Items(c + (r + 1) * nc);
                 below.SetUseFlag(true);
                 below.SetRowCnt(a.RowCnt() - 1);
