@@ -114,6 +114,7 @@ const ButtonDef kLeftButtons[] = {
     {"DLineBtn", "ICON_DLINE"},       {"VLineBtn", "ICON_VLINE"},        {"RoundRectBtn", "ICON_ROUNDRECT"},
     {"RectBtn", "ICON_RECT"},         {"EllipseBtn", "ICON_ELLIPSE"},
     {"OstrelLabelBtn", "ICON_OSTRELLABEL"},
+    {"ShapeTableBtn", "ICON_SHAPETABLE"},
 };
 
 // Controls whose hints LoadCaptions reads, in its order.

@@ -23,6 +23,11 @@ class QIODevice;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TQV_ShapeTable;
 class QRubberBand;
 class QMenu;
 class QStatusBar;
@@ -350,6 +355,41 @@ public:
     void WireBarcodeTools();
     // ---- end of barcodes ----
 
+    // ---- tables and the table editing panel (MainFormTable.cpp) ----
+    // Insert menu item "표만들기"; the table popup and its "속      성".
+    QAction *N106 = nullptr, *miSTProperty = nullptr;
+    QMenu *pmShapeTable = nullptr;
+    // The panel under the design surface and its controls.
+    QWidget *Pnl_WeldDivide = nullptr;
+    QSpinBox *Spe_Column = nullptr, *Spe_Row = nullptr;
+    QToolButton *sb_Weld = nullptr, *sb_Divide = nullptr;
+    QRadioButton *Rdo_Column = nullptr, *Rdo_Row = nullptr;
+    QCheckBox *Chk_Column = nullptr, *Chk_Row = nullptr;
+    QPushButton *Button1 = nullptr;
+    // The table the panel works on (null once that table is freed).
+    TQV_ShapeTable *EditedTable() const;
+    // The table handles the mouse itself (cell-editing mode).
+    bool TableCellMode = false;
+    void buildTableTools();
+    void ShapeTableBtnClick();
+    void CreateTable(const QPoint &start, const QPoint &end);
+    void ShowTablePanel();
+    void HideTablePanel();
+    void StartTableCellEditing();
+    void miSTPropertyClick();
+    void Spe_ColumnChange();
+    void Spe_RowChange();
+    void sb_WeldClick();
+    void sb_DivideClick();
+    void Button1Click();
+    // The merge and split controls follow the table's WeldDivideFlag; after
+    // a move wdNone disables them, after a release it changes nothing.
+    void FollowWeldDivideFlag(bool afterMove);
+    // The popup of a table pressed with the right button (sender: the
+    // table, or the selection frame holding it first).
+    void ShowTablePopup(plat::GraphicControl *sender, int x, int y);
+    // ---- end of tables ----
+
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);
     void CommitTextEdit();
@@ -510,4 +550,6 @@ private:
         int zoom;
     };
     std::map<const plat::GraphicControl *, Placed> m_placed;
+    TQV_ShapeTable *m_editedTable = nullptr;
+    std::weak_ptr<void> m_editedTableAlive;
 };

@@ -6,6 +6,7 @@
 #include "objects/OstrelLabel_Frm.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/SerialNumber_Frm.h"
 #include "objects/SpecialChar_Frm.h"
@@ -162,6 +163,7 @@ void TMainForm::buildEditing()
     bind("toBringBtn", &TMainForm::toBringBtnClick);
     bind("toBackBtn", &TMainForm::toBackBtnClick);
     buildShapeTools();
+    buildTableTools();
 }
 
 void TMainForm::WireObject(GraphicControl *object)
@@ -221,7 +223,12 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
         StretchHandle1->Detach();
     if (sender->HelpContext() == 1)
         StretchHandle1->SetLocked(true);
-    StretchHandle1->Attach(sender);
+    if (!TableCellMode)
+        StretchHandle1->Attach(sender);
+    if (dynamic_cast<TQV_ShapeTable *>(sender))
+        ShowTablePanel();
+    if (button == mbRight)
+        ShowTablePopup(sender, x, y);
     // The popup menu of the selection comes with its own unit.
 }
 
@@ -249,6 +256,10 @@ QPoint TMainForm::toWorkSpace(GraphicControl *sender, const QPoint &p) const
 void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
 {
     Q_UNUSED(shift);
+    if (Pnl_WeldDivide && !Pnl_WeldDivide->isHidden()) {
+        HideTablePanel();
+        RefreshLabels();
+    }
     finishEditOnPressAway();
     if (button != mbLeft)
         return; // right: the popup menu comes with its own unit
@@ -284,6 +295,10 @@ void TMainForm::showRubberBand(bool on)
 void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
 {
     // The pointer position and ruler guides come with the status-bar unit.
+    if (TableCellMode) {
+        FollowWeldDivideFlag(true);
+        return;
+    }
     if (!RubberBandActive || !(shift & ssLeft) || sender != RubberSender)
         return;
     setCursor(Qt::CrossCursor);
@@ -295,6 +310,10 @@ void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, in
 void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
 {
     Q_UNUSED(shift);
+    if (TableCellMode) {
+        FollowWeldDivideFlag(false);
+        return;
+    }
     if (!RubberBandActive || button != mbLeft)
         return;
     ControlContainer *content = WorkSpace->Content();
@@ -515,6 +534,7 @@ void TMainForm::DeleteSelection()
     }
     if (!sel.isEmpty())
         Modified = true;
+    HideTablePanel();
 }
 
 void TMainForm::StackSelection(bool toFront)

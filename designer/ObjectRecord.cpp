@@ -7,6 +7,7 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
 #include "platform/ComponentStream.h"
@@ -140,6 +141,20 @@ ObjectKind serialNumberKind()
     };
 }
 
+// A table whose records do not agree with its rows and columns is a read
+// error.
+ObjectKind shapeTableKind()
+{
+    const auto check = [](plat::Component &c) {
+        if (static_cast<TQV_ShapeTable &>(c).LoadFailed())
+            throw plat::StreamReadError(QStringLiteral("The table's rows, columns and cells do not agree"));
+    };
+    return ObjectKind{
+        [](const plat::Component &c) { return dynamic_cast<const TQV_ShapeTable *>(&c) != nullptr; },
+        {}, {}, check, check,
+    };
+}
+
 } // namespace
 
 const ObjectTypeInfo *ObjectTypeByCode(int32_t code)
@@ -192,6 +207,8 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_Barcode>(tcBarcode);
     Register2DBarcodeClass();
     RegisterObjectKind<TQV_2DBarcode>(tc2DBarcode);
+    RegisterShapeTableClass();
+    RegisterObjectKind(tcShapeTable, shapeTableKind());
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)
