@@ -1,5 +1,6 @@
 #include "designer/ObjectRecord.h"
 
+#include "objects/QV_DBImage.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
@@ -172,6 +173,8 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_GuideLabel>(tcGuideLabel);
     RegisterSerialNumberClass();
     RegisterObjectKind(tcSerialNumber, serialNumberKind());
+    RegisterDBImageClass();
+    RegisterObjectKind<TQV_DBImage>(tcDBImage);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)
