@@ -17,3 +17,7 @@ pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
 set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 vl_cups vl_emf2svg PkgConfig::WMF)
+
+# Scanning: SANE (its "test" backend serves the tests).
+pkg_check_modules(SANE REQUIRED IMPORTED_TARGET sane-backends)
+list(APPEND VL_PLATFORM_LIBS PkgConfig::SANE)
