@@ -3,6 +3,8 @@
 #include "designer/MainForm.h"
 
 #include "designer/ObjectRecord.h"
+#include "objects/Image_frm.h"
+#include "objects/QV_DBImage.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/SerialNumber_Frm.h"
@@ -123,6 +125,8 @@ void TMainForm::buildEditing()
     // with their units.
     N30 = N29->addAction(QStringLiteral("텍스트상자"), this, [this] { TextBtnClick(); });
     N35 = N29->addAction(QStringLiteral("일련번호"), this, [this] { SerialNoBtnClick(); });
+    N31 = N29->addAction(QStringLiteral("그림"), this, [this] { ImgBtnClick(); });
+    PictureDialogHandler = [](TMainForm *f, const QString &folder) { return RunOpenPictureDialog(f, folder); };
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
@@ -132,6 +136,8 @@ void TMainForm::buildEditing()
     };
     bind("TextBtn", &TMainForm::TextBtnClick);
     bind("SerialNoBtn", &TMainForm::SerialNoBtnClick);
+    bind("ImgBtn", &TMainForm::ImgBtnClick);
+    bind("ClipartBtn", &TMainForm::ClipartBtnClick);
     bind("bringToFrontBtn", &TMainForm::bringToFrontBtnClick);
     bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
     bind("toBringBtn", &TMainForm::toBringBtnClick);
@@ -324,6 +330,8 @@ void TMainForm::StretchHandle1MouseUp(GraphicControl *sender, TMouseButton butto
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
+    if (StretchHandle1->GetAttachedCount() == 1)
+        KeepPictureAspect(dynamic_cast<TQV_DBImage *>(FirstSelected()));
     for (GraphicControl *c : Selection()) {
         noteMoved(c);
     }
@@ -362,6 +370,10 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
     // The first selected object's class decides; the dialogs of the other
     // kinds come with their units.
     GraphicControl *obj = FirstSelected();
+    if (auto *picture = dynamic_cast<TQV_DBImage *>(obj)) {
+        EditPicture(picture);
+        return;
+    }
     if (auto *serial = dynamic_cast<TQV_SerialNumber *>(obj)) {
         TSerialNumberForm dlg(this);
         serial->SetAutoSize(false);
