@@ -143,10 +143,11 @@ void TMainForm::KeepPictureAspect(TQV_DBImage *picture)
     const double sy = picture->Height() * 100.0 / ph / 100.0;
     if (std::abs(sx - sy) <= 0.04)
         return;
+    // The frame resizes the picture with it.
     if (sx >= sy)
-        StretchHandle1->SetWidth(Round(sy * pw));
+        StretchHandle1->SetWidth(StretchHandle1->Width() + Round(sy * pw) - picture->Width());
     else
-        StretchHandle1->SetHeight(Round(sx * ph));
+        StretchHandle1->SetHeight(StretchHandle1->Height() + Round(sx * ph) - picture->Height());
 }
 
 void TMainForm::KeepAllPictureAspects()

@@ -49,6 +49,26 @@ QLineEdit *readOnlyEdit(QWidget *parent, const QString &name, const QRect &geome
     return edit;
 }
 
+// Refuses typed characters beyond a length (what an edit's MaxLength does
+// to typing, without cutting texts the program sets).
+class TypedLengthLimit : public QObject {
+public:
+    TypedLengthLimit(int length, QObject *parent) : QObject(parent), m_length(length) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!edit || typed.isEmpty() || !typed.at(0).isPrint())
+            return false;
+        return edit->text().size() - edit->selectedText().size() + typed.size() > m_length;
+    }
+
+private:
+    int m_length;
+};
+
 TFSpinEdit *sizeSpin(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *spin = new TFSpinEdit(parent);
@@ -57,8 +77,9 @@ TFSpinEdit *sizeSpin(QWidget *parent, const QString &name, const QRect &geometry
     spin->SetIncrement(1);
     spin->SetMinValue(2);
     spin->SetMaxValue(9999);
-    spin->setMaxLength(4);
     spin->SetValue(2);
+    // At most four characters typed; values set by the program may be longer.
+    spin->installEventFilter(new TypedLengthLimit(4, spin));
     return spin;
 }
 
