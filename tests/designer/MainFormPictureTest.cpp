@@ -4,6 +4,7 @@
 #include "MainFormTestUtil.h"
 
 #include "common/PictureFixtures.h"
+#include "common/SaneTestDevice.h"
 #include "designer/ObjectRecord.h"
 #include "objects/Image_frm.h"
 #include "objects/QV_DBImage.h"
@@ -31,12 +32,6 @@ protected:
     void SetUp() override
     {
         ShownMainFormTest::SetUp();
-        // The picture dialog looks for scanners: only SANE's test backend.
-        QFile conf(dir.filePath(QStringLiteral("dll.conf")));
-        conf.open(QIODevice::WriteOnly);
-        conf.write("test\n");
-        conf.close();
-        qputenv("SANE_CONFIG_DIR", dir.path().toLocal8Bit());
         form->PictureDialogHandler = [this](TMainForm *, const QString &folder) {
             folders << folder;
             return answerPath;
@@ -67,6 +62,7 @@ protected:
         return list;
     }
 
+    sanetest::TestDevice sane; // the picture dialog looks for scanners
     QTemporaryDir dir;
     QString answerPath;
     QStringList folders;
@@ -224,4 +220,28 @@ TEST_F(MainFormPictureTest, PicturesAreRecordsOfCode24)
     sel.open(QIODevice::WriteOnly);
     EXPECT_TRUE(WriteSelectedObject(sel, *q));
     EXPECT_EQ(sel.data().left(4), QByteArray::fromHex("18000000"));
+}
+
+TEST_F(MainFormPictureTest, AScanFromTheTestSourceLandsInThePictureObject)
+{
+    auto *p = addObject<TQV_DBImage>(QRect(40, 30, 80, 40));
+    p->SetStretch(true);
+    p->Picture().SetBitmap(twoColourImage());
+    form->StretchHandle1->Attach(p);
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TImageFrm &>(d);
+        const int source = dlg.Cbo_ListSources->findText(sanetest::TestDevice::firstSource());
+        ASSERT_GE(source, 0);
+        dlg.Cbo_ListSources->setCurrentIndex(source);
+        dlg.Cbo_ListSourcesChange();
+        dlg.Twain.SettingsWindow = [](QWidget *, plat::Scanner &) {
+            return std::optional<plat::ScanSettings>(plat::ScanSettings{QStringLiteral("Color"), 50});
+        };
+        dlg.scanBtn->click();
+        dlg.Button2->click();
+    });
+    form->StretchHandle1DblClick(form->StretchHandle1);
+    EXPECT_EQ(p->Picture().Kind(), plat::GraphicKind::Bitmap);
+    EXPECT_NEAR(p->Picture().Width(), 157, 2);
+    EXPECT_EQ(p->Picture().Image().pixel(20, 20) & 0xFFFFFF, 0u);
 }
