@@ -4,6 +4,8 @@
 #include "platform/Canvas.h"
 #include "platform/ComponentStream.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -143,4 +145,29 @@ TEST(PictureTest, ChangesAreNotified)
     EXPECT_FALSE(p.LoadFromBytes("nothing"));
     p.Clear();
     EXPECT_EQ(n, 3);
+}
+
+// The fuzz harness's seeds are picture data of our own writer, one per
+// format; VL_WRITE_FUZZ_CORPUS=1 writes them again.
+TEST(PictureTest, FuzzSeedsAreReadableData)
+{
+    const QString folder = QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/PictureFuzz");
+    if (qEnvironmentVariableIntValue("VL_WRITE_FUZZ_CORPUS") == 1) {
+        for (const FormatCase &f : allFormats()) {
+            Picture p;
+            if (!p.LoadFromBytes(f.bytes))
+                continue;
+            QFile out(folder + QLatin1Char('/') + QString::fromLatin1(f.name).toLower() + QStringLiteral(".data"));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(p.Data());
+        }
+    }
+    const QStringList seeds = QDir(folder).entryList(QDir::Files);
+    EXPECT_GE(seeds.size(), 5);
+    for (const QString &name : seeds) {
+        QFile in(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        Picture p;
+        EXPECT_NO_THROW(p.SetData(in.readAll())) << name.toStdString();
+    }
 }
