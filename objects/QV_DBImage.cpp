@@ -6,6 +6,8 @@
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
 
+#include <cmath>
+
 namespace {
 
 const plat::PropertyList &pictureProperties()
@@ -192,27 +194,30 @@ void TQV_DBImage::RebuildClippedPicture()
 
 void TQV_DBImage::DrawImage(plat::Canvas &canvas, const QRect &target) const
 {
-    if (FPicture.Empty() || target.isEmpty())
+    // The target may run upwards (0.1 mm with y up when printing): sizes
+    // below keep the target's signs.
+    if (FPicture.Empty() || target.width() == 0 || target.height() == 0)
         return;
     const int pw = FPicture.Width(), ph = FPicture.Height();
     QRect dest = target;
-    if (!FStretch && pw > 0 && ph > 0 && Width() > 0 && Height() > 0) {
-        // The picture's own size on the target's scale.
-        const double sx = double(target.width()) / Width();
-        const double sy = double(target.height()) / Height();
-        double w = pw * sx, h = ph * sy;
-        if (FProportional && (w > target.width() || h > target.height())) {
-            const double f = std::min(target.width() / w, target.height() / h);
-            w *= f;
-            h *= f;
+    if (pw > 0 && ph > 0 && (!FStretch || FProportional)) {
+        double w = target.width(), h = target.height();
+        if (!FStretch && Width() > 0 && Height() > 0) {
+            // The picture's own size on the target's scale.
+            w = pw * (double(target.width()) / Width());
+            h = ph * (double(target.height()) / Height());
         }
-        dest.setSize(QSize(plat::Round(w), plat::Round(h)));
-        if (FCenter)
-            dest.moveTopLeft(QPoint(target.left() + (target.width() - dest.width()) / 2,
-                                    target.top() + (target.height() - dest.height()) / 2));
-    } else if (FStretch && FProportional && pw > 0 && ph > 0) {
-        const double f = std::min(double(target.width()) / pw, double(target.height()) / ph);
-        dest.setSize(QSize(plat::Round(pw * f), plat::Round(ph * f)));
+        if (FProportional) {
+            // Fitted into the target: shrunk always, grown only when stretched.
+            double f = std::min(std::abs(target.width() / double(pw)), std::abs(target.height() / double(ph)));
+            const double own = std::min(std::abs(w / pw), std::abs(h / ph));
+            if (!FStretch)
+                f = std::min(f, own);
+            w = std::copysign(pw * f, double(target.width()));
+            h = std::copysign(ph * f, double(target.height()));
+        }
+        dest.setWidth(plat::Round(w));
+        dest.setHeight(plat::Round(h));
         if (FCenter)
             dest.moveTopLeft(QPoint(target.left() + (target.width() - dest.width()) / 2,
                                     target.top() + (target.height() - dest.height()) / 2));

@@ -234,3 +234,25 @@ TEST(QV_DBImageTest, DrawingFollowsStretchCentreAndTheTargetScale)
     EXPECT_EQ(d.pixelColor(5, 5), QColor(Qt::white));
     EXPECT_EQ(d.pixelColor(25, 15), QColor(Qt::red));
 }
+
+TEST(QV_DBImagePrintTest, DrawsIntoATargetRunningUpwards)
+{
+    // 0.1 mm with y up, as pages are composed for the printer.
+    for (bool stretch : {true, false}) {
+        SCOPED_TRACE(stretch);
+        TQV_DBImage img;
+        img.SetBounds(0, 0, 40, 20);
+        img.SetStretch(stretch);
+        img.Picture().SetBitmap(twoColourImage()); // 40 x 20, its own size
+        QImage out = canvastest::blank(100, 100, 254);
+        {
+            plat::Canvas canvas(&out);
+            canvas.SetMapMode(plat::MM_LOMETRIC);
+            img.DrawImage(canvas, QRect(10, -10, 40, -20));
+        }
+        EXPECT_EQ(out.pixelColor(15, 15), QColor(Qt::red));
+        EXPECT_EQ(out.pixelColor(45, 25), QColor(Qt::blue));
+        EXPECT_EQ(out.pixelColor(55, 15), QColor(Qt::white));
+        EXPECT_EQ(out.pixelColor(15, 35), QColor(Qt::white));
+    }
+}
