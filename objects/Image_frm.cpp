@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
+#include "platform/QtTranslations.h"
 #include "sheet/FormControls.h"
 #include "sheet/PanelBevels.h"
 #include "sheet/QV_Commlib.h"
@@ -125,6 +126,7 @@ QStringList PictureNameFilters()
 QString RunOpenPictureDialog(QWidget *parent, const QString &folder)
 {
     static QString lastFolder;
+    plat::EnsureKoreanQtTranslations();
     QFileDialog dialog(parent, QStringLiteral("그림 열기"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
