@@ -245,3 +245,29 @@ TEST_F(MainFormPictureTest, AScanFromTheTestSourceLandsInThePictureObject)
     EXPECT_NEAR(p->Picture().Width(), 157, 2);
     EXPECT_EQ(p->Picture().Image().pixel(20, 20) & 0xFFFFFF, 0u);
 }
+
+TEST_F(MainFormPictureTest, ZoomBringsEveryFreePictureToItsProportions)
+{
+    auto *freeOne = addObject<TQV_DBImage>(QRect(10, 10, 80, 80));
+    freeOne->Picture().SetBitmap(twoColourImage()); // 40 x 20: scales 2 and 4
+    auto *fixed = addObject<TQV_DBImage>(QRect(10, 100, 80, 80));
+    fixed->Picture().SetBitmap(twoColourImage());
+    fixed->SetFixed(true);
+    auto *empty = addObject<TQV_DBImage>(QRect(100, 10, 80, 80));
+    form->KeepAllPictureAspects();
+    EXPECT_EQ(freeOne->Width(), 80);
+    EXPECT_EQ(freeOne->Height(), 40);
+    EXPECT_EQ(fixed->Height(), 80);
+    EXPECT_EQ(empty->Height(), 80);
+
+    // After the frame has resized one picture, the larger scale comes down.
+    form->StretchHandle1->Attach(freeOne);
+    form->StretchHandle1->SetWidth(form->StretchHandle1->Width() + 40); // 120 x 40: scales 3 and 2
+    form->KeepPictureAspect(freeOne);
+    EXPECT_EQ(freeOne->Width(), 80);
+    EXPECT_EQ(freeOne->Height(), 40);
+    // Within 0.04 nothing changes.
+    freeOne->SetBounds(10, 10, 81, 40);
+    form->KeepPictureAspect(freeOne);
+    EXPECT_EQ(freeOne->Width(), 81);
+}
