@@ -242,7 +242,21 @@ void TQV_DBImage::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const S
 
 void TQV_DBImage::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
 {
-    Q_UNUSED(context);
+    // For the printer a GIF picture goes through a 24-bit bitmap of the
+    // rectangle's size first.
+    if (!context.preview && FPicture.Kind() == plat::GraphicKind::Gif) {
+        const QRect device = canvas.LPtoDP(target);
+        if (device.width() > 0 && device.height() > 0) {
+            QImage bitmap(device.size(), QImage::Format_RGB32);
+            bitmap.fill(Qt::white);
+            {
+                plat::Canvas bc(&bitmap);
+                DrawImage(bc, bitmap.rect());
+            }
+            canvas.StretchDraw(target, bitmap);
+            return;
+        }
+    }
     DrawImage(canvas, target);
 }
 

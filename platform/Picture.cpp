@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <cmath>
+
 namespace plat {
 
 namespace {
@@ -18,6 +20,8 @@ namespace {
 // Largest side of a raster graphic we decode (Qt's allocation limit stands
 // behind it as well).
 constexpr int kMaxSide = 32768;
+// Largest bitmap a metafile is drawn into (16 megapixels).
+constexpr double kMaxBitmapPixels = 16.0 * 1024 * 1024;
 
 QByteArray shortString(const char *text)
 {
@@ -178,9 +182,14 @@ bool Picture::setImportedMetafile(const QByteArray &bytes)
     if (!mf.LoadFromSvg(*svg))
         return false;
     if (info->sizeMM.width() > 0 && info->sizeMM.height() > 0) {
-        mf.SetWidth(std::max(1, Round(info->sizeMM.width() * 96 / 25.4)));
-        mf.SetHeight(std::max(1, Round(info->sizeMM.height() * 96 / 25.4)));
+        const double w = info->sizeMM.width() * 96 / 25.4, h = info->sizeMM.height() * 96 / 25.4;
+        if (w > kMaxSide || h > kMaxSide)
+            return false;
+        mf.SetWidth(std::max(1, Round(w)));
+        mf.SetHeight(std::max(1, Round(h)));
     }
+    if (mf.Width() > kMaxSide || mf.Height() > kMaxSide)
+        return false;
     mf.SetEnhanced(info->kind == MetafileKind::Emf);
     m_image = QImage();
     m_metafile = mf;
@@ -201,7 +210,7 @@ bool Picture::LoadFromBytes(const QByteArray &bytes)
     case GraphicKind::Metafile:
         if (isRecordedMetafile(bytes)) {
             plat::Metafile mf;
-            if (!mf.LoadFromBytes(bytes))
+            if (!mf.LoadFromBytes(bytes) || mf.Width() > kMaxSide || mf.Height() > kMaxSide)
                 return false;
             SetMetafile(mf);
             return true;
@@ -229,7 +238,16 @@ QImage Picture::ToBitmap() const
     case GraphicKind::None:
         return {};
     case GraphicKind::Metafile: {
-        QImage img(std::max(1, m_metafile.Width()), std::max(1, m_metafile.Height()), QImage::Format_RGB32);
+        if (m_metafile.Width() > kMaxSide || m_metafile.Height() > kMaxSide)
+            return {};
+        // A metafile larger than a bitmap may be is drawn smaller, in its proportions.
+        QSize size(std::max(1, m_metafile.Width()), std::max(1, m_metafile.Height()));
+        const double area = double(size.width()) * size.height();
+        if (area > kMaxBitmapPixels) {
+            const double f = std::sqrt(kMaxBitmapPixels / area);
+            size = QSize(std::max(1, int(size.width() * f)), std::max(1, int(size.height() * f)));
+        }
+        QImage img(size, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
         m_metafile.Play(p, QRectF(0, 0, img.width(), img.height()));

@@ -112,22 +112,23 @@ Scanner::~Scanner()
     UnloadLibrary();
 }
 
+// SANE is started once per run and never ended: ending it unloads the
+// backends, and a backend's reader thread cancelled at the end of a scan may
+// leave the dynamic loader locked, so that unloading would never return.
 bool Scanner::LoadLibrary()
 {
-    if (m_loaded)
-        return true;
-    SANE_Int version = 0;
-    m_loaded = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+    static const bool started = [] {
+        SANE_Int version = 0;
+        return sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+    }();
+    m_loaded = started;
     return m_loaded;
 }
 
 void Scanner::UnloadLibrary()
 {
     UnloadSource();
-    if (m_loaded) {
-        sane_exit();
-        m_loaded = false;
-    }
+    m_loaded = false;
 }
 
 QList<ScanSource> Scanner::Sources()

@@ -35,10 +35,10 @@ public:
     Scanner(const Scanner &) = delete;
     Scanner &operator=(const Scanner &) = delete;
 
-    // sane_init; false when no SANE library answers.
+    // Starts SANE (once per run); false when no SANE library answers.
     bool LoadLibrary();
     bool LibraryLoaded() const { return m_loaded; }
-    // Closes the source and sane_exit.
+    // Closes the source; SANE itself stays started.
     void UnloadLibrary();
     // The sources in SANE's order (the library must be loaded).
     QList<ScanSource> Sources();

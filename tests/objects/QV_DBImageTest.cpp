@@ -7,6 +7,7 @@
 #include "common/StreamBytes.h"
 #include "platform/Canvas.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/WorkLabel.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -254,5 +255,29 @@ TEST(QV_DBImagePrintTest, DrawsIntoATargetRunningUpwards)
         EXPECT_EQ(out.pixelColor(45, 25), QColor(Qt::blue));
         EXPECT_EQ(out.pixelColor(55, 15), QColor(Qt::white));
         EXPECT_EQ(out.pixelColor(15, 35), QColor(Qt::white));
+    }
+}
+
+TEST(QV_DBImagePrintTest, GifGoesThroughABitmapForThePrinterOnly)
+{
+    TQV_WorkLabel workLabel;
+    TQV_DBImage img;
+    img.SetBounds(0, 0, 40, 20);
+    img.SetStretch(true);
+    ASSERT_TRUE(img.Picture().LoadFromBytes(redGif()));
+    for (bool preview : {false, true}) {
+        SCOPED_TRACE(preview);
+        SheetComposeContext context{workLabel, QStringLiteral("0")};
+        context.preview = preview;
+        QImage out = canvastest::blank(100, 100, 254);
+        {
+            plat::Canvas canvas(&out);
+            if (!preview)
+                canvas.SetMapMode(plat::MM_LOMETRIC);
+            img.DrawComposed(canvas, preview ? QRect(10, 10, 40, 20) : QRect(10, -10, 40, -20), context);
+        }
+        EXPECT_EQ(out.pixelColor(30, 20), QColor(Qt::red));
+        EXPECT_EQ(out.pixelColor(60, 20), QColor(Qt::white));
+        EXPECT_EQ(out.pixelColor(30, 35), QColor(Qt::white));
     }
 }

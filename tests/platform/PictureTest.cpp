@@ -162,12 +162,40 @@ TEST(PictureTest, FuzzSeedsAreReadableData)
             out.write(p.Data());
         }
     }
-    const QStringList seeds = QDir(folder).entryList(QDir::Files);
-    EXPECT_GE(seeds.size(), 5);
+    // One seed a format (the corpus also keeps inputs the harness found).
+    const QStringList seeds = {QStringLiteral("bmp.data"), QStringLiteral("jpeg.data"), QStringLiteral("gif.data"),
+                               QStringLiteral("png.data"), QStringLiteral("emf.data"), QStringLiteral("wmf.data")};
     for (const QString &name : seeds) {
         QFile in(folder + QLatin1Char('/') + name);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         Picture p;
         EXPECT_NO_THROW(p.SetData(in.readAll())) << name.toStdString();
     }
+}
+
+TEST(PictureTest, MetafilesOfAnAbsurdSizeAreRefused)
+{
+    // Found by the fuzz harness: an EMF whose frame is kilometres wide.
+    QByteArray emf = metafilefixtures::makeEmf();
+    for (int i = 0; i < 4; ++i)
+        emf[32 + i] = i == 3 ? char(0x7F) : char(0xFF); // frame right
+    Picture p;
+    EXPECT_FALSE(p.LoadFromBytes(emf));
+    EXPECT_TRUE(p.Empty());
+    EXPECT_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + emf), StreamReadError);
+}
+
+TEST(PictureTest, WmfNamingARecordLargerThanTheFileIsRefused)
+{
+    // Found by the fuzz harness: the header's largest record of 2 GB made
+    // the converter allocate it.
+    QByteArray wmf = metafilefixtures::makeWmf(true);
+    const int header = 22; // after the placeable header
+    wmf[header + 12] = 0x08;
+    wmf[header + 13] = 0x00;
+    wmf[header + 14] = 0x00;
+    wmf[header + 15] = 0x42;
+    Picture p;
+    EXPECT_FALSE(p.LoadFromBytes(wmf));
+    EXPECT_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + wmf), StreamReadError);
 }
