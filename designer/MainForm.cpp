@@ -109,6 +109,7 @@ const ButtonDef kStyleButtons[] = {
 };
 const ButtonDef kLeftButtons[] = {
     {"TextBtn", "ICON_TEXT"},         {"ImgBtn", "ICON_IMAGE"},          {"grdtBtn", "ICON_GRADIENT"},
+    {"ClipartBtn", "ICON_CLIPART"},
     {"WordArtBtn", "ICON_WORDART"},   {"SerialNoBtn", "ICON_SERIALNO"},  {"BarcodeBtn", "ICON_BARCODE"},
     {"Barcode2DBtn", "ICON_BARCODE2D"}, {"ZipBtn", "ICON_ZIPBARCODE"},   {"LineBtn", "ICON_LINE"},
     {"DLineBtn", "ICON_DLINE"},       {"VLineBtn", "ICON_VLINE"},        {"RoundRectBtn", "ICON_ROUNDRECT"},
@@ -1270,7 +1271,3 @@ double TMainForm::PixelsToMm(int pixels) const
     return pixels * 25.4 / Rulers::screenPixelsPerInch() * 100.0 / zoom;
 }
 
-void TMainForm::KeepAllPictureAspects()
-{
-    // Picture objects come with their own unit; nothing to keep yet.
-}

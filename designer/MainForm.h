@@ -39,6 +39,7 @@ class TVRuler;
 class TQV_HistoryList;
 class TQV_LabelSize;
 class TQV_TextEdit;
+class TQV_DBImage;
 class TQV_WorkLabel;
 class TStretchHandle;
 class TQV_WorkSpace;
@@ -389,6 +390,22 @@ public:
     // table, or the selection frame holding it first).
     void ShowTablePopup(plat::GraphicControl *sender, int x, int y);
     // ---- end of tables ----
+    // ---- pictures (MainFormPicture.cpp) ----
+    // Insert menu item "그림".
+    QAction *N31 = nullptr;
+    // The picture and clip-art tools: a picture file placed at a random place.
+    void ImgBtnClick();
+    void ClipartBtnClick();
+    // Asks for a picture file (starting in the clip-art or picture folder)
+    // and places it in the rectangle; no object when cancelled or unreadable.
+    void CreatePicture(const QPoint &start, const QPoint &end, bool clipart);
+    // Brings the larger scale of the one selected picture down to the smaller.
+    void KeepPictureAspect(TQV_DBImage *picture);
+    // The picture dialog for a picture object (double-click).
+    void EditPicture(TQV_DBImage *picture);
+    // The open-picture dialog (tests answer it): a path, empty when cancelled.
+    std::function<QString(TMainForm *, const QString &folder)> PictureDialogHandler;
+    // ---- end of pictures ----
 
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);

@@ -5,6 +5,8 @@
 #include "designer/ObjectRecord.h"
 #include "objects/OstrelLabel_Frm.h"
 #include "objects/QV_OstrelLabel.h"
+#include "objects/Image_frm.h"
+#include "objects/QV_DBImage.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
@@ -148,6 +150,8 @@ void TMainForm::buildEditing()
     mnOstrelLabel = N29->addAction(QStringLiteral("곡선 글자"), this, [this] { OstrelLabelBtnClick(); });
     mnCharTable = N29->addAction(QStringLiteral("문자표"), this, [this] { mnCharTableClick(); });
     WireBarcodeTools();
+    N31 = N29->addAction(QStringLiteral("그림"), this, [this] { ImgBtnClick(); });
+    PictureDialogHandler = [](TMainForm *f, const QString &folder) { return RunOpenPictureDialog(f, folder); };
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
@@ -158,6 +162,8 @@ void TMainForm::buildEditing()
     bind("TextBtn", &TMainForm::TextBtnClick);
     bind("SerialNoBtn", &TMainForm::SerialNoBtnClick);
     bind("OstrelLabelBtn", &TMainForm::OstrelLabelBtnClick);
+    bind("ImgBtn", &TMainForm::ImgBtnClick);
+    bind("ClipartBtn", &TMainForm::ClipartBtnClick);
     bind("bringToFrontBtn", &TMainForm::bringToFrontBtnClick);
     bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
     bind("toBringBtn", &TMainForm::toBringBtnClick);
@@ -393,6 +399,8 @@ void TMainForm::StretchHandle1MouseUp(GraphicControl *sender, TMouseButton butto
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
+    if (StretchHandle1->GetAttachedCount() == 1)
+        KeepPictureAspect(dynamic_cast<TQV_DBImage *>(FirstSelected()));
     for (GraphicControl *c : Selection()) {
         noteMoved(c);
     }
@@ -433,6 +441,10 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
     GraphicControl *obj = FirstSelected();
     if (EditShapeObject(obj))
         return;
+    if (auto *picture = dynamic_cast<TQV_DBImage *>(obj)) {
+        EditPicture(picture);
+        return;
+    }
     if (auto *serial = dynamic_cast<TQV_SerialNumber *>(obj)) {
         TSerialNumberForm dlg(this);
         serial->SetAutoSize(false);
@@ -695,7 +707,7 @@ void TMainForm::SerialNoBtnClick()
         return;
     WorkSpace->Content()->SetCursor(crCross);
     StretchHandle1->Detach();
-    QRandomGenerator random(uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator random{uint32_t(QDateTime::currentMSecsSinceEpoch())};
     const QPoint start(random.bounded(30, 70), random.bounded(30, 70));
     CreateSerialNumber(start, start + QPoint(120, 30));
 }

@@ -2,6 +2,7 @@
 
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"
@@ -209,6 +210,8 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_2DBarcode>(tc2DBarcode);
     RegisterShapeTableClass();
     RegisterObjectKind(tcShapeTable, shapeTableKind());
+    RegisterDBImageClass();
+    RegisterObjectKind<TQV_DBImage>(tcDBImage);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)

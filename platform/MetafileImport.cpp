@@ -365,6 +365,9 @@ std::optional<WmfLayout> wmfLayout(const QByteArray &data)
     if (!wmfStandardHeader(r, at))
         return std::nullopt;
     const int objects = r.u16(at + 6 + 4);
+    // libwmf allocates the largest record the header names: it must fit the file.
+    if (qsizetype(r.u32(at + 12)) * 2 > data.size())
+        return std::nullopt;
     std::vector<bool> used(size_t(objects), false);
     bool haveOrg = false;
     bool haveExt = false;

@@ -1,0 +1,207 @@
+// Pictures on the work space: the picture and clip-art tools, picture
+// proportions and the picture dialog.
+#include "designer/MainForm.h"
+
+#include "objects/Image_frm.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_EffectImage.h"
+#include "platform/Dialogs.h"
+#include "platform/FloatText.h"
+#include "platform/Numbers.h"
+#include "sheet/Handles1.h"
+#include "sheet/QV_WorkSpace.h"
+#include "sheet/Spin4.h"
+#include "sheet/WorkLabel.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRandomGenerator>
+
+using namespace plat;
+
+namespace {
+
+// A number with at most two decimals (the value x 100 rounded, divided by 100).
+QString twoDecimals(double v)
+{
+    return FloatToStr(Round(v * 100) / 100.0);
+}
+
+// Files above this size are loaded only after a question.
+constexpr qint64 kLargePicture = 4000000;
+
+} // namespace
+
+void TMainForm::ImgBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    WorkSpace->Content()->SetCursor(crCross);
+    StretchHandle1->Detach();
+    const int w = m_workLabel->Width(), h = m_workLabel->Height();
+    auto *random = QRandomGenerator::global();
+    const QPoint start(int(random->bounded(std::max(1, Round(w / 5.0)))) + 10,
+                       int(random->bounded(std::max(1, Round(h / 5.0)))) + 10);
+    CreatePicture(start, start + QPoint(Round(w / 2.0), Round(h / 2.0)), false);
+}
+
+void TMainForm::ClipartBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    WorkSpace->Content()->SetCursor(crCross);
+    StretchHandle1->Detach();
+    const int w = m_workLabel->Width(), h = m_workLabel->Height();
+    auto *random = QRandomGenerator::global();
+    const QPoint start(int(random->bounded(std::max(1, Round(w / 5.0)))) + 10,
+                       int(random->bounded(std::max(1, Round(h / 5.0)))) + 10);
+    CreatePicture(start, start + QPoint(Round(w / 2.0), Round(h / 2.0)), true);
+}
+
+void TMainForm::CreatePicture(const QPoint &start, const QPoint &end, bool clipart)
+{
+    const auto finish = [this] {
+        ToolCode = 0;
+        EnableLineGap(false);
+        EnableShapeCombo(false);
+        RefreshLabels();
+        WorkSpace->Content()->SetCursor(crDefault);
+    };
+    QString folder;
+    if (clipart && Options.ClipartFolderFlag)
+        folder = Options.ClipartFolder;
+    else if (!clipart && Options.ImgFolderFlag)
+        folder = Options.ImgFolder;
+    const QString path = PictureDialogHandler ? PictureDialogHandler(this, folder) : QString();
+    if (path.isEmpty()) {
+        finish();
+        return;
+    }
+    if (QFileInfo(path).size() > kLargePicture &&
+        plat::MessageBox(QStringLiteral("이미지 용량이 너무 큽니다. 작업하는데 속도가 저하될 수 있습니다.\n그래도 "
+                                        "불러오시겠습니까?"),
+                         QStringLiteral("이미지 불러오기"), MB_YESNO | MB_ICONQUESTION, this) != IDYES) {
+        WorkSpace->Content()->SetCursor(crDefault);
+        return;
+    }
+
+    setUpdatesEnabled(false);
+    auto picture = std::make_unique<TQV_DBImage>(this);
+    picture->SetBounds(start.x(), start.y(), end.x() - start.x(), end.y() - start.y());
+    picture->SetAutoSize(false);
+    picture->SetStretch(true);
+    picture->SetTransparent(false);
+    bool loaded = false;
+    if (QFileInfo(path).suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0) {
+        // An icon: drawn onto a bitmap of its size, stretched to the object's size.
+        QImageReader reader(path);
+        const QImage icon = reader.read();
+        if (!icon.isNull() && picture->Width() > 0 && picture->Height() > 0) {
+            QImage bitmap(icon.size(), QImage::Format_RGB32);
+            bitmap.fill(Qt::white);
+            QPainter(&bitmap).drawImage(0, 0, icon);
+            QImage stretched(picture->Width(), picture->Height(), QImage::Format_RGB32);
+            stretched.fill(Qt::white);
+            QPainter(&stretched).drawImage(stretched.rect(), bitmap);
+            picture->Picture().SetBitmap(stretched);
+            loaded = true;
+        }
+    } else {
+        loaded = picture->Picture().LoadFromFile(path);
+    }
+    if (!loaded) {
+        setUpdatesEnabled(true);
+        plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다.\n") + path);
+        finish();
+        return;
+    }
+    TQV_DBImage *placed = picture.release();
+    placed->SetParent(WorkSpace->Content());
+    WireObject(placed);
+    StretchHandle1->Attach(placed);
+    KeepPictureAspect(placed);
+    setUpdatesEnabled(true);
+    if (Options.UndoCreateFlag)
+        TakeUndoSnapshot();
+    Modified = true;
+    finish();
+}
+
+void TMainForm::KeepPictureAspect(TQV_DBImage *picture)
+{
+    if (!picture || StretchHandle1->GetAttachedCount() != 1 || picture->Fixed())
+        return;
+    const int pw = picture->Picture().Width(), ph = picture->Picture().Height();
+    if (pw == 0 || ph == 0)
+        return;
+    const double sx = picture->Width() * 100.0 / pw / 100.0;
+    const double sy = picture->Height() * 100.0 / ph / 100.0;
+    if (std::abs(sx - sy) <= 0.04)
+        return;
+    // The frame resizes the picture with it.
+    if (sx >= sy)
+        StretchHandle1->SetWidth(StretchHandle1->Width() + Round(sy * pw) - picture->Width());
+    else
+        StretchHandle1->SetHeight(StretchHandle1->Height() + Round(sx * ph) - picture->Height());
+}
+
+void TMainForm::KeepAllPictureAspects()
+{
+    for (GraphicControl *c : WorkSpace->Content()->controls()) {
+        auto *picture = dynamic_cast<TQV_DBImage *>(c);
+        if (!picture || picture->Fixed() || picture->Picture().Empty())
+            continue;
+        const int pw = picture->Picture().Width(), ph = picture->Picture().Height();
+        if (pw == 0 || ph == 0)
+            continue;
+        const double sx = picture->Width() * 100.0 / pw / 100.0;
+        const double sy = picture->Height() * 100.0 / ph / 100.0;
+        if (sx >= sy)
+            picture->SetWidth(Round(sy * pw));
+        else
+            picture->SetHeight(Round(sx * ph));
+    }
+}
+
+void TMainForm::EditPicture(TQV_DBImage *picture)
+{
+    if (picture->Picture().IsMetafile()) {
+        plat::ShowMessage(QStringLiteral("메타 파일은 색상 수정을 할 수 없습니다."));
+        StretchHandle1->Detach();
+        return;
+    }
+    TImageFrm dlg(this);
+    dlg.QV_EffectImage1->SetBitmap(picture->Picture().ToBitmap());
+    dlg.Chk_Fixed->setChecked(picture->Fixed());
+    const int pw = picture->Picture().Width(), ph = picture->Picture().Height();
+    dlg.sur_WidthSize->setText(twoDecimals(PixelsToMm(pw)));
+    dlg.sur_HeightSize->setText(twoDecimals(PixelsToMm(ph)));
+    if (pw > 0 && ph > 0) {
+        dlg.ratio_Width->setText(twoDecimals(picture->Width() * 100.0 / pw) + QStringLiteral(" %"));
+        dlg.ratio_Height->setText(twoDecimals(picture->Height() * 100.0 / ph) + QStringLiteral(" %"));
+    }
+    dlg.Img_Width->setText(twoDecimals(PixelsToMm(picture->Width())));
+    dlg.Img_Height->setText(twoDecimals(PixelsToMm(picture->Height())));
+    if (runModal(dlg) == mrOk) {
+        picture->Picture().SetBitmap(dlg.QV_EffectImage1->Bitmap());
+        picture->SetFixed(dlg.Chk_Fixed->isChecked());
+        const std::optional<double> w = StrToFloat(dlg.Img_Width->text());
+        const std::optional<double> h = StrToFloat(dlg.Img_Height->text());
+        if (w && h) {
+            picture->SetWidth(MmToPixels(*w));
+            picture->SetHeight(MmToPixels(*h));
+        } else {
+            plat::ShowMessage(QStringLiteral("'") + (w ? dlg.Img_Height->text() : dlg.Img_Width->text()) +
+                              QStringLiteral("' is not a valid floating point value"));
+        }
+        if (Options.UndoModifyFlag)
+            TakeUndoSnapshot();
+    }
+    StretchHandle1->Detach();
+    Modified = true;
+}

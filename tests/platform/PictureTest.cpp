@@ -1,0 +1,201 @@
+#include "platform/Picture.h"
+
+#include "common/PictureFixtures.h"
+#include "platform/Canvas.h"
+#include "platform/ComponentStream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace plat;
+using namespace picturefixtures;
+
+namespace {
+
+QByteArray shortString(const char *s)
+{
+    return char(qstrlen(s)) + QByteArray(s);
+}
+
+QByteArray withLength(const QByteArray &b)
+{
+    char len[4];
+    qToLittleEndian<qint32>(qint32(b.size()), len);
+    return QByteArray(len, 4) + b;
+}
+
+} // namespace
+
+TEST(PictureTest, EachFormatLoadsAndStreamsUnderItsClassName)
+{
+    const struct {
+        const char *name;
+        GraphicKind kind;
+        const char *cls;
+        bool lengthFirst;
+    } expect[] = {{"BMP", GraphicKind::Bitmap, "TBitmap", true},    {"JPEG", GraphicKind::Jpeg, "TJPEGImage", true},
+                  {"GIF", GraphicKind::Gif, "TGIFImage", true},     {"PNG", GraphicKind::Png, "TPngImage", false},
+                  {"EMF", GraphicKind::Metafile, "TMetafile", false}, {"WMF", GraphicKind::Metafile, "TMetafile", false}};
+    const auto files = allFormats();
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].name);
+        if (!formatAvailable(files[i]))
+            continue;
+        Picture p;
+        ASSERT_TRUE(p.LoadFromBytes(files[i].bytes));
+        EXPECT_EQ(p.Kind(), expect[i].kind);
+        EXPECT_GT(p.Width(), 0);
+        const QByteArray data = p.Data();
+        EXPECT_TRUE(data.startsWith(shortString(expect[i].cls)));
+        if (expect[i].kind != GraphicKind::Bitmap) {
+            // The file goes in as it was read.
+            const QByteArray body = data.mid(1 + qstrlen(expect[i].cls));
+            EXPECT_EQ(expect[i].lengthFirst ? withLength(files[i].bytes) : files[i].bytes, body);
+        }
+        Picture back;
+        back.SetData(data);
+        EXPECT_EQ(back.Kind(), p.Kind());
+        EXPECT_EQ(back.Width(), p.Width());
+        EXPECT_EQ(back.Height(), p.Height());
+        EXPECT_EQ(back.Data(), data);
+        const QImage a = p.ToBitmap(), b = back.ToBitmap();
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_EQ(a.pixel(a.width() / 4, a.height() / 2), b.pixel(b.width() / 4, b.height() / 2));
+    }
+}
+
+TEST(PictureTest, RasterDataIsReadWithOrWithoutItsLength)
+{
+    const QByteArray png = encode(twoColourImage(), "PNG");
+    const QByteArray jpeg = encode(twoColourImage(), "JPEG");
+    for (const QByteArray &data : {shortString("TPngImage") + png, shortString("TPNGObject") + withLength(png),
+                                   shortString("TJPEGImage") + jpeg, shortString("TGIFImage") + redGif()}) {
+        Picture p;
+        ASSERT_NO_THROW(p.SetData(data));
+        EXPECT_FALSE(p.Empty());
+    }
+}
+
+TEST(PictureTest, EmfTakesTheSizeOfItsFrame)
+{
+    Picture p;
+    ASSERT_TRUE(p.LoadFromBytes(metafilefixtures::makeEmf()));
+    // Frame 50 x 25 mm at 96 per inch.
+    EXPECT_EQ(p.Width(), 189);
+    EXPECT_EQ(p.Height(), 94);
+    const QImage img = p.ToBitmap();
+    // The green rectangle at (50,20)-(150,80) of 200 x 100.
+    const QColor c = img.pixelColor(img.width() / 2, img.height() / 2);
+    EXPECT_GT(c.green(), 150);
+    EXPECT_LT(c.red(), 60);
+}
+
+TEST(PictureTest, DamagedDataIsAReadErrorAndLeavesThePicture)
+{
+    const QByteArray png = encode(twoColourImage(), "PNG");
+    QByteArray bigLength = shortString("TJPEGImage");
+    bigLength += withLength(QByteArray(10, 'x')).left(4);
+    const QByteArray cases[] = {
+        QByteArray("\x20TBit", 5),                               // name longer than the data
+        shortString("TBitmap") + "\x01\x02",                      // length cut short
+        shortString("TBitmap") + withLength("BMxx"),              // not a bitmap
+        bigLength,                                                // length beyond the data
+        shortString("TIcon") + png,                               // unknown class
+        shortString("TMetafile") + "VLMF",                        // cut metafile
+        shortString("TMetafile") + metafilefixtures::makeEmf().left(60), // cut EMF
+        shortString("TPngImage") + png.left(30),                  // cut PNG
+    };
+    for (const QByteArray &data : cases) {
+        Picture p;
+        p.SetBitmap(twoColourImage());
+        EXPECT_THROW(p.SetData(data), StreamReadError) << data.toHex().toStdString();
+        EXPECT_EQ(p.Kind(), GraphicKind::Bitmap);
+        EXPECT_EQ(p.Width(), 40);
+    }
+}
+
+TEST(PictureTest, RecordedMetafileStreamsAsOurs)
+{
+    Metafile mf;
+    mf.SetWidth(30);
+    mf.SetHeight(20);
+    {
+        MetafileCanvas c(mf);
+        c.Brush().SetColor(clRed);
+        c.Rectangle(0, 0, 30, 20);
+    }
+    Picture p;
+    p.SetMetafile(mf);
+    Picture back;
+    back.SetData(p.Data());
+    ASSERT_TRUE(back.IsMetafile());
+    EXPECT_EQ(back.Width(), 30);
+    EXPECT_EQ(back.ToBitmap().pixelColor(15, 10), QColor(Qt::red));
+}
+
+TEST(PictureTest, ChangesAreNotified)
+{
+    Picture p;
+    int n = 0;
+    p.onChange = [&] { ++n; };
+    p.SetBitmap(twoColourImage());
+    p.LoadFromBytes(redGif());
+    EXPECT_FALSE(p.LoadFromBytes("nothing"));
+    p.Clear();
+    EXPECT_EQ(n, 3);
+}
+
+// The fuzz harness's seeds are picture data of our own writer, one per
+// format; VL_WRITE_FUZZ_CORPUS=1 writes them again.
+TEST(PictureTest, FuzzSeedsAreReadableData)
+{
+    const QString folder = QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/PictureFuzz");
+    if (qEnvironmentVariableIntValue("VL_WRITE_FUZZ_CORPUS") == 1) {
+        for (const FormatCase &f : allFormats()) {
+            Picture p;
+            if (!p.LoadFromBytes(f.bytes))
+                continue;
+            QFile out(folder + QLatin1Char('/') + QString::fromLatin1(f.name).toLower() + QStringLiteral(".data"));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(p.Data());
+        }
+    }
+    // One seed a format (the corpus also keeps inputs the harness found).
+    const QStringList seeds = {QStringLiteral("bmp.data"), QStringLiteral("jpeg.data"), QStringLiteral("gif.data"),
+                               QStringLiteral("png.data"), QStringLiteral("emf.data"), QStringLiteral("wmf.data")};
+    for (const QString &name : seeds) {
+        QFile in(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        Picture p;
+        EXPECT_NO_THROW(p.SetData(in.readAll())) << name.toStdString();
+    }
+}
+
+TEST(PictureTest, MetafilesOfAnAbsurdSizeAreRefused)
+{
+    // Found by the fuzz harness: an EMF whose frame is kilometres wide.
+    QByteArray emf = metafilefixtures::makeEmf();
+    for (int i = 0; i < 4; ++i)
+        emf[32 + i] = i == 3 ? char(0x7F) : char(0xFF); // frame right
+    Picture p;
+    EXPECT_FALSE(p.LoadFromBytes(emf));
+    EXPECT_TRUE(p.Empty());
+    EXPECT_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + emf), StreamReadError);
+}
+
+TEST(PictureTest, WmfNamingARecordLargerThanTheFileIsRefused)
+{
+    // Found by the fuzz harness: the header's largest record of 2 GB made
+    // the converter allocate it.
+    QByteArray wmf = metafilefixtures::makeWmf(true);
+    const int header = 22; // after the placeable header
+    wmf[header + 12] = 0x08;
+    wmf[header + 13] = 0x00;
+    wmf[header + 14] = 0x00;
+    wmf[header + 15] = 0x42;
+    Picture p;
+    EXPECT_FALSE(p.LoadFromBytes(wmf));
+    EXPECT_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + wmf), StreamReadError);
+}
