@@ -617,7 +617,7 @@ void TMainForm::SerialNoBtnClick()
         return;
     WorkSpace->Content()->SetCursor(crCross);
     StretchHandle1->Detach();
-    QRandomGenerator random(uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator random{uint32_t(QDateTime::currentMSecsSinceEpoch())};
     const QPoint start(random.bounded(30, 70), random.bounded(30, 70));
     CreateSerialNumber(start, start + QPoint(120, 30));
 }

@@ -6,14 +6,16 @@
 namespace plat {
 namespace {
 
-// Converts with iconv; returns false when some input cannot be converted.
-bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out, bool replaceInvalid)
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Converts with an open converter; returns false when some input cannot be
+// converted. The converter is left in its initial state.
+bool convertWith(iconv_t cd, const QByteArray &in, QByteArray &out, bool replaceInvalid)
 {
     out.clear();
     if (in.isEmpty())
         return true;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == kNoConverter)
         return false;
     QByteArray buf(in.size() * 4 + 16, '\0');
     char *src = const_cast<char *>(in.constData());
@@ -37,7 +39,19 @@ bool convert(const char *to, const char *from, const QByteArray &in, QByteArray 
         ++src;
         --srcLeft;
     }
-    iconv_close(cd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return ok;
+}
+
+bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out, bool replaceInvalid)
+{
+    out.clear();
+    if (in.isEmpty())
+        return true;
+    iconv_t cd = iconv_open(to, from);
+    const bool ok = convertWith(cd, in, out, replaceInvalid);
+    if (cd != kNoConverter)
+        iconv_close(cd);
     return ok;
 }
 
@@ -67,8 +81,14 @@ QByteArray toCp949(const QString &text, bool *ok)
             *ok = true;
         return text.toLatin1();
     }
+    // Text that is not well-formed UTF-16 (a lone surrogate) has no CP949
+    // form; neither has text whose CP949 bytes would read back differently.
     QByteArray out;
-    const bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
+    bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
+    if (good) {
+        QByteArray back;
+        good = convert("UTF-8", "CP949", out, back, false) && QString::fromUtf8(back) == text;
+    }
     if (ok)
         *ok = good;
     if (!good)
@@ -80,6 +100,21 @@ QString fromCp949(const QByteArray &bytes)
 {
     QByteArray out;
     convert("UTF-8", "CP949", bytes, out, true);
+    return QString::fromUtf8(out);
+}
+
+Cp949Decoder::Cp949Decoder() : m_cd(iconv_open("UTF-8", "CP949")) {}
+
+Cp949Decoder::~Cp949Decoder()
+{
+    if (static_cast<iconv_t>(m_cd) != kNoConverter)
+        iconv_close(static_cast<iconv_t>(m_cd));
+}
+
+QString Cp949Decoder::decode(const QByteArray &bytes)
+{
+    QByteArray out;
+    convertWith(static_cast<iconv_t>(m_cd), bytes, out, true);
     return QString::fromUtf8(out);
 }
 
@@ -121,7 +156,8 @@ QByteArray encodeAnsi(const QString &text)
 {
     bool ok = false;
     QByteArray b = toCp949(text, &ok);
-    return ok ? b : kUtf8Mark + text.toUtf8();
+    // CP949 bytes that begin like the mark would be read as marked UTF-8.
+    return ok && !b.startsWith(kUtf8Mark) ? b : kUtf8Mark + text.toUtf8();
 }
 
 QString decodeAnsi(const QByteArray &bytes)

@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev fonts-nanum fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

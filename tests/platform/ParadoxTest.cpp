@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace plat::db;
 
 namespace {
@@ -135,6 +137,57 @@ TEST(Paradox, ReadErrors)
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
     }
+}
+
+TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
+{
+    // Sizes and counts of the header are checked against the file: pxlib
+    // would read past the end or walk its blocks for ever.
+    const QString path = writeSample();
+    const QByteArray good = fileBytes(path);
+    ASSERT_EQ(readParadox(path).rows.size(), 4);
+    const int headerSize = uchar(good[2]) | (uchar(good[3]) << 8);
+    auto put16 = [](QByteArray &b, int at, int v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char((v >> 8) & 0xFF);
+    };
+    struct Case {
+        const char *what;
+        std::function<void(QByteArray &)> damage;
+    };
+    const Case cases[] = {
+        {"cut to 224 bytes", [](QByteArray &b) { b.truncate(224); }},
+        {"more blocks than the file holds", [&](QByteArray &b) { put16(b, 12, 200); }},
+        {"header larger than the file", [&](QByteArray &b) { put16(b, 2, 0xF800); }},
+        {"more records than the blocks hold", [&](QByteArray &b) { put16(b, 6, 0xFFFF); put16(b, 8, 0x7FFF); }},
+        {"more fields than the header holds", [&](QByteArray &b) { put16(b, 33, 4000); }},
+        {"block chain in a circle", [&](QByteArray &b) { put16(b, headerSize, 1); }},
+        {"first block past the last", [&](QByteArray &b) { put16(b, 14, 9); }},
+        {"no record size", [&](QByteArray &b) { put16(b, 0, 0); }},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        c.damage(bad);
+        testenv::writeFile(path, bad);
+        try {
+            readParadox(path);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.what;
+        }
+    }
+}
+
+TEST(Paradox, LongFieldNamesAreCutBetweenCharacters)
+{
+    // A field name holds 25 bytes: a name of two-byte characters loses whole
+    // characters, never half of one.
+    const QString dir = testenv::makeTempDir(QStringLiteral("px"));
+    TableData t;
+    t.fields = {{QStringLiteral("가나다라마바사아자차카타파하"), FieldType::Alpha, 4}};
+    t.rows = {{QStringLiteral("a")}};
+    writeParadox(dir + QStringLiteral("/n.db"), t);
+    EXPECT_EQ(readParadox(dir + QStringLiteral("/n.db")).fields[0].name, QStringLiteral("가나다라마바사아자차카타"));
 }
 
 TEST(ParadoxTable, EditAppendAndPost)
