@@ -669,7 +669,7 @@ QString ValueReader::readString()
     }
     case ValueType::UTF8String: {
         const uint32_t n = getLE<uint32_t>(*this);
-        return QString::fromUtf8(readBytes(static_cast<qint64>(n)));
+        return fromUtf8Exact(readBytes(static_cast<qint64>(n)));
     }
     case ValueType::WString: {
         const uint32_t n = getLE<uint32_t>(*this);

@@ -128,7 +128,7 @@ Document parse(QByteArray data)
                 eolChosen = true;
             }
         }
-        line.text = decoder ? decoder->decode(line.body) : QString::fromUtf8(line.body);
+        line.text = decoder ? decoder->decode(line.body) : fromUtf8Exact(line.body);
         classify(line);
         doc.lines.append(line);
     }

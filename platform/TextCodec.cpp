@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -87,7 +89,7 @@ QByteArray toCp949(const QString &text, bool *ok)
     bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
     if (good) {
         QByteArray back;
-        good = convert("UTF-8", "CP949", out, back, false) && QString::fromUtf8(back) == text;
+        good = convert("UTF-8", "CP949", out, back, false) && fromUtf8Exact(back) == text;
     }
     if (ok)
         *ok = good;
@@ -100,7 +102,13 @@ QString fromCp949(const QByteArray &bytes)
 {
     QByteArray out;
     convert("UTF-8", "CP949", bytes, out, true);
-    return QString::fromUtf8(out);
+    return fromUtf8Exact(out);
+}
+
+QString fromUtf8Exact(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 Cp949Decoder::Cp949Decoder() : m_cd(iconv_open("UTF-8", "CP949")) {}
@@ -115,7 +123,7 @@ QString Cp949Decoder::decode(const QByteArray &bytes)
 {
     QByteArray out;
     convertWith(static_cast<iconv_t>(m_cd), bytes, out, true);
-    return QString::fromUtf8(out);
+    return fromUtf8Exact(out);
 }
 
 bool isValidUtf8(const QByteArray &bytes)
@@ -165,14 +173,14 @@ QString decodeAnsi(const QByteArray &bytes)
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     if (bytes.startsWith(kUtf8Mark) && isValidUtf8(bytes.mid(kUtf8Mark.size())))
-        return QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
+        return fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
     // Many CP949 texts are valid UTF-8 by chance ("호" is C8 A3), so CP949
     // comes first; plain UTF-8 from elsewhere is taken when CP949 fails.
     QByteArray utf8;
     if (convert("UTF-8", "CP949", bytes, utf8, false))
-        return QString::fromUtf8(utf8);
+        return fromUtf8Exact(utf8);
     if (isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return fromUtf8Exact(bytes);
     return fromCp949(bytes);
 }
 

@@ -26,6 +26,8 @@ private:
 };
 
 bool isValidUtf8(const QByteArray &bytes);
+// UTF-8 to text, keeping a leading U+FEFF (QString::fromUtf8 drops it).
+QString fromUtf8Exact(const QByteArray &bytes);
 
 // Bytes for a length-prefixed string: CP949 where the whole text can be
 // represented, otherwise UTF-8 behind the mark EF BB BF.

@@ -295,6 +295,20 @@ QString checkTableFile(const QString &path)
     const qint64 perBlock = (blockSize - kBlockHeader) / recordSize;
     if (qint64(numRecords) > qint64(fileBlocks) * perBlock)
         return QStringLiteral("more records than the blocks hold");
+    // Encrypted tables are not read (pxlib loops on some of them); the key
+    // is in the data header when the common header says so.
+    uint32_t encryption = u32(37);
+    if (encryption == 0xFF00FF00u && versionId >= 5) {
+        if (!f.seek(0x5C))
+            return QStringLiteral("cannot be read");
+        const QByteArray e = f.read(4);
+        if (e.size() != 4)
+            return QStringLiteral("cut short");
+        encryption = uint32_t(uint8_t(e[0])) | (uint32_t(uint8_t(e[1])) << 8)
+                     | (uint32_t(uint8_t(e[2])) << 16) | (uint32_t(uint8_t(e[3])) << 24);
+    }
+    if (encryption != 0)
+        return QStringLiteral("encrypted");
     if (!f.seek(fieldInfoAt))
         return QStringLiteral("cannot be read");
     const QByteArray info = f.read(numFields * 2);

@@ -36,10 +36,10 @@ bool readList(const QByteArray &bytes, plat::ControlContainer &panel)
 
 void paint(plat::ControlContainer &panel)
 {
-    panel.resize(160, 120);
     QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    panel.render(&image);
+    QPainter painter(&image);
+    panel.PaintControls(painter, QRect(0, 0, 160, 120));
 }
 
 void panelList(const QByteArray &bytes)

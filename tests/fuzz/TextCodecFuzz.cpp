@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString ansi = plat::decodeAnsi(b);
     plat::cp949CharCount(b);
     if (plat::isValidUtf8(b))
-        vlfuzz::check(QString::fromUtf8(b).toUtf8() == b, "valid UTF-8 not stable");
+        vlfuzz::check(plat::fromUtf8Exact(b).toUtf8() == b, "valid UTF-8 not stable");
     // What was read is written back and read again unchanged.
     vlfuzz::check(plat::decodeAnsi(plat::encodeAnsi(ansi)) == ansi, "decoded text not stable", ansi);
 

@@ -1,10 +1,12 @@
 // Downloads and the update check's version file: the input is what a server
 // answers (status line, headers, body) to the download of the version file,
-// served from 127.0.0.1; then the same bytes are read as the version file
-// itself. The offered version is read and compared as the update check does.
+// served from 127.0.0.1 (as DownloadVersionFile fetches it); then the same
+// bytes are read as the version file itself. The offered version is read and
+// compared as the update check does.
 #include "FuzzCommon.h"
 
 #include "designer/UpdateCheck.h"
+#include "platform/Net.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -64,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile::remove(versionFile);
 
     server->answer = bytes;
-    if (DownloadVersionFile(server->url()))
+    // As DownloadVersionFile does it, with a shorter idle time: Qt waits
+    // that long on some broken answers (a chunked body cut off by a close).
+    plat::DownloadOptions options;
+    options.idleTimeoutMs = 1500;
+    if (plat::downloadFile(server->url(), versionFile, nullptr, options))
         checkVersion();
 
     QFile f(versionFile);

@@ -164,6 +164,7 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
         {"block chain in a circle", [&](QByteArray &b) { put16(b, headerSize, 1); }},
         {"first block past the last", [&](QByteArray &b) { put16(b, 14, 9); }},
         {"no record size", [&](QByteArray &b) { put16(b, 0, 0); }},
+        {"encrypted", [&](QByteArray &b) { put16(b, 0x5C, 1); }},
     };
     for (const Case &c : cases) {
         QByteArray bad = good;
