@@ -26,6 +26,8 @@ namespace {
 // Paradox dates count days from 1 January of year 1; pxlib works in serial day numbers.
 constexpr long kSdnOffset = 1721425;
 constexpr long long kMsPerDay = 86400000LL;
+// Days from 1 January of year 1 to 31 December 9999: dates beyond are damage.
+constexpr long kMaxDays = 3652059;
 
 void bootOnce()
 {
@@ -155,19 +157,21 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f)
     }
     case pxfDate: {
         long v = 0;
-        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0)
+        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0 && v >= 1 && v <= kMaxDays)
             return dateOfSdn(v + kSdnOffset);
         return {};
     }
     case pxfTime: {
         long v = 0;
-        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0)
+        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0 && v >= 0)
             return QTime::fromMSecsSinceStartOfDay(int(v % kMsPerDay));
         return {};
     }
     case pxfTimestamp: {
         double v = 0;
-        if (PX_get_data_double(doc, data, f.px_flen, &v) > 0) {
+        // Milliseconds from the start of year 1; other values are damage.
+        if (PX_get_data_double(doc, data, f.px_flen, &v) > 0 && v >= double(kMsPerDay)
+            && v < double(kMaxDays + 1) * double(kMsPerDay)) {
             const long long ms = (long long)v;
             const QDate d = dateOfSdn(long(ms / kMsPerDay) + kSdnOffset);
             return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay)));

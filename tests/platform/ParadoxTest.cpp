@@ -5,6 +5,8 @@
 #include "common/TestEnv.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,31 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
         } catch (const DbError &e) {
             EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.what;
         }
+    }
+}
+
+TEST(Paradox, DatesAndTimesOutOfRangeReadAsEmpty)
+{
+    // A damaged date or time stamp (NaN, far beyond year 9999) is an empty
+    // value, not a conversion past the range of an integer.
+    const QString path = testenv::makeTempDir(QStringLiteral("px")) + QStringLiteral("/d.db");
+    TableData t;
+    t.fields = {{QStringLiteral("Day"), FieldType::Date, 0}, {QStringLiteral("When"), FieldType::Timestamp, 0}};
+    t.rows = {{QDate(2024, 2, 29), QDateTime(QDate(2020, 5, 6), QTime(7, 8))}};
+    writeParadox(path, t);
+    const QByteArray good = fileBytes(path);
+    const int record = (uchar(good[2]) | (uchar(good[3]) << 8)) + 6;
+    const QByteArray stamps[] = {QByteArray("\xFF\xF8\0\0\0\0\0\0", 8), QByteArray("\xFF\xEF\xFF\xFF\xFF\xFF\xFF\xFF", 8),
+                                 QByteArray("\x00\x10\0\0\0\0\0\0", 8)};
+    for (const QByteArray &stamp : stamps) {
+        QByteArray bad = good;
+        bad.replace(record, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+        bad.replace(record + 4, 8, stamp);
+        testenv::writeFile(path, bad);
+        const TableData back = readParadox(path);
+        ASSERT_EQ(back.rows.size(), 1);
+        EXPECT_FALSE(back.rows[0][0].isValid());
+        EXPECT_FALSE(back.rows[0][1].isValid()) << stamp.toHex().toStdString();
     }
 }
 
