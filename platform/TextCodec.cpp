@@ -27,7 +27,7 @@ bool convertWith(iconv_t cd, const QByteArray &in, QByteArray &out, bool replace
         char *dst = buf.data();
         size_t dstLeft = static_cast<size_t>(buf.size());
         const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buf.constData(), buf.size() - static_cast<int>(dstLeft));
+        out.append(buf.constData(), dst - buf.constData());
         if (rc != static_cast<size_t>(-1))
             continue;
         if (errno == E2BIG)
@@ -37,9 +37,13 @@ bool convertWith(iconv_t cd, const QByteArray &in, QByteArray &out, bool replace
         if (!replaceInvalid)
             break;
         out.append("\xEF\xBF\xBD"); // U+FFFD in UTF-8
-        // Skip one byte (a lead byte of a broken pair, or a stray byte).
-        ++src;
-        --srcLeft;
+        // Skip one byte (a lead byte of a broken pair, or a stray byte),
+        // unless iconv took the whole sequence already (glibc does for
+        // some pairs of CP949, e.g. A2 E8).
+        if (srcLeft > 0) {
+            ++src;
+            --srcLeft;
+        }
     }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return ok;

@@ -109,3 +109,14 @@ TEST(TextCodec, OneDecoderForManyTexts)
     EXPECT_EQ(decoder.decode(QByteArray("\xB0")), QString(QChar(0xFFFD)));
     EXPECT_EQ(decoder.decode(toCp949(QStringLiteral("가"))), QStringLiteral("가"));
 }
+
+TEST(TextCodec, SequencesTheConverterSwallowsEndTheText)
+{
+    // glibc takes both bytes of A2 E8 and reports them as invalid: one
+    // replacement character, nothing read past the end.
+    EXPECT_EQ(fromCp949(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
+    EXPECT_TRUE(fromCp949(QByteArray("A\xA2\xE8" "B\xB0\xA1")).startsWith(QStringLiteral("A") + QChar(0xFFFD)));
+    EXPECT_EQ(decodeAnsi(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
+    Cp949Decoder decoder;
+    EXPECT_EQ(decoder.decode(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
+}
