@@ -57,6 +57,6 @@ for name in "${harnesses[@]}"; do
       "$work/corpus" "$corpus" >"$work/fuzz.log" 2>&1; then
     tail -60 "$work/fuzz.log"; status=1; continue
   fi
-  grep -E '^stat::number_of_executed_units' "$work/fuzz.log" | sed "s/^/   /"
+  grep -E '^stat::number_of_executed_units' "$work/fuzz.log" | sed "s/^/   /" || true
 done
 exit $status
