@@ -1,20 +1,56 @@
-# Fuzz harnesses: every tests/fuzz/<Name>Fuzz.cpp defines LLVMFuzzerTestOneInput
-# and is linked against all layers. With clang it is a libFuzzer program
-# (-fsanitize=fuzzer,address,undefined); otherwise a plain program that runs
-# every file of tests/fuzz/corpus/<Name>/ once, registered as a test.
-file(GLOB _fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)
-foreach(f ${_fuzzers})
-  get_filename_component(_n ${f} NAME_WE)
-  set(_corpus ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/corpus/${_n})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(fuzz_${_n} ${f})
-    target_compile_options(fuzz_${_n} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(fuzz_${_n} PRIVATE -fsanitize=fuzzer,address,undefined)
-  else()
-    add_executable(fuzz_${_n} ${f} ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/CorpusMain.cpp)
-    add_test(NAME fuzz_${_n} COMMAND fuzz_${_n} ${_corpus})
-    set_tests_properties(fuzz_${_n} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# Fuzz harnesses: tests/fuzz/<Name>Fuzz.cpp, each with its seed corpus in
+# tests/fuzz/corpus/<Name>/.
+#
+# With VL_FUZZ=ON (clang only) every library is built with the fuzzer and
+# sanitizer instrumentation and each harness is a libFuzzer program
+# (fuzz_<Name>). Otherwise each harness is linked with a small main that runs
+# every file of its corpus. Either way CTest replays every corpus.
+option(VL_FUZZ "Build the fuzz harnesses as libFuzzer programs (clang)" OFF)
+
+if(VL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VL_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
-  target_link_libraries(fuzz_${_n} PRIVATE vl_designer)
-  set_target_properties(fuzz_${_n} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-endforeach()
+  set(VL_SANITIZERS address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,${VL_SANITIZERS} -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VL_SANITIZERS})
+endif()
+
+function(vl_fuzz_harnesses)
+  file(GLOB _harnesses CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)
+  add_custom_target(fuzz_all)
+  foreach(h ${_harnesses})
+    get_filename_component(_file ${h} NAME_WE)
+    string(REGEX REPLACE "Fuzz$" "" _name ${_file})
+    set(_target fuzz_${_name})
+    set(_corpus ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/corpus/${_name})
+    if(VL_FUZZ)
+      add_executable(${_target} ${h})
+      target_link_options(${_target} PRIVATE -fsanitize=fuzzer)
+    else()
+      add_executable(${_target} ${h} tests/fuzz/FuzzMain.cpp)
+    endif()
+    target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_link_libraries(${_target} PRIVATE vl_designer)
+    target_compile_definitions(${_target} PRIVATE VL_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(fuzz_all ${_target})
+    if(VL_FUZZ)
+      add_test(NAME fuzz.${_name} COMMAND ${_target} -runs=0 ${_corpus})
+    else()
+      add_test(NAME fuzz.${_name} COMMAND ${_target} ${_corpus})
+    endif()
+    set_tests_properties(fuzz.${_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
+
+# The seed corpora are written by our own writers: fuzz_seeds <corpus folder>.
+function(vl_fuzz_seeds)
+  add_executable(fuzz_seeds tests/fuzz/MakeSeeds.cpp)
+  target_include_directories(fuzz_seeds PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(fuzz_seeds PRIVATE vl_designer)
+  target_compile_definitions(fuzz_seeds PRIVATE VL_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  set_target_properties(fuzz_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzz_all fuzz_seeds)
+endfunction()

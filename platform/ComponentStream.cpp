@@ -194,11 +194,9 @@ std::optional<int64_t> extendedToCurrency(const Extended80 &b)
 
 QByteArray encodeShortString(const QString &text)
 {
-    bool ok = false;
-    QByteArray b = toCp949(text, &ok);
-    if (!ok)
-        b = text.toUtf8();
-    return b;
+    // The same rule as for length-prefixed strings: plain UTF-8 could read
+    // back as CP949, or lose a leading U+FEFF to the mark.
+    return encodeAnsi(text);
 }
 
 void ValueWriter::writeRaw(const void *data, qint64 size)
@@ -228,6 +226,23 @@ void ValueWriter::writePrefix(uint8_t flags, int32_t childPos)
     writeRaw(&b, 1);
     if (flags & 2)
         writeInteger(childPos);
+}
+
+void ValueWriter::writeClassName(const QString &text)
+{
+    // A first byte of F0..FF is the filer-flags prefix, 0 ends a list.
+    const qsizetype n = encodeShortString(text).size();
+    if (n == 0 || n >= 0xF0)
+        throw StreamWriteError(QStringLiteral("Invalid class name: %1").arg(text.left(40)));
+    writeShortString(text);
+}
+
+void ValueWriter::writePropertyName(const QString &text)
+{
+    // An empty name would be the end of the property list.
+    if (text.isEmpty())
+        throw StreamWriteError(QStringLiteral("Empty property name"));
+    writeShortString(text);
 }
 
 void ValueWriter::writeShortString(const QString &text)
@@ -316,7 +331,8 @@ void ValueWriter::writeString(const QString &text)
 {
     bool ok = false;
     const QByteArray b = toCp949(text, &ok);
-    if (!ok) {
+    // CP949 bytes that begin like the UTF-8 mark would read back as UTF-8.
+    if (!ok || b.startsWith("\xEF\xBB\xBF")) {
         writeWideString(text);
         return;
     }
@@ -421,7 +437,7 @@ void ValueWriter::writeValue(const StreamValue &v)
                 writeInteger(*it.index);
             writeListBegin();
             for (const StreamProperty &p : it.properties) {
-                writeShortString(p.name);
+                writePropertyName(p.name);
                 writeValue(p.value);
             }
             writeListEnd();
@@ -653,7 +669,7 @@ QString ValueReader::readString()
     }
     case ValueType::UTF8String: {
         const uint32_t n = getLE<uint32_t>(*this);
-        return QString::fromUtf8(readBytes(static_cast<qint64>(n)));
+        return fromUtf8Exact(readBytes(static_cast<qint64>(n)));
     }
     case ValueType::WString: {
         const uint32_t n = getLE<uint32_t>(*this);
@@ -685,9 +701,10 @@ QStringList ValueReader::readSet()
         throw StreamReadError(streamerr::invalidValue());
     QStringList out;
     for (;;) {
-        const QString e = readShortString();
-        if (e.isEmpty())
+        const uint8_t len = readByte();
+        if (len == 0)
             break;
+        const QString e = decodeAnsi(readBytes(len));
         // Each element takes at least two bytes, so the loop ends with the data.
         out << e;
     }

@@ -122,6 +122,11 @@ public:
     // A length byte and the bytes (CP949 where possible, else UTF-8); more
     // than 255 bytes is a StreamWriteError.
     void writeShortString(const QString &text);
+    // A class name (1 to 239 bytes: longer ones read as a filer-flags prefix)
+    // and a property name (not empty: that is the end of the list); other
+    // names are a StreamWriteError.
+    void writeClassName(const QString &text);
+    void writePropertyName(const QString &text);
 
     // Int8, Int16 or Int32, the smallest that holds the value; Int64 beyond.
     void writeInteger(int64_t value);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace plat {
@@ -60,21 +61,74 @@ bool hasNonZeroDigitBeforeExponent(const QByteArray &b)
     return false;
 }
 
-// Rough decimal magnitude of a checked number text: sign of the overflow.
+// Exponents beyond this are out of any double's reach either way.
+constexpr long kExponentLimit = 100000;
+
+// Decimal magnitude of a checked number text: the value is 0.ddd x 10^result
+// with ddd its significant digits (first one not zero). Saturates far outside
+// the range of a double instead of overflowing.
 long exponentOf(const QByteArray &b)
 {
     const qsizetype ePos = std::max(b.indexOf('e'), b.indexOf('E'));
-    long exp = ePos >= 0 ? std::strtol(b.constData() + ePos + 1, nullptr, 10) : 0;
+    long exp = 0;
+    if (ePos >= 0) {
+        qsizetype k = ePos + 1;
+        const bool neg = k < b.size() && b[k] == '-';
+        if (k < b.size() && (b[k] == '-' || b[k] == '+'))
+            ++k;
+        for (; k < b.size() && b[k] >= '0' && b[k] <= '9'; ++k) {
+            exp = exp * 10 + (b[k] - '0');
+            if (exp > kExponentLimit) {
+                exp = kExponentLimit;
+                break;
+            }
+        }
+        if (neg)
+            exp = -exp;
+    }
     // Position of the first non-zero digit relative to the decimal point.
     const qsizetype end = ePos >= 0 ? ePos : b.size();
     qsizetype dot = b.indexOf('.');
     if (dot < 0 || dot > end)
         dot = end;
     for (qsizetype k = 0; k < end; ++k) {
-        if (b[k] >= '1' && b[k] <= '9')
-            return exp + (k < dot ? long(dot - k) : -long(k - dot));
+        if (b[k] >= '1' && b[k] <= '9') {
+            long shift = k < dot ? long(std::min<qsizetype>(dot - k, kExponentLimit))
+                                 : -long(std::min<qsizetype>(k - dot - 1, kExponentLimit));
+            return exp + shift;
+        }
     }
     return exp;
+}
+
+// Significant digits of a checked number text, without leading and trailing zeros.
+std::string significantDigits(const QByteArray &b)
+{
+    std::string d;
+    for (char c : b) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c >= '0' && c <= '9' && !(d.empty() && c == '0'))
+            d.push_back(c);
+    }
+    while (!d.empty() && d.back() == '0')
+        d.pop_back();
+    return d;
+}
+
+// True when the text is at most FloatToStr's text of the largest double,
+// "1.79769313486232E308" (15 digits round that value up past the range).
+bool withinLargestText(const QByteArray &b)
+{
+    static const std::string largest = "179769313486232";
+    if (exponentOf(b) != 309)
+        return exponentOf(b) < 309;
+    std::string d = significantDigits(b);
+    std::string l = largest;
+    const size_t n = std::max(d.size(), l.size());
+    d.resize(n, '0');
+    l.resize(n, '0');
+    return d <= l;
 }
 
 } // namespace
@@ -181,9 +235,13 @@ std::optional<double> StrToFloat(const QString &text)
         return std::nullopt;
     if (res.ec == std::errc::result_out_of_range) {
         // Too large is an error; too small reads as zero.
-        if (hasNonZeroDigitBeforeExponent(bytes) && exponentOf(bytes) > 0)
-            return std::nullopt;
-        v = 0.0;
+        if (hasNonZeroDigitBeforeExponent(bytes) && exponentOf(bytes) > 0) {
+            if (!withinLargestText(bytes))
+                return std::nullopt;
+            v = std::numeric_limits<double>::max();
+        } else {
+            v = 0.0;
+        }
     } else if (res.ec != std::errc()) {
         return std::nullopt;
     }

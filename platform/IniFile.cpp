@@ -8,6 +8,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
 namespace plat {
 namespace {
 
@@ -28,10 +34,6 @@ struct Document {
     QByteArray bom;
     QByteArray eol = "\n";
 
-    QString decode(const QByteArray &bytes) const
-    {
-        return cp949 ? fromCp949(bytes) : QString::fromUtf8(bytes);
-    }
 };
 
 bool isBlank(QChar c)
@@ -47,6 +49,22 @@ QString trimBlanks(const QString &s)
     while (e > b && isBlank(s.at(e - 1)))
         --e;
     return s.mid(b, e - b);
+}
+
+// A section or key name as the writer stores it and as lookups compare it:
+// line breaks become blanks (a line holds one name), outer blanks go.
+QString nameKey(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    n.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    n.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return trimBlanks(n);
+}
+
+bool sameName(const QString &stored, const QString &asked)
+{
+    return nameKey(stored).compare(nameKey(asked), Qt::CaseInsensitive) == 0;
 }
 
 void classify(Line &line)
@@ -79,20 +97,17 @@ void classify(Line &line)
     line.value = v;
 }
 
-Document load(const QString &path)
+Document parse(QByteArray data)
 {
     Document doc;
-    if (path.isEmpty())
-        return doc;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return doc;
-    QByteArray data = f.readAll();
     if (data.startsWith("\xEF\xBB\xBF")) {
         doc.bom = data.left(3);
         data.remove(0, 3);
     }
     doc.cp949 = !isValidUtf8(data);
+    std::unique_ptr<Cp949Decoder> decoder;
+    if (doc.cp949)
+        decoder = std::make_unique<Cp949Decoder>();
     bool eolChosen = false;
     qsizetype pos = 0;
     while (pos < data.size()) {
@@ -113,10 +128,107 @@ Document load(const QString &path)
                 eolChosen = true;
             }
         }
-        line.text = doc.decode(line.body);
+        line.text = decoder ? decoder->decode(line.body) : fromUtf8Exact(line.body);
         classify(line);
         doc.lines.append(line);
     }
+    return doc;
+}
+
+// What identifies one state of a file: a change by anyone changes one of these.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{};
+    timespec ctime{};
+
+    bool operator==(const FileStamp &o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
+               && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec
+               && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+bool stampOf(const QString &path, FileStamp &stamp)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp.dev = st.st_dev;
+    stamp.ino = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.mtime = st.st_mtim;
+    stamp.ctime = st.st_ctim;
+    return true;
+}
+
+// Parsed files by path, kept while the file stays as it was: the programs
+// read many keys of the same few files, one call each.
+class DocumentCache {
+public:
+    std::shared_ptr<const Document> get(const QString &path)
+    {
+        FileStamp stamp;
+        if (!stampOf(path, stamp))
+            return nullptr;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_entries.find(path);
+        if (it != m_entries.end() && it->second.stamp == stamp)
+            return it->second.doc;
+        return nullptr;
+    }
+    void put(const QString &path, const FileStamp &stamp, std::shared_ptr<const Document> doc)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() >= kMaxFiles)
+            m_entries.clear();
+        m_entries[path] = Entry{stamp, std::move(doc)};
+    }
+    void forget(const QString &path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.erase(path);
+    }
+
+private:
+    static constexpr size_t kMaxFiles = 64;
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const Document> doc;
+    };
+    struct Hash {
+        size_t operator()(const QString &s) const { return qHash(s); }
+    };
+    std::mutex m_mutex;
+    std::unordered_map<QString, Entry, Hash> m_entries;
+};
+
+DocumentCache &cache()
+{
+    static DocumentCache c;
+    return c;
+}
+
+std::shared_ptr<const Document> load(const QString &path)
+{
+    static const auto empty = std::make_shared<const Document>();
+    if (path.isEmpty())
+        return empty;
+    if (auto doc = cache().get(path))
+        return doc;
+    FileStamp before;
+    if (!stampOf(path, before))
+        return empty;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return empty;
+    auto doc = std::make_shared<const Document>(parse(f.readAll()));
+    // Kept only when the file did not change while it was read.
+    FileStamp after;
+    if (stampOf(path, after) && after == before)
+        cache().put(path, after, doc);
     return doc;
 }
 
@@ -125,7 +237,7 @@ int findSection(const Document &doc, const QString &section)
 {
     for (int i = 0; i < doc.lines.size(); ++i) {
         const Line &l = doc.lines.at(i);
-        if (l.kind == Line::Section && l.name.compare(section, Qt::CaseInsensitive) == 0)
+        if (l.kind == Line::Section && sameName(l.name, section))
             return i;
     }
     return -1;
@@ -145,7 +257,7 @@ int findKey(const Document &doc, int header, const QString &key)
     const int end = sectionEnd(doc, header);
     for (int i = header + 1; i < end; ++i) {
         const Line &l = doc.lines.at(i);
-        if (l.kind == Line::Key && l.name.compare(key, Qt::CaseInsensitive) == 0)
+        if (l.kind == Line::Key && sameName(l.name, key))
             return i;
     }
     return -1;
@@ -184,22 +296,42 @@ void ensureEnds(Document &doc, int index)
         l.eol = doc.eol;
 }
 
-bool save(const Document &doc, const QString &path)
+QByteArray bytesOf(const Document &doc)
 {
-    if (path.isEmpty())
-        return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray out = doc.bom;
     for (const Line &l : doc.lines) {
         out += l.body;
         out += l.eol;
     }
+    return out;
+}
+
+bool save(Document &doc, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QByteArray out = bytesOf(doc);
+    // A CP949 file whose bytes became valid UTF-8 would be read as UTF-8:
+    // such a file is written as UTF-8 throughout.
+    if (doc.cp949 && isValidUtf8(out.mid(doc.bom.size()))) {
+        for (Line &l : doc.lines)
+            l.body = l.text.toUtf8();
+        doc.cp949 = false;
+        out = bytesOf(doc);
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    cache().forget(path);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
     if (f.write(out) != out.size())
         return false;
-    return f.commit();
+    if (!f.commit())
+        return false;
+    FileStamp stamp;
+    if (stampOf(path, stamp))
+        cache().put(path, stamp, std::make_shared<const Document>(doc));
+    return true;
 }
 
 QString oneLine(QString value)
@@ -240,7 +372,8 @@ bool IniFile::exists() const
 QString IniFile::readString(const QString &section, const QString &key, const QString &def,
                             int bufferSize) const
 {
-    const Document doc = load(m_readPath);
+    const auto docRef = load(m_readPath);
+    const Document &doc = *docRef;
     const int header = findSection(doc, section);
     if (header < 0)
         return def;
@@ -260,14 +393,14 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    Document doc = load(m_readPath);
+    Document doc = *load(m_readPath);
     const QString v = oneLine(value);
     const int header = findSection(doc, section);
     if (header < 0) {
         if (!doc.lines.isEmpty())
             ensureEnds(doc, doc.lines.size() - 1);
-        doc.lines.append(makeLine(doc, QLatin1Char('[') + oneLine(section) + QLatin1Char(']')));
-        doc.lines.append(makeLine(doc, oneLine(key) + QLatin1Char('=') + v));
+        doc.lines.append(makeLine(doc, QLatin1Char('[') + nameKey(section) + QLatin1Char(']')));
+        doc.lines.append(makeLine(doc, nameKey(key) + QLatin1Char('=') + v));
     } else if (const int at = findKey(doc, header, key); at >= 0) {
         const Line old = doc.lines.at(at);
         Line line = makeLine(doc, old.text.left(old.equalsAt) + QLatin1Char('=') + v);
@@ -281,7 +414,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             if (!trimBlanks(doc.lines.at(i).text).isEmpty())
                 last = i;
         ensureEnds(doc, last);
-        Line line = makeLine(doc, oneLine(key) + QLatin1Char('=') + v);
+        Line line = makeLine(doc, nameKey(key) + QLatin1Char('=') + v);
         doc.lines.insert(last + 1, line);
     }
     if (!save(doc, m_writePath))
@@ -292,7 +425,8 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 QStringList IniFile::sections() const
 {
-    const Document doc = load(m_readPath);
+    const auto docRef = load(m_readPath);
+    const Document &doc = *docRef;
     QStringList names;
     for (const Line &l : doc.lines)
         if (l.kind == Line::Section && !names.contains(l.name, Qt::CaseInsensitive))
@@ -302,7 +436,8 @@ QStringList IniFile::sections() const
 
 QStringList IniFile::sectionKeys(const QString &section) const
 {
-    const Document doc = load(m_readPath);
+    const auto docRef = load(m_readPath);
+    const Document &doc = *docRef;
     QStringList keys;
     const int header = findSection(doc, section);
     if (header < 0)
@@ -318,19 +453,20 @@ QStringList IniFile::sectionKeys(const QString &section) const
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return findSection(load(m_readPath), section) >= 0;
+    return findSection(*load(m_readPath), section) >= 0;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    const Document doc = load(m_readPath);
+    const auto docRef = load(m_readPath);
+    const Document &doc = *docRef;
     const int header = findSection(doc, section);
     return header >= 0 && findKey(doc, header, key) >= 0;
 }
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    Document doc = load(m_readPath);
+    Document doc = *load(m_readPath);
     const int header = findSection(doc, section);
     if (header < 0)
         return true;
@@ -346,7 +482,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
 
 bool IniFile::eraseSection(const QString &section)
 {
-    Document doc = load(m_readPath);
+    Document doc = *load(m_readPath);
     const int header = findSection(doc, section);
     if (header < 0)
         return true;

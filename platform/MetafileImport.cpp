@@ -264,6 +264,9 @@ struct WmfLayout {
     bool placeable = false;
     QPoint windowOrg;
     QSize windowExt;
+    qsizetype headerAt = 0;   // where the standard header starts
+    uint32_t largestRecord = 0; // in 16-bit words, as found in the data
+    qsizetype end = 0;        // one past the end-of-file record
 };
 
 bool wmfStandardHeader(const Reader &r, qsizetype at)
@@ -365,9 +368,6 @@ std::optional<WmfLayout> wmfLayout(const QByteArray &data)
     if (!wmfStandardHeader(r, at))
         return std::nullopt;
     const int objects = r.u16(at + 6 + 4);
-    // libwmf allocates the largest record the header names: it must fit the file.
-    if (qsizetype(r.u32(at + 12)) * 2 > data.size())
-        return std::nullopt;
     std::vector<bool> used(size_t(objects), false);
     bool haveOrg = false;
     bool haveExt = false;
@@ -379,8 +379,11 @@ std::optional<WmfLayout> wmfLayout(const QByteArray &data)
         const uint16_t func = r.u16(pos + 4);
         if (bytes < 6 || !r.has(pos, bytes))
             return std::nullopt;
-        if (func == 0)
+        l.largestRecord = std::max(l.largestRecord, r.u32(pos));
+        if (func == 0) {
+            l.end = pos + bytes;
             break;
+        }
         const qsizetype params = pos + 6;
         const qsizetype paramBytes = bytes - 6;
         if (!wmfRecordSane(r, params, paramBytes, func))
@@ -407,6 +410,7 @@ std::optional<WmfLayout> wmfLayout(const QByteArray &data)
         }
         pos += bytes;
     }
+    l.headerAt = at;
     l.info.kind = MetafileKind::Wmf;
     if (l.placeable) {
         if (l.info.unitsPerInch > 0 && l.info.bounds.width() > 0 && l.info.bounds.height() > 0)
@@ -493,12 +497,29 @@ std::optional<QByteArray> emfToSvg(const QByteArray &emf)
     return svg;
 }
 
+std::optional<QByteArray> checkedWmf(const QByteArray &wmf)
+{
+    const auto layout = wmfLayout(wmf);
+    if (!layout)
+        return std::nullopt;
+    // libwmf sizes its buffers from the header's file size and largest
+    // record: both are set from the records as found, never taken on trust.
+    QByteArray copy = wmf.left(layout->end);
+    const auto putU32 = [&copy](qsizetype at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            copy[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    putU32(layout->headerAt + 6, uint32_t((layout->end - layout->headerAt) / 2));
+    putU32(layout->headerAt + 12, layout->largestRecord);
+    return copy;
+}
+
 std::optional<QByteArray> wmfToSvg(const QByteArray &wmf)
 {
     const auto layout = wmfLayout(wmf);
     if (!layout)
         return std::nullopt;
-    QByteArray copy = wmf;
+    QByteArray copy = *checkedWmf(wmf);
     WmfApi w;
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);

@@ -33,6 +33,10 @@ struct MetafileInfo {
 std::optional<MetafileInfo> metafileInfo(const QByteArray &data);
 
 std::optional<QByteArray> emfToSvg(const QByteArray &emf);
+// A WMF as wmfToSvg hands it to libwmf: cut after its end-of-file record,
+// with the header's file size and largest record set from the records found
+// (libwmf sizes its buffers by them); nullopt when the structure is unsound.
+std::optional<QByteArray> checkedWmf(const QByteArray &wmf);
 std::optional<QByteArray> wmfToSvg(const QByteArray &wmf);
 // Either kind, by its header.
 std::optional<QByteArray> metafileToSvg(const QByteArray &data);

@@ -198,7 +198,7 @@ struct Writer {
                 continue;
             }
             case PropKind::Strings: {
-                w.writeShortString(name + QStringLiteral(".Strings"));
+                w.writePropertyName(name + QStringLiteral(".Strings"));
                 w.writeListBegin();
                 for (const QString &s : p.getList(o))
                     w.writeString(s);
@@ -207,7 +207,7 @@ struct Writer {
             }
             default: break;
             }
-            w.writeShortString(name);
+            w.writePropertyName(name);
             value(p, o);
         }
     }
@@ -300,7 +300,7 @@ struct Writer {
 
     void component(const Component &c)
     {
-        w.writeShortString(c.className());
+        w.writeClassName(c.className());
         w.writeShortString(c.name());
         properties(&c, c.publishedProperties(), QString());
         w.writeListEnd();
@@ -679,10 +679,10 @@ void readData(ValueReader &r, StreamComponentData &d)
 void writeData(ValueWriter &w, const StreamComponentData &d)
 {
     w.writePrefix(d.flags, d.childPos);
-    w.writeShortString(d.className);
+    w.writeClassName(d.className);
     w.writeShortString(d.name);
     for (const StreamProperty &p : d.properties) {
-        w.writeShortString(p.name);
+        w.writePropertyName(p.name);
         w.writeValue(p.value);
     }
     w.writeListEnd();

@@ -1,19 +1,23 @@
 #include "platform/TextCodec.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <iconv.h>
 
 namespace plat {
 namespace {
 
-// Converts with iconv; returns false when some input cannot be converted.
-bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out, bool replaceInvalid)
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Converts with an open converter; returns false when some input cannot be
+// converted. The converter is left in its initial state.
+bool convertWith(iconv_t cd, const QByteArray &in, QByteArray &out, bool replaceInvalid)
 {
     out.clear();
     if (in.isEmpty())
         return true;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == kNoConverter)
         return false;
     QByteArray buf(in.size() * 4 + 16, '\0');
     char *src = const_cast<char *>(in.constData());
@@ -23,7 +27,7 @@ bool convert(const char *to, const char *from, const QByteArray &in, QByteArray 
         char *dst = buf.data();
         size_t dstLeft = static_cast<size_t>(buf.size());
         const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buf.constData(), buf.size() - static_cast<int>(dstLeft));
+        out.append(buf.constData(), dst - buf.constData());
         if (rc != static_cast<size_t>(-1))
             continue;
         if (errno == E2BIG)
@@ -33,11 +37,27 @@ bool convert(const char *to, const char *from, const QByteArray &in, QByteArray 
         if (!replaceInvalid)
             break;
         out.append("\xEF\xBF\xBD"); // U+FFFD in UTF-8
-        // Skip one byte (a lead byte of a broken pair, or a stray byte).
-        ++src;
-        --srcLeft;
+        // Skip one byte (a lead byte of a broken pair, or a stray byte),
+        // unless iconv took the whole sequence already (glibc does for
+        // some pairs of CP949, e.g. A2 E8).
+        if (srcLeft > 0) {
+            ++src;
+            --srcLeft;
+        }
     }
-    iconv_close(cd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return ok;
+}
+
+bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out, bool replaceInvalid)
+{
+    out.clear();
+    if (in.isEmpty())
+        return true;
+    iconv_t cd = iconv_open(to, from);
+    const bool ok = convertWith(cd, in, out, replaceInvalid);
+    if (cd != kNoConverter)
+        iconv_close(cd);
     return ok;
 }
 
@@ -67,8 +87,14 @@ QByteArray toCp949(const QString &text, bool *ok)
             *ok = true;
         return text.toLatin1();
     }
+    // Text that is not well-formed UTF-16 (a lone surrogate) has no CP949
+    // form; neither has text whose CP949 bytes would read back differently.
     QByteArray out;
-    const bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
+    bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
+    if (good) {
+        QByteArray back;
+        good = convert("UTF-8", "CP949", out, back, false) && fromUtf8Exact(back) == text;
+    }
     if (ok)
         *ok = good;
     if (!good)
@@ -80,7 +106,28 @@ QString fromCp949(const QByteArray &bytes)
 {
     QByteArray out;
     convert("UTF-8", "CP949", bytes, out, true);
-    return QString::fromUtf8(out);
+    return fromUtf8Exact(out);
+}
+
+QString fromUtf8Exact(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+Cp949Decoder::Cp949Decoder() : m_cd(iconv_open("UTF-8", "CP949")) {}
+
+Cp949Decoder::~Cp949Decoder()
+{
+    if (static_cast<iconv_t>(m_cd) != kNoConverter)
+        iconv_close(static_cast<iconv_t>(m_cd));
+}
+
+QString Cp949Decoder::decode(const QByteArray &bytes)
+{
+    QByteArray out;
+    convertWith(static_cast<iconv_t>(m_cd), bytes, out, true);
+    return fromUtf8Exact(out);
 }
 
 bool isValidUtf8(const QByteArray &bytes)
@@ -121,7 +168,8 @@ QByteArray encodeAnsi(const QString &text)
 {
     bool ok = false;
     QByteArray b = toCp949(text, &ok);
-    return ok ? b : kUtf8Mark + text.toUtf8();
+    // CP949 bytes that begin like the mark would be read as marked UTF-8.
+    return ok && !b.startsWith(kUtf8Mark) ? b : kUtf8Mark + text.toUtf8();
 }
 
 QString decodeAnsi(const QByteArray &bytes)
@@ -129,14 +177,14 @@ QString decodeAnsi(const QByteArray &bytes)
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     if (bytes.startsWith(kUtf8Mark) && isValidUtf8(bytes.mid(kUtf8Mark.size())))
-        return QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
+        return fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
     // Many CP949 texts are valid UTF-8 by chance ("호" is C8 A3), so CP949
     // comes first; plain UTF-8 from elsewhere is taken when CP949 fails.
     QByteArray utf8;
     if (convert("UTF-8", "CP949", bytes, utf8, false))
-        return QString::fromUtf8(utf8);
+        return fromUtf8Exact(utf8);
     if (isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return fromUtf8Exact(bytes);
     return fromCp949(bytes);
 }
 

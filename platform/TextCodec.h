@@ -12,7 +12,22 @@ QByteArray toCp949(const QString &text, bool *ok = nullptr);
 // Text of CP949 bytes; invalid sequences become U+FFFD.
 QString fromCp949(const QByteArray &bytes);
 
+// fromCp949 for many pieces of text: one converter for all of them.
+class Cp949Decoder {
+public:
+    Cp949Decoder();
+    ~Cp949Decoder();
+    Cp949Decoder(const Cp949Decoder &) = delete;
+    Cp949Decoder &operator=(const Cp949Decoder &) = delete;
+    QString decode(const QByteArray &bytes);
+
+private:
+    void *m_cd;
+};
+
 bool isValidUtf8(const QByteArray &bytes);
+// UTF-8 to text, keeping a leading U+FEFF (QString::fromUtf8 drops it).
+QString fromUtf8Exact(const QByteArray &bytes);
 
 // Bytes for a length-prefixed string: CP949 where the whole text can be
 // represented, otherwise UTF-8 behind the mark EF BB BF.

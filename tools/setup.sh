@@ -15,6 +15,8 @@ PACKAGES=(
   # Run-time files that the libraries only recommend: libwmf's fonts, Qt's
   # Korean texts and window-system plugins, the fonts the tests pin.
   fonts-urw-base35 qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core
+  # Fuzz harnesses (libFuzzer with clang).
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -17,6 +17,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace plat::db {
 
@@ -25,6 +26,8 @@ namespace {
 // Paradox dates count days from 1 January of year 1; pxlib works in serial day numbers.
 constexpr long kSdnOffset = 1721425;
 constexpr long long kMsPerDay = 86400000LL;
+// Days from 1 January of year 1 to 31 December 9999: dates beyond are damage.
+constexpr long kMaxDays = 3652059;
 
 void bootOnce()
 {
@@ -158,19 +161,21 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f)
     }
     case pxfDate: {
         long v = 0;
-        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0)
+        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0 && v >= 1 && v <= kMaxDays)
             return dateOfSdn(v + kSdnOffset);
         return {};
     }
     case pxfTime: {
         long v = 0;
-        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0)
+        if (PX_get_data_long(doc, data, f.px_flen, &v) > 0 && v >= 0)
             return QTime::fromMSecsSinceStartOfDay(int(v % kMsPerDay));
         return {};
     }
     case pxfTimestamp: {
         double v = 0;
-        if (PX_get_data_double(doc, data, f.px_flen, &v) > 0) {
+        // Milliseconds from the start of year 1; other values are damage.
+        if (PX_get_data_double(doc, data, f.px_flen, &v) > 0 && v >= double(kMsPerDay)
+            && v < double(kMaxDays + 1) * double(kMsPerDay)) {
             const long long ms = (long long)v;
             const QDate d = dateOfSdn(long(ms / kMsPerDay) + kSdnOffset);
             return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay)));
@@ -220,6 +225,21 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
     }
 }
 
+// A field name holds at most 25 bytes: whole characters are dropped from
+// the end until it fits (never half a character).
+QByteArray fieldNameBytes(const QString &name)
+{
+    constexpr int kMaxName = 25;
+    QString n = name;
+    n.truncate(n.indexOf(QChar(0)) < 0 ? n.size() : n.indexOf(QChar(0)));
+    QByteArray bytes = plat::encodeAnsi(n);
+    while (bytes.size() > kMaxName && !n.isEmpty()) {
+        n.chop(n.size() >= 2 && n.back().isLowSurrogate() && n.at(n.size() - 2).isHighSurrogate() ? 2 : 1);
+        bytes = plat::encodeAnsi(n);
+    }
+    return bytes;
+}
+
 bool sameValue(const QVariant &a, const QVariant &b, FieldType t)
 {
     const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
@@ -230,6 +250,109 @@ bool sameValue(const QVariant &a, const QVariant &b, FieldType t)
     return valueToText(a, t) == valueToText(b, t);
 }
 
+// Checks the header of a table file against the file itself before pxlib
+// sees it: pxlib trusts the header's sizes and counts (a damaged header makes
+// it read far past the file or walk its blocks for ever). Returns an empty
+// text when the table looks whole, else what is wrong.
+QString checkTableFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read");
+    const qint64 fileSize = f.size();
+    constexpr int kCommonHeader = 0x58;
+    if (fileSize < kCommonHeader)
+        return QStringLiteral("shorter than a header");
+    const QByteArray h = f.read(kCommonHeader);
+    auto u8 = [&h](int at) { return int(uint8_t(h[at])); };
+    auto u16 = [&h](int at) { return int(uint8_t(h[at]) | (uint8_t(h[at + 1]) << 8)); };
+    auto u32 = [&h](int at) {
+        return uint32_t(uint8_t(h[at])) | (uint32_t(uint8_t(h[at + 1])) << 8)
+               | (uint32_t(uint8_t(h[at + 2])) << 16) | (uint32_t(uint8_t(h[at + 3])) << 24);
+    };
+    const int recordSize = u16(0);
+    const int headerSize = u16(2);
+    const int fileType = u8(4);
+    const int maxTableSize = u8(5);
+    const uint32_t numRecords = u32(6);
+    const int fileBlocks = u16(12);
+    const int firstBlock = u16(14);
+    const int lastBlock = u16(16);
+    const int numFields = u16(33);
+    const int versionId = u8(57);
+    if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB)
+        return QStringLiteral("not a data table");
+    if (versionId < 3 || versionId > 15)
+        return QStringLiteral("unknown version");
+    if (maxTableSize < 1 || maxTableSize > 32)
+        return QStringLiteral("unknown block size");
+    const qint64 blockSize = qint64(maxTableSize) * 0x400;
+    constexpr int kBlockHeader = 6;
+    if (recordSize <= 0 || recordSize > blockSize - kBlockHeader)
+        return QStringLiteral("bad record size");
+    // Field types and sizes (2 bytes each) follow the header (and the data
+    // header of version 4 and later); the names come after them.
+    const int fieldInfoAt = versionId >= 5 ? 0x78 : kCommonHeader;
+    if (numFields <= 0 || numFields > 255 || headerSize < fieldInfoAt + numFields * 2
+        || headerSize > fileSize)
+        return QStringLiteral("bad header size");
+    if (qint64(headerSize) + qint64(fileBlocks) * blockSize > fileSize)
+        return QStringLiteral("more blocks than the file holds");
+    if (firstBlock > fileBlocks || lastBlock > fileBlocks || (fileBlocks > 0 && firstBlock == 0))
+        return QStringLiteral("bad block numbers");
+    const qint64 perBlock = (blockSize - kBlockHeader) / recordSize;
+    if (qint64(numRecords) > qint64(fileBlocks) * perBlock)
+        return QStringLiteral("more records than the blocks hold");
+    // Encrypted tables are not read (pxlib loops on some of them); the key
+    // is in the data header when the common header says so.
+    uint32_t encryption = u32(37);
+    if (encryption == 0xFF00FF00u && versionId >= 5) {
+        if (!f.seek(0x5C))
+            return QStringLiteral("cannot be read");
+        const QByteArray e = f.read(4);
+        if (e.size() != 4)
+            return QStringLiteral("cut short");
+        encryption = uint32_t(uint8_t(e[0])) | (uint32_t(uint8_t(e[1])) << 8)
+                     | (uint32_t(uint8_t(e[2])) << 16) | (uint32_t(uint8_t(e[3])) << 24);
+    }
+    if (encryption != 0)
+        return QStringLiteral("encrypted");
+    if (!f.seek(fieldInfoAt))
+        return QStringLiteral("cannot be read");
+    const QByteArray info = f.read(numFields * 2);
+    if (info.size() != numFields * 2)
+        return QStringLiteral("cut short");
+    int sum = 0;
+    for (int i = 0; i < numFields; ++i)
+        sum += uint8_t(info[2 * i + 1]);
+    if (sum > recordSize)
+        return QStringLiteral("fields larger than a record");
+    // The chain of data blocks: each one inside the file, none twice.
+    std::vector<bool> seen(size_t(fileBlocks) + 1, false);
+    qint64 records = 0;
+    for (int block = firstBlock, steps = 0; block != 0; ++steps) {
+        if (block > fileBlocks || seen[size_t(block)] || steps >= fileBlocks)
+            return QStringLiteral("broken block chain");
+        seen[size_t(block)] = true;
+        if (!f.seek(headerSize + qint64(block - 1) * blockSize))
+            return QStringLiteral("cannot be read");
+        const QByteArray b = f.read(kBlockHeader);
+        if (b.size() != kBlockHeader)
+            return QStringLiteral("cut short");
+        const int next = int(uint8_t(b[0]) | (uint8_t(b[1]) << 8));
+        const int addDataSize = int(int16_t(uint8_t(b[4]) | (uint8_t(b[5]) << 8)));
+        if (addDataSize >= 0) {
+            if (addDataSize / recordSize + 1 > perBlock)
+                return QStringLiteral("block holds more than it can");
+            records += addDataSize / recordSize + 1;
+        }
+        block = next;
+    }
+    if (qint64(numRecords) > records)
+        return QStringLiteral("more records than its blocks hold");
+    return {};
+}
+
 } // namespace
 
 TableData readParadox(const QString &path)
@@ -237,6 +360,9 @@ TableData readParadox(const QString &path)
     const QFileInfo fi(path);
     if (!fi.isFile())
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist: %1").arg(path));
+    if (const QString damage = checkTableFile(path); !damage.isEmpty())
+        throw DbError(DbError::Kind::BadFormat,
+                      QStringLiteral("Not a Paradox table: %1 (%2)").arg(path, damage));
     PxDoc px;
     if (!px.doc)
         throw DbError(DbError::Kind::Io, QStringLiteral("Cannot read table: %1").arg(path));
@@ -345,7 +471,7 @@ void writeParadox(const QString &path, const TableData &data)
         auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(n), "writeParadox"));
         for (int i = 0; i < n; ++i) {
             const FieldDef &f = data.fields[i];
-            QByteArray name = plat::encodeAnsi(f.name).left(25);
+            const QByteArray name = fieldNameBytes(f.name);
             pf[i].px_fname = PX_strdup(doc, name.constData());
             pf[i].px_ftype = char(toPxType(f.type));
             pf[i].px_flen = pxLength(f);

@@ -1,6 +1,7 @@
 // Values of the binary component format: byte fixtures for every value type,
 // the 80-bit extended conversion, text rules and damaged input.
 #include "platform/ComponentStream.h"
+#include "platform/PublishedProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -477,4 +478,66 @@ TEST(ComponentStreamValues, WriterReportsOverlongNamesAndFullDevices)
     QBuffer closed(&closedTarget); // not open: every write fails
     ValueWriter w(closed);
     EXPECT_THROW(w.writeInteger(1), StreamWriteError);
+}
+
+namespace {
+
+QByteArray dataBytes(const StreamComponentData &d)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    writeComponentData(out, d);
+    return out.data();
+}
+
+StreamComponentData dataFrom(const QByteArray &bytes)
+{
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    return readComponentData(in);
+}
+
+} // namespace
+
+TEST(ComponentStreamValues, NamesTheFormatCannotHoldAreWriteErrors)
+{
+    // A class name's length byte of F0..FF reads as a filer-flags prefix, and
+    // an empty property name as the end of the list: refused when writing.
+    StreamComponentData d;
+    d.className = QString(239, QLatin1Char('C'));
+    EXPECT_EQ(dataFrom(dataBytes(d)).className, d.className);
+    for (int n : {240, 250, 255}) {
+        d.className = QString(n, QLatin1Char('C'));
+        EXPECT_THROW(dataBytes(d), StreamWriteError) << n;
+    }
+    d.className = QString();
+    EXPECT_THROW(dataBytes(d), StreamWriteError);
+    d.className = QStringLiteral("TThing");
+    StreamValue v;
+    v.type = ValueType::Int8;
+    d.properties.push_back({QString(), v});
+    EXPECT_THROW(dataBytes(d), StreamWriteError);
+}
+
+TEST(ComponentStreamValues, NamesStartingWithTheByteOrderMarkReadBack)
+{
+    // U+FEFF alone, or first, is written behind the UTF-8 mark, so that
+    // reading strips only the mark.
+    const QString bom(QChar(0xFEFF));
+    StreamComponentData d;
+    d.className = QStringLiteral("TThing");
+    d.name = bom;
+    StreamValue v;
+    v.type = ValueType::Set;
+    v.set = {bom, bom + QStringLiteral("x"), QStringLiteral("y")};
+    d.properties.push_back({bom, v});
+    d.properties.push_back({bom + QStringLiteral("Name"), v});
+    const StreamComponentData back = dataFrom(dataBytes(d));
+    EXPECT_EQ(back.name, bom);
+    ASSERT_EQ(back.properties.size(), 2u);
+    EXPECT_EQ(back.properties[0].name, bom);
+    EXPECT_EQ(back.properties[1].name, bom + QStringLiteral("Name"));
+    EXPECT_EQ(back.properties[0].value.set, v.set);
+    EXPECT_EQ(dataBytes(back), dataBytes(d));
 }

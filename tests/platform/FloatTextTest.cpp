@@ -111,3 +111,31 @@ TEST(FloatText, DoesNotDependOnTheCLocale)
     EXPECT_FALSE(StrToFloat("25,4").has_value());
     setlocale(LC_NUMERIC, saved.c_str());
 }
+
+TEST(FloatText, HugeExponentsAreOutOfRangeNotOverflow)
+{
+    // The exponent's digits alone overflow a long: still just "no value",
+    // or zero for a tiny value.
+    for (const char *b : {"1E99999999999999999999", "-1E99999999999999999999",
+                          "0.1E99999999999999999999", "123E+99999999999999999999999"})
+        EXPECT_FALSE(StrToFloat(QString::fromLatin1(b)).has_value()) << b;
+    for (const char *z : {"1E-99999999999999999999", "-5E-99999999999999999999", "0E99999999999999999999"})
+        EXPECT_EQ(StrToFloat(QString::fromLatin1(z)).value_or(1.0), 0.0) << z;
+}
+
+TEST(FloatText, LargestDoublesReadBackFromTheirText)
+{
+    // 15 digits round the largest doubles up past the range; their text
+    // reads back as the largest double, and nothing beyond it does.
+    const double max = std::numeric_limits<double>::max();
+    for (double v : {max, -max}) {
+        const QString text = FloatToStr(v);
+        const auto back = StrToFloat(text);
+        ASSERT_TRUE(back.has_value()) << text.toStdString();
+        EXPECT_EQ(*back, v);
+        EXPECT_EQ(FloatToStr(*back), text);
+    }
+    EXPECT_FALSE(StrToFloat(QStringLiteral("1.79769313486233E308")).has_value());
+    EXPECT_FALSE(StrToFloat(QStringLiteral("-1.8E308")).has_value());
+    EXPECT_EQ(StrToFloat(QStringLiteral("179769313486232E294")).value_or(0), max);
+}

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -181,3 +182,61 @@ TEST_F(IniFileTest, ProgramFilesReadTheUserCopyFirstAndWriteIt)
 }
 
 } // namespace
+
+TEST_F(IniFileTest, NamesAreFoundAsTheyWereWritten)
+{
+    // A line holds one name: line breaks in names are written as blanks and
+    // outer blanks go, and lookups treat the names given the same way.
+    const QString path = dir + "/names.ini";
+    plat::IniFile ini(path);
+    struct Case { QString section, key, value; };
+    const Case cases[] = {
+        {QStringLiteral("S"), QStringLiteral("a\rb"), QStringLiteral("bare CR")},
+        {QStringLiteral("S"), QStringLiteral("c\r\nd"), QStringLiteral("CR LF")},
+        {QStringLiteral("S"), QStringLiteral("  padded "), QStringLiteral("blanks")},
+        {QStringLiteral("T\rU"), QStringLiteral("\nk"), QStringLiteral("section too")},
+    };
+    for (const Case &c : cases)
+        ASSERT_TRUE(ini.writeString(c.section, c.key, c.value));
+    for (const Case &c : cases) {
+        EXPECT_EQ(ini.readString(c.section, c.key, QStringLiteral("missing")), c.value)
+            << c.key.toStdString();
+        EXPECT_TRUE(ini.valueExists(c.section, c.key));
+    }
+    EXPECT_EQ(readFile(path), QByteArray("[S]\na b=bare CR\nc d=CR LF\npadded=blanks\n[T U]\nk=section too\n"));
+}
+
+TEST_F(IniFileTest, ChangesByOthersAreSeen)
+{
+    // Parsed files are kept between calls; any change to the file is seen,
+    // even one of the same size with its time set back.
+    const QString path = dir + "/shared.ini";
+    writeFile(path, "[A]\nKey=one\n");
+    plat::IniFile ini(path);
+    ASSERT_EQ(ini.readString("A", "Key", ""), QStringLiteral("one"));
+    const QDateTime before = QFileInfo(path).lastModified();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("[A]\nKey=two\n");
+        f.setFileTime(before, QFileDevice::FileModificationTime);
+    }
+    EXPECT_EQ(ini.readString("A", "Key", ""), QStringLiteral("two"));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(ini.readString("A", "Key", "gone"), QStringLiteral("gone"));
+    writeFile(path, "[A]\nKey=three\n");
+    EXPECT_EQ(plat::IniFile(path).readString("A", "Key", ""), QStringLiteral("three"));
+}
+
+TEST_F(IniFileTest, Cp949FileThatWouldReadAsUtf8BecomesUtf8)
+{
+    // The write replaces the only bytes that were not UTF-8; kept as CP949
+    // the file would read back as UTF-8 ("호" is C8 A3, valid UTF-8).
+    const QString path = dir + "/k.dat";
+    writeFile(path, plat::toCp949(QStringLiteral("[Menu]\r\nFile=열기\r\n")));
+    plat::IniFile ini(path);
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Menu"), QStringLiteral("File"), QStringLiteral("호")));
+    EXPECT_EQ(readFile(path), QStringLiteral("[Menu]\r\nFile=호\r\n").toUtf8());
+    EXPECT_EQ(plat::IniFile(path).readString(QStringLiteral("Menu"), QStringLiteral("File"), ""),
+              QStringLiteral("호"));
+}

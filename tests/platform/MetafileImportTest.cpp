@@ -364,3 +364,41 @@ TEST(MetafileImport, RenderSvgRejectsBadInput)
     ASSERT_EQ(img.size(), QSize(20, 20));
     EXPECT_TRUE(near(img.pixel(15, 15), 0, 0, 0));
 }
+
+TEST(MetafileImport, WmfHeaderSizesAreSetFromTheRecords)
+{
+    // 28 bytes whose header claims a largest record of 4 G words: libwmf
+    // would allocate gigabytes. It gets the sizes of the records found.
+    Bytes hostile;
+    hostile.u16(1);
+    hostile.u16(9);
+    hostile.u16(0x0300);
+    hostile.u32(0x7FFFFFFF);  // file size in words
+    hostile.u16(0);
+    hostile.u32(0xFFFFFFFF);  // largest record in words
+    hostile.u16(0);
+    hostile.u32(5);           // end-of-file record of 5 words
+    hostile.u16(0);
+    hostile.u32(0);
+    ASSERT_EQ(hostile.d.size(), 28);
+    const auto checked = checkedWmf(hostile.d + QByteArray("trailing"));
+    ASSERT_TRUE(checked.has_value());
+    ASSERT_EQ(checked->size(), 28);
+    auto u32 = [&](int at) {
+        return uint32_t(uchar(checked->at(at))) | (uint32_t(uchar(checked->at(at + 1))) << 8)
+               | (uint32_t(uchar(checked->at(at + 2))) << 16) | (uint32_t(uchar(checked->at(at + 3))) << 24);
+    };
+    EXPECT_EQ(u32(6), 14u);
+    EXPECT_EQ(u32(12), 5u);
+    wmfToSvg(hostile.d); // no picture to speak of, but no fault either
+
+    // A sound file keeps its header, and a wrong largest-record field does
+    // not change the picture.
+    const QByteArray good = makeWmf(true);
+    EXPECT_EQ(checkedWmf(good), good);
+    QByteArray lying = good;
+    Bytes patch{lying};
+    patch.put32(22 + 12, 0xFFFFFFF0);
+    EXPECT_EQ(wmfToSvg(patch.d), wmfToSvg(good));
+    EXPECT_FALSE(checkedWmf(good.left(good.size() - 6)).has_value());
+}

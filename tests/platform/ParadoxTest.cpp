@@ -5,9 +5,13 @@
 #include "common/TestEnv.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace plat::db;
 
@@ -135,6 +139,83 @@ TEST(Paradox, ReadErrors)
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
     }
+}
+
+TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
+{
+    // Sizes and counts of the header are checked against the file: pxlib
+    // would read past the end or walk its blocks for ever.
+    const QString path = writeSample();
+    const QByteArray good = fileBytes(path);
+    ASSERT_EQ(readParadox(path).rows.size(), 4);
+    const int headerSize = uchar(good[2]) | (uchar(good[3]) << 8);
+    auto put16 = [](QByteArray &b, int at, int v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char((v >> 8) & 0xFF);
+    };
+    struct Case {
+        const char *what;
+        std::function<void(QByteArray &)> damage;
+    };
+    const Case cases[] = {
+        {"cut to 224 bytes", [](QByteArray &b) { b.truncate(224); }},
+        {"more blocks than the file holds", [&](QByteArray &b) { put16(b, 12, 200); }},
+        {"header larger than the file", [&](QByteArray &b) { put16(b, 2, 0xF800); }},
+        {"more records than the blocks hold", [&](QByteArray &b) { put16(b, 6, 0xFFFF); put16(b, 8, 0x7FFF); }},
+        {"more fields than the header holds", [&](QByteArray &b) { put16(b, 33, 4000); }},
+        {"block chain in a circle", [&](QByteArray &b) { put16(b, headerSize, 1); }},
+        {"first block past the last", [&](QByteArray &b) { put16(b, 14, 9); }},
+        {"no record size", [&](QByteArray &b) { put16(b, 0, 0); }},
+        {"encrypted", [&](QByteArray &b) { put16(b, 0x5C, 1); }},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        c.damage(bad);
+        testenv::writeFile(path, bad);
+        try {
+            readParadox(path);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.what;
+        }
+    }
+}
+
+TEST(Paradox, DatesAndTimesOutOfRangeReadAsEmpty)
+{
+    // A damaged date or time stamp (NaN, far beyond year 9999) is an empty
+    // value, not a conversion past the range of an integer.
+    const QString path = testenv::makeTempDir(QStringLiteral("px")) + QStringLiteral("/d.db");
+    TableData t;
+    t.fields = {{QStringLiteral("Day"), FieldType::Date, 0}, {QStringLiteral("When"), FieldType::Timestamp, 0}};
+    t.rows = {{QDate(2024, 2, 29), QDateTime(QDate(2020, 5, 6), QTime(7, 8))}};
+    writeParadox(path, t);
+    const QByteArray good = fileBytes(path);
+    const int record = (uchar(good[2]) | (uchar(good[3]) << 8)) + 6;
+    const QByteArray stamps[] = {QByteArray("\xFF\xF8\0\0\0\0\0\0", 8), QByteArray("\xFF\xEF\xFF\xFF\xFF\xFF\xFF\xFF", 8),
+                                 QByteArray("\x00\x10\0\0\0\0\0\0", 8)};
+    for (const QByteArray &stamp : stamps) {
+        QByteArray bad = good;
+        bad.replace(record, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+        bad.replace(record + 4, 8, stamp);
+        testenv::writeFile(path, bad);
+        const TableData back = readParadox(path);
+        ASSERT_EQ(back.rows.size(), 1);
+        EXPECT_FALSE(back.rows[0][0].isValid());
+        EXPECT_FALSE(back.rows[0][1].isValid()) << stamp.toHex().toStdString();
+    }
+}
+
+TEST(Paradox, LongFieldNamesAreCutBetweenCharacters)
+{
+    // A field name holds 25 bytes: a name of two-byte characters loses whole
+    // characters, never half of one.
+    const QString dir = testenv::makeTempDir(QStringLiteral("px"));
+    TableData t;
+    t.fields = {{QStringLiteral("가나다라마바사아자차카타파하"), FieldType::Alpha, 4}};
+    t.rows = {{QStringLiteral("a")}};
+    writeParadox(dir + QStringLiteral("/n.db"), t);
+    EXPECT_EQ(readParadox(dir + QStringLiteral("/n.db")).fields[0].name, QStringLiteral("가나다라마바사아자차카타"));
 }
 
 TEST(ParadoxTable, EditAppendAndPost)

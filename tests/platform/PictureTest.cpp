@@ -151,7 +151,7 @@ TEST(PictureTest, ChangesAreNotified)
 // format; VL_WRITE_FUZZ_CORPUS=1 writes them again.
 TEST(PictureTest, FuzzSeedsAreReadableData)
 {
-    const QString folder = QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/PictureFuzz");
+    const QString folder = QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/Picture");
     if (qEnvironmentVariableIntValue("VL_WRITE_FUZZ_CORPUS") == 1) {
         for (const FormatCase &f : allFormats()) {
             Picture p;
@@ -185,10 +185,10 @@ TEST(PictureTest, MetafilesOfAnAbsurdSizeAreRefused)
     EXPECT_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + emf), StreamReadError);
 }
 
-TEST(PictureTest, WmfNamingARecordLargerThanTheFileIsRefused)
+TEST(PictureTest, WmfNamingARecordLargerThanTheFileIsReadAtItsRealSize)
 {
     // Found by the fuzz harness: the header's largest record of 2 GB made
-    // the converter allocate it.
+    // the converter allocate it; the sizes the records show are used instead.
     QByteArray wmf = metafilefixtures::makeWmf(true);
     const int header = 22; // after the placeable header
     wmf[header + 12] = 0x08;
@@ -196,6 +196,6 @@ TEST(PictureTest, WmfNamingARecordLargerThanTheFileIsRefused)
     wmf[header + 14] = 0x00;
     wmf[header + 15] = 0x42;
     Picture p;
-    EXPECT_FALSE(p.LoadFromBytes(wmf));
-    EXPECT_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + wmf), StreamReadError);
+    EXPECT_TRUE(p.LoadFromBytes(wmf));
+    EXPECT_NO_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + wmf));
 }

@@ -82,3 +82,41 @@ TEST(TextCodec, Cp949ThatLooksLikeUtf8StaysKorean)
     }
     EXPECT_TRUE(isValidUtf8(toCp949(QStringLiteral("호"))));
 }
+
+TEST(TextCodec, TextWithoutAFaithfulCp949FormIsNotCp949)
+{
+    // A lone surrogate has no CP949 form (it would come back as another
+    // character); the ANSI form of well-formed text always reads back.
+    for (const QString &text : {QString(QChar(0xD800)), QStringLiteral("가") + QChar(0xDC00),
+                                QString(QChar(0xDBFF)) + QStringLiteral("A")}) {
+        bool ok = true;
+        EXPECT_TRUE(toCp949(text, &ok).isEmpty());
+        EXPECT_FALSE(ok);
+    }
+    // CP949 bytes that begin like the UTF-8 mark are written as marked UTF-8.
+    const QString lookalike = fromCp949(QByteArray("\xEF\xBB\xBF\x41"));
+    ASSERT_EQ(lookalike.size(), 2);
+    EXPECT_TRUE(encodeAnsi(lookalike).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(decodeAnsi(encodeAnsi(lookalike)), lookalike);
+}
+
+TEST(TextCodec, OneDecoderForManyTexts)
+{
+    Cp949Decoder decoder;
+    for (const QString &text : {QStringLiteral("라벨"), QStringLiteral("ABC"), QStringLiteral("호랑이")})
+        EXPECT_EQ(decoder.decode(toCp949(text)), text);
+    // A broken sequence does not spoil what follows.
+    EXPECT_EQ(decoder.decode(QByteArray("\xB0")), QString(QChar(0xFFFD)));
+    EXPECT_EQ(decoder.decode(toCp949(QStringLiteral("가"))), QStringLiteral("가"));
+}
+
+TEST(TextCodec, SequencesTheConverterSwallowsEndTheText)
+{
+    // glibc takes both bytes of A2 E8 and reports them as invalid: one
+    // replacement character, nothing read past the end.
+    EXPECT_EQ(fromCp949(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
+    EXPECT_TRUE(fromCp949(QByteArray("A\xA2\xE8" "B\xB0\xA1")).startsWith(QStringLiteral("A") + QChar(0xFFFD)));
+    EXPECT_EQ(decodeAnsi(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
+    Cp949Decoder decoder;
+    EXPECT_EQ(decoder.decode(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
+}

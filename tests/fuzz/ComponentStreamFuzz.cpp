@@ -1,0 +1,96 @@
+// Component streams: any bytes read as plain component data and through the
+// class registry (every class the programs stream). What reads is written,
+// read and written again: the two writes must be equal.
+#include "FuzzCommon.h"
+
+#include "designer/ObjectRecord.h"
+#include "platform/ComponentStream.h"
+#include "platform/PublishedProperties.h"
+
+#include <QBuffer>
+
+#include <memory>
+
+namespace {
+
+QByteArray writeData(const plat::StreamComponentData &d)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    plat::writeComponentData(out, d);
+    return out.data();
+}
+
+plat::StreamComponentData readData(const QByteArray &bytes)
+{
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    return plat::readComponentData(in);
+}
+
+void plainData(const QByteArray &bytes)
+{
+    plat::StreamComponentData d;
+    try {
+        d = readData(bytes);
+    } catch (const plat::StreamReadError &) {
+        return;
+    }
+    QByteArray once;
+    try {
+        once = writeData(d);
+    } catch (const plat::StreamWriteError &) {
+        return; // read, but not writable (a name too long once encoded)
+    }
+    plat::StreamComponentData again;
+    try {
+        again = readData(once);
+    } catch (const plat::StreamReadError &e) {
+        vlfuzz::fail("written data does not read", e.message());
+    }
+    vlfuzz::check(writeData(again) == once, "data changes on a second round trip");
+}
+
+void throughRegistry(const QByteArray &bytes)
+{
+    std::unique_ptr<plat::Component> c;
+    try {
+        c.reset(plat::componentFromBytes(bytes, nullptr));
+    } catch (const plat::StreamReadError &) {
+        return;
+    }
+    if (!c)
+        return;
+    QByteArray once;
+    try {
+        once = plat::componentToBytes(*c);
+    } catch (const plat::StreamWriteError &) {
+        return;
+    }
+    std::unique_ptr<plat::Component> back;
+    try {
+        back.reset(plat::componentFromBytes(once, nullptr));
+    } catch (const plat::StreamReadError &e) {
+        vlfuzz::fail("written component does not read", e.message());
+    }
+    vlfuzz::check(back != nullptr, "written component reads as nothing");
+    vlfuzz::check(plat::componentToBytes(*back) == once, "component changes on a second round trip",
+                  c->className());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    vlfuzz::env();
+    static const bool registered = [] {
+        RegisterStreamClasses();
+        return true;
+    }();
+    (void)registered;
+    const QByteArray bytes = vlfuzz::bytes(data, size);
+    plainData(bytes);
+    throughRegistry(bytes);
+    return 0;
+}

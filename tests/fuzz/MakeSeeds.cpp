@@ -1,0 +1,306 @@
+// Writes the seed corpora of the fuzz harnesses with our own writers:
+//   fuzz_seeds <source>/tests/fuzz/corpus
+// Each harness gets a few small, valid inputs (and the inputs of faults once
+// found, kept as files of their own by whoever found them).
+#include "FuzzCommon.h"
+
+#include "DocumentWriter.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_TextEdit.h"
+#include "platform/ComponentStream.h"
+#include "platform/ControlContainer.h"
+#include "platform/FloatText.h"
+#include "platform/IniFile.h"
+#include "platform/Metafile.h"
+#include "platform/TextCodec.h"
+#include "platform/db/Paradox.h"
+#include "sheet/SheetPicture.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTime>
+
+#include <cfloat>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+QString g_root;
+
+void seed(const QString &harness, const QString &name, const QByteArray &bytes)
+{
+    const QString dir = g_root + QLatin1Char('/') + harness;
+    QDir().mkpath(dir);
+    QFile f(dir + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        vlfuzz::fail("cannot write", f.fileName());
+    f.write(bytes);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void floatText()
+{
+    int i = 0;
+    for (double v : {0.0, 1.5, -2.25, 1e-300, 123456789012345.0, 0.1, DBL_MAX, -DBL_MAX, 5e-324})
+        seed(QStringLiteral("FloatText"), QStringLiteral("text%1").arg(i++), plat::FloatToStr(v).toLatin1());
+    for (double v : {1.0, -0.0, DBL_MAX}) {
+        QByteArray b(8, 0);
+        std::memcpy(b.data(), &v, 8);
+        seed(QStringLiteral("FloatText"), QStringLiteral("double%1").arg(i++), b);
+    }
+    seed(QStringLiteral("FloatText"), QStringLiteral("exponent-overflow"), "1E99999999999999999999");
+    seed(QStringLiteral("FloatText"), QStringLiteral("inf"), "-INF");
+}
+
+void textCodec()
+{
+    const QString texts[] = {QStringLiteral("라벨 용지"), QStringLiteral("plain"), QStringLiteral("호"),
+                             QStringLiteral("😀 €"), QStringLiteral("혼합 text ©")};
+    int i = 0;
+    for (const QString &t : texts) {
+        seed(QStringLiteral("TextCodec"), QStringLiteral("ansi%1").arg(i), plat::encodeAnsi(t));
+        QByteArray utf16;
+        for (QChar c : t) {
+            utf16.append(char(c.unicode() & 0xFF));
+            utf16.append(char(c.unicode() >> 8));
+        }
+        seed(QStringLiteral("TextCodec"), QStringLiteral("utf16-%1").arg(i++), utf16);
+    }
+    seed(QStringLiteral("TextCodec"), QStringLiteral("lone-surrogate"), QByteArray("\x00\xD8\x41\x00", 4));
+}
+
+void iniFile()
+{
+    const QString path = vlfuzz::env().dir() + QStringLiteral("/seed.ini");
+    QFile::remove(path);
+    plat::IniFile ini(path);
+    ini.writeString(QStringLiteral("Update"), QStringLiteral("Version"), QStringLiteral("20240101"));
+    ini.writeString(QStringLiteral("Update"), QStringLiteral("URL"), QStringLiteral("http://127.0.0.1/"));
+    ini.writeString(QStringLiteral("라벨"), QStringLiteral("이름"), QStringLiteral("\"용지 A4\""));
+    const QByteArray utf8 = readAll(path);
+    seed(QStringLiteral("IniFile"), QStringLiteral("utf8"), utf8);
+    seed(QStringLiteral("IniFile"), QStringLiteral("utf8-write"),
+         utf8 + "\xFF" "Update\xFE" "Key\rCR\xFE value ");
+    seed(QStringLiteral("IniFile"), QStringLiteral("cp949-write"),
+         plat::toCp949(QStringLiteral("[섹션]\r\n키=값\r\n")) + "\xFF" "섹션\xFE" "새 키\xFE" "😀");
+}
+
+void addObjects(plat::ControlContainer &panel)
+{
+    auto *t = new TQV_TextEdit;
+    t->SetBounds(10, 5, 80, 30);
+    t->SetWWFMemo({QStringLiteral("첫 줄"), QStringLiteral("second")});
+    t->SetParent(&panel);
+    auto *g = new TQV_GuideLabel;
+    g->SetBounds(20, 40, 60, 20);
+    g->SetCaption(QStringLiteral("안내"));
+    g->SetParent(&panel);
+}
+
+void streams()
+{
+    plat::ControlContainer panel;
+    addObjects(panel);
+    {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WritePanelObjects(out, panel, true);
+        seed(QStringLiteral("ObjectRecord"), QStringLiteral("panel"), out.data());
+    }
+    int i = 0;
+    for (plat::GraphicControl *c : panel.controls())
+        seed(QStringLiteral("ComponentStream"), QStringLiteral("object%1").arg(i++), plat::componentToBytes(*c));
+    TQV_WorkLabel work;
+    seed(QStringLiteral("ComponentStream"), QStringLiteral("worklabel"), plat::componentToBytes(work));
+
+    // Plain data with every kind of value.
+    plat::StreamComponentData d;
+    d.className = QStringLiteral("TThing");
+    d.name = QStringLiteral("이름");
+    auto prop = [&d](const char *name, plat::StreamValue v) {
+        d.properties.push_back({QString::fromLatin1(name), std::move(v)});
+    };
+    plat::StreamValue v;
+    v.type = plat::ValueType::Int32; v.integer = 100000; prop("Int", v);
+    v = {}; v.type = plat::ValueType::Extended; v.real = 1.25; prop("Real", v);
+    v = {}; v.type = plat::ValueType::String; v.text = QStringLiteral("글자"); prop("Text", v);
+    v = {}; v.type = plat::ValueType::WString; v.text = QStringLiteral("😀"); prop("Wide", v);
+    v = {}; v.type = plat::ValueType::Set; v.set = {QStringLiteral("fsBold"), QStringLiteral("fsItalic")}; prop("Set", v);
+    v = {}; v.type = plat::ValueType::Binary; v.binary = QByteArray("\x01\x02\x03", 3); prop("Data", v);
+    v = {}; v.type = plat::ValueType::Ident; v.text = QStringLiteral("clRed"); prop("Color", v);
+    plat::StreamValue list; list.type = plat::ValueType::List;
+    v = {}; v.type = plat::ValueType::String; v.text = QStringLiteral("a"); list.list.push_back(v);
+    prop("Lines.Strings", list);
+    plat::StreamValue coll; coll.type = plat::ValueType::Collection;
+    plat::StreamCollectionItem item; item.index = 3;
+    v = {}; v.type = plat::ValueType::True; item.properties.push_back({QStringLiteral("Visible"), v});
+    coll.items.push_back(item);
+    prop("Items", coll);
+    plat::StreamComponentData child;
+    child.className = QStringLiteral("TChild");
+    child.flags = 2;
+    child.childPos = 1;
+    d.children.push_back(child);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    plat::writeComponentData(out, d);
+    seed(QStringLiteral("ComponentStream"), QStringLiteral("data"), out.data());
+}
+
+void document()
+{
+    LabelDocument::LabelDocumentData d;
+    d.version = LabelDocument::kVersion;
+    d.tag = QLatin1String(LabelDocument::kTag);
+    d.dataList.FileName = QStringLiteral("목록.db");
+    d.dataList.TableName = QStringLiteral("목록");
+    d.zoom = 100;
+    d.workLabel = std::make_unique<TQV_WorkLabel>();
+    for (auto *pages : {&d.masterPages, &d.labelPages}) {
+        LabelDocument::PageData page;
+        page.caption = pages == &d.masterPages ? QStringLiteral("마스터") : QStringLiteral("1");
+        auto panel = std::make_unique<plat::TPanel>();
+        addObjects(*panel);
+        page.panels.push_back(std::move(panel));
+        pages->push_back(std::move(page));
+    }
+    seed(QStringLiteral("LabelDocument"), QStringLiteral("document"), vlfuzz::writeDocument(d));
+    d.masterPages.clear();
+    d.tag = QLatin1String(LabelDocument::kTagWithoutMaster);
+    seed(QStringLiteral("LabelDocument"), QStringLiteral("no-master"), vlfuzz::writeDocument(d));
+}
+
+void paradox()
+{
+    using namespace plat::db;
+    const QString path = vlfuzz::env().dir() + QStringLiteral("/seed.db");
+    TableData t;
+    t.fields = {{QStringLiteral("이름"), FieldType::Alpha, 20}, {QStringLiteral("Count"), FieldType::Long, 0},
+                {QStringLiteral("Price"), FieldType::Number, 0}, {QStringLiteral("Day"), FieldType::Date, 0}};
+    t.keyFields = 1;
+    t.rows = {{QStringLiteral("가"), 1, 2.5, QDate(2024, 1, 2)}, {QStringLiteral("b"), QVariant(), -1.0, QVariant()}};
+    writeParadox(path, t);
+    seed(QStringLiteral("Paradox"), QStringLiteral("keyed"), readAll(path));
+    t.fields = {{QStringLiteral("Flag"), FieldType::Logical, 0}, {QStringLiteral("At"), FieldType::Time, 0},
+                {QStringLiteral("When"), FieldType::Timestamp, 0}, {QStringLiteral("N"), FieldType::Short, 0}};
+    t.keyFields = 0;
+    t.rows = {{true, QTime(12, 30), QDateTime(QDate(2020, 5, 6), QTime(7, 8)), 7}};
+    writeParadox(path, t);
+    seed(QStringLiteral("Paradox"), QStringLiteral("plain"), readAll(path));
+}
+
+QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+QByteArray le32(uint32_t v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
+
+QByteArray wmf()
+{
+    QByteArray r;
+    auto rec = [&r](int func, std::initializer_list<int> params) {
+        r += le32(uint32_t(3 + params.size())) + le16(func);
+        for (int v : params)
+            r += le16(v);
+    };
+    rec(0x020B, {0, 0});
+    rec(0x020C, {100, 200});
+    rec(0x02FC, {0, 0x00FF, 0x0000, 0});
+    rec(0x012D, {0});
+    rec(0x041B, {80, 150, 20, 50});
+    rec(0x0000, {});
+    return le16(1) + le16(9) + le16(0x0300) + le32(uint32_t(9 + r.size() / 2)) + le16(1) + le32(7) + le16(0) + r;
+}
+
+QByteArray emf()
+{
+    QByteArray e;
+    int records = 0;
+    auto rec = [&](uint32_t type, std::initializer_list<int32_t> params) {
+        e += le32(type) + le32(uint32_t(8 + 4 * params.size()));
+        for (int32_t v : params)
+            e += le32(uint32_t(v));
+        ++records;
+    };
+    rec(1, {0, 0, 199, 99, 0, 0, 5000, 2500, 0x464D4520, 0x10000, 0, 0, 2, 0, 0, 0, 1024, 768, 260, 195});
+    rec(39, {1, 0, 0x0000C000, 0});
+    rec(37, {1});
+    rec(43, {50, 20, 150, 80});
+    rec(14, {0, 16, 20});
+    const QByteArray size = le32(uint32_t(e.size())), count = le32(uint32_t(records));
+    e.replace(48, 4, size);
+    e.replace(52, 4, count);
+    return e;
+}
+
+void pictures()
+{
+    seed(QStringLiteral("Metafile"), QStringLiteral("wmf"), wmf());
+    seed(QStringLiteral("Metafile"), QStringLiteral("emf"), emf());
+    plat::Metafile mf;
+    mf.SetWidth(40);
+    mf.SetHeight(30);
+    {
+        plat::MetafileCanvas c(mf);
+        c.Rectangle(2, 2, 30, 20);
+    }
+    seed(QStringLiteral("Metafile"), QStringLiteral("vlmf"), mf.SaveToBytes());
+    SheetPicture p;
+    p.SetMetafile(mf);
+    seed(QStringLiteral("Metafile"), QStringLiteral("picture-metafile"), p.Data());
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    p.SetBitmap(image);
+    seed(QStringLiteral("Metafile"), QStringLiteral("picture-bitmap"), p.Data());
+}
+
+void updateCheck()
+{
+    const QByteArray body = "[Update]\r\nVersion=20240101\r\n";
+    seed(QStringLiteral("UpdateCheck"), QStringLiteral("ok"),
+         "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    seed(QStringLiteral("UpdateCheck"), QStringLiteral("chunked"),
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+         + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n");
+    seed(QStringLiteral("UpdateCheck"), QStringLiteral("short"),
+         "HTTP/1.1 200 OK\r\nContent-Length: 999\r\n\r\n" + body);
+    seed(QStringLiteral("UpdateCheck"), QStringLiteral("missing"),
+         "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\n\r\nnope!");
+    seed(QStringLiteral("UpdateCheck"), QStringLiteral("redirect"),
+         "HTTP/1.1 302 Found\r\nLocation: /other.dat\r\nContent-Length: 0\r\n\r\n");
+}
+
+void singleInstance()
+{
+    seed(QStringLiteral("SingleInstance"), QStringLiteral("activate"), "ACTIVATE\n");
+    seed(QStringLiteral("SingleInstance"), QStringLiteral("no-newline"), "ACTIVATE");
+    seed(QStringLiteral("SingleInstance"), QStringLiteral("other"), "OPEN /tmp/a.lbl\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+    vlfuzz::env();
+    RegisterStreamClasses();
+    floatText();
+    textCodec();
+    iniFile();
+    streams();
+    document();
+    paradox();
+    pictures();
+    updateCheck();
+    singleInstance();
+    return 0;
+}

@@ -1,0 +1,91 @@
+// Object record lists: any bytes read as a panel's record list (as in a label
+// document) and as pasted records (a clipboard file), the panel painted, and
+// what was read written, read and written again: the two writes must be equal.
+#include "FuzzCommon.h"
+
+#include "designer/ObjectRecord.h"
+#include "platform/ComponentStream.h"
+#include "platform/ControlContainer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+QByteArray writeList(const plat::ControlContainer &panel)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    WritePanelObjects(out, panel, true);
+    return out.data();
+}
+
+bool readList(const QByteArray &bytes, plat::ControlContainer &panel)
+{
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    try {
+        ReadPanelObjects(in, panel);
+    } catch (const plat::StreamReadError &) {
+        return false;
+    }
+    return true;
+}
+
+void paint(plat::ControlContainer &panel)
+{
+    QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    panel.PaintControls(painter, QRect(0, 0, 160, 120));
+}
+
+void panelList(const QByteArray &bytes)
+{
+    plat::ControlContainer panel;
+    if (!readList(bytes, panel))
+        return;
+    paint(panel);
+    QByteArray once;
+    try {
+        once = writeList(panel);
+    } catch (const plat::StreamWriteError &) {
+        return;
+    }
+    plat::ControlContainer back;
+    vlfuzz::check(readList(once, back), "written list does not read");
+    vlfuzz::check(writeList(back) == once, "list changes on a second round trip");
+}
+
+void pasted(const QByteArray &bytes)
+{
+    plat::Component owner;
+    plat::ControlContainer parent;
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    try {
+        ReadPastedObjects(in, parent, 1, &owner);
+    } catch (const plat::StreamReadError &) {
+        return;
+    }
+    paint(parent);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    vlfuzz::env();
+    static const bool registered = [] {
+        RegisterStreamClasses();
+        return true;
+    }();
+    (void)registered;
+    const QByteArray bytes = vlfuzz::bytes(data, size);
+    panelList(bytes);
+    pasted(bytes);
+    return 0;
+}

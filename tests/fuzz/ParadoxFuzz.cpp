@@ -1,0 +1,78 @@
+// Paradox tables: any bytes read as a table file (through our header checks
+// and pxlib); a table that reads is written, read, written and read again:
+// the second reading must equal the first.
+#include "FuzzCommon.h"
+
+#include "platform/db/Paradox.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y || (std::isnan(x) && std::isnan(y));
+    }
+    return a == b;
+}
+
+bool sameTable(const plat::db::TableData &a, const plat::db::TableData &b)
+{
+    if (a.fields.size() != b.fields.size() || a.keyFields != b.keyFields || a.rows.size() != b.rows.size())
+        return false;
+    for (qsizetype r = 0; r < a.rows.size(); ++r) {
+        if (a.rows[r].size() != b.rows[r].size())
+            return false;
+        for (qsizetype i = 0; i < a.rows[r].size(); ++i)
+            if (!sameValue(a.rows[r][i], b.rows[r][i]))
+                return false;
+    }
+    for (qsizetype i = 0; i < a.fields.size(); ++i)
+        if (a.fields[i].name != b.fields[i].name || a.fields[i].type != b.fields[i].type
+            || a.fields[i].size != b.fields[i].size)
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    auto &env = vlfuzz::env();
+    const QString path = env.dir() + QStringLiteral("/fuzz.db");
+    writeFile(path, vlfuzz::bytes(data, size));
+    plat::db::TableData table;
+    try {
+        table = plat::db::readParadox(path);
+    } catch (const plat::db::DbError &) {
+        return 0;
+    }
+    const QString once = env.dir() + QStringLiteral("/once.db");
+    const QString twice = env.dir() + QStringLiteral("/twice.db");
+    plat::db::TableData first, second;
+    try {
+        plat::db::writeParadox(once, table);
+    } catch (const plat::db::DbError &) {
+        return 0; // read, but not writable as it stands (a duplicate key)
+    }
+    try {
+        first = plat::db::readParadox(once);
+        plat::db::writeParadox(twice, first);
+        second = plat::db::readParadox(twice);
+    } catch (const plat::db::DbError &e) {
+        vlfuzz::fail("written table does not read or write", e.message());
+    }
+    vlfuzz::check(sameTable(first, second), "table changes on a second round trip");
+    return 0;
+}

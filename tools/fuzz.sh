@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses with clang (libFuzzer, address and undefined-
+# behaviour sanitizers) into ${FUZZ_BUILD_DIR:-build-fuzz} and, unless told
+# to only build, runs each harness over its corpus and then for a short time.
+#
+#   tools/fuzz.sh                 build, replay every corpus, fuzz each harness
+#   tools/fuzz.sh build           build only
+#   tools/fuzz.sh replay          build, replay every corpus
+#   FUZZ_SECONDS=600 tools/fuzz.sh run LabelDocument   one harness, longer
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"
+jobs="${FUZZ_JOBS:-3}"
+seconds="${FUZZ_SECONDS:-20}"
+what="${1:-all}"
+shift || true
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Build-time tools run instrumented too; Qt keeps caches until exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVL_FUZZ=ON >/dev/null
+fi
+# Everything is built (the whole code base must compile with clang too);
+# FUZZ_TARGET=fuzz_all builds only the harnesses.
+cmake --build "$build" --parallel "$jobs" ${FUZZ_TARGET:+--target "$FUZZ_TARGET"}
+[ "$what" = build ] && exit 0
+
+harnesses=()
+if [ $# -gt 0 ]; then
+  harnesses=("$@")
+else
+  for f in "$here"/tests/fuzz/*Fuzz.cpp; do
+    n="$(basename "$f" .cpp)"
+    harnesses+=("${n%Fuzz}")
+  done
+fi
+
+status=0
+for name in "${harnesses[@]}"; do
+  bin="$build/fuzz/fuzz_$name"
+  corpus="$here/tests/fuzz/corpus/$name"
+  work="$build/fuzz-work/$name"
+  mkdir -p "$work/corpus" "$work/crashes"
+  echo "== $name: corpus"
+  if ! "$bin" -runs=0 "$corpus" >"$work/replay.log" 2>&1; then
+    tail -40 "$work/replay.log"; status=1; continue
+  fi
+  [ "$what" = replay ] && continue
+  echo "== $name: ${seconds}s"
+  # New inputs go to the work folder; the seed corpus stays as committed.
+  if ! "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -artifact_prefix="$work/crashes/" -print_final_stats=1 \
+      "$work/corpus" "$corpus" >"$work/fuzz.log" 2>&1; then
+    tail -60 "$work/fuzz.log"; status=1; continue
+  fi
+  grep -E '^stat::number_of_executed_units' "$work/fuzz.log" | sed "s/^/   /" || true
+done
+exit $status
