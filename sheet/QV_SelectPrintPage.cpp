@@ -78,10 +78,18 @@ void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top)
 
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName)
 {
-    QPrinter printer;
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    QPrintDialog dialog(&printer, owner);
+    std::shared_ptr<QPrinter> printer;
+    RunPrinterSetupDialog(owner, printerName, printer);
+}
+
+void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer)
+{
+    if (!printer || printer->printerName() != printerName) {
+        printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        if (!printerName.isEmpty())
+            printer->setPrinterName(printerName);
+    }
+    QPrintDialog dialog(printer.get(), owner);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     plat::runModal(dialog);
 }
@@ -249,7 +257,7 @@ void TQV_SelectPrintPageFrm::Button4Click()
     if (OnPrinterSetup)
         OnPrinterSetup(PrinterName());
     else
-        RunPrinterSetupDialog(this, PrinterName());
+        RunPrinterSetupDialog(this, PrinterName(), SetupPrinter);
 }
 
 void TQV_SelectPrintPageFrm::Button5Click()

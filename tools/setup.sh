@@ -12,6 +12,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
   poppler-utils xvfb xauth
+  # A private CUPS server for the printing tests: the daemon, lpadmin, the
+  # PDF filters and the cups-pdf backend with the ghostscript it calls.
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript util-linux
 )
 
 missing=()
