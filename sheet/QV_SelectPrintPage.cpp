@@ -250,6 +250,16 @@ void TQV_SelectPrintPageFrm::PrinterComboBoxChange()
     GetPrinterInfo(name, info);
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
+    // A queue that holds jobs is named so; otherwise the status caption stays.
+    if (!name.isEmpty()) {
+        const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(name);
+        if (!m_statusCaptionKept) {
+            m_statusCaption = lbl_state->text();
+            m_statusCaptionKept = true;
+        }
+        lbl_state->setText(st.ok && plat::printerHeld(st.statusCode) ? PrinterStatusText(st.statusCode)
+                                                                     : m_statusCaption);
+    }
 }
 
 void TQV_SelectPrintPageFrm::Button4Click()

@@ -119,6 +119,8 @@ private:
     void FillPrinterList();
 
     plat::PrintSink *m_printer;
+    QString m_statusCaption;
+    bool m_statusCaptionKept = false;
 
 public:
     // The printer object the 속성 button configured, for the job.

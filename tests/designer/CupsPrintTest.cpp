@@ -12,6 +12,7 @@
 #include "objects/QV_SerialNumber.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
+#include "sheet/QV_SelectPrintPage.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -155,6 +156,19 @@ TEST_F(CupsPrintTest, TheDialogShowsEachQueueWithItsStatusInWords)
     });
     form->PrintBtnClick();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(CupsPrintTest, ThePreviewsPrintDialogNamesAHeldQueue)
+{
+    TQV_SelectPrintPageFrm f;
+    const QString caption = f.lbl_state->text();
+    for (const QString &name : {QStringLiteral("VlPaused"), QStringLiteral("VlReject"), QStringLiteral("VlPdf")}) {
+        f.PrinterComboBox->setCurrentIndex(f.PrinterComboBox->findText(name));
+        f.PrinterComboBoxChange();
+        EXPECT_EQ(f.lbl_state->text(), name == QStringLiteral("VlPaused")   ? QStringLiteral("일시 중지됨")
+                                       : name == QStringLiteral("VlReject") ? QStringLiteral("인쇄 작업을 받지 않음")
+                                                                            : caption);
+    }
 }
 
 TEST_F(CupsPrintTest, AQueueThatRefusesJobsIsAFailedPrint)
