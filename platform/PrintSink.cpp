@@ -319,9 +319,11 @@ bool PrinterPrintSink::doEnd()
 {
     bool ok = m_jobCopies > 1 ? flushPicture() : true;
     m_page.reset();
-    // A query that succeeds clears the last CUPS error, so that what is left
-    // afterwards is the answer to the job itself.
-    const PrinterStatusInfo st = printerInfo(printerName());
+    // A request that succeeds clears the last CUPS error, so that what is
+    // left afterwards is the answer to the job itself (sent by QPrinter in
+    // this thread).
+    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName().toUtf8().constData(), nullptr))
+        cupsFreeDests(1, dest);
     ok = m_painter.end() && ok;
     const ipp_status_t sent = cupsLastError();
     if (sent > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -330,7 +332,6 @@ bool PrinterPrintSink::doEnd()
     if (!ok || m_printer->printerState() == QPrinter::Error)
         return fail(PrintError::WriteFailed,
                     QStringLiteral("'%1' 프린터로 작업을 보내지 못했습니다.").arg(printerName()));
-    Q_UNUSED(st);
     return true;
 }
 
