@@ -1,7 +1,8 @@
-// The captions the print forms read from the shipped Label.dat and
-// formlang.dat: every key asked for is in the files, none falls back to its
-// default.
+// The captions the main window and the print forms read from the shipped
+// Label.dat and formlang.dat: every key asked for is in the files, none falls
+// back to its default.
 #include "common/TestEnv.h"
+#include "designer/MainForm.h"
 #include "designer/PrintFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -55,11 +56,12 @@ protected:
 
 } // namespace
 
-TEST_F(ShippedCaptionsTest, EveryCaptionThePrintFormsReadIsShipped)
+TEST_F(ShippedCaptionsTest, EveryCaptionTheFormsReadIsShipped)
 {
     const std::function<void()> forms[] = {
         [] { TPrintFrm f(nullptr); },
         [] { TQV_SelectPrintPageFrm f(nullptr); },
+        [] { TMainForm f; },
     };
     for (const auto &make : forms)
         make();
