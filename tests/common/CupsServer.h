@@ -52,8 +52,3 @@ private:
 
 } // namespace cupstest
 
-// Skips the test when no private CUPS server can run here.
-#define VL_REQUIRE_CUPS(server)                                                                              \
-    cupstest::CupsServer *server = cupstest::CupsServer::instance();                                          \
-    if (!server)                                                                                             \
-    GTEST_SKIP() << "no private CUPS server: " << cupstest::CupsServer::skipReason().toStdString()
