@@ -13,6 +13,7 @@
 #include "platform/PrinterList.h"
 #include "sheet/LabelSize.h"
 #include "sheet/MergeCursor.h"
+#include "sheet/QV_Common.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
 #include "sheet/QV_LabelPreview.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -107,6 +109,34 @@ private:
     bool m_merge;
     uint16_t m_zoom;
 };
+
+// A queue that is paused or stopped keeps the job until someone starts it
+// again: the user is told before it is sent, and may not send it. A queue
+// that refuses jobs is reported as a failed print.
+bool confirmPrinterReady(const QString &name)
+{
+    const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(name);
+    if (!st.ok || !plat::printerHeld(st.statusCode))
+        return true;
+    if (st.statusCode & plat::PrinterStatus::NotAvailable) {
+        plat::ShowMessage(QStringLiteral("인쇄하지 못했습니다.\n'%1' 프린터가 인쇄 작업을 받지 않고 있습니다.").arg(name));
+        return false;
+    }
+    const QString text =
+        QStringLiteral("'%1' 프린터는 지금 %2 상태입니다.\n보낸 작업은 프린터가 다시 시작될 때까지 인쇄되지 "
+                       "않고 대기열에 남습니다.\n\n그래도 인쇄하시겠습니까?")
+            .arg(name, PrinterStatusText(st.statusCode));
+    return plat::MessageBox(text, kJobTitle, plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2)
+           == plat::IDYES;
+}
+
+// The settings made with the dialog's 속성 button go with a job on that printer.
+void adoptSetupPrinter(plat::PrintSink *sink, const std::shared_ptr<QPrinter> &printer)
+{
+    auto *p = dynamic_cast<plat::PrinterPrintSink *>(sink);
+    if (p && printer && printer->printerName().compare(p->printerName(), Qt::CaseInsensitive) == 0)
+        p->adoptPrinter(printer);
+}
 
 bool parseMillimetres(const QString &text, double &value)
 {
@@ -275,8 +305,15 @@ std::shared_ptr<plat::PrintSink> TMainForm::MakePrintSink(const QString &printer
         return sink;
     }
     auto sink = std::make_shared<plat::PrinterPrintSink>();
-    if (!printerName.isEmpty())
-        sink->setPrinterName(printerName);
+    // The chosen printer or none: never the default one instead.
+    if (!printerName.isEmpty() && !sink->setPrinterName(printerName)) {
+        plat::ShowMessage(QStringLiteral("인쇄하지 못했습니다.\n'%1' 프린터를 찾을 수 없습니다. 프린터가 삭제되었거나 "
+                                         "인쇄 서버(CUPS)에 연결할 수 없습니다.")
+                              .arg(printerName));
+        return nullptr;
+    }
+    if (!confirmPrinterReady(sink->printerName()))
+        return nullptr;
     return sink;
 }
 
@@ -284,11 +321,13 @@ void TMainForm::InstallPreview(TQV_WorkLabel &w)
 {
     // The range dialog's printer is kept for the sink of that print only.
     auto chosen = std::make_shared<std::optional<QString>>();
-    auto select = [chosen](QWidget *parent, int) -> std::optional<PreviewPrintChoice> {
+    auto setup = std::make_shared<std::shared_ptr<QPrinter>>();
+    auto select = [chosen, setup](QWidget *parent, int) -> std::optional<PreviewPrintChoice> {
         TQV_SelectPrintPageFrm dialog(parent);
         if (plat::runModal(dialog) != plat::mrOk)
             return std::nullopt;
         *chosen = dialog.PrinterName();
+        *setup = dialog.SetupPrinter;
         PreviewPrintChoice c;
         c.leftOffset = dialog.LeftMarginText();
         c.topOffset = dialog.TopMarginText();
@@ -298,11 +337,14 @@ void TMainForm::InstallPreview(TQV_WorkLabel &w)
         c.toPage = dialog.ToPage();
         return c;
     };
-    auto sink = [this, chosen]() -> std::shared_ptr<plat::PrintSink> {
+    auto sink = [this, chosen, setup]() -> std::shared_ptr<plat::PrintSink> {
         if (chosen->has_value()) {
             const QString name = **chosen;
             chosen->reset();
-            return MakePrintSink(name);
+            auto made = MakePrintSink(name);
+            adoptSetupPrinter(made.get(), *setup);
+            setup->reset();
+            return made;
         }
         // Only the page size is asked: never a file name.
         const QString def = plat::printerProvider()->defaultPrinter();
@@ -429,6 +471,7 @@ void TMainForm::RunPrintDialog()
         if (printer.isEmpty() && dialog.PrinterComboBox->count() > 0)
             printer = dialog.PrinterComboBox->itemText(0).trimmed();
         sink = MakePrintSink(printer);
+        adoptSetupPrinter(sink.get(), dialog.SetupPrinter);
     }
     if (!sink) {
         if (stored)

@@ -556,6 +556,10 @@ void TPrintFrm::PrinterComboBoxChange()
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);
+    // Without a print server the list holds only the PDF entry: say why.
+    const QString unavailable = plat::printerProvider()->unavailableReason();
+    if (!unavailable.isEmpty())
+        lbl_desc->setText(QStringLiteral("설치된 프린터 드라이브가 없습니다. ") + unavailable);
 }
 
 QString TPrintFrm::PrinterName() const
@@ -568,7 +572,7 @@ void TPrintFrm::Button4Click()
     if (OnPrinterSetup)
         OnPrinterSetup(PrinterName());
     else
-        RunPrinterSetupDialog(this, PrinterName());
+        RunPrinterSetupDialog(this, PrinterName(), SetupPrinter);
 }
 
 // ------------------------------------------------------------------ closing

@@ -105,6 +105,8 @@ private:
     QImage m_picture;
 };
 
+class QPrinter;
+
 class TPrintFrm : public QDialog {
     Q_OBJECT
 public:
@@ -129,6 +131,8 @@ public:
     // Runs the printer's own settings for the named printer. Unset: a print
     // dialog on a QPrinter for that printer, run with plat::runModal.
     std::function<void(const QString &printerName)> OnPrinterSetup;
+    // The printer object the 속성 button configured, for the job.
+    std::shared_ptr<QPrinter> SetupPrinter;
 
     // Own state ---------------------------------------------------------------
     // The job is a merge job.

@@ -369,15 +369,24 @@ bool IniFile::exists() const
     return !m_readPath.isEmpty() && QFileInfo(m_readPath).isFile();
 }
 
+namespace {
+IniReadObserver iniReadObserver;
+} // namespace
+
+void setIniReadObserver(IniReadObserver observer)
+{
+    iniReadObserver = std::move(observer);
+}
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &def,
                             int bufferSize) const
 {
     const auto docRef = load(m_readPath);
     const Document &doc = *docRef;
     const int header = findSection(doc, section);
-    if (header < 0)
-        return def;
-    const int at = findKey(doc, header, key);
+    const int at = header < 0 ? -1 : findKey(doc, header, key);
+    if (iniReadObserver)
+        iniReadObserver(m_readPath, section, key, at >= 0);
     if (at < 0)
         return def;
     QString value = doc.lines.at(at).value;

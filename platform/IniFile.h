@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace plat {
 
 class IniFile {
@@ -56,5 +58,11 @@ private:
     QString m_readPath;
     QString m_writePath;
 };
+
+// Told of every readString: the file read, section, key and whether the key
+// was there (false: the caller's default was given). For tests; nullptr stops.
+using IniReadObserver =
+    std::function<void(const QString &path, const QString &section, const QString &key, bool found)>;
+void setIniReadObserver(IniReadObserver observer);
 
 } // namespace plat

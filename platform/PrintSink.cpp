@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <cups/cups.h>
+
 Q_GUI_EXPORT int qt_defaultDpiX();
 Q_GUI_EXPORT int qt_defaultDpiY();
 
@@ -109,7 +111,7 @@ bool PrintSink::setPrinterName(const QString &name)
             return true;
         }
     }
-    return fail(PrintError::NoSuchPrinter, QStringLiteral("no such printer: %1").arg(name));
+    return fail(PrintError::NoSuchPrinter, QStringLiteral("'%1' 프린터를 찾을 수 없습니다.").arg(name));
 }
 
 void PrintSink::setPaperSize(const QPageSize &size)
@@ -130,13 +132,13 @@ bool PrintSink::fail(PrintError error, const QString &text)
 bool PrintSink::beginDoc(const QString &title)
 {
     if (m_printing)
-        return fail(PrintError::AlreadyPrinting, QStringLiteral("a print job is running"));
+        return fail(PrintError::AlreadyPrinting, QStringLiteral("인쇄 작업이 이미 진행 중입니다."));
     m_error = PrintError::None;
     m_errorText.clear();
     m_aborted = false;
     m_pageNumber = 0;
     if (m_printerName.isEmpty())
-        return fail(PrintError::NoPrinter, QStringLiteral("no printer"));
+        return fail(PrintError::NoPrinter, QStringLiteral("선택된 프린터가 없습니다."));
     if (!doBegin(title))
         return false;
     m_printing = true;
@@ -147,7 +149,7 @@ bool PrintSink::beginDoc(const QString &title)
 bool PrintSink::newPage()
 {
     if (!m_printing)
-        return fail(PrintError::NotPrinting, QStringLiteral("no print job"));
+        return fail(PrintError::NotPrinting, QStringLiteral("진행 중인 인쇄 작업이 없습니다."));
     if (!doNewPage())
         return false;
     ++m_pageNumber;
@@ -157,7 +159,7 @@ bool PrintSink::newPage()
 bool PrintSink::endDoc()
 {
     if (!m_printing)
-        return fail(PrintError::NotPrinting, QStringLiteral("no print job"));
+        return fail(PrintError::NotPrinting, QStringLiteral("진행 중인 인쇄 작업이 없습니다."));
     m_printing = false;
     return doEnd();
 }
@@ -174,16 +176,26 @@ void PrintSink::abort()
 // --------------------------------------------------------- PrinterPrintSink
 
 PrinterPrintSink::PrinterPrintSink(std::shared_ptr<PrinterProvider> provider)
-    : PrintSink(std::move(provider)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : PrintSink(std::move(provider)), m_printer(std::make_shared<QPrinter>(QPrinter::HighResolution))
 {
 }
 
 PrinterPrintSink::~PrinterPrintSink()
 {
+    if (m_pagePainter.isActive())
+        m_pagePainter.end();
     if (m_painter.isActive()) {
         m_printer->abort();
         m_painter.end();
     }
+}
+
+void PrinterPrintSink::adoptPrinter(std::shared_ptr<QPrinter> printer)
+{
+    if (!printer || printing())
+        return;
+    m_extraCopies = qMax(1, printer->copyCount());
+    m_printer = std::move(printer);
 }
 
 bool PrinterPrintSink::configure() const
@@ -206,7 +218,9 @@ bool PrinterPrintSink::configure() const
     layout.setMode(QPageLayout::StandardMode);
     layout.setMargins(layout.minimumMargins());
     p.setPageLayout(layout);
-    p.setCopyCount(copies());
+    // Copies are made here, page by page.
+    p.setCopyCount(1);
+    p.setCollateCopies(false);
     return true;
 }
 
@@ -242,35 +256,90 @@ QRect PrinterPrintSink::printableRectPixels() const
     return m_printer->pageLayout().paintRectPixels(m_printer->resolution());
 }
 
+void PrinterPrintSink::startPicture()
+{
+    const int dpi = m_printer->resolution();
+    m_page = std::make_unique<DevicePicture>(dpi, dpi, printableRectPixels().size());
+    m_pagePainter.begin(m_page.get());
+}
+
+// Plays the finished page once for every copy.
+bool PrinterPrintSink::flushPicture()
+{
+    if (m_pagePainter.isActive())
+        m_pagePainter.end();
+    for (int c = 0; c < m_jobCopies; ++c) {
+        if (m_pagesOut > 0 && !m_printer->newPage())
+            return false;
+        playPicture(m_painter, *m_page);
+        ++m_pagesOut;
+    }
+    return true;
+}
+
 bool PrinterPrintSink::doBegin(const QString &title)
 {
+    const QString name = printerName();
     if (!configure())
         return fail(PrintError::CannotStartJob,
-                    QStringLiteral("printer not available: %1").arg(printerName()));
+                    QStringLiteral("'%1' 프린터를 찾을 수 없습니다. 프린터가 삭제되었거나 인쇄 서버(CUPS)에 연결할 수 "
+                                   "없습니다.")
+                        .arg(name));
+    const PrinterStatusInfo st = printerInfo(name);
+    if (st.ok && (st.statusCode & PrinterStatus::NotAvailable))
+        return fail(PrintError::CannotStartJob,
+                    QStringLiteral("'%1' 프린터가 인쇄 작업을 받지 않고 있습니다.").arg(name));
     m_printer->setDocName(title);
     if (!m_printer->isValid() || !m_painter.begin(m_printer.get()))
-        return fail(PrintError::CannotStartJob,
-                    QStringLiteral("cannot start a print job on %1").arg(printerName()));
+        return fail(PrintError::CannotStartJob, QStringLiteral("'%1' 프린터로 인쇄를 시작할 수 없습니다.").arg(name));
+    m_jobCopies = copies() * m_extraCopies;
+    m_pagesOut = 0;
+    if (m_jobCopies > 1)
+        startPicture();
+    else
+        m_pagesOut = 1;
     return true;
 }
 
 bool PrinterPrintSink::doNewPage()
 {
+    if (m_jobCopies > 1) {
+        if (!flushPicture())
+            return fail(PrintError::WriteFailed, QStringLiteral("프린터가 새 페이지를 받지 않았습니다."));
+        startPicture();
+        return true;
+    }
     if (!m_printer->newPage())
-        return fail(PrintError::WriteFailed, QStringLiteral("the printer refused a new page"));
+        return fail(PrintError::WriteFailed, QStringLiteral("프린터가 새 페이지를 받지 않았습니다."));
+    ++m_pagesOut;
     return true;
 }
 
 bool PrinterPrintSink::doEnd()
 {
-    const bool ok = m_painter.end();
+    bool ok = m_jobCopies > 1 ? flushPicture() : true;
+    m_page.reset();
+    // A request that succeeds clears the last CUPS error, so that what is
+    // left afterwards is the answer to the job itself (sent by QPrinter in
+    // this thread).
+    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName().toUtf8().constData(), nullptr))
+        cupsFreeDests(1, dest);
+    ok = m_painter.end() && ok;
+    const ipp_status_t sent = cupsLastError();
+    if (sent > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return fail(PrintError::WriteFailed, QStringLiteral("'%1' 프린터로 작업을 보내지 못했습니다. %2")
+                                                 .arg(printerName(), cupsErrorText(sent)));
     if (!ok || m_printer->printerState() == QPrinter::Error)
-        return fail(PrintError::WriteFailed, QStringLiteral("the print job failed"));
+        return fail(PrintError::WriteFailed,
+                    QStringLiteral("'%1' 프린터로 작업을 보내지 못했습니다.").arg(printerName()));
     return true;
 }
 
 void PrinterPrintSink::doAbort()
 {
+    if (m_pagePainter.isActive())
+        m_pagePainter.end();
+    m_page.reset();
     m_printer->abort();
     if (m_painter.isActive())
         m_painter.end();
@@ -343,7 +412,7 @@ bool PdfPrintSink::doBegin(const QString &title)
     if (!m_file->open(QIODevice::WriteOnly)) {
         const QString why = m_file->errorString();
         m_file.reset();
-        return fail(PrintError::CannotStartJob, QStringLiteral("cannot write %1: %2").arg(path, why));
+        return fail(PrintError::CannotStartJob, QStringLiteral("%1 파일을 쓸 수 없습니다. (%2)").arg(path, why));
     }
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setResolution(m_dpi);
@@ -352,7 +421,7 @@ bool PdfPrintSink::doBegin(const QString &title)
     m_writer->setCreator(QStringLiteral("Vellora"));
     if (!m_out.begin(m_writer.get())) {
         closeJob();
-        return fail(PrintError::CannotStartJob, QStringLiteral("cannot start the PDF %1").arg(path));
+        return fail(PrintError::CannotStartJob, QStringLiteral("%1 PDF 파일을 만들 수 없습니다.").arg(path));
     }
     m_jobCopies = copies();
     m_pagesOut = 0;
@@ -367,12 +436,12 @@ bool PdfPrintSink::doNewPage()
 {
     if (m_jobCopies > 1) {
         if (!flushPicture())
-            return fail(PrintError::WriteFailed, QStringLiteral("cannot add a page"));
+            return fail(PrintError::WriteFailed, QStringLiteral("PDF 파일에 페이지를 더할 수 없습니다."));
         startPicture();
         return true;
     }
     if (!m_writer->newPage())
-        return fail(PrintError::WriteFailed, QStringLiteral("cannot add a page"));
+        return fail(PrintError::WriteFailed, QStringLiteral("PDF 파일에 페이지를 더할 수 없습니다."));
     ++m_pagesOut;
     return true;
 }
@@ -387,7 +456,7 @@ bool PdfPrintSink::doEnd()
     m_file.reset();
     m_page.reset();
     if (!ok)
-        return fail(PrintError::WriteFailed, QStringLiteral("cannot write %1").arg(path));
+        return fail(PrintError::WriteFailed, QStringLiteral("%1 파일을 쓸 수 없습니다.").arg(path));
     ++m_jobCount;
     m_files << path;
     return true;
@@ -474,7 +543,7 @@ void RecordingPrintSink::finishPage()
 bool RecordingPrintSink::doBegin(const QString &title)
 {
     if (m_refuse)
-        return fail(PrintError::CannotStartJob, QStringLiteral("the printer refused the job"));
+        return fail(PrintError::CannotStartJob, QStringLiteral("프린터가 인쇄 작업을 받지 않고 있습니다."));
     Job job;
     job.title = title;
     job.printerName = printerName();

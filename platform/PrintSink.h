@@ -121,10 +121,21 @@ private:
 
 // A printer through QPrinter (CUPS). The page's margins are the printer's
 // smallest ones, so the printable area and the offsets are the hardware's.
+// Copies are printed as the PDF sink does (each page repeated before the
+// next), whatever the printer would do with a copy count. A queue that is
+// not there, refuses jobs, or a job CUPS does not take fails the job with a
+// Korean reason in errorText().
 class PrinterPrintSink : public PrintSink {
 public:
     explicit PrinterPrintSink(std::shared_ptr<PrinterProvider> provider = nullptr);
     ~PrinterPrintSink() override;
+
+    // Prints through this printer object, keeping what the printer's own
+    // settings dialog set on it (options, quality, copies); its copy count
+    // multiplies the sink's copies. nullptr is ignored.
+    void adoptPrinter(std::shared_ptr<QPrinter> printer);
+    // The printer object jobs go through.
+    const std::shared_ptr<QPrinter> &qprinter() const { return m_printer; }
 
     QPageSize paperSize() const override;
     int dpiX() const override;
@@ -137,14 +148,21 @@ protected:
     bool doNewPage() override;
     bool doEnd() override;
     void doAbort() override;
-    QPainter *currentPainter() override { return &m_painter; }
+    QPainter *currentPainter() override { return m_jobCopies > 1 ? &m_pagePainter : &m_painter; }
 
 private:
     // Brings the QPrinter in line with the chosen printer and settings;
     // false when the printer is not known to the print system.
     bool configure() const;
+    bool flushPicture();
+    void startPicture();
 
-    std::unique_ptr<QPrinter> m_printer;
+    std::shared_ptr<QPrinter> m_printer;
+    int m_extraCopies = 1;
+    int m_jobCopies = 1;
+    int m_pagesOut = 0;
+    std::unique_ptr<QPicture> m_page;
+    QPainter m_pagePainter;
     QPainter m_painter;
 };
 

@@ -73,6 +73,43 @@ std::shared_ptr<PrinterProvider> installedProvider;
 
 } // namespace
 
+uint32_t statusFromCups(int printerState, const QStringList &stateReasons, bool acceptingJobs)
+{
+    uint32_t code = statusFromCups(printerState, stateReasons);
+    if (!acceptingJobs)
+        code |= PrinterStatus::NotAvailable;
+    return code;
+}
+
+bool printerHeld(uint32_t statusCode)
+{
+    return statusCode
+           & (PrinterStatus::Paused | PrinterStatus::NotAvailable | PrinterStatus::Offline | PrinterStatus::Error
+              | PrinterStatus::PendingDeletion);
+}
+
+QString cupsErrorText(int ippStatus)
+{
+    switch (ipp_status_t(ippStatus)) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("프린터가 인쇄 작업을 받지 않고 있습니다.");
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return QStringLiteral("프린터를 찾을 수 없습니다.");
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_TIMEOUT:
+        return QStringLiteral("인쇄 서버(CUPS)에 연결할 수 없습니다.");
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+        return QStringLiteral("이 프린터로 인쇄할 권한이 없습니다.");
+    case IPP_STATUS_ERROR_NOT_POSSIBLE:
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return QStringLiteral("프린터가 이 작업을 처리할 수 없습니다.");
+    default:
+        return QStringLiteral("인쇄 서버가 작업을 거부했습니다. (오류 %1)").arg(ippStatus, 4, 16, QLatin1Char('0'));
+    }
+}
+
 uint32_t statusFromCups(int printerState, const QStringList &stateReasons)
 {
     uint32_t code = 0;
@@ -130,10 +167,22 @@ PrinterStatusInfo CupsPrinterProvider::printerInfo(const QString &name) const
             option(*found, "printer-state-reasons").split(QLatin1Char(','), Qt::SkipEmptyParts);
         bool stateOk = false;
         const int state = option(*found, "printer-state").toInt(&stateOk);
-        info.statusCode = statusFromCups(stateOk ? state : 3, reasons);
+        const QString accepting = option(*found, "printer-is-accepting-jobs").toLower();
+        info.statusCode = statusFromCups(stateOk ? state : 3, reasons, accepting != QLatin1String("false"));
         info.ok = true;
     });
     return info;
+}
+
+QString CupsPrinterProvider::unavailableReason() const
+{
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests(&dests);
+    const ipp_status_t status = cupsLastError();
+    cupsFreeDests(n, dests);
+    if (n > 0 || status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND)
+        return QString();
+    return cupsErrorText(status);
 }
 
 FixedPrinterProvider::FixedPrinterProvider(QList<PrinterDescription> printers, QString defaultName)
@@ -162,7 +211,7 @@ PrinterStatusInfo FixedPrinterProvider::printerInfo(const QString &name) const
             continue;
         info.driver = p.driver;
         info.port = p.port;
-        info.statusCode = statusFromCups(p.cupsState, p.stateReasons);
+        info.statusCode = statusFromCups(p.cupsState, p.stateReasons, p.acceptingJobs);
         info.ok = true;
         return info;
     }
@@ -209,6 +258,11 @@ PrinterStatusInfo WithPdfFilePrinter::printerInfo(const QString &name) const
     PrinterStatusInfo none;
     none.error = QStringLiteral("no such printer");
     return none;
+}
+
+QString WithPdfFilePrinter::unavailableReason() const
+{
+    return m_inner ? m_inner->unavailableReason() : QString();
 }
 
 std::shared_ptr<PrinterProvider> printerProvider()

@@ -43,6 +43,9 @@ constexpr uint32_t PowerSave = 16777216;
 // "printer-state-reasons" (with or without their -report/-warning/-error
 // suffix) as one status code; several conditions give several bits.
 uint32_t statusFromCups(int printerState, const QStringList &stateReasons);
+// The same for a queue that may refuse new jobs ("printer-is-accepting-jobs"
+// false): that queue is also NotAvailable.
+uint32_t statusFromCups(int printerState, const QStringList &stateReasons, bool acceptingJobs);
 
 // What the system tells about one printer.
 struct PrinterStatusInfo {
@@ -60,6 +63,7 @@ struct PrinterDescription {
     QString port;
     int cupsState = 3;        // printer-state
     QStringList stateReasons; // printer-state-reasons
+    bool acceptingJobs = true; // printer-is-accepting-jobs
 };
 
 class PrinterProvider {
@@ -72,6 +76,9 @@ public:
     // Driver, port and status of the named printer; ok false with an error
     // text when there is no such printer or the system cannot be asked.
     virtual PrinterStatusInfo printerInfo(const QString &name) const = 0;
+    // Why the print system could not be asked at all (in Korean); empty when
+    // it answered, even with no printers.
+    virtual QString unavailableReason() const { return QString(); }
 };
 
 // Asks CUPS (cupsGetDests) on every call. Without a CUPS server the list is empty.
@@ -80,6 +87,7 @@ public:
     QStringList printerNames() const override;
     QString defaultPrinter() const override;
     PrinterStatusInfo printerInfo(const QString &name) const override;
+    QString unavailableReason() const override;
 };
 
 // A fixed list, for tests and for machines without printers.
@@ -105,6 +113,7 @@ public:
     QStringList printerNames() const override;
     QString defaultPrinter() const override;
     PrinterStatusInfo printerInfo(const QString &name) const override;
+    QString unavailableReason() const override;
 
 private:
     std::shared_ptr<PrinterProvider> m_inner;
@@ -113,6 +122,12 @@ private:
 // Name of the PDF file entry.
 QString pdfFilePrinterName();
 bool isPdfFilePrinter(const QString &name);
+
+// Status conditions that keep a job from printing now: the queue is paused or
+// stopped, refuses jobs, is offline or in error.
+bool printerHeld(uint32_t statusCode);
+// A Korean sentence for a failed CUPS request (cupsLastError()).
+QString cupsErrorText(int ippStatus);
 
 // The provider the program uses (CUPS unless one was installed).
 std::shared_ptr<PrinterProvider> printerProvider();

@@ -230,21 +230,18 @@ bool OpenProgramFile(const QString &fileName)
 
 QString PrinterStatusText(uint32_t status)
 {
-    static const char *const names[] = {
-        "PRINTER_STATUS_PAUSED", "PRINTER_STATUS_ERROR", "PRINTER_STATUS_PENDING_DELETION",
-        "PRINTER_STATUS_PAPER_JAM", "PRINTER_STATUS_PAPER_OUT", "PRINTER_STATUS_MANUAL_FEED",
-        "PRINTER_STATUS_PAPER_PROBLEM", "PRINTER_STATUS_OFFLINE", "PRINTER_STATUS_IO_ACTIVE",
-        "PRINTER_STATUS_BUSY", "PRINTER_STATUS_PRINTING", "PRINTER_STATUS_OUTPUT_BIN_FULL",
-        "PRINTER_STATUS_NOT_AVAILABLE", "PRINTER_STATUS_WAITING", "PRINTER_STATUS_PROCESSING",
-        "PRINTER_STATUS_INITIALIZING", "PRINTER_STATUS_WARMING_UP", "PRINTER_STATUS_TONER_LOW",
-        "PRINTER_STATUS_NO_TONER", "PRINTER_STATUS_PAGE_PUNT", "PRINTER_STATUS_USER_INTERVENTION",
-        "PRINTER_STATUS_OUT_OF_MEMORY", "PRINTER_STATUS_DOOR_OPEN", "PRINTER_STATUS_SERVER_UNKNOWN",
-        "PRINTER_STATUS_POWER_SAVE",
+    // In the order of the status bits.
+    static const char *const words[] = {
+        "일시 중지됨", "오류", "삭제 대기 중", "용지 걸림", "용지 없음", "수동 급지 대기", "용지 문제",
+        "오프라인", "데이터 전송 중", "사용 중", "인쇄 중", "출력 용지함 가득 참", "인쇄 작업을 받지 않음",
+        "기다리는 중", "처리 중", "준비 중", "예열 중", "토너 부족", "토너 없음", "페이지를 인쇄할 수 없음",
+        "사용자 조치 필요", "메모리 부족", "덮개 열림", "상태를 알 수 없음", "절전 모드",
     };
-    for (int bit = 0; bit < int(std::size(names)); ++bit)
-        if (status == (1u << bit))
-            return QString::fromLatin1(names[bit]).leftJustified(33, QLatin1Char(' '));
-    return QStringLiteral("대기상태");
+    QStringList shown;
+    for (int bit = 0; bit < int(std::size(words)); ++bit)
+        if (status & (1u << bit))
+            shown << QString::fromUtf8(words[bit]);
+    return shown.isEmpty() ? QStringLiteral("대기상태") : shown.join(QStringLiteral(", "));
 }
 
 void GetPrinterInfo(const QString &printerName, TPrinterType &info)

@@ -67,9 +67,9 @@ void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise);
 // transparent.
 QImage WithTransparentColor(const QImage &image, QRgb color);
 
-// Driver, port and status text of a printer ("PRINTER_STATUS_..." padded to
-// 33 characters for a single condition, "대기상태" otherwise). Nothing for an
-// empty name; failures show a message and leave the record as it was.
+// Driver, port and status text of a printer (its conditions in words, e.g.
+// "일시 중지됨", "대기상태" without any). Nothing for an empty name; failures
+// show a message and leave the record as it was.
 void GetPrinterInfo(const QString &printerName, TPrinterType &info);
 // The status text of a status code, as GetPrinterInfo gives it.
 QString PrinterStatusText(uint32_t status);

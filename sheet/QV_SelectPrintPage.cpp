@@ -78,10 +78,18 @@ void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top)
 
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName)
 {
-    QPrinter printer;
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    QPrintDialog dialog(&printer, owner);
+    std::shared_ptr<QPrinter> printer;
+    RunPrinterSetupDialog(owner, printerName, printer);
+}
+
+void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer)
+{
+    if (!printer || printer->printerName() != printerName) {
+        printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        if (!printerName.isEmpty())
+            printer->setPrinterName(printerName);
+    }
+    QPrintDialog dialog(printer.get(), owner);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     plat::runModal(dialog);
 }
@@ -242,6 +250,16 @@ void TQV_SelectPrintPageFrm::PrinterComboBoxChange()
     GetPrinterInfo(name, info);
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
+    // A queue that holds jobs is named so; otherwise the status caption stays.
+    if (!name.isEmpty()) {
+        const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(name);
+        if (!m_statusCaptionKept) {
+            m_statusCaption = lbl_state->text();
+            m_statusCaptionKept = true;
+        }
+        lbl_state->setText(st.ok && plat::printerHeld(st.statusCode) ? PrinterStatusText(st.statusCode)
+                                                                     : m_statusCaption);
+    }
 }
 
 void TQV_SelectPrintPageFrm::Button4Click()
@@ -249,7 +267,7 @@ void TQV_SelectPrintPageFrm::Button4Click()
     if (OnPrinterSetup)
         OnPrinterSetup(PrinterName());
     else
-        RunPrinterSetupDialog(this, PrinterName());
+        RunPrinterSetupDialog(this, PrinterName(), SetupPrinter);
 }
 
 void TQV_SelectPrintPageFrm::Button5Click()

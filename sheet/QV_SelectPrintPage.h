@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+class QPrinter;
 // The print range dialog shown before printing from the preview: the printer
 // with its driver and port, the printer's own settings, the two printer offsets
 // in millimetres (stored for later jobs when closed with OK) and the range of
@@ -37,6 +40,9 @@ void LoadPrinterOffsets(TFSpinEdit *left, TFSpinEdit *top);
 void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top);
 // The printer's own settings dialog for the named printer.
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName);
+// The same on a printer object that is kept: made (or made again for another
+// printer) in `printer`, so that what the user sets there applies to the job.
+void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer);
 
 class TQV_SelectPrintPageFrm : public QDialog {
     Q_OBJECT
@@ -113,4 +119,10 @@ private:
     void FillPrinterList();
 
     plat::PrintSink *m_printer;
+    QString m_statusCaption;
+    bool m_statusCaptionKept = false;
+
+public:
+    // The printer object the 속성 button configured, for the job.
+    std::shared_ptr<QPrinter> SetupPrinter;
 };

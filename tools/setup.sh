@@ -17,6 +17,9 @@ PACKAGES=(
   fonts-urw-base35 qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core
   # Fuzz harnesses (libFuzzer with clang).
   clang libclang-rt-14-dev llvm
+  # A private CUPS server for the printing tests: the daemon, lpadmin, the
+  # PDF filters and the cups-pdf backend with the ghostscript it calls.
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript util-linux
 )
 
 missing=()

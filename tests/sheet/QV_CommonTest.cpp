@@ -197,11 +197,10 @@ TEST(QV_Common, PrinterInfoFromTheSystemsPrinters)
     GetPrinterInfo(QStringLiteral("Laser"), t);
     EXPECT_EQ(t.DriverName, QStringLiteral("HP LaserJet"));
     EXPECT_EQ(t.PortName, QStringLiteral("usb://HP/LaserJet"));
-    EXPECT_EQ(t.Status, QStringLiteral("PRINTER_STATUS_PRINTING").leftJustified(33));
-    EXPECT_EQ(t.Status.size(), 33);
+    EXPECT_EQ(t.Status, QStringLiteral("인쇄 중"));
 
     GetPrinterInfo(QStringLiteral("Jammed"), t); // printing and jammed at once
-    EXPECT_EQ(t.Status, QStringLiteral("대기상태"));
+    EXPECT_EQ(t.Status, QStringLiteral("용지 걸림, 인쇄 중"));
     GetPrinterInfo(QStringLiteral("Idle"), t);
     EXPECT_EQ(t.Status, QStringLiteral("대기상태"));
     EXPECT_TRUE(script.shown().empty());
@@ -218,9 +217,10 @@ TEST(QV_Common, PrinterInfoFromTheSystemsPrinters)
 
 TEST(QV_Common, PrinterStatusTexts)
 {
-    EXPECT_EQ(PrinterStatusText(1).trimmed(), QStringLiteral("PRINTER_STATUS_PAUSED"));
-    EXPECT_EQ(PrinterStatusText(16777216).trimmed(), QStringLiteral("PRINTER_STATUS_POWER_SAVE"));
-    EXPECT_EQ(PrinterStatusText(1024 + 8192), QStringLiteral("대기상태"));
+    EXPECT_EQ(PrinterStatusText(1), QStringLiteral("일시 중지됨"));
+    EXPECT_EQ(PrinterStatusText(16777216), QStringLiteral("절전 모드"));
+    EXPECT_EQ(PrinterStatusText(4096), QStringLiteral("인쇄 작업을 받지 않음"));
+    EXPECT_EQ(PrinterStatusText(1024 + 8192), QStringLiteral("인쇄 중, 기다리는 중"));
     EXPECT_EQ(PrinterStatusText(0), QStringLiteral("대기상태"));
     EXPECT_EQ(PrinterStatusText(33554432), QStringLiteral("대기상태"));
 }

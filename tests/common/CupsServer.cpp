@@ -1,0 +1,248 @@
+#include "common/CupsServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cups/cups.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cupstest {
+
+namespace {
+
+const char *const kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+const char *const kBackend = "/usr/lib/cups/backend/cups-pdf";
+
+std::unique_ptr<CupsServer> server;
+QString whyNot;
+bool tried = false;
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    f.write(text.toUtf8());
+    return true;
+}
+
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray s = stat.readAll();
+    const int close = s.lastIndexOf(')');
+    return close > 0 && close + 2 < s.size() && s.at(close + 2) != 'Z';
+}
+
+} // namespace
+
+CupsServer *CupsServer::instance()
+{
+    if (!tried) {
+        tried = true;
+        std::unique_ptr<CupsServer> s(new CupsServer);
+        if (s->start(whyNot)) {
+            server = std::move(s);
+            std::atexit(&CupsServer::shutdown);
+        }
+    }
+    return server.get();
+}
+
+QString CupsServer::skipReason()
+{
+    return whyNot;
+}
+
+void CupsServer::shutdown()
+{
+    if (server)
+        server->stop();
+    server.reset();
+}
+
+bool CupsServer::start(QString &why)
+{
+    if (geteuid() != 0) {
+        why = QStringLiteral("cupsd and the cups-pdf backend need root");
+        return false;
+    }
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                                         {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (cupsd.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty()) {
+        why = QStringLiteral("cupsd, lpadmin or unshare is not installed (run tools/setup.sh)");
+        return false;
+    }
+    if (!QFile::exists(QString::fromLatin1(kPpd)) || !QFile::exists(QString::fromLatin1(kBackend))
+        || !QFileInfo(QStringLiteral("/etc/cups")).isDir()) {
+        why = QStringLiteral("printer-driver-cups-pdf is not installed (run tools/setup.sh)");
+        return false;
+    }
+
+    // Short and reachable by cupsd's "lp" user: below /tmp, not the test root.
+    char tmpl[] = "/tmp/vlcups-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        why = QStringLiteral("cannot make a folder in /tmp");
+        return false;
+    }
+    m_dir = QString::fromLatin1(tmpl);
+    QDir d(m_dir);
+    for (const char *sub : {"etc", "etc/ppd", "spool", "cache", "state", "log", "tmp", "out"})
+        d.mkpath(QString::fromLatin1(sub));
+    const auto perms755 = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                          | QFileDevice::ExeOther;
+    const auto perms777 = perms755 | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QFile::setPermissions(m_dir, perms755);
+    QFile::setPermissions(m_dir + QStringLiteral("/etc"), perms755);
+    QFile::setPermissions(m_dir + QStringLiteral("/out"), perms777);
+    ::chmod(QFile::encodeName(m_dir + QStringLiteral("/tmp")).constData(), 01777);
+
+    const QString etc = m_dir + QStringLiteral("/etc");
+    writeFile(etc + QStringLiteral("/cupsd.conf"),
+              QStringLiteral("Listen %1\nBrowsing Off\nLogLevel debug\nDefaultAuthType None\nWebInterface No\n"
+                             "MaxJobTime 60\nPreserveJobHistory No\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
+                             "</Policy>\n")
+                  .arg(socketPath()));
+    writeFile(etc + QStringLiteral("/cups-files.conf"),
+              QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
+                             "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
+                             "PageLog %1/log/page_log\n")
+                  .arg(m_dir));
+    // Seen by cups-pdf as /etc/cups/cups-pdf.conf inside the namespace.
+    writeFile(etc + QStringLiteral("/cups-pdf.conf"),
+              QStringLiteral("Out %1\nAnonDirName %1\nUserUMask 0000\nLabel 1\n").arg(outDir()));
+    for (const char *f : {"raw.convs", "raw.types"})
+        QFile::copy(QStringLiteral("/etc/cups/") + QString::fromLatin1(f), etc + QLatin1Char('/') + QString::fromLatin1(f));
+
+    const QString script = QStringLiteral("mount --bind \"$1\" /etc/cups && exec \"$2\" -f -c \"$1/cupsd.conf\" -s "
+                                          "\"$1/cups-files.conf\" >\"$3\" 2>&1");
+    if (!QProcess::startDetached(QStringLiteral("unshare"),
+                                 {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                  QStringLiteral("sh"), etc, cupsd, m_dir + QStringLiteral("/log/stdout")},
+                                 QString(), &m_pid)) {
+        why = QStringLiteral("cannot run unshare");
+        stop();
+        return false;
+    }
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo(socketPath()).exists() && processAlive(m_pid) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    if (!QFileInfo(socketPath()).exists()) {
+        QFile log(m_dir + QStringLiteral("/log/stdout"));
+        log.open(QIODevice::ReadOnly);
+        why = QStringLiteral("cupsd did not start: ") + QString::fromLocal8Bit(log.readAll()).trimmed();
+        stop();
+        return false;
+    }
+    // This process and the programs it runs talk to this server only.
+    qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
+    cupsSetServer(socketPath().toLocal8Bit().constData());
+    if (!resetQueues()) {
+        why = QStringLiteral("cannot add the queues: ") + m_lastOutput;
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void CupsServer::stop()
+{
+    if (m_pid > 0) {
+        ::kill(pid_t(m_pid), SIGTERM);
+        QElapsedTimer t;
+        t.start();
+        while (processAlive(m_pid) && t.elapsed() < 5000)
+            QThread::msleep(20);
+        if (processAlive(m_pid))
+            ::kill(pid_t(m_pid), SIGKILL);
+        m_pid = 0;
+    }
+    if (!m_dir.isEmpty())
+        QDir(m_dir).removeRecursively();
+    m_dir.clear();
+}
+
+bool CupsServer::admin(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), socketPath());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    const QString exe = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    p.start(exe.isEmpty() ? program : exe, args);
+    const bool ok = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    m_lastOutput = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return ok;
+}
+
+bool CupsServer::resetQueues()
+{
+    const QString ppd = QString::fromLatin1(kPpd);
+    for (const char *q : {"VlPdf", "VlPaused", "VlReject"})
+        if (!admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QString::fromLatin1(q), QStringLiteral("-E"),
+                                               QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                                               QStringLiteral("-P"), ppd}))
+            return false;
+    return admin(QStringLiteral("cupsenable"), {QStringLiteral("VlPdf")})
+           && admin(QStringLiteral("cupsaccept"), {QStringLiteral("VlPdf"), QStringLiteral("VlPaused")})
+           && admin(QStringLiteral("cupsdisable"), {QStringLiteral("VlPaused")})
+           && admin(QStringLiteral("cupsenable"), {QStringLiteral("VlReject")})
+           && admin(QStringLiteral("cupsreject"), {QStringLiteral("VlReject")})
+           && admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("VlPdf")});
+}
+
+QStringList CupsServer::pdfs() const
+{
+    QStringList files;
+    const QDir d(outDir());
+    for (const QString &f : d.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
+        files << d.filePath(f);
+    return files;
+}
+
+void CupsServer::clearOutput() const
+{
+    for (const QString &f : pdfs())
+        QFile::remove(f);
+}
+
+int CupsServer::activeJobs(const QString &queue) const
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs(&jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n < 0 ? 0 : n;
+}
+
+QStringList CupsServer::waitForPdfs(int count, int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        const QStringList files = pdfs();
+        if (files.size() >= count && activeJobs(QStringLiteral("VlPdf")) == 0)
+            return files;
+        QThread::msleep(50);
+    }
+    return QStringList();
+}
+
+} // namespace cupstest

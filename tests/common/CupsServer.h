@@ -1,0 +1,54 @@
+#pragma once
+// A CUPS server of the test run's own: cupsd with a private configuration,
+// spool and log folder, listening on a local socket only (never the system's
+// server or port 631), with three cups-pdf queues:
+//   VlPdf     the default, writes PDF files into outDir()
+//   VlPaused  stopped (cupsdisable): jobs wait in its queue
+//   VlReject  refuses new jobs (cupsreject)
+// cups-pdf reads its settings from /etc/cups, so cupsd runs in a mount
+// namespace of its own where a private folder is bound over /etc/cups.
+// Needs root (as CI runs); otherwise start() fails with the reason, and tests
+// skip with it. libcups and Qt in this process are pointed at the socket.
+#include <QString>
+#include <QStringList>
+
+namespace cupstest {
+
+class CupsServer {
+public:
+    // The server of this process, started on first use; nullptr with
+    // skipReason() when it cannot run here.
+    static CupsServer *instance();
+    static QString skipReason();
+    // Stops the server and removes its folder (also done at exit).
+    static void shutdown();
+
+    QString socketPath() const { return m_dir + QStringLiteral("/sock"); }
+    QString outDir() const { return m_dir + QStringLiteral("/out"); }
+
+    // Runs one of CUPS's admin commands (lpadmin, cupsenable, ...) against
+    // this server; false with its output in lastOutput().
+    bool admin(const QString &program, const QStringList &args);
+    QString lastOutput() const { return m_lastOutput; }
+    // Puts the three queues back as described above.
+    bool resetQueues();
+    // PDF files cups-pdf has written, once no job is active on VlPdf; empty
+    // after timeoutMs when fewer than count appeared.
+    QStringList waitForPdfs(int count, int timeoutMs = 30000) const;
+    QStringList pdfs() const;
+    void clearOutput() const;
+    // Jobs not yet finished on a queue.
+    int activeJobs(const QString &queue) const;
+
+private:
+    CupsServer() = default;
+    bool start(QString &why);
+    void stop();
+
+    QString m_dir;
+    qint64 m_pid = 0;
+    QString m_lastOutput;
+};
+
+} // namespace cupstest
+

@@ -1,0 +1,325 @@
+// Printing on CUPS queues of a private server: the dialog's status texts, a
+// queue that is paused, refuses jobs or disappears, a server that is down,
+// the settings of the 속성 button and the order of copies, read back from
+// the PDF files cups-pdf writes.
+#include "MainFormTestUtil.h"
+
+#include "common/CanvasTestUtil.h"
+#include "common/CupsServer.h"
+#include "common/PdfReadBack.h"
+#include "common/TestEnv.h"
+#include "designer/PrintFrm.h"
+#include "objects/QV_SerialNumber.h"
+#include "platform/PrintSink.h"
+#include "platform/PrinterList.h"
+#include "sheet/QV_SelectPrintPage.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+
+#include <cups/cups.h>
+
+using namespace mainformtest;
+using canvastest::darkPixels;
+
+namespace {
+
+const QString kFailed = QStringLiteral("인쇄하지 못했습니다.\n");
+
+class CupsPrintTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        cups = cupstest::CupsServer::instance();
+        if (!cups)
+            GTEST_SKIP() << "no private CUPS server: " << cupstest::CupsServer::skipReason().toStdString();
+        ASSERT_TRUE(cups->resetQueues()) << cups->lastOutput().toStdString();
+        cups->clearOutput();
+        plat::setPrinterProvider(
+            std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::CupsPrinterProvider>()));
+        form->PrintSinkFactory = nullptr;
+        form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &) {
+            ++fileDialogs;
+            return pdfAnswer;
+        };
+        // 3 x 2 labels of 2 x 1 inches on A4, 0.5 inch margins.
+        newSheet();
+        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
+        l.SetPageWidth(8.27);
+        l.SetPageHeight(11.69);
+        l.SetLeftMargin(0.5);
+        l.SetTopMargin(0.5);
+        form->FirstStart = false;
+        form->show();
+    }
+    void TearDown() override
+    {
+        if (cups)
+            cupsSetServer(cups->socketPath().toLocal8Bit().constData());
+        plat::setPrinterProvider(nullptr);
+        MainFormTest::TearDown();
+    }
+
+    void addSerial(int first, int last)
+    {
+        auto *s = new TQV_SerialNumber(form.get());
+        s->SetParent(content());
+        s->SetBounds(10, 10, 120, 30);
+        s->Font().SetName(QStringLiteral("DejaVu Sans"));
+        s->Font().SetSize(14);
+        s->SetBuffCaption(QStringLiteral("{SerialNo}"));
+        s->SetStartNum(first);
+        s->SetImsiSerialNum(first);
+        s->SetEndNum(last);
+        s->SetIncNum(1);
+        s->SetCipher(1);
+        form->WireObject(s);
+    }
+    // Answers the print dialog on the named printer; then is run, then "인쇄".
+    void answerPrint(const QString &printer, std::function<void(TPrintFrm &)> then = {}, int sheets = 1)
+    {
+        script.pushModal([=](QDialog &d) {
+            auto *p = dynamic_cast<TPrintFrm *>(&d);
+            ASSERT_NE(p, nullptr);
+            const int i = p->PrinterComboBox->findText(printer);
+            ASSERT_GE(i, 0) << printer.toStdString();
+            p->PrinterComboBox->setCurrentIndex(i);
+            p->PrinterComboBoxChange();
+            p->Spe_PaperSheet->setValue(sheets);
+            if (then)
+                then(*p);
+            p->Button1Click();
+        });
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto &s : script.shown())
+            if (s.kind != plat::ShownDialog::Modal)
+                texts << s.text;
+        return texts;
+    }
+
+    cupstest::CupsServer *cups = nullptr;
+    int fileDialogs = 0;
+    QString pdfAnswer;
+};
+
+// Rows of the page (at 96 dpi) that hold ink, as [first, last].
+QPair<int, int> inkRows(const QImage &page)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < page.height(); ++y)
+        if (darkPixels(page, QRect(0, y, page.width(), 1)) > 0) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return {first, last};
+}
+
+} // namespace
+
+TEST_F(CupsPrintTest, TheDialogShowsEachQueueWithItsStatusInWords)
+{
+    script.pushModal([](QDialog &d) {
+        auto &p = dynamic_cast<TPrintFrm &>(d);
+        QStringList names;
+        for (int i = 0; i < p.PrinterComboBox->count(); ++i)
+            names << p.PrinterComboBox->itemText(i);
+        EXPECT_TRUE(names.contains(QStringLiteral("VlPdf")));
+        EXPECT_TRUE(names.contains(QStringLiteral("VlPaused")));
+        EXPECT_TRUE(names.contains(QStringLiteral("VlReject")));
+        EXPECT_EQ(names.last(), plat::pdfFilePrinterName());
+        EXPECT_EQ(p.PrinterName(), QStringLiteral("VlPdf")); // the default
+        const struct {
+            const char *printer;
+            QString status;
+        } rows[] = {
+            {"VlPdf", QStringLiteral("대기상태")},
+            {"VlPaused", QStringLiteral("일시 중지됨")},
+            {"VlReject", QStringLiteral("인쇄 작업을 받지 않음")},
+        };
+        for (const auto &r : rows) {
+            p.PrinterComboBox->setCurrentIndex(p.PrinterComboBox->findText(QString::fromLatin1(r.printer)));
+            p.PrinterComboBoxChange();
+            EXPECT_EQ(p.lbl_state->text(), r.status) << r.printer;
+            EXPECT_TRUE(p.lbl_port->text().startsWith(QStringLiteral("cups-pdf:"))) << r.printer;
+            EXPECT_TRUE(p.lbl_desc->text().isEmpty());
+        }
+        p.done(plat::mrCancel);
+    });
+    form->PrintBtnClick();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(CupsPrintTest, ThePreviewsPrintDialogNamesAHeldQueue)
+{
+    TQV_SelectPrintPageFrm f;
+    const QString caption = f.lbl_state->text();
+    for (const QString &name : {QStringLiteral("VlPaused"), QStringLiteral("VlReject"), QStringLiteral("VlPdf")}) {
+        f.PrinterComboBox->setCurrentIndex(f.PrinterComboBox->findText(name));
+        f.PrinterComboBoxChange();
+        EXPECT_EQ(f.lbl_state->text(), name == QStringLiteral("VlPaused")   ? QStringLiteral("일시 중지됨")
+                                       : name == QStringLiteral("VlReject") ? QStringLiteral("인쇄 작업을 받지 않음")
+                                                                            : caption);
+    }
+}
+
+TEST_F(CupsPrintTest, AQueueThatRefusesJobsIsAFailedPrint)
+{
+    addSerial(1, 6);
+    answerPrint(QStringLiteral("VlReject"));
+    form->PrintBtnClick();
+    EXPECT_EQ(messages(), QStringList{kFailed + QStringLiteral("'VlReject' 프린터가 인쇄 작업을 받지 않고 있습니다.")});
+    EXPECT_EQ(cups->activeJobs(QStringLiteral("VlReject")), 0);
+    EXPECT_TRUE(cups->pdfs().isEmpty());
+
+    // Refused between the check and the end of the job: CUPS's answer is told.
+    plat::PrinterPrintSink sink;
+    ASSERT_TRUE(sink.setPrinterName(QStringLiteral("VlPdf")));
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("t")));
+    sink.painter()->drawRect(10, 10, 100, 100);
+    ASSERT_TRUE(cups->admin(QStringLiteral("cupsreject"), {QStringLiteral("VlPdf")}));
+    EXPECT_FALSE(sink.endDoc());
+    EXPECT_EQ(sink.errorText(), QStringLiteral("'VlPdf' 프린터로 작업을 보내지 못했습니다. 프린터가 인쇄 작업을 받지 "
+                                               "않고 있습니다."));
+}
+
+TEST_F(CupsPrintTest, APausedQueueIsNamedAndAskedAboutBeforeTheJobIsSent)
+{
+    addSerial(1, 6);
+    // No: nothing is sent.
+    script.push(plat::IDNO);
+    answerPrint(QStringLiteral("VlPaused"), [](TPrintFrm &p) {
+        EXPECT_EQ(p.lbl_state->text(), QStringLiteral("일시 중지됨"));
+    });
+    form->PrintBtnClick();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("'VlPaused' 프린터는 지금 일시 중지됨 상태입니다.")))
+        << messages()[0].toStdString();
+    EXPECT_EQ(cups->activeJobs(QStringLiteral("VlPaused")), 0);
+
+    // Yes: the job waits in that queue, and nowhere else.
+    script.push(plat::IDYES);
+    answerPrint(QStringLiteral("VlPaused"));
+    form->PrintBtnClick();
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(cups->activeJobs(QStringLiteral("VlPaused")), 1);
+    EXPECT_EQ(cups->activeJobs(QStringLiteral("VlPdf")), 0);
+    EXPECT_TRUE(cups->pdfs().isEmpty());
+    cupsCancelJob(nullptr, CUPS_JOBID_ALL);
+}
+
+TEST_F(CupsPrintTest, APrinterThatDisappearsGetsNoJobAndNoOtherPrinterDoes)
+{
+    addSerial(1, 6);
+    ASSERT_TRUE(cups->admin(QStringLiteral("lpadmin"),
+                            {QStringLiteral("-p"), QStringLiteral("VlGone"), QStringLiteral("-E"), QStringLiteral("-v"),
+                             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                             QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}));
+    answerPrint(QStringLiteral("VlGone"), [this](TPrintFrm &) {
+        ASSERT_TRUE(cups->admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("VlGone")}));
+    });
+    form->PrintBtnClick();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(kFailed + QStringLiteral("'VlGone' 프린터를 찾을 수 없습니다.")))
+        << messages()[0].toStdString();
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_EQ(cups->activeJobs(QStringLiteral("VlPdf")), 0);
+    EXPECT_TRUE(cups->pdfs().isEmpty());
+}
+
+TEST_F(CupsPrintTest, WithTheServerDownTheListSaysSoAndTheChosenPrinterGetsNothing)
+{
+    addSerial(1, 6);
+    const QByteArray nowhere = (cups->outDir() + QStringLiteral("/no-such-socket")).toLocal8Bit();
+    // Down while the dialog is open: the job goes nowhere, the message names the printer.
+    answerPrint(QStringLiteral("VlPdf"), [&](TPrintFrm &) { cupsSetServer(nowhere.constData()); });
+    form->PrintBtnClick();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(kFailed + QStringLiteral("'VlPdf' 프린터를 찾을 수 없습니다.")))
+        << messages()[0].toStdString();
+    EXPECT_FALSE(messages()[0].contains(plat::pdfFilePrinterName()));
+    EXPECT_EQ(fileDialogs, 0);
+
+    // Down from the start: only the PDF entry, and the dialog says why.
+    script.pushModal([](QDialog &d) {
+        auto &p = dynamic_cast<TPrintFrm &>(d);
+        ASSERT_EQ(p.PrinterComboBox->count(), 1);
+        EXPECT_EQ(p.lbl_desc->text(),
+                  QStringLiteral("설치된 프린터 드라이브가 없습니다. 인쇄 서버(CUPS)에 연결할 수 없습니다."));
+        p.done(plat::mrCancel);
+    });
+    form->PrintBtnClick();
+    cupsSetServer(cups->socketPath().toLocal8Bit().constData());
+    EXPECT_TRUE(cups->pdfs().isEmpty());
+}
+
+TEST_F(CupsPrintTest, CopiesComePageByPageAndLandWhereThePdfEntryPutsThem)
+{
+    addSerial(1, 12); // two sheets
+    answerPrint(QStringLiteral("VlPdf"), {}, 2);
+    form->PrintBtnClick();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    const QStringList out = cups->waitForPdfs(1);
+    ASSERT_EQ(out.size(), 1);
+    ASSERT_EQ(pdftest::pageCount(out[0]), 4);
+
+    pdfAnswer = testenv::makeTempDir() + QStringLiteral("/entry.pdf");
+    answerPrint(plat::pdfFilePrinterName(), {}, 2);
+    form->PrintBtnClick();
+    ASSERT_TRUE(QFile::exists(pdfAnswer));
+    ASSERT_EQ(pdftest::pageCount(pdfAnswer), 4);
+
+    QImage cupsPages[4], entryPages[4];
+    for (int i = 0; i < 4; ++i) {
+        cupsPages[i] = pdftest::renderPage(out[0], i + 1, 96);
+        entryPages[i] = pdftest::renderPage(pdfAnswer, i + 1, 96);
+        ASSERT_FALSE(cupsPages[i].isNull());
+        ASSERT_EQ(cupsPages[i].size(), entryPages[i].size()) << i; // A4 both
+    }
+    // 1, 1, 2, 2: the first sheet twice (numbers 1-6), then the second (7-12).
+    const QRect firstCell(48 + 10, 48 + 10, 120, 30);
+    for (const QImage *pages : {cupsPages, entryPages}) {
+        EXPECT_EQ(darkPixels(pages[0], firstCell), darkPixels(pages[1], firstCell));
+        EXPECT_EQ(darkPixels(pages[2], firstCell), darkPixels(pages[3], firstCell));
+        EXPECT_NE(darkPixels(pages[0], firstCell), darkPixels(pages[2], firstCell));
+    }
+    // Same spots on the paper, within a pixel at 96 dpi.
+    for (int i = 0; i < 4; ++i) {
+        const auto c = inkRows(cupsPages[i]), e = inkRows(entryPages[i]);
+        EXPECT_NEAR(c.first, e.first, 1) << i;
+        EXPECT_NEAR(c.second, e.second, 1) << i;
+    }
+}
+
+TEST_F(CupsPrintTest, WhatThePropertiesButtonSetsGoesWithTheJob)
+{
+    addSerial(1, 6);
+    answerPrint(QStringLiteral("VlPdf"), [this](TPrintFrm &p) {
+        // The printer's dialog: two copies.
+        script.pushModal([](QDialog &d) {
+            auto *pd = dynamic_cast<QPrintDialog *>(&d);
+            ASSERT_NE(pd, nullptr);
+            pd->printer()->setCopyCount(2);
+            if (auto *copies = pd->findChild<QSpinBox *>(QStringLiteral("copies")))
+                copies->setValue(2);
+            pd->accept();
+        });
+        p.Button4Click();
+        ASSERT_NE(p.SetupPrinter, nullptr);
+        EXPECT_EQ(p.SetupPrinter->printerName(), QStringLiteral("VlPdf"));
+        EXPECT_EQ(p.SetupPrinter->copyCount(), 2);
+    });
+    form->PrintBtnClick();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    const QStringList out = cups->waitForPdfs(1);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(pdftest::pageCount(out[0]), 2);
+}

@@ -1,0 +1,71 @@
+// The captions the main window and the print forms read from the shipped
+// Label.dat and formlang.dat: every key asked for is in the files, none falls
+// back to its default.
+#include "common/TestEnv.h"
+#include "designer/MainForm.h"
+#include "designer/PrintFrm.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/PrinterList.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/QV_SelectPrintPage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class ShippedCaptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"Label.dat", "formlang.dat"}) {
+            const QString from = testenv::sourcePath(QStringLiteral("data/") + QString::fromLatin1(name));
+            ASSERT_TRUE(QFile::copy(from, env.program + QLatin1Char('/') + QString::fromLatin1(name)));
+        }
+        SetProgramFiles(QStringLiteral("Label.dat"));
+        plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
+            QList<plat::PrinterDescription>{{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("usb://"), 3, {}}},
+            QStringLiteral("Laser")));
+        plat::setIniReadObserver([this](const QString &path, const QString &section, const QString &key, bool found) {
+            const QString file = QFileInfo(path).fileName().toLower();
+            if (file != QLatin1String("label.dat") && file != QLatin1String("formlang.dat"))
+                return;
+            ++reads;
+            // The form face name is read with no section or key at all.
+            if (!found && !section.isEmpty())
+                missing << QFileInfo(path).fileName() + QStringLiteral(" [") + section + QStringLiteral("] ") + key;
+        });
+    }
+    void TearDown() override
+    {
+        plat::setIniReadObserver(nullptr);
+        plat::setPrinterProvider(nullptr);
+        ProgramFolder.clear();
+        IniFileName.clear();
+    }
+
+    testenv::ProgramEnv env;
+    plat::DialogScript script;
+    int reads = 0;
+    QStringList missing;
+};
+
+} // namespace
+
+TEST_F(ShippedCaptionsTest, EveryCaptionTheFormsReadIsShipped)
+{
+    const std::function<void()> forms[] = {
+        [] { TPrintFrm f(nullptr); },
+        [] { TQV_SelectPrintPageFrm f(nullptr); },
+        [] { TMainForm f; },
+    };
+    for (const auto &make : forms)
+        make();
+    EXPECT_GT(reads, 20);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script.shown().empty());
+}
