@@ -293,6 +293,10 @@ void TMainForm::buildWindow()
     m_status1 = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_status0);
     StatusBar1->addWidget(m_status1, 1);
+    m_status2 = new QLabel(StatusBar1);
+    m_status2->setObjectName(QStringLiteral("StatusPanel2"));
+    m_status2->setMinimumWidth(180);
+    StatusBar1->addWidget(m_status2);
     setStatusBar(StatusBar1);
 
     QV_HistoryList1 = new TQV_HistoryList(this);
@@ -484,6 +488,7 @@ void TMainForm::FormCreate()
 
     WriteOpenHandle(qint64(winId()));
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
+    ResetToolButtonStates();
 }
 
 void TMainForm::LoadCaptions()
@@ -773,6 +778,7 @@ void TMainForm::NewLabelSheet()
             LoadSpecialOffsets();
             ShowStatusBar();
             NewSheetMade = true;
+            ShowOrientation(true);
             m_workLabel->RelayoutOnZoom = true;
             ShowSheetCaption();
             ResetPages();
@@ -1097,7 +1103,7 @@ void TMainForm::ShowStatusBar()
 
 QString TMainForm::StatusPanelText(int index) const
 {
-    return index == 0 ? m_status0->text() : index == 1 ? m_status1->text() : QString();
+    return index == 0 ? m_status0->text() : index == 1 ? m_status1->text() : index == 2 ? m_status2->text() : QString();
 }
 
 bool TMainForm::HasWorkSpaceObjects() const

@@ -21,6 +21,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -162,6 +163,9 @@ void TMainForm::buildEditing()
     bind("toBringBtn", &TMainForm::toBringBtnClick);
     bind("toBackBtn", &TMainForm::toBackBtnClick);
     buildShapeTools();
+    buildStyleBar();
+    buildArrangeCommands();
+    buildPopupMenus();
 }
 
 void TMainForm::WireObject(GraphicControl *object)
@@ -217,12 +221,14 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
     EnableShapeCombo(false);
     if (dynamic_cast<TQV_TextEdit *>(sender))
         EnableLineGap(true);
+    ShowObjectStyle(sender);
     if (!(shift & ssShift))
         StretchHandle1->Detach();
     if (sender->HelpContext() == 1)
         StretchHandle1->SetLocked(true);
     StretchHandle1->Attach(sender);
-    // The popup menu of the selection comes with its own unit.
+    if (button == mbRight)
+        ChoosePopupMenu();
 }
 
 void TMainForm::finishEditOnPressAway()
@@ -250,8 +256,10 @@ void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, 
 {
     Q_UNUSED(shift);
     finishEditOnPressAway();
+    if (button == mbRight)
+        ChoosePopupMenu();
     if (button != mbLeft)
-        return; // right: the popup menu comes with its own unit
+        return;
     beginRubberBand(sender, x, y);
 }
 
@@ -283,7 +291,9 @@ void TMainForm::showRubberBand(bool on)
 
 void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
 {
-    // The pointer position and ruler guides come with the status-bar unit.
+    if (sender)
+        ShowPointerPosition(x, y);
+    TrackRulerGuides();
     if (!RubberBandActive || !(shift & ssLeft) || sender != RubberSender)
         return;
     setCursor(Qt::CrossCursor);
@@ -325,6 +335,7 @@ void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TS
     RubberBandActive = false;
     RubberSender = nullptr;
     unsetCursor();
+    RestoreWorkSpaceCursor();
     Modified = true;
 }
 
@@ -341,6 +352,7 @@ void TMainForm::StretchHandle1MouseMove(GraphicControl *sender, TShiftState shif
     Q_UNUSED(x);
     Q_UNUSED(y);
     HandleMoved = true;
+    TrackRulerGuides();
 }
 
 void TMainForm::noteMoved(GraphicControl *c)
@@ -586,13 +598,16 @@ bool TMainForm::GridSnap() const
 
 void TMainForm::EnableLineGap(bool on)
 {
-    // lbl_Ruler, lbl_LineGap and LineGapBtn come with the style bar.
     LineGapEnabled = on;
+    if (LineGapBtn)
+        LineGapBtn->setEnabled(on);
 }
 
 void TMainForm::EnableShapeCombo(bool on)
 {
     ShapeComboEnabled = on;
+    if (ShapeComboBox)
+        ShapeComboBox->setEnabled(on);
 }
 
 void TMainForm::mnDeleteClick()
@@ -638,6 +653,7 @@ void TMainForm::TextBtnClick()
     StretchHandle1->Detach();
     ToolCode = tcTextEdit;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Text"));
 }
 
 void TMainForm::CreateTextBox(const QPoint &start, const QPoint &end)
@@ -666,6 +682,7 @@ void TMainForm::CreateTextBox(const QPoint &start, const QPoint &end)
     EnableLineGap(true);
     EnableShapeCombo(false);
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 void TMainForm::SerialNoBtnClick()
@@ -674,6 +691,7 @@ void TMainForm::SerialNoBtnClick()
     if (!m_workLabel)
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Serial"));
     StretchHandle1->Detach();
     QRandomGenerator random(uint32_t(QDateTime::currentMSecsSinceEpoch()));
     const QPoint start(random.bounded(30, 70), random.bounded(30, 70));
@@ -706,6 +724,7 @@ void TMainForm::CreateSerialNumber(const QPoint &start, const QPoint &end)
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 // ---- text box dialog, special characters, curved labels ---------------------------------
@@ -787,6 +806,7 @@ void TMainForm::CreateOstrelLabel(const QPoint &start, const QPoint &end)
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 void TMainForm::OstrelLabelPropertyClick()

@@ -59,6 +59,7 @@ void TMainForm::ArmShapeTool(int kind)
     if (!WorkLabel())
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Shape"));
     StretchHandle1->Detach();
     ToolCode = tcOstrelShape;
     ShapeKind = kind;
@@ -72,6 +73,7 @@ void TMainForm::grdtBtnClick()
     StretchHandle1->Detach();
     ToolCode = tcGradient;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Gradient"));
 }
 
 void TMainForm::WordArtBtnClick()
@@ -81,6 +83,7 @@ void TMainForm::WordArtBtnClick()
     if (!label)
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("WordArt"));
     StretchHandle1->Detach();
     const int zoom = label->ZoomPercent();
     QRandomGenerator *random = QRandomGenerator::global();
@@ -123,6 +126,7 @@ void TMainForm::CreateShape(const QPoint &start, const QPoint &end)
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
     Modified = true;
 }
 
@@ -150,6 +154,7 @@ void TMainForm::CreateGradient(const QPoint &start, const QPoint &end)
     EnableShapeCombo(false);
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
@@ -176,6 +181,7 @@ void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
     EnableShapeCombo(false);
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 bool TMainForm::EditShapeObject(GraphicControl *object)
