@@ -382,6 +382,8 @@ public:
     // Table cell mode of the table unit; without it the table's item does nothing.
     std::function<void(TMainForm *)> TableCellModeHandler;
     void miSPropertyClick();
+    // The picture dialog of the picture unit for a double-clicked picture.
+    std::function<void(TMainForm *, plat::GraphicControl *)> PicturePropertyHandler;
     void StretchHandle1MouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
                                  int x, int y);
     // Cursors "Cur/<name>.cur" beside the program.

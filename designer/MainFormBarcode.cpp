@@ -128,6 +128,8 @@ bool TMainForm::EditBarcodeObject(GraphicControl *obj)
         TbarcodeFrm dlg(this);
         dlg.LoadFromBarcode(barcode);
         if (runModal(dlg) == mrOk) {
+            if (Options.UndoModifyFlag)
+                TakeUndoSnapshot();
             TbarcodeFrm::CopyBarcode(dlg.prv_Barcode, barcode);
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();
@@ -140,6 +142,8 @@ bool TMainForm::EditBarcodeObject(GraphicControl *obj)
         Tbarcode2Frm dlg(this);
         dlg.LoadFrom2DBarcode(barcode);
         if (runModal(dlg) == mrOk) {
+            if (Options.UndoModifyFlag)
+                TakeUndoSnapshot();
             dlg.CopyTo2DBarcode(barcode);
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();

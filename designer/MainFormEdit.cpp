@@ -424,6 +424,13 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
     // The first selected object's class decides; the dialogs of the other
     // kinds come with their units.
     GraphicControl *obj = FirstSelected();
+    if (obj && obj->className() == QLatin1String("TQV_DBImage")) {
+        if (PicturePropertyHandler)
+            PicturePropertyHandler(this, obj);
+        return;
+    }
+    if (obj && obj->className() == QLatin1String("TQV_ShapeTable"))
+        return;
     if (EditShapeObject(obj))
         return;
     if (auto *serial = dynamic_cast<TQV_SerialNumber *>(obj)) {

@@ -187,10 +187,14 @@ void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
 bool TMainForm::EditShapeObject(GraphicControl *object)
 {
     bool changed = false;
+    // Snapshots around the change: before (gradient box), after (all).
+    bool before = false;
     if (auto *shape = dynamic_cast<TQV_OstrelShape *>(object)) {
         TShapeFrm dlg(this);
         dlg.imsiQVShape = shape;
         changed = runModal(dlg) == mrOk;
+        // The shape is already changed: both snapshots come after it.
+        before = changed;
     } else if (auto *art = dynamic_cast<TQV_WordArt *>(object)) {
         TWordArtForm dlg(this);
         TWordArtForm::CopyWordArt(dlg.prvWordArt, art);
@@ -203,6 +207,8 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
         TQV_GradientFrm dlg(this);
         TQV_GradientFrm::CopyGradient(dlg.tmpPreview, box);
         if (runModal(dlg) == mrOk) {
+            if (Options.UndoModifyFlag)
+                TakeUndoSnapshot();
             TQV_GradientFrm::CopyGradient(box, dlg.tmpPreview);
             changed = true;
         }
@@ -211,10 +217,13 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
     }
     if (changed) {
         Modified = true;
+        if (before && Options.UndoModifyFlag)
+            TakeUndoSnapshot();
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
         RefreshLabels();
     }
+    StretchHandle1->Detach();
     return true;
 }
 

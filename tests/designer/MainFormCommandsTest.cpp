@@ -210,6 +210,46 @@ TEST_F(MainFormCommandsTest, PopupDeleteAndStackItems)
     EXPECT_EQ(cut->isEnabled(), button("CutBtn")->isEnabled());
 }
 
+TEST_F(MainFormCommandsTest, PropertyDispatchSnapshotsAndSelection)
+{
+    form->Options.UndoModifyFlag = true;
+    struct Case {
+        const char *what;
+        std::function<plat::GraphicControl *()> make;
+        int snapshotsOnOk;
+    };
+    const Case cases[] = {
+        {"gradient box", [this] { return addObject<TQV_Gradient>(QRect(40, 40, 80, 30)); }, 2},
+        {"word art", [this] { return addObject<TQV_WordArt>(QRect(40, 40, 80, 30)); }, 1},
+        {"free shape", [this] { return addObject<TQV_OstrelShape>(QRect(40, 40, 80, 30)); }, 2},
+        {"1D barcode", [this] { return addObject<TQV_Barcode>(QRect(40, 40, 200, 60)); }, 2},
+        {"2D barcode", [this] { return addObject<TQV_2DBarcode>(QRect(40, 40, 60, 60)); }, 2},
+    };
+    for (const Case &c : cases) {
+        for (const bool ok : {true, false}) {
+            plat::GraphicControl *obj = c.make();
+            select({obj});
+            undoCalls = 0;
+            script.pushModal([ok](QDialog &d) { d.done(ok ? plat::mrOk : plat::mrCancel); });
+            form->ChoosePopupMenu();
+            ASSERT_EQ(popped.last(), c.what == std::string("free shape") ? form->pmShape : form->pmBarcode);
+            (c.what == std::string("free shape") ? form->miSProperty : form->N84)->trigger();
+            EXPECT_EQ(undoCalls, ok ? c.snapshotsOnOk : 0) << c.what << ok;
+            EXPECT_EQ(form->FirstSelected(), nullptr) << c.what << ok;
+            delete obj;
+        }
+    }
+    // A picture goes to the picture unit; a table to none.
+    auto *picture = new NamedObject(QStringLiteral("TQV_DBImage"));
+    picture->SetParent(content());
+    plat::GraphicControl *seen = nullptr;
+    form->PicturePropertyHandler = [&seen](TMainForm *, plat::GraphicControl *c) { seen = c; };
+    select({picture});
+    form->ChoosePopupMenu();
+    form->MenuItem15->trigger();
+    EXPECT_EQ(seen, picture);
+}
+
 // ---- style bar ------------------------------------------------------------------------------
 
 TEST_F(MainFormCommandsTest, BoldTogglesEachSelectedTextObject)
