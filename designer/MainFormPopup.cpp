@@ -273,6 +273,11 @@ void TMainForm::buildPopupMenus()
         {"VLineBtn", "Shape"},       {"RoundRectBtn", "Shape"},    {"ShapeTableBtn", "Table"},
         {"WordArtBtn", "WordArt"},
     };
+    // Hints show even while another window has the focus.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    for (QWidget *bar : {pnl_TopTools, pnl_StyleTools, pnl_LeftTools})
+        for (QWidget *w : bar->findChildren<QWidget *>())
+            w->setAttribute(Qt::WA_AlwaysShowToolTips);
     auto *filter = new HoverCursorFilter(this);
     for (const auto &h : hover)
         if (QToolButton *b = ToolButton(QLatin1String(h[0]))) {

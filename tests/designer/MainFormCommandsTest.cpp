@@ -608,6 +608,12 @@ TEST_F(MainFormCommandsTest, PointerPositionIsRelativeToTheControlUnderIt)
     EXPECT_EQ(form->StatusPanelText(2), text(6 * 25.4 / ppi, 8 * 25.4 / ppi));
 }
 
+TEST_F(MainFormCommandsTest, DrawingToolsShowTheirHints)
+{
+    EXPECT_EQ(button("grdtBtn")->toolTip(), QStringLiteral("gradient"));
+    EXPECT_TRUE(button("grdtBtn")->testAttribute(Qt::WA_AlwaysShowToolTips));
+}
+
 TEST_F(MainFormCommandsTest, RulerUnitSwitch)
 {
     form->pmMM->trigger(); // already millimetres: nothing
