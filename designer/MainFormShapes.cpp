@@ -122,6 +122,7 @@ void TMainForm::CreateShape(const QPoint &start, const QPoint &end)
     shape->Brush().SetStyle(ColorToRGB(FillColorBtnColor) == clWhite ? bsClear : bsSolid);
     EnableLineGap(false);
     EnableShapeCombo(true);
+    ShowShapeKind(shape->Shape());
     keepCreated(this, shape);
     ToolCode = 0;
     RefreshLabels();
