@@ -296,6 +296,10 @@ void TMainForm::buildWindow()
     m_status1 = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_status0);
     StatusBar1->addWidget(m_status1, 1);
+    m_status2 = new QLabel(StatusBar1);
+    m_status2->setObjectName(QStringLiteral("StatusPanel2"));
+    m_status2->setMinimumWidth(180);
+    StatusBar1->addWidget(m_status2);
     setStatusBar(StatusBar1);
 
     QV_HistoryList1 = new TQV_HistoryList(this);
@@ -490,6 +494,7 @@ void TMainForm::FormCreate()
 
     WriteOpenHandle(qint64(winId()));
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
+    ResetToolButtonStates();
 }
 
 void TMainForm::LoadCaptions()
@@ -784,6 +789,7 @@ void TMainForm::NewLabelSheet()
             LoadSpecialOffsets();
             ShowStatusBar();
             NewSheetMade = true;
+            ShowOrientation(true);
             m_workLabel->RelayoutOnZoom = true;
             ShowSheetCaption();
             ResetPages();
@@ -1108,7 +1114,7 @@ void TMainForm::ShowStatusBar()
 
 QString TMainForm::StatusPanelText(int index) const
 {
-    return index == 0 ? m_status0->text() : index == 1 ? m_status1->text() : QString();
+    return index == 0 ? m_status0->text() : index == 1 ? m_status1->text() : index == 2 ? m_status2->text() : QString();
 }
 
 bool TMainForm::HasWorkSpaceObjects() const

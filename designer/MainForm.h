@@ -5,11 +5,13 @@
 #include "datalist/SendDBName.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Graphics.h"
 #include "platform/PageControl.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_Common.h"
 #include "sheet/SheetObject.h"
 
+#include <QCursor>
 #include <QMainWindow>
 #include <QPointer>
 #include <QDateTime>
@@ -17,10 +19,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QIODevice;
 class QComboBox;
+class QCursor;
+class QDoubleSpinBox;
+class QFontComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QCheckBox;
@@ -357,9 +363,8 @@ public:
     // ---- end of barcodes ----
 
     // ---- tables and the table editing panel (MainFormTable.cpp) ----
-    // Insert menu item "표만들기"; the table popup and its "속      성".
-    QAction *N106 = nullptr, *miSTProperty = nullptr;
-    QMenu *pmShapeTable = nullptr;
+    // Insert menu item "표만들기".
+    QAction *N106 = nullptr;
     // The panel under the design surface and its controls.
     QWidget *Pnl_WeldDivide = nullptr;
     QSpinBox *Spe_Column = nullptr, *Spe_Row = nullptr;
@@ -386,9 +391,6 @@ public:
     // The merge and split controls follow the table's WeldDivideFlag; after
     // a move wdNone disables them, after a release it changes nothing.
     void FollowWeldDivideFlag(bool afterMove);
-    // The popup of a table pressed with the right button (sender: the
-    // table, or the selection frame holding it first).
-    void ShowTablePopup(plat::GraphicControl *sender, int x, int y);
     // ---- end of tables ----
     // ---- pictures (MainFormPicture.cpp) ----
     // Insert menu item "그림".
@@ -406,6 +408,113 @@ public:
     // The open-picture dialog (tests answer it): a path, empty when cancelled.
     std::function<QString(TMainForm *, const QString &folder)> PictureDialogHandler;
     // ---- end of pictures ----
+    // ---- popup menus, cursors and the status bar (MainFormPopup.cpp) ----
+    // Kind bits of the selection: text box 1, 1D barcode 2, 2D barcode 4,
+    // postal barcode 8, one-line label 16, word art 32, gradient box 64,
+    // free shape 128, serial number 256, picture 512, zip-code box 1024,
+    // table 2048.
+    static int ObjectKindBit(const plat::GraphicControl *object);
+    int SelectionKindBits() const;
+    // Picks the popup menu of the selection, sets its lock items and shows
+    // it at the pointer.
+    void ChoosePopupMenu();
+    QMenu *ChoosePopupMenuFor(int kindBits);
+    // Shows a popup menu; tests may take it instead.
+    std::function<void(QMenu *, const QPoint &)> PopupHandler;
+    QMenu *PopupMenu = nullptr;
+    QMenu *pmTextEdit = nullptr, *pmBarcode = nullptr, *pmShape = nullptr, *pmDBImage = nullptr,
+          *pmShapeTable = nullptr, *pmDefault = nullptr, *pmGradient = nullptr, *pmRulerType = nullptr;
+    QAction *miLock = nullptr, *miUnLock = nullptr, *miBLock = nullptr, *miBUnLock = nullptr, *miSLock = nullptr,
+            *miSUnLock = nullptr, *miImgLock = nullptr, *miImgUnLock = nullptr, *miSTLock = nullptr,
+            *miSTUnLock = nullptr, *miDLock = nullptr, *miDUnLock = nullptr;
+    QAction *miProperty = nullptr, *miSProperty = nullptr, *miSTProperty = nullptr, *N84 = nullptr,
+            *N75 = nullptr, *MenuItem15 = nullptr, *pmnSolid = nullptr, *pmnDot = nullptr, *pmnDash = nullptr,
+            *N105 = nullptr, *miResizeToLabelSize = nullptr, *miAlignToLabelCenter = nullptr;
+    QAction *pmMM = nullptr, *pmInch = nullptr, *mnInch = nullptr, *mnMilimeter = nullptr;
+    // Table cell mode of the table unit; without it the table's item does nothing.
+    std::function<void(TMainForm *)> TableCellModeHandler;
+    void miSPropertyClick();
+    // The picture dialog of the picture unit for a double-clicked picture.
+    std::function<void(TMainForm *, plat::GraphicControl *)> PicturePropertyHandler;
+    void StretchHandle1MouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
+                                 int x, int y);
+    // Cursors "Cur/<name>.cur" beside the program.
+    void SetToolCursor(const QString &name);
+    void RestoreWorkSpaceCursor();
+    void ShowHoverCursor(const QString &name);
+    // The cursor last loaded into the custom slot (null when the file was missing).
+    const QCursor *CustomCursor() const { return m_customCursor.get(); }
+    QString CustomCursorName;
+    void ShowPointerPosition(int x, int y);
+    void TrackRulerGuides();
+    void ToggleRulerUnit();
+    void pmMMClick(QAction *item);
+    void ResetToolButtonStates();
+    QWidget *ShapeHline = nullptr, *ShapeVline = nullptr;
+    void buildPopupMenus();
+    // ---- end of popup menus, cursors and the status bar ----
+    // ---- style bar (MainFormStyle.cpp) ----
+    QFontComboBox *FontName = nullptr;
+    QComboBox *FontSize = nullptr, *ShapeComboBox = nullptr;
+    QDoubleSpinBox *LineGapBtn = nullptr;
+    QMenu *LineMenu = nullptr, *LineStyleMenu = nullptr;
+    QAction *muNotLine = nullptr, *muLine1 = nullptr, *muLine2 = nullptr, *muLine3 = nullptr, *muLine4 = nullptr,
+            *muSolidLine = nullptr, *muDotLine = nullptr, *muDashLine = nullptr, *N49 = nullptr, *N50 = nullptr,
+            *N51 = nullptr, *mnFontStyle = nullptr;
+    bool StyleBoxActive = false;
+    bool FontShown = false;
+    bool LineGapTyping = false;
+    // The colour dialog (tests answer it); invalid: cancelled.
+    std::function<std::optional<plat::TColor>(TMainForm *, plat::TColor)> ColorDialogHandler;
+    // The font dialog (tests answer it); nullopt: cancelled.
+    std::function<std::optional<plat::TFont>(TMainForm *, const plat::TFont &)> FontDialogHandler;
+    plat::TColor FontColorBtnColor = plat::clBlack;
+    void buildStyleBar();
+    void FontNameChange();
+    void FontSizeChange();
+    void ToggleFontStyle(plat::TFontStyle style);
+    void ShowFontStyle(const plat::TFont &font);
+    void SetTextAlignment(int alignment);
+    void ShowTextAlignment(int alignment);
+    void FontColorBtnClick();
+    void FillColorBtnClick();
+    void LineColorBtnClick();
+    void LineThickBtnClick();
+    void LineStyleBtnClick();
+    void muLine2Click(QAction *item);
+    void ApplyLineStyle(plat::TPenStyle style, QAction *item);
+    void LineGapBtnChange();
+    void ApplyLineGap();
+    void LoadShapeKinds();
+    void ShowShapeKind(int kind);
+    void ShapeComboBoxChange();
+    void mnFontStyleClick();
+    // Fills the style bar from a clicked object.
+    void ShowObjectStyle(plat::GraphicControl *object);
+    // ---- end of style bar ----
+    // ---- arrange commands (MainFormArrange.cpp) ----
+    QAction *mnObjLeftAlign = nullptr, *mnObjRightAlign = nullptr, *mnObjTopAlign = nullptr,
+            *mnObjBottomAlign = nullptr, *mnObjLRCenterAlign = nullptr, *mnObjTBCenterAlign = nullptr,
+            *N901 = nullptr, *N902 = nullptr, *N53 = nullptr, *N54 = nullptr, *mnGaro = nullptr, *mnSero = nullptr;
+    // The orientation carrying the check mark.
+    bool Landscape = true;
+    enum TObjAlign { oaLeft, oaRight, oaTop, oaBottom, oaLRCenter, oaTBCenter };
+    bool CheckMultiSelection();
+    void AlignSelection(TObjAlign how);
+    void RotateSelection(bool toLeft);
+    // Turns or mirrors a picture object's bitmap; false when it holds none.
+    std::function<bool(TMainForm *, plat::GraphicControl *, bool rotate, bool leftOrHorizontal)> PictureTurnHandler;
+    // A picture object's own pixel size (empty when unknown).
+    std::function<QSize(const plat::GraphicControl *)> PictureSizeHandler;
+    void FlipSelection(bool leftRight);
+    void SwapOrientation();
+    void ShowOrientation(bool landscape);
+    void ChooseOrientation(bool landscape);
+    void ResizeToLabelSize();
+    void AlignToLabelCenter();
+    void OriginalPictureSize();
+    void buildArrangeCommands();
+    // ---- end of arrange commands ----
 
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);
@@ -553,6 +662,7 @@ private:
     QWidget *m_leftRulerBox = nullptr;
     QLabel *m_status0 = nullptr;
     QLabel *m_status1 = nullptr;
+    QLabel *m_status2 = nullptr;
     QString m_sheetCaption;
     std::map<QString, QToolButton *> m_buttons;
     bool m_shownOnce = false;
@@ -569,4 +679,5 @@ private:
     std::map<const plat::GraphicControl *, Placed> m_placed;
     TQV_ShapeTable *m_editedTable = nullptr;
     std::weak_ptr<void> m_editedTableAlive;
+    std::unique_ptr<QCursor> m_customCursor;
 };

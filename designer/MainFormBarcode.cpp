@@ -52,6 +52,7 @@ void TMainForm::BarcodeBtnClick()
     if (!m_workLabel)
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Barcode"));
     StretchHandle1->Detach();
     const QPoint start = randomStart(*m_workLabel);
     CreateBarcode(start, QPoint(Round((start.x() + 100) * 1.5), start.y() + 100));
@@ -63,6 +64,7 @@ void TMainForm::Barcode2DBtnClick()
     if (!m_workLabel)
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("2DBarcode"));
     StretchHandle1->Detach();
     const QPoint start = randomStart(*m_workLabel);
     Create2DBarcode(start, start + QPoint(50, 50));
@@ -91,6 +93,7 @@ void TMainForm::CreateBarcode(const QPoint &start, const QPoint &end)
     EnableShapeCombo(false);
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 void TMainForm::Create2DBarcode(const QPoint &start, const QPoint &end)
@@ -116,6 +119,7 @@ void TMainForm::Create2DBarcode(const QPoint &start, const QPoint &end)
     EnableShapeCombo(false);
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 bool TMainForm::EditBarcodeObject(GraphicControl *obj)
@@ -124,6 +128,8 @@ bool TMainForm::EditBarcodeObject(GraphicControl *obj)
         TbarcodeFrm dlg(this);
         dlg.LoadFromBarcode(barcode);
         if (runModal(dlg) == mrOk) {
+            if (Options.UndoModifyFlag)
+                TakeUndoSnapshot();
             TbarcodeFrm::CopyBarcode(dlg.prv_Barcode, barcode);
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();
@@ -136,6 +142,8 @@ bool TMainForm::EditBarcodeObject(GraphicControl *obj)
         Tbarcode2Frm dlg(this);
         dlg.LoadFrom2DBarcode(barcode);
         if (runModal(dlg) == mrOk) {
+            if (Options.UndoModifyFlag)
+                TakeUndoSnapshot();
             dlg.CopyTo2DBarcode(barcode);
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();

@@ -24,6 +24,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -152,6 +153,15 @@ void TMainForm::buildEditing()
     WireBarcodeTools();
     N31 = N29->addAction(QStringLiteral("그림"), this, [this] { ImgBtnClick(); });
     PictureDialogHandler = [](TMainForm *f, const QString &folder) { return RunOpenPictureDialog(f, folder); };
+    PicturePropertyHandler = [](TMainForm *f, GraphicControl *o) {
+        if (auto *picture = dynamic_cast<TQV_DBImage *>(o))
+            f->EditPicture(picture);
+    };
+    PictureSizeHandler = [](const GraphicControl *o) {
+        const auto *picture = dynamic_cast<const TQV_DBImage *>(o);
+        return picture && !picture->Picture().Empty() ? QSize(picture->Picture().Width(), picture->Picture().Height())
+                                                      : QSize();
+    };
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
@@ -170,6 +180,9 @@ void TMainForm::buildEditing()
     bind("toBackBtn", &TMainForm::toBackBtnClick);
     buildShapeTools();
     buildTableTools();
+    buildStyleBar();
+    buildArrangeCommands();
+    buildPopupMenus();
 }
 
 void TMainForm::WireObject(GraphicControl *object)
@@ -225,6 +238,7 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
     EnableShapeCombo(false);
     if (dynamic_cast<TQV_TextEdit *>(sender))
         EnableLineGap(true);
+    ShowObjectStyle(sender);
     if (!(shift & ssShift))
         StretchHandle1->Detach();
     if (sender->HelpContext() == 1)
@@ -234,8 +248,7 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
     if (dynamic_cast<TQV_ShapeTable *>(sender))
         ShowTablePanel();
     if (button == mbRight)
-        ShowTablePopup(sender, x, y);
-    // The popup menu of the selection comes with its own unit.
+        ChoosePopupMenu();
 }
 
 void TMainForm::finishEditOnPressAway()
@@ -267,8 +280,10 @@ void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, 
         RefreshLabels();
     }
     finishEditOnPressAway();
+    if (button == mbRight)
+        ChoosePopupMenu();
     if (button != mbLeft)
-        return; // right: the popup menu comes with its own unit
+        return;
     beginRubberBand(sender, x, y);
 }
 
@@ -300,7 +315,9 @@ void TMainForm::showRubberBand(bool on)
 
 void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
 {
-    // The pointer position and ruler guides come with the status-bar unit.
+    if (sender)
+        ShowPointerPosition(x, y);
+    TrackRulerGuides();
     if (TableCellMode) {
         FollowWeldDivideFlag(true);
         return;
@@ -350,6 +367,7 @@ void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TS
     RubberBandActive = false;
     RubberSender = nullptr;
     unsetCursor();
+    RestoreWorkSpaceCursor();
     Modified = true;
 }
 
@@ -366,6 +384,7 @@ void TMainForm::StretchHandle1MouseMove(GraphicControl *sender, TShiftState shif
     Q_UNUSED(x);
     Q_UNUSED(y);
     HandleMoved = true;
+    TrackRulerGuides();
 }
 
 void TMainForm::noteMoved(GraphicControl *c)
@@ -439,12 +458,15 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
     // The first selected object's class decides; the dialogs of the other
     // kinds come with their units.
     GraphicControl *obj = FirstSelected();
-    if (EditShapeObject(obj))
-        return;
-    if (auto *picture = dynamic_cast<TQV_DBImage *>(obj)) {
-        EditPicture(picture);
+    if (obj && obj->className() == QLatin1String("TQV_DBImage")) {
+        if (PicturePropertyHandler)
+            PicturePropertyHandler(this, obj);
         return;
     }
+    if (dynamic_cast<TQV_ShapeTable *>(obj))
+        return;
+    if (EditShapeObject(obj))
+        return;
     if (auto *serial = dynamic_cast<TQV_SerialNumber *>(obj)) {
         TSerialNumberForm dlg(this);
         serial->SetAutoSize(false);
@@ -618,13 +640,16 @@ bool TMainForm::GridSnap() const
 
 void TMainForm::EnableLineGap(bool on)
 {
-    // lbl_Ruler, lbl_LineGap and LineGapBtn come with the style bar.
     LineGapEnabled = on;
+    if (LineGapBtn)
+        LineGapBtn->setEnabled(on);
 }
 
 void TMainForm::EnableShapeCombo(bool on)
 {
     ShapeComboEnabled = on;
+    if (ShapeComboBox)
+        ShapeComboBox->setEnabled(on);
 }
 
 void TMainForm::mnDeleteClick()
@@ -670,6 +695,7 @@ void TMainForm::TextBtnClick()
     StretchHandle1->Detach();
     ToolCode = tcTextEdit;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Text"));
 }
 
 void TMainForm::CreateTextBox(const QPoint &start, const QPoint &end)
@@ -698,6 +724,7 @@ void TMainForm::CreateTextBox(const QPoint &start, const QPoint &end)
     EnableLineGap(true);
     EnableShapeCombo(false);
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 void TMainForm::SerialNoBtnClick()
@@ -706,6 +733,7 @@ void TMainForm::SerialNoBtnClick()
     if (!m_workLabel)
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Serial"));
     StretchHandle1->Detach();
     QRandomGenerator random{uint32_t(QDateTime::currentMSecsSinceEpoch())};
     const QPoint start(random.bounded(30, 70), random.bounded(30, 70));
@@ -738,6 +766,7 @@ void TMainForm::CreateSerialNumber(const QPoint &start, const QPoint &end)
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 // ---- text box dialog, special characters, curved labels ---------------------------------
@@ -819,6 +848,7 @@ void TMainForm::CreateOstrelLabel(const QPoint &start, const QPoint &end)
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 void TMainForm::OstrelLabelPropertyClick()

@@ -59,6 +59,7 @@ void TMainForm::ArmShapeTool(int kind)
     if (!WorkLabel())
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Shape"));
     StretchHandle1->Detach();
     ToolCode = tcOstrelShape;
     ShapeKind = kind;
@@ -72,6 +73,7 @@ void TMainForm::grdtBtnClick()
     StretchHandle1->Detach();
     ToolCode = tcGradient;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("Gradient"));
 }
 
 void TMainForm::WordArtBtnClick()
@@ -81,6 +83,7 @@ void TMainForm::WordArtBtnClick()
     if (!label)
         return;
     WorkSpace->Content()->SetCursor(crCross);
+    SetToolCursor(QStringLiteral("WordArt"));
     StretchHandle1->Detach();
     const int zoom = label->ZoomPercent();
     QRandomGenerator *random = QRandomGenerator::global();
@@ -119,10 +122,12 @@ void TMainForm::CreateShape(const QPoint &start, const QPoint &end)
     shape->Brush().SetStyle(ColorToRGB(FillColorBtnColor) == clWhite ? bsClear : bsSolid);
     EnableLineGap(false);
     EnableShapeCombo(true);
+    ShowShapeKind(shape->Shape());
     keepCreated(this, shape);
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
     Modified = true;
 }
 
@@ -150,6 +155,7 @@ void TMainForm::CreateGradient(const QPoint &start, const QPoint &end)
     EnableShapeCombo(false);
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
@@ -176,15 +182,20 @@ void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
     EnableShapeCombo(false);
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
 }
 
 bool TMainForm::EditShapeObject(GraphicControl *object)
 {
     bool changed = false;
+    // Snapshots around the change: before (gradient box), after (all).
+    bool before = false;
     if (auto *shape = dynamic_cast<TQV_OstrelShape *>(object)) {
         TShapeFrm dlg(this);
         dlg.imsiQVShape = shape;
         changed = runModal(dlg) == mrOk;
+        // The shape is already changed: both snapshots come after it.
+        before = changed;
     } else if (auto *art = dynamic_cast<TQV_WordArt *>(object)) {
         TWordArtForm dlg(this);
         TWordArtForm::CopyWordArt(dlg.prvWordArt, art);
@@ -197,6 +208,8 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
         TQV_GradientFrm dlg(this);
         TQV_GradientFrm::CopyGradient(dlg.tmpPreview, box);
         if (runModal(dlg) == mrOk) {
+            if (Options.UndoModifyFlag)
+                TakeUndoSnapshot();
             TQV_GradientFrm::CopyGradient(box, dlg.tmpPreview);
             changed = true;
         }
@@ -205,10 +218,13 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
     }
     if (changed) {
         Modified = true;
+        if (before && Options.UndoModifyFlag)
+            TakeUndoSnapshot();
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
         RefreshLabels();
     }
+    StretchHandle1->Detach();
     return true;
 }
 

@@ -50,21 +50,8 @@ void TMainForm::buildTableTools()
             b->setToolTip(QStringLiteral("표만들기"));
         connect(b, &QToolButton::clicked, this, [this] { ShapeTableBtnClick(); });
     }
-    pmShapeTable = new QMenu(this);
-    pmShapeTable->setObjectName(QStringLiteral("pmShapeTable"));
-    miSTProperty = pmShapeTable->addAction(QStringLiteral("속      성"), this, [this] { miSTPropertyClick(); });
-    miSTProperty->setObjectName(QStringLiteral("miSTProperty"));
-    // A press on the selection frame of a table shows the panel again; a
-    // right press opens the table's popup.
-    StretchHandle1->OnMouseDown = [this, previous = StretchHandle1->OnMouseDown](
-                                      GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
-        if (previous)
-            previous(s, b, sh, x, y);
-        if (Pnl_WeldDivide->isHidden() && dynamic_cast<TQV_ShapeTable *>(FirstSelected()))
-            ShowTablePanel();
-        if (b == mbRight)
-            ShowTablePopup(s, x, y);
-    };
+    // The "속      성" item of the table's popup starts cell editing.
+    TableCellModeHandler = [](TMainForm *f) { f->miSTPropertyClick(); };
 
     Pnl_WeldDivide = new QWidget(centralWidget());
     Pnl_WeldDivide->setObjectName(QStringLiteral("Pnl_WeldDivide"));
@@ -286,11 +273,3 @@ void TMainForm::FollowWeldDivideFlag(bool afterMove)
     Rdo_Row->setEnabled(divide);
 }
 
-void TMainForm::ShowTablePopup(GraphicControl *sender, int x, int y)
-{
-    GraphicControl *object = sender == StretchHandle1 ? FirstSelected() : sender;
-    if (!sender || !dynamic_cast<TQV_ShapeTable *>(object) || !WorkSpace->Content()->widget())
-        return;
-    const QPoint at = sender->ClientToParent(QPoint(x, y), WorkSpace->Content());
-    pmShapeTable->popup(WorkSpace->Content()->widget()->mapToGlobal(at));
-}

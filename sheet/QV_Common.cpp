@@ -9,11 +9,13 @@
 #include "platform/Paths.h"
 #include "platform/PrinterList.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/Explbtn.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QToolButton>
 
 namespace {
 
@@ -261,4 +263,16 @@ void GetPrinterInfo(const QString &printerName, TPrinterType &info)
     info.DriverName = st.driver;
     info.PortName = st.port;
     info.Status = PrinterStatusText(st.statusCode);
+}
+
+void ResetToolButtons(QWidget *panel)
+{
+    if (!panel)
+        return;
+    for (QObject *child : panel->children()) {
+        if (auto *button = qobject_cast<TExplBtn *>(child))
+            button->SetImageState(0);
+        else if (auto *tool = qobject_cast<QToolButton *>(child))
+            tool->setDown(false);
+    }
 }

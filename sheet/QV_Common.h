@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // Program options, kept under HKLM "Software\VARNEX\<program key>".
 struct TQV_Property {
     bool AutoSaveFlag = false;
@@ -82,6 +84,10 @@ bool DownloadFile(const QString &url, const QString &fileName);
 // Opens a file beside the program with the desktop; shows
 // "<path> 파일을 찾을 수 없습니다." and answers false when it does not exist.
 bool OpenProgramFile(const QString &fileName);
+
+// Every image button placed directly on the panel shows its normal picture
+// (a tool button of ours is let up).
+void ResetToolButtons(QWidget *panel);
 
 // Appends the pieces of text between separators, each trimmed (empty pieces
 // too); a non-empty trimmed remainder ends the list. The list is not cleared.

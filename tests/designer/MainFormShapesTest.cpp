@@ -168,7 +168,8 @@ TEST_F(MainFormShapesTest, DoubleClickOpensTheKindsDialog)
     });
     doubleClick(QPoint(70, 70));
     EXPECT_EQ(s->Shape(), mstStar);
-    EXPECT_EQ(undoCalls, 1);
+    // The shape dialog has changed the shape itself: two snapshots after it.
+    EXPECT_EQ(undoCalls, 2);
 
     auto *g = addObject<TQV_Gradient>(QRect(200, 40, 60, 60));
     script.pushModal([](QDialog &d) {

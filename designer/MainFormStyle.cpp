@@ -1,0 +1,688 @@
+// The style bar: font name and size, bold, italic, underline, colours and
+// alignment of text objects; fill and line colour, line width and style of
+// shapes, tables, text boxes and one-line labels; the line gap of text
+// boxes; the kind of a free shape; the Format menu's font and alignment.
+#include "designer/MainForm.h"
+
+#include "designer/ObjectRecord.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_SerialNumber.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Numbers.h"
+#include "sheet/Handles1.h"
+#include "sheet/ObjectStyle.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/QV_WorkSpace.h"
+#include "sheet/WorkLabel.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+using namespace plat;
+
+namespace {
+
+const char *const kShapeKindKeys[] = {"mstLine",      "mstDLine",  "mstVLine",  "mstRoundRect",
+                                      "mstRectangle", "mstEllipse", "mstCircle", "mstTransparent"};
+const TQVMultiShapeType kShapeKinds[] = {mstLine,      mstDLine,   mstVLine,  mstRoundRect,
+                                         mstRectangle, mstEllipse, mstCircle};
+
+QString shapeKindText(const char *key)
+{
+    return ReadIniString(IniFileName, QStringLiteral("ShapeCombo"), QLatin1String(key));
+}
+
+// A colour button shows its colour under its picture.
+void showButtonColor(QToolButton *button, TColor color)
+{
+    if (!button)
+        return;
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    const QIcon base = button->property("baseIcon").value<QIcon>();
+    if (!base.isNull())
+        base.paint(&p, QRect(0, 0, 24, 19));
+    p.fillRect(QRect(1, 19, 22, 5), toQColor(color));
+    p.end();
+    button->setIcon(QIcon(pm));
+    button->setProperty("shownColor", QVariant::fromValue(uint32_t(color)));
+}
+
+QFont qtFont(const TFont &f)
+{
+    QFont q(f.Name());
+    q.setPointSize(std::max(1, f.Size()));
+    q.setBold(f.hasStyle(fsBold));
+    q.setItalic(f.hasStyle(fsItalic));
+    q.setUnderline(f.hasStyle(fsUnderline));
+    q.setStrikeOut(f.hasStyle(fsStrikeOut));
+    return q;
+}
+
+TFont fromQtFont(const QFont &q, TColor color)
+{
+    TFont f;
+    f.SetName(q.family());
+    f.SetSize(q.pointSize() > 0 ? q.pointSize() : 10);
+    TFontStyles s = 0;
+    if (q.bold())
+        s |= fontStyleBit(fsBold);
+    if (q.italic())
+        s |= fontStyleBit(fsItalic);
+    if (q.underline())
+        s |= fontStyleBit(fsUnderline);
+    if (q.strikeOut())
+        s |= fontStyleBit(fsStrikeOut);
+    f.SetStyle(s);
+    f.SetColor(color);
+    return f;
+}
+
+int zoomOf(const TQV_WorkLabel *label)
+{
+    return label ? label->ZoomPercent() : 100;
+}
+
+// Repaint after a change of look; a text box draws through its cached
+// picture.
+void refresh(GraphicControl *c)
+{
+    if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
+        box->RenderToMetafile();
+    c->Invalidate();
+}
+
+} // namespace
+
+void TMainForm::buildStyleBar()
+{
+    auto *lay = qobject_cast<QBoxLayout *>(pnl_StyleTools->layout());
+    int at = 0;
+    const auto insert = [&](QWidget *w) { lay->insertWidget(at++, w); };
+
+    FontName = new QFontComboBox(pnl_StyleTools);
+    FontName->setObjectName(QStringLiteral("FontName"));
+    FontName->setEditable(false);
+    FontName->setMinimumWidth(150);
+    insert(FontName);
+    FontSize = new QComboBox(pnl_StyleTools);
+    FontSize->setObjectName(QStringLiteral("FontSize"));
+    FontSize->setEditable(true);
+    FontSize->setInsertPolicy(QComboBox::NoInsert);
+    FontSize->addItems({QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"),
+                        QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"),
+                        QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("28"), QStringLiteral("30"),
+                        QStringLiteral("34"), QStringLiteral("38"), QStringLiteral("46"), QStringLiteral("58")});
+    FontSize->setEditText(QStringLiteral("10"));
+    FontSize->setMinimumWidth(55);
+    insert(FontSize);
+    FontName->setToolTip(ReadIniString(IniFileName, QStringLiteral("ButtonHint"), QStringLiteral("FontName")));
+    FontSize->setToolTip(ReadIniString(IniFileName, QStringLiteral("ButtonHint"), QStringLiteral("FontSize")));
+
+    // A list choice applies at once; typed digits on Enter.
+    connect(FontName, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        FinishTextEdit();
+        StyleBoxActive = true;
+        FontNameChange();
+        StyleBoxActive = false;
+    });
+    const auto applySize = [this] {
+        FinishTextEdit();
+        StyleBoxActive = true;
+        FontSizeChange();
+        StyleBoxActive = false;
+    };
+    connect(FontSize, qOverload<int>(&QComboBox::activated), this, applySize);
+    // Enter on a size that is no item of the list.
+    connect(FontSize->lineEdit(), &QLineEdit::returnPressed, this, [this, applySize] {
+        if (FontSize->findText(FontSize->currentText()) < 0)
+            applySize();
+    });
+
+    // Shape kinds and the line gap come after the buttons.
+    auto *shapeLabel = new QLabel(QStringLiteral("도형"), pnl_StyleTools);
+    lay->insertWidget(lay->count() - 1, shapeLabel);
+    ShapeComboBox = new QComboBox(pnl_StyleTools);
+    ShapeComboBox->setObjectName(QStringLiteral("ShapeComboBox"));
+    ShapeComboBox->setMinimumWidth(110);
+    ShapeComboBox->setEnabled(false);
+    ShapeComboBox->setToolTip(ReadIniString(IniFileName, QStringLiteral("ButtonHint"), QStringLiteral("ShapeComboBox")));
+    lay->insertWidget(lay->count() - 1, ShapeComboBox);
+    connect(ShapeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        FinishTextEdit();
+        ShapeComboBoxChange();
+    });
+    auto *gapLabel = new QLabel(QStringLiteral("줄간격"), pnl_StyleTools);
+    gapLabel->setObjectName(QStringLiteral("lbl_LineGap"));
+    lay->insertWidget(lay->count() - 1, gapLabel);
+    LineGapBtn = new QDoubleSpinBox(pnl_StyleTools);
+    LineGapBtn->setObjectName(QStringLiteral("LineGapBtn"));
+    LineGapBtn->setDecimals(1);
+    LineGapBtn->setSingleStep(0.1);
+    LineGapBtn->setRange(0.0, 10.0);
+    // The arrows apply at once, typed digits on Enter.
+    LineGapBtn->setKeyboardTracking(false);
+    LineGapBtn->setEnabled(false);
+    lay->insertWidget(lay->count() - 1, LineGapBtn);
+    auto *mmLabel = new QLabel(QStringLiteral("mm"), pnl_StyleTools);
+    mmLabel->setObjectName(QStringLiteral("lbl_Ruler"));
+    lay->insertWidget(lay->count() - 1, mmLabel);
+    connect(LineGapBtn, &QDoubleSpinBox::valueChanged, this, [this](double) { LineGapBtnChange(); });
+    EnableLineGap(false);
+    EnableShapeCombo(false);
+
+    const auto bind = [this](const char *name, std::function<void()> slot, bool checkable = false) {
+        if (QToolButton *b = ToolButton(QLatin1String(name))) {
+            b->setEnabled(true);
+            b->setCheckable(checkable);
+            b->setProperty("baseIcon", b->icon());
+            connect(b, &QToolButton::clicked, this, std::move(slot));
+        }
+    };
+    bind("BoldBtn", [this] { ToggleFontStyle(fsBold); }, true);
+    bind("ItalicBtn", [this] { ToggleFontStyle(fsItalic); }, true);
+    bind("UnderlineBtn", [this] { ToggleFontStyle(fsUnderline); }, true);
+    bind("l_alignBtn", [this] { SetTextAlignment(taLeftJustify); }, true);
+    bind("C_alignBtn", [this] { SetTextAlignment(taCenter); }, true);
+    bind("R_alignBtn", [this] { SetTextAlignment(taRightJustify); }, true);
+    bind("FontColorBtn", [this] { FontColorBtnClick(); });
+    bind("FillColorBtn", [this] { FillColorBtnClick(); });
+    bind("LineColorBtn", [this] { LineColorBtnClick(); });
+    bind("LineThickBtn", [this] { LineThickBtnClick(); });
+    bind("LineStyleBtn", [this] { LineStyleBtnClick(); });
+    showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), FontColorBtnColor);
+    showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
+    showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
+
+    // Line width and style menus.
+    LineMenu = new QMenu(this);
+    LineMenu->setObjectName(QStringLiteral("LineMenu"));
+    const auto widthItem = [this](const QString &text, int tag) {
+        QAction *a = LineMenu->addAction(text);
+        a->setData(tag);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { muLine2Click(a); });
+        return a;
+    };
+    muNotLine = widthItem(QStringLiteral("라인 없음"), 0);
+    muLine1 = widthItem(QStringLiteral("1 포인트"), 1);
+    muLine2 = widthItem(QStringLiteral("2 포인트"), 2);
+    muLine3 = widthItem(QStringLiteral("3 포인트"), 3);
+    muLine4 = widthItem(QStringLiteral("4 포인트"), 4);
+    muLine1->setChecked(true);
+    QAction *custom = LineMenu->addAction(QStringLiteral("사용자 정의"), this, [this] { muUseLineClick(); });
+    custom->setObjectName(QStringLiteral("muUseLine"));
+    custom->setCheckable(true);
+    LineStyleMenu = new QMenu(this);
+    LineStyleMenu->setObjectName(QStringLiteral("LineStyleMenu"));
+    muSolidLine = LineStyleMenu->addAction(QStringLiteral("실선"), this, [this] { ApplyLineStyle(psSolid, muSolidLine); });
+    muDotLine = LineStyleMenu->addAction(QStringLiteral("점선"), this, [this] { ApplyLineStyle(psDot, muDotLine); });
+    muDashLine = LineStyleMenu->addAction(QStringLiteral("쇄선"), this, [this] { ApplyLineStyle(psDash, muDashLine); });
+    for (QAction *a : {muSolidLine, muDotLine, muDashLine})
+        a->setCheckable(true);
+
+    // Format menu.
+    mnFontStyle = N46->addAction(QStringLiteral("글꼴"), this, [this] { mnFontStyleClick(); });
+    QMenu *align = N46->addMenu(QStringLiteral("문자 정렬"));
+    N49 = align->addAction(QStringLiteral("왼쪽"), this, [this] {
+        FinishTextEdit();
+        SetTextAlignment(taLeftJustify);
+    });
+    N50 = align->addAction(QStringLiteral("가운데"), this, [this] {
+        FinishTextEdit();
+        SetTextAlignment(taCenter);
+    });
+    N51 = align->addAction(QStringLiteral("오른쪽"), this, [this] {
+        FinishTextEdit();
+        SetTextAlignment(taRightJustify);
+    });
+    QMenu *widths = N46->addMenu(QStringLiteral("선 굵기"));
+    widths->addActions(LineMenu->actions());
+    QMenu *styles = N46->addMenu(QStringLiteral("선 모양"));
+    styles->addActions(LineStyleMenu->actions());
+    N46->addSeparator();
+
+    LoadShapeKinds();
+}
+
+// ---- font name and size -------------------------------------------------------------
+
+void TMainForm::FontNameChange()
+{
+    if (!StyleBoxActive)
+        return;
+    const QString name = FontName->itemText(FontName->currentIndex());
+    for (GraphicControl *c : Selection()) {
+        if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
+            if (box->Font().Charset() == 129)
+                box->Font().SetCharset(DEFAULT_CHARSET);
+            box->Font().SetName(name);
+        } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
+            serial->SetAutoSize(true);
+            serial->Font().SetName(name);
+            serial->Repaint();
+            serial->SetAutoSize(false);
+        } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
+            label->Font().SetName(name);
+            label->SetAutoSize(false);
+        } else if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
+            barcode->Font().SetName(name);
+        } else if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
+            TFont f(art->Font());
+            f.SetName(name);
+            art->SetFont(f);
+        } else {
+            continue;
+        }
+        refresh(c);
+        Modified = true;
+    }
+    if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
+        b->setFocus();
+}
+
+void TMainForm::FontSizeChange()
+{
+    if (!StyleBoxActive)
+        return;
+    int size = 0;
+    try {
+        size = StrToInt(FontSize->currentText());
+    } catch (const ConvertError &e) {
+        ShowMessage(e.message());
+        return;
+    }
+    FontSizeBoxValue = size;
+    const int zoom = zoomOf(m_workLabel);
+    const int shown = Round(size * zoom / 100.0);
+    for (GraphicControl *c : Selection()) {
+        if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
+            barcode->SetImsiFontSize(size);
+            barcode->Font().SetSize(shown);
+        } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
+            serial->SetAutoSize(true);
+            serial->SetImsiFontSize(size);
+            serial->Font().SetSize(shown);
+            serial->Repaint();
+            serial->SetAutoSize(true);
+        } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
+            label->SetImsiFontSize(size);
+            label->Font().SetSize(shown);
+            label->SetAutoSize(false);
+        } else if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
+            box->SetImsiFontSize(size);
+            box->Font().SetSize(shown);
+        } else {
+            continue;
+        }
+        refresh(c);
+        Modified = true;
+    }
+    if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
+        b->setFocus();
+}
+
+// ---- style and alignment -----------------------------------------------------------------
+
+void TMainForm::ToggleFontStyle(TFontStyle style)
+{
+    FinishTextEdit();
+    const TFontStyles bit = fontStyleBit(style);
+    bool any = false;
+    for (GraphicControl *c : Selection()) {
+        auto *label = dynamic_cast<TQV_GuideLabel *>(c);
+        if (!dynamic_cast<TQV_TextEdit *>(c) && !dynamic_cast<TQV_Barcode *>(c) && !label)
+            continue;
+        if (label)
+            label->SetAutoSize(false);
+        TFont &f = c->Font();
+        f.SetStyle(f.hasStyle(style) ? TFontStyles(f.Style() & ~bit) : TFontStyles(f.Style() | bit));
+        if (label)
+            label->SetAutoSize(false);
+        refresh(c);
+        ShowFontStyle(f);
+        any = true;
+        Modified = true;
+    }
+    if (!any)
+        ShowFontStyle(TFont());
+}
+
+void TMainForm::ShowFontStyle(const TFont &font)
+{
+    ToolButton(QStringLiteral("BoldBtn"))->setChecked(font.hasStyle(fsBold));
+    ToolButton(QStringLiteral("ItalicBtn"))->setChecked(font.hasStyle(fsItalic));
+    ToolButton(QStringLiteral("UnderlineBtn"))->setChecked(font.hasStyle(fsUnderline));
+}
+
+void TMainForm::SetTextAlignment(int alignment)
+{
+    FinishTextEdit();
+    const auto a = TAlignment(alignment);
+    for (GraphicControl *c : Selection()) {
+        if (auto *label = dynamic_cast<TQV_GuideLabel *>(c))
+            label->SetAlignment(a);
+        else if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
+            box->SetAlignMent(a);
+        else
+            continue;
+        refresh(c);
+        Modified = true;
+    }
+    ShowTextAlignment(alignment);
+}
+
+void TMainForm::ShowTextAlignment(int alignment)
+{
+    ToolButton(QStringLiteral("l_alignBtn"))->setChecked(alignment == taLeftJustify);
+    ToolButton(QStringLiteral("C_alignBtn"))->setChecked(alignment == taCenter);
+    ToolButton(QStringLiteral("R_alignBtn"))->setChecked(alignment == taRightJustify);
+}
+
+// ---- colours --------------------------------------------------------------------------------
+
+namespace {
+std::optional<TColor> pickColor(TMainForm *form, TColor start)
+{
+    if (form->ColorDialogHandler)
+        return form->ColorDialogHandler(form, start);
+    QColorDialog dlg(toQColor(start), form);
+    dlg.setObjectName(QStringLiteral("ColorDialog1"));
+    if (runModal(dlg) != mrOk)
+        return std::nullopt;
+    return fromQColor(dlg.selectedColor());
+}
+} // namespace
+
+void TMainForm::FontColorBtnClick()
+{
+    FinishTextEdit();
+    const std::optional<TColor> color = pickColor(this, FontColorBtnColor);
+    if (!color)
+        return;
+    FontColorBtnColor = *color;
+    showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), *color);
+    for (GraphicControl *c : Selection()) {
+        if (!dynamic_cast<TQV_GuideLabel *>(c) && !dynamic_cast<TQV_TextEdit *>(c))
+            continue;
+        c->Font().SetColor(*color);
+        refresh(c);
+        Modified = true;
+    }
+}
+
+void TMainForm::FillColorBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    const std::optional<TColor> color = pickColor(this, FillColorBtnColor);
+    if (!color)
+        return;
+    FillColorBtnColor = *color;
+    showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), *color);
+    for (GraphicControl *c : Selection()) {
+        SetObjectFillColor(c, *color);
+        refresh(c);
+    }
+    if (!Selection().isEmpty())
+        Modified = true;
+    RefreshLabels();
+}
+
+void TMainForm::LineColorBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    const std::optional<TColor> color = pickColor(this, LineColorBtnColor);
+    if (!color)
+        return;
+    LineColorBtnColor = *color;
+    showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), *color);
+    for (GraphicControl *c : Selection()) {
+        SetObjectLineColor(c, *color);
+        refresh(c);
+    }
+    if (!Selection().isEmpty())
+        Modified = true;
+    RefreshLabels();
+}
+
+// ---- lines ------------------------------------------------------------------------------------
+
+void TMainForm::LineThickBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    QToolButton *b = ToolButton(QStringLiteral("LineThickBtn"));
+    const QPoint at = b->mapToGlobal(QPoint(28, 0));
+    if (PopupHandler)
+        PopupHandler(LineMenu, at);
+    else
+        LineMenu->popup(at);
+}
+
+void TMainForm::LineStyleBtnClick()
+{
+    FinishTextEdit();
+    if (!m_workLabel)
+        return;
+    QToolButton *b = ToolButton(QStringLiteral("LineStyleBtn"));
+    const QPoint at = b->mapToGlobal(QPoint(28, 0));
+    if (PopupHandler)
+        PopupHandler(LineStyleMenu, at);
+    else
+        LineStyleMenu->popup(at);
+}
+
+void TMainForm::muLine2Click(QAction *item)
+{
+    for (QAction *a : LineMenu->actions())
+        a->setChecked(false);
+    item->setChecked(true);
+    const int width = item->data().toInt();
+    for (GraphicControl *c : Selection()) {
+        SetObjectLineWidth(c, width);
+        refresh(c);
+        Modified = true;
+    }
+    if (Options.UndoModifyFlag)
+        TakeUndoSnapshot();
+    RefreshLabels();
+}
+
+void TMainForm::ApplyLineStyle(TPenStyle style, QAction *item)
+{
+    for (QAction *a : {muSolidLine, muDotLine, muDashLine})
+        a->setChecked(false);
+    if (item)
+        item->setChecked(true);
+    for (GraphicControl *c : Selection()) {
+        SetObjectLineStyle(c, style);
+        refresh(c);
+        Modified = true;
+    }
+    if (Options.UndoModifyFlag)
+        TakeUndoSnapshot();
+    RefreshLabels();
+}
+
+// ---- line gap ----------------------------------------------------------------------------------
+
+void TMainForm::LineGapBtnChange()
+{
+    if (LineGapTyping)
+        return;
+    FinishTextEdit();
+    ApplyLineGap();
+}
+
+void TMainForm::ApplyLineGap()
+{
+    const double gap = LineGapBtn->value();
+    for (GraphicControl *c : Selection()) {
+        auto *box = dynamic_cast<TQV_TextEdit *>(c);
+        if (!box)
+            continue;
+        const int width = box->Width();
+        box->SetLineGap(gap);
+        box->SetRowGap(true);
+        box->SetBounds(box->Left(), box->Top(), width, box->Height());
+        refresh(box);
+        Modified = true;
+    }
+}
+
+// ---- shape kinds ---------------------------------------------------------------------------------
+
+void TMainForm::LoadShapeKinds()
+{
+    ShapeComboBox->clear();
+    const int n = StrToIntDef(ReadIniString(IniFileName, QStringLiteral("ShapeCombo"), QStringLiteral("ItemsCount")), 0);
+    for (int i = 1; i <= n; ++i)
+        ShapeComboBox->addItem(
+            ReadIniString(IniFileName, QStringLiteral("ShapeCombo"), QStringLiteral("Items") + QString::number(i)));
+}
+
+void TMainForm::ShowShapeKind(int kind)
+{
+    for (size_t i = 0; i < std::size(kShapeKinds); ++i)
+        if (kShapeKinds[i] == kind) {
+            ShapeComboBox->setCurrentIndex(ShapeComboBox->findText(shapeKindText(kShapeKindKeys[i])));
+            return;
+        }
+    ShapeComboBox->setCurrentIndex(-1);
+}
+
+void TMainForm::ShapeComboBoxChange()
+{
+    if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
+        b->setFocus();
+    auto *shape = dynamic_cast<TQV_OstrelShape *>(FirstSelected());
+    if (!shape)
+        return;
+    const QString text = ShapeComboBox->currentText();
+    struct Kind {
+        const char *key;
+        int kind; // -1: transparent
+    };
+    const Kind order[] = {{"mstLine", mstLine},         {"mstDLine", mstDLine},   {"mstVLine", mstVLine},
+                          {"mstRoundRect", mstRoundRect}, {"mstEllipse", mstEllipse}, {"mstCircle", mstCircle},
+                          {"mstRectangle", mstRectangle}, {"mstTransparent", -1}};
+    for (const Kind &k : order) {
+        const QString kindText = shapeKindText(k.key);
+        const bool same = k.kind == mstLine ? text == kindText : text.trimmed() == kindText.trimmed();
+        if (!same)
+            continue;
+        if (k.kind < 0) {
+            shape->Brush().SetColor(clWhite);
+            shape->Brush().SetStyle(bsClear);
+        } else {
+            shape->SetShape(TQVMultiShapeType(k.kind));
+        }
+        shape->Invalidate();
+        Modified = true;
+        RefreshLabels();
+        return;
+    }
+}
+
+// ---- font dialog ---------------------------------------------------------------------------------
+
+void TMainForm::mnFontStyleClick()
+{
+    TFont start;
+    start.SetName(FontName->currentText());
+    start.SetSize(StrToIntDef(FontSize->currentText(), 10));
+    std::optional<TFont> chosen;
+    if (FontDialogHandler) {
+        chosen = FontDialogHandler(this, start);
+    } else {
+        QFontDialog dlg(qtFont(start), this);
+        dlg.setObjectName(QStringLiteral("FontDialog1"));
+        if (runModal(dlg) == mrOk)
+            chosen = fromQtFont(dlg.selectedFont(), FontColorBtnColor);
+    }
+    if (!chosen)
+        return;
+    const int size = chosen->Size();
+    const int zoom = zoomOf(m_workLabel);
+    for (GraphicControl *c : Selection()) {
+        auto *label = dynamic_cast<TQV_GuideLabel *>(c);
+        auto *box = dynamic_cast<TQV_TextEdit *>(c);
+        if (!label && !box)
+            continue;
+        c->Font().Assign(*chosen);
+        c->Font().SetSize(Round(size * zoom / 100.0));
+        if (label)
+            label->SetImsiFontSize(size);
+        else
+            box->SetImsiFontSize(size);
+        refresh(c);
+        Modified = true;
+    }
+    FontName->setCurrentFont(QFont(chosen->Name()));
+    FontSize->setEditText(QString::number(size));
+    FontSizeBoxValue = size;
+}
+
+// ---- showing a clicked object ----------------------------------------------------------------------
+
+void TMainForm::ShowObjectStyle(GraphicControl *object)
+{
+    FontShown = false;
+    StyleBoxActive = false;
+    EnableShapeCombo(false);
+    const auto showText = [this](const TFont &font, double size100, int alignment) {
+        const int size = int(Round(size100 * 100) / 100);
+        FontSize->setEditText(QString::number(size));
+        FontSizeBoxValue = std::max(1, size);
+        FontName->setCurrentFont(QFont(font.Name()));
+        FontShown = true;
+        ShowTextAlignment(alignment);
+        ShowFontStyle(font);
+    };
+    if (object && object->className() == QLatin1String("TQV_DBImage")) {
+        return;
+    } else if (auto *shape = dynamic_cast<TQV_OstrelShape *>(object)) {
+        FillColorBtnColor = shape->Brush().Color();
+        LineColorBtnColor = shape->Pen().Color();
+        showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
+        showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
+        EnableLineGap(false);
+        EnableShapeCombo(true);
+        ShowShapeKind(shape->Shape());
+    } else if (auto *box = dynamic_cast<TQV_TextEdit *>(object)) {
+        showText(box->Font(), box->ImsiFontSize(), box->AlignMent());
+        LineGapBtn->blockSignals(true);
+        LineGapBtn->setValue(box->LineGap());
+        LineGapBtn->blockSignals(false);
+        EnableLineGap(true);
+        EnableShapeCombo(false);
+    } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(object)) {
+        serial->SetAutoSize(false);
+    } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(object)) {
+        showText(label->Font(), label->ImsiFontSize(), label->Alignment());
+        EnableLineGap(false);
+    }
+}
