@@ -15,6 +15,11 @@ ColorSwatch::ColorSwatch(QWidget *parent, const QString &name, const QRect &geom
     setLineWidth(1);
 }
 
+ColorSwatch::ColorSwatch(QWidget *parent, plat::TColor color) : ColorSwatch(parent, QString(), QRect())
+{
+    m_color = color;
+}
+
 void ColorSwatch::setColor(plat::TColor color)
 {
     m_color = color;

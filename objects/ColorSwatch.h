@@ -11,6 +11,8 @@ class QColorDialog;
 class ColorSwatch : public QFrame {
 public:
     ColorSwatch(QWidget *parent, const QString &name, const QRect &geometry);
+    // Unnamed and unplaced, showing color.
+    ColorSwatch(QWidget *parent, plat::TColor color);
     plat::TColor color() const { return m_color; }
     void setColor(plat::TColor color);
     std::function<void()> onClick;
