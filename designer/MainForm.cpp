@@ -176,6 +176,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     WriteDocumentHandler = [](TMainForm *f) { return f->SaveDocumentFile(); };
     FileDialogHandler = [](TMainForm *f, const FileDialogRequest &r) { return RunFileDialog(f, r); };
     buildWindow();
+    WireUndo();
+    WireClipboard();
+    WireSheetTool();
     FormCreate();
 }
 
@@ -483,6 +486,7 @@ void TMainForm::FormCreate()
     QV_HistoryList1->LoadFromRegistry();
 
     WriteOpenHandle(qint64(winId()));
+    ResetUndo();
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
 }
 
@@ -505,6 +509,8 @@ void TMainForm::LoadCaptions()
 
 void TMainForm::FormShow()
 {
+    if (mnPreview && !mnPreview->isChecked())
+        mnPreviewClick();
     Timer1->start();
     WorkSpace->setFocus();
     if (Options.AutoSaveFlag)
@@ -776,6 +782,7 @@ void TMainForm::NewLabelSheet()
             m_workLabel->RelayoutOnZoom = true;
             ShowSheetCaption();
             ResetPages();
+            SheetToolNewSheet();
         }
     }
     EnableDocumentMenus(m_workLabel != nullptr);
@@ -804,6 +811,8 @@ void TMainForm::ResetPages()
     CurrentLabel = 1;
     CurrentPage = 1;
     PageCount = 1;
+    // Snapshots of the old document never restore into the new one.
+    ResetUndo();
     CreateMasterPage();
     AddLabelPage();
 }
@@ -842,6 +851,7 @@ void TMainForm::CreateLabelPanels(plat::TTabSheet *sheet)
 void TMainForm::DeleteCurrentPage()
 {
     delete LabelPageControl->Pages(CurrentPage - 1);
+    DropPageSnapshots(CurrentPage);
 }
 
 void TMainForm::DeleteLabelPages()
@@ -908,6 +918,7 @@ void TMainForm::SwitchLabel(int16_t label, int16_t page)
     StoreWorkSpaceObjects();
     CurrentLabel = label;
     CurrentPage = page;
+    FindUndoSlot();
     LoadPanelObjects(true);
 }
 
@@ -997,6 +1008,7 @@ void TMainForm::RefreshLabels()
 {
     setUpdatesEnabled(false);
     StoreWorkSpaceObjects();
+    DrawAllThumbnails();
     // Thumbnails and the current record's merge come with their units.
     LoadPanelObjects(false);
     setUpdatesEnabled(true);
