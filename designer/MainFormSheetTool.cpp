@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QTabBar>
 #include <QWidget>
 
@@ -37,7 +38,9 @@ void TMainForm::mnPreviewClick()
         // Beside the right edge of the window, level with the work space.
         m_sheetToolPlaced = true;
         const int top = pnl_TopTools->geometry().bottom() + pnl_StyleTools->height() + 27;
-        prvLabelWorkForm->move(mapToGlobal(QPoint(width() - prvLabelWorkForm->width() - 30, top)));
+        // The window is maximised right after its first showing.
+        const int right = screen() ? std::max(width(), screen()->availableGeometry().width()) : width();
+        prvLabelWorkForm->move(mapToGlobal(QPoint(right - prvLabelWorkForm->width() - 30, top)));
     }
     prvLabelWorkForm->show();
     prvLabelWorkForm->raise();

@@ -263,6 +263,7 @@ void TprvLabelWorkForm::BuildMasterMiniature(const TQV_LabelSize &size)
     outline->setObjectName(QStringLiteral("MasterOutline"));
     outline->setGeometry(m_masterPanel->rect());
     outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outline->show();
 
     const double w = std::max(size.Width(), 0.01), h = std::max(size.Height(), 0.01);
     const double s = (scrBoxLabelForm->width() - 20) / w;
@@ -279,11 +280,13 @@ void TprvLabelWorkForm::BuildMasterMiniature(const TQV_LabelSize &size)
     DrawSpecialLayout(bitmap);
     img->setPicture(bitmap);
     img->lower();
+    img->show();
 
     auto *cell = new TCellShape(m_masterPanel, this, 0);
     cell->ShapeKind = size.Shape();
     cell->setGeometry(img->geometry());
     cell->setPen(Qt::red, 3);
+    cell->show();
     m_masterPanel->hide();
 }
 
@@ -296,6 +299,7 @@ void TprvLabelWorkForm::BuildSheetMiniature(const TQV_LabelSize &size)
     outline->setObjectName(QStringLiteral("LabelOutline"));
     outline->setGeometry(scrBoxLabelForm->rect());
     outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outline->show();
     const double s = MiniatureScale;
     for (int r = 0; r < size.Rows(); ++r)
         for (int c = 0; c < size.Columns(); ++c) {
@@ -310,9 +314,11 @@ void TprvLabelWorkForm::BuildSheetMiniature(const TQV_LabelSize &size)
             bitmap.fill(Qt::white);
             DrawSpecialLayout(bitmap);
             img->setPicture(bitmap);
+            img->show();
             auto *cell = new TCellShape(scrBoxLabelForm, this, n);
             cell->ShapeKind = size.Shape();
             cell->setGeometry(bounds);
+            cell->show();
             if (n == 1) {
                 cell->setPen(Qt::red, 3);
                 SelectedCell = cell;

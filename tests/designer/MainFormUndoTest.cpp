@@ -180,6 +180,8 @@ TEST_F(UndoTest, TheToolWindowShowsTheSheetAndWhichLabelIsEdited)
     for (int n = 1; n <= 6; ++n)
         EXPECT_NE(tool()->Image(QStringLiteral("L%1").arg(n)), nullptr) << n;
     EXPECT_EQ(tool()->Image(QStringLiteral("L7")), nullptr);
+    EXPECT_TRUE(tool()->Image(QStringLiteral("L6"))->isVisible());
+    EXPECT_TRUE(tool()->Cell(6)->isVisible());
     // Row by row: label 4 starts the second row.
     EXPECT_EQ(tool()->Image(QStringLiteral("L4"))->x(), tool()->Image(QStringLiteral("L1"))->x());
     EXPECT_GT(tool()->Image(QStringLiteral("L4"))->y(), tool()->Image(QStringLiteral("L1"))->y());
