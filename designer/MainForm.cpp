@@ -179,6 +179,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     WriteDocumentHandler = [](TMainForm *f) { return f->SaveDocumentFile(); };
     FileDialogHandler = [](TMainForm *f, const FileDialogRequest &r) { return RunFileDialog(f, r); };
     buildWindow();
+    WireUndo();
+    WireClipboard();
+    WireSheetTool();
     FormCreate();
 }
 
@@ -493,6 +496,7 @@ void TMainForm::FormCreate()
     QV_HistoryList1->LoadFromRegistry();
 
     WriteOpenHandle(qint64(winId()));
+    ResetUndo();
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
     ResetToolButtonStates();
 }
@@ -516,6 +520,8 @@ void TMainForm::LoadCaptions()
 
 void TMainForm::FormShow()
 {
+    if (mnPreview && !mnPreview->isChecked())
+        mnPreviewClick();
     Timer1->start();
     WorkSpace->setFocus();
     if (Options.AutoSaveFlag)
@@ -793,6 +799,7 @@ void TMainForm::NewLabelSheet()
             m_workLabel->RelayoutOnZoom = true;
             ShowSheetCaption();
             ResetPages();
+            SheetToolNewSheet();
         }
     }
     EnableDocumentMenus(m_workLabel != nullptr);
@@ -821,6 +828,8 @@ void TMainForm::ResetPages()
     CurrentLabel = 1;
     CurrentPage = 1;
     PageCount = 1;
+    // Snapshots of the old document never restore into the new one.
+    ResetUndo();
     CreateMasterPage();
     AddLabelPage();
 }
@@ -859,6 +868,7 @@ void TMainForm::CreateLabelPanels(plat::TTabSheet *sheet)
 void TMainForm::DeleteCurrentPage()
 {
     delete LabelPageControl->Pages(CurrentPage - 1);
+    DropPageSnapshots(CurrentPage);
 }
 
 void TMainForm::DeleteLabelPages()
@@ -925,6 +935,7 @@ void TMainForm::SwitchLabel(int16_t label, int16_t page)
     StoreWorkSpaceObjects();
     CurrentLabel = label;
     CurrentPage = page;
+    FindUndoSlot();
     LoadPanelObjects(true);
 }
 
@@ -1014,6 +1025,7 @@ void TMainForm::RefreshLabels()
 {
     setUpdatesEnabled(false);
     StoreWorkSpaceObjects();
+    DrawAllThumbnails();
     // Thumbnails and the current record's merge come with their units.
     LoadPanelObjects(false);
     setUpdatesEnabled(true);

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QDateTime>
+#include <QImage>
 #include <QRect>
 #include <functional>
 #include <map>
@@ -361,6 +362,69 @@ public:
     // Adds the barcode tools and menu items (called once at set-up).
     void WireBarcodeTools();
     // ---- end of barcodes ----
+    // ---- undo and redo (MainFormUndo.cpp) ----
+    // Edit menu items "되돌리기" (Ctrl+Z) and "다시하기" (Ctrl+Shift+Z).
+    QAction *muUndo = nullptr, *muRedo = nullptr;
+    // Slot of the current label's snapshot: 0 to 10.
+    uint16_t UndoIndex = 0;
+    // Adds the undo items and buttons and fills UndoSnapshotHandler.
+    void WireUndo();
+    void muUndoClick();
+    void muRedoClick();
+    void UndoStep();
+    void RedoStep();
+    // Snapshot file of a step of the current label (page and label 0 for the master).
+    QString UndoSnapshotFile(int step) const;
+    static QString UndoSnapshotFile(int page, int label, int step);
+    void WriteSnapshot(const QString &file);
+    void LoadSnapshot(const QString &file);
+    void FindUndoSlot();
+    void DeleteRedoSnapshots();
+    void DeleteUndoFiles();
+    void ResetUndo();
+    // Label page `page` (1-based) is gone: its snapshots are deleted and
+    // those of the pages after it follow their page's new number.
+    void DropPageSnapshots(int page);
+    // Before a deletion on a label without snapshots: its state now, so that
+    // the deletion can be undone.
+    void RecordUndoBaseline();
+    // ---- end of undo and redo ----
+    // ---- clipboard files and apply-to-all (MainFormClipboard.cpp) ----
+    // Edit menu items "잘라내기" (Ctrl+X), "복사하기" (Ctrl+C), "붙여넣기" (Ctrl+V).
+    QAction *N13 = nullptr, *N14 = nullptr, *N15 = nullptr;
+    void WireClipboard();
+    void CopyBtnClick();
+    void CutBtnClick();
+    void PasteBtnClick();
+    // Path of a clipboard file in the instance's own temporary folder.
+    static QString ClipFile(const QString &name);
+    // False when the copy was refused (nothing written).
+    bool CopyToClipFile(const QString &name = {});
+    bool WriteSelection(QIODevice &stream, bool at100 = false);
+    void PasteFromClipFile(const QString &name = {});
+    void ApplyToAllLabels();
+    bool HasDataBoundSelection();
+    bool WriteMasterCopy();
+    void PasteMasterCopy();
+    void CopyLabelContents(int label, bool drag);
+    void CutLabelContents(int label);
+    void PasteLabelContents(int label, bool drag);
+    void PasteToAllLabels();
+    void DeleteLabelContents(int label);
+    void MoveLabelContents(int fromLabel, int toLabel);
+    // ---- end of clipboard files ----
+    // ---- sheet tool window and thumbnails (MainFormSheetTool.cpp) ----
+    class TprvLabelWorkForm *prvLabelWorkForm = nullptr;
+    // View menu item "미리보기화면": shows and hides the tool window.
+    QAction *mnPreview = nullptr;
+    void WireSheetTool();
+    void mnPreviewClick();
+    // The tool window after a sheet was chosen or a document read.
+    void SheetToolNewSheet();
+    void DrawAllThumbnails();
+    void DrawPanelThumbnail(plat::ControlContainer *panel, class TImage *target, bool specialLayout);
+    void DrawThumbnailObjects(plat::ControlContainer *panel, QImage &bitmap, double scale);
+    // ---- end of sheet tool window ----
 
     // ---- tables and the table editing panel (MainFormTable.cpp) ----
     // Insert menu item "표만들기".
@@ -680,4 +744,5 @@ private:
     TQV_ShapeTable *m_editedTable = nullptr;
     std::weak_ptr<void> m_editedTableAlive;
     std::unique_ptr<QCursor> m_customCursor;
+    bool m_sheetToolPlaced = false;
 };

@@ -445,7 +445,12 @@ void TMainForm::StretchHandle1KeyDown(GraphicControl *sender, uint16_t &key, TSh
         return;
     }
     if (key == VK_DELETE) {
+        const bool any = !Selection().isEmpty();
+        if (any)
+            RecordUndoBaseline();
         DeleteSelection();
+        if (any && Options.UndoModifyFlag)
+            TakeUndoSnapshot();
         RefreshLabels();
     } else if (key == 'A' && (shift & ssCtrl)) {
         SelectAll();
@@ -657,7 +662,12 @@ void TMainForm::mnDeleteClick()
     if (!CheckLabelChosen())
         return;
     FinishTextEdit();
+    const bool any = !Selection().isEmpty();
+    if (any)
+        RecordUndoBaseline();
     DeleteSelection();
+    if (any && Options.UndoModifyFlag)
+        TakeUndoSnapshot();
     RefreshLabels();
 }
 

@@ -443,11 +443,14 @@ bool TMainForm::ReadDocumentFile(const QString &path)
     CurrentLabel = 1;
     CurrentPage = 1;
     PageCount = LabelPageControl->PageCount();
+    UndoIndex = 0;
+    DeleteUndoFiles();
     LoadSpecialOffsets();
     LookUpSheetCatalogue();
     ShowSheetCaption();
     ShowStatusBar();
     LoadPanelObjects(true);
+    SheetToolNewSheet();
     setWindowTitle(captionWithPath(path));
     setUpdatesEnabled(true);
     return true;

@@ -15,11 +15,6 @@ ColorSwatch::ColorSwatch(QWidget *parent, const QString &name, const QRect &geom
     setLineWidth(1);
 }
 
-ColorSwatch::ColorSwatch(QWidget *parent, plat::TColor color) : QFrame(parent), m_color(color)
-{
-    setFrameShape(QFrame::Box);
-}
-
 void ColorSwatch::setColor(plat::TColor color)
 {
     m_color = color;

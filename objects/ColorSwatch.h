@@ -11,8 +11,6 @@ class QColorDialog;
 class ColorSwatch : public QFrame {
 public:
     ColorSwatch(QWidget *parent, const QString &name, const QRect &geometry);
-    // A boxed swatch laid out by its parent (the barcode dialogs).
-    explicit ColorSwatch(QWidget *parent, plat::TColor color);
     plat::TColor color() const { return m_color; }
     void setColor(plat::TColor color);
     std::function<void()> onClick;

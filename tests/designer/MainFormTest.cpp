@@ -64,7 +64,7 @@ TEST_F(MainFormTest, CreationReadsCaptionsRulersAndOptions)
     EXPECT_FALSE(form->Modified);
     // No document yet: the document menus are off; commands not built are off.
     EXPECT_FALSE(form->N12->menuAction()->isEnabled());
-    EXPECT_FALSE(form->ToolButton("CutBtn")->isEnabled());
+    EXPECT_TRUE(form->ToolButton("CutBtn")->isEnabled());
     EXPECT_TRUE(form->ToolButton("PrintBtn")->isEnabled());
     EXPECT_NE(ReadIniString(IniFileName, "OPENHANDLE", "HANDLE"), QStringLiteral("0"));
 }

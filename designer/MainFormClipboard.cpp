@@ -1,0 +1,338 @@
+// Cut, copy and paste of design objects and of whole label contents, and
+// the copy of selected objects into every label, all through small record
+// list files in the instance's own temporary folder (never the system
+// clipboard).
+#include "designer/MainForm.h"
+#include "designer/ObjectRecord.h"
+#include "designer/prvLabelWork_Frm.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_GuideLabel.h"
+#include "platform/ComponentStream.h"
+#include "platform/Dialogs.h"
+#include "platform/PageControl.h"
+#include "platform/Paths.h"
+#include "sheet/Handles1.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/QV_WorkSpace.h"
+#include "sheet/WorkLabel.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSaveFile>
+#include <QToolButton>
+
+namespace {
+const QString kCopyFile = QStringLiteral("CopyObj.obx");
+const QString kMasterFile = QStringLiteral("mCopyObj.obx");
+const QString kLabelFile = QStringLiteral("sCopyObj.obx");
+const QString kDragFile = QStringLiteral("dCopyObj.obx");
+
+bool isDataBound(const plat::GraphicControl *c)
+{
+    if (auto *b = dynamic_cast<const TQV_Barcode *>(c))
+        return !b->FieldName().isEmpty();
+    if (auto *b = dynamic_cast<const TQV_2DBarcode *>(c))
+        return !b->FieldName().isEmpty();
+    if (auto *l = dynamic_cast<const TQV_GuideLabel *>(c))
+        return !l->FieldName().isEmpty();
+    return false;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(plat::instanceTempFolder());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(bytes);
+    return out.commit();
+}
+
+void showReadError()
+{
+    plat::ShowMessage(QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."));
+}
+} // namespace
+
+void TMainForm::WireClipboard()
+{
+    N13 = new QAction(QStringLiteral("잘라내기"), this);
+    N13->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    connect(N13, &QAction::triggered, this, [this] { CutBtnClick(); });
+    N14 = new QAction(QStringLiteral("복사하기"), this);
+    N14->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    connect(N14, &QAction::triggered, this, [this] { CopyBtnClick(); });
+    N15 = new QAction(QStringLiteral("붙여넣기"), this);
+    N15->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    connect(N15, &QAction::triggered, this, [this] { PasteBtnClick(); });
+    N12->insertAction(N18, N13);
+    N12->insertAction(N18, N14);
+    N12->insertAction(N18, N15);
+    N12->insertSeparator(N18);
+    const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
+        if (QToolButton *b = ToolButton(QLatin1String(name))) {
+            b->setEnabled(true);
+            connect(b, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
+        }
+    };
+    bind("CutBtn", &TMainForm::CutBtnClick);
+    bind("CopyBtn", &TMainForm::CopyBtnClick);
+    bind("PasteBtn", &TMainForm::PasteBtnClick);
+}
+
+QString TMainForm::ClipFile(const QString &name)
+{
+    return plat::instanceTempPath(name);
+}
+
+void TMainForm::CopyBtnClick()
+{
+    FinishTextEdit();
+    if (WorkLabel())
+        CopyToClipFile();
+}
+
+void TMainForm::CutBtnClick()
+{
+    FinishTextEdit();
+    if (!WorkLabel())
+        return;
+    // A refused copy deletes nothing.
+    if (Selection().isEmpty() || !CopyToClipFile())
+        return;
+    RecordUndoBaseline();
+    DeleteSelection();
+    if (Options.UndoModifyFlag)
+        TakeUndoSnapshot();
+    RefreshLabels();
+}
+
+void TMainForm::PasteBtnClick()
+{
+    FinishTextEdit();
+    if (!WorkLabel())
+        return;
+    const bool pasted = QFile::exists(ClipFile(kCopyFile));
+    PasteFromClipFile();
+    if (pasted && Options.UndoCreateFlag)
+        TakeUndoSnapshot();
+    RefreshLabels();
+}
+
+bool TMainForm::CopyToClipFile(const QString &name)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const bool ok = WriteSelection(buffer);
+    // A refused copy leaves the file empty, so a paste adds nothing.
+    writeFile(ClipFile(name.isEmpty() ? kCopyFile : name), ok ? buffer.data() : QByteArray());
+    return ok;
+}
+
+bool TMainForm::HasDataBoundSelection()
+{
+    for (plat::GraphicControl *c : Selection())
+        if (isDataBound(c)) {
+            plat::ShowMessage(ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("CopyError")));
+            return true;
+        }
+    return false;
+}
+
+bool TMainForm::WriteSelection(QIODevice &stream, bool at100)
+{
+    if (HasDataBoundSelection())
+        return false;
+    QList<plat::GraphicControl *> objects;
+    for (plat::GraphicControl *c : Selection())
+        if (SelectedRecordCode(*c) != 0)
+            objects << c;
+    WriteStreamInteger(stream, int32_t(objects.size()) - 1);
+    const int z = WorkLabel() ? WorkLabel()->ZoomPercent() : 100;
+    for (plat::GraphicControl *c : objects) {
+        if (!at100 || z < 1) {
+            WriteSelectedObject(stream, *c);
+            continue;
+        }
+        // Written at its size at 100 %, whatever the zoom.
+        const QRect shown = c->BoundsRect();
+        QRect r(UnscaleByZoom(z, shown.left()), UnscaleByZoom(z, shown.top()),
+                std::max(shown.width() > 0 ? 1 : 0, UnscaleByZoom(z, shown.width())),
+                std::max(shown.height() > 0 ? 1 : 0, UnscaleByZoom(z, shown.height())));
+        const auto it = m_placed.find(c);
+        if (it != m_placed.end() && !it->second.alive.expired() && it->second.zoom == z && it->second.placed == shown)
+            r = it->second.at100;
+        auto *o = dynamic_cast<ISheetObject *>(c);
+        c->SetBounds(r.left(), r.top(), r.width(), r.height());
+        if (o)
+            o->ApplyZoomFont(100);
+        WriteSelectedObject(stream, *c);
+        c->SetBounds(shown.left(), shown.top(), shown.width(), shown.height());
+        if (o)
+            o->ApplyZoomFont(z);
+    }
+    PasteCount = 1;
+    return true;
+}
+
+void TMainForm::PasteFromClipFile(const QString &name)
+{
+    QFile in(ClipFile(name.isEmpty() ? kCopyFile : name));
+    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+        return;
+    try {
+        ReadPastedObjects(in, *WorkSpace->Content(), uint16_t(PasteCount), this,
+                          [this](plat::GraphicControl *c) { WireObject(c); });
+    } catch (const plat::StreamReadError &) {
+        showReadError();
+        return;
+    }
+    Modified = true;
+    PasteCount = uint16_t(PasteCount + 1);
+}
+
+void TMainForm::ApplyToAllLabels()
+{
+    if (Selection().isEmpty()) {
+        plat::ShowMessage(QStringLiteral("마스터 적용할 개체를 먼저 선택해 주십시오."));
+        return;
+    }
+    if (HasDataBoundSelection())
+        return;
+    if (prvLabelWorkForm)
+        prvLabelWorkForm->HighlightOtherLabels(true);
+    const int answer = plat::MessageBox(QStringLiteral("선택된 개체를 모든 라벨에 적용하시겠습니까?"),
+                                        QStringLiteral("마스터 적용"), plat::MB_YESNO | plat::MB_ICONQUESTION, this);
+    if (prvLabelWorkForm)
+        prvLabelWorkForm->HighlightOtherLabels(false);
+    if (answer != plat::IDYES)
+        return;
+    if (!WriteMasterCopy())
+        return;
+    PasteMasterCopy();
+    Modified = true;
+    RefreshLabels();
+}
+
+bool TMainForm::WriteMasterCopy()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteSelection(buffer, true))
+        return false;
+    return writeFile(ClipFile(kMasterFile), buffer.data());
+}
+
+void TMainForm::PasteMasterCopy()
+{
+    QFile in(ClipFile(kMasterFile));
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = in.readAll();
+    for (int p = 0; p < LabelPageControl->PageCount(); ++p) {
+        plat::TTabSheet *sheet = LabelPageControl->Pages(p);
+        for (int i = 0; i < sheet->ControlCount(); ++i) {
+            auto *panel = dynamic_cast<plat::ControlContainer *>(sheet->Controls(i));
+            if (!panel || (!EditingMaster && p == CurrentPage - 1 && i == CurrentLabel - 1))
+                continue;
+            QBuffer stream;
+            stream.setData(bytes);
+            stream.open(QIODevice::ReadOnly);
+            try {
+                ReadPastedObjects(stream, *panel, 0, this);
+            } catch (const plat::StreamReadError &) {
+                showReadError();
+                return;
+            }
+        }
+    }
+}
+
+void TMainForm::CopyLabelContents(int label, bool drag)
+{
+    PasteCount = 1;
+    plat::ControlContainer *panel = GetLabelPanel(label, false);
+    if (!panel)
+        return;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WritePanelObjects(buffer, *panel, true);
+    writeFile(ClipFile(drag ? kDragFile : kLabelFile), buffer.data());
+}
+
+void TMainForm::CutLabelContents(int label)
+{
+    plat::ControlContainer *panel = GetLabelPanel(label, false);
+    if (!panel)
+        return;
+    CopyLabelContents(label, false);
+    ClearPanel(panel);
+    Modified = true;
+}
+
+void TMainForm::PasteLabelContents(int label, bool drag)
+{
+    QFile in(ClipFile(drag ? kDragFile : kLabelFile));
+    plat::ControlContainer *panel = GetLabelPanel(label, false);
+    if (!panel || !in.exists() || !in.open(QIODevice::ReadOnly))
+        return;
+    PanelReadOptions options;
+    options.reapplyBounds = true;
+    try {
+        ReadPanelObjects(in, *panel, options);
+    } catch (const plat::StreamReadError &) {
+        showReadError();
+    }
+    Modified = true;
+    PasteCount = uint16_t(PasteCount + 1);
+}
+
+void TMainForm::PasteToAllLabels()
+{
+    QFile in(ClipFile(kLabelFile));
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = in.readAll();
+    for (int p = 0; p < LabelPageControl->PageCount(); ++p) {
+        plat::TTabSheet *sheet = LabelPageControl->Pages(p);
+        for (int i = 0; i < sheet->ControlCount(); ++i) {
+            auto *panel = dynamic_cast<plat::ControlContainer *>(sheet->Controls(i));
+            if (!panel)
+                continue;
+            QBuffer stream;
+            stream.setData(bytes);
+            stream.open(QIODevice::ReadOnly);
+            try {
+                ReadPanelObjects(stream, *panel);
+            } catch (const plat::StreamReadError &) {
+                showReadError();
+                return;
+            }
+        }
+    }
+    Modified = true;
+}
+
+void TMainForm::DeleteLabelContents(int label)
+{
+    if (plat::ControlContainer *panel = GetLabelPanel(label, false)) {
+        ClearPanel(panel);
+        Modified = true;
+    }
+}
+
+void TMainForm::MoveLabelContents(int fromLabel, int toLabel)
+{
+    plat::ControlContainer *from = GetLabelPanel(fromLabel, false);
+    plat::ControlContainer *to = GetLabelPanel(toLabel, false);
+    if (!from || !to || from == to)
+        return;
+    // Back to front, so that the objects keep their stacking order.
+    while (from->ControlCount() > 0)
+        from->Controls(0)->SetParent(to);
+    Modified = true;
+}

@@ -1,0 +1,179 @@
+// Cut, copy and paste of objects through the clipboard files, and the copy
+// of selected objects into every label, through the Edit menu, the tool
+// buttons and the sheet tool window.
+#include "SheetToolTestUtil.h"
+
+#include "objects/QV_Barcode.h"
+#include "objects/QV_SerialNumber.h"
+#include "sheet/Handles1.h"
+#include "sheet/WorkLabel.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace mainformtest;
+
+namespace {
+
+class ClipboardTest : public UndoFixture {
+protected:
+    void select(std::initializer_list<plat::GraphicControl *> objects)
+    {
+        form->StretchHandle1->Detach();
+        for (plat::GraphicControl *o : objects)
+            form->StretchHandle1->Attach(o);
+    }
+    QString clipFile(const char *name) const { return plat::instanceTempPath(QLatin1String(name)); }
+};
+
+TEST_F(ClipboardTest, TheEditMenuAndButtonsCarryCutCopyPaste)
+{
+    struct Case {
+        QAction *TMainForm::*item;
+        const char *text, *key, *button;
+    };
+    const Case cases[] = {{&TMainForm::N13, "잘라내기", "Ctrl+X", "CutBtn"},
+                          {&TMainForm::N14, "복사하기", "Ctrl+C", "CopyBtn"},
+                          {&TMainForm::N15, "붙여넣기", "Ctrl+V", "PasteBtn"}};
+    for (const Case &c : cases) {
+        QAction *a = form.get()->*c.item;
+        ASSERT_NE(a, nullptr) << c.text;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(c.key)));
+        EXPECT_TRUE(form->N12->actions().contains(a));
+        EXPECT_TRUE(form->ToolButton(QLatin1String(c.button))->isEnabled()) << c.button;
+    }
+}
+
+TEST_F(ClipboardTest, RepeatedPastesStepByFivePixelsAndANewCopyRestarts)
+{
+    plat::GraphicControl *o = add(QRect(40, 40, 30, 20));
+    select({o});
+    form->N14->trigger();
+    EXPECT_TRUE(QFile::exists(clipFile("CopyObj.obx")));
+    for (int i = 0; i < 3; ++i)
+        form->N15->trigger();
+    ASSERT_EQ(count(), 4);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(shown()[i]->BoundsRect().topLeft(), QPoint(40 + 5 * i, 40 + 5 * i)) << i;
+    select({o});
+    form->ToolButton(QStringLiteral("CopyBtn"))->click();
+    form->ToolButton(QStringLiteral("PasteBtn"))->click();
+    EXPECT_EQ(shown().last()->BoundsRect().topLeft(), QPoint(45, 45));
+}
+
+TEST_F(ClipboardTest, CutAndPasteMoveObjectsBetweenLabelsAndUndoBringsThemBack)
+{
+    plat::GraphicControl *o = add(QRect(40, 40, 30, 20));
+    select({o});
+    form->N13->trigger();
+    EXPECT_EQ(count(), 0);
+    clickCell(2);
+    form->N15->trigger();
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(shown().first()->BoundsRect(), QRect(45, 45, 30, 20));
+    clickCell(1);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(panel(0, 1)->ControlCount(), 1);
+    undo(); // before the cut
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(ClipboardTest, ARefusedCutDeletesNothingAndLeavesTheFileEmpty)
+{
+    plat::GraphicControl *box = add(QRect(10, 10, 30, 20));
+    auto *bound = new TQV_Barcode(form.get());
+    bound->SetParent(content());
+    bound->SetBounds(60, 10, 80, 40);
+    bound->SetFieldName(QStringLiteral("Code"));
+    form->WireObject(bound);
+    select({box, bound});
+    form->N13->trigger();
+    EXPECT_EQ(count(), 2);
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("bound objects are not copied"));
+    QFile f(clipFile("CopyObj.obx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), 0);
+    form->N15->trigger();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(ClipboardTest, ApplyToAllPlacesCopiesAtTheirFullSizeWhateverTheZoom)
+{
+    tool()->Btn_PageADD->click();
+    tool()->TabSet1Click(2);
+    clickCell(3);
+    plat::GraphicControl *o = add(QRect(10, 10, 50, 20));
+    form->ApplyZoom(200);
+    ASSERT_EQ(o->BoundsRect(), QRect(20, 20, 100, 40));
+    select({o});
+    script.push(plat::IDYES);
+    tool()->Button2->click();
+    int copies = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < 6; ++i) {
+            plat::ControlContainer *cell = panel(p, i);
+            if (p == 1 && i == 2) {
+                EXPECT_EQ(cell->ControlCount(), 0); // the original is on the work space
+                continue;
+            }
+            ASSERT_EQ(cell->ControlCount(), 1) << p << i;
+            EXPECT_EQ(cell->Controls(0)->BoundsRect(), QRect(10, 10, 50, 20)) << p << i;
+            ++copies;
+        }
+    EXPECT_EQ(copies, 11);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(o->BoundsRect(), QRect(20, 20, 100, 40));
+    // Answering No adds nothing; nothing selected is refused with a message.
+    script.push(plat::IDNO);
+    tool()->Button2->click();
+    EXPECT_EQ(panel(0, 0)->ControlCount(), 1);
+    form->StretchHandle1->Detach();
+    tool()->Button2->click();
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("마스터 적용할 개체를 먼저 선택해 주십시오."));
+}
+
+TEST_F(ClipboardTest, TheFilesLiveInTheInstanceFolderAndGoWithTheWindow)
+{
+    plat::GraphicControl *o = add(QRect(40, 40, 30, 20));
+    select({o});
+    form->N14->trigger();
+    EXPECT_TRUE(TMainForm::ClipFile(QStringLiteral("CopyObj.obx")).startsWith(plat::instanceTempFolder()));
+    EXPECT_TRUE(QFile::exists(clipFile("CopyObj.obx")));
+    form.reset();
+    EXPECT_FALSE(QFile::exists(clipFile("CopyObj.obx")));
+}
+
+} // namespace
+
+namespace {
+
+// Writes the seed corpus of the clipboard-files fuzz harness with our own
+// writers when VL_FUZZ_SEED_DIR names a folder (tests/fuzz/corpus/ClipboardFiles).
+TEST_F(ClipboardTest, SeedsForTheFuzzer)
+{
+    const QString dir = qEnvironmentVariable("VL_FUZZ_SEED_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VL_FUZZ_SEED_DIR not set";
+    const auto keep = [&](const QString &from, const char *name) {
+        QFile::remove(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(from, dir + QLatin1Char('/') + QLatin1String(name))) << name;
+    };
+    plat::GraphicControl *a = add(QRect(10, 10, 40, 20));
+    auto *serial = new TQV_SerialNumber(form.get());
+    serial->SetParent(content());
+    serial->SetBounds(60, 10, 60, 20);
+    form->WireObject(serial);
+    select({a, serial});
+    form->N14->trigger();
+    keep(clipFile("CopyObj.obx"), "selection");
+    form->TakeUndoSnapshot();
+    keep(form->UndoSnapshotFile(1), "snapshot");
+    form->CopyLabelContents(2, false);
+    keep(clipFile("sCopyObj.obx"), "empty");
+}
+
+} // namespace
