@@ -227,6 +227,9 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
                 const auto old = readOld<TWorkLabel>(stream);
                 copySheet(*old, *doc.labelSize);
                 doc.zoom = old->GetZoomPercent();
+                // The zoom the sheet shows at, as in every document.
+                if (doc.zoom < 1 || doc.zoom > 300)
+                    return false;
                 doc.hasSheet = true;
                 break;
             }
