@@ -4,6 +4,8 @@
 // symbologies (BarCodeSymbols.h).
 #include "legacy/OldControl.h"
 
+#include <QImage>
+
 enum TBarCodeType : uint8_t {
     Interleaved2Of5, Code39, Code128, EAN128, EAN8, EAN13, PostnetZip, PostnetZipPlus4, Postnet11, UPCA, UPCE,
     CodaBar
@@ -25,6 +27,12 @@ public:
     void SetAngle(TRotate value);
     // A quarter turn of the bounds about their centre.
     void RotateBounds();
+
+    // The bars of one paint at scale s (96 / the screen's pixels per inch):
+    // an image of Round(Width x s) by Round(Height x s), white where nothing
+    // is drawn. Runs the paint's changes to Text, XDimension and (Postnet)
+    // the size. The human-readable text is not drawn.
+    QImage RenderSymbol(double s = 1.0);
 
     QString Text;
     TBarCodeType BarCodeType = Code39;

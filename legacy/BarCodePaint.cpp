@@ -1,0 +1,169 @@
+// The old barcode's bars: the bar strip, its elements at the object's angle,
+// and the strip stretched onto the object's bitmap.
+#include "legacy/BarCode.h"
+#include "legacy/BarCodeSymbols.h"
+
+#include "platform/Numbers.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+struct Strip {
+    QImage image;
+    int ls = 0, ds = 0;
+    TRotate angle = r0;
+    QColor bar, space;
+
+    // One element of length w at p, across from `from` to `to` (strip depth).
+    void fill(int p, int w, bool isBar, int from, int to)
+    {
+        QPainter painter(&image);
+        const QColor c = isBar ? bar : space;
+        switch (angle) {
+        case r0: painter.fillRect(QRect(p, from, w, to - from), c); break;
+        case r90: painter.fillRect(QRect(from, ls - p - w, to - from, w), c); break;
+        case r180: painter.fillRect(QRect(ls - p - w, ds - to, w, to - from), c); break;
+        case r270: painter.fillRect(QRect(ds - to, p, to - from, w), c); break;
+        }
+    }
+};
+
+QColor qcolor(plat::TColor c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
+
+QImage TBarCode::RenderSymbol(double s)
+{
+    if (BarCodeType == Interleaved2Of5 && Text.size() % 2 == 1)
+        Text.prepend(QLatin1Char('0'));
+    const bool upright = FAngle == r0 || FAngle == r180;
+    Strip strip;
+    strip.angle = FAngle;
+    strip.bar = qcolor(BarColor);
+    strip.space = qcolor(Color());
+    strip.ls = plat::Round(300 * s);
+    strip.ds = plat::Round((upright ? Height() : Width()) * s);
+    const int ws = plat::Round(Width() * s), hs = plat::Round(Height() * s);
+    QImage out(qMax(ws, 1), qMax(hs, 1), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    const QByteArray data = Text.toLatin1();
+    if (data.isEmpty())
+        return out;
+
+    if (BarCodeType == PostnetZip || BarCodeType == PostnetZipPlus4 || BarCodeType == Postnet11) {
+        const int digits = BarCodeType == PostnetZip ? 5 : BarCodeType == PostnetZipPlus4 ? 9 : 11;
+        const QByteArray d = oldbar::PostnetData(data, digits);
+        const int length = 20 * int(d.size()) + 32;
+        if (upright)
+            SetBounds(Left(), Top(), plat::Round(length / s), plat::Round(20 / s));
+        else
+            SetBounds(Left(), Top(), plat::Round(20 / s), plat::Round(length / s));
+        // Drawn at the fixed sizes on the bitmap the paint started with.
+        QPainter p(&out);
+        const int T = 4, F = 12, H = 5;
+        std::vector<bool> bars{true};
+        const std::vector<bool> data5 = oldbar::PostnetBars(d);
+        bars.insert(bars.end(), data5.begin(), data5.end());
+        bars.push_back(true);
+        int pos = 12;
+        const auto rect = [&](int at, int from, int to) {
+            switch (FAngle) {
+            case r0: return QRect(at, from, 2, to - from);
+            case r90: return QRect(from, hs - at, to - from, 2);
+            case r180: return QRect(ws - at, hs - to, 2, to - from);
+            case r270: return QRect(ws - to, at, to - from, 2);
+            }
+            return QRect();
+        };
+        for (bool full : bars) {
+            p.fillRect(rect(pos, T, T + F), full ? strip.bar : strip.space);
+            if (!full)
+                p.fillRect(rect(pos, T + F - H, T + F), strip.bar);
+            pos += 2;
+            p.fillRect(rect(pos, T, T + F), strip.space);
+            pos += 2;
+        }
+        return out;
+    }
+
+    strip.image = upright ? QImage(strip.ls, strip.ds, QImage::Format_RGB32)
+                          : QImage(strip.ds, strip.ls, QImage::Format_RGB32);
+    strip.image.fill(Qt::white);
+    const int count = int(data.size());
+    oldbar::Elements elements;
+    int q = 0;
+    const bool ean = BarCodeType == EAN8 || BarCodeType == EAN13 || BarCodeType == UPCA || BarCodeType == UPCE;
+    if (ean) {
+        const oldbar::EanSymbol sym = BarCodeType == UPCA   ? oldbar::UpcA(data)
+                                      : BarCodeType == UPCE ? oldbar::UpcE(data)
+                                                            : oldbar::Ean(data);
+        const bool accepted = BarCodeType == EAN13 ? (count == 12 || count == 13)
+                              : BarCodeType == EAN8 ? (count == 7 || count == 8)
+                                                    : true;
+        if (sym.modules.empty() || !accepted)
+            return out;
+        const int fitModules = BarCodeType == EAN13 ? 102 : int(sym.modules.size());
+        int m = oldbar::MilsToPixels(XDimension);
+        if (AutoSizing) {
+            const oldbar::Fit f = oldbar::FitModules(fitModules, QuietZone, strip.ls, XDimension);
+            m = f.n;
+            XDimension = f.xDimension;
+        }
+        q = QuietZone ? (strip.ls - int(sym.modules.size()) * m) / 2 : 0;
+        QFont font(Font().Name());
+        font.setPixelSize(qMax(1, Font().Size() * 96 / 72));
+        const int th = QFontMetrics(font).height();
+        const bool upc = BarCodeType == UPCA || BarCodeType == UPCE;
+        const int depth = upright ? Height() : Width();
+        const int shortEnd = upc ? strip.ds - th
+                             : (FAngle == r0 || FAngle == r90) ? plat::Round((depth - th) * s)
+                                                               : strip.ds - plat::Round(th * s);
+        int p = q;
+        for (size_t i = 0; i < sym.modules.size(); ++i) {
+            strip.fill(p, m, sym.modules[i], 0, sym.tall[i] ? strip.ds - th / 2 : shortEnd);
+            p += m;
+        }
+    } else {
+        oldbar::Fit f;
+        if (BarCodeType == Code128 || BarCodeType == EAN128) {
+            const std::vector<int> values = oldbar::Code128Values(data, BarCodeType == EAN128);
+            const int values_ = int(values.size());
+            f = oldbar::FitStrip([values_](int m, int) { return oldbar::Code128Length(values_, m); }, XDimension,
+                                 Ratio, true, QuietZone, strip.ls);
+            // The start width before fitting is the wide width.
+            if (oldbar::Code128Length(values_, 1) + (QuietZone ? 38 : 0) > strip.ls)
+                f.n = plat::Round(oldbar::MilsToPixels(XDimension) * Ratio);
+            f.q = QuietZone ? (strip.ls - oldbar::Code128Length(values_, f.n)) / 2 : 0;
+            elements = oldbar::Code128(values, f.n);
+            if (QuietZone)
+                elements.push_back(oldbar::Element{false, f.q * f.n, true});
+        } else {
+            std::function<int(int, int)> length;
+            switch (BarCodeType) {
+            case Interleaved2Of5: length = [count](int n, int w) { return oldbar::Interleaved2Of5Length(count, n, w); }; break;
+            case Code39: length = [count](int n, int w) { return oldbar::Code39Length(count, n, w); }; break;
+            case CodaBar: length = [count](int n, int w) { return oldbar::CodaBarLength(count, n, w); }; break;
+            default: return out; // outside the enumeration: nothing
+            }
+            f = oldbar::FitStrip(length, XDimension, Ratio, AutoSizing, QuietZone, strip.ls);
+            elements = BarCodeType == Interleaved2Of5 ? oldbar::Interleaved2Of5(data, f.n, f.w)
+                       : BarCodeType == Code39        ? oldbar::Code39(data, f.n, f.w)
+                                                      : oldbar::CodaBar(data, CodaBarType, f.n, f.w);
+        }
+        XDimension = f.xDimension;
+        int p = f.q;
+        for (const oldbar::Element &e : elements) {
+            strip.fill(p, e.width, e.bar, 0, strip.ds);
+            p += e.width;
+        }
+    }
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.drawImage(QRect(0, 0, ws, hs), strip.image);
+    return out;
+}
