@@ -58,6 +58,7 @@ bool TMainForm::ReadLegacyDocument(const QString &path, const QByteArray &bytes)
         list.TableName = QFileInfo(copy.path).fileName();
     }
 
+    ToolCode = 0; // a converted text box disarms the tool
     EditingMaster = false;
     ResetPages();
     m_workLabel->ScreenMasterPageControl = MasterPageControl;
