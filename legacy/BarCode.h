@@ -31,7 +31,9 @@ public:
     // The bars of one paint at scale s (96 / the screen's pixels per inch):
     // an image of Round(Width x s) by Round(Height x s), white where nothing
     // is drawn. Runs the paint's changes to Text, XDimension and (Postnet)
-    // the size. The human-readable text is not drawn.
+    // the size. The strip symbologies write their human-readable text; the
+    // texts are composed in memory, not through an overlay file. EAN and UPC
+    // draw their bars without digits.
     QImage RenderSymbol(double s = 1.0);
 
     QString Text;
@@ -64,5 +66,9 @@ public:
     plat::Component *PopupMenu = nullptr;
 
 private:
+    // The human-readable text of the strip symbologies: the band cleared on
+    // the bitmap, the text written on the overlay.
+    void placeStripText(QImage &bitmap, QImage &overlay, double s, const QString &t, int q, int w);
+
     TRotate FAngle = r0;
 };

@@ -35,7 +35,89 @@ QColor qcolor(plat::TColor c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+QFont qfontOf(const plat::TFont &f, double s)
+{
+    QFont font(f.Name());
+    font.setPixelSize(qMax(1, plat::Round(f.Size() * s) * 96 / 72));
+    return font;
+}
+
+// One piece of text at (x, y), the top left of its first character's cell,
+// turned with the symbol: cleared to white on the bitmap, written on the
+// overlay (control pixels) in the font's colour on Color.
+void drawTextAt(QImage &bitmap, QImage &overlay, TRotate angle, const QFont &scaled, const QFont &unscaled,
+                const QColor &textColor, const QColor &back, double s, int x, int y, const QString &text)
+{
+    const auto paint = [&](QImage &img, const QFont &font, int px, int py, const QColor &fg, const QColor &bg) {
+        QPainter p(&img);
+        p.setFont(font);
+        const QFontMetrics fm(font);
+        p.translate(px, py);
+        p.rotate(angle == r0 ? 0 : angle == r90 ? -90 : angle == r180 ? 180 : 90);
+        const QRect cell(0, 0, fm.horizontalAdvance(text), fm.height());
+        p.fillRect(cell, bg);
+        p.setPen(fg);
+        p.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
+    };
+    paint(bitmap, scaled, x, y, Qt::white, Qt::white);
+    paint(overlay, unscaled, plat::Round(x / s), plat::Round(y / s), textColor, back);
+}
+
 } // namespace
+
+void TBarCode::placeStripText(QImage &bitmap, QImage &overlay, double s, const QString &t, int q, int w)
+{
+    if (HumanReadable == poNone || t.isEmpty())
+        return;
+    const int ws = bitmap.width(), hs = bitmap.height();
+    const QFont scaled = qfontOf(Font(), s), unscaled = qfontOf(Font(), 1.0);
+    const QFontMetrics fm(scaled);
+    const int th = fm.height();
+    const int tw = fm.horizontalAdvance(t);
+    const bool up = HumanReadable >= poUpLeft;
+    const int b = up ? th / 2 : th;
+    const QColor back = qcolor(Color());
+    {
+        QPainter p(&bitmap);
+        switch (FAngle) {
+        case r0: p.fillRect(QRect(q, hs - b, ws - 2 * q, b), back); break;
+        case r90: p.fillRect(QRect(ws - b, q, b, hs - 2 * q), back); break;
+        case r180: p.fillRect(QRect(q, 0, ws - 2 * q, b), back); break;
+        case r270: p.fillRect(QRect(0, q, b, hs - 2 * q), back); break;
+        }
+    }
+    const QColor ink = qcolor(Font().Color());
+    const auto at = [&](int x, int y, const QString &piece) {
+        drawTextAt(bitmap, overlay, FAngle, scaled, unscaled, ink, back, s, x, y, piece);
+    };
+    const auto point = [&](int u, int len) -> QPoint {
+        Q_UNUSED(len);
+        switch (FAngle) {
+        case r0: return QPoint(u, hs - th);
+        case r90: return QPoint(ws - th, hs - u);
+        case r180: return QPoint(ws - u, th);
+        case r270: return QPoint(th, u);
+        }
+        return {};
+    };
+    const int align = up ? HumanReadable - 4 : HumanReadable;
+    const int d = (FAngle == r0 || FAngle == r180) ? ws : hs;
+    if (align == poDivision) {
+        const int n = int(t.size());
+        const int g = n > 1 ? (d - 2 * q - 4 * w - tw) / (n - 1) : 0;
+        int u = q + 2 * w;
+        for (const QChar c : t) {
+            const QPoint pt = point(u, 0);
+            at(pt.x(), pt.y(), QString(c));
+            u += g + fm.horizontalAdvance(c);
+        }
+        return;
+    }
+    // The offset of the text's start along the reading direction.
+    const int u = align == poLeft ? q : align == poCenter ? (d - tw) / 2 : d - q - tw;
+    const QPoint pt = point(u, tw);
+    at(pt.x(), pt.y(), t);
+}
 
 QImage TBarCode::RenderSymbol(double s)
 {
@@ -161,6 +243,32 @@ QImage TBarCode::RenderSymbol(double s)
             strip.fill(p, e.width, e.bar, 0, strip.ds);
             p += e.width;
         }
+        {
+            QPainter painter(&out);
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            painter.drawImage(QRect(0, 0, ws, hs), strip.image);
+        }
+        // Widths in control pixels for the text.
+        const int along = upright ? Width() : Height();
+        const bool code128 = BarCodeType == Code128 || BarCodeType == EAN128;
+        const int w = (code128 ? f.n : f.w) * along / 300;
+        const int q = QuietZone ? f.q * along / 300 : 0;
+        QString t = QString::fromLatin1(data);
+        if (BarCodeType == Code39)
+            t = ShowStartStop ? QStringLiteral("*") + Text + QStringLiteral("*") : Text;
+        // The overlay of the texts, composed over the bars.
+        QImage overlay(qMax(Width(), 1), qMax(Height(), 1), QImage::Format_RGB32);
+        overlay.fill(Qt::white);
+        placeStripText(out, overlay, s, t, q, w);
+        QImage composed(qMax(Width(), 1), qMax(Height(), 1), QImage::Format_RGB32);
+        composed.fill(Qt::white);
+        QPainter painter(&composed);
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.drawImage(composed.rect(), out);
+        if (!Text.isEmpty())
+            painter.drawImage(composed.rect(), overlay);
+        painter.end();
+        return composed.scaled(out.size());
     }
     QPainter painter(&out);
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);

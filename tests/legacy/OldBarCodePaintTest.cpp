@@ -79,3 +79,50 @@ TEST(OldBarCodePaint, EmptyTextDrawsNothing)
 }
 
 } // namespace
+
+namespace {
+
+int darkIn(const QImage &img, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST(OldBarCodePaint, HumanReadableTextSitsInAClearedBand)
+{
+    TBarCode b;
+    b.SetBounds(0, 0, 600, 120);
+    b.Text = QStringLiteral("AB12");
+    b.Font().SetName(QStringLiteral("DejaVu Sans"));
+    b.Font().SetSize(12);
+    const QImage none = b.RenderSymbol(1.0);
+    // No band: the bars reach the bottom row.
+    EXPECT_GT(darkIn(none, QRect(0, 119, 600, 1)), 0);
+
+    b.HumanReadable = poCenter;
+    const QImage centred = b.RenderSymbol(1.0);
+    const scantest::Scan s = scantest::scan(centred);
+    EXPECT_TRUE(s.ok);
+    EXPECT_EQ(s.text, QStringLiteral("AB12"));
+    // The band's ends are cleared, the text stands in its middle.
+    EXPECT_EQ(darkIn(centred, QRect(40, 112, 150, 8)), 0);
+    EXPECT_EQ(darkIn(centred, QRect(410, 112, 150, 8)), 0);
+    EXPECT_GT(darkIn(centred, QRect(250, 100, 100, 20)), 0);
+
+    // At r180 the band is at the top.
+    TBarCode t;
+    t.SetBounds(0, 0, 600, 120);
+    t.SetAngle(r180);
+    t.SetBounds(0, 0, 600, 120);
+    t.Text = QStringLiteral("AB12");
+    t.HumanReadable = poLeft;
+    const QImage turned = t.RenderSymbol(1.0);
+    EXPECT_EQ(darkIn(turned, QRect(300, 0, 200, 5)), 0);
+    EXPECT_GT(darkIn(turned, QRect(0, 119, 600, 1)), 0);
+    EXPECT_TRUE(scantest::scan(turned).ok);
+}
+
+} // namespace
