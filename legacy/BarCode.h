@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 enum TBarCodeType : uint8_t {
     Interleaved2Of5, Code39, Code128, EAN128, EAN8, EAN13, PostnetZip, PostnetZipPlus4, Postnet11, UPCA, UPCE,
     CodaBar
@@ -31,9 +33,8 @@ public:
     // The bars of one paint at scale s (96 / the screen's pixels per inch):
     // an image of Round(Width x s) by Round(Height x s), white where nothing
     // is drawn. Runs the paint's changes to Text, XDimension and (Postnet)
-    // the size. The strip symbologies write their human-readable text; the
-    // texts are composed in memory, not through an overlay file. EAN and UPC
-    // draw their bars without digits.
+    // the size. The human-readable texts are composed in memory, not through
+    // an overlay file.
     QImage RenderSymbol(double s = 1.0);
 
     QString Text;
@@ -69,6 +70,10 @@ private:
     // The human-readable text of the strip symbologies: the band cleared on
     // the bitmap, the text written on the overlay.
     void placeStripText(QImage &bitmap, QImage &overlay, double s, const QString &t, int q, int w);
+    // The digits of EAN and UPC beside their bars (m, q in control pixels).
+    void placeEanText(QImage &bitmap, QImage &overlay, double s, const QString &data, int m, int q);
+    // The bitmap with the texts that place writes on the overlay.
+    QImage compose(QImage &bitmap, const std::function<void(QImage &, QImage &)> &place);
 
     TRotate FAngle = r0;
 };

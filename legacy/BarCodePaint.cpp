@@ -119,6 +119,103 @@ void TBarCode::placeStripText(QImage &bitmap, QImage &overlay, double s, const Q
     at(pt.x(), pt.y(), t);
 }
 
+QImage TBarCode::compose(QImage &bitmap, const std::function<void(QImage &, QImage &)> &place)
+{
+    // The overlay of the texts, composed over the bars (white is transparent).
+    QImage overlay(qMax(Width(), 1), qMax(Height(), 1), QImage::Format_RGB32);
+    overlay.fill(Qt::white);
+    place(bitmap, overlay);
+    QImage composed(qMax(Width(), 1), qMax(Height(), 1), QImage::Format_RGB32);
+    composed.fill(Qt::white);
+    QPainter painter(&composed);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.drawImage(composed.rect(), bitmap);
+    if (!Text.isEmpty())
+        painter.drawImage(composed.rect(), overlay);
+    painter.end();
+    return composed.size() == bitmap.size() ? composed : composed.scaled(bitmap.size());
+}
+
+void TBarCode::placeEanText(QImage &bitmap, QImage &overlay, double s, const QString &data, int m, int q)
+{
+    if (HumanReadable == poNone)
+        return;
+    const int ws = bitmap.width(), hs = bitmap.height();
+    const QFont scaled = qfontOf(Font(), s), unscaled = qfontOf(Font(), 1.0);
+    const QFontMetrics fm(scaled);
+    const int th = fm.height();
+    const auto tw = [&](const QString &t) { return fm.horizontalAdvance(t); };
+    const bool upright = FAngle == r0 || FAngle == r180;
+    const int d = upright ? ws : hs;
+    const int dh = plat::Round((upright ? Width() : Height()) * s / 2);
+    const int align = HumanReadable >= poUpLeft ? HumanReadable - 4 : HumanReadable;
+    const QColor back = qcolor(Color()), ink = qcolor(Font().Color());
+    const auto at = [&](int u, const QString &piece) {
+        QPoint pt;
+        switch (FAngle) {
+        case r0: pt = QPoint(u, hs - th); break;
+        case r90: pt = QPoint(ws - th, d - u); break;
+        case r180: pt = QPoint(d - u, th); break;
+        case r270: pt = QPoint(th, u); break;
+        }
+        drawTextAt(bitmap, overlay, FAngle, scaled, unscaled, ink, back, s, pt.x(), pt.y(), piece);
+    };
+    const auto spread = [&](const QString &digits, int u, int g, bool ownWidths) {
+        for (const QChar c : digits) {
+            at(u, QString(c));
+            u += (ownWidths ? tw(QString(c)) : tw(QStringLiteral("0"))) + g;
+        }
+    };
+    if (BarCodeType == EAN13 || BarCodeType == EAN8) {
+        const bool ean13 = BarCodeType == EAN13;
+        const QString left = ean13 ? data.mid(1, 6) : data.mid(0, 4);
+        const QString right = ean13 ? data.mid(7, 6) : data.mid(4, 4);
+        const int h = (d - 2 * q) / 2;
+        if (ean13)
+            at(q - tw(QStringLiteral("W")), data.left(1));
+        switch (align) {
+        case poLeft: at(q + 4 * m, left); at(dh + 3 * m, right); break;
+        case poCenter: at(q + 2 * m + (h - tw(left)) / 2, left); at(q + h + (h - tw(right)) / 2, right); break;
+        case poRight: at(q + h - 3 * m - tw(left), left); at(q + 2 * h - 4 * m - tw(right), right); break;
+        case poDivision: {
+            const int g = (d / 2 - q - 7 * m - tw(left)) / (ean13 ? 7 : 5);
+            spread(left, q + 4 * m + g, g, false);
+            spread(right, dh + 3 * m + g, g, false);
+            break;
+        }
+        }
+    } else if (BarCodeType == UPCA) {
+        const QString left = data.mid(1, 5), right = data.mid(6, 5);
+        const int h = d / 2 - q;
+        at(q - tw(QStringLiteral("0")) - 2 * m, data.left(1));
+        at(align == poDivision ? d - q + 2 * m : q + 2 * h + 2 * m, data.mid(11, 1));
+        switch (align) {
+        case poLeft: at(q + 4 * m, left); at(q + h + 6 * m, right); break;
+        case poCenter: at(q + (h - tw(left)) / 2, left); at(q + h + (h - tw(right)) / 2, right); break;
+        case poRight: at(q + h - 6 * m - tw(left), left); at(q + 2 * h - 4 * m - tw(right), right); break;
+        case poDivision: {
+            const int g = (d / 2 - q - 7 * m - tw(left)) / 6;
+            spread(left, q + 4 * m + g, g, true);
+            spread(right, dh + 3 * m + g, g, false);
+            break;
+        }
+        }
+    } else if (BarCodeType == UPCE) {
+        at(q - tw(data.left(1)), QStringLiteral("0"));
+        at(d - q, data.mid(6, 1));
+        switch (align) {
+        case poLeft: at(q + 4 * m, Text); break;
+        case poCenter: at((d - tw(Text)) / 2, Text); break;
+        case poRight: at(d - (tw(Text) + 4 * m + q), Text); break;
+        case poDivision: {
+            const int g = (d - 2 * q - 6 * m - tw(data) + tw(data.mid(6, 1)) + (data.size() > 7 ? tw(data.mid(7, 1)) : 0)) / 7;
+            spread(Text.left(6), q - tw(data.left(1)) + 5 * m + g, g, true);
+            break;
+        }
+        }
+    }
+}
+
 QImage TBarCode::RenderSymbol(double s)
 {
     if (BarCodeType == Interleaved2Of5 && Text.size() % 2 == 1)
@@ -210,6 +307,17 @@ QImage TBarCode::RenderSymbol(double s)
             strip.fill(p, m, sym.modules[i], 0, sym.tall[i] ? strip.ds - th / 2 : shortEnd);
             p += m;
         }
+        {
+            QPainter painter(&out);
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            painter.drawImage(QRect(0, 0, ws, hs), strip.image);
+        }
+        const int along = upright ? Width() : Height();
+        const int mc = m * along / 300;
+        const int qc = QuietZone ? q * along / 300 : 0;
+        return compose(out, [&](QImage &bitmap, QImage &overlay) {
+            placeEanText(bitmap, overlay, s, QString::fromLatin1(sym.data), mc, qc);
+        });
     } else {
         oldbar::Fit f;
         if (BarCodeType == Code128 || BarCodeType == EAN128) {
@@ -256,19 +364,7 @@ QImage TBarCode::RenderSymbol(double s)
         QString t = QString::fromLatin1(data);
         if (BarCodeType == Code39)
             t = ShowStartStop ? QStringLiteral("*") + Text + QStringLiteral("*") : Text;
-        // The overlay of the texts, composed over the bars.
-        QImage overlay(qMax(Width(), 1), qMax(Height(), 1), QImage::Format_RGB32);
-        overlay.fill(Qt::white);
-        placeStripText(out, overlay, s, t, q, w);
-        QImage composed(qMax(Width(), 1), qMax(Height(), 1), QImage::Format_RGB32);
-        composed.fill(Qt::white);
-        QPainter painter(&composed);
-        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-        painter.drawImage(composed.rect(), out);
-        if (!Text.isEmpty())
-            painter.drawImage(composed.rect(), overlay);
-        painter.end();
-        return composed.scaled(out.size());
+        return compose(out, [&](QImage &bitmap, QImage &overlay) { placeStripText(bitmap, overlay, s, t, q, w); });
     }
     QPainter painter(&out);
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);

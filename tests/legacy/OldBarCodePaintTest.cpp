@@ -126,3 +126,43 @@ TEST(OldBarCodePaint, HumanReadableTextSitsInAClearedBand)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OldBarCodePaint, EanDigitsStandInTheBandTheBarsLeaveFree)
+{
+    const struct {
+        TBarCodeType type;
+        const char *text;
+        QString read;
+    } rows[] = {
+        {EAN13, "123456789012", QStringLiteral("1234567890128")},
+        {UPCA, "01234567890", QStringLiteral("012345678905")},
+        {UPCE, "123456", QStringLiteral("01234565")},
+        {EAN8, "1234567", QStringLiteral("12345670")},
+    };
+    for (const auto &r : rows) {
+        TBarCode b;
+        b.SetBounds(0, 0, 600, 150);
+        b.BarCodeType = r.type;
+        b.Text = QString::fromLatin1(r.text);
+        b.Font().SetName(QStringLiteral("DejaVu Sans"));
+        b.Font().SetSize(12);
+        const QImage none = b.RenderSymbol(1.0);
+        b.Text = QString::fromLatin1(r.text);
+        b.HumanReadable = poCenter;
+        const QImage centred = b.RenderSymbol(1.0);
+        // Between the start and the centre guard, at the bottom: empty
+        // without text, digits with it.
+        const QRect band(200, 142, 60, 6);
+        EXPECT_EQ(darkIn(none, band), 0) << r.text;
+        EXPECT_GT(darkIn(centred, QRect(120, 135, 360, 15)), 0) << r.text;
+        const scantest::Scan s = scantest::scan(centred);
+        EXPECT_TRUE(s.ok) << r.text;
+        EXPECT_EQ(s.text, r.read) << r.text;
+        b.HumanReadable = poUpCenter;
+        EXPECT_EQ(b.RenderSymbol(1.0), centred) << r.text; // the same points
+    }
+}
+
+} // namespace
