@@ -168,6 +168,9 @@ public:
     // Reads a document; on any failure shows the message and leaves the
     // open document, its path and its flags as they were.
     bool ReadDocumentFile(const QString &path);
+    // A document of the older layout (first integer 0 to 2004): its objects
+    // converted onto label 1 of a fresh page; a damaged file changes nothing.
+    bool ReadLegacyDocument(const QString &path, const QByteArray &bytes);
     // The open command's steps (the default OpenDocumentHandler).
     void OpenDocumentFile(const QString &path);
     void AutoSaveTimerTimer();

@@ -6,6 +6,7 @@
 
 #include "datalist/DBModule.h"
 #include "datalist/SheetCatalogue.h"
+#include "legacy/OldDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
@@ -369,6 +370,8 @@ bool TMainForm::ReadDocumentFile(const QString &path)
     }
     const QByteArray bytes = file.readAll();
     file.close();
+    if (OldDocument::IsOldDocument(bytes))
+        return ReadLegacyDocument(path, bytes);
     RegisterStreamClasses();
     LabelDocument::LabelDocumentData data;
     switch (LabelDocument::ReadDocument(bytes, data)) {

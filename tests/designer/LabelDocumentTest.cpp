@@ -293,7 +293,14 @@ TEST_F(LabelDocumentTest, DamagedAndCutDocumentsAreRefusedAndLoseNothing)
         return b;
     };
     expectRefused(withInt(0, -1), damaged);                    // negative version
-    expectRefused(withInt(0, 1000), LabelDocument::olderFormatMessage());
+    // An old first integer: read in the older layout, here with a record
+    // count past the end.
+    {
+        QByteArray old = withInt(0, 1000);
+        const int32_t count = 0x7fffffff;
+        old.replace(4, 4, QByteArray(reinterpret_cast<const char *>(&count), 4));
+        expectRefused(old, damaged);
+    }
     expectRefused(withInt(4, 0x7fffffff), damaged); // tag length past the end
     expectRefused(withInt(4, -5), damaged); // negative length
     expectRefused(bytes + QByteArray("\x4c\x04\x00\x00", 4), damaged); // a page code and nothing else

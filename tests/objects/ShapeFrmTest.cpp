@@ -72,7 +72,9 @@ TEST(ShapeFrm, ListedKindsLoadTheirItem)
     const std::pair<TQVMultiShapeType, int> cases[] = {{mstDLine, 0}, {mstVLine, 1}, {mstLine, 2},
                                                        {mstRectangle, 3}, {mstRoundRect, 4}, {mstCircle, 5},
                                                        {mstEllipse, 6}};
-    for (auto [kind, item] : cases) {
+    for (const auto &c : cases) {
+        const TQVMultiShapeType kind = c.first;
+        const int item = c.second;
         TQV_OstrelShape s;
         s.SetShape(kind);
         runOn(s, true, [&](TShapeFrm &d) {

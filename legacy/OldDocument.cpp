@@ -1,0 +1,247 @@
+#include "legacy/OldDocument.h"
+
+#include "legacy/Arrow.h"
+#include "legacy/BarCode.h"
+#include "legacy/DBLabel.h"
+#include "legacy/DateTimeLabel.h"
+#include "legacy/GuideLabel.h"
+#include "legacy/Image.h"
+#include "legacy/Memo.h"
+#include "legacy/SerialNumber.h"
+#include "legacy/WorkLabel.h"
+#include "legacy/ostrelShape.h"
+
+#include "objects/QV_Barcode.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
+#include "platform/ComponentStream.h"
+#include "platform/PublishedProperties.h"
+#include "sheet/LabelSize.h"
+#include "sheet/QV_Common.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+
+namespace OldDocument {
+
+ConvertedDocument::ConvertedDocument() = default;
+ConvertedDocument::~ConvertedDocument() = default;
+ConvertedDocument::ConvertedDocument(ConvertedDocument &&) noexcept = default;
+ConvertedDocument &ConvertedDocument::operator=(ConvertedDocument &&) noexcept = default;
+
+int CodeTypeOf(int oldBarCodeType)
+{
+    switch (oldBarCodeType) {
+    case Interleaved2Of5: return 12;
+    case Code39: return 8;
+    case Code128: return 9;
+    case EAN128: return 10;
+    case EAN8: return 1;
+    case EAN13: return 0;
+    case PostnetZip: return 28;
+    case PostnetZipPlus4: return 29;
+    case Postnet11: return 30;
+    case UPCA: return 19;
+    case UPCE: return 23;
+    case CodaBar: return 16;
+    default: return -1;
+    }
+}
+
+bool IsOldDocument(const QByteArray &bytes)
+{
+    if (bytes.size() < 4)
+        return false;
+    const auto *p = reinterpret_cast<const uint8_t *>(bytes.constData());
+    const int32_t first = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return first >= 0 && first <= kLastOldVersion;
+}
+
+namespace {
+
+// The document path with its third-to-last character replaced.
+QString derivedName(const QString &documentPath, QChar letter)
+{
+    QString name = documentPath;
+    if (name.size() >= 3)
+        name[name.size() - 3] = letter;
+    return name;
+}
+
+// Reads one component into a fresh old object of class C (no owner, so
+// names never clash); the stream must name C.
+template <class C>
+std::unique_ptr<C> readOld(QIODevice &stream)
+{
+    auto old = std::make_unique<C>();
+    plat::readComponent(stream, old.get());
+    return old;
+}
+
+void placeAt(plat::GraphicControl &object, const plat::GraphicControl &old)
+{
+    object.SetBounds(old.Left() - 15, old.Top() - 15, old.Width(), old.Height());
+}
+
+std::unique_ptr<plat::GraphicControl> convertShape(const TostrelShape &old)
+{
+    auto shape = std::make_unique<TQV_OstrelShape>();
+    placeAt(*shape, old);
+    shape->SetPen(old.Pen);
+    shape->SetBrush(old.Brush);
+    if (old.Shape <= omstTriAngleLean)
+        shape->SetShape(TQVMultiShapeType(old.Shape));
+    return shape;
+}
+
+std::unique_ptr<plat::GraphicControl> convertMemo(const TMemo &memo)
+{
+    auto box = std::make_unique<TQV_TextEdit>();
+    box->SetWWTMemo(memo.Lines);
+    box->SetWWFMemo(memo.Lines);
+    placeAt(*box, memo);
+    box->SetAlignMent(TAlignment(memo.Alignment));
+    box->SetColor(memo.Color());
+    box->SetFont(memo.Font());
+    box->SetAutoSize(false);
+    box->SetAngle(0);
+    box->SetImsiFontSize(memo.Font().Size());
+    const int turn = memo.HelpContext();
+    if (turn == 90 || turn == 270)
+        box->SetBounds(box->Left(), box->Top(), memo.Height(), memo.Width());
+    box->SetAngle(turn);
+    box->SetTransparent(memo.Color() == plat::clWhite);
+    return box;
+}
+
+std::unique_ptr<plat::GraphicControl> convertBarCode(const TBarCode &old)
+{
+    auto barcode = std::make_unique<TQV_Barcode>();
+    placeAt(*barcode, old);
+    barcode->SetFont(old.Font());
+    if (!old.GetDataField().isEmpty())
+        barcode->SetFieldName(old.GetDataField());
+    barcode->SetCaption(old.Text);
+    const int code = CodeTypeOf(old.BarCodeType);
+    if (code >= 0)
+        barcode->SetCodeType(code);
+    return barcode;
+}
+
+std::unique_ptr<plat::GraphicControl> convertDBLabel(const TDBLabel &old)
+{
+    auto label = std::make_unique<TQV_GuideLabel>();
+    label->SetFieldName(old.DataField);
+    placeAt(*label, old);
+    label->SetFont(old.Font());
+    label->SetCaption(old.Caption);
+    return label;
+}
+
+void copySheet(const TWorkLabel &old, TQV_LabelSize &to)
+{
+    const WorkLabel::TLabelSize &s = old.LabelSize;
+    to.SetHeight(s.Height);
+    to.SetWidth(s.Width);
+    to.SetLabelCode(s.LabelCode);
+    to.SetLabelsPerSheet(s.LabelsPerSheet);
+    to.SetColumns(s.Columns);
+    to.SetRows(s.Rows);
+    to.SetLeftMargin(s.LeftMargin);
+    to.SetTopMargin(s.TopMargin);
+    to.SetHorizSpace(s.HorizSpace);
+    to.SetVertSpace(s.VertSpace);
+    to.SetRectangleRadius(s.RectangleRadius);
+    to.SetShape(s.Shape);
+    to.SetColor(s.Color);
+    to.SetPageWidth(s.PageWidth);
+    to.SetPageHeight(s.PageHeight);
+    to.SetLabelKindType(s.LabelKindType);
+}
+
+} // namespace
+
+bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocument &out)
+{
+    ConvertedDocument doc;
+    doc.labelSize = std::make_unique<TQV_LabelSize>();
+    QByteArray copy = bytes;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    bool firstDataLabel = true;
+    try {
+        const int32_t first = ReadStreamInteger(stream);
+        if (first < 0 || first > kLastOldVersion)
+            return false;
+        const int32_t count = ReadStreamInteger(stream);
+        // Every record takes at least its code; a negative count reads none.
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t code = ReadStreamInteger(stream);
+            switch (code) {
+            case ocImage:
+                readOld<TImage>(stream);
+                ++doc.dropped;
+                break;
+            case ocShape:
+                doc.objects.push_back(convertShape(*readOld<TostrelShape>(stream)));
+                break;
+            case ocMemo:
+                doc.objects.push_back(convertMemo(*readOld<TMemo>(stream)));
+                break;
+            case ocBarCode: {
+                const auto old = readOld<TBarCode>(stream);
+                if (!old->GetDataField().isEmpty()) {
+                    const QString path = derivedName(documentPath, QLatin1Char('B'));
+                    doc.lists.push_back(ListCopy{true, path, QFileInfo::exists(path)});
+                }
+                doc.objects.push_back(convertBarCode(*old));
+                break;
+            }
+            case ocDBLabel: {
+                if (firstDataLabel) {
+                    firstDataLabel = false;
+                    const QString path = derivedName(documentPath, QLatin1Char('D'));
+                    doc.lists.push_back(ListCopy{false, path, QFileInfo::exists(path)});
+                }
+                doc.objects.push_back(convertDBLabel(*readOld<TDBLabel>(stream)));
+                break;
+            }
+            case ocSerialNumber:
+                readOld<TSerialNumber>(stream);
+                ++doc.dropped;
+                break;
+            case ocDateTimeLabel:
+                readOld<TDateTimeLabel>(stream);
+                ++doc.dropped;
+                break;
+            case ocArrow:
+                readOld<TArrow>(stream);
+                ++doc.dropped;
+                break;
+            case ocGuideLabel:
+                readOld<TGuideLabel>(stream);
+                ++doc.dropped;
+                break;
+            case ocWorkLabel: {
+                const auto old = readOld<TWorkLabel>(stream);
+                copySheet(*old, *doc.labelSize);
+                doc.zoom = old->GetZoomPercent();
+                // The zoom the sheet shows at, as in every document.
+                if (doc.zoom < 1 || doc.zoom > 300)
+                    return false;
+                doc.hasSheet = true;
+                break;
+            }
+            default:
+                break; // no component: the next four bytes are the next code
+            }
+        }
+    } catch (const plat::StreamReadError &) {
+        return false;
+    }
+    out = std::move(doc);
+    return true;
+}
+
+} // namespace OldDocument

@@ -1,0 +1,72 @@
+#pragma once
+// Label documents of the older layout (first integer 0 to 2004): a flat list
+// of records, each an int32 object code and the component of the old class
+// of that code. The reader reads every record into its old class and makes
+// the current objects of it aside; nothing is placed anywhere, so a damaged
+// file changes nothing (all or nothing).
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plat {
+class GraphicControl;
+}
+class TQV_LabelSize;
+
+namespace OldDocument {
+
+constexpr int32_t kLastOldVersion = 2004;
+
+enum TOldObjectCode : int32_t {
+    ocImage = 1,
+    ocShape = 2,
+    ocMemo = 3,
+    ocBarCode = 4,
+    ocDBLabel = 5,
+    ocSerialNumber = 6,
+    ocDateTimeLabel = 7,
+    ocArrow = 9,
+    ocGuideLabel = 10,
+    ocWorkLabel = 11,
+};
+
+// The CodeType of a current barcode for an old TBarCodeType; -1 for none.
+int CodeTypeOf(int oldBarCodeType);
+
+// A list copy the document names: the data list (first data label) or the
+// barcode list (every bound barcode), with whether the file exists.
+struct ListCopy {
+    bool barcode = false;
+    QString path;
+    bool exists = false;
+};
+
+struct ConvertedDocument {
+    ConvertedDocument();
+    ~ConvertedDocument();
+    ConvertedDocument(ConvertedDocument &&) noexcept;
+    ConvertedDocument &operator=(ConvertedDocument &&) noexcept;
+
+    // Current objects in file order, at their 100 % places, without owner.
+    std::vector<std::unique_ptr<plat::GraphicControl>> objects;
+    // The sheet from the old work label; a fresh sheet when the file has none.
+    std::unique_ptr<TQV_LabelSize> labelSize;
+    bool hasSheet = false;
+    uint16_t zoom = 100;
+    std::vector<ListCopy> lists;
+    // Old records read and dropped (pictures, serial numbers, dates, arrows,
+    // one-line labels).
+    int dropped = 0;
+};
+
+// True when the file's first integer selects the older layout.
+bool IsOldDocument(const QByteArray &bytes);
+
+// Reads and converts; false (and nothing of out to be used) when the file is
+// damaged: a cut stream, an unknown class, a property the class lacks.
+bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocument &out);
+
+} // namespace OldDocument

@@ -1,0 +1,109 @@
+#include "legacy/WorkLabel.h"
+
+#include "platform/Align.h"
+#include "platform/GraphicsProperties.h"
+
+namespace WorkLabel {
+
+const plat::PropertyList &labelSizeProperties()
+{
+    using T = TLabelSize;
+    static const QStringList units{QStringLiteral("muInches"), QStringLiteral("muMillimeters")};
+    static const QStringList shapes{QStringLiteral("stRectangle"), QStringLiteral("stSquare"),
+                                    QStringLiteral("stRoundRect"), QStringLiteral("stRoundSquare"),
+                                    QStringLiteral("stEllipse"),   QStringLiteral("stCircle")};
+    static const plat::PropertyList list =
+        plat::describe<T>(QStringLiteral("TLabelSize"))
+            .string("LabelCode", &T::LabelCode)
+            .floating("Height", &T::Height)
+            .floating("Width", &T::Width)
+            .enumeration("MeasureUnit", units, &T::MeasureUnit).def(muMillimeters)
+            .integer("LabelsPerSheet", &T::LabelsPerSheet)
+            .integer("Columns", &T::Columns)
+            .integer("Rows", &T::Rows)
+            .single("LeftMargin", &T::LeftMargin)
+            .single("TopMargin", &T::TopMargin)
+            .single("HorizSpace", &T::HorizSpace)
+            .single("VertSpace", &T::VertSpace)
+            .floating("RectangleRadius", &T::RectangleRadius)
+            .enumeration("Shape", shapes, &T::Shape)
+            .color("Color", &T::Color)
+            .floating("PageWidth", &T::PageWidth)
+            .floating("PageHeight", &T::PageHeight)
+            .string("LabelKindType", &T::LabelKindType)
+            .single("BottomMargin", &T::BottomMargin)
+            .build();
+    return list;
+}
+
+} // namespace WorkLabel
+
+namespace {
+const plat::PropertyList &constraintsProperties()
+{
+    using T = OldSizeConstraints;
+    static const plat::PropertyList list = plat::describe<T>(QStringLiteral("TSizeConstraints"))
+                                               .integer("MaxHeight", &T::MaxHeight).def(0)
+                                               .integer("MaxWidth", &T::MaxWidth).def(0)
+                                               .integer("MinHeight", &T::MinHeight).def(0)
+                                               .integer("MinWidth", &T::MinWidth).def(0)
+                                               .build();
+    return list;
+}
+} // namespace
+
+TWorkLabel::TWorkLabel(plat::Component *owner) : OldControl(owner)
+{
+    SetColor(plat::clWhite);
+}
+
+const plat::PropertyList &TWorkLabel::publishedProperties() const
+{
+    using T = TWorkLabel;
+    using G = plat::GraphicControl;
+    static const QStringList orientations{QStringLiteral("poPortrait"), QStringLiteral("poLandscape")};
+    static const plat::PropertyList list =
+        plat::describe<T>(QStringLiteral("TWorkLabel"), &oldControlProperties())
+            .enumeration("Align", plat::alignNames(), oldGet<T>(&OldControl::Align), oldSet<T>(&OldControl::Align)).def(0)
+            .set("Anchors", oldAnchorNames(), &T::Anchors).def(3)
+            .color("Color", &G::Color, [](T &t, plat::TColor c) { t.SetColor(c); }).def(plat::clWhite)
+            .object("Constraints", &constraintsProperties, [](T &t) { return &t.Constraints; })
+            .cursor("DragCursor", oldGet<T>(&OldControl::DragCursor), oldSet<T>(&OldControl::DragCursor)).def(plat::crDrag)
+            .enumeration("DragKind", oldDragKindNames(), &T::DragKind).def(0)
+            .enumeration("DragMode", oldDragModeNames(), oldGet<T>(&OldControl::DragMode), oldSet<T>(&OldControl::DragMode)).def(0)
+            .boolean("Enabled", [](const T &t) { return t.Enabled(); }, [](T &t, bool v) { t.SetEnabled(v); })
+            .def(true)
+            .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
+            .boolean("ParentColor", &T::ParentColor).def(true)
+            .boolean("ParentFont", &T::ParentFont).def(true)
+            .boolean("ParentShowHint", oldGet<T>(&OldControl::ParentShowHint), oldSet<T>(&OldControl::ParentShowHint)).def(true)
+            .reference("PopupMenu", [](const T &t) { return t.PopupMenu; },
+                       [](T &t, plat::Component *c) { t.PopupMenu = c; })
+            .boolean("ShowHint", &G::ShowHint, &G::SetShowHint)
+            .boolean("Visible", [](const T &t) { return t.Visible(); }, [](T &t, bool v) { t.SetVisible(v); })
+            .def(true)
+            .enumeration("Orientation", orientations, &T::Orientation).def(0)
+            .integer("ZoomPercent", &T::ZoomPercent).def(100)
+            .object("LabelSize", &WorkLabel::labelSizeProperties, [](T &t) { return &t.LabelSize; })
+            .integer("LabelPos", &T::LabelPos)
+            .integer("LeftMargin", &T::LeftMargin)
+            .integer("TopMargin", &T::TopMargin)
+            .integer("BottomMargin", &T::BottomMargin)
+            .integer("Prn_LeftMargin", &T::LeftMargin)
+            .integer("Prn_TopMargin", &T::TopMargin)
+            .floating("P_LeftMargin", &T::P_LeftMargin)
+            .floating("P_TopMargin", &T::P_TopMargin)
+            .integer("LabelCount", &T::LabelCount)
+            .boolean("PartPrint", &T::PartPrint)
+            .integer("LabelPosimsi", &T::LabelPosimsi)
+            .integer("C_PageNum", &T::C_PageNum)
+            .integer("PrintStartPage", &T::PrintStartPage)
+            .integer("PrintEndPage", &T::PrintEndPage)
+            .boolean("Gridflag", &T::Gridflag).def(false)
+            .floating("GridWidth", &T::GridWidth).noDefault()
+            .color("GridColor", &T::GridColor).def(plat::clGray)
+            .floating("RulerLP", &T::RulerLP)
+            .floating("RulerTP", &T::RulerTP)
+            .build();
+    return list;
+}
