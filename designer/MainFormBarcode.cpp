@@ -25,7 +25,7 @@ namespace {
 // Start of a new barcode: a random place in the upper-left fifth of the label.
 QPoint randomStart(const TQV_WorkLabel &w)
 {
-    QRandomGenerator random(uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator random{uint32_t(QDateTime::currentMSecsSinceEpoch())};
     const int bw = std::max(1, Round(w.Width() / 5.0)), bh = std::max(1, Round(w.Height() / 5.0));
     return QPoint(int(random.bounded(bw)) + 10, int(random.bounded(bh)) + 10);
 }

@@ -23,6 +23,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QImage>
+#include <QTransform>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
@@ -156,6 +158,19 @@ void TMainForm::buildEditing()
     PicturePropertyHandler = [](TMainForm *f, GraphicControl *o) {
         if (auto *picture = dynamic_cast<TQV_DBImage *>(o))
             f->EditPicture(picture);
+    };
+    PictureTurnHandler = [](TMainForm *, GraphicControl *o, bool rotate, bool leftOrHorizontal) {
+        auto *picture = dynamic_cast<TQV_DBImage *>(o);
+        if (!picture || picture->Picture().Empty())
+            return false;
+        QImage image = picture->Picture().ToBitmap();
+        if (rotate)
+            image = image.transformed(QTransform().rotate(leftOrHorizontal ? -90 : 90));
+        else
+            image = image.mirrored(leftOrHorizontal, !leftOrHorizontal);
+        picture->Picture().SetBitmap(image);
+        picture->Invalidate();
+        return true;
     };
     PictureSizeHandler = [](const GraphicControl *o) {
         const auto *picture = dynamic_cast<const TQV_DBImage *>(o);

@@ -190,6 +190,31 @@ TEST_F(MainFormPictureTest, DoubleClickEditsThePictureInItsDialog)
     EXPECT_TRUE(form->Selection().isEmpty());
 }
 
+// The turn and mirror commands turn the picture itself.
+TEST_F(MainFormPictureTest, TurnAndMirrorCommandsTurnThePicture)
+{
+    auto *p = addObject<TQV_DBImage>(QRect(40, 30, 80, 40));
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(255, 0, 0)); // red at the top left
+    p->Picture().SetBitmap(image);
+    form->StretchHandle1->Attach(p);
+    form->N901->trigger(); // a quarter turn to the left: red goes to the bottom left
+    QImage turned = p->Picture().ToBitmap();
+    ASSERT_EQ(turned.size(), QSize(2, 4));
+    EXPECT_EQ(QColor(turned.pixel(0, 3)), QColor(Qt::red));
+    EXPECT_EQ(p->BoundsRect(), QRect(60, 10, 40, 80));
+    form->StretchHandle1->Attach(p);
+    form->N53->trigger(); // left and right exchanged
+    turned = p->Picture().ToBitmap();
+    EXPECT_EQ(QColor(turned.pixel(1, 3)), QColor(Qt::red));
+    form->StretchHandle1->Attach(p);
+    form->N54->trigger(); // top and bottom exchanged
+    turned = p->Picture().ToBitmap();
+    EXPECT_EQ(QColor(turned.pixel(1, 0)), QColor(Qt::red));
+    EXPECT_TRUE(form->Modified);
+}
+
 TEST_F(MainFormPictureTest, PicturesAreRecordsOfCode24)
 {
     RegisterStreamClasses();
