@@ -425,7 +425,7 @@ public:
     // The tool window after a sheet was chosen or a document read.
     void SheetToolNewSheet();
     void DrawAllThumbnails();
-    void DrawPanelThumbnail(plat::ControlContainer *panel, class TImage *target, bool specialLayout);
+    void DrawPanelThumbnail(plat::ControlContainer *panel, class TThumbnailImage *target, bool specialLayout);
     void DrawThumbnailObjects(plat::ControlContainer *panel, QImage &bitmap, double scale);
     // ---- end of sheet tool window ----
 

@@ -73,7 +73,7 @@ void TMainForm::DrawAllThumbnails()
                            prvLabelWorkForm->Image(QStringLiteral("L") + QString::number(i)), false);
 }
 
-void TMainForm::DrawPanelThumbnail(plat::ControlContainer *panel, TImage *target, bool specialLayout)
+void TMainForm::DrawPanelThumbnail(plat::ControlContainer *panel, TThumbnailImage *target, bool specialLayout)
 {
     // A missing image or panel fails alone.
     if (!panel || !target || target->width() < 1 || target->height() < 1)

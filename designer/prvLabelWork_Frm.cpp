@@ -52,15 +52,15 @@ private:
 };
 } // namespace
 
-// ---- TImage, TCellShape -----------------------------------------------------
+// ---- TThumbnailImage, TCellShape -----------------------------------------------------
 
-void TImage::setPicture(const QImage &picture)
+void TThumbnailImage::setPicture(const QImage &picture)
 {
     Picture = picture;
     update();
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void TThumbnailImage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!Picture.isNull())
@@ -209,9 +209,9 @@ void TprvLabelWorkForm::keyReleaseEvent(QKeyEvent *event)
     QWidget::keyReleaseEvent(event);
 }
 
-TImage *TprvLabelWorkForm::Image(const QString &name) const
+TThumbnailImage *TprvLabelWorkForm::Image(const QString &name) const
 {
-    return scrBoxLabelForm->findChild<TImage *>(name);
+    return scrBoxLabelForm->findChild<TThumbnailImage *>(name);
 }
 
 TCellShape *TprvLabelWorkForm::Cell(int tag) const
@@ -267,7 +267,7 @@ void TprvLabelWorkForm::BuildMasterMiniature(const TQV_LabelSize &size)
 
     const double w = std::max(size.Width(), 0.01), h = std::max(size.Height(), 0.01);
     const double s = (scrBoxLabelForm->width() - 20) / w;
-    auto *img = new TImage(m_masterPanel);
+    auto *img = new TThumbnailImage(m_masterPanel);
     img->setObjectName(QStringLiteral("MasterImg"));
     img->setGeometry(10, nearest((scrBoxLabelForm->height() - s * h) / 2), nearest(s * w), nearest(s * h));
     QImage bitmap(img->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -307,7 +307,7 @@ void TprvLabelWorkForm::BuildSheetMiniature(const TQV_LabelSize &size)
             const QRect bounds(nearest(s * size.LeftMargin() + s * size.Width() * c + s * size.HorizSpace() * c),
                                nearest(s * size.TopMargin() + s * size.Height() * r + s * size.VertSpace() * r),
                                nearest(s * size.Width()), nearest(s * size.Height()));
-            auto *img = new TImage(scrBoxLabelForm);
+            auto *img = new TThumbnailImage(scrBoxLabelForm);
             img->setObjectName(QStringLiteral("L") + QString::number(n));
             img->setGeometry(bounds);
             QImage bitmap(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);

@@ -17,7 +17,7 @@ class TMainForm;
 class TQV_LabelSize;
 
 // A picture shown at its size (the thumbnails).
-class TImage : public QWidget {
+class TThumbnailImage : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
@@ -80,7 +80,7 @@ public:
     void DrawSpecialGuides(QImage &bitmap);
     void DrawSpecialLayout(QImage &bitmap);
     // The thumbnail image by name ("MasterImg", "L1", ...); null when missing.
-    TImage *Image(const QString &name) const;
+    TThumbnailImage *Image(const QString &name) const;
     // The cell of a label number (0: the master cell); null when missing.
     TCellShape *Cell(int tag) const;
     // Tabs "Master", "1" .. page count; the tab of what is being edited is current.

@@ -11,6 +11,7 @@
 #include "legacy/WorkLabel.h"
 #include "legacy/ostrelShape.h"
 
+#include "objects/QV_DBImage.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
@@ -93,6 +94,19 @@ std::unique_ptr<plat::GraphicControl> convertShape(const TostrelShape &old)
     if (old.Shape <= omstTriAngleLean)
         shape->SetShape(TQVMultiShapeType(old.Shape));
     return shape;
+}
+
+std::unique_ptr<plat::GraphicControl> convertImage(const TImage &old)
+{
+    auto picture = std::make_unique<TQV_DBImage>();
+    placeAt(*picture, old);
+    picture->SetAutoSize(false);
+    picture->SetStretch(true);
+    picture->SetTransparent(false);
+    // A damaged picture is a read error of the whole document.
+    if (!old.Picture.Data.isEmpty())
+        picture->Picture().SetData(old.Picture.Data);
+    return picture;
 }
 
 std::unique_ptr<plat::GraphicControl> convertMemo(const TMemo &memo)
@@ -180,8 +194,7 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
             const int32_t code = ReadStreamInteger(stream);
             switch (code) {
             case ocImage:
-                readOld<TImage>(stream);
-                ++doc.dropped;
+                doc.objects.push_back(convertImage(*readOld<TImage>(stream)));
                 break;
             case ocShape:
                 doc.objects.push_back(convertShape(*readOld<TostrelShape>(stream)));

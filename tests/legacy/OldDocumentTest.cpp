@@ -4,13 +4,16 @@
 #include "common/TestEnv.h"
 
 #include "legacy/OldDocument.h"
+#include "objects/QV_DBImage.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "sheet/LabelSize.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -180,13 +183,38 @@ TEST(OldDocument, DroppedKindsLeaveNothingAndUnknownCodesReadNoComponent)
                   {8, {}},
                   {9, component("TArrow", "Arrow1", Props{})},
                   {10, component("TGuideLabel", "GuideLabel1", Props{})},
-                  {1, component("TImage", "Image1", Props{})},
                   {77, {}},
                   {2, component("TostrelShape", "S", Props{})}});
     auto doc = read(bytes);
     ASSERT_EQ(doc.objects.size(), 1u);
     EXPECT_NE(dynamic_cast<TQV_OstrelShape *>(doc.objects[0].get()), nullptr);
-    EXPECT_EQ(doc.dropped, 5);
+    EXPECT_EQ(doc.dropped, 4);
+}
+
+TEST(OldDocument, OldPictureBecomesAStretchedPictureObject)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    QByteArray data("\x07TBitmap", 8);
+    data.append(oldtest::int32(bmp.size())).append(bmp);
+    Props p;
+    p.bounds(40, 50, 60, 30).flag("Transparent", true);
+    p.ss("Picture.Data").raw({10});
+    p.b.append(oldtest::int32(data.size())).append(data);
+    auto doc = read(document({{1, component("TImage", "Image1", p)}}));
+    ASSERT_EQ(doc.objects.size(), 1u);
+    auto *picture = dynamic_cast<TQV_DBImage *>(doc.objects[0].get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->Stretch());
+    EXPECT_FALSE(picture->Transparent());
+    EXPECT_FALSE(picture->AutoSize());
+    EXPECT_EQ(picture->Picture().Width(), 6);
+    EXPECT_EQ(picture->Picture().Height(), 4);
+    EXPECT_EQ(picture->Width(), 60);
 }
 
 TEST(OldDocument, OldSheetGivesGeometryAndZoom)
