@@ -834,6 +834,8 @@ void TQV_ShapeTable::loaded()
             BuildDefaultRows();
         if (FColumnsCnt.Count() != FColumns)
             BuildDefaultColumns();
+        renumber(FRowsCnt, false);
+        renumber(FColumnsCnt, true);
         return;
     }
     if (FRowsCnt.Count() != FRows || FColumnsCnt.Count() != FColumns || !layoutMatches()) {

@@ -8,6 +8,13 @@ namespace plat {
 
 int64_t Round64(double x)
 {
+    // Values with no integer (NaN, infinities, beyond the range) saturate.
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9223372036854775807.0)
+        return std::numeric_limits<int64_t>::max();
+    if (x <= -9223372036854775808.0)
+        return std::numeric_limits<int64_t>::min();
     const double f = std::floor(x);
     const double diff = x - f;
     double r;
@@ -22,7 +29,12 @@ int64_t Round64(double x)
 
 int Round(double x)
 {
-    return static_cast<int>(Round64(x));
+    const int64_t r = Round64(x);
+    if (r > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (r < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
 }
 
 int MulDiv(int a, int b, int c)

@@ -7,6 +7,9 @@
 #   tools/fuzz.sh build           build only
 #   tools/fuzz.sh replay          build, replay every corpus
 #   FUZZ_SECONDS=600 tools/fuzz.sh run LabelDocument   one harness, longer
+#
+# FUZZ_RUNS and FUZZ_SEED give each harness a fixed budget of executions from
+# a fixed seed (CI: the same inputs every run, FUZZ_SECONDS an upper bound).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"
@@ -52,7 +55,7 @@ for name in "${harnesses[@]}"; do
   [ "$what" = replay ] && continue
   echo "== $name: ${seconds}s"
   # New inputs go to the work folder; the seed corpus stays as committed.
-  if ! "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if ! "$bin" -max_total_time="$seconds" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -seed="${FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$work/crashes/" -print_final_stats=1 \
       "$work/corpus" "$corpus" >"$work/fuzz.log" 2>&1; then
     tail -60 "$work/fuzz.log"; status=1; continue

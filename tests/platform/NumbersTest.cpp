@@ -1,6 +1,8 @@
 #include "platform/Numbers.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace plat;
 
@@ -15,6 +17,21 @@ TEST(Numbers, RoundHalvesToEven)
     for (const auto &c : cases)
         EXPECT_EQ(Round(c.in), c.out) << c.in;
     EXPECT_EQ(Round64(4294967296.5), 4294967296LL);
+}
+
+// Damaged documents carry such values: they saturate instead of being
+// converted with undefined behaviour.
+TEST(Numbers, RoundSaturatesValuesWithoutAnInteger)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Round(std::nan("")), 0);
+    EXPECT_EQ(Round(inf), std::numeric_limits<int>::max());
+    EXPECT_EQ(Round(-inf), std::numeric_limits<int>::min());
+    EXPECT_EQ(Round(1e12), std::numeric_limits<int>::max());
+    EXPECT_EQ(Round(-1e12), std::numeric_limits<int>::min());
+    EXPECT_EQ(Round64(1e300), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(Round64(-1e300), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(Round64(std::nan("")), 0);
 }
 
 TEST(Numbers, MulDivRoundsHalvesAwayFromZero)
