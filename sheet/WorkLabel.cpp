@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QtEndian>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 // ------------------------------------------------------------ SheetPicture
@@ -324,7 +325,11 @@ int TQV_WorkLabel::InchesToCanvasPixels(bool horizontal, double value) const
 void TQV_WorkLabel::UpdateSheetBounds()
 {
     ShadowWidth = uint16_t(ComputeShadowWidth());
-    SetBounds(Left(), Top(), GetSheetPixelWidth() + ShadowWidth, GetSheetPixelHeight() + ShadowWidth);
+    // A damaged stock can ask for more pixels than an int holds.
+    const auto withShadow = [this](int pixels) {
+        return int(std::min<int64_t>(int64_t(pixels) + ShadowWidth, std::numeric_limits<int>::max()));
+    };
+    SetBounds(Left(), Top(), withShadow(GetSheetPixelWidth()), withShadow(GetSheetPixelHeight()));
 }
 
 std::vector<plat::GraphicControl *> TQV_WorkLabel::zoomedObjects() const

@@ -56,7 +56,15 @@ void panelList(const QByteArray &bytes)
     }
     plat::ControlContainer back;
     vlfuzz::check(readList(once, back), "written list does not read");
-    vlfuzz::check(writeList(back) == once, "list changes on a second round trip");
+    const QByteArray twice = writeList(back);
+    if (twice == once)
+        return;
+    // A stored value equal to its type's implicit default (a real of 0) is
+    // not written and reads back as constructed: one more round trip may
+    // change the list, and from then on nothing changes.
+    plat::ControlContainer third;
+    vlfuzz::check(readList(twice, third), "written list does not read");
+    vlfuzz::check(writeList(third) == twice, "list changes on a second round trip");
 }
 
 void pasted(const QByteArray &bytes)
