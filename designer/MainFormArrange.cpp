@@ -5,6 +5,7 @@
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
+#include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
@@ -161,6 +162,11 @@ void TMainForm::RotateSelection(bool toLeft)
         turnBounds(shape);
         if (shape->Shape() == mstLine || shape->Shape() == mstDLine || shape->Shape() == mstTriAngle)
             shape->SetStartType(turnedSide(shape->StartType(), toLeft));
+    } else if (auto *table = dynamic_cast<TQV_ShapeTable *>(obj)) {
+        turnBounds(table);
+        const int rows = table->Rows();
+        table->SetRows(table->Columns());
+        table->SetColumns(rows);
     } else {
         turned = false;
     }

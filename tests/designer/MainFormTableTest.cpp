@@ -119,6 +119,20 @@ TEST_F(MainFormTableTest, SelectingATableShowsItsCountsAndTheEditsSetThem)
     EXPECT_EQ(t->CheckConsistency(), QString());
 }
 
+// A quarter turn exchanges the rows and columns and turns the bounds.
+TEST_F(MainFormTableTest, TurningATableExchangesRowsAndColumns)
+{
+    auto *t = addObject<TQV_ShapeTable>(QRect(60, 60, 200, 100));
+    t->SetRows(3);
+    t->SetColumns(5);
+    form->StretchHandle1->Attach(t);
+    form->RotateSelection(true);
+    EXPECT_EQ(t->Rows(), 5);
+    EXPECT_EQ(t->Columns(), 3);
+    EXPECT_EQ(t->BoundsRect(), QRect(110, 10, 100, 200));
+    EXPECT_TRUE(t->CheckConsistency().isEmpty()) << t->CheckConsistency().toStdString();
+}
+
 TEST_F(MainFormTableTest, CellEditingMergesAndSplitsThroughThePanel)
 {
     auto *t = addObject<TQV_ShapeTable>(QRect(60, 60, 200, 100));
