@@ -545,6 +545,10 @@ public:
     void ShowTextAlignment(int alignment);
     void FontColorBtnClick();
     void FillColorBtnClick();
+    // The colour dialog for a fill or line colour button: the chosen colour
+    // is shown on the button and set on every selected object.
+    void ApplyPickedColor(plat::TColor &buttonColor, const QString &button,
+                          void (*setter)(plat::Component *, plat::TColor));
     void LineColorBtnClick();
     void LineThickBtnClick();
     void LineStyleBtnClick();

@@ -431,35 +431,27 @@ void TMainForm::FontColorBtnClick()
 
 void TMainForm::FillColorBtnClick()
 {
-    FinishTextEdit();
-    if (!m_workLabel)
-        return;
-    const std::optional<TColor> color = pickColor(this, FillColorBtnColor);
-    if (!color)
-        return;
-    FillColorBtnColor = *color;
-    showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), *color);
-    for (GraphicControl *c : Selection()) {
-        SetObjectFillColor(c, *color);
-        refresh(c);
-    }
-    if (!Selection().isEmpty())
-        Modified = true;
-    RefreshLabels();
+    ApplyPickedColor(FillColorBtnColor, QStringLiteral("FillColorBtn"), SetObjectFillColor);
 }
 
 void TMainForm::LineColorBtnClick()
 {
+    ApplyPickedColor(LineColorBtnColor, QStringLiteral("LineColorBtn"), SetObjectLineColor);
+}
+
+void TMainForm::ApplyPickedColor(TColor &buttonColor, const QString &button,
+                                 void (*setter)(plat::Component *, TColor))
+{
     FinishTextEdit();
     if (!m_workLabel)
         return;
-    const std::optional<TColor> color = pickColor(this, LineColorBtnColor);
+    const std::optional<TColor> color = pickColor(this, buttonColor);
     if (!color)
         return;
-    LineColorBtnColor = *color;
-    showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), *color);
+    buttonColor = *color;
+    showButtonColor(ToolButton(button), *color);
     for (GraphicControl *c : Selection()) {
-        SetObjectLineColor(c, *color);
+        setter(c, *color);
         refresh(c);
     }
     if (!Selection().isEmpty())
