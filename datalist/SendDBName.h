@@ -12,3 +12,10 @@ struct TSendDBName {
 // The list last opened in the data-list manager or made by the new-list
 // designer; every condition step sets its Condition.
 extern TSendDBName CurrentSendDBName;
+
+// The honorific chosen when data are sent: the field whose value gets the
+// text appended, and the text.
+struct TQV_ADDHono {
+    QString FieldName;
+    QString HonoText;
+};
