@@ -21,6 +21,8 @@
 void TMainForm::WireSheetTool()
 {
     prvLabelWorkForm = new TprvLabelWorkForm(this);
+    // The work space is centred in the room the tool window leaves.
+    SheetToolWindowWidth = prvLabelWorkForm->width();
     N19->addSeparator();
     mnPreview = N19->addAction(QStringLiteral("미리보기화면"), this, [this] { mnPreviewClick(); });
     mnPreview->setCheckable(true);
@@ -80,6 +82,7 @@ void TMainForm::DrawPanelThumbnail(plat::ControlContainer *panel, TThumbnailImag
         return;
     QImage bitmap(target->size(), QImage::Format_RGB32);
     bitmap.fill(Qt::white);
+    TprvLabelWorkForm::DrawStockBackground(bitmap, m_workLabel->LabelSize()->LabelCode());
     if (specialLayout)
         prvLabelWorkForm->DrawSpecialLayout(bitmap);
     else

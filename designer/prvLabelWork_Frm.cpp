@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/LabelSize.h"
+#include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/WorkLabel.h"
 
@@ -277,6 +278,7 @@ void TprvLabelWorkForm::BuildMasterMiniature(const TQV_LabelSize &size)
         p.setPen(Qt::black);
         p.drawRect(0, 0, bitmap.width() - 1, bitmap.height() - 1);
     }
+    DrawStockBackground(bitmap, size.LabelCode());
     DrawSpecialLayout(bitmap);
     img->setPicture(bitmap);
     img->lower();
@@ -312,6 +314,7 @@ void TprvLabelWorkForm::BuildSheetMiniature(const TQV_LabelSize &size)
             img->setGeometry(bounds);
             QImage bitmap(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
             bitmap.fill(Qt::white);
+            DrawStockBackground(bitmap, size.LabelCode());
             DrawSpecialLayout(bitmap);
             img->setPicture(bitmap);
             img->show();
@@ -343,6 +346,22 @@ void TprvLabelWorkForm::DrawSpecialGuides(QImage &bitmap)
     p.drawLine(nearest(s * W - d), 0, nearest(s * W - d), nearest(s * H));
     p.drawLine(0, nearest(s * H - d), nearest(s * W), nearest(s * H - d));
     p.drawLine(nearest(d), 0, nearest(d), nearest(s * H));
+}
+
+void TprvLabelWorkForm::DrawStockBackground(QImage &bitmap, const QString &labelCode)
+{
+    if (labelCode != QLatin1String("V4406") && labelCode != QLatin1String("V4407"))
+        return;
+    const SheetPicture art = StockBackArtwork(labelCode);
+    if (art.Empty() || bitmap.isNull())
+        return;
+    QPainter p(&bitmap);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF all(0, 0, bitmap.width(), bitmap.height());
+    if (!art.Bitmap().isNull())
+        p.drawImage(all, art.Bitmap());
+    else
+        art.Metafile().Play(p, all);
 }
 
 void TprvLabelWorkForm::DrawSpecialLayout(QImage &bitmap)

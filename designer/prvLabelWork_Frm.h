@@ -78,6 +78,9 @@ public:
     void ShowPageNumber();
     void HighlightOtherLabels(bool on);
     void DrawSpecialGuides(QImage &bitmap);
+    // The stock's background artwork stretched over a cell's bitmap (stocks
+    // "V4406" and "V4407"; nothing for others).
+    static void DrawStockBackground(QImage &bitmap, const QString &labelCode);
     void DrawSpecialLayout(QImage &bitmap);
     // The thumbnail image by name ("MasterImg", "L1", ...); null when missing.
     TThumbnailImage *Image(const QString &name) const;

@@ -415,6 +415,7 @@ TEST_F(MainFormTest, FitWorkSpaceCentresAndMakesItSquare)
     s.columns = 2;
     s.rows = 5;
     newSheet(s);
+    form->SheetToolWindowWidth = 0;
     form->FitWorkSpaceToLabel(form->WorkLabel());
     EXPECT_EQ(form->WorkSpace->Width(), 292);
     EXPECT_EQ(form->WorkSpace->Height(), 292);

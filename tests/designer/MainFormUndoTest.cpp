@@ -9,6 +9,7 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
 #include "platform/Paths.h"
+#include "platform/ResourceBundle.h"
 #include "sheet/Handles1.h"
 
 #include <QAction>
@@ -313,6 +314,56 @@ TEST_F(UndoTest, ThumbnailsShowTheLabelsAndChangeNothing)
     EXPECT_GT(inked(l1), 0);
     EXPECT_GT(inked(l2), 0);
     EXPECT_EQ(inked(l3), 0);
+}
+
+// The artwork of the two stocks that have one lies under every cell of the
+// miniature and under the label thumbnails; other stocks stay white.
+TEST_F(UndoTest, StockArtworkLiesUnderTheCellsOfItsStocks)
+{
+    const auto inked = [](const QImage &img) {
+        int n = 0;
+        for (int y = 1; y < img.height() - 1; ++y)
+            for (int x = 1; x < img.width() - 1; ++x)
+                n += img.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    };
+    put(QStringLiteral("RESOURCE.DLL"), [] {
+        QFile f(QStringLiteral(VL_RESOURCE_DLL));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    ASSERT_TRUE(plat::ResourceBundle::open());
+    struct Close {
+        ~Close() { plat::ResourceBundle::close(); }
+    } close;
+    struct Case {
+        const char *code;
+        bool art;
+    };
+    for (const Case c : {Case{"V4406", true}, Case{"V4407", true}, Case{"v4406", false}, Case{"V3200", false}}) {
+        SCOPED_TRACE(c.code);
+        Stock s;
+        s.code = QString::fromLatin1(c.code);
+        newSheet(s);
+        form->RefreshLabels();
+        const QImage l2 = tool()->Image(QStringLiteral("L2"))->Picture;
+        ASSERT_FALSE(l2.isNull());
+        EXPECT_EQ(inked(l2) > 0, c.art);
+        form->SwitchLabel(0, 1); // the master
+        form->RefreshLabels();
+        const QImage master = tool()->Image(QStringLiteral("MasterImg"))->Picture;
+        EXPECT_EQ(inked(master) > 0, c.art);
+        form->SwitchLabel(1, 1);
+    }
+}
+
+// The work space is centred in the room the sheet tool window leaves.
+TEST_F(UndoTest, TheWorkSpaceLeavesRoomForTheSheetTool)
+{
+    ASSERT_GT(tool()->width(), 0);
+    EXPECT_EQ(form->SheetToolWindowWidth, tool()->width());
+    form->FitWorkSpaceToLabel(form->WorkLabel());
+    const int room = form->QV_WorkSpace1->Width() - form->WorkSpace->Width() - tool()->width();
+    EXPECT_EQ(form->WorkSpace->Left(), room / 2 >= 8 ? room / 2 : 8);
 }
 
 } // namespace
