@@ -314,4 +314,25 @@ TEST(TextEditDraw, DrawToCanvasLeavesTheCanvasFontAsItWas)
     EXPECT_EQ(c.Font().Name(), QStringLiteral("DejaVu Sans"));
 }
 
+// Bold, on the Korean face the programs map "굴림" to, inks visibly more.
+TEST(TextEditDraw, BoldTextIsHeavier)
+{
+    const auto ink = [](const QImage &img) {
+        long n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += 255 - qGray(img.pixel(x, y));
+        return n;
+    };
+    for (const char *face : {"굴림", "DejaVu Sans", "Arial"}) {
+        SCOPED_TRACE(face);
+        Box b({QStringLiteral("가나다 라벨")}, 300, 60, face);
+        b.t.Font().SetSize(16);
+        const long regular = ink(b.paint());
+        b.t.Font().SetStyle(plat::fontStyleBit(plat::fsBold));
+        const long bold = ink(b.paint());
+        EXPECT_GT(bold, regular * 5 / 4);
+    }
+}
+
 } // namespace
