@@ -220,6 +220,7 @@ void TDBAdminFrm::BuildToolBar()
         btn->SetNormalImage(toolPicture(d.picture, 0));
         btn->SetFocusImage(toolPicture(d.picture, 1));
         btn->SetPressImage(toolPicture(d.picture, 2));
+        btn->setFixedSize(btn->NormalImage().size());
         btn->setToolTip(QString::fromUtf8(d.caption));
         this->*(d.button) = btn;
         auto *label = new ToolCaption(QString::fromUtf8(d.caption), btn, pnl_TopTools);
