@@ -8,6 +8,7 @@
 #include "datalist/FieldADDFrm.h"
 #include "datalist/MouseDBGrid.h"
 #include "datalist/QV_DBUpdateFrm.h"
+#include "datalist/QV_OpenTableDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/db/ListFile.h"
@@ -528,6 +529,43 @@ TEST_F(Manager, WheelOverTheFocusedGridMovesTheRecord)
     wheel(120);
     EXPECT_EQ(shown(*w)->recNo(), 2);
     EXPECT_EQ(w->QV_DBGrid1->currentIndex().row(), 1);
+}
+
+TEST_F(Manager, ATextListIsSearchedAndEditedThroughItsImportedTable)
+{
+    const QString txt = folder + QStringLiteral("/list.txt");
+    testenv::writeFile(txt, QStringLiteral("NAME,TEL\nkim,1\nlee,2\npark,3\n").toUtf8());
+    // As the open command leaves it.
+    auto w = openWith(QString());
+    w->QV_OpenTableDialog1->FileName = txt;
+    w->QV_OpenTableDialog1->ImportText();
+    dm.DB_DataSource.dataSet = &dm.DB_Table;
+    w->SendDBName = TSendDBName{txt, QString(), QString()};
+    w->ShowDataSource();
+    ASSERT_TRUE(w->ListOpen());
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TDBSearchFrm &>(d);
+        dlg.PageControl1->setCurrentWidget(dlg.TabSheet1);
+        dlg.Edt_SearchText->setText(QStringLiteral("e"));
+        dlg.OKBtn->click();
+    });
+    w->mnSearch->trigger();
+    EXPECT_EQ(lastText(), QString());
+    EXPECT_EQ(shownColumn(shown(*w)), (QStringList{QStringLiteral("lee")}));
+    EXPECT_EQ(w->SendDBName.FileName, txt);
+    // A cell typed into the grid is written into the table.
+    EXPECT_TRUE(w->QV_DBGrid1->model()->setData(w->QV_DBGrid1->model()->index(0, 1), QStringLiteral("22")));
+    EXPECT_EQ(fileColumn(txt + QStringLiteral(".db"), 1), (QStringList{"1", "22", "3"}));
+}
+
+TEST_F(Manager, OpenOnActivateRunsOnceAndAnEmptyWindowShowsNothing)
+{
+    TDBAdminFrm w;
+    w.OpenOnActivate = true;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.OpenOnActivate);
+    EXPECT_FALSE(w.ListOpen() && w.QV_DBGrid1->model()->rowCount() > 0);
 }
 
 TEST_F(Manager, WindowScreenshot)

@@ -4,6 +4,7 @@
 #include "platform/db/ListFile.h"
 
 #include "common/TestEnv.h"
+#include "common/XlsFixture.h"
 
 #include <QDate>
 #include <QFile>
@@ -219,4 +220,36 @@ TEST(ListChange, ExcelListsRefuseDeletesAndFieldChangesAndStayWhole)
     EXPECT_EQ(set.recordCount(), 2);
     EXPECT_THROW(restructureList(path, {{QStringLiteral("NAME"), FieldType::Alpha, 5}}, {0}), DbError);
     EXPECT_EQ(fileBytes(path), bytes);
+}
+
+TEST(ListChange, AccessAndXlsListsRefuseDeletesWithTheirOwnMessage)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("change"));
+    const QString xls = folder + QStringLiteral("/old.xls");
+    testenv::writeFile(xls, testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
+                                                   {{QStringLiteral("NAME")}, {QStringLiteral("kim")}, {QStringLiteral("lee")}}}}));
+    const QByteArray bytes = fileBytes(xls);
+    ListDataSet set;
+    set.openList(xls, QStringLiteral("Sheet1$"));
+    ASSERT_EQ(set.recordCount(), 2);
+    try {
+        set.remove();
+        FAIL() << "an .xls record was deleted";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(xls)")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("파일은 바뀌지 않았습니다")));
+    }
+    EXPECT_EQ(set.recordCount(), 2);
+    EXPECT_EQ(fileBytes(xls), bytes);
+
+    // Access: refused before the file is touched.
+    ListData access;
+    access.kind = ListKind::Access;
+    access.file = folder + QStringLiteral("/list.mdb");
+    access.rows = {{QStringLiteral("kim")}};
+    access.places = {0};
+    EXPECT_THROW(deleteListRows(access, {0}), DbError);
+    EXPECT_EQ(access.rows.size(), 1);
+    EXPECT_THROW(restructureList(access.file, {{QStringLiteral("A"), FieldType::Alpha, 5}}, {0}), DbError);
 }
