@@ -200,7 +200,7 @@ void TDBAdminFrm::BuildToolBar()
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
     const std::function<void()> handlers[] = {
-        [this] { qvOpenBtnClick(); ShowDataSource(); },
+        [this] { qvOpenBtnClick(); AfterOpen(); },
         [this] { qvSaveBtnClick(); },
         [this] { qvInputBtnClick(); },
         [this] { qvModifyBtnClick(); },
@@ -245,7 +245,7 @@ void TDBAdminFrm::BuildMenus()
     };
     QMenu *file = MainMenu1->addMenu(QStringLiteral("파일(&F)"));
     file->setObjectName(QStringLiteral("mnFile"));
-    item(file, mnOpen, "mnOpen", "목록 열기", [this] { qvOpenBtnClick(); ShowDataSource(); });
+    item(file, mnOpen, "mnOpen", "목록 열기", [this] { qvOpenBtnClick(); AfterOpen(); });
     item(file, mnSave, "mnSave", "엑셀파일로 저장하기", [this] { qvSaveBtnClick(); });
     file->addSeparator();
     item(file, mnClose, "mnClose", "끝내기", [this] { qvCloseBtnClick(); });
@@ -311,7 +311,8 @@ void TDBAdminFrm::FormCreate()
     QV_DBGrid1->Timer()->stop();
     ListSearched = false;
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size() * 9 / 10);
+        setGeometry(QRect(screen->availableGeometry().topLeft(), screen->availableGeometry().size() * 9 / 10));
+    setWindowState(windowState() | Qt::WindowMaximized);
     ApplyFormFont(this, plat::programFolder() + QStringLiteral("/formlang.dat"));
     QV_DBGrid1->setFont([] {
         QFont f(QStringLiteral("굴림"));
@@ -337,6 +338,13 @@ void TDBAdminFrm::ShowDataSource()
             QV_DBGrid1->setColumnWidth(i, widths[i]);
     }
     FollowRecord();
+}
+
+void TDBAdminFrm::AfterOpen()
+{
+    if (ListOpen() || (DBModule && DBModule->DB_DataSource.dataSet && DBModule->DB_DataSource.dataSet->isOpen()))
+        SetFieldMenus(!isExcel(SendDBName.FileName));
+    ShowDataSource();
 }
 
 void TDBAdminFrm::FollowRecord()
@@ -386,7 +394,21 @@ void TDBAdminFrm::FormShow()
     if (ListGiven) {
         ListGiven = false;
         try {
-            ReopenDataList(*DBModule, *QV_OpenTableDialog1, SendDBName);
+            if (extensionOf(SendDBName.FileName) == QLatin1String(".txt")) {
+                // A text list shows its imported table; it is imported
+                // again only when that table is not there.
+                const TSendDBName list = ConditionList();
+                DBModule->DB_DataSource.dataSet = &DBModule->DB_Table;
+                if (QFileInfo::exists(list.FileName)) {
+                    QV_OpenTableDialog1->FileName = list.FileName;
+                    QV_OpenTableDialog1->OpenParadox();
+                } else {
+                    QV_OpenTableDialog1->FileName = SendDBName.FileName;
+                    QV_OpenTableDialog1->ImportText();
+                }
+            } else {
+                ReopenDataList(*DBModule, *QV_OpenTableDialog1, SendDBName);
+            }
         } catch (const DbError &e) {
             plat::ShowMessage(e.message());
         }
@@ -401,7 +423,7 @@ void TDBAdminFrm::FormActivate()
         return;
     OpenOnActivate = false;
     qvOpenBtnClick();
-    ShowDataSource();
+    AfterOpen();
 }
 
 void TDBAdminFrm::qvCloseBtnClick() { done(plat::mrCancel); }
@@ -818,6 +840,9 @@ bool TDBAdminFrm::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
+        // A right click opens the pop-up menu and keeps the marked rows.
+        if (watched == QV_DBGrid1->viewport() && me->button() == Qt::RightButton)
+            return true;
         if (watched == QV_DBGrid1->viewport() && me->button() == Qt::LeftButton
             && (me->modifiers() & Qt::ShiftModifier) && !(me->modifiers() & Qt::ControlModifier)) {
             // Shift-click: the row becomes current; the window marks the run.

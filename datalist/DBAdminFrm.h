@@ -155,6 +155,8 @@ private:
     // The list the condition steps run on (a text list's imported table).
     TSendDBName ConditionList() const;
     void RunCondition(const QString &condition);
+    // The grid and the field menus follow a list the open command opened.
+    void AfterOpen();
     bool WheelMovesRecord(int delta);
     bool m_syncing = false;
 };

@@ -556,6 +556,12 @@ TEST_F(Manager, ATextListIsSearchedAndEditedThroughItsImportedTable)
     // A cell typed into the grid is written into the table.
     EXPECT_TRUE(w->QV_DBGrid1->model()->setData(w->QV_DBGrid1->model()->index(0, 1), QStringLiteral("22")));
     EXPECT_EQ(fileColumn(txt + QStringLiteral(".db"), 1), (QStringList{"1", "22", "3"}));
+
+    // Given again by an opener, it shows the edited table, not a new import.
+    w.reset();
+    auto again = openWith(txt);
+    ASSERT_TRUE(again->ListOpen());
+    EXPECT_EQ(shownColumn(shown(*again), 1), (QStringList{"1", "22", "3"}));
 }
 
 TEST_F(Manager, OpenOnActivateRunsOnceAndAnEmptyWindowShowsNothing)
