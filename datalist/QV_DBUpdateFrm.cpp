@@ -169,6 +169,7 @@ TQV_DBUpdateFrm::TQV_DBUpdateFrm(DataSet *dataSet, QWidget *parent) : QDialog(pa
     UserDefineBox->setGeometry(23, 0, 482, m_rowTop + 5);
     pnl_UserDefineField->setGeometry(0, panelTop, 510, m_rowTop + 5);
     content->resize(529, panelTop + m_rowTop + 5 + 10);
+    ScrollBox1->viewport()->installEventFilter(this);
     for (QWidget *w : Inputs)
         w->installEventFilter(this);
     for (QWidget *w : {static_cast<QWidget *>(ZipcodeEdit), static_cast<QWidget *>(Addr1Edit), static_cast<QWidget *>(Addr2Edit)})
@@ -377,6 +378,12 @@ void TQV_DBUpdateFrm::FocusNextInput(QWidget *from)
 
 bool TQV_DBUpdateFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        // One line a notch: down towards the user, up away.
+        QScrollBar *bar = ScrollBox1->verticalScrollBar();
+        bar->setValue(bar->value() + (static_cast<QWheelEvent *>(event)->angleDelta().y() < 0 ? bar->singleStep() : -bar->singleStep()));
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -11,6 +11,7 @@
 #include "datalist/QV_OpenTableDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "sheet/Explbtn.h"
 #include "sheet/QV_DBGrid.h"
@@ -20,6 +21,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -288,6 +292,20 @@ TEST_F(Manager, ReplaceAsksAndWritesEveryChangedRecordIntoTheFile)
     EXPECT_EQ(fileColumn(path, 1), (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")}));
     EXPECT_TRUE(w->ListSearched);
     EXPECT_TRUE(w->SendDBName.Condition.isEmpty());
+
+    // A new text too long for the field changes no record and says so.
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TDBSearchFrm &>(d);
+        dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
+        dlg.Edt_BeforeString->setText(QStringLiteral("이름"));
+        dlg.Edt_AfterString->setText(QString(30, QLatin1Char('x')));
+        dlg.OKBtn->click();
+    });
+    script.push(plat::IDYES);
+    w->mnSearch->trigger();
+    EXPECT_TRUE(lastText().startsWith(QStringLiteral("다음 레코드는 바꾸지 못했습니다.")));
+    EXPECT_EQ(fileColumn(path), (QStringList{QStringLiteral("이름1"), QStringLiteral("이름2"), QStringLiteral("이름3")}));
+    EXPECT_EQ(shownColumn(shown(*w)), fileColumn(path));
 }
 
 TEST_F(Manager, RangeMarksItsRecordsAndKeepsEarlierMarks)
@@ -385,6 +403,9 @@ TEST_F(Manager, PasteInsertsOneRecordWithTheCopiedValues)
     EXPECT_EQ(fileColumn(path), (QStringList{QStringLiteral("n01"), QStringLiteral("n02"), QStringLiteral("n03"), QStringLiteral("n02")}));
     EXPECT_EQ(fileColumn(path, 1).last(), QStringLiteral("12"));
     EXPECT_FALSE(w->QV_DBGrid1->selectionModel()->hasSelection());
+    click(w->qvSelectAllBtn);
+    EXPECT_EQ(w->SelectedRecNos(), (QVector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(shown(*w)->recNo(), 4);
 }
 
 TEST_F(Manager, RecordInputAppendsAndASecondModifySaveBlanksNothing)
@@ -459,6 +480,32 @@ TEST_F(Manager, RecordInputPutsTheAddressFieldsIntoThePersonalBlock)
     const ListData d = readList(path);
     EXPECT_EQ(d.rows[0][3].toString(), QStringLiteral("2번지"));
     EXPECT_EQ(d.rows[0][2].toString(), QStringLiteral("서울 종로구"));
+}
+
+TEST_F(Manager, RecordInputFitsTheScreenAndSkipsFieldsWithoutAnInput)
+{
+    TableData t;
+    for (int i = 1; i <= 50; ++i)
+        t.fields.append({QStringLiteral("F%1").arg(i), FieldType::Alpha, 10});
+    t.rows = {Row(50)};
+    const QString wide = folder + QStringLiteral("/wide.db");
+    writeParadox(wide, t);
+    ListDataSet set;
+    set.openList(wide, {});
+    TQV_DBUpdateFrm many(&set);
+    EXPECT_EQ(many.Inputs.size(), 50);
+    EXPECT_EQ(many.height(), QGuiApplication::primaryScreen()->geometry().height() - 100);
+    EXPECT_GT(many.ScrollBox1->widget()->height(), many.ScrollBox1->height());
+
+    TableData dates;
+    dates.fields = {{QStringLiteral("BORN"), FieldType::Date, 0}};
+    const QString onlyDates = folder + QStringLiteral("/dates.db");
+    writeParadox(onlyDates, dates);
+    set.openList(onlyDates, {});
+    TQV_DBUpdateFrm none(&set);
+    EXPECT_TRUE(none.Inputs.isEmpty());
+    EXPECT_TRUE(none.UserDefineBox->isHidden());
+    EXPECT_TRUE(none.UserInfoBox->isHidden());
 }
 
 TEST_F(Manager, FieldsAreAddedAndRenamedThroughTheFieldDialog)
