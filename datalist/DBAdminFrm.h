@@ -14,8 +14,16 @@
 #include <QVariant>
 #include <QVector>
 
+class QAction;
+class QLabel;
 class QListWidget;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class TExplBtn;
+class TFieldADDFrm;
 class TQV_DBGrid;
+class TQV_DBUpdateFrm;
 class TQV_OpenTableDialog;
 class TQV_SaveTableDialog;
 
@@ -30,6 +38,36 @@ public:
     QListWidget *Lst_CheckFields = nullptr; // hidden: chosen fields of a data send
     TQV_OpenTableDialog *QV_OpenTableDialog1 = nullptr;
     TQV_SaveTableDialog *QV_SaveTableDialog1 = nullptr;
+    QWidget *pnl_TopTools = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *DBGridPopup = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanels[3] = {};
+    // Tool bar: each button has a caption label beside it ("lbl_" + name).
+    TExplBtn *qvOpenBtn = nullptr;
+    TExplBtn *qvSaveBtn = nullptr;
+    TExplBtn *qvInputBtn = nullptr;
+    TExplBtn *qvModifyBtn = nullptr;
+    TExplBtn *qvDeleteBtn = nullptr;
+    TExplBtn *qvSelectAllBtn = nullptr;
+    TExplBtn *qvSendDataBtn = nullptr;
+    TExplBtn *qvZipSearchBtn = nullptr;
+    TExplBtn *qvSendZipBarcodeBtn = nullptr;
+    TExplBtn *qvSend12DBarcodeBtn = nullptr;
+    TExplBtn *qvSendEAN14BarcodeBtn = nullptr;
+    TExplBtn *qvCloseBtn = nullptr;
+    // Menu items (object names as the fields).
+    QAction *mnOpen = nullptr, *mnSave = nullptr, *mnClose = nullptr;
+    QAction *mnInput = nullptr, *mnModify = nullptr, *mnDelete = nullptr, *mnSelectAll = nullptr;
+    QAction *mnSearch = nullptr, *mnAlign = nullptr, *mnADDField = nullptr, *mnUDTField = nullptr;
+    QAction *mnFirst = nullptr, *mnPrior = nullptr, *mnNext = nullptr, *mnLast = nullptr;
+    QAction *mnZipSearch = nullptr, *mnSendZipBarcode = nullptr, *mnSend12DBarcode = nullptr;
+    QAction *mnSendEAN14Barcode = nullptr, *mnTableGroup = nullptr, *mnInputZipCode = nullptr;
+    QAction *mnAddrFile = nullptr, *mnSendData = nullptr, *mnRange = nullptr, *mnHelp = nullptr;
+    QAction *miCut = nullptr, *miCopy = nullptr, *miPaste = nullptr, *miDelete = nullptr;
+    // Made by the input and modify commands; live until the window is freed.
+    TQV_DBUpdateFrm *DBUpdateFrm = nullptr;
+    TFieldADDFrm *FieldADDFrm = nullptr;
 
     // Fields.
     QString LabelDatPath;
@@ -47,6 +85,43 @@ public:
 
     // Whether the grid's data set is active.
     bool ListOpen() const;
+    // The grid shows the data module's list data set (call after a command
+    // that opened or reran it).
+    void ShowDataSource();
+    // The grid's current row follows the data set's current record.
+    void FollowRecord();
+
+    // DBAdminFrm.cpp
+    void FormShow();
+    void FormActivate();
+    void qvInputBtnClick();
+    void qvModifyBtnClick();
+    void qvDeleteBtnClick();
+    void qvSelectAllBtnClick();
+    void qvCloseBtnClick();
+    void mnSearchClick();
+    void mnAlignClick();
+    void mnADDFieldClick();
+    void mnUDTFieldClick();
+    void mnFirstClick();
+    void mnPriorClick();
+    void mnNextClick();
+    void mnLastClick();
+    void mnRangeClick();
+    void mnHelpClick();
+    void miCutClick();
+    void miCopyClick();
+    void miPasteClick();
+    void QV_DBGrid1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void QV_DBGrid1KeyUp();
+    void ReloadList();
+    void SetFieldMenus(bool enabled);
+    // " WHERE " + one LIKE term a ";"-separated piece of the search text.
+    static QString BuildLikeTerms(const QString &field, const QString &searchText);
+    // Marks the grid row of the current record as selected.
+    void SelectCurrentRow();
+    // Record numbers of the selected rows, ascending.
+    QVector<int> SelectedRecNos() const;
 
     // DBAdminFrmFile.cpp
     void qvOpenBtnClick();
@@ -65,7 +140,23 @@ public:
     void mnAddrFileClick();
     void OpenZipSearch();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Called once by the constructor, each from its own command file.
     void CreateFileDialogs();
+    void FormCreate();
+    void BuildToolBar();
+    void BuildMenus();
+    // The list the condition steps run on (a text list's imported table).
+    TSendDBName ConditionList() const;
+    void RunCondition(const QString &condition);
+    // The grid and the field menus follow a list the open command opened.
+    void AfterOpen();
+    bool WheelMovesRecord(int delta);
+    bool m_syncing = false;
 };

@@ -1,5 +1,6 @@
 #include "sheet/QV_DBGrid.h"
 
+#include "platform/Dialogs.h"
 #include "platform/db/DataSet.h"
 #include "sheet/QV_Common.h"
 
@@ -54,7 +55,7 @@ QVariant DataSetModel::value(int row, int column) const
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return plat::db::valueToText(value(index.row(), index.column()),
                                  m_dataSet->fieldDefs().at(index.column()).type);
@@ -66,6 +67,33 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         || section >= m_dataSet->fieldCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_dataSet->fieldDefs().at(section).name;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_editable || role != Qt::EditRole || !index.isValid() || !m_dataSet || !m_dataSet->isOpen()
+        || index.row() >= m_dataSet->recordCount() || index.column() >= m_dataSet->fieldCount())
+        return false;
+    try {
+        m_dataSet->setRecNo(index.row() + 1);
+        m_dataSet->edit();
+        m_dataSet->field(index.column()).setAsString(value.toString());
+        m_dataSet->post();
+    } catch (const plat::db::DbError &e) {
+        m_dataSet->cancel();
+        plat::ShowMessage(e.message());
+        return false;
+    }
+    emit dataChanged(index, index);
+    return true;
 }
 
 // Cell drawing ---------------------------------------------------------------

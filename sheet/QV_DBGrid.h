@@ -16,8 +16,10 @@ namespace plat::db {
 class DataSet;
 }
 
-// Read-only table model over the rows of a data set (one column a field,
-// the field names as column titles). Call refresh() after the set changed.
+// Table model over the rows of a data set (one column a field, the field
+// names as column titles). Call refresh() after the set changed. Read-only
+// unless made editable: a cell edit then moves to its record, edits and posts
+// it (a refused value is shown and the record left as it was).
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,12 +33,17 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool editable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
 
     // Value of a cell as stored (invalid for an empty value or outside the set).
     QVariant value(int row, int column) const;
 
 private:
     plat::db::DataSet *m_dataSet = nullptr;
+    bool m_editable = false;
 };
 
 class TQV_DBGrid : public QTableView {

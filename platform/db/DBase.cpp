@@ -13,6 +13,7 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -304,6 +305,184 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
     tmp.setAutoRemove(false);
     data.places += newPlaces;
+}
+
+} // namespace plat::db
+
+namespace plat::db {
+
+namespace {
+
+// A copy of the file beside it, to be renamed over it when whole.
+QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(path));
+    tmp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    if (withContents) {
+        QFile src(path);
+        if (!src.open(QIODevice::ReadOnly) || tmp.write(src.readAll()) != src.size() || !tmp.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
+    }
+    tmp.close();
+    return tmp.fileName();
+}
+
+void renameOver(QTemporaryFile &tmp, const QString &path)
+{
+    const QString tmpName = tmp.fileName();
+    QFile::setPermissions(tmpName, QFile::permissions(path));
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
+    tmp.setAutoRemove(false);
+}
+
+} // namespace
+
+void deleteDBaseRows(ListData &data, const QVector<int> &rows)
+{
+    QTemporaryFile tmp;
+    const QString tmpName = copyBeside(data.file, tmp, true);
+    {
+        Dbf dbf(tmpName, "rb+");
+        if (!dbf.h)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(data.file));
+        for (int idx : rows) {
+            if (idx < 0 || idx >= data.places.size())
+                continue;
+            if (!DBFMarkRecordDeleted(dbf.h, int(data.places[idx]), 1))
+                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(data.file));
+        }
+    }
+    renameOver(tmp, data.file);
+    QVector<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int idx : sorted) {
+        if (idx < 0 || idx >= data.rows.size())
+            continue;
+        data.rows.removeAt(idx);
+        if (idx < data.places.size())
+            data.places.removeAt(idx);
+    }
+}
+
+void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf)
+{
+    checkHeader(path);
+    QByteArray languageDriver(1, '\0');
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && f.seek(29))
+            languageDriver = f.read(1);
+    }
+    QTemporaryFile tmp;
+    const QString tmpName = copyBeside(path, tmp, false);
+    {
+        Dbf src(path, "rb");
+        if (!src.h)
+            damaged(path, QStringLiteral("열 수 없음"));
+        const int oldCount = DBFGetFieldCount(src.h);
+        QVector<int> oldOffset(oldCount), oldWidth(oldCount);
+        int offset = 1;
+        for (int i = 0; i < oldCount; ++i) {
+            int width = 0;
+            DBFGetFieldInfo(src.h, i, nullptr, &width, nullptr);
+            oldOffset[i] = offset;
+            oldWidth[i] = width;
+            offset += width;
+        }
+
+        SAHooks hooks;
+        SASetupDefaultHooks(&hooks);
+        hooks.FOpen = hookOpen;
+        hooks.FRead = hookRead;
+        hooks.FWrite = hookWrite;
+        hooks.FSeek = hookSeek;
+        hooks.FTell = hookTell;
+        hooks.FFlush = hookFlush;
+        hooks.FClose = hookClose;
+        hooks.Remove = hookRemove;
+        hooks.Error = hookError;
+        hooks.Atof = hookAtof;
+        const QByteArray srcPath = g_dbfPath;
+        g_dbfPath = QFile::encodeName(tmpName);
+        DBFHandle out = DBFCreateLL("list.dbf", nullptr, &hooks);
+        g_dbfPath = srcPath;
+        if (!out)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+        struct Closer {
+            DBFHandle h;
+            ~Closer() { if (h) DBFClose(h); }
+        } closer{out};
+
+        for (int i = 0; i < fields.size(); ++i) {
+            const int from = sourceOf.value(i, -1);
+            const QByteArray name = plat::encodeAnsi(fields[i].name);
+            if (name.isEmpty() || name.size() > 10)
+                throw DbError(DbError::Kind::BadFormat,
+                              QStringLiteral("dBase 필드 이름은 1~10바이트여야 합니다: %1").arg(fields[i].name));
+            int ok;
+            if (from < 0 || fields[i].type == FieldType::Alpha) {
+                const int width = fields[i].size;
+                if (width < 1 || width > 254)
+                    throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기는 1~254이어야 합니다: %1").arg(width));
+                ok = DBFAddNativeFieldType(out, name.constData(), 'C', width, 0);
+            } else {
+                int width = 0, decimals = 0;
+                DBFGetFieldInfo(src.h, from, nullptr, &width, &decimals);
+                ok = DBFAddNativeFieldType(out, name.constData(), DBFGetNativeFieldType(src.h, from), width, decimals);
+            }
+            if (ok < 0)
+                throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드를 만들 수 없습니다: %1").arg(fields[i].name));
+        }
+
+        const int count = DBFGetRecordCount(src.h);
+        int rec = 0;
+        for (int r = 0; r < count; ++r) {
+            if (DBFIsRecordDeleted(src.h, r))
+                continue;
+            const char *tuple = DBFReadTuple(src.h, r);
+            if (!tuple)
+                damaged(path, QStringLiteral("레코드를 읽을 수 없음"));
+            const QByteArray record(tuple, offset);
+            for (int i = 0; i < fields.size(); ++i) {
+                const int from = sourceOf.value(i, -1);
+                int ok;
+                if (from < 0 || from >= oldCount) {
+                    ok = DBFWriteNULLAttribute(out, rec, i);
+                } else {
+                    QByteArray raw = record.mid(oldOffset[from], oldWidth[from]);
+                    if (fields[i].type == FieldType::Alpha) {
+                        while (raw.endsWith(' ') || raw.endsWith('\0'))
+                            raw.chop(1);
+                        if (raw.size() > fields[i].size)
+                            throw DbError(DbError::Kind::FieldTooLong,
+                                          QStringLiteral("'%1' 필드를 %2바이트로 줄이면 값이 잘립니다: %3")
+                                              .arg(fields[i].name)
+                                              .arg(fields[i].size)
+                                              .arg(plat::decodeAnsi(raw)));
+                    }
+                    ok = DBFWriteAttributeDirectly(out, rec, i, raw.data());
+                }
+                if (!ok)
+                    throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 쓸 수 없습니다: %1").arg(path));
+            }
+            ++rec;
+        }
+    } // closes both files
+    {
+        // Keep the code page mark of the original file.
+        QFile f(tmpName);
+        if (f.open(QIODevice::ReadWrite) && f.seek(29))
+            f.write(languageDriver);
+    }
+    renameOver(tmp, path);
 }
 
 } // namespace plat::db

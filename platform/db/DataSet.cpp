@@ -335,6 +335,24 @@ void DataSet::cancel()
     }
 }
 
+void DataSet::remove()
+{
+    if (state_ == State::Inactive || pos_ < 0)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("No record to delete"));
+    cancel();
+    doDelete(pos_); // throws: nothing deleted
+    rows_.removeAt(pos_);
+    if (pos_ >= rows_.size())
+        pos_ = int(rows_.size()) - 1;
+    eof_ = rows_.isEmpty();
+    bof_ = rows_.isEmpty();
+}
+
+void DataSet::doDelete(int)
+{
+    throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Cannot modify a read-only dataset"));
+}
+
 void DataSet::doPost(int, const Row &)
 {
     throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Cannot modify a read-only dataset"));

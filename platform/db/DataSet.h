@@ -108,12 +108,17 @@ public:
     void append();   // a new empty record in insert mode
     void post();     // stores the record (doPost) and returns to browsing
     void cancel();
+    // Deletes the current record (doDelete) and stays on the record that
+    // follows it, or on the new last one.
+    void remove();
 
 protected:
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
     // Stores an edited (rowIndex >= 0) or appended (rowIndex == -1) record.
     // The base class is read-only.
     virtual void doPost(int rowIndex, const Row &row);
+    // Deletes the record rowIndex where it is stored. The base class is read-only.
+    virtual void doDelete(int rowIndex);
 
 private:
     friend class Field;

@@ -52,6 +52,20 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
         shown_.append(source);
 }
 
+void ListDataSet::doDelete(int rowIndex)
+{
+    const int source = shown_.value(rowIndex, -1);
+    if (source < 0)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다."));
+    ListData copy = data_;
+    deleteListRows(copy, {source}); // throws: nothing changed
+    data_ = std::move(copy);
+    shown_.removeAt(rowIndex);
+    for (int &s : shown_)
+        if (s > source)
+            --s;
+}
+
 // ---- engine table and query
 
 QString EngineTable::filePath() const

@@ -24,6 +24,7 @@ public:
 
 protected:
     void doPost(int rowIndex, const Row &row) override;
+    void doDelete(int rowIndex) override;
 
 private:
     ListData data_;

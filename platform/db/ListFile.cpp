@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace plat::db {
 
 ListKind listKindOf(const QString &path)
@@ -104,6 +106,105 @@ void writeListRows(ListData &data, const QVector<int> &changed)
     case ListKind::None: break;
     }
     throw DbError(DbError::Kind::NotSupported, QStringLiteral("저장할 수 없는 목록입니다."));
+}
+
+namespace {
+
+[[noreturn]] void refuseChange(const ListData &data, const QString &what)
+{
+    switch (data.kind) {
+    case ListKind::Access:
+    case ListKind::Xls:
+        throw DbError(DbError::Kind::NotSupported,
+                      QStringLiteral("이 종류의 파일(%1)에서는 아직 %2 수 없습니다. 파일은 바뀌지 않았습니다.")
+                          .arg(QFileInfo(data.file).suffix(), what));
+    case ListKind::Xlsx:
+        throw DbError(DbError::Kind::NotSupported,
+                      QStringLiteral("엑셀 목록에서는 %1 수 없습니다. 파일은 바뀌지 않았습니다.").arg(what));
+    case ListKind::Text:
+        throw DbError(DbError::Kind::NotSupported,
+                      QStringLiteral("텍스트 목록은 가져온 테이블에서 고칩니다. 파일은 바뀌지 않았습니다."));
+    default: break;
+    }
+    throw DbError(DbError::Kind::NotSupported, QStringLiteral("%1 수 없는 목록입니다.").arg(what));
+}
+
+} // namespace
+
+void deleteListRows(ListData &data, const QVector<int> &rows)
+{
+    switch (data.kind) {
+    case ListKind::Paradox: {
+        QVector<int> sorted = rows;
+        std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        TableData t = data.table_();
+        for (int idx : sorted)
+            if (idx >= 0 && idx < t.rows.size())
+                t.rows.removeAt(idx);
+        writeParadox(data.file, t); // throws: nothing changed
+        data.rows = std::move(t.rows);
+        data.places.clear();
+        for (int i = 0; i < data.rows.size(); ++i)
+            data.places.append(i);
+        return;
+    }
+    case ListKind::DBase: deleteDBaseRows(data, rows); return;
+    default: refuseChange(data, QStringLiteral("레코드를 지울"));
+    }
+}
+
+void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf)
+{
+    QSet<QString> seen;
+    for (const FieldDef &f : fields) {
+        const QString key = f.name.trimmed().toUpper();
+        if (key.isEmpty())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 이름이 비어 있습니다."));
+        if (seen.contains(key))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 이미 있습니다.").arg(f.name));
+        seen.insert(key);
+    }
+    if (fields.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 하나는 있어야 합니다."));
+    switch (listKindOf(path)) {
+    case ListKind::Paradox: {
+        const TableData before = readParadox(path);
+        TableData t;
+        t.fields = fields;
+        for (int i = 0; i < before.keyFields && i < fields.size() && sourceOf.value(i, -1) == i; ++i)
+            t.keyFields = i + 1;
+        for (const Row &old : before.rows) {
+            Row r(fields.size());
+            for (int i = 0; i < fields.size(); ++i) {
+                const int from = sourceOf.value(i, -1);
+                if (from < 0 || from >= old.size())
+                    continue;
+                r[i] = old[from];
+                if (fields[i].type == FieldType::Alpha && r[i].isValid()) {
+                    if (before.fields[from].type != FieldType::Alpha)
+                        r[i] = valueToText(r[i], before.fields[from].type);
+                    if (plat::encodeAnsi(r[i].toString()).size() > fields[i].size)
+                        throw DbError(DbError::Kind::FieldTooLong,
+                                      QStringLiteral("'%1' 필드를 %2바이트로 줄이면 값이 잘립니다: %3")
+                                          .arg(fields[i].name)
+                                          .arg(fields[i].size)
+                                          .arg(r[i].toString()));
+                }
+            }
+            t.rows.append(r);
+        }
+        writeParadox(path, t);
+        return;
+    }
+    case ListKind::DBase: restructureDBase(path, fields, sourceOf); return;
+    default: {
+        ListData d;
+        d.kind = listKindOf(path);
+        d.file = path;
+        refuseChange(d, QStringLiteral("필드를 바꿀"));
+    }
+    }
 }
 
 // ---- comma text

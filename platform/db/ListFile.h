@@ -43,10 +43,23 @@ QStringList listTables(const QString &path);
 // is unchanged then.
 void writeListRows(ListData &data, const QVector<int> &changed);
 
+// Deletes rows (indexes into data.rows) from the file and from data. Paradox
+// and dBase only; the other kinds throw DbError(NotSupported) and the file is
+// unchanged, as it is after any other error.
+void deleteListRows(ListData &data, const QVector<int> &rows);
+
+// Rewrites a Paradox or dBase list with a new field list: field i takes the
+// values of the old field sourceOf[i], or stays empty for -1. Through a copy
+// renamed when whole; a text that would not fit its new size throws
+// DbError(FieldTooLong) and nothing changes. Other kinds throw NotSupported.
+void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
+
 // ---- the readers and writers behind them
 
 ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed);
+void deleteDBaseRows(ListData &data, const QVector<int> &rows);
+void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
 
 ListData readXlsx(const QString &path, const QString &sheet);
 // The same through the full XML reader only (readXlsx reads plain sheets with
