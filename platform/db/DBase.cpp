@@ -310,7 +310,8 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed)
 void createDBase(const QString &path, const QVector<FieldDef> &fields)
 {
     const QFileInfo fi(path);
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    // shapelib names what it creates *.dbf: the temporary name ends so too.
+    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
     if (!tmp.open())
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
     tmp.close();
