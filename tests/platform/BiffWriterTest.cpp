@@ -285,3 +285,78 @@ TEST(XlsReader, TextCellsClaimingMoreThanTheirRecordAreRefused)
     EXPECT_THROW(listTables(found), DbError);
     EXPECT_THROW(readList(found, QStringLiteral("Sheet1$")), DbError);
 }
+
+// freexl misreads (and may crash on) a shared string continued over more than
+// one record edge, which Excel writes for long texts: such workbooks are
+// refused before freexl reads them; one edge is fine.
+TEST(XlsReader, SharedStringsOverSeveralRecordsAreRefused)
+{
+    auto book = [](int chars) {
+        const QString path = dir() + QStringLiteral("/long.xls");
+        biff::writeWorkbook(path, {{QStringLiteral("S"), {{QStringLiteral("A")}, {QStringLiteral("B")}}}});
+        const QByteArray stream = cfb::readStream(fileBytes(path), QStringLiteral("Workbook"));
+        // The records, the shared strings replaced by one 8-bit string of `chars` characters.
+        struct Rec {
+            unsigned type;
+            QByteArray body;
+        };
+        QVector<Rec> recs;
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const unsigned type = uchar(stream[at]) | uchar(stream[at + 1]) << 8;
+            const int size = uchar(stream[at + 2]) | uchar(stream[at + 3]) << 8;
+            if (type == 0 && size == 0)
+                break;
+            recs.append({type, stream.mid(at + 4, size)});
+            at += 4 + size;
+        }
+        QVector<Rec> out;
+        for (const Rec &r : recs) {
+            if (r.type == 0x00FF)
+                continue; // EXTSST
+            if (r.type != 0x00FC) {
+                out.append(r);
+                continue;
+            }
+            QByteArray first("\x02\x00\x00\x00\x02\x00\x00\x00", 8);
+            first.append(char(chars & 0xFF)).append(char(chars >> 8)).append(char(0));
+            int left = chars;
+            const int n = std::min(left, 8224 - int(first.size()));
+            first.append(QByteArray(n, 'a'));
+            left -= n;
+            out.append({0x00FC, first});
+            while (left > 0) {
+                const int m = std::min(left, 8223);
+                out.append({0x003C, QByteArray(1, '\0') + QByteArray(m, 'b')});
+                left -= m;
+            }
+            out.last().body.append(QByteArray("\x01\x00\x00" "B", 4)); // the second string
+        }
+        // Sheets move by the change in size: their positions follow.
+        QByteArray result;
+        QVector<int> sheetPos;
+        for (const Rec &r : out) {
+            if (r.type == 0x0085)
+                sheetPos.append(int(result.size()) + 4);
+            if (r.type == 0x0809 && r.body.size() >= 4 && uchar(r.body[2]) == 0x10) {
+                const quint32 pos = quint32(result.size());
+                for (int p : sheetPos)
+                    for (int i = 0; i < 4; ++i)
+                        result[p + i] = char((pos >> (8 * i)) & 0xFF);
+            }
+            result.append(char(r.type & 0xFF)).append(char(r.type >> 8));
+            result.append(char(r.body.size() & 0xFF)).append(char(r.body.size() >> 8)).append(r.body);
+        }
+        testenv::writeFile(path, cfb::writeSingleStream(QStringLiteral("Workbook"), result));
+        return path;
+    };
+    const QString one = book(12000); // one edge
+    EXPECT_EQ(readList(one, QStringLiteral("S$")).fields[0].name, QStringLiteral("a").repeated(8213) + QStringLiteral("b").repeated(12000 - 8213));
+    const QString two = book(20000); // two edges
+    try {
+        readList(two, QStringLiteral("S$"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("4000자")));
+    }
+}
