@@ -1,5 +1,6 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
 #include "common/TestEnv.h"
@@ -359,4 +360,29 @@ TEST(XlsReader, SharedStringsOverSeveralRecordsAreRefused)
         EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
         EXPECT_TRUE(e.message().contains(QStringLiteral("4000자")));
     }
+}
+
+// A record posted through the list's data set lands in the workbook.
+TEST(XlsWriteBack, PostedRecordsReachTheWorkbook)
+{
+    const QString path = twoSheetBook();
+    AdoConnection c;
+    c.connectionString = path;
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
+    q.open();
+    q.last();
+    q.edit();
+    q.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("정약용"));
+    q.post();
+    q.append();
+    q.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("유관순"));
+    q.fieldByName(QStringLiteral("AGE")).setAsString(QStringLiteral("17"));
+    q.post();
+    const QVector<biff::Sheet> got = readBack(path);
+    ASSERT_EQ(got[0].rows.size(), 4);
+    EXPECT_EQ(got[0].rows[2][0].toString(), QStringLiteral("정약용"));
+    EXPECT_EQ(got[0].rows[3], (QVector<QVariant>{QStringLiteral("유관순"), QVariant(), 17.0}));
+    EXPECT_EQ(got[1].name, QStringLiteral("기타"));
 }
