@@ -28,7 +28,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 
 set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 PkgConfig::SHAPELIB PkgConfig::LIBMDB
-    PkgConfig::FREEXL PkgConfig::LIBZIP vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
+    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::XLSXWRITER vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
 
 # Scanning: SANE (its "test" backend serves the tests).
 pkg_check_modules(SANE REQUIRED IMPORTED_TARGET sane-backends)

@@ -1,6 +1,11 @@
 #include "datalist/QV_OpenTableDialog.h"
 
+#include "datalist/ListFileDialog.h"
+#include "datalist/QV_OpenTableName.h"
+#include "platform/Dialogs.h"
+
 #include <QFileInfo>
+#include <QListWidget>
 
 using namespace plat::db;
 
@@ -91,8 +96,30 @@ void TQV_OpenTableDialog::RunTableQuery()
     ADOQuery->open();
 }
 
+bool TQV_OpenTableDialog::Execute()
+{
+    const ListFileChoice c = RunListFileDialog(OwnerWindow, false, Filter, FilterIndex, FileName);
+    if (c.fileName.isEmpty())
+        return false;
+    FileName = c.fileName;
+    FilterIndex = c.filterIndex;
+    return true;
+}
+
 void TQV_OpenTableDialog::ChooseTable()
 {
+    if (!ChooseTableName) {
+        TQV_OpenTableNameFrm frm(OwnerWindow);
+        frm.Connection = ADOConnection;
+        frm.FormShow();
+        if (plat::runModal(frm) != plat::mrOk || frm.Lsb_TableList->currentRow() < 0) {
+            TableName.clear();
+            return;
+        }
+        TableName = frm.Lsb_TableList->currentItem()->text();
+        RunTableQuery();
+        return;
+    }
     const QStringList names = ADOConnection->tableNames();
     const int chosen = ChooseTableName && !names.isEmpty() ? ChooseTableName(names) : -1;
     if (chosen < 0 || chosen >= names.size()) {

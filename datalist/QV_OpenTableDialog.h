@@ -1,13 +1,15 @@
 #pragma once
-// The open-table dialog's operations: it opens the chosen file as a data list
-// (Access and Excel through a connection and a table query, Paradox and dBase
-// as engine tables, comma text imported into a Paradox table). The file
-// dialog and the table chooser window are given from outside.
+// The open-table dialog: a file dialog that opens the chosen file as a data
+// list (Access and Excel through a connection and a table query, Paradox and
+// dBase as engine tables, comma text imported into a Paradox table). Tables
+// are chosen in TQV_OpenTableNameFrm unless ChooseTableName is given.
 #include "platform/db/ListDataSet.h"
 
 #include <QStringList>
 
 #include <functional>
+
+class QWidget;
 
 class TQV_OpenTableDialog {
 public:
@@ -19,9 +21,15 @@ public:
     // The chosen file.
     QString FileName;
     QString Filter = QStringLiteral("MS ACCESS(*.mdb)|*.mdb|Paradox(*.db)|*.db|dBASE IV (*.dbf)|*.dbf|Excel(*.xls)|*.xls|ASCII(*.txt)|*.txt");
-    // The table chooser: shown the connection's tables, returns the index
-    // chosen, or -1 when it closed without a choice.
+    int FilterIndex = 1; // 0 or 1: the first filter
+    // Parent of the file dialog and the chooser.
+    QWidget *OwnerWindow = nullptr;
+    // A chooser in place of the window: shown the connection's tables,
+    // returns the index chosen, or -1 when it closed without a choice.
     std::function<int(const QStringList &tables)> ChooseTableName;
+
+    // The file dialog; true when a file was chosen (FileName).
+    bool Execute();
 
     // Each throws plat::db::DbError when the file cannot be opened.
     void OpenAccess();

@@ -307,6 +307,45 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed)
     data.places += newPlaces;
 }
 
+void createDBase(const QString &path, const QVector<FieldDef> &fields)
+{
+    const QFileInfo fi(path);
+    // shapelib names what it creates *.dbf: the temporary name ends so too.
+    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
+    if (!tmp.open())
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    tmp.close();
+    const QString tmpName = tmp.fileName();
+    {
+        DBFHandle h = DBFCreateEx(QFile::encodeName(tmpName).constData(), "LDID/0");
+        if (!h)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+        for (const FieldDef &f : fields) {
+            const QByteArray name = plat::encodeAnsi(f.name).left(10);
+            int ok = -1;
+            switch (f.type) {
+            case FieldType::Short:
+            case FieldType::Long:
+            case FieldType::AutoInc: ok = DBFAddField(h, name.constData(), FTInteger, 11, 0); break;
+            case FieldType::Number:
+            case FieldType::Currency: ok = DBFAddField(h, name.constData(), FTDouble, 20, 6); break;
+            case FieldType::Logical: ok = DBFAddField(h, name.constData(), FTLogical, 1, 0); break;
+            case FieldType::Date: ok = DBFAddNativeFieldType(h, name.constData(), 'D', 8, 0); break;
+            default: ok = DBFAddField(h, name.constData(), FTString, std::clamp(f.size > 0 ? f.size : 50, 1, 254), 0); break;
+            }
+            if (ok < 0) {
+                DBFClose(h);
+                throw DbError(DbError::Kind::BadFormat, QStringLiteral("dBase 필드를 만들 수 없습니다: %1").arg(f.name));
+            }
+        }
+        DBFClose(h);
+    }
+    QFile::remove(path);
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+    tmp.setAutoRemove(false);
+}
+
 } // namespace plat::db
 
 namespace plat::db {

@@ -95,8 +95,8 @@ void writeListRows(ListData &data, const QVector<int> &changed)
     }
     case ListKind::DBase: writeDBaseRows(data, changed); return;
     case ListKind::Xlsx: writeXlsxRows(data, changed); return;
+    case ListKind::Xls: writeXlsRows(data, changed); return;
     case ListKind::Access:
-    case ListKind::Xls:
         throw DbError(DbError::Kind::NotSupported,
                       QStringLiteral("이 종류의 파일(%1)에는 아직 변경 내용을 저장할 수 없습니다. 파일은 바뀌지 않았습니다.")
                           .arg(QFileInfo(data.file).suffix()));

@@ -39,7 +39,8 @@ QStringList listTables(const QString &path);
 // Writes rows back: `changed` are indexes into data.rows; an index at or past
 // data.places.size() is a new row (appended in order). On success new rows get
 // their places. Throws DbError (ReadOnly, FieldTooLong, DuplicateKey,
-// NotSupported for Access and .xls, whose writers are not there yet); the file
+// NotSupported for Access, whose writer is not there yet, and for workbooks
+// that a rewrite would spoil); the file
 // is unchanged then.
 void writeListRows(ListData &data, const QVector<int> &changed);
 
@@ -60,6 +61,8 @@ ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed);
 void deleteDBaseRows(ListData &data, const QVector<int> &rows);
 void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
+// A new empty dBase table (replacing a file there); names cut to 10 bytes.
+void createDBase(const QString &path, const QVector<FieldDef> &fields);
 
 ListData readXlsx(const QString &path, const QString &sheet);
 // The same through the full XML reader only (readXlsx reads plain sheets with
@@ -70,6 +73,10 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed);
 
 ListData readXls(const QString &path, const QString &sheet);
 QStringList xlsSheetNames(const QString &path);
+// Rewrites the workbook with the sheet's rows changed and every other cell
+// kept; refused (NotSupported, file unchanged) when the workbook holds what
+// the rewrite would lose: formulas, formats, merged cells, pictures, ...
+void writeXlsRows(ListData &data, const QVector<int> &changed);
 
 ListData readAccess(const QString &path, const QString &table);
 QStringList accessTableNames(const QString &path);

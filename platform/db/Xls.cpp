@@ -1,6 +1,10 @@
-// Excel 97-2003 workbooks read through freexl. The compound-file header is
-// checked against the file before freexl reads it.
+// Excel 97-2003 workbooks read through freexl, written back through our BIFF
+// writer. The compound file and the records freexl trusts are checked before
+// freexl reads them.
 #include "platform/db/ListFile.h"
+
+#include "platform/db/BiffWriter.h"
+#include "platform/db/CompoundFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +23,132 @@ namespace {
     throw DbError(DbError::Kind::BadFormat, QStringLiteral("엑셀 파일이 손상되었습니다 (%1): %2").arg(why, path));
 }
 
+unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
 quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 
-// The compound file's header, sector tables and directory against the file,
-// before freexl reads them (it trusts their names and numbers).
-void checkHeader(const QString &path)
+struct Record {
+    unsigned type;
+    const uchar *body;
+    int size;
+};
+
+// The workbook stream's records; every length checked against the stream.
+QVector<Record> records(const QString &path, const QByteArray &stream)
+{
+    QVector<Record> out;
+    const auto *b = reinterpret_cast<const uchar *>(stream.constData());
+    const qsizetype n = stream.size();
+    for (qsizetype at = 0; at + 4 <= n;) {
+        const unsigned type = le16(b + at), size = le16(b + at + 2);
+        if (type == 0 && size == 0)
+            break; // padding after the last sheet
+        if (size > 8224 || at + 4 + size > n)
+            damaged(path, QStringLiteral("레코드 길이"));
+        out.append({type, b + at + 4, int(size)});
+        at += 4 + size;
+    }
+    return out;
+}
+
+// Whether a string of cch characters with the given flag byte at body[at]
+// (BIFF8) fits the record.
+bool fits8(const Record &r, int at, unsigned cch)
+{
+    if (at + 1 > r.size)
+        return false;
+    const unsigned flags = r.body[at];
+    return qint64(at) + 1 + qint64(cch) * ((flags & 1) ? 2 : 1) <= r.size;
+}
+
+// The strings of the shared-string table (SST and its CONTINUE records) walk
+// to their ends within the records; notes whether any has formatting runs.
+void checkSharedStrings(const QString &path, const QVector<Record> &recs, int sst, bool *rich)
+{
+    QVector<const Record *> parts{&recs[sst]};
+    for (int i = sst + 1; i < recs.size() && recs[i].type == 0x003C; ++i)
+        parts.append(&recs[i]);
+    int part = 0, at = 8;
+    int crossed = 0; // record edges inside the current string's characters
+    auto bytes = [&](qint64 want, bool chars, bool wide) {
+        // Consumes want bytes (characters may switch width at a record edge).
+        while (want > 0) {
+            if (part >= parts.size())
+                damaged(path, QStringLiteral("공유 문자열"));
+            const int left = parts[part]->size - at;
+            if (left <= 0) {
+                ++part;
+                at = 0;
+                if (part >= parts.size())
+                    damaged(path, QStringLiteral("공유 문자열"));
+                if (chars) {
+                    // freexl misreads characters continued over more than one
+                    // record edge (and may then read far past its buffers).
+                    if (++crossed > 1)
+                        throw DbError(DbError::Kind::NotSupported,
+                                      QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(path));
+                    const bool w = parts[part]->body[0] & 1;
+                    at = 1;
+                    if (w != wide) {
+                        want = w ? want * 2 : (want + 1) / 2;
+                        wide = w;
+                    }
+                }
+                continue;
+            }
+            const qint64 take = std::min<qint64>(left, want);
+            at += int(take);
+            want -= take;
+        }
+    };
+    if (recs[sst].size < 8)
+        damaged(path, QStringLiteral("공유 문자열"));
+    const quint32 unique = le32(recs[sst].body + 4);
+    qint64 total = 0;
+    for (const Record *p : parts)
+        total += p->size;
+    if (qint64(unique) * 3 > total)
+        damaged(path, QStringLiteral("공유 문자열 수"));
+    for (quint32 k = 0; k < unique; ++k) {
+        if (part < parts.size() && at >= parts[part]->size) {
+            ++part;
+            at = 0;
+        }
+        if (part >= parts.size() || at + 3 > parts[part]->size)
+            damaged(path, QStringLiteral("공유 문자열"));
+        const unsigned cch = le16(parts[part]->body + at);
+        const unsigned flags = parts[part]->body[at + 2];
+        at += 3;
+        qint64 runs = 0, ext = 0;
+        if (flags & 0x08) {
+            if (at + 2 > parts[part]->size)
+                damaged(path, QStringLiteral("공유 문자열"));
+            runs = le16(parts[part]->body + at);
+            at += 2;
+            if (runs)
+                *rich = true;
+        }
+        if (flags & 0x04) {
+            if (at + 4 > parts[part]->size)
+                damaged(path, QStringLiteral("공유 문자열"));
+            ext = le32(parts[part]->body + at);
+            at += 4;
+        }
+        const bool wide = flags & 1;
+        crossed = 0;
+        bytes(qint64(cch) * (wide ? 2 : 1), true, wide);
+        bytes(runs * 4 + ext, false, false);
+    }
+}
+
+struct Scan {
+    QVector<Record> recs;
+    QStringList lost; // what a rewrite would lose
+};
+
+// The records freexl copies strings from must hold the lengths they claim;
+// freexl trusts them (a LABEL claiming 65535 characters in 15 bytes reads
+// past its buffer).
+Scan scanWorkbook(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -31,49 +156,121 @@ void checkHeader(const QString &path)
     const QByteArray all = f.readAll();
     if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
         damaged(path, QStringLiteral("엑셀 97-2003 파일이 아님"));
-    const auto *b = reinterpret_cast<const uchar *>(all.constData());
-    const unsigned shift = unsigned(b[30]) | unsigned(b[31]) << 8;
-    if (shift != 9 && shift != 12)
-        damaged(path, QStringLiteral("섹터 크기"));
-    const qint64 sector = qint64(1) << shift;
-    const qint64 start = shift == 9 ? 512 : 4096; // sector 0 starts after the header's sector
-    const qint64 sectors = (all.size() - start + sector - 1) / sector;
-    if (sectors < 1)
-        damaged(path, QStringLiteral("크기"));
-    auto sectorAt = [&](quint32 i) -> const uchar * {
-        const qint64 off = start + qint64(i) * sector;
-        return qint64(i) < sectors && off + sector <= all.size() ? b + off : nullptr;
-    };
-    const quint32 fatSectors = le32(b + 44);
-    if (fatSectors == 0 || qint64(fatSectors) > sectors)
-        damaged(path, QStringLiteral("FAT 섹터 수"));
-    // The FAT from the sectors the header lists (larger files list more elsewhere).
-    QVector<quint32> fat;
-    for (quint32 k = 0; k < std::min<quint32>(fatSectors, 109); ++k) {
-        const uchar *sec = sectorAt(le32(b + 76 + 4 * k));
-        if (!sec)
-            damaged(path, QStringLiteral("FAT 위치"));
-        for (qint64 j = 0; j < sector / 4; ++j)
-            fat.append(le32(sec + 4 * j));
-    }
-    // The directory chain and its entries.
-    quint32 dirSector = le32(b + 48);
-    for (qint64 steps = 0; dirSector != 0xFFFFFFFE; ++steps) {
-        const uchar *sec = sectorAt(dirSector);
-        if (!sec || steps > sectors)
-            damaged(path, QStringLiteral("디렉터리"));
-        for (qint64 off = 0; off + 128 <= sector; off += 128) {
-            const uchar *e = sec + off;
-            const unsigned nameLen = unsigned(e[64]) | unsigned(e[65]) << 8;
-            const unsigned type = e[66];
-            if (type > 5 || nameLen > 64 || nameLen % 2)
-                damaged(path, QStringLiteral("디렉터리 항목"));
-            if (type == 2 && quint64(le32(e + 120)) > quint64(all.size()) * 8 + 4096)
-                damaged(path, QStringLiteral("스트림 크기"));
+    QByteArray stream;
+    try {
+        try {
+            stream = cfb::readStream(all, QStringLiteral("Workbook"));
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::MissingTable)
+                throw;
+            stream = cfb::readStream(all, QStringLiteral("Book"));
         }
-        dirSector = qint64(dirSector) < fat.size() ? fat[dirSector] : 0xFFFFFFFE;
+    } catch (const DbError &e) {
+        damaged(path, e.message());
     }
+    Scan scan;
+    scan.recs = records(path, stream);
+    const QVector<Record> &recs = scan.recs;
+    if (recs.isEmpty() || recs[0].type != 0x0809 || recs[0].size < 4)
+        damaged(path, QStringLiteral("시작 레코드"));
+    const bool biff8 = le16(recs[0].body) == 0x0600;
+    QVector<QByteArray> xfs;
+    bool rich = false;
+    QSet<QString> lost;
+    auto plainXf = [&](unsigned i) {
+        if (i >= unsigned(xfs.size()))
+            return false;
+        const auto *x = reinterpret_cast<const uchar *>(xfs[int(i)].constData());
+        return le16(x) == 0 && le16(x + 2) == 0 && (le16(x + 4) & 0x0004) == 0 && (x[6] == 0x20 || x[6] == 0) && x[7] == 0 && x[8] == 0
+               && (le16(x + 10) & 0xFFFF) == 0 && (le32(x + 14) >> 26) == 0;
+    };
+    auto cellXf = [&](const Record &r, int at) {
+        if (r.size >= at + 2 && !plainXf(le16(r.body + at)))
+            lost.insert(QStringLiteral("셀 서식"));
+    };
+    for (int i = 0; i < recs.size(); ++i) {
+        const Record &r = recs[i];
+        switch (r.type) {
+        case 0x0204: // LABEL
+            if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
+                damaged(path, QStringLiteral("글자 셀"));
+            cellXf(r, 4);
+            break;
+        case 0x00D6: // RSTRING
+            if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
+                damaged(path, QStringLiteral("글자 셀"));
+            lost.insert(QStringLiteral("글자 서식"));
+            break;
+        case 0x0085: // BOUNDSHEET
+            if (r.size < 7 || (biff8 ? !fits8(r, 7, r.body[6]) : 7 + int(r.body[6]) > r.size))
+                damaged(path, QStringLiteral("시트 이름"));
+            if (r.body[4] != 0 || r.body[5] != 0)
+                lost.insert(QStringLiteral("숨긴 시트나 차트 시트"));
+            break;
+        case 0x041E: // FORMAT
+            if (biff8 ? r.size < 4 || !fits8(r, 4, le16(r.body + 2)) : r.size < 3 || 3 + int(r.body[2]) > r.size)
+                damaged(path, QStringLiteral("표시 형식"));
+            break;
+        case 0x0207: // STRING (a formula's text)
+            if (biff8 ? r.size < 2 || !fits8(r, 2, le16(r.body)) : r.size < 2 || 2 + int(le16(r.body)) > r.size)
+                damaged(path, QStringLiteral("수식 결과"));
+            break;
+        case 0x00FC: // SST
+            checkSharedStrings(path, recs, i, &rich);
+            break;
+        case 0x00E0: // XF
+            xfs.append(QByteArray(reinterpret_cast<const char *>(r.body), r.size).leftJustified(20, '\0'));
+            break;
+        case 0x0203: case 0x027E: case 0x00FD: case 0x0201: // NUMBER RK LABELSST BLANK
+            cellXf(r, 4);
+            break;
+        case 0x00BD: case 0x00BE: // MULRK MULBLANK: xf of each cell
+            for (int at = 4; at + 2 <= r.size - 2; at += r.type == 0x00BD ? 6 : 2)
+                cellXf(r, at);
+            break;
+        case 0x0006: case 0x0406: case 0x0221: case 0x04BC: case 0x0236:
+            lost.insert(QStringLiteral("수식"));
+            break;
+        case 0x0018: case 0x0023: case 0x01AE: case 0x0017:
+            lost.insert(QStringLiteral("이름이나 외부 참조"));
+            break;
+        case 0x001C: case 0x005D: case 0x00EC: case 0x00EB: case 0x01B6: case 0x007F: case 0x00E9:
+            lost.insert(QStringLiteral("메모나 그림"));
+            break;
+        case 0x00E5: lost.insert(QStringLiteral("병합된 셀")); break;
+        case 0x01B8: lost.insert(QStringLiteral("하이퍼링크")); break;
+        case 0x01B0: case 0x01B1: case 0x0879: lost.insert(QStringLiteral("조건부 서식")); break;
+        case 0x01B2: case 0x01BE: lost.insert(QStringLiteral("데이터 유효성")); break;
+        case 0x009D: case 0x009E: lost.insert(QStringLiteral("자동 필터")); break;
+        case 0x002F: lost.insert(QStringLiteral("암호")); break;
+        case 0x0205: lost.insert(QStringLiteral("논리값이나 오류 값")); break;
+        case 0x007D: lost.insert(QStringLiteral("열 너비")); break;
+        case 0x0041: lost.insert(QStringLiteral("틀 고정")); break;
+        case 0x0208: // ROW: hidden, own height or format
+            if (r.size >= 14 && (le16(r.body + 12) & 0xE0))
+                lost.insert(QStringLiteral("행 높이나 서식"));
+            break;
+        case 0x0012: case 0x0013: // PROTECT PASSWORD
+            if (r.size >= 2 && le16(r.body) != 0)
+                lost.insert(QStringLiteral("보호"));
+            break;
+        case 0x0014: case 0x0015: // HEADER FOOTER
+            if (r.size > 0)
+                lost.insert(QStringLiteral("머리글이나 바닥글"));
+            break;
+        default: break;
+        }
+    }
+    if (rich)
+        lost.insert(QStringLiteral("글자 서식"));
+    if (!biff8)
+        lost.insert(QStringLiteral("엑셀 5.0 형식"));
+    scan.lost = QStringList(lost.begin(), lost.end());
+    scan.lost.sort();
+    return scan;
 }
+
+void checkHeader(const QString &path) { scanWorkbook(path); }
 
 class Xls {
 public:
@@ -235,6 +432,124 @@ ListData readXls(const QString &path, const QString &sheet)
         d.places.append(r);
     }
     return d;
+}
+
+namespace {
+
+// Every sheet's cells as numbers (double) and texts; row 0 first.
+QVector<biff::Sheet> readAllCells(const QString &path)
+{
+    Xls x(path);
+    QVector<biff::Sheet> out;
+    const QStringList names = x.names();
+    for (int i = 0; i < names.size(); ++i) {
+        biff::Sheet sh;
+        sh.name = names[i];
+        unsigned rows = 0;
+        unsigned short cols = 0;
+        if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK
+            || freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
+            damaged(path, QStringLiteral("시트"));
+        if (quint64(rows) * cols > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
+            damaged(path, QStringLiteral("시트 크기"));
+        for (unsigned r = 0; r < rows; ++r) {
+            QVector<QVariant> row(cols);
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
+                    continue;
+                switch (v.type) {
+                case FREEXL_CELL_INT: row[c] = double(v.value.int_value); break;
+                case FREEXL_CELL_DOUBLE: row[c] = v.value.double_value; break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                    if (v.value.text_value && *v.value.text_value)
+                        row[c] = QString::fromUtf8(v.value.text_value);
+                    break;
+                case FREEXL_CELL_NULL: break;
+                default: // dates and times carry a format the rewrite would lose
+                    throw DbError(DbError::Kind::NotSupported, QStringLiteral("날짜 서식"));
+                }
+            }
+            sh.rows.append(row);
+        }
+        out.append(sh);
+    }
+    return out;
+}
+
+} // namespace
+
+void writeXlsRows(ListData &data, const QVector<int> &changed)
+{
+    const QString path = data.file;
+    QString why;
+    QVector<biff::Sheet> sheets;
+    const Scan scan = scanWorkbook(path);
+    if (!scan.lost.isEmpty())
+        why = scan.lost.join(QStringLiteral(", "));
+    else {
+        try {
+            sheets = readAllCells(path);
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::NotSupported)
+                throw;
+            why = e.message();
+        }
+    }
+    if (!why.isEmpty())
+        throw DbError(DbError::Kind::NotSupported,
+                      QStringLiteral("이 엑셀 파일에는 다시 쓰면 잃게 되는 내용(%1)이 있어 변경 내용을 저장하지 않았습니다. "
+                                     "파일은 바뀌지 않았습니다. '엑셀로 저장'으로 새 파일에 저장하십시오.")
+                          .arg(why));
+    QString want = data.table;
+    if (want.endsWith(QLatin1Char('$')))
+        want.chop(1);
+    int k = -1;
+    for (int i = 0; i < sheets.size(); ++i)
+        if (sheets[i].name.compare(want, Qt::CaseInsensitive) == 0)
+            k = i;
+    if (k < 0)
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(data.table, path));
+    auto &rows = sheets[k].rows;
+
+    QVector<qint64> places = data.places;
+    qint64 nextRow = places.isEmpty() ? 1 : places.last() + 1;
+    for (int idx : changed) {
+        if (idx < 0 || idx >= data.rows.size())
+            continue;
+        const bool isNew = idx >= places.size();
+        const qint64 sheetRow = isNew ? nextRow++ : places[idx];
+        if (sheetRow > 65535)
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("엑셀 97-2003 시트에는 65536행까지만 쓸 수 있습니다."));
+        while (rows.size() <= sheetRow)
+            rows.append(QVector<QVariant>());
+        QVector<QVariant> &cells = rows[int(sheetRow)];
+        const Row &row = data.rows[idx];
+        for (int f = 0; f < data.fields.size() && f < row.size(); ++f) {
+            const int col = f < data.columns.size() ? data.columns[f] : f;
+            if (cells.size() <= col)
+                cells.resize(col + 1);
+            const QVariant old = cells[col];
+            const QVariant &v = row[f];
+            QVariant cell;
+            if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+                if (data.fields[f].type == FieldType::Number)
+                    cell = v.toDouble();
+                else
+                    cell = valueToText(v, data.fields[f].type);
+            }
+            // A number shown as text in a text column stays a number while unchanged.
+            if (old.typeId() == QMetaType::Double && cell.typeId() == QMetaType::QString
+                && cell.toString() == numberText(old.toDouble()))
+                cell = old;
+            cells[col] = cell;
+        }
+        if (isNew)
+            places.append(sheetRow);
+    }
+    biff::writeWorkbook(path, sheets);
+    data.places = places;
 }
 
 } // namespace plat::db

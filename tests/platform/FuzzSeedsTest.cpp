@@ -1,6 +1,7 @@
 // Writes the seed corpora of the list-reader fuzz harnesses (tests/fuzz/corpus)
 // with our own writers when VL_FUZZ_SEED_DIR names the corpus folder.
 #include "platform/TextCodec.h"
+#include "platform/db/BiffWriter.h"
 #include "platform/db/ListCondition.h"
 
 #include "common/TestEnv.h"
@@ -54,6 +55,12 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                                               {{QStringLiteral("NAME"), QStringLiteral("AGE")},
                                                {QStringLiteral("홍길동"), 31.0},
                                                {QVariant(), 2.5}}}}));
+    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/biff.xls")),
+                       plat::db::biff::workbookBytes({{QStringLiteral("명단"),
+                                                       {{QStringLiteral("NAME"), QStringLiteral("AGE")},
+                                                        {QStringLiteral("홍길동"), 31},
+                                                        {QStringLiteral("x").repeated(300), 2.5}}},
+                                                      {QStringLiteral("Sheet2"), {{1.0}}}}));
     {
         // No Access writer yet: three empty Jet 4 pages behind the file's signature.
         QByteArray mdb(3 * 4096, '\0');

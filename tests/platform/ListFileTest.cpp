@@ -436,12 +436,13 @@ TEST(Xlsx, DamagedWorkbooksAreRefused)
     EXPECT_THROW(readList(path, QStringLiteral("명단$")), DbError);
 }
 
-// ---- Access and .xls: read only for now
+// ---- Access: read only for now; foreign .xls bytes
 
 TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
 {
     const QString folder = dir();
     for (const char *name : {"a.mdb", "a.xls"}) {
+        const bool xls = QLatin1String(name) == QLatin1String("a.xls");
         const QString path = folder + QLatin1Char('/') + QLatin1String(name);
         testenv::writeFile(path, QByteArray(8192, 'x'));
         try {
@@ -460,8 +461,9 @@ TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
             writeListRows(d, {0});
             ADD_FAILURE() << name;
         } catch (const DbError &e) {
-            EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("아직")));
+            EXPECT_EQ(e.kind(), xls ? DbError::Kind::BadFormat : DbError::Kind::NotSupported);
+            if (!xls)
+                EXPECT_TRUE(e.message().contains(QStringLiteral("아직")));
         }
         EXPECT_EQ(fileBytes(path), QByteArray(8192, 'x'));
     }
@@ -522,7 +524,7 @@ TEST(ListDataSet, ConditionsOutsideTheGrammarLeaveTheSetClosed)
 }
 
 
-// ---- .xls (built byte by byte: there is no writer yet)
+// ---- .xls built byte by byte (our writer's own tests are in BiffWriterTest)
 
 TEST(Xls, ReadsSheetsOfAHandBuiltWorkbook)
 {
@@ -545,12 +547,12 @@ TEST(Xls, ReadsSheetsOfAHandBuiltWorkbook)
     EXPECT_EQ(empty.fields.size(), 1);
     EXPECT_EQ(empty.rows.size(), 0);
 
-    // Edits cannot be written yet: refused, the workbook unchanged.
-    const QByteArray before = fileBytes(path);
+    // Plain values: an edit rewrites the workbook, the other sheet kept.
     ListData edit = d;
     edit.rows[0][0] = QStringLiteral("x");
-    EXPECT_THROW(writeListRows(edit, {0}), DbError);
-    EXPECT_EQ(fileBytes(path), before);
+    writeListRows(edit, {0});
+    EXPECT_EQ(texts(readList(path, QStringLiteral("명단$")), 0), (QStringList{QStringLiteral("x"), QStringLiteral("Kim \"Q\"")}));
+    EXPECT_EQ(listTables(path), (QStringList{QStringLiteral("명단$"), QStringLiteral("빈시트$")}));
 }
 
 TEST(CommaText, ImportRefusesValuesLongerThanTheirFieldAndWritesNothing)

@@ -1,0 +1,54 @@
+#include "datalist/ListFileDialog.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+QStringList ListNameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString masks = parts[i + 1];
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" (") + masks + QLatin1Char(')');
+    }
+    return out;
+}
+
+QString ListFilterMask(const QString &filter, int filterIndex)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const int i = std::max(filterIndex, 1) - 1;
+    return 2 * i + 1 < parts.size() ? parts[2 * i + 1] : QString();
+}
+
+ListFileChoice RunListFileDialog(QWidget *owner, bool save, const QString &filter, int filterIndex,
+                                 const QString &fileName)
+{
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite); // the save itself asks
+    const QStringList filters = ListNameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::max(filterIndex, 1) - 1, filters.first()));
+    }
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    ListFileChoice out;
+    if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
+        return out;
+    out.filterIndex = std::max<int>(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    out.fileName = dialog.selectedFiles().first();
+    if (save && QFileInfo(out.fileName).suffix().isEmpty()) {
+        const QString mask = ListFilterMask(filter, out.filterIndex).section(QLatin1Char(';'), 0, 0);
+        if (mask.startsWith(QStringLiteral("*.")) && mask.size() > 2 && !mask.mid(2).contains(QLatin1Char('*')))
+            out.fileName += mask.mid(1);
+    }
+    return out;
+}

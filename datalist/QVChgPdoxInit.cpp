@@ -1,0 +1,17 @@
+#include "datalist/QVChgPdoxInit.h"
+
+namespace {
+std::function<void(const QString &)> &hook()
+{
+    static std::function<void(const QString &)> h;
+    return h;
+}
+} // namespace
+
+void SetParadoxNetDir(const QString &dir)
+{
+    if (hook())
+        hook()(dir);
+}
+
+void SetParadoxNetDirHook(std::function<void(const QString &)> h) { hook() = std::move(h); }

@@ -1,0 +1,20 @@
+#pragma once
+// Compound files (the container of Excel 97-2003 workbooks): one named stream
+// read out with every sector number, chain and size checked against the file,
+// and a file of one stream written.
+#include <QByteArray>
+#include <QString>
+
+namespace plat::db::cfb {
+
+// The bytes of the named stream (name compared without regard to case).
+// Throws DbError(BadFormat) when the container is damaged, DbError(MissingTable)
+// when the stream is not there.
+QByteArray readStream(const QByteArray &file, const QString &name);
+
+// A compound file (version 3, 512-byte sectors) holding one stream. A stream
+// shorter than 4096 bytes is padded to that size with zeros so that it lives
+// in ordinary sectors.
+QByteArray writeSingleStream(const QString &name, QByteArray stream);
+
+} // namespace plat::db::cfb

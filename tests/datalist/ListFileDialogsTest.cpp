@@ -1,0 +1,524 @@
+// The open-table chooser, the save-table dialog and its table-name window,
+// the new-list designer and the manager's file commands, driven through
+// their controls.
+#include "datalist/DBAdminFrm.h"
+#include "datalist/DBModule.h"
+#include "datalist/ListFileDialog.h"
+#include "datalist/MakeDBFrm.h"
+#include "datalist/QVChgPdoxInit.h"
+#include "datalist/QV_OpenTableDialog.h"
+#include "datalist/QV_OpenTableName.h"
+#include "datalist/QV_SaveTableDialog.h"
+#include "datalist/QV_SaveTableName.h"
+#include "platform/Dialogs.h"
+#include "platform/db/BiffWriter.h"
+#include "platform/db/ListDataSet.h"
+#include "platform/db/ListFile.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/QV_DBGrid.h"
+
+#include "common/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+struct Env {
+    testenv::ProgramEnv env;
+    Env() { SetProgramFiles(QStringLiteral("Label.Dat")); }
+    QString file(const QString &name) const { return QDir(env.program).filePath(name); }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// A workbook of two sheets: 명단 (NAME, AGE) and 기타.
+QString sampleBook(const QString &path)
+{
+    biff::writeWorkbook(path, {{QStringLiteral("명단"),
+                                {{QStringLiteral("NAME"), QStringLiteral("AGE")},
+                                 {QStringLiteral("홍길동"), 31},
+                                 {QStringLiteral("이순신"), 45}}},
+                               {QStringLiteral("기타"), {{QStringLiteral("메모")}, {QStringLiteral("끝")}}}});
+    return path;
+}
+
+// Answers the next file dialog with path (and the 1-based filter when given).
+void chooseFile(plat::DialogScript &script, const QString &path, int filter = 0)
+{
+    script.pushModal([path, filter](QDialog &d) {
+        auto &fd = static_cast<QFileDialog &>(d);
+        if (filter > 0)
+            fd.selectNameFilter(fd.nameFilters().value(filter - 1));
+        fd.selectFile(path);
+        static_cast<QDialog &>(fd).accept();
+    });
+}
+
+QStringList column(const ListData &d, int field)
+{
+    QStringList out;
+    for (const Row &r : d.rows)
+        out << valueToText(r.value(field), d.fields[field].type);
+    return out;
+}
+
+} // namespace
+
+// ---- table chooser
+
+TEST(OpenTableName, ListsTheSheetsAndOpensTheOneChosen)
+{
+    Env e;
+    const QString path = sampleBook(e.file(QStringLiteral("list.xls")));
+    AdoConnection c;
+    AdoQuery q;
+    q.connection = &c;
+    TQV_OpenTableDialog d;
+    d.ADOConnection = &c;
+    d.ADOQuery = &q;
+    d.FileName = path;
+    plat::DialogScript script;
+    script.pushModal([](QDialog &w) {
+        auto &frm = static_cast<TQV_OpenTableNameFrm &>(w);
+        EXPECT_EQ(frm.windowTitle(), QStringLiteral("테이블 목록 "));
+        ASSERT_EQ(frm.Lsb_TableList->count(), 2);
+        EXPECT_EQ(frm.Lsb_TableList->item(0)->text(), QStringLiteral("명단$"));
+        EXPECT_EQ(frm.Lsb_TableList->currentRow(), 0);
+        frm.Lsb_TableList->setCurrentRow(1);
+        frm.btnOpen->click();
+    });
+    d.OpenExcel();
+    EXPECT_EQ(d.TableName, QStringLiteral("기타$"));
+    EXPECT_EQ(q.sql(), QStringList{QStringLiteral("SELECT * FROM [기타$]")});
+    ASSERT_TRUE(q.isOpen());
+    EXPECT_EQ(q.text(QStringLiteral("메모")), QStringLiteral("끝"));
+
+    // Closed without a choice: no table, the query as it was.
+    script.pushModal([](QDialog &w) { w.reject(); });
+    d.OpenExcel();
+    EXPECT_TRUE(d.TableName.isEmpty());
+    EXPECT_EQ(q.sql(), QStringList{QStringLiteral("SELECT * FROM [기타$]")});
+}
+
+TEST(OpenTableName, AnEmptyListClosesWithCancel)
+{
+    Env e;
+    TQV_OpenTableNameFrm frm;
+    frm.FormShow();
+    frm.Lsb_TableListDblClick();
+    EXPECT_EQ(frm.result(), plat::mrCancel);
+}
+
+TEST(OpenTableName, CaptionsFromFormlangWhenACharacterSetIsConfigured)
+{
+    Env e;
+    testenv::writeFile(e.file(QStringLiteral("formlang.dat")),
+                       "[FontName]\nCharSet=HANGEUL_CHARSET\nFontName=돋움\n[CreateTableFrm]\ngbList=표 목록\n");
+    TQV_OpenTableNameFrm frm;
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("표 목록"));
+    EXPECT_EQ(frm.btnOpen->text(), QStringLiteral("Open"));
+    TQV_SaveTableNameFrm name;
+    EXPECT_EQ(name.windowTitle(), QStringLiteral("Create table"));
+    EXPECT_EQ(name.gbList->title(), QStringLiteral("표 목록"));
+}
+
+// ---- table-name window
+
+TEST(SaveTableName, ProposesTheFirstFreeName)
+{
+    Env e;
+    const struct {
+        QStringList tables;
+        QString proposal;
+    } cases[] = {
+        {{}, QStringLiteral("TABLE1")},
+        {{QStringLiteral("TABLE1"), QStringLiteral("TABLE3")}, QStringLiteral("TABLE2")},
+        {{QStringLiteral("table1"), QStringLiteral("Table2")}, QStringLiteral("TABLE3")},
+        {{QStringLiteral("주소록")}, QStringLiteral("TABLE1")},
+    };
+    for (const auto &c : cases) {
+        TQV_SaveTableNameFrm frm;
+        frm.Lsb_TableList->addItems(c.tables);
+        frm.ProposeTableName();
+        EXPECT_EQ(frm.AddTableName->text(), c.proposal);
+    }
+}
+
+TEST(SaveTableName, EmptyAndTakenNamesKeepTheWindowOpen)
+{
+    Env e;
+    plat::DialogScript script;
+    TQV_SaveTableNameFrm frm;
+    frm.Lsb_TableList->addItems({QStringLiteral("TABLE1")});
+    frm.setResult(-1);
+    frm.AddTableName->setText(QString());
+    frm.OKBtn->click();
+    frm.AddTableName->setText(QStringLiteral("table1"));
+    frm.OKBtn->click();
+    EXPECT_EQ(frm.result(), -1);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("생성할 테이블 이름을 입력하십시오."));
+    EXPECT_EQ(script.shown()[1].text, QStringLiteral("생성할 테이블 이름이 있습니다. 다시 입력하십시오."));
+    frm.AddTableName->setText(QStringLiteral("주소"));
+    frm.OKBtn->click();
+    EXPECT_EQ(frm.result(), plat::mrOk);
+}
+
+// ---- save-table dialog
+
+TEST(SaveTableDialog, ANameWithoutExtensionGetsTheSelectedFilters)
+{
+    Env e;
+    plat::DialogScript script;
+    TQV_SaveTableDialog s;
+    s.Filter = QStringLiteral("Access Database(*.mdb)|*.mdb|Excel(*.xls)|*.xls");
+    s.FilterIndex = 2;
+    chooseFile(script, e.file(QStringLiteral("목록")));
+    ASSERT_TRUE(s.Execute());
+    EXPECT_EQ(s.FileName, e.file(QStringLiteral("목록.xls")));
+    chooseFile(script, e.file(QStringLiteral("db")), 1);
+    ASSERT_TRUE(s.Execute());
+    EXPECT_EQ(s.FileName, e.file(QStringLiteral("db.mdb")));
+    script.pushModal([](QDialog &d) { d.reject(); });
+    EXPECT_FALSE(s.Execute());
+}
+
+TEST(SaveTableDialog, SavesTheListInEveryFileKind)
+{
+    Env e;
+    const QString source = sampleBook(e.file(QStringLiteral("source.xls")));
+    AdoConnection c;
+    c.connectionString = source;
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
+    q.open();
+    TQV_DBGrid grid;
+    grid.SetDataSet(&q);
+    TQV_SaveTableDialog s;
+    s.DBGrid = &grid;
+    plat::DialogScript script;
+    for (const char *name : {"out.xls", "out.xlsx", "out.db", "out.dbf", "out.txt"}) {
+        s.FileName = e.file(QString::fromLatin1(name));
+        ASSERT_TRUE(s.SaveList()) << name;
+        const QString table = QString::fromLatin1(name).endsWith(QLatin1String("xls")) || QString::fromLatin1(name).endsWith(QLatin1String("xlsx"))
+                                  ? QStringLiteral("Sheet1$")
+                                  : QString();
+        const ListData d = readList(s.FileName, table);
+        ASSERT_EQ(d.fields.size(), 2) << name;
+        EXPECT_EQ(d.fields[0].name, QStringLiteral("NAME")) << name;
+        EXPECT_EQ(column(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("이순신")})) << name;
+        EXPECT_EQ(column(d, 1), (QStringList{QStringLiteral("31"), QStringLiteral("45")})) << name;
+    }
+    EXPECT_TRUE(script.shown().empty());
+
+    // An existing file: asked first; Cancel writes nothing.
+    s.FileName = e.file(QStringLiteral("out.xls"));
+    testenv::writeFile(s.FileName, "keep");
+    script.push(plat::IDCANCEL);
+    EXPECT_FALSE(s.SaveList());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("같은 파일이 존재합니다. 덮어 쓰겠습니까?"));
+    EXPECT_EQ(script.shown()[0].caption, QStringLiteral("파일저장"));
+    EXPECT_EQ(fileBytes(s.FileName), QByteArray("keep"));
+    script.push(plat::IDOK);
+    EXPECT_TRUE(s.SaveList());
+    EXPECT_EQ(readList(s.FileName, QStringLiteral("Sheet1$")).rows.size(), 2);
+}
+
+// Until the Access writer is there its error reaches the caller and no file is left.
+TEST(SaveTableDialog, AccessSavesReportTheWritersErrorAndLeaveNoFile)
+{
+    Env e;
+    const QString source = sampleBook(e.file(QStringLiteral("source.xls")));
+    AdoConnection c;
+    c.connectionString = source;
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
+    q.open();
+    TQV_DBGrid grid;
+    grid.SetDataSet(&q);
+    TQV_SaveTableDialog s;
+    s.DBGrid = &grid;
+    s.FileName = e.file(QStringLiteral("new.mdb"));
+    plat::DialogScript script;
+    script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
+    try {
+        s.SaveList();
+        if (!QFileInfo::exists(s.FileName))
+            ADD_FAILURE() << "reported as saved without a file";
+    } catch (const DbError &) {
+        EXPECT_FALSE(QFileInfo::exists(s.FileName));
+    }
+    EXPECT_EQ(readList(source, QStringLiteral("명단$")).rows.size(), 2);
+}
+
+TEST(SaveTableDialog, EmptyEngineTablesOfTextFields)
+{
+    Env e;
+    TQV_SaveTableDialog s;
+    for (const char *name : {"new.db", "new.dbf"}) {
+        s.FileName = e.file(QString::fromLatin1(name));
+        ASSERT_TRUE(s.CreateEmptyTable({QStringLiteral("이름;문자열;20"), QStringLiteral("ZIP;문자열;7")}));
+        const ListData d = readList(s.FileName);
+        ASSERT_EQ(d.fields.size(), 2) << name;
+        EXPECT_EQ(d.fields[0].name, QStringLiteral("이름")) << name;
+        EXPECT_EQ(d.fields[0].type, FieldType::Alpha);
+        EXPECT_EQ(d.fields[1].size, 7) << name;
+        EXPECT_TRUE(d.rows.isEmpty());
+    }
+    EXPECT_THROW(s.CreateEmptyTable({QStringLiteral("X;문자열;")}), DbError);
+    EXPECT_THROW(s.CreateEmptyTable({}), DbError);
+}
+
+// ---- new-list designer
+
+namespace {
+
+void writeTemplates(const Env &e)
+{
+    testenv::writeFile(e.file(QStringLiteral("TableField.dat")),
+                       "[TableName]\nItemCount=3\nItem1=주소록\nItem2=고객\nItem3=상품\n"
+                       "[주소록]\nItemCount=3\nItem1=이름;문자열;20\nItem2=우편번호;문자열;7\nItem3=메모\n"
+                       "[고객]\nItemCount=1\nItem1=고객명;문자열;30\n"
+                       "[상품]\nItemCount=2\nItem1=상품명;문자열;40\nItem2=우편번호;문자열;7\n"
+                       "[DefaultAddr]\nItemCount=3\nItem1=우편번호;문자열;7\nItem2=주소;문자열;60\nItem3=상세주소;문자열;60\n");
+}
+
+QStringList names(const QTableWidget *g)
+{
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r)
+        out << (g->item(r, 0) ? g->item(r, 0)->text() : QString());
+    return out;
+}
+
+} // namespace
+
+TEST(MakeDB, TemplatesAndTheAddressGroup)
+{
+    Env e;
+    writeTemplates(e);
+    TMakeDBFrm frm;
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("새테이블 만들기"));
+    ASSERT_EQ(frm.Lsb_TableList->count(), 3);
+    EXPECT_EQ(frm.NewFieldItems(), QStringList());
+
+    frm.Lsb_TableList->setCurrentRow(0);
+    EXPECT_EQ(names(frm.strG_FieldList), (QStringList{QStringLiteral("이름"), QStringLiteral("우편번호"), QStringLiteral("메모")}));
+    frm.strG_FieldList->setCurrentCell(1, 0);
+    frm.Btn_FieldAdd->click(); // an address field: the whole group
+    EXPECT_EQ(names(frm.strG_nFieldName),
+              (QStringList{QStringLiteral("우편번호"), QStringLiteral("주소"), QStringLiteral("상세주소")}));
+    frm.Btn_FieldAdd->click(); // already there
+    EXPECT_EQ(frm.strG_nFieldName->rowCount(), 3);
+    frm.strG_FieldList->setCurrentCell(2, 0);
+    frm.Btn_FieldAdd->click(); // no size: 20 in the modify boxes
+    EXPECT_EQ(frm.Edt_mFieldName->text(), QStringLiteral("메모"));
+    EXPECT_EQ(frm.Edt_mFieldType->text(), QStringLiteral("문자열"));
+    EXPECT_EQ(frm.Spe_mFieldSIze->value(), 20);
+
+    frm.Tz_BitBtn4->click(); // X
+    EXPECT_EQ(frm.NewFieldItems(), QStringList());
+    frm.Lsb_TableList->setCurrentRow(2); // third template: only that field
+    frm.strG_FieldList->setCurrentCell(1, 0);
+    frm.Btn_FieldAdd->click();
+    EXPECT_EQ(frm.NewFieldItems(), QStringList{QStringLiteral("우편번호;문자열;7")});
+    frm.Tz_BitBtn3->click(); // All
+    EXPECT_EQ(names(frm.strG_nFieldName), (QStringList{QStringLiteral("우편번호"), QStringLiteral("상품명")}));
+    frm.strG_nFieldName->setCurrentCell(0, 0);
+    frm.Tz_BitBtn2->click(); // <-
+    EXPECT_EQ(names(frm.strG_nFieldName), QStringList{QStringLiteral("상품명")});
+    frm.Tz_BitBtn2->click();
+    EXPECT_EQ(frm.NewFieldItems(), QStringList());
+    EXPECT_EQ(frm.strG_nFieldName->rowCount(), 1);
+}
+
+TEST(MakeDB, UserFieldsAndChanges)
+{
+    Env e;
+    writeTemplates(e);
+    plat::DialogScript script;
+    TMakeDBFrm frm;
+    frm.Tz_BitBtn6->click();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("필드이름을 입력 하십시오."));
+    frm.Edt_FieldName->setText(QStringLiteral("NAME"));
+    frm.Spe_FieldSize->setValue(30);
+    frm.Tz_BitBtn6->click();
+    frm.Tz_BitBtn6->click(); // present: nothing
+    EXPECT_EQ(frm.NewFieldItems(), QStringList{QStringLiteral("NAME;문자열;30")});
+    EXPECT_EQ(frm.Spe_mFieldSIze->value(), 30);
+    frm.Edt_mFieldName->setText(QStringLiteral("성명"));
+    frm.Spe_mFieldSIze->setValue(12);
+    frm.Tz_BitBtn9->click(); // 수정
+    EXPECT_EQ(frm.NewFieldItems(), QStringList{QStringLiteral("성명;문자열;12")});
+    frm.Tz_BitBtn5->click(); // back into the user boxes
+    EXPECT_EQ(frm.Edt_FieldName->text(), QStringLiteral("성명"));
+    EXPECT_EQ(frm.Spe_FieldSize->value(), 12);
+}
+
+TEST(MakeDB, TemplatesMissingGiveAnEmptyList)
+{
+    Env e;
+    TMakeDBFrm frm;
+    EXPECT_EQ(frm.Lsb_TableList->count(), 0);
+}
+
+TEST(MakeDB, MakeCreatesTheTableAndNamesIt)
+{
+    Env e;
+    writeTemplates(e);
+    plat::DialogScript script;
+    TMakeDBFrm frm;
+    frm.Lsb_TableList->setCurrentRow(1);
+    frm.Tz_BitBtn3->click();
+    chooseFile(script, e.file(QStringLiteral("고객")), 2); // Paradox
+    frm.makeBtn->click();
+    EXPECT_EQ(frm.result(), plat::mrOk);
+    EXPECT_EQ(frm.SendDBName.FileName, e.file(QStringLiteral("고객.db")));
+    EXPECT_TRUE(frm.SendDBName.TableName.isEmpty());
+    const ListData d = readList(frm.SendDBName.FileName);
+    ASSERT_EQ(d.fields.size(), 1);
+    EXPECT_EQ(d.fields[0].name, QStringLiteral("고객명"));
+    EXPECT_EQ(d.fields[0].size, 30);
+
+    // Save dialog cancelled: closes with OK and no list.
+    TMakeDBFrm again;
+    again.Lsb_TableList->setCurrentRow(1);
+    again.Tz_BitBtn3->click();
+    script.pushModal([](QDialog &d) { d.reject(); });
+    again.makeBtn->click();
+    EXPECT_EQ(again.result(), plat::mrOk);
+    EXPECT_TRUE(again.SendDBName.FileName.isEmpty());
+}
+
+TEST(MakeDB, AFailedCreationKeepsTheWindowAndItsFields)
+{
+    Env e;
+    writeTemplates(e);
+    plat::DialogScript script;
+    TMakeDBFrm frm;
+    frm.Lsb_TableList->setCurrentRow(1);
+    frm.Tz_BitBtn3->click();
+    frm.setResult(-1);
+    chooseFile(script, e.file(QStringLiteral("고객.mdb")), 1);
+    script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
+    frm.makeBtn->click();
+    if (QFileInfo::exists(e.file(QStringLiteral("고객.mdb")))) {
+        EXPECT_EQ(frm.result(), plat::mrOk); // the Access writer is there
+        return;
+    }
+    EXPECT_EQ(frm.result(), -1);
+    EXPECT_EQ(frm.NewFieldItems(), QStringList{QStringLiteral("고객명;문자열;30")});
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_TRUE(frm.SendDBName.FileName.isEmpty());
+}
+
+TEST(MakeDB, TheShippedTemplatesLoad)
+{
+    Env e;
+    QFile::copy(testenv::sourcePath(QStringLiteral("data/TableField.dat")), e.file(QStringLiteral("TableField.dat")));
+    TMakeDBFrm frm;
+    ASSERT_GE(frm.Lsb_TableList->count(), 3);
+    frm.Lsb_TableList->setCurrentRow(0);
+    EXPECT_FALSE(names(frm.strG_FieldList).first().isEmpty());
+    EXPECT_GT(frm.strG_DefaultAddr->rowCount(), 1);
+}
+
+// ---- the manager's file commands
+
+TEST(DBAdminFile, OpenSaveAndTableGroup)
+{
+    Env e;
+    testenv::writeFile(e.file(QStringLiteral("Label.Dat")), "[DBAdmin]\nOpenDBFilter=Excel(*.xls)|*.xls\n");
+    const QString path = sampleBook(e.file(QStringLiteral("list.xls")));
+    TDBModule dm(e.env.program, QStringLiteral("spec.db"));
+    TDBModule *old = DBModule;
+    DBModule = &dm;
+    {
+        plat::DialogScript script;
+        TDBAdminFrm frm;
+        frm.LabelDatPath = e.file(QStringLiteral("Label.Dat"));
+        frm.SortClause = QStringLiteral(" ORDER BY NAME ASC ");
+        ASSERT_NE(frm.QV_SaveTableDialog1, nullptr);
+        EXPECT_EQ(frm.QV_SaveTableDialog1->DBGrid, frm.QV_DBGrid1);
+        EXPECT_EQ(frm.QV_SaveTableDialog1->parent(), &frm);
+
+        chooseFile(script, path);
+        script.pushModal([](QDialog &d) { static_cast<TQV_OpenTableNameFrm &>(d).btnOpen->click(); });
+        frm.qvOpenBtnClick();
+        ASSERT_TRUE(frm.ListOpen());
+        EXPECT_EQ(frm.QV_DBGrid1->DataSet(), &dm.ADOQuery2);
+        EXPECT_EQ(frm.SendDBName.FileName, path);
+        EXPECT_EQ(frm.SendDBName.TableName, QStringLiteral("명단$"));
+        EXPECT_EQ(frm.SendDBName.Condition, QStringLiteral(" ORDER BY NAME ASC "));
+        EXPECT_EQ(CurrentSendDBName.TableName, QStringLiteral("명단$"));
+        EXPECT_EQ(dm.ADOQuery2.recordCount(), 2);
+
+        // Another sheet of the same workbook.
+        script.pushModal([](QDialog &d) {
+            auto &c = static_cast<TQV_OpenTableNameFrm &>(d);
+            c.Lsb_TableList->setCurrentRow(1);
+            c.btnOpen->click();
+        });
+        frm.mnTableGroupClick();
+        EXPECT_EQ(frm.SendDBName.TableName, QStringLiteral("기타$"));
+        EXPECT_EQ(dm.ADOQuery2.text(QStringLiteral("메모")), QStringLiteral("끝"));
+
+        // "엑셀로 저장": Excel preselected, the name completed.
+        chooseFile(script, e.file(QStringLiteral("copy")));
+        frm.qvSaveBtnClick();
+        const ListData copy = readList(e.file(QStringLiteral("copy.xls")), QStringLiteral("Sheet1$"));
+        EXPECT_EQ(copy.fields[0].name, QStringLiteral("메모"));
+        EXPECT_EQ(column(copy, 0), QStringList{QStringLiteral("끝")});
+
+        // A damaged file: the error is shown, the list shown stays.
+        testenv::writeFile(e.file(QStringLiteral("bad.xls")), QByteArray(4096, 'x'));
+        chooseFile(script, e.file(QStringLiteral("bad.xls")));
+        frm.qvOpenBtnClick();
+        ASSERT_FALSE(script.shown().empty());
+        EXPECT_EQ(script.shown().back().caption, QStringLiteral("에러"));
+        EXPECT_EQ(frm.SendDBName.FileName, path);
+    }
+    DBModule = old;
+}
+
+TEST(DBAdminFile, WithoutAListSaveDoesNothing)
+{
+    Env e;
+    plat::DialogScript script;
+    TDBAdminFrm frm;
+    frm.qvSaveBtnClick();
+    frm.mnTableGroupClick();
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST(ParadoxNetDir, DoesNothingHere)
+{
+    QStringList calls;
+    SetParadoxNetDirHook([&](const QString &d) { calls << d; });
+    SetParadoxNetDir(QStringLiteral("c:\\"));
+    SetParadoxNetDirHook({});
+    SetParadoxNetDir(QStringLiteral("c:\\")); // no engine configuration to change
+    EXPECT_EQ(calls, QStringList{QStringLiteral("c:\\")});
+}

@@ -1,0 +1,388 @@
+#include "platform/db/BiffWriter.h"
+#include "platform/db/CompoundFile.h"
+#include "platform/db/ListDataSet.h"
+#include "platform/db/ListFile.h"
+
+#include "common/TestEnv.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <freexl.h>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+QString dir() { return testenv::makeTempDir(QStringLiteral("biff")); }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Every sheet and cell as freexl reads them: names, and per sheet its rows of
+// QString / double / invalid (trailing empty cells dropped).
+QVector<biff::Sheet> readBack(const QString &path)
+{
+    QVector<biff::Sheet> out;
+    const void *h = nullptr;
+    EXPECT_EQ(freexl_open(QFile::encodeName(path).constData(), &h), FREEXL_OK);
+    if (!h)
+        return out;
+    unsigned count = 0;
+    freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        biff::Sheet sh;
+        const char *name = nullptr;
+        freexl_get_worksheet_name(h, (unsigned short)i, &name);
+        sh.name = QString::fromUtf8(name);
+        freexl_select_active_worksheet(h, (unsigned short)i);
+        unsigned rows = 0;
+        unsigned short cols = 0;
+        freexl_worksheet_dimensions(h, &rows, &cols);
+        for (unsigned r = 0; r < rows; ++r) {
+            QVector<QVariant> row;
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue v;
+                QVariant cell;
+                if (freexl_get_cell_value(h, r, c, &v) == FREEXL_OK) {
+                    if (v.type == FREEXL_CELL_INT)
+                        cell = double(v.value.int_value);
+                    else if (v.type == FREEXL_CELL_DOUBLE)
+                        cell = v.value.double_value;
+                    else if (v.type == FREEXL_CELL_SST_TEXT || v.type == FREEXL_CELL_TEXT)
+                        cell = QString::fromUtf8(v.value.text_value);
+                    else
+                        EXPECT_EQ(v.type, FREEXL_CELL_NULL) << "cell " << r << "," << c;
+                }
+                row.append(cell);
+            }
+            while (!row.isEmpty() && !row.last().isValid())
+                row.removeLast();
+            sh.rows.append(row);
+        }
+        while (!sh.rows.isEmpty() && sh.rows.last().isEmpty())
+            sh.rows.removeLast();
+        out.append(sh);
+    }
+    freexl_close(h);
+    return out;
+}
+
+// What the writer was given, in the form readBack gives (numbers as double).
+QVector<biff::Sheet> normalised(QVector<biff::Sheet> sheets)
+{
+    for (biff::Sheet &sh : sheets) {
+        for (auto &row : sh.rows) {
+            for (QVariant &v : row) {
+                if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                    v = v.toDouble();
+                else if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                    v = QVariant();
+            }
+            while (!row.isEmpty() && !row.last().isValid())
+                row.removeLast();
+        }
+        while (!sh.rows.isEmpty() && sh.rows.last().isEmpty())
+            sh.rows.removeLast();
+    }
+    return sheets;
+}
+
+void expectSame(const QVector<biff::Sheet> &got, const QVector<biff::Sheet> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (int s = 0; s < want.size(); ++s) {
+        EXPECT_EQ(got[s].name, want[s].name);
+        ASSERT_EQ(got[s].rows.size(), want[s].rows.size()) << want[s].name.toStdString();
+        for (int r = 0; r < want[s].rows.size(); ++r)
+            EXPECT_EQ(got[s].rows[r], want[s].rows[r]) << want[s].name.toStdString() << " row " << r;
+    }
+}
+
+} // namespace
+
+TEST(BiffWriter, EveryValueReadsBackThroughFreexl)
+{
+    QVector<biff::Sheet> sheets;
+    biff::Sheet a{QStringLiteral("주소록"),
+                  {{QStringLiteral("이름"), QStringLiteral("우편번호"), QStringLiteral("나이"), QStringLiteral("점수")},
+                   {QStringLiteral("홍길동"), QStringLiteral("110-061"), 31, 12.5},
+                   {QStringLiteral("Kim \"Q\" O'Neil"), QVariant(), -7, 1e-300},
+                   {QString(), QStringLiteral("서울, 종로"), 2147483648.0, 123456789.125},
+                   {QStringLiteral("홍길동"), QStringLiteral("줄\n바꿈"), 0, QVariant()}}};
+    biff::Sheet b{QStringLiteral("Sheet2"), {}};
+    // Texts long and many enough to continue the shared strings over several records.
+    b.rows.append({QStringLiteral("가").repeated(4000), QStringLiteral("x").repeated(4000)});
+    for (int i = 0; i < 3000; ++i)
+        b.rows.append({QStringLiteral("항목 %1").arg(i), double(i) / 4});
+    b.rows.append({QVariant(), QVariant(), QVariant(), QStringLiteral("D")});
+    biff::Sheet empty{QStringLiteral("빈 시트"), {}};
+    sheets << a << b << empty;
+
+    const QString path = dir() + QStringLiteral("/book.xls");
+    biff::writeWorkbook(path, sheets);
+    expectSame(readBack(path), normalised(sheets));
+    // And through our reader: sheets and the first row as names.
+    EXPECT_EQ(listTables(path), (QStringList{QStringLiteral("주소록$"), QStringLiteral("Sheet2$"), QStringLiteral("빈 시트$")}));
+    const ListData d = readList(path, QStringLiteral("주소록$"));
+    ASSERT_EQ(d.fields.size(), 4);
+    EXPECT_EQ(d.fields[2].type, FieldType::Number);
+    EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍길동"));
+}
+
+// A stream past 109 FAT sectors (about 7 MB) needs the extra FAT list.
+TEST(BiffWriter, LargeWorkbooksReadBack)
+{
+    biff::Sheet s{QStringLiteral("Big"), {}};
+    for (int r = 0; r < 60000; ++r)
+        s.rows.append({double(r), double(r) + 0.5, -double(r), double(r) * 3, 1.0, 2.0, 3.0, 4.0});
+    const QString path = dir() + QStringLiteral("/big.xls");
+    biff::writeWorkbook(path, {s});
+    EXPECT_GT(QFileInfo(path).size(), 7 * 1024 * 1024);
+    const QVector<biff::Sheet> got = readBack(path);
+    ASSERT_EQ(got.size(), 1);
+    ASSERT_EQ(got[0].rows.size(), 60000);
+    EXPECT_EQ(got[0].rows[59999], s.rows[59999]);
+    EXPECT_EQ(got[0].rows[12345], s.rows[12345]);
+}
+
+TEST(BiffWriter, BadWorkbooksAreRefusedAndTheOldFileKept)
+{
+    const QString path = dir() + QStringLiteral("/old.xls");
+    testenv::writeFile(path, "old");
+    const QVector<QVector<biff::Sheet>> bad = {
+        {},
+        {{QStringLiteral("a/b"), {}}},
+        {{QString(), {}}},
+        {{QStringLiteral("x").repeated(32), {}}},
+        {{QStringLiteral("Sheet"), {}}, {QStringLiteral("SHEET"), {}}},
+        {{QStringLiteral("Wide"), {QVector<QVariant>(257, 1.0)}}},
+        {{QStringLiteral("Long"), {{QStringLiteral("x").repeated(4001)}}}},
+    };
+    for (const auto &sheets : bad) {
+        try {
+            biff::writeWorkbook(path, sheets);
+            ADD_FAILURE() << sheets.size();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        }
+        EXPECT_EQ(fileBytes(path), QByteArray("old"));
+    }
+}
+
+// ---- writing back into a workbook
+
+namespace {
+
+QString twoSheetBook()
+{
+    const QString path = dir() + QStringLiteral("/list.xls");
+    biff::writeWorkbook(path, {{QStringLiteral("명단"),
+                                {{QStringLiteral("NAME"), QStringLiteral("ZIP"), QStringLiteral("AGE")},
+                                 {QStringLiteral("홍길동"), 110061, 31},
+                                 {QStringLiteral("이순신"), QStringLiteral("330-100"), 45}}},
+                               {QStringLiteral("기타"), {{QStringLiteral("메모"), 1.5}, {QVariant(), QStringLiteral("끝")}}}});
+    return path;
+}
+
+// The workbook stream with a record put before the last sheet's end.
+QByteArray withRecord(const QString &path, unsigned type, const QByteArray &body)
+{
+    QByteArray stream = cfb::readStream(fileBytes(path), QStringLiteral("Workbook"));
+    qsizetype end = 0; // past the last record (the stream is padded with zeros)
+    while (end + 4 <= stream.size() && (stream[end] || stream[end + 1] || stream[end + 2] || stream[end + 3]))
+        end += 4 + (uchar(stream[end + 2]) | uchar(stream[end + 3]) << 8);
+    stream.truncate(end);
+    QByteArray rec;
+    rec.append(char(type & 0xFF)).append(char(type >> 8)).append(char(body.size() & 0xFF)).append(char(body.size() >> 8));
+    rec.append(body);
+    stream.insert(stream.size() - 4, rec); // before EOF (0A 00 00 00): no offset moves
+    return cfb::writeSingleStream(QStringLiteral("Workbook"), stream);
+}
+
+} // namespace
+
+TEST(XlsWriteBack, EditsAndAppendsKeepEveryOtherCell)
+{
+    const QString path = twoSheetBook();
+    ListData d = readList(path, QStringLiteral("명단$"));
+    ASSERT_EQ(d.rows.size(), 2);
+    ASSERT_EQ(d.fields[1].type, FieldType::Alpha); // a number and a text
+    d.rows[1][2] = 46.0;
+    d.rows.append(Row{QStringLiteral("강감찬"), QVariant(), 70.0});
+    writeListRows(d, {1, 2});
+    EXPECT_EQ(d.places, (QVector<qint64>{1, 2, 3}));
+
+    QVector<biff::Sheet> got = readBack(path);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].name, QStringLiteral("명단"));
+    EXPECT_EQ(got[0].rows[1], (QVector<QVariant>{QStringLiteral("홍길동"), 110061.0, 31.0}));
+    EXPECT_EQ(got[0].rows[2], (QVector<QVariant>{QStringLiteral("이순신"), QStringLiteral("330-100"), 46.0}));
+    EXPECT_EQ(got[0].rows[3], (QVector<QVariant>{QStringLiteral("강감찬"), QVariant(), 70.0}));
+    expectSame({got[1]}, {{QStringLiteral("기타"), {{QStringLiteral("메모"), 1.5}, {QVariant(), QStringLiteral("끝")}}}});
+
+    // An edited row keeps a number cell of a text column while its text is unchanged.
+    d = readList(path, QStringLiteral("명단$"));
+    d.rows[0][0] = QStringLiteral("홍길순");
+    writeListRows(d, {0});
+    got = readBack(path);
+    EXPECT_EQ(got[0].rows[1], (QVector<QVariant>{QStringLiteral("홍길순"), 110061.0, 31.0}));
+}
+
+TEST(XlsWriteBack, WorkbooksARewriteWouldSpoilAreRefusedUnchanged)
+{
+    struct Case {
+        const char *name;
+        unsigned type;
+        QByteArray body;
+        QString reason;
+    } cases[] = {
+        {"formula", 0x0006, QByteArray(26, '\0'), QStringLiteral("수식")},
+        {"merged cells", 0x00E5, QByteArray("\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00", 10), QStringLiteral("병합된 셀")},
+        {"column widths", 0x007D, QByteArray(12, '\0'), QStringLiteral("열 너비")},
+        {"formatted cell", 0x0203, QByteArray("\x05\x00\x00\x00\x40\x00", 6) + QByteArray(8, '\0'), QStringLiteral("셀 서식")},
+        {"boolean cell", 0x0205, QByteArray("\x05\x00\x00\x00\x0F\x00\x01\x00", 8), QStringLiteral("논리값")},
+    };
+    for (const Case &c : cases) {
+        const QString path = twoSheetBook();
+        ListData d = readList(path, QStringLiteral("명단$"));
+        d.rows[0][0] = QStringLiteral("x");
+        testenv::writeFile(path, withRecord(path, c.type, c.body));
+        const QByteArray before = fileBytes(path);
+        try {
+            writeListRows(d, {0});
+            ADD_FAILURE() << c.name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::NotSupported) << c.name;
+            EXPECT_TRUE(e.message().contains(c.reason)) << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("파일은 바뀌지 않았습니다"))) << c.name;
+        }
+        EXPECT_EQ(fileBytes(path), before) << c.name;
+    }
+}
+
+// freexl copies a text cell's characters by the count the cell claims; a
+// count beyond the record is refused before freexl sees the file.
+TEST(XlsReader, TextCellsClaimingMoreThanTheirRecordAreRefused)
+{
+    const QString path = twoSheetBook();
+    QByteArray label("\x03\x00\x00\x00\x0F\x00\xFF\xFF\x01", 9); // 65535 characters in 9 bytes
+    testenv::writeFile(path, withRecord(path, 0x0204, label));
+    try {
+        readList(path, QStringLiteral("기타$"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+    }
+    // The input the fuzzer found.
+    const QString found = testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsList/freexl-label-length-overflow.xls"));
+    ASSERT_TRUE(QFileInfo::exists(found));
+    EXPECT_THROW(listTables(found), DbError);
+    EXPECT_THROW(readList(found, QStringLiteral("Sheet1$")), DbError);
+}
+
+// freexl misreads (and may crash on) a shared string continued over more than
+// one record edge, which Excel writes for long texts: such workbooks are
+// refused before freexl reads them; one edge is fine.
+TEST(XlsReader, SharedStringsOverSeveralRecordsAreRefused)
+{
+    auto book = [](int chars) {
+        const QString path = dir() + QStringLiteral("/long.xls");
+        biff::writeWorkbook(path, {{QStringLiteral("S"), {{QStringLiteral("A")}, {QStringLiteral("B")}}}});
+        const QByteArray stream = cfb::readStream(fileBytes(path), QStringLiteral("Workbook"));
+        // The records, the shared strings replaced by one 8-bit string of `chars` characters.
+        struct Rec {
+            unsigned type;
+            QByteArray body;
+        };
+        QVector<Rec> recs;
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const unsigned type = uchar(stream[at]) | uchar(stream[at + 1]) << 8;
+            const int size = uchar(stream[at + 2]) | uchar(stream[at + 3]) << 8;
+            if (type == 0 && size == 0)
+                break;
+            recs.append({type, stream.mid(at + 4, size)});
+            at += 4 + size;
+        }
+        QVector<Rec> out;
+        for (const Rec &r : recs) {
+            if (r.type == 0x00FF)
+                continue; // EXTSST
+            if (r.type != 0x00FC) {
+                out.append(r);
+                continue;
+            }
+            QByteArray first("\x02\x00\x00\x00\x02\x00\x00\x00", 8);
+            first.append(char(chars & 0xFF)).append(char(chars >> 8)).append(char(0));
+            int left = chars;
+            const int n = std::min(left, 8224 - int(first.size()));
+            first.append(QByteArray(n, 'a'));
+            left -= n;
+            out.append({0x00FC, first});
+            while (left > 0) {
+                const int m = std::min(left, 8223);
+                out.append({0x003C, QByteArray(1, '\0') + QByteArray(m, 'b')});
+                left -= m;
+            }
+            out.last().body.append(QByteArray("\x01\x00\x00" "B", 4)); // the second string
+        }
+        // Sheets move by the change in size: their positions follow.
+        QByteArray result;
+        QVector<int> sheetPos;
+        for (const Rec &r : out) {
+            if (r.type == 0x0085)
+                sheetPos.append(int(result.size()) + 4);
+            if (r.type == 0x0809 && r.body.size() >= 4 && uchar(r.body[2]) == 0x10) {
+                const quint32 pos = quint32(result.size());
+                for (int p : sheetPos)
+                    for (int i = 0; i < 4; ++i)
+                        result[p + i] = char((pos >> (8 * i)) & 0xFF);
+            }
+            result.append(char(r.type & 0xFF)).append(char(r.type >> 8));
+            result.append(char(r.body.size() & 0xFF)).append(char(r.body.size() >> 8)).append(r.body);
+        }
+        testenv::writeFile(path, cfb::writeSingleStream(QStringLiteral("Workbook"), result));
+        return path;
+    };
+    const QString one = book(12000); // one edge
+    EXPECT_EQ(readList(one, QStringLiteral("S$")).fields[0].name, QStringLiteral("a").repeated(8213) + QStringLiteral("b").repeated(12000 - 8213));
+    const QString two = book(20000); // two edges
+    try {
+        readList(two, QStringLiteral("S$"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("4000자")));
+    }
+}
+
+// A record posted through the list's data set lands in the workbook.
+TEST(XlsWriteBack, PostedRecordsReachTheWorkbook)
+{
+    const QString path = twoSheetBook();
+    AdoConnection c;
+    c.connectionString = path;
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
+    q.open();
+    q.last();
+    q.edit();
+    q.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("정약용"));
+    q.post();
+    q.append();
+    q.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("유관순"));
+    q.fieldByName(QStringLiteral("AGE")).setAsString(QStringLiteral("17"));
+    q.post();
+    const QVector<biff::Sheet> got = readBack(path);
+    ASSERT_EQ(got[0].rows.size(), 4);
+    EXPECT_EQ(got[0].rows[2][0].toString(), QStringLiteral("정약용"));
+    EXPECT_EQ(got[0].rows[3], (QVector<QVariant>{QStringLiteral("유관순"), QVariant(), 17.0}));
+    EXPECT_EQ(got[1].name, QStringLiteral("기타"));
+}
