@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -471,4 +473,26 @@ TEST_F(ZipTools, MailFileOfAnEmptyListWritesNothing)
     f.MakeFile();
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(script.shown().empty());
+}
+
+TEST(ZipCodeSource, RowsAreWellFormed)
+{
+    QFile f(testenv::sourcePath(QStringLiteral("data/zipcode.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const CommaText text = parseCommaText(f.readAll());
+    ASSERT_EQ(text.names.size(), 3);
+    EXPECT_TRUE(text.names[0].startsWith(QStringLiteral("ZIPCODE")));
+    EXPECT_TRUE(text.names[1].startsWith(QStringLiteral("ADDRESS")));
+    EXPECT_GT(text.lines.size(), 200);
+    const QRegularExpression code(QStringLiteral("^\\d{3}-\\d{3}$"));
+    const QRegularExpression range(QStringLiteral("^(|\\(\\d+∼\\d+\\)|\\d+)$"));
+    QSet<QString> codes;
+    for (const QStringList &line : text.lines) {
+        ASSERT_GE(line.size(), 2);
+        EXPECT_TRUE(code.match(line[0]).hasMatch()) << line[0].toStdString();
+        EXPECT_FALSE(codes.contains(line[0])) << line[0].toStdString();
+        codes.insert(line[0]);
+        EXPECT_GE(line[1].split(QLatin1Char(' ')).size(), 3) << line[1].toStdString();
+        EXPECT_TRUE(range.match(line.value(2)).hasMatch()) << line.value(2).toStdString();
+    }
 }
