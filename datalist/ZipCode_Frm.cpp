@@ -127,7 +127,11 @@ void TZipCodeForm::FormShow()
 {
     if (AddListGrid->DataSet() && AddListGrid->selectionModel() && AddListGrid->selectionModel()->hasSelection())
         AddListGridMouseDown();
-    AddListGrid->setFocus();
+    // With the search box shown and nothing listed yet, typing goes to it.
+    if (Pnl_SearchZipcode->isVisibleTo(this) && AddListGrid->model()->rowCount() == 0)
+        Edt_Dong->setFocus();
+    else
+        AddListGrid->setFocus();
 }
 
 void TZipCodeForm::showEvent(QShowEvent *event)
