@@ -229,6 +229,12 @@ void TInputZipcodeFrm::RunBulkFill()
             do
                 QApplication::processEvents(QEventLoop::AllEvents, std::max(1, PauseMs));
             while (pause.elapsed() < PauseMs && Running);
+            // "닫기" pressed during the pause: no further record is started.
+            if (!Running && n < count) {
+                CloseZipQuery();
+                stopped = true;
+                break;
+            }
         }
     } catch (const DbError &e) {
         if (ds->state() == plat::db::DataSet::State::Edit)

@@ -26,6 +26,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QItemSelectionModel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -495,4 +500,49 @@ TEST(ZipCodeSource, RowsAreWellFormed)
         EXPECT_GE(line[1].split(QLatin1Char(' ')).size(), 3) << line[1].toStdString();
         EXPECT_TRUE(range.match(line.value(2)).hasMatch()) << line.value(2).toStdString();
     }
+}
+
+TEST_F(ZipTools, EnterInTheGridMarksTheRowAndMovesToSelect)
+{
+    plat::DialogScript script;
+    TZipCodeForm form;
+    form.Pnl_SearchZipcode->show();
+    form.show();
+    form.Edt_Dong->setText(QStringLiteral("사하구"));
+    form.SearchZipCode();
+    form.AddListGrid->setFocus();
+    form.AddListGrid->setCurrentIndex(form.AddListGrid->model()->index(1, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.AddListGrid, &enter);
+    EXPECT_TRUE(form.AddListGrid->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_EQ(form.focusWidget(), form.SelectBtn);
+    form.SelectBtn->click();
+    EXPECT_EQ(form.SelectedZipCode, QStringLiteral("604-831"));
+}
+
+TEST_F(ZipTools, CloseDuringARunStopsAfterTheCurrentRecord)
+{
+    const QString path = writeList({
+        {QStringLiteral("가"), QStringLiteral("부산광역시 사하구 하단동 1"), QVariant(), QVariant()},
+        {QStringLiteral("나"), QStringLiteral("부산광역시 사하구 하단동 2"), QVariant(), QVariant()},
+        {QStringLiteral("다"), QStringLiteral("부산광역시 사하구 하단동 3"), QVariant(), QVariant()},
+    });
+    ListDataSet list;
+    list.openList(path, {});
+    TQV_DBGrid grid;
+    grid.SetDataSet(&list);
+    plat::DialogScript script;
+    TInputZipcodeFrm f;
+    f.PauseMs = 20;
+    f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
+    f.DataGrid = &grid;
+    f.Cbo_Addr1->setCurrentIndex(2);
+    f.Cbo_Zipcode->setCurrentIndex(3);
+    script.push(plat::IDYES);
+    QTimer::singleShot(0, &f, [&f] { f.Button2->click(); });
+    f.Btn_RunChangeZipcodeClick();
+    EXPECT_EQ(f.Succeeded, 1);
+    EXPECT_EQ(zipsOf(path), (QStringList{QStringLiteral("604-830"), QString(), QString()}));
+    EXPECT_TRUE(messages(script).contains(QStringLiteral("우편번호 일괄작업이 끝났습니다.")));
+    EXPECT_EQ(f.result(), plat::mrCancel);
 }

@@ -10,6 +10,8 @@
 #include "platform/ComponentStream.h"
 #include "platform/PrintSink.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/MergeCursor.h"
+#include "sheet/WorkLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +242,39 @@ TEST(QV_PostBox, StreamRoundTrip)
     EXPECT_TRUE(r->BoxFlag());
     EXPECT_EQ(r->FieldName(), p.FieldName());
     EXPECT_EQ(r->BoundsRect(), p.BoundsRect());
+}
+
+TEST(QV_ZipBarcode, MergeTakesTheRecordsZipCode)
+{
+    TQV_WorkLabel work;
+    MemoryMergeList list({QStringLiteral("우편")}, {{QStringLiteral("135-080")}, {QStringLiteral("463-852")}});
+    list.First();
+    list.MoveBy(1);
+    SheetComposeContext context{work};
+    context.merge = true;
+    context.dataList = &list;
+    TQV_ZipBarcode b;
+    b.SetBounds(0, 0, 420, 40);
+    b.SetAutoSize(true);
+    b.SetColor(plat::clBlack);
+    b.SetText(QStringLiteral("123-456"));
+    b.SetFieldName(QStringLiteral("우편"));
+    QImage img(420, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        plat::Canvas canvas(&img);
+        b.DrawComposed(canvas, QRect(0, 0, 420, 40), context);
+    }
+    const postalscan::Scan s = postalscan::scan(img);
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+    EXPECT_EQ(s.digits, QStringLiteral("463852"));
+
+    TQV_PostBox p;
+    p.SetFieldName(QStringLiteral("우편"));
+    QImage boxImg(150, 25, QImage::Format_RGB32);
+    {
+        plat::Canvas canvas(&boxImg);
+        p.DrawComposed(canvas, QRect(0, 0, 150, 25), context);
+    }
+    EXPECT_EQ(p.ZipCode(), QStringLiteral("463-852"));
 }
