@@ -112,6 +112,7 @@ const ButtonDef kLeftButtons[] = {
     {"ClipartBtn", "ICON_CLIPART"},
     {"WordArtBtn", "ICON_WORDART"},   {"SerialNoBtn", "ICON_SERIALNO"},  {"BarcodeBtn", "ICON_BARCODE"},
     {"Barcode2DBtn", "ICON_BARCODE2D"}, {"ZipBtn", "ICON_ZIPBARCODE"},   {"LineBtn", "ICON_LINE"},
+    {"ZipcodeBtn", "ICON_ZIPCODE"},
     {"DLineBtn", "ICON_DLINE"},       {"VLineBtn", "ICON_VLINE"},        {"RoundRectBtn", "ICON_ROUNDRECT"},
     {"RectBtn", "ICON_RECT"},         {"EllipseBtn", "ICON_ELLIPSE"},
     {"OstrelLabelBtn", "ICON_OSTRELLABEL"},

@@ -365,6 +365,26 @@ public:
     // Adds the barcode tools and menu items (called once at set-up).
     void WireBarcodeTools();
     // ---- end of barcodes ----
+    // ---- postal barcodes and zip-code boxes (MainFormZip.cpp) ----
+    // Insert menu items "우편번호 바코드" and "우편번호 박스".
+    QAction *N33 = nullptr, *mnZipBox = nullptr;
+    // The postal barcode at (10, 50) - (310, 70) through its dialog.
+    void ZipBtnClick();
+    // The zip-code box 150 x 40 around the label's centre.
+    void ZipcodeBtnClick();
+    // The dialog opens with automatic sizing, start 1 and bar width 1; OK
+    // keeps the object (black bars), Cancel drops it.
+    void CreatePostalBarcode(const QPoint &start, const QPoint &end);
+    // Kept at once: white brush, black pen, frames on.
+    void CreateZipCodeBox(const QPoint &start, const QPoint &end);
+    // Double-click on a postal barcode or a zip-code box: its dialog; false
+    // for other objects.
+    bool EditZipObject(plat::GraphicControl *obj);
+    // After OK on a zip-code box: the preview goes into the box and the
+    // address label under it is made or updated.
+    void ApplyPostBoxDialog(class TPostBoxFrm &dlg, class TQV_PostBox *box);
+    void WireZipTools();
+    // ---- end of postal barcodes and zip-code boxes ----
     // ---- undo and redo (MainFormUndo.cpp) ----
     // Edit menu items "되돌리기" (Ctrl+Z) and "다시하기" (Ctrl+Shift+Z).
     QAction *muUndo = nullptr, *muRedo = nullptr;

@@ -153,6 +153,7 @@ void TMainForm::buildEditing()
     mnOstrelLabel = N29->addAction(QStringLiteral("곡선 글자"), this, [this] { OstrelLabelBtnClick(); });
     mnCharTable = N29->addAction(QStringLiteral("문자표"), this, [this] { mnCharTableClick(); });
     WireBarcodeTools();
+    WireZipTools();
     N31 = N29->addAction(QStringLiteral("그림"), this, [this] { ImgBtnClick(); });
     PictureDialogHandler = [](TMainForm *f, const QString &folder) { return RunOpenPictureDialog(f, folder); };
     PicturePropertyHandler = [](TMainForm *f, GraphicControl *o) {
@@ -501,6 +502,8 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
         return;
     }
     if (EditBarcodeObject(obj))
+        return;
+    if (EditZipObject(obj))
         return;
     if (dynamic_cast<TQV_GuideLabel *>(obj)) {
         ShowMessage(QStringLiteral("텍스트 편집할 수 있는 개체가 아닙니다."));

@@ -7,10 +7,12 @@
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_OstrelLabel.h"
+#include "objects/QV_PostBox.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
+#include "objects/QV_ZipBarcode.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "platform/PublishedProperties.h"
@@ -212,6 +214,10 @@ void RegisterStreamClasses()
     RegisterObjectKind(tcShapeTable, shapeTableKind());
     RegisterDBImageClass();
     RegisterObjectKind<TQV_DBImage>(tcDBImage);
+    RegisterZipBarcodeClass();
+    RegisterObjectKind<TQV_ZipBarcode>(tcZipBarcode);
+    RegisterPostBoxClass();
+    RegisterObjectKind<TQV_PostBox>(tcPostBox);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)

@@ -6,7 +6,9 @@
 
 #include "DocumentWriter.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_PostBox.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/QV_ZipBarcode.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "platform/FloatText.h"
@@ -114,6 +116,24 @@ void streams()
         out.open(QIODevice::WriteOnly);
         WritePanelObjects(out, panel, true);
         seed(QStringLiteral("ObjectRecord"), QStringLiteral("panel"), out.data());
+    }
+    {
+        plat::ControlContainer zipPanel;
+        auto *bar = new TQV_ZipBarcode;
+        bar->SetBounds(10, 50, 300, 20);
+        bar->SetText(QStringLiteral("604-830"));
+        bar->SetAutoSize(true);
+        bar->SetParent(&zipPanel);
+        auto *box = new TQV_PostBox;
+        box->SetBounds(20, 80, 150, 40);
+        box->SetZipCode(QStringLiteral("135-080"));
+        box->SetAddress(QStringLiteral("서울특별시 강남구 역삼동"));
+        box->SetBoxFlag(true);
+        box->SetParent(&zipPanel);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WritePanelObjects(out, zipPanel, true);
+        seed(QStringLiteral("ObjectRecord"), QStringLiteral("zip-panel"), out.data());
     }
     int i = 0;
     for (plat::GraphicControl *c : panel.controls())

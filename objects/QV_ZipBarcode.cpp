@@ -1,0 +1,193 @@
+#include "objects/QV_ZipBarcode.h"
+
+#include "platform/BarcodeControl.h"
+#include "platform/GraphicsProperties.h"
+#include "platform/Numbers.h"
+#include "platform/PublishedProperties.h"
+#include "sheet/MergeCursor.h"
+#include "sheet/WorkLabel.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr double kPitch = 1.67;  // modules from one bar position to the next
+constexpr double kBar = 0.55;    // modules of a bar
+constexpr double kSpan = 73.48;  // 44 positions: the width with AutoSize
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits;
+}
+
+} // namespace
+
+TQV_ZipBarcode::TQV_ZipBarcode(plat::Component *owner) : plat::GraphicControl(owner)
+{
+    SetColor(plat::clWindow);
+    SetBounds(0, 0, 300, 20);
+}
+
+TQV_ZipBarcode::~TQV_ZipBarcode() = default;
+
+const plat::PropertyList &TQV_ZipBarcode::publishedProperties() const
+{
+    using T = TQV_ZipBarcode;
+    static const plat::PropertyList list =
+        plat::describe<T>(QStringLiteral("TQV_ZipBarcode"), &plat::controlProperties())
+            .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
+            .color("Color", [](const T &t) { return t.Color(); }, [](T &t, plat::TColor c) { t.SetColor(c); })
+            .def(plat::clWindow)
+            .boolean("AutoSize", &T::AutoSize, &T::SetAutoSize).def(false)
+            .string("Text", &T::Text, &T::SetText)
+            .floating("BarWidth", &T::BarWidth, &T::SetBarWidth)
+            .string("FieldName", &T::FieldName, &T::SetFieldName)
+            .boolean("LockFlag", &T::LockFlag, &T::SetLockFlag).def(false)
+            .integer("bStartPoint", &T::bStartPoint, &T::SetbStartPoint)
+            .reference("WinControl", &T::WinControl, &T::SetWinControl)
+            .string("DataField", &T::DataField, &T::SetDataField)
+            .reference("DataSource", &T::DataSource, &T::SetDataSource)
+            .build();
+    return list;
+}
+
+void TQV_ZipBarcode::SetAutoSize(bool v)
+{
+    if (FAutoSize == v)
+        return;
+    FAutoSize = v;
+    Invalidate();
+}
+
+void TQV_ZipBarcode::SetText(const QString &v)
+{
+    if (FText == v)
+        return;
+    FText = v;
+    Invalidate();
+}
+
+void TQV_ZipBarcode::SetBarWidth(double v)
+{
+    if (FBarWidth == v)
+        return;
+    FBarWidth = v;
+    Invalidate();
+}
+
+void TQV_ZipBarcode::SetWinControl(plat::Component *c)
+{
+    FWinControl = c;
+    if (c)
+        c->freeNotification(this);
+}
+
+void TQV_ZipBarcode::SetDataSource(plat::Component *c)
+{
+    FDataSource = c;
+    if (c)
+        c->freeNotification(this);
+}
+
+void TQV_ZipBarcode::notification(plat::Component *c, plat::Operation op)
+{
+    plat::GraphicControl::notification(c, op);
+    if (op != plat::Operation::Remove)
+        return;
+    if (c == FWinControl)
+        FWinControl = nullptr;
+    if (c == FDataSource)
+        FDataSource = nullptr;
+}
+
+double TQV_ZipBarcode::AutoModuleWidth() const
+{
+    return Width() / kSpan;
+}
+
+QVector<bool> TQV_ZipBarcode::BarPositions(const QString &text)
+{
+    return plat::BarcodeControl::KoreaPostPositions(digitsOf(text));
+}
+
+QVector<QRect> TQV_ZipBarcode::BarRects(const QString &text) const
+{
+    const QVector<bool> positions = BarPositions(text);
+    const double m = FAutoSize ? AutoModuleWidth() : FBarWidth;
+    // The bar width and the start are bounded so that a damaged document
+    // cannot overflow the coordinates.
+    if (!(m > 0) || m > 1e6)
+        return {};
+    double x = FAutoSize ? kPitch * m : FbStartPoint * m;
+    const int w = plat::Round(kBar * m);
+    QVector<QRect> bars;
+    for (bool bar : positions) {
+        if (bar)
+            bars.append(QRect(plat::Round(x), 0, w, Height()));
+        x += kPitch * m;
+    }
+    return bars;
+}
+
+void TQV_ZipBarcode::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &text)
+{
+    if (!canvas.isActive() || Width() <= 0 || Height() <= 0)
+        return;
+    // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
+    const QRectF dev = QRectF(canvas.LPtoDP(target)).normalized();
+    if (dev.isEmpty())
+        return;
+    const double sx = dev.width() / Width(), sy = dev.height() / Height();
+    canvas.Brush().SetColor(Color());
+    QPainter &p = canvas.painter();
+    const QColor color = plat::toQColor(Color());
+    for (const QRect &r : BarRects(text))
+        p.fillRect(QRectF(dev.left() + r.left() * sx, dev.top() + r.top() * sy, r.width() * sx, r.height() * sy),
+                   color);
+}
+
+const plat::Metafile &TQV_ZipBarcode::RenderToMetafile()
+{
+    FMetafile.Clear();
+    FMetafile.SetWidth(Width());
+    FMetafile.SetHeight(Height());
+    {
+        plat::MetafileCanvas canvas(FMetafile);
+        canvas.Font() = Font();
+        DrawToCanvas(canvas);
+    }
+    return FMetafile;
+}
+
+void TQV_ZipBarcode::Paint(plat::Canvas &canvas)
+{
+    DrawToCanvas(canvas);
+}
+
+void TQV_ZipBarcode::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
+{
+    QString value;
+    if (!FFieldName.isEmpty())
+        if (IMergeCursor *list = context.workLabel.ActiveDataList(); list && list->IsOpen())
+            if (list->FieldValue(FFieldName, value))
+                SetText(value);
+    DrawToCanvas(canvas, target, FText);
+}
+
+void TQV_ZipBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
+{
+    QString value;
+    if (context.merge && !FFieldName.isEmpty() && context.dataList && context.dataList->IsOpen()
+        && context.dataList->FieldValue(FFieldName, value))
+        SetText(value);
+    DrawToCanvas(canvas, target, FText);
+}
+
+void RegisterZipBarcodeClass()
+{
+    plat::ClassRegistry::global().registerClass<TQV_ZipBarcode>(QStringLiteral("TQV_ZipBarcode"));
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The postal (zip-code) barcode: the digits of the zip code, last to first,
+// then a check digit, each as six bar positions of the Korea Post symbology
+// (encoded by zint). Positions are 1.67 modules apart and a bar is 0.55
+// modules wide; with AutoSize the module follows the object's width.
+#include "platform/GraphicControl.h"
+#include "platform/Metafile.h"
+#include "sheet/SheetObject.h"
+
+#include <QVector>
+
+class TQV_ZipBarcode : public plat::GraphicControl, public ISheetObject {
+public:
+    explicit TQV_ZipBarcode(plat::Component *owner = nullptr);
+    ~TQV_ZipBarcode() override;
+
+    QString className() const override { return QStringLiteral("TQV_ZipBarcode"); }
+    // The control's properties, then Font, Color (clWindow), AutoSize
+    // (False), Text, BarWidth, FieldName, LockFlag (False), bStartPoint,
+    // WinControl, DataField, DataSource.
+    const plat::PropertyList &publishedProperties() const override;
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool v);
+    const QString &Text() const { return FText; }
+    void SetText(const QString &v);
+    double BarWidth() const { return FBarWidth; }
+    void SetBarWidth(double v);
+    const QString &FieldName() const { return FFieldName; }
+    void SetFieldName(const QString &v) { FFieldName = v; }
+    bool LockFlag() const { return FLockFlag; }
+    void SetLockFlag(bool v) { FLockFlag = v; }
+    // Start offset in modules; stored without a repaint.
+    int bStartPoint() const { return FbStartPoint; }
+    void SetbStartPoint(int v) { FbStartPoint = quint16(v); }
+    plat::Component *WinControl() const { return FWinControl; }
+    void SetWinControl(plat::Component *c);
+    const QString &DataField() const { return FDataField; }
+    void SetDataField(const QString &v) { FDataField = v; }
+    plat::Component *DataSource() const { return FDataSource; }
+    void SetDataSource(plat::Component *c);
+
+    // Width / 73.48.
+    double AutoModuleWidth() const;
+    // The 42 bar positions of a text (its digits only); empty when it has no
+    // digits or more than six.
+    static QVector<bool> BarPositions(const QString &text);
+    // The bars of a text in the object's pixels, left to right.
+    QVector<QRect> BarRects(const QString &text) const;
+    // Draws the bars of text stretched from the object's size into target.
+    void DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &text);
+    void DrawToCanvas(plat::Canvas &canvas) { DrawToCanvas(canvas, ClientRect(), FText); }
+    // The object's own metafile, Width x Height.
+    const plat::Metafile &RenderToMetafile();
+
+    void Paint(plat::Canvas &canvas) override;
+    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
+    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+
+protected:
+    void notification(plat::Component *c, plat::Operation op) override;
+
+private:
+    bool FAutoSize = false;
+    QString FText;
+    double FBarWidth = 1.0;
+    QString FFieldName;
+    bool FLockFlag = false;
+    quint16 FbStartPoint = 2;
+    plat::Component *FWinControl = nullptr;
+    QString FDataField;
+    plat::Component *FDataSource = nullptr;
+    plat::Metafile FMetafile;
+};
+
+// Registers TQV_ZipBarcode as a stream class.
+void RegisterZipBarcodeClass();
