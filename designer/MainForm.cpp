@@ -141,7 +141,7 @@ const char *const kWorkSpaceObjectClasses[] = {
 
 class NewJobDialog : public NewJobSeam {
 public:
-    explicit NewJobDialog(QWidget *owner) : m_dlg(owner) {}
+    explicit NewJobDialog(QWidget *owner) : m_dlg(owner) { WireNewJobWindows(m_dlg); }
     bool Execute(bool firstRun) override
     {
         m_dlg.ShowEvent = firstRun;
@@ -182,6 +182,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     WireUndo();
     WireClipboard();
     WireSheetTool();
+    WireHelp();
     FormCreate();
 }
 
