@@ -302,6 +302,28 @@ TEST_F(Samples, SampleDownloadedFromTheServerOpensAsANewDocument)
     EXPECT_TRUE(found);
 }
 
+TEST_F(Samples, WizardFromTheMainWindowAsksToSaveThenOpensTheSampleUntitled)
+{
+    useCatalogue();
+    put(QStringLiteral("sample/V3100/a.lbl"), sample(QStringLiteral("V3100")));
+    newSheet();
+    form->Modified = true;
+    script.push(plat::IDCANCEL); // the save question: the wizard comes all the same
+    script.pushModal([](QDialog &d) {
+        auto &w = static_cast<TSampleFrm &>(d);
+        w.Edt_SearchCode->setText(QStringLiteral("V3100"));
+        w.Btn_SearchClick();
+        ASSERT_EQ(w.Cells().size(), 1);
+        w.SelectCell(w.Cells()[0]);
+        w.QV_LabelBtn1Click();
+    });
+    form->RunSampleWizard();
+    EXPECT_EQ(script.pendingModals(), 0);
+    EXPECT_EQ(script.pendingAnswers(), 0);
+    EXPECT_EQ(form->WorkLabel()->LabelSize()->LabelCode(), QStringLiteral("V3100"));
+    EXPECT_TRUE(form->DocumentPath.isEmpty());
+}
+
 TEST_F(Samples, NewJobShowsTheEventPageOnItsFirstRun)
 {
     useCatalogue();
