@@ -142,7 +142,7 @@ bool TSampleDownFrm::PrepareDownload()
         if (QFileInfo::exists(m_target + name) || !plat::findNoCase(shipped, name).isEmpty())
             continue;
         const qint64 size = plat::queryContentLength(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                                                     kIdleTimeoutMs);
+                                                     IdleTimeoutMs);
         if (size > 0)
             m_totalSize += size;
         m_files << name;
@@ -187,7 +187,7 @@ bool TSampleDownFrm::DownloadWithProgress(const QString &url, const QString &fil
 {
     m_transfer = true;
     plat::DownloadOptions options;
-    options.idleTimeoutMs = kIdleTimeoutMs;
+    options.idleTimeoutMs = IdleTimeoutMs;
     options.allowUserInput = true;
     options.stopRequested = [this] { return !m_transfer; };
     options.progress = [this](qint64 received, qint64) {
@@ -216,7 +216,7 @@ void TSampleDownFrm::DownBtnClick()
             m_transfer = false;
             QString text = QStringLiteral("샘플라벨을 다운로드할 수 없습니다.");
             if (m_lastTimedOut)
-                text += QStringLiteral("\n서버가 %1초 동안 응답하지 않아 전송을 멈췄습니다.").arg(kIdleTimeoutMs / 1000);
+                text += QStringLiteral("\n서버가 %1초 동안 응답하지 않아 전송을 멈췄습니다.").arg(IdleTimeoutMs / 1000.0);
             plat::MessageBox(text, QStringLiteral("다운실패"), plat::MB_OK, this);
             DownBtn->setEnabled(true);
             done(Rejected);

@@ -53,8 +53,8 @@ public:
     static bool IsSafeFileName(const QString &name);
     // A product code may name a folder: letters, digits, "-" and "_".
     static bool IsSafeProductCode(const QString &code);
-    // Seconds without data after which a transfer gives up.
-    static constexpr int kIdleTimeoutMs = 15000;
+    // Time without data after which a transfer gives up.
+    int IdleTimeoutMs = 15000;
 
 private:
     QString m_code;

@@ -220,6 +220,22 @@ TEST_F(Samples, CutTransferFailsAndLeavesNoPart)
     EXPECT_TRUE(QDir(target()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST_F(Samples, SilentServerEndsWithAClearMessage)
+{
+    serve("[Language]\nKorean=KOR\n[KOR]\nFileCount=1\nFile1=slow.lbl\n");
+    server.add(QStringLiteral("/smp/V3100/slow.lbl"), QByteArray(100, 'x'), httptest::HttpServer::Mode::Stall);
+    TSampleDownFrm down;
+    down.IdleTimeoutMs = 300;
+    down.SetProductCode(QStringLiteral("V3100"));
+    ASSERT_TRUE(down.PrepareDownload());
+    down.DownBtnClick();
+    EXPECT_EQ(down.result(), QDialog::Rejected);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("샘플라벨을 다운로드할 수 없습니다.\n"
+                                                     "서버가 0.3초 동안 응답하지 않아 전송을 멈췄습니다."));
+    EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral("slow.lbl")));
+}
+
 TEST_F(Samples, OfflineIsToldAtCreation)
 {
     plat::setInternetConnectedOverride(false);
@@ -308,7 +324,9 @@ TEST_F(Samples, WizardFromTheMainWindowAsksToSaveThenOpensTheSampleUntitled)
     put(QStringLiteral("sample/V3100/a.lbl"), sample(QStringLiteral("V3100")));
     newSheet();
     form->Modified = true;
-    script.push(plat::IDCANCEL); // the save question: the wizard comes all the same
+    // The save question: the wizard comes all the same; opening the chosen
+    // sample asks again (No: the sample replaces the unsaved document).
+    script.push({plat::IDCANCEL, plat::IDNO});
     script.pushModal([](QDialog &d) {
         auto &w = static_cast<TSampleFrm &>(d);
         w.Edt_SearchCode->setText(QStringLiteral("V3100"));
