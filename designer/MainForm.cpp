@@ -142,7 +142,7 @@ const char *const kWorkSpaceObjectClasses[] = {
 
 class NewJobDialog : public NewJobSeam {
 public:
-    explicit NewJobDialog(QWidget *owner) : m_dlg(owner) {}
+    explicit NewJobDialog(QWidget *owner) : m_dlg(owner) { WireNewJobWindows(m_dlg); }
     bool Execute(bool firstRun) override
     {
         m_dlg.ShowEvent = firstRun;
@@ -183,6 +183,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     WireUndo();
     WireClipboard();
     WireSheetTool();
+    WireHelp();
     FormCreate();
 }
 

@@ -84,6 +84,9 @@ public:
 
 // The new-job dialog of the program behind the seam.
 std::unique_ptr<NewJobSeam> MakeNewJobDialog(QWidget *owner);
+// Connects the new-job dialog's help, sample wizard and event page to
+// their windows.
+void WireNewJobWindows(class TNewJobFrm &dialog);
 
 // What the open and save dialogs are asked for.
 struct FileDialogRequest {
@@ -448,6 +451,28 @@ public:
     void DrawPanelThumbnail(plat::ControlContainer *panel, class TThumbnailImage *target, bool specialLayout);
     void DrawThumbnailObjects(plat::ControlContainer *panel, QImage &bitmap, double scale);
     // ---- end of sheet tool window ----
+    // ---- help, web pages, update check, samples and tips (MainFormHelp.cpp) ----
+    // Help menu items: help, update check, online support, buying, contact, about.
+    QAction *N66 = nullptr, *N107 = nullptr, *N108 = nullptr, *N63 = nullptr, *N64 = nullptr, *N67 = nullptr;
+    class TTipForm *TipForm = nullptr;
+    void WireHelp();
+    void HelpBtnClick();
+    void HomepageBtnClick();
+    void N107Click();
+    void N64Click();
+    void N108Click();
+    void N63Click();
+    void N67Click();
+    void CDRBtnClick();
+    // The help window last opened (it closes itself), or null.
+    class THelpForm *HelpWindow() const;
+    // The sample wizard, modally; the chosen sample opens as a new untitled document.
+    void RunSampleWizard();
+    // Opens a sample document as a new untitled document.
+    void OpenSampleDocument(const QString &path);
+    // Shows or hides the tips window (created on first use).
+    void ShowTipWindow(bool show);
+    // ---- end of help ----
 
     // ---- tables and the table editing panel (MainFormTable.cpp) ----
     // Insert menu item "표만들기".

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 namespace plat {
@@ -49,10 +50,33 @@ public:
     }
 };
 
+thread_local DownloadFailure g_lastFailure = DownloadFailure::None;
+
 void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+bool isHttpUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QNetworkRequest makeRequest(const QUrl &url, int timeoutMs)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("My Agent"));
+    // Asked for plainly, so that Content-Length counts the bytes we keep.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Redirects are followed by the callers, where their scheme is checked.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    return request;
 }
 
 } // namespace
@@ -89,13 +113,14 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
 {
     const QUrl url(urlText);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    g_lastFailure = DownloadFailure::NotHttp;
+    if (!isHttpUrl(url)) {
         setError(error, QCoreApplication::translate("plat", "Not an HTTP address: %1")
                             .arg(urlText));
         return false;
     }
 
+    g_lastFailure = DownloadFailure::CannotWrite;
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, QCoreApplication::translate("plat", "Cannot write %1: %2")
@@ -107,23 +132,13 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
     manager.setProxyFactory(new ProxyFactory);
 
     QString failure;
+    DownloadFailure kind = DownloadFailure::None;
+    bool stopped = false;
     bool writeFailed = false;
     qint64 written = 0;
     QUrl current = url;
     for (int hop = 0;; ++hop) {
-        QNetworkRequest request(current);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("My Agent"));
-        // Asked for plainly, so that Content-Length counts the bytes we keep.
-        request.setRawHeader("Accept-Encoding", "identity");
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                             QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        // Redirects are followed below, where their scheme is checked.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(options.idleTimeoutMs);
-
-        QNetworkReply *reply = manager.get(request);
+        QNetworkReply *reply = manager.get(makeRequest(current, options.idleTimeoutMs));
         auto statusOk = [reply] {
             const int status =
                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -134,6 +149,7 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
                 return;
             if (file.write(chunk) != chunk.size()) {
                 writeFailed = true;
+                kind = DownloadFailure::CannotWrite;
                 failure = QCoreApplication::translate("plat", "Cannot write %1: %2")
                               .arg(filePath, file.errorString());
                 reply->abort();
@@ -156,8 +172,21 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
 
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // A stop is noticed also while the server sends nothing.
+        QTimer stopPoll;
+        if (options.stopRequested) {
+            stopPoll.setInterval(50);
+            QObject::connect(&stopPoll, &QTimer::timeout, reply, [&, reply] {
+                if (!stopped && options.stopRequested()) {
+                    stopped = true;
+                    reply->abort();
+                }
+            });
+            stopPoll.start();
+        }
         if (!reply->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            loop.exec(options.allowUserInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        stopPoll.stop();
         if (statusOk())
             keep(reply->readAll());
 
@@ -173,8 +202,14 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
 
         if (!failure.isEmpty())
             break;
+        if (stopped) {
+            kind = DownloadFailure::Stopped;
+            failure = QCoreApplication::translate("plat", "Stopped");
+            break;
+        }
         if (status >= 300 && status < 400 && location.isValid()) {
             const QUrl next = current.resolved(location);
+            kind = DownloadFailure::Network;
             if (next.scheme().toLower() != scheme) {
                 failure = QCoreApplication::translate("plat", "Redirect to another kind of "
                                                               "address refused: %1")
@@ -187,30 +222,81 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
             }
             break;
         }
-        if (netError != QNetworkReply::NoError && !(status >= 400))
+        if (netError == QNetworkReply::OperationCanceledError) {
+            // Only the idle timeout cancels a reply here.
+            kind = DownloadFailure::TimedOut;
+            failure = QCoreApplication::translate("plat", "No data for %1 seconds")
+                          .arg(options.idleTimeoutMs / 1000.0);
+        } else if (netError != QNetworkReply::NoError && !(status >= 400)) {
+            kind = DownloadFailure::Network;
             failure = netErrorText;
-        else if (status < 200 || status >= 300)
+        } else if (status < 200 || status >= 300) {
+            kind = DownloadFailure::HttpStatus;
             failure = QCoreApplication::translate("plat", "The server answered %1 %2")
                           .arg(status)
                           .arg(reason);
-        else if (length.isValid() && length.toLongLong() != written)
+        } else if (length.isValid() && length.toLongLong() != written) {
+            kind = DownloadFailure::Incomplete;
             failure = QCoreApplication::translate("plat", "Incomplete transfer: %1 of %2 bytes")
                           .arg(written)
                           .arg(length.toLongLong());
+        }
         break;
     }
 
     if (!failure.isEmpty()) {
         file.cancelWriting();
+        g_lastFailure = kind == DownloadFailure::None ? DownloadFailure::Network : kind;
         setError(error, failure);
         return false;
     }
+    g_lastFailure = DownloadFailure::CannotWrite;
     if (!file.commit()) {
         setError(error, QCoreApplication::translate("plat", "Cannot write %1: %2")
                             .arg(filePath, file.errorString()));
         return false;
     }
+    g_lastFailure = DownloadFailure::None;
     return true;
+}
+
+DownloadFailure lastDownloadFailure()
+{
+    return g_lastFailure;
+}
+
+qint64 queryContentLength(const QString &urlText, int timeoutMs)
+{
+    QUrl current(urlText);
+    if (!isHttpUrl(current))
+        return -1;
+    const QString scheme = current.scheme().toLower();
+    QNetworkAccessManager manager;
+    manager.setProxyFactory(new ProxyFactory);
+    for (int hop = 0; hop <= 5; ++hop) {
+        QNetworkReply *reply = manager.head(makeRequest(current, timeoutMs));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        const bool failed = reply->error() != QNetworkReply::NoError;
+        delete reply;
+        if (status >= 300 && status < 400 && location.isValid()) {
+            current = current.resolved(location);
+            if (current.scheme().toLower() != scheme)
+                return -1;
+            continue;
+        }
+        if (failed || status < 200 || status >= 300 || !length.isValid())
+            return -1;
+        bool ok = false;
+        const qint64 n = length.toLongLong(&ok);
+        return ok && n >= 0 ? n : -1;
+    }
+    return -1;
 }
 
 } // namespace plat

@@ -22,7 +22,15 @@ struct DownloadOptions {
     int maxRedirects = 5;
     // Called as data arrives: bytes so far, total (-1 when unknown).
     std::function<void(qint64 received, qint64 total)> progress;
+    // Asked as data arrives: true stops the transfer (the download fails).
+    std::function<bool()> stopRequested;
+    // Let user input through while waiting (a cancel button stays usable).
+    bool allowUserInput = false;
 };
+
+// Why the last failed download of this thread failed, as a kind.
+enum class DownloadFailure { None, NotHttp, CannotWrite, Network, HttpStatus, Incomplete, TimedOut, Stopped };
+DownloadFailure lastDownloadFailure();
 
 // HTTP(S) GET of url into filePath (user agent "My Agent", no cache, the
 // system's proxy settings except for the local host). The answer must be
@@ -34,5 +42,10 @@ struct DownloadOptions {
 // Returns false with a reason in *error.
 bool downloadFile(const QString &url, const QString &filePath, QString *error = nullptr,
                   const DownloadOptions &options = {});
+
+// The size the server announces for url (a HEAD request, redirects followed
+// like downloadFile); -1 when it answers no size, an error or nothing within
+// the timeout.
+qint64 queryContentLength(const QString &url, int timeoutMs = 30000);
 
 } // namespace plat

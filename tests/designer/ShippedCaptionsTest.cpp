@@ -2,8 +2,13 @@
 // Label.dat and formlang.dat: every key asked for is in the files, none falls
 // back to its default.
 #include "common/TestEnv.h"
+#include "designer/CallFrm.h"
+#include "designer/EventForm.h"
+#include "designer/HelpForm.h"
 #include "designer/MainForm.h"
 #include "designer/PrintFrm.h"
+#include "designer/TipForm.h"
+#include "designer/ZelAbout.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/PrinterList.h"
@@ -62,6 +67,11 @@ TEST_F(ShippedCaptionsTest, EveryCaptionTheFormsReadIsShipped)
         [] { TPrintFrm f(nullptr); },
         [] { TQV_SelectPrintPageFrm f(nullptr); },
         [] { TMainForm f; },
+        [] { TZelAbout f; },
+        [] { TCallFrm f; },
+        [] { TEventForm f; },
+        [] { THelpForm f; },
+        [] { TTipForm f; f.BuildTipList(); },
     };
     for (const auto &make : forms)
         make();

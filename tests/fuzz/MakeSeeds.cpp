@@ -5,6 +5,7 @@
 #include "FuzzCommon.h"
 
 #include "DocumentWriter.h"
+#include "designer/SampleDocument.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_PostBox.h"
 #include "objects/QV_TextEdit.h"
@@ -295,6 +296,22 @@ void updateCheck()
          "HTTP/1.1 302 Found\r\nLocation: /other.dat\r\nContent-Length: 0\r\n\r\n");
 }
 
+void samplePreview()
+{
+    TLabelSize stock;
+    stock.LabelCode = QStringLiteral("V3100");
+    stock.Width = 2.5;
+    stock.Height = 1.5;
+    stock.Columns = 1;
+    stock.Rows = 2;
+    seed(QStringLiteral("SamplePreview"), QStringLiteral("sample"),
+         MakeSampleDocument(stock, {{QStringLiteral("보내는 사람")}, {QStringLiteral("주소"), QStringLiteral("이름")}}));
+    QByteArray old = MakeSampleDocument(stock, {});
+    old[0] = char(0xD4); // version 2004
+    old[1] = char(0x07);
+    seed(QStringLiteral("SamplePreview"), QStringLiteral("old"), old);
+}
+
 void singleInstance()
 {
     seed(QStringLiteral("SingleInstance"), QStringLiteral("activate"), "ACTIVATE\n");
@@ -322,5 +339,6 @@ int main(int argc, char **argv)
     pictures();
     updateCheck();
     singleInstance();
+    samplePreview();
     return 0;
 }

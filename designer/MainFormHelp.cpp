@@ -1,0 +1,241 @@
+// The Help menu and the buttons that reach outside the design: help pages,
+// web pages, the update check, the contact and about windows, the CD label
+// program; the sample wizard and the tips window; the new-job dialog's help,
+// sample and event windows.
+#include "designer/CallFrm.h"
+#include "designer/EventForm.h"
+#include "designer/HelpForm.h"
+#include "designer/MainForm.h"
+#include "designer/SampleFrm.h"
+#include "designer/TipForm.h"
+#include "designer/UpdateCheck.h"
+#include "designer/WebBrowser.h"
+#include "designer/ZelAbout.h"
+#include "platform/Dialogs.h"
+#include "platform/Net.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "sheet/NewJob.h"
+#include "sheet/QV_Commlib.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QApplication>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// Shows a help address: a page beside the program in the help window, an
+// address on the web in the user's browser. Null when no window was made.
+THelpForm *OpenHelpAddress(QWidget *owner, const QString &url)
+{
+    if (TWebBrowser::IsWebAddress(url)) {
+        plat::shellOpen(url.trimmed());
+        return nullptr;
+    }
+    auto *help = new THelpForm(owner);
+    help->WebBrowser1->Navigate(url);
+    return help;
+}
+
+} // namespace
+
+void WireNewJobWindows(TNewJobFrm &dialog)
+{
+    dialog.OnHelpWindow = [](QWidget *owner, const QString &url) {
+        std::unique_ptr<THelpForm> help(OpenHelpAddress(owner, url));
+        if (help)
+            plat::runModal(*help);
+    };
+    dialog.OnSampleWizard = [](QWidget *owner, const QString &code, QString &fileName) {
+        TSampleFrm wizard(owner);
+        if (!code.isEmpty()) {
+            wizard.Edt_SearchCode->setText(code);
+            wizard.SearchOnActivate = true;
+        }
+        if (plat::runModal(wizard) != plat::mrOk)
+            return false;
+        fileName = wizard.ChosenFile();
+        return !fileName.isEmpty();
+    };
+    dialog.OnEventPage = [](QWidget *owner) {
+        TEventForm event(owner);
+        plat::runModal(event);
+    };
+}
+
+void TMainForm::WireHelp()
+{
+    N66 = HelpMenu->addAction(QStringLiteral("벨로라 도움말"), this, [this] { HelpBtnClick(); });
+    N66->setShortcut(QKeySequence(Qt::Key_F1));
+    HelpMenu->addSeparator();
+    N107 = HelpMenu->addAction(QStringLiteral("업데이트 확인"), this, [this] { N107Click(); });
+    N108 = HelpMenu->addAction(QStringLiteral("온라인 고객지원"), this, [this] { N108Click(); });
+    N63 = HelpMenu->addAction(QStringLiteral("제품구매하기"), this, [this] { N63Click(); });
+    N64 = HelpMenu->addAction(QStringLiteral("문의처"), this, [this] { N64Click(); });
+    HelpMenu->addSeparator();
+    N67 = HelpMenu->addAction(QStringLiteral("벨로라 정보"), this, [this] { N67Click(); });
+    const struct {
+        const char *name;
+        void (TMainForm::*handler)();
+    } buttons[] = {{"HelpBtn", &TMainForm::HelpBtnClick},
+                   {"HomepageBtn", &TMainForm::HomepageBtnClick},
+                   {"CDRBtn", &TMainForm::CDRBtnClick}};
+    for (const auto &b : buttons) {
+        if (QToolButton *button = ToolButton(QLatin1String(b.name))) {
+            connect(button, &QToolButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
+            button->setEnabled(true);
+        }
+    }
+}
+
+THelpForm *TMainForm::HelpWindow() const
+{
+    const auto all = findChildren<THelpForm *>(Qt::FindDirectChildrenOnly);
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+void TMainForm::HelpBtnClick()
+{
+    FinishTextEdit();
+    const QString url = ReadIniString(IniFileName, QStringLiteral("Help"), QStringLiteral("HelpURL"));
+    if (url.isEmpty() || url == QLatin1String("0")) {
+        plat::ShowMessage(QStringLiteral("도움말 경로를 찾을 수 없습니다. 문의처에 문의 하십시오."));
+        return;
+    }
+    if (THelpForm *help = OpenHelpAddress(this, url)) {
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->show();
+    }
+}
+
+void TMainForm::HomepageBtnClick()
+{
+    FinishTextEdit();
+    const QString url = ReadIniString(IniFileName, QStringLiteral("About"), QStringLiteral("URL"));
+    if (!url.isEmpty() && url != QLatin1String("0"))
+        plat::shellOpen(url);
+}
+
+namespace {
+
+void OpenAboutAddress(const QString &key)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    plat::shellOpen(ReadIniString(IniFileName, QStringLiteral("About"), key));
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+void TMainForm::N108Click()
+{
+    OpenAboutAddress(QStringLiteral("Online_URL"));
+}
+
+void TMainForm::N63Click()
+{
+    OpenAboutAddress(QStringLiteral("Vellora_URL"));
+}
+
+void TMainForm::N64Click()
+{
+    TCallFrm call(this);
+    plat::runModal(call);
+}
+
+void TMainForm::N67Click()
+{
+    TZelAbout about(this);
+    plat::runModal(about);
+}
+
+void TMainForm::N107Click()
+{
+    if (!plat::isInternetConnected()) {
+        plat::ShowMessage(QStringLiteral("인터넷에 연결 되어 있지 않습니다."));
+        return;
+    }
+    const QString folder = plat::programFolder();
+    QString settings = plat::findNoCase(folder, QStringLiteral("Label.dat"));
+    QString valueName = QStringLiteral("LabelVersion");
+    if (settings.isEmpty()) {
+        settings = plat::findNoCase(folder, QStringLiteral("Sorvane.dat"));
+        valueName = QStringLiteral("CDVersion");
+    }
+    // Without a settings file there is no address to ask.
+    if (settings.isEmpty())
+        return;
+    if (!DownloadVersionFile(UpdateVersionFileUrl(settings)))
+        return;
+    const QString installed =
+        ReadRegString(QStringLiteral("Software\\VARNEX\\Update"), valueName, HKEY_LOCAL_MACHINE);
+    if (installed == OfferedVersion()) {
+        plat::ShowMessage(QStringLiteral("현재 프로그램은 최신 버전입니다."));
+        return;
+    }
+    if (!AskForUpdate())
+        return;
+    // The updater replaces the program's files: it starts only once the
+    // window (and its document) has closed.
+    if (!close())
+        return;
+    const QString updater = FindUpdaterProgram(QStringLiteral("RezadEdeziz"));
+    if (updater.isEmpty())
+        OpenProgramFile(QStringLiteral("RezadEdeziz.exe"));
+    else
+        plat::startProgram(updater);
+}
+
+void TMainForm::CDRBtnClick()
+{
+    FinishTextEdit();
+    const QString question = ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("ZelCD"));
+    const QString caption = ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("ZelCDCaption"));
+    const QString program = QStringLiteral("../Sorvane2/Sorvane");
+    const auto start = [&] {
+        const QString path = plat::findNoCase(plat::programFolder(), program);
+        if (path.isEmpty())
+            return OpenProgramFile(QStringLiteral("..\\Sorvane2\\Sorvane"));
+        return plat::startProgram(path);
+    };
+    if (plat::MessageBox(question, caption, plat::MB_YESNO | plat::MB_ICONQUESTION, this) == plat::IDYES) {
+        SaveBtnClick();
+        SaveOnClose = true;
+        start();
+        close();
+    } else {
+        start();
+    }
+}
+
+void TMainForm::OpenSampleDocument(const QString &path)
+{
+    OpenDocument(path);
+    // Only a sample that was read becomes untitled.
+    if (DocumentPath == path) {
+        DocumentPath.clear();
+        setWindowTitle(ReadIniString(IniFileName, QStringLiteral("MenuCaption"), QStringLiteral("MainForm")));
+    }
+}
+
+void TMainForm::RunSampleWizard()
+{
+    FinishTextEdit();
+    if (Modified) {
+        LastSaveAnswer = -10;
+        SaveBtnClick();
+    }
+    TSampleFrm wizard(this);
+    if (plat::runModal(wizard) == plat::mrOk && !wizard.ChosenFile().isEmpty())
+        OpenSampleDocument(wizard.ChosenFile());
+}
+
+void TMainForm::ShowTipWindow(bool show)
+{
+    if (!TipForm) {
+        TipForm = new TTipForm(this);
+    }
+    TipForm->setVisible(show);
+}

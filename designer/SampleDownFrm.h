@@ -1,0 +1,75 @@
+#pragma once
+// Downloads the sample label documents of one product code from the sample
+// server into the user's sample folder. A list file on the server names the
+// files per language; files already present are not fetched again.
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TSampleDownFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSampleDownFrm(QWidget *parent = nullptr);
+
+    QLabel *lbl_FileName;
+    QLabel *lbl_FileSize;
+    QLabel *lbl_FileCnt;
+    QProgressBar *ProgressBar1;
+    QPushButton *DownBtn;
+    QPushButton *CancelBtn;
+
+    // Set before PrepareDownload: the product code (kept in upper case).
+    void SetProductCode(const QString &code);
+    QString ProductCode() const { return m_code; }
+    // Fetches the list file and finds what is to be fetched; false (with its
+    // message shown) when there is nothing to fetch or the list is missing.
+    bool PrepareDownload();
+    bool Ready() const { return m_ready; }
+
+    void DownBtnClick();
+    void CancelBtnClick();
+
+    QString BaseURL() const { return m_baseUrl; }
+    QString TargetFolder() const { return m_target; }
+    QStringList FileList() const { return m_files; }
+    QStringList RefusedNames() const { return m_refused; }
+    qint64 TotalSize() const { return m_totalSize; }
+    QString UnitText() const { return m_unit; }
+    bool Transferring() const { return m_transfer; }
+
+    // "( 0 / 1 KB )" for a position in bytes.
+    QString ProgressText(qint64 position) const;
+    void ShowProgress(qint64 position);
+
+    // Fetch of one address into a file, with progress; false on any failure
+    // or when stopped.
+    bool DownloadWithProgress(const QString &url, const QString &file);
+
+    // A name from the list may only name a file in the target folder: no
+    // folder parts, no "..", no drive or absolute path.
+    static bool IsSafeFileName(const QString &name);
+    // A product code may name a folder: letters, digits, "-" and "_".
+    static bool IsSafeProductCode(const QString &code);
+    // Time without data after which a transfer gives up.
+    int IdleTimeoutMs = 15000;
+
+private:
+    QString m_code;
+    QString m_baseUrl;
+    QString m_target;
+    QString m_labelDat;
+    QStringList m_files;
+    QStringList m_refused;
+    qint64 m_totalSize = 0;
+    qint64 m_position = 0;
+    qint64 m_fileBase = 0;
+    QString m_unit = QStringLiteral("BYTE");
+    double m_divisor = 1;
+    double m_totalUnits = 0;
+    bool m_ready = false;
+    bool m_transfer = false;
+    bool m_lastTimedOut = false;
+};

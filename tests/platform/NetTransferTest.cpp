@@ -1,0 +1,94 @@
+// Downloads that are stopped, time out or are cut, and the size a server
+// announces.
+#include "platform/Net.h"
+
+#include "common/HttpServer.h"
+#include "common/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using httptest::HttpServer;
+
+namespace {
+
+TEST(NetTransfer, ContentLengthFromHead)
+{
+    HttpServer server;
+    server.add(QStringLiteral("/a"), QByteArray(1234, 'x'));
+    server.add(QStringLiteral("/nolength"), "abc", HttpServer::Mode::NoLength);
+    EXPECT_EQ(plat::queryContentLength(server.url(QStringLiteral("/a"))), 1234);
+    EXPECT_EQ(server.count(QStringLiteral("HEAD /a")), 1);
+    EXPECT_EQ(server.count(QStringLiteral("GET /a")), 0);
+    EXPECT_EQ(plat::queryContentLength(server.url(QStringLiteral("/nolength"))), -1);
+    EXPECT_EQ(plat::queryContentLength(server.url(QStringLiteral("/missing"))), -1);
+    EXPECT_EQ(plat::queryContentLength(QStringLiteral("ftp://127.0.0.1/a")), -1);
+}
+
+struct FailCase {
+    const char *name;
+    HttpServer::Mode mode;
+    int status;
+    plat::DownloadFailure kind;
+};
+
+class NetFailure : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(NetFailure, LeavesTheOldFileAndTellsTheKind)
+{
+    const FailCase &c = GetParam();
+    HttpServer server;
+    server.add(QStringLiteral("/f"), QByteArray(5000, 'y'), c.mode, c.status);
+    const QString dir = testenv::makeTempDir();
+    const QString file = dir + QStringLiteral("/f.dat");
+    testenv::writeFile(file, "old");
+    plat::DownloadOptions o;
+    o.idleTimeoutMs = 300;
+    QString error;
+    EXPECT_FALSE(plat::downloadFile(server.url(QStringLiteral("/f")), file, &error, o));
+    const plat::DownloadFailure kind = plat::lastDownloadFailure();
+    // Qt may notice a body cut mid-chunk only when the connection stays quiet.
+    if (c.mode == HttpServer::Mode::CutChunked)
+        EXPECT_TRUE(kind == plat::DownloadFailure::Network || kind == plat::DownloadFailure::TimedOut)
+            << error.toStdString();
+    else
+        EXPECT_EQ(kind, c.kind) << error.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+const FailCase kFailures[] = {
+    {"CutChunkedBody", HttpServer::Mode::CutChunked, 200, plat::DownloadFailure::Network},
+    {"SilentServerTimesOut", HttpServer::Mode::Stall, 200, plat::DownloadFailure::TimedOut},
+    {"NotFound", HttpServer::Mode::Whole, 404, plat::DownloadFailure::HttpStatus},
+};
+
+INSTANTIATE_TEST_SUITE_P(Net, NetFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NetTransfer, StopRequestEndsAStalledTransfer)
+{
+    HttpServer server;
+    server.add(QStringLiteral("/s"), "never", HttpServer::Mode::Stall);
+    const QString file = testenv::makeTempDir() + QStringLiteral("/s.dat");
+    plat::DownloadOptions o;
+    int asked = 0;
+    o.stopRequested = [&] { return ++asked > 2; };
+    EXPECT_FALSE(plat::downloadFile(server.url(QStringLiteral("/s")), file, nullptr, o));
+    EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::Stopped);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST(NetTransfer, WholeDownloadClearsTheFailure)
+{
+    HttpServer server;
+    server.add(QStringLiteral("/ok"), "body");
+    const QString file = testenv::makeTempDir() + QStringLiteral("/ok.dat");
+    EXPECT_TRUE(plat::downloadFile(server.url(QStringLiteral("/ok")), file));
+    EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::None);
+}
+
+} // namespace
