@@ -1,10 +1,13 @@
 #include "platform/db/ListFile.h"
 
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace plat::db {
 
@@ -93,7 +96,7 @@ void writeListRows(ListData &data, const QVector<int> &changed)
     }
     case ListKind::DBase: writeDBaseRows(data, changed); return;
     case ListKind::Xlsx: writeXlsxRows(data, changed); return;
-    case ListKind::Access:
+    case ListKind::Access: writeAccessRows(data, changed); return;
     case ListKind::Xls:
         throw DbError(DbError::Kind::NotSupported,
                       QStringLiteral("이 종류의 파일(%1)에는 아직 변경 내용을 저장할 수 없습니다. 파일은 바뀌지 않았습니다.")
@@ -104,6 +107,50 @@ void writeListRows(ListData &data, const QVector<int> &changed)
     case ListKind::None: break;
     }
     throw DbError(DbError::Kind::NotSupported, QStringLiteral("저장할 수 없는 목록입니다."));
+}
+
+// ---- Access, through our Jet writer (rows are placed by reading order)
+
+void writeAccessRows(ListData &data, const QVector<int> &changed)
+{
+    jet::RowChanges c;
+    c.expectedRows = int(data.places.size());
+    QVector<int> added;
+    for (int i : changed) {
+        if (i < 0 || i >= data.rows.size())
+            continue;
+        if (i < data.places.size())
+            c.updated.insert(int(data.places[i]), data.rows[i]);
+        else
+            added.append(i);
+    }
+    std::sort(added.begin(), added.end());
+    for (int i : added)
+        c.appended.append(data.rows[i]);
+    jet::changeRows(data.file, data.table, c); // throws: nothing changed
+    for (int k = 0; k < added.size(); ++k)
+        data.places.append(c.expectedRows + k);
+}
+
+void deleteAccessRows(ListData &data, const QVector<int> &rows)
+{
+    jet::RowChanges c;
+    c.expectedRows = int(data.places.size());
+    QVector<int> gone;
+    for (int i : rows)
+        if (i >= 0 && i < data.places.size())
+            gone.append(i);
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    for (int i : gone)
+        c.deleted.append(int(data.places[i]));
+    jet::changeRows(data.file, data.table, c);
+    for (int k = int(gone.size()) - 1; k >= 0; --k) {
+        data.rows.remove(gone[k]);
+        data.places.remove(gone[k]);
+    }
+    for (int i = 0; i < data.places.size(); ++i)
+        data.places[i] = i;
 }
 
 // ---- comma text

@@ -39,8 +39,8 @@ QStringList listTables(const QString &path);
 // Writes rows back: `changed` are indexes into data.rows; an index at or past
 // data.places.size() is a new row (appended in order). On success new rows get
 // their places. Throws DbError (ReadOnly, FieldTooLong, DuplicateKey,
-// NotSupported for Access and .xls, whose writers are not there yet); the file
-// is unchanged then.
+// NotSupported for .xls, whose writer is not there yet, and for Access tables
+// the Jet writer cannot change safely); the file is unchanged then.
 void writeListRows(ListData &data, const QVector<int> &changed);
 
 // ---- the readers and writers behind them
@@ -60,6 +60,10 @@ QStringList xlsSheetNames(const QString &path);
 
 ListData readAccess(const QString &path, const QString &table);
 QStringList accessTableNames(const QString &path);
+// Edited and new rows written into the table by the Jet writer; deleting
+// removes the given rows (indexes into data.rows) from the table and data.
+void writeAccessRows(ListData &data, const QVector<int> &changed);
+void deleteAccessRows(ListData &data, const QVector<int> &rows);
 
 // Comma-separated text whose first line names the fields: cut at every ",",
 // nothing unquoted; a trailing "," adds no name. Lines are UTF-8 behind a

@@ -460,8 +460,12 @@ TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
             writeListRows(d, {0});
             ADD_FAILURE() << name;
         } catch (const DbError &e) {
-            EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("아직")));
+            if (d.kind == ListKind::Access) { // the Jet writer refuses foreign bytes
+                EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+            } else {
+                EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
+                EXPECT_TRUE(e.message().contains(QStringLiteral("아직")));
+            }
         }
         EXPECT_EQ(fileBytes(path), QByteArray(8192, 'x'));
     }
