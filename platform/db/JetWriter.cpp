@@ -1245,6 +1245,63 @@ void deleteRows(const QString &path, const QString &table, const QVector<int> &p
     changeRows(path, table, c);
 }
 
+void checkLayout(const QByteArray &bytes)
+{
+    if (bytes.size() < 3 * kPage || bytes.size() % kPage != 0 || bytes.mid(4, 15) != QByteArray("Standard Jet DB")
+        || u32(bytes, 0x14) != 1)
+        return; // not Jet 4 pages: the reader's own checks apply
+    const int pages = int(bytes.size() / kPage);
+    auto at = [&](int pg) { return bytes.mid(qint64(pg) * kPage, kPage); };
+    // Row tables of data pages: rows lie between the table and the page end,
+    // each before the one before it.
+    for (int pg = 1; pg < pages; ++pg) {
+        const QByteArray p = at(pg);
+        if (quint8(p[0]) != 0x01)
+            continue;
+        const int n = u16(p, 12);
+        if (kDataHeader + 2 * n > kPage)
+            damaged(QStringLiteral("%1쪽의 행 수").arg(pg));
+        int end = kPage;
+        for (int r = 0; r < n; ++r) {
+            const int start = u16(p, kDataHeader + 2 * r) & 0x1FFF;
+            if (start < kDataHeader + 2 * n || start > end)
+                damaged(QStringLiteral("%1쪽의 행 위치").arg(pg));
+            end = start;
+        }
+    }
+    // Usage maps of every table definition: rows of data pages, map pages of
+    // their own kind inside the file.
+    QSet<int> continued;
+    for (int pg = 1; pg < pages; ++pg) {
+        const QByteArray p = at(pg);
+        if (quint8(p[0]) == 0x02 && u32(p, 4))
+            continued.insert(int(std::min<quint32>(u32(p, 4), 0x7FFFFFFF)));
+    }
+    for (int pg = 1; pg < pages; ++pg) {
+        const QByteArray p = at(pg);
+        if (quint8(p[0]) != 0x02 || continued.contains(pg))
+            continue;
+        for (int off : {55, 59}) {
+            const quint32 ref = u32(p, off);
+            const int mp = int(ref >> 8), row = int(ref & 0xFF);
+            if (mp <= 0 || mp >= pages)
+                damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+            const QByteArray m = at(mp);
+            if (quint8(m[0]) != 0x01 || row >= u16(m, 12))
+                damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+            const auto [start, end] = Db::rowSpan(m, row);
+            if (end - start < 1)
+                damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+            if (quint8(m[start]) == 1)
+                for (int k = start + 1; k + 4 <= end; k += 4) {
+                    const quint32 bp = u32(m, k);
+                    if (bp && (bp >= quint32(pages) || quint8(at(int(bp))[0]) != 0x05))
+                        damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+                }
+        }
+    }
+}
+
 QStringList tableNames(const QString &path)
 {
     Db db;

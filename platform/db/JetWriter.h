@@ -32,6 +32,12 @@ void createTable(const QString &path, const QString &table, const QVector<Column
 // Rows appended to a table, values in column order (invalid: null).
 void appendRows(const QString &path, const QString &table, const QVector<QVector<QVariant>> &rows);
 
+// Throws DbError(BadFormat) when the row tables of the data pages or the
+// usage maps of the table definitions of a Jet 4 file point outside their
+// pages or the file (checked before another reader walks them); other files
+// pass unchecked.
+void checkLayout(const QByteArray &bytes);
+
 // The user tables of a database, as its catalogue lists them.
 QStringList tableNames(const QString &path);
 QVector<Column> columns(const QString &path, const QString &table);

@@ -431,3 +431,38 @@ TEST(JetWriter, MakemdbConvertsTypedCommaText)
     EXPECT_FALSE(QFile::exists(bad));
 }
 #endif
+
+// mdbtools walks row tables and usage maps without checking them: such files
+// are refused before it reads them.
+TEST(JetWriter, DamagedRowTablesAndMapsAreRefusedBeforeMdbtoolsWalksThem)
+{
+    const QString path = newDb();
+    jet::createTable(path, QStringLiteral("T"), {{QStringLiteral("S"), jet::ColumnType::Text, 5}});
+    jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a")}, {QStringLiteral("b")}});
+    const QByteArray good = fileBytes(path);
+    EXPECT_NO_THROW(jet::checkLayout(good));
+    ASSERT_EQ(mdbRead(path, QStringLiteral("T")).tablePage, 5); // its maps on page 6
+    struct Patch {
+        const char *what;
+        qint64 at;
+        QByteArray bytes;
+    };
+    const QVector<Patch> patches{
+        {"catalogue map row", 2 * kPage + 55, QByteArray("\x09", 1)},           // row 9 of page 1
+        {"catalogue map page", 2 * kPage + 56, QByteArray("\x70\x00\x00", 3)},  // page 112
+        {"row order", 4 * kPage + 14, QByteArray("\x00\x00", 2)},              // first row before the table
+        {"row count", 4 * kPage + 12, QByteArray("\xFF\x0F", 2)},
+        {"indirect map page", 6 * kPage + 4096 - 69, QByteArray("\x01\x05\x00\x00\x00", 5)}, // T's map names its definition
+    };
+    for (const Patch &p : patches) {
+        QByteArray bad = good;
+        bad.replace(p.at, p.bytes.size(), p.bytes);
+        testenv::writeFile(path, bad);
+        try {
+            listTables(path);
+            ADD_FAILURE() << p.what;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << p.what;
+        }
+    }
+}
