@@ -1120,15 +1120,14 @@ void createDatabase(const QString &path)
         throw DbError(DbError::Kind::Io, QStringLiteral("같은 이름의 파일이 이미 있습니다: %1").arg(path));
     Db db;
     db.bytes = QByteArray(5 * kPage, 0);
-    // Header: signature, version 4, then the scrambled key area (no
-    // password, no encryption, general sort order, creation time).
+    // Header: signature, version 4, then the scrambled key area: no
+    // encryption key, general sort order, and an empty password, which is
+    // all zeros under the mask made from the creation date (left 0).
     QByteArray head(kPage, 0);
     head.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
     put32(head, 0x14, 1);
     put16(head, 0x3C, 0x04E4);
     put16(head, 0x6E, 0x0409);
-    const double created = dateToDouble(QDateTime::currentDateTime());
-    std::memcpy(head.data() + 0x72, &created, 8);
     rc4(head, 0x18, 128);
     db.setPage(0, head);
     // Page 1: the global map of free pages (none; it points at page 3) and
