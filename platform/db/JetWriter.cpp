@@ -911,13 +911,13 @@ public:
 
 // ---- building new tables
 
-struct Spec {
+struct NewColumn {
     QString name;
     quint8 type;
     int size; // bytes of a Text column
 };
 
-Spec specOf(const Column &c)
+NewColumn newColumnOf(const Column &c)
 {
     switch (c.type) {
     case ColumnType::Text:
@@ -968,7 +968,7 @@ void checkName(const QString &name, const QString &what)
 
 // A definition page; its maps live on mapPage (rows 0 and 1, then two a
 // memo column).
-QByteArray tableDef(const QVector<Spec> &specs, int mapPage, int firstMapRow, bool system, bool longMaps, Table *layout)
+QByteArray tableDef(const QVector<NewColumn> &defs, int mapPage, int firstMapRow, bool system, bool longMaps, Table *layout)
 {
     QByteArray p(kPage, 0);
     p[0] = 0x02;
@@ -978,10 +978,10 @@ QByteArray tableDef(const QVector<Spec> &specs, int mapPage, int firstMapRow, bo
     p[40] = char(system ? 0x53 : 0x4E);
     int fixedAt = 0, varAt = 0;
     QVector<Col> cols;
-    for (int i = 0; i < specs.size(); ++i) {
+    for (int i = 0; i < defs.size(); ++i) {
         Col c;
-        c.name = specs[i].name;
-        c.type = specs[i].type;
+        c.name = defs[i].name;
+        c.type = defs[i].type;
         c.num = i;
         const int fs = fixedSizeOf(c.type);
         if (fs >= 0) {
@@ -992,7 +992,7 @@ QByteArray tableDef(const QVector<Spec> &specs, int mapPage, int firstMapRow, bo
         } else {
             c.flags = 0x02;
             c.varIndex = varAt++;
-            c.size = specs[i].size;
+            c.size = defs[i].size;
         }
         c.compressed = c.type == TText || c.type == TMemo;
         cols.append(c);
@@ -1066,7 +1066,7 @@ QByteArray mapPage(int tablePage, int longColumns)
     return p;
 }
 
-QVector<Spec> catalogSpecs()
+QVector<NewColumn> catalogColumns()
 {
     return {{QStringLiteral("Id"), TLong, 4},           {QStringLiteral("ParentId"), TLong, 4},
             {QStringLiteral("Name"), TText, 256},       {QStringLiteral("Type"), TInt, 2},
@@ -1141,7 +1141,7 @@ void createDatabase(const QString &path)
     bits[1] = char(0x01);
     db.setPage(3, bits);
     Table cat; // its long values stay in its rows: no maps of them
-    db.setPage(kCatalogPage, tableDef(catalogSpecs(), 1, 1, true, false, &cat));
+    db.setPage(kCatalogPage, tableDef(catalogColumns(), 1, 1, true, false, &cat));
     cat.name = QStringLiteral("MSysObjects");
     cat.page = kCatalogPage;
     cat.dataPages = {4};
@@ -1161,14 +1161,14 @@ void createTable(const QString &path, const QString &table, const QVector<Column
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블에 필드가 없습니다.").arg(table));
     if (columns.size() > 255)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드는 255개까지입니다."));
-    QVector<Spec> specs;
+    QVector<NewColumn> defs;
     QSet<QString> seen;
     for (const Column &c : columns) {
         checkName(c.name, QStringLiteral("필드"));
         if (seen.contains(c.name.toUpper()))
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 두 번 있습니다.").arg(c.name));
         seen.insert(c.name.toUpper());
-        specs.append(specOf(c));
+        defs.append(newColumnOf(c));
     }
     Db db;
     db.load(path);
@@ -1176,11 +1176,11 @@ void createTable(const QString &path, const QString &table, const QVector<Column
     for (const Db::Entry &e : Db::tables(cat))
         if (e.name.compare(table, Qt::CaseInsensitive) == 0)
             throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("'%1' 테이블이 이미 있습니다.").arg(table));
-    const int longCols = int(std::count_if(specs.begin(), specs.end(), [](const Spec &s) { return s.type == TMemo; }));
+    const int longCols = int(std::count_if(defs.begin(), defs.end(), [](const NewColumn &s) { return s.type == TMemo; }));
     const int tdef = db.allocPage();
     const int maps = db.allocPage();
     Table t;
-    const QByteArray def = tableDef(specs, maps, 0, false, true, &t);
+    const QByteArray def = tableDef(defs, maps, 0, false, true, &t);
     db.setPage(tdef, def);
     db.setPage(maps, mapPage(tdef, longCols));
     cat.rows.append(catalogRow(cat, quint32(tdef), kTablesId, table, 1, 0));
