@@ -1,5 +1,6 @@
 // Access databases read through mdbtools. The file's signature and page size
 // are checked before mdbtools reads it.
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
 
 #include <QDate>
@@ -24,12 +25,15 @@ void checkHeader(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
-    const QByteArray h = f.read(0x20);
+    const QByteArray h = f.peek(0x20);
     if (h.size() < 0x20 || (h.mid(4, 15) != QByteArray("Standard Jet DB") && h.mid(4, 15) != QByteArray("Standard ACE DB")))
         damaged(path, QStringLiteral("Access 파일이 아님"));
     const qint64 page = h[0x14] == 0 ? 2048 : 4096;
     if (f.size() < 3 * page || f.size() % page != 0)
         damaged(path, QStringLiteral("파일 크기"));
+    // mdbtools trusts the row tables and usage maps it walks.
+    if (page == 4096)
+        jet::checkLayout(f.readAll());
 }
 
 class Mdb {

@@ -1,14 +1,1341 @@
+// Jet 4 files are pages of 4096 bytes: page 0 the database header, page 1
+// the global usage map, page 2 the catalogue table (MSysObjects). Every table
+// is a definition page, a page of usage maps (the pages it owns, those with
+// room) and data pages of rows packed from the end of the page. The whole
+// file is changed in memory and written through a temporary copy renamed when
+// whole; pages of other objects are never touched.
 #include "platform/db/JetWriter.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace plat::db::jet {
 
-static void notYet()
+namespace {
+
+constexpr int kPage = 4096;
+constexpr int kDataHeader = 14;      // type, 1, free space, table page, 0, row count
+constexpr int kMapRow = 69;          // usage map row: type byte and 68 bytes
+constexpr int kMapPageBits = (kPage - 4) * 8;
+constexpr int kMaxRowsPerPage = 255; // the row number of a row pointer is one byte
+constexpr quint32 kTableMagic = 0x0659;
+constexpr int kCatalogPage = 2;
+constexpr qint64 kMaxPages = 0x7FFFFF;
+
+enum : quint8 {
+    TBool = 1, TByte = 2, TInt = 3, TLong = 4, TMoney = 5, TFloat = 6, TDouble = 7, TDate = 8,
+    TBinary = 9, TText = 10, TOle = 11, TMemo = 12, TGuid = 15
+};
+
+// Catalogue ids of the containers; a table's id is its definition page.
+constexpr quint32 kDatabasesId = 0x0F000000;
+constexpr quint32 kTablesId = 0x0F000001;
+constexpr quint32 kRelationshipsId = 0x0F000002;
+constexpr quint32 kSystemFlags = 0x80000002;
+
+[[noreturn]] void refuse(const QString &why)
 {
-    throw DbError(DbError::Kind::NotSupported, QStringLiteral("Access 파일을 쓸 수 없습니다."));
+    throw DbError(DbError::Kind::NotSupported,
+                  QStringLiteral("이 Access 파일은 고칠 수 없습니다 (%1). 파일은 바뀌지 않았습니다.").arg(why));
 }
 
-void createDatabase(const QString &) { notYet(); }
-void createTable(const QString &, const QString &, const QVector<Column> &) { notYet(); }
-void appendRows(const QString &, const QString &, const QVector<QVector<QVariant>> &) { notYet(); }
+[[noreturn]] void damaged(const QString &why)
+{
+    throw DbError(DbError::Kind::BadFormat, QStringLiteral("Access 파일이 손상되었습니다 (%1). 파일은 바뀌지 않았습니다.").arg(why));
+}
+
+quint8 u8(const QByteArray &b, qint64 at)
+{
+    if (at < 0 || at >= b.size())
+        damaged(QStringLiteral("범위"));
+    return quint8(b[at]);
+}
+quint16 u16(const QByteArray &b, qint64 at) { return quint16(u8(b, at) | (u8(b, at + 1) << 8)); }
+quint32 u32(const QByteArray &b, qint64 at) { return quint32(u16(b, at)) | (quint32(u16(b, at + 2)) << 16); }
+void put8(QByteArray &b, qint64 at, quint32 v) { b[at] = char(v & 0xFF); }
+void put16(QByteArray &b, qint64 at, quint32 v)
+{
+    put8(b, at, v);
+    put8(b, at + 1, v >> 8);
+}
+void put32(QByteArray &b, qint64 at, quint32 v)
+{
+    put16(b, at, v);
+    put16(b, at + 2, v >> 16);
+}
+QByteArray le16(quint32 v)
+{
+    QByteArray b(2, 0);
+    put16(b, 0, v);
+    return b;
+}
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, 0);
+    put32(b, 0, v);
+    return b;
+}
+
+QByteArray ucs2(const QString &s)
+{
+    QByteArray b;
+    b.reserve(s.size() * 2);
+    for (QChar c : s) {
+        b.append(char(c.unicode() & 0xFF));
+        b.append(char(c.unicode() >> 8));
+    }
+    return b;
+}
+
+// Text as Jet stores it: compressed (FF FE, one byte a character) when every
+// character fits a byte, else UCS-2.
+QByteArray encodeText(const QString &s, bool compress)
+{
+    if (compress && !s.isEmpty() && s.size() <= 1024
+        && std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x100; })) {
+        QByteArray b("\xFF\xFE", 2);
+        for (QChar c : s)
+            b.append(char(c.unicode()));
+        return b;
+    }
+    return ucs2(s);
+}
+
+QString decodeText(const QByteArray &b)
+{
+    QString out;
+    if (b.size() >= 2 && quint8(b[0]) == 0xFF && quint8(b[1]) == 0xFE) {
+        bool compressed = true;
+        for (qsizetype i = 2; i < b.size();) {
+            if (b[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                out.append(QChar(quint8(b[i])));
+                ++i;
+            } else {
+                if (i + 1 >= b.size())
+                    break;
+                out.append(QChar(quint16(quint8(b[i]) | (quint8(b[i + 1]) << 8))));
+                i += 2;
+            }
+        }
+        return out;
+    }
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+        out.append(QChar(quint16(quint8(b[i]) | (quint8(b[i + 1]) << 8))));
+    return out;
+}
+
+// The header's key area is scrambled with a fixed RC4 key.
+void rc4(QByteArray &b, qint64 at, int len)
+{
+    const quint8 key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+    quint8 s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = quint8(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + key[i % 4]) & 0xFF;
+        std::swap(s[i], s[j]);
+    }
+    for (int n = 0, i = 0, j = 0; n < len; ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + s[i]) & 0xFF;
+        std::swap(s[i], s[j]);
+        b[at + n] = char(quint8(b[at + n]) ^ s[(s[i] + s[j]) & 0xFF]);
+    }
+}
+
+// ---- dates: days since 1899-12-30, the fraction the time of day
+const QDate kEpoch(1899, 12, 30);
+
+double dateToDouble(const QDateTime &dt)
+{
+    const qint64 days = kEpoch.daysTo(dt.date());
+    const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? double(days) + frac : double(days) - frac;
+}
+
+QDateTime doubleToDate(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 3e6)
+        return {};
+    const double whole = std::trunc(v);
+    const double frac = std::fabs(v - whole);
+    qint64 ms = qint64(std::llround(frac * 86400000.0));
+    qint64 days = qint64(whole);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        days += v >= 0 ? 1 : -1;
+    }
+    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+// ---- columns and rows
+
+struct Col {
+    QString name;
+    quint8 type = TText;
+    int num = 0;
+    int varIndex = 0;
+    int fixedOffset = 0;
+    int size = 0;     // bytes
+    quint8 flags = 0; // 0x01 fixed
+    bool compressed = false;
+    bool fixed() const { return flags & 0x01; }
+};
+
+struct Cell {
+    bool null = true; // YesNo: null is false
+    bool opaque = false; // a long value kept elsewhere, kept as it is
+    QByteArray raw;
+};
+using RawRow = QVector<Cell>;
+
+struct MapRef {
+    int page = 0;
+    int row = 0;
+};
+
+struct Table {
+    QString name;
+    int page = 0;
+    bool system = false;
+    QVector<Col> cols;
+    int varCols = 0;
+    int fixedSize = 0;
+    MapRef owned, free;
+    QVector<int> dataPages;
+    QVector<RawRow> rows;
+};
+
+int fixedSizeOf(quint8 type)
+{
+    switch (type) {
+    case TBool: return 0;
+    case TByte: return 1;
+    case TInt: return 2;
+    case TLong:
+    case TFloat: return 4;
+    case TMoney:
+    case TDouble:
+    case TDate: return 8;
+    case TGuid: return 16;
+    default: return -1;
+    }
+}
+
+bool editableType(quint8 t)
+{
+    switch (t) {
+    case TBool: case TByte: case TInt: case TLong: case TMoney: case TFloat: case TDouble: case TDate: case TText: case TMemo:
+        return true;
+    default: return false;
+    }
+}
+
+QVariant cellValue(const Col &c, const Cell &cell)
+{
+    if (c.type == TBool)
+        return !cell.null;
+    if (cell.null || cell.opaque)
+        return {};
+    const QByteArray &r = cell.raw;
+    auto need = [&](int n) {
+        if (r.size() < n)
+            damaged(QStringLiteral("값의 길이"));
+    };
+    switch (c.type) {
+    case TByte: need(1); return int(quint8(r[0]));
+    case TInt: need(2); return int(qint16(u16(r, 0)));
+    case TLong: need(4); return int(qint32(u32(r, 0)));
+    case TMoney: {
+        need(8);
+        qint64 v;
+        std::memcpy(&v, r.constData(), 8);
+        return double(v) / 10000.0;
+    }
+    case TFloat: {
+        need(4);
+        float f;
+        std::memcpy(&f, r.constData(), 4);
+        return double(f);
+    }
+    case TDouble: {
+        need(8);
+        double d;
+        std::memcpy(&d, r.constData(), 8);
+        return d;
+    }
+    case TDate: {
+        need(8);
+        double d;
+        std::memcpy(&d, r.constData(), 8);
+        const QDateTime dt = doubleToDate(d);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case TText: return decodeText(r);
+    case TMemo: return decodeText(r.mid(12));
+    default: return {};
+    }
+}
+
+[[noreturn]] void badValue(const Col &c, const QVariant &v)
+{
+    throw DbError(DbError::Kind::Conversion,
+                  QStringLiteral("'%1' 필드에 넣을 수 없는 값입니다: %2").arg(c.name, v.toString()));
+}
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+QDateTime toDateTime(const Col &c, const QVariant &v)
+{
+    QDateTime dt;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: dt = v.toDateTime(); break;
+    case QMetaType::QDate: dt = QDateTime(v.toDate(), QTime(0, 0)); break;
+    case QMetaType::QTime: dt = QDateTime(kEpoch, v.toTime()); break;
+    default: {
+        const QString s = v.toString().trimmed();
+        for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd",
+                              "yyyy.MM.dd", "yyyyMMdd"}) {
+            dt = QDateTime::fromString(s, QLatin1String(f));
+            if (dt.isValid())
+                break;
+        }
+        if (!dt.isValid())
+            dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    }
+    }
+    if (!dt.isValid() || dt.date().year() < 100 || dt.date().year() > 9999)
+        badValue(c, v);
+    return dt;
+}
+
+Cell encodeCell(const Col &c, const QVariant &v)
+{
+    Cell cell;
+    if (c.type == TBool) {
+        bool b = false;
+        if (!isNull(v)) {
+            if (v.typeId() == QMetaType::QString) {
+                const QString s = v.toString().trimmed().toLower();
+                b = !(s == QLatin1String("0") || s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("f")
+                      || s == QLatin1String("n") || s == QStringLiteral("아니오"));
+            } else {
+                b = v.toBool();
+            }
+        }
+        cell.null = !b;
+        return cell;
+    }
+    if (isNull(v))
+        return cell;
+    cell.null = false;
+    auto number = [&]() {
+        bool ok = false;
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            badValue(c, v);
+        return d;
+    };
+    auto integer = [&](double lo, double hi) {
+        const double d = number();
+        if (d != std::trunc(d) || d < lo || d > hi)
+            badValue(c, v);
+        return qint64(d);
+    };
+    switch (c.type) {
+    case TByte: cell.raw = QByteArray(1, char(integer(0, 255))); break;
+    case TInt: cell.raw = le16(quint32(integer(-32768, 32767))); break;
+    case TLong: cell.raw = le32(quint32(integer(-2147483648.0, 2147483647.0))); break;
+    case TMoney: {
+        const double d = number();
+        if (std::fabs(d) > 9.2e14)
+            badValue(c, v);
+        const qint64 scaled = std::llround(d * 10000.0);
+        cell.raw = QByteArray(8, 0);
+        std::memcpy(cell.raw.data(), &scaled, 8);
+        break;
+    }
+    case TFloat: {
+        const double d = number();
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            badValue(c, v);
+        const float f = float(d);
+        cell.raw = QByteArray(4, 0);
+        std::memcpy(cell.raw.data(), &f, 4);
+        break;
+    }
+    case TDouble: {
+        const double d = number();
+        cell.raw = QByteArray(8, 0);
+        std::memcpy(cell.raw.data(), &d, 8);
+        break;
+    }
+    case TDate: {
+        const double d = dateToDouble(toDateTime(c, v));
+        cell.raw = QByteArray(8, 0);
+        std::memcpy(cell.raw.data(), &d, 8);
+        break;
+    }
+    case TText: {
+        const QString s = v.toString();
+        if (s.size() > c.size / 2)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드는 %2자까지입니다: %3").arg(c.name).arg(c.size / 2).arg(s));
+        cell.raw = encodeText(s, c.compressed);
+        break;
+    }
+    case TMemo: {
+        const QByteArray text = encodeText(v.toString(), c.compressed);
+        cell.raw = le32(quint32(text.size()) | 0x80000000u) + QByteArray(8, 0) + text; // kept in the row itself
+        break;
+    }
+    default:
+        refuse(QStringLiteral("'%1' 필드의 종류").arg(c.name));
+    }
+    return cell;
+}
+
+// Whether a value given for a cell is the value the cell holds (then its
+// bytes are kept as they are).
+bool sameValue(const Col &c, const Cell &cell, const QVariant &v)
+{
+    const QVariant old = cellValue(c, cell);
+    if (c.type == TBool)
+        return encodeCell(c, v).null == cell.null;
+    if (cell.null)
+        return isNull(v);
+    if (isNull(v))
+        return false;
+    switch (c.type) {
+    case TDate: {
+        QDateTime given;
+        try {
+            given = toDateTime(c, v);
+        } catch (const DbError &) {
+            return false;
+        }
+        const QDateTime o = old.toDateTime();
+        return o.isValid() && std::llabs(o.msecsTo(given)) < 1000 && given.time().msec() == 0;
+    }
+    case TFloat:
+    case TDouble:
+    case TMoney: {
+        bool ok = false;
+        const double d = v.typeId() == QMetaType::QString ? v.toString().toDouble(&ok) : v.toDouble(&ok);
+        const double o = old.toDouble();
+        return ok && (d == o || std::fabs(d - o) <= 1e-9 * std::max(std::fabs(d), std::fabs(o)));
+    }
+    case TText:
+    case TMemo: return v.toString() == old.toString();
+    default: {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        return ok && d == old.toDouble();
+    }
+    }
+}
+
+// ---- the file
+
+class Db {
+public:
+    QByteArray bytes;
+
+    void load(const QString &path)
+    {
+        QFile f(path);
+        if (!f.exists())
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        if (f.size() > kMaxPages * kPage)
+            refuse(QStringLiteral("파일이 너무 큼"));
+        bytes = f.readAll();
+        if (bytes.size() < 4 * kPage || bytes.mid(4, 15) != QByteArray("Standard Jet DB"))
+            damaged(QStringLiteral("Access 파일이 아님"));
+        if (quint8(bytes[0]) != 0 || u32(bytes, 0x14) != 1)
+            refuse(QStringLiteral("Jet 4 형식이 아님"));
+        if (bytes.size() % kPage != 0)
+            damaged(QStringLiteral("파일 크기"));
+        QByteArray head = bytes.left(0x98);
+        rc4(head, 0x18, 128);
+        if (u32(head, 0x3E) != 0)
+            refuse(QStringLiteral("암호화된 파일"));
+    }
+
+    void save(const QString &path) const
+    {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
+    }
+
+    int pageCount() const { return int(bytes.size() / kPage); }
+    QByteArray page(int n) const
+    {
+        if (n <= 0 || n >= pageCount())
+            damaged(QStringLiteral("%1쪽").arg(n));
+        return bytes.mid(qint64(n) * kPage, kPage);
+    }
+    void setPage(int n, const QByteArray &p)
+    {
+        Q_ASSERT(p.size() == kPage);
+        std::memcpy(bytes.data() + qint64(n) * kPage, p.constData(), kPage);
+    }
+    int allocPage()
+    {
+        if (pageCount() >= kMaxPages)
+            refuse(QStringLiteral("파일이 너무 큼"));
+        bytes.append(QByteArray(kPage, 0));
+        return pageCount() - 1;
+    }
+
+    // The bytes of row `row` of a data page: [start, end) within the page.
+    static std::pair<int, int> rowSpan(const QByteArray &p, int row)
+    {
+        const int n = u16(p, 12);
+        if (row < 0 || row >= n || kDataHeader + 2 * n > kPage)
+            damaged(QStringLiteral("행 번호"));
+        const int start = u16(p, kDataHeader + 2 * row) & 0x1FFF;
+        const int end = row == 0 ? kPage : (u16(p, kDataHeader + 2 * (row - 1)) & 0x1FFF);
+        if (start < kDataHeader + 2 * n || start > end || end > kPage)
+            damaged(QStringLiteral("행 위치"));
+        return {start, end};
+    }
+
+    QByteArray mapRow(const MapRef &m) const
+    {
+        const QByteArray p = page(m.page);
+        if (quint8(p[0]) != 0x01)
+            damaged(QStringLiteral("사용 지도"));
+        const auto [s, e] = rowSpan(p, m.row);
+        return p.mid(s, e - s);
+    }
+
+    QVector<int> readMap(const MapRef &m) const
+    {
+        const QByteArray r = mapRow(m);
+        QVector<int> out;
+        if (r.isEmpty())
+            damaged(QStringLiteral("사용 지도"));
+        if (quint8(r[0]) == 0) {
+            if (r.size() < 5)
+                damaged(QStringLiteral("사용 지도"));
+            const quint32 start = u32(r, 1);
+            for (int i = 0; i < (r.size() - 5) * 8; ++i)
+                if (quint8(r[5 + i / 8]) & (1 << (i % 8)))
+                    out.append(int(start + quint32(i)));
+        } else if (quint8(r[0]) == 1) {
+            for (int k = 0; 1 + 4 * k + 4 <= r.size(); ++k) {
+                const quint32 mp = u32(r, 1 + 4 * k);
+                if (!mp)
+                    continue;
+                const QByteArray bits = page(int(std::min<quint32>(mp, 0x7FFFFFFF)));
+                if (quint8(bits[0]) != 0x05)
+                    damaged(QStringLiteral("사용 지도 쪽"));
+                for (int i = 0; i < kMapPageBits; ++i)
+                    if (quint8(bits[4 + i / 8]) & (1 << (i % 8)))
+                        out.append(k * kMapPageBits + i);
+            }
+        } else {
+            refuse(QStringLiteral("모르는 사용 지도"));
+        }
+        for (int pg : out)
+            if (pg <= 0 || pg >= pageCount())
+                damaged(QStringLiteral("사용 지도의 쪽 번호"));
+        return out;
+    }
+
+    // Rewrites a map row in place, at its own length, to list `pages`.
+    void writeMap(const MapRef &m, QVector<int> pages)
+    {
+        std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+        QByteArray p = page(m.page);
+        const auto [s, e] = rowSpan(p, m.row);
+        const int len = e - s;
+        QByteArray r = p.mid(s, len);
+        if (len < 5)
+            refuse(QStringLiteral("사용 지도"));
+        const bool wasIndirect = quint8(r[0]) == 1;
+        const int first = pages.isEmpty() ? 0 : pages.first();
+        if (!wasIndirect && (pages.isEmpty() || pages.last() - first < (len - 5) * 8)) {
+            r.fill(0);
+            put32(r, 1, quint32(pages.isEmpty() ? u32(p.mid(s, len), 1) : quint32(first)));
+            for (int pg : pages)
+                r[5 + (pg - first) / 8] = char(quint8(r[5 + (pg - first) / 8]) | (1 << ((pg - first) % 8)));
+        } else {
+            const int slotCount = (len - 1) / 4;
+            QVector<quint32> old(slotCount, 0);
+            if (wasIndirect)
+                for (int k = 0; k < slotCount; ++k)
+                    old[k] = u32(r, 1 + 4 * k);
+            QVector<QByteArray> bitPages(slotCount);
+            for (int pg : pages) {
+                const int k = pg / kMapPageBits;
+                if (k >= slotCount)
+                    refuse(QStringLiteral("파일이 너무 큼"));
+                if (bitPages[k].isEmpty()) {
+                    bitPages[k] = QByteArray(kPage, 0);
+                    bitPages[k][0] = char(0x05);
+                    bitPages[k][1] = char(0x01);
+                }
+                const int i = pg % kMapPageBits;
+                bitPages[k][4 + i / 8] = char(quint8(bitPages[k][4 + i / 8]) | (1 << (i % 8)));
+            }
+            r.fill(0);
+            r[0] = 1;
+            for (int k = 0; k < slotCount; ++k) {
+                quint32 mp = old[k];
+                if (mp >= quint32(pageCount()))
+                    damaged(QStringLiteral("사용 지도 쪽"));
+                if (bitPages[k].isEmpty()) {
+                    if (mp) { // kept, emptied
+                        QByteArray empty(kPage, 0);
+                        empty[0] = char(0x05);
+                        empty[1] = char(0x01);
+                        setPage(int(mp), empty);
+                    }
+                } else {
+                    if (!mp)
+                        mp = quint32(allocPage());
+                    setPage(int(mp), bitPages[k]);
+                }
+                put32(r, 1 + 4 * k, mp);
+            }
+            p = page(m.page); // allocation may have moved the bytes
+        }
+        p.replace(s, len, r);
+        setPage(m.page, p);
+    }
+
+    static QByteArray dataPage(int tablePage, const QVector<QByteArray> &rows)
+    {
+        QByteArray p(kPage, 0);
+        p[0] = 0x01;
+        p[1] = 0x01;
+        put32(p, 4, quint32(tablePage));
+        put16(p, 12, quint32(rows.size()));
+        int pos = kPage;
+        for (int i = 0; i < rows.size(); ++i) {
+            pos -= int(rows[i].size());
+            std::memcpy(p.data() + pos, rows[i].constData(), rows[i].size());
+            put16(p, kDataHeader + 2 * i, quint32(pos));
+        }
+        put16(p, 2, quint32(pos - kDataHeader - 2 * rows.size()));
+        return p;
+    }
+
+    // ---- table definitions
+
+    Table readTable(int tdefPage, const QString &name) const
+    {
+        const QByteArray p = page(tdefPage);
+        if (quint8(p[0]) != 0x02)
+            damaged(QStringLiteral("'%1' 테이블 정의").arg(name));
+        Table t;
+        t.name = name;
+        t.page = tdefPage;
+        if (u32(p, 4) != 0)
+            refuse(QStringLiteral("'%1' 테이블 정의가 여러 쪽임").arg(name));
+        t.system = quint8(p[40]) == 0x53;
+        const int maxCols = u16(p, 41);
+        t.varCols = u16(p, 43);
+        const int ncols = u16(p, 45);
+        if (u32(p, 47) != 0 || u32(p, 51) != 0)
+            refuse(QStringLiteral("'%1' 테이블에 색인이 있음").arg(name));
+        if (maxCols != ncols)
+            refuse(QStringLiteral("'%1' 테이블에 지운 필드가 있음").arg(name));
+        const quint32 um = u32(p, 55), fm = u32(p, 59);
+        t.owned = {int(um >> 8), int(um & 0xFF)};
+        t.free = {int(fm >> 8), int(fm & 0xFF)};
+        int pos = 63;
+        QSet<int> nums, vars;
+        for (int i = 0; i < ncols; ++i, pos += 25) {
+            Col c;
+            c.type = u8(p, pos);
+            c.num = u16(p, pos + 5);
+            c.varIndex = u16(p, pos + 7);
+            c.flags = u8(p, pos + 15);
+            c.compressed = u8(p, pos + 16) & 0x01;
+            c.fixedOffset = u16(p, pos + 21);
+            c.size = u16(p, pos + 23);
+            if (c.fixed()) {
+                const int fs = fixedSizeOf(c.type);
+                if (fs < 0 || (c.type != TBool && c.size != fs))
+                    refuse(QStringLiteral("'%1' 테이블의 필드 종류").arg(name));
+                c.size = fs;
+                t.fixedSize = std::max(t.fixedSize, c.fixedOffset + c.size);
+            } else {
+                if (c.type != TText && c.type != TMemo && c.type != TBinary && c.type != TOle)
+                    refuse(QStringLiteral("'%1' 테이블의 필드 종류").arg(name));
+                if (vars.contains(c.varIndex) || c.varIndex >= t.varCols)
+                    damaged(QStringLiteral("'%1' 테이블 정의").arg(name));
+                vars.insert(c.varIndex);
+            }
+            if (nums.contains(c.num) || c.num >= ncols)
+                refuse(QStringLiteral("'%1' 테이블의 필드 번호").arg(name));
+            nums.insert(c.num);
+            t.cols.append(c);
+        }
+        if (vars.size() != t.varCols)
+            damaged(QStringLiteral("'%1' 테이블 정의").arg(name));
+        for (Col &c : t.cols) {
+            const int n = u16(p, pos);
+            if (n % 2 || pos + 2 + n > kPage)
+                damaged(QStringLiteral("'%1' 테이블의 필드 이름").arg(name));
+            c.name = decodeText(p.mid(pos + 2, n));
+            pos += 2 + n;
+        }
+        std::sort(t.cols.begin(), t.cols.end(), [](const Col &a, const Col &b) { return a.num < b.num; });
+        t.dataPages = readMap(t.owned);
+        readMap(t.free);
+        for (int pg : t.dataPages) {
+            const QByteArray d = page(pg);
+            if (quint8(d[0]) != 0x01 || u32(d, 4) != quint32(tdefPage))
+                refuse(QStringLiteral("'%1' 테이블의 쪽 %2").arg(name).arg(pg));
+            const int n = u16(d, 12);
+            for (int r = 0; r < n; ++r) {
+                const quint16 ptr = u16(d, kDataHeader + 2 * r);
+                if (ptr & 0x4000)
+                    refuse(QStringLiteral("'%1' 테이블에 넘친 행이 있음").arg(name));
+                if (ptr & 0x8000)
+                    continue; // deleted
+                const auto [s, e] = rowSpan(d, r);
+                t.rows.append(decodeRow(t, d, s, e));
+            }
+        }
+        return t;
+    }
+
+    static RawRow decodeRow(const Table &t, const QByteArray &p, int start, int end)
+    {
+        const int len = end - start;
+        if (len < 3)
+            damaged(QStringLiteral("행"));
+        const int rowCols = u16(p, start);
+        const int mask = (rowCols + 7) / 8;
+        if (2 + mask > len)
+            damaged(QStringLiteral("행"));
+        const int maskAt = end - mask;
+        int rowVar = 0;
+        QVector<int> offs;
+        if (t.varCols > 0) {
+            if (2 + mask + 4 > len)
+                damaged(QStringLiteral("행"));
+            rowVar = u16(p, maskAt - 2);
+            if (rowVar > rowCols || 2 + mask + 2 + 2 * (rowVar + 1) > len)
+                damaged(QStringLiteral("행"));
+            for (int i = 0; i <= rowVar; ++i)
+                offs.append(u16(p, maskAt - 4 - 2 * i));
+        }
+        const int rowFixed = rowCols - rowVar;
+        RawRow row(t.cols.size());
+        int fixedFound = 0;
+        for (int i = 0; i < t.cols.size(); ++i) {
+            const Col &c = t.cols[i];
+            Cell &cell = row[i];
+            const bool present = c.num < rowCols && (quint8(p[maskAt + c.num / 8]) & (1 << (c.num % 8)));
+            if (c.type == TBool) {
+                cell.null = !present;
+                if (c.fixed())
+                    ++fixedFound;
+                continue;
+            }
+            int s = 0, e = 0;
+            if (c.fixed()) {
+                if (fixedFound++ >= rowFixed)
+                    continue;
+                s = 2 + c.fixedOffset;
+                e = s + c.size;
+            } else {
+                if (c.varIndex >= rowVar)
+                    continue;
+                s = offs[c.varIndex];
+                e = offs[c.varIndex + 1];
+            }
+            if (s > e || e > len)
+                damaged(QStringLiteral("행의 값 위치"));
+            if (!present)
+                continue;
+            cell.null = false;
+            cell.raw = p.mid(start + s, e - s);
+            if (c.type == TMemo || c.type == TOle) {
+                if (cell.raw.size() < 12)
+                    damaged(QStringLiteral("메모 값"));
+                const quint32 head = u32(cell.raw, 0);
+                if (!(head & 0x80000000u) || c.type == TOle)
+                    cell.opaque = true;
+            } else if (c.type == TBinary) {
+                cell.opaque = true;
+            }
+        }
+        return row;
+    }
+
+    static QByteArray encodeRow(const Table &t, const RawRow &row)
+    {
+        const int n = int(t.cols.size());
+        QByteArray b = le16(quint32(n)) + QByteArray(t.fixedSize, 0);
+        QByteArray mask((n + 7) / 8, 0);
+        QVector<int> byVar(t.varCols, -1);
+        for (int i = 0; i < n; ++i) {
+            const Col &c = t.cols[i];
+            const Cell &cell = row[i];
+            if (!cell.null)
+                mask[c.num / 8] = char(quint8(mask[c.num / 8]) | (1 << (c.num % 8)));
+            if (c.type == TBool)
+                continue;
+            if (c.fixed()) {
+                if (!cell.null)
+                    std::memcpy(b.data() + 2 + c.fixedOffset, cell.raw.constData(), std::min<qsizetype>(c.size, cell.raw.size()));
+            } else {
+                byVar[c.varIndex] = i;
+            }
+        }
+        if (t.varCols > 0) {
+            QVector<int> offs;
+            for (int v = 0; v < t.varCols; ++v) {
+                offs.append(int(b.size()));
+                const int i = byVar[v];
+                if (i >= 0 && !row[i].null)
+                    b.append(row[i].raw);
+            }
+            offs.append(int(b.size())); // end of the data
+            for (int v = t.varCols; v >= 0; --v)
+                b.append(le16(quint32(offs[v])));
+            b.append(le16(quint32(t.varCols)));
+        }
+        b.append(mask);
+        return b;
+    }
+
+    // Packs the rows into the table's pages (its own first, new ones after),
+    // then rewrites its maps and row count.
+    void storeRows(Table &t)
+    {
+        QVector<QVector<QByteArray>> pages(1);
+        int used = kDataHeader;
+        for (const RawRow &r : t.rows) {
+            const QByteArray b = encodeRow(t, r);
+            if (b.size() + 2 > kPage - kDataHeader)
+                throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
+            if (used + b.size() + 2 > kPage || pages.last().size() >= kMaxRowsPerPage) {
+                pages.append(QVector<QByteArray>());
+                used = kDataHeader;
+            }
+            pages.last().append(b);
+            used += int(b.size()) + 2;
+        }
+        if (pages.last().isEmpty() && pages.size() > 1)
+            pages.removeLast();
+        QVector<int> numbers = t.dataPages;
+        std::sort(numbers.begin(), numbers.end());
+        while (numbers.size() < pages.size())
+            numbers.append(allocPage());
+        QVector<int> roomy;
+        for (int i = 0; i < numbers.size(); ++i) {
+            const QByteArray img = dataPage(t.page, i < pages.size() ? pages[i] : QVector<QByteArray>());
+            if (page(numbers[i]) != img)
+                setPage(numbers[i], img);
+            if (u16(img, 2) >= 64)
+                roomy.append(numbers[i]);
+        }
+        t.dataPages = numbers;
+        writeMap(t.owned, numbers);
+        writeMap(t.free, roomy);
+        QByteArray def = page(t.page);
+        put32(def, 16, quint32(t.rows.size()));
+        setPage(t.page, def);
+    }
+
+    // ---- catalogue
+
+    Table catalog() const { return readTable(kCatalogPage, QStringLiteral("MSysObjects")); }
+
+    static int colIndex(const Table &t, const char *name)
+    {
+        for (int i = 0; i < t.cols.size(); ++i)
+            if (t.cols[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return i;
+        damaged(QStringLiteral("목록의 %1 필드").arg(QLatin1String(name)));
+    }
+
+    struct Entry {
+        QString name;
+        int page;
+        bool system;
+    };
+    static QVector<Entry> tables(const Table &cat)
+    {
+        const int id = colIndex(cat, "Id"), nm = colIndex(cat, "Name"), ty = colIndex(cat, "Type"), fl = colIndex(cat, "Flags");
+        QVector<Entry> out;
+        for (const RawRow &r : cat.rows) {
+            if ((cellValue(cat.cols[ty], r[ty]).toInt() & 0x7F) != 1)
+                continue;
+            const quint32 flags = quint32(cellValue(cat.cols[fl], r[fl]).toInt());
+            out.append({cellValue(cat.cols[nm], r[nm]).toString(), int(quint32(cellValue(cat.cols[id], r[id]).toInt()) & 0xFFFFFF),
+                        (flags & kSystemFlags) != 0});
+        }
+        return out;
+    }
+
+    Table userTable(const QString &name) const
+    {
+        Table cat = catalog();
+        for (const Entry &e : tables(cat))
+            if (!e.system && e.name.compare(name, Qt::CaseInsensitive) == 0) {
+                Table t = readTable(e.page, e.name);
+                for (const Col &c : t.cols)
+                    if (!editableType(c.type))
+                        refuse(QStringLiteral("'%1' 필드의 종류").arg(c.name));
+                return t;
+            }
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 테이블이 없습니다.").arg(name));
+    }
+};
+
+// ---- building new tables
+
+struct NewColumn {
+    QString name;
+    quint8 type;
+    int size; // bytes of a Text column
+};
+
+NewColumn newColumnOf(const Column &c)
+{
+    switch (c.type) {
+    case ColumnType::Text:
+        if (c.size < 1 || c.size > 255)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 크기는 1에서 255자까지입니다.").arg(c.name));
+        return {c.name, TText, c.size * 2};
+    case ColumnType::Memo: return {c.name, TMemo, 0};
+    case ColumnType::Long: return {c.name, TLong, 4};
+    case ColumnType::Double: return {c.name, TDouble, 8};
+    case ColumnType::DateTime: return {c.name, TDate, 8};
+    case ColumnType::YesNo: return {c.name, TBool, 0};
+    case ColumnType::Currency: return {c.name, TMoney, 8};
+    case ColumnType::Short: return {c.name, TInt, 2};
+    case ColumnType::Byte: return {c.name, TByte, 1};
+    case ColumnType::Single: return {c.name, TFloat, 4};
+    }
+    return {c.name, TText, 100};
+}
+
+ColumnType publicType(const Col &c)
+{
+    switch (c.type) {
+    case TMemo: return ColumnType::Memo;
+    case TLong: return ColumnType::Long;
+    case TDouble: return ColumnType::Double;
+    case TDate: return ColumnType::DateTime;
+    case TBool: return ColumnType::YesNo;
+    case TMoney: return ColumnType::Currency;
+    case TInt: return ColumnType::Short;
+    case TByte: return ColumnType::Byte;
+    case TFloat: return ColumnType::Single;
+    default: return ColumnType::Text;
+    }
+}
+
+// Object names: 1 to 64 characters, none of . ! ` [ ] nor control
+// characters, not starting with a blank.
+void checkName(const QString &name, const QString &what)
+{
+    bool ok = !name.isEmpty() && name.size() <= 64 && !name.startsWith(QLatin1Char(' '));
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || QStringLiteral(".!`[]").contains(c))
+            ok = false;
+    if (!ok)
+        throw DbError(DbError::Kind::BadFormat,
+                      QStringLiteral("%1 이름으로 쓸 수 없습니다: '%2' (1~64자, . ! ` [ ] 없이)").arg(what, name));
+}
+
+// A definition page; its maps live on mapPage (rows 0 and 1, then two a
+// memo column).
+QByteArray tableDef(const QVector<NewColumn> &defs, int mapPage, int firstMapRow, bool system, bool longMaps, Table *layout)
+{
+    QByteArray p(kPage, 0);
+    p[0] = 0x02;
+    p[1] = 0x01;
+    put32(p, 12, kTableMagic);
+    p[24] = 0x01;
+    p[40] = char(system ? 0x53 : 0x4E);
+    int fixedAt = 0, varAt = 0;
+    QVector<Col> cols;
+    for (int i = 0; i < defs.size(); ++i) {
+        Col c;
+        c.name = defs[i].name;
+        c.type = defs[i].type;
+        c.num = i;
+        const int fs = fixedSizeOf(c.type);
+        if (fs >= 0) {
+            c.flags = 0x03;
+            c.fixedOffset = fixedAt;
+            c.size = fs;
+            fixedAt += fs;
+        } else {
+            c.flags = 0x02;
+            c.varIndex = varAt++;
+            c.size = defs[i].size;
+        }
+        c.compressed = c.type == TText || c.type == TMemo;
+        cols.append(c);
+    }
+    put16(p, 41, quint32(cols.size()));
+    put16(p, 43, quint32(varAt));
+    put16(p, 45, quint32(cols.size()));
+    put32(p, 55, (quint32(mapPage) << 8) | quint32(firstMapRow));
+    put32(p, 59, (quint32(mapPage) << 8) | quint32(firstMapRow + 1));
+    QByteArray body;
+    for (const Col &c : cols) {
+        QByteArray e(25, 0);
+        e[0] = char(c.type);
+        put32(e, 1, kTableMagic);
+        put16(e, 5, quint32(c.num));
+        put16(e, 7, quint32(c.varIndex));
+        put16(e, 9, quint32(c.num));
+        if (c.type == TText || c.type == TMemo)
+            put16(e, 11, 0x0409); // general sort order
+        e[15] = char(c.flags);
+        e[16] = char(c.compressed ? 0x01 : 0x00);
+        put16(e, 21, quint32(c.fixedOffset));
+        put16(e, 23, quint32(c.type == TBool ? 0 : c.size));
+        body.append(e);
+    }
+    for (const Col &c : cols) {
+        const QByteArray n = ucs2(c.name);
+        body.append(le16(quint32(n.size())) + n);
+    }
+    int mapRow = firstMapRow + 2;
+    for (const Col &c : cols)
+        if (longMaps && (c.type == TMemo || c.type == TOle)) {
+            body.append(le16(quint32(c.num)));
+            body.append(le32((quint32(mapPage) << 8) | quint32(mapRow)));
+            body.append(le32((quint32(mapPage) << 8) | quint32(mapRow + 1)));
+            mapRow += 2;
+        }
+    body.append(le16(0xFFFF));
+    const int total = 63 + int(body.size());
+    if (total > kPage || mapRow > kMaxRowsPerPage)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 너무 많거나 이름이 너무 깁니다 (테이블 정의가 4096바이트를 넘음)."));
+    p.replace(63, body.size(), body);
+    put16(p, 2, quint32(kPage - total));
+    put32(p, 8, quint32(total - 8));
+    if (layout) {
+        layout->cols = cols;
+        layout->varCols = varAt;
+        layout->fixedSize = fixedAt;
+        layout->system = system;
+        layout->owned = {mapPage, firstMapRow};
+        layout->free = {mapPage, firstMapRow + 1};
+    }
+    return p;
+}
+
+QByteArray emptyMap(int start)
+{
+    QByteArray r(kMapRow, 0);
+    put32(r, 1, quint32(start));
+    return r;
+}
+
+// The page of a new table's usage maps: owned and free pages, and a pair for
+// each long-value column.
+QByteArray mapPage(int tablePage, int longColumns)
+{
+    QVector<QByteArray> rows;
+    for (int i = 0; i < 2 + 2 * longColumns; ++i)
+        rows.append(emptyMap(tablePage));
+    QByteArray p = Db::dataPage(0, rows);
+    return p;
+}
+
+QVector<NewColumn> catalogColumns()
+{
+    return {{QStringLiteral("Id"), TLong, 4},           {QStringLiteral("ParentId"), TLong, 4},
+            {QStringLiteral("Name"), TText, 256},       {QStringLiteral("Type"), TInt, 2},
+            {QStringLiteral("DateCreate"), TDate, 8},   {QStringLiteral("DateUpdate"), TDate, 8},
+            {QStringLiteral("Owner"), TBinary, 255},    {QStringLiteral("Flags"), TLong, 4},
+            {QStringLiteral("Database"), TMemo, 0},     {QStringLiteral("Connect"), TMemo, 0},
+            {QStringLiteral("ForeignName"), TText, 256}, {QStringLiteral("RmtInfoShort"), TBinary, 255},
+            {QStringLiteral("RmtInfoLong"), TOle, 0},   {QStringLiteral("Lv"), TOle, 0},
+            {QStringLiteral("LvProp"), TOle, 0},        {QStringLiteral("LvModule"), TOle, 0},
+            {QStringLiteral("LvExtra"), TOle, 0}};
+}
+
+RawRow catalogRow(const Table &cat, quint32 id, quint32 parent, const QString &name, int type, quint32 flags)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    RawRow r(cat.cols.size());
+    auto set = [&](const char *col, const QVariant &v) {
+        const int i = Db::colIndex(cat, col);
+        r[i] = encodeCell(cat.cols[i], v);
+    };
+    set("Id", int(id));
+    set("ParentId", int(parent));
+    set("Name", name);
+    set("Type", type);
+    set("DateCreate", now);
+    set("DateUpdate", now);
+    set("Flags", int(flags));
+    return r;
+}
+
+QVector<RawRow> encodeRows(const Table &t, const QVector<QVector<QVariant>> &rows)
+{
+    QVector<RawRow> out;
+    out.reserve(rows.size());
+    for (const QVector<QVariant> &v : rows) {
+        if (v.size() > t.cols.size())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
+        RawRow r(t.cols.size());
+        for (int i = 0; i < t.cols.size(); ++i)
+            r[i] = encodeCell(t.cols[i], v.value(i));
+        out.append(r);
+    }
+    return out;
+}
+
+} // namespace
+
+void createDatabase(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(DbError::Kind::Io, QStringLiteral("같은 이름의 파일이 이미 있습니다: %1").arg(path));
+    Db db;
+    db.bytes = QByteArray(5 * kPage, 0);
+    // Header: signature, version 4, then the scrambled key area: no
+    // encryption key, general sort order, and an empty password, which is
+    // all zeros under the mask made from the creation date (left 0).
+    QByteArray head(kPage, 0);
+    head.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+    put32(head, 0x14, 1);
+    put16(head, 0x3C, 0x04E4);
+    put16(head, 0x6E, 0x0409);
+    rc4(head, 0x18, 128);
+    db.setPage(0, head);
+    // Page 1: the global map of free pages (none; it points at page 3) and
+    // the maps of the catalogue.
+    QByteArray global(kMapRow, 0);
+    global[0] = 1;
+    put32(global, 1, 3);
+    db.setPage(1, Db::dataPage(0, {global, emptyMap(kCatalogPage), emptyMap(kCatalogPage)}));
+    QByteArray bits(kPage, 0);
+    bits[0] = char(0x05);
+    bits[1] = char(0x01);
+    db.setPage(3, bits);
+    Table cat; // its long values stay in its rows: no maps of them
+    db.setPage(kCatalogPage, tableDef(catalogColumns(), 1, 1, true, false, &cat));
+    cat.name = QStringLiteral("MSysObjects");
+    cat.page = kCatalogPage;
+    cat.dataPages = {4};
+    cat.rows = {catalogRow(cat, kTablesId, kDatabasesId, QStringLiteral("Tables"), 3, 0x80000000u),
+                catalogRow(cat, kDatabasesId, kDatabasesId, QStringLiteral("Databases"), 3, 0),
+                catalogRow(cat, kRelationshipsId, kDatabasesId, QStringLiteral("Relationships"), 3, 0),
+                catalogRow(cat, kCatalogPage, kTablesId, QStringLiteral("MSysObjects"), 1, kSystemFlags)};
+    db.setPage(4, Db::dataPage(kCatalogPage, {}));
+    db.storeRows(cat);
+    db.save(path);
+}
+
+void createTable(const QString &path, const QString &table, const QVector<Column> &columns)
+{
+    checkName(table, QStringLiteral("테이블"));
+    if (columns.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블에 필드가 없습니다.").arg(table));
+    if (columns.size() > 255)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드는 255개까지입니다."));
+    QVector<NewColumn> defs;
+    QSet<QString> seen;
+    for (const Column &c : columns) {
+        checkName(c.name, QStringLiteral("필드"));
+        if (seen.contains(c.name.toUpper()))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 두 번 있습니다.").arg(c.name));
+        seen.insert(c.name.toUpper());
+        defs.append(newColumnOf(c));
+    }
+    Db db;
+    db.load(path);
+    Table cat = db.catalog();
+    for (const Db::Entry &e : Db::tables(cat))
+        if (e.name.compare(table, Qt::CaseInsensitive) == 0)
+            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("'%1' 테이블이 이미 있습니다.").arg(table));
+    const int longCols = int(std::count_if(defs.begin(), defs.end(), [](const NewColumn &s) { return s.type == TMemo; }));
+    const int tdef = db.allocPage();
+    const int maps = db.allocPage();
+    Table t;
+    const QByteArray def = tableDef(defs, maps, 0, false, true, &t);
+    db.setPage(tdef, def);
+    db.setPage(maps, mapPage(tdef, longCols));
+    cat.rows.append(catalogRow(cat, quint32(tdef), kTablesId, table, 1, 0));
+    db.storeRows(cat);
+    db.save(path);
+}
+
+void appendRows(const QString &path, const QString &table, const QVector<QVector<QVariant>> &rows)
+{
+    RowChanges c;
+    c.appended = rows;
+    changeRows(path, table, c);
+}
+
+void changeRows(const QString &path, const QString &table, const RowChanges &changes)
+{
+    Db db;
+    db.load(path);
+    Table t = db.userTable(table);
+    const int count = int(t.rows.size());
+    if (changes.expectedRows >= 0 && changes.expectedRows != count)
+        throw DbError(DbError::Kind::NotSupported,
+                      QStringLiteral("'%1' 테이블이 읽은 뒤에 바뀌었습니다 (%2행 → %3행). 다시 연 뒤 고치십시오. 파일은 바뀌지 않았습니다.")
+                          .arg(t.name)
+                          .arg(changes.expectedRows)
+                          .arg(count));
+    for (auto it = changes.updated.begin(); it != changes.updated.end(); ++it) {
+        const int at = it.key();
+        if (at < 0 || at >= count)
+            throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다 (%1번째).").arg(at + 1));
+        if (it.value().size() > t.cols.size())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
+        RawRow &row = t.rows[at];
+        for (int i = 0; i < t.cols.size(); ++i) {
+            const QVariant v = it.value().value(i);
+            if (row[i].opaque) {
+                throw DbError(DbError::Kind::NotSupported,
+                              QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있어 이 레코드는 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(t.cols[i].name));
+            }
+            if (!sameValue(t.cols[i], row[i], v))
+                row[i] = encodeCell(t.cols[i], v);
+        }
+    }
+    QVector<int> del = changes.deleted;
+    std::sort(del.begin(), del.end());
+    del.erase(std::unique(del.begin(), del.end()), del.end());
+    for (int i = int(del.size()) - 1; i >= 0; --i) {
+        if (del[i] < 0 || del[i] >= count)
+            throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다 (%1번째).").arg(del[i] + 1));
+        t.rows.remove(del[i]);
+    }
+    t.rows += encodeRows(t, changes.appended);
+    db.storeRows(t);
+    db.save(path);
+}
+
+void deleteRows(const QString &path, const QString &table, const QVector<int> &positions)
+{
+    RowChanges c;
+    c.deleted = positions;
+    changeRows(path, table, c);
+}
+
+void checkLayout(const QByteArray &bytes)
+{
+    if (bytes.size() < 3 * kPage || bytes.size() % kPage != 0 || bytes.mid(4, 15) != QByteArray("Standard Jet DB")
+        || u32(bytes, 0x14) != 1)
+        return; // not Jet 4 pages: the reader's own checks apply
+    const int pages = int(bytes.size() / kPage);
+    auto at = [&](int pg) { return bytes.mid(qint64(pg) * kPage, kPage); };
+    // Row tables of data pages: rows lie between the table and the page end,
+    // each before the one before it.
+    for (int pg = 1; pg < pages; ++pg) {
+        const QByteArray p = at(pg);
+        if (quint8(p[0]) != 0x01)
+            continue;
+        const int n = u16(p, 12);
+        if (kDataHeader + 2 * n > kPage)
+            damaged(QStringLiteral("%1쪽의 행 수").arg(pg));
+        int end = kPage;
+        for (int r = 0; r < n; ++r) {
+            const int start = u16(p, kDataHeader + 2 * r) & 0x1FFF;
+            if (start < kDataHeader + 2 * n || start > end)
+                damaged(QStringLiteral("%1쪽의 행 위치").arg(pg));
+            end = start;
+        }
+    }
+    // Usage maps of every table definition: rows of data pages, map pages of
+    // their own kind inside the file.
+    QSet<int> continued;
+    for (int pg = 1; pg < pages; ++pg) {
+        const QByteArray p = at(pg);
+        if (quint8(p[0]) == 0x02 && u32(p, 4))
+            continued.insert(int(std::min<quint32>(u32(p, 4), 0x7FFFFFFF)));
+    }
+    for (int pg = 1; pg < pages; ++pg) {
+        const QByteArray p = at(pg);
+        if (quint8(p[0]) != 0x02 || continued.contains(pg))
+            continue;
+        for (int off : {55, 59}) {
+            const quint32 ref = u32(p, off);
+            const int mp = int(ref >> 8), row = int(ref & 0xFF);
+            if (mp <= 0 || mp >= pages)
+                damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+            const QByteArray m = at(mp);
+            if (quint8(m[0]) != 0x01 || row >= u16(m, 12))
+                damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+            const auto [start, end] = Db::rowSpan(m, row);
+            if (end - start < 1)
+                damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+            if (quint8(m[start]) == 1)
+                for (int k = start + 1; k + 4 <= end; k += 4) {
+                    const quint32 bp = u32(m, k);
+                    if (bp && (bp >= quint32(pages) || quint8(at(int(bp))[0]) != 0x05))
+                        damaged(QStringLiteral("%1쪽 테이블의 사용 지도").arg(pg));
+                }
+        }
+    }
+}
+
+QStringList tableNames(const QString &path)
+{
+    Db db;
+    db.load(path);
+    QStringList out;
+    for (const Db::Entry &e : Db::tables(db.catalog()))
+        if (!e.system)
+            out << e.name;
+    return out;
+}
+
+QVector<Column> columns(const QString &path, const QString &table)
+{
+    Db db;
+    db.load(path);
+    const Table t = db.userTable(table);
+    QVector<Column> out;
+    for (const Col &c : t.cols)
+        out.append({c.name, publicType(c), c.type == TText ? c.size / 2 : 0});
+    return out;
+}
+
+QVector<QVector<QVariant>> readRows(const QString &path, const QString &table)
+{
+    Db db;
+    db.load(path);
+    const Table t = db.userTable(table);
+    QVector<QVector<QVariant>> out;
+    for (const RawRow &r : t.rows) {
+        QVector<QVariant> v(t.cols.size());
+        for (int i = 0; i < t.cols.size(); ++i)
+            v[i] = cellValue(t.cols[i], r[i]);
+        out.append(v);
+    }
+    return out;
+}
 
 } // namespace plat::db::jet

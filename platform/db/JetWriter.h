@@ -3,15 +3,21 @@
 // rows, and changes the rows of an existing table in place, leaving every
 // other object of the file as it is. Each call throws DbError on failure and
 // leaves the file as it was.
+//
+// Tables it edits: Jet 4 files of 4096-byte pages, not encrypted, whose table
+// definition fits one page, with no indexes, no deleted columns and columns
+// of the types below. Anything else is refused (NotSupported) unchanged.
 #include "platform/db/DataSet.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 namespace plat::db::jet {
 
-enum class ColumnType { Text, Memo, Long, Double, DateTime, YesNo };
+enum class ColumnType { Text, Memo, Long, Double, DateTime, YesNo, Currency, Short, Byte, Single };
 
 struct Column {
     QString name;
@@ -25,5 +31,29 @@ void createDatabase(const QString &path);
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns);
 // Rows appended to a table, values in column order (invalid: null).
 void appendRows(const QString &path, const QString &table, const QVector<QVector<QVariant>> &rows);
+
+// Throws DbError(BadFormat) when the row tables of the data pages or the
+// usage maps of the table definitions of a Jet 4 file point outside their
+// pages or the file (checked before another reader walks them); other files
+// pass unchecked.
+void checkLayout(const QByteArray &bytes);
+
+// The user tables of a database, as its catalogue lists them.
+QStringList tableNames(const QString &path);
+QVector<Column> columns(const QString &path, const QString &table);
+// The rows of a table in reading order (the order other readers give):
+// Text/Memo QString, Long/Short/Byte int, Double/Single/Currency double,
+// DateTime QDateTime, YesNo bool; null invalid.
+QVector<QVector<QVariant>> readRows(const QString &path, const QString &table);
+
+// Changes of one table, by position in reading order, made in one step.
+struct RowChanges {
+    int expectedRows = -1;                // rows the caller read; -1: unchecked
+    QMap<int, QVector<QVariant>> updated; // position -> new values
+    QVector<int> deleted;                 // positions
+    QVector<QVector<QVariant>> appended;
+};
+void changeRows(const QString &path, const QString &table, const RowChanges &changes);
+void deleteRows(const QString &path, const QString &table, const QVector<int> &positions);
 
 } // namespace plat::db::jet

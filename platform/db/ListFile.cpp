@@ -1,6 +1,7 @@
 #include "platform/db/ListFile.h"
 
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,10 +97,7 @@ void writeListRows(ListData &data, const QVector<int> &changed)
     case ListKind::DBase: writeDBaseRows(data, changed); return;
     case ListKind::Xlsx: writeXlsxRows(data, changed); return;
     case ListKind::Xls: writeXlsRows(data, changed); return;
-    case ListKind::Access:
-        throw DbError(DbError::Kind::NotSupported,
-                      QStringLiteral("이 종류의 파일(%1)에는 아직 변경 내용을 저장할 수 없습니다. 파일은 바뀌지 않았습니다.")
-                          .arg(QFileInfo(data.file).suffix()));
+    case ListKind::Access: writeAccessRows(data, changed); return;
     case ListKind::Text:
         throw DbError(DbError::Kind::NotSupported,
                       QStringLiteral("텍스트 목록은 가져온 테이블에서 고칩니다. 파일은 바뀌지 않았습니다."));
@@ -150,6 +148,7 @@ void deleteListRows(ListData &data, const QVector<int> &rows)
         return;
     }
     case ListKind::DBase: deleteDBaseRows(data, rows); return;
+    case ListKind::Access: deleteAccessRows(data, rows); return;
     default: refuseChange(data, QStringLiteral("레코드를 지울"));
     }
 }
@@ -205,6 +204,49 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
         refuseChange(d, QStringLiteral("필드를 바꿀"));
     }
     }
+
+// ---- Access, through our Jet writer (rows are placed by reading order)
+
+void writeAccessRows(ListData &data, const QVector<int> &changed)
+{
+    jet::RowChanges c;
+    c.expectedRows = int(data.places.size());
+    QVector<int> added;
+    for (int i : changed) {
+        if (i < 0 || i >= data.rows.size())
+            continue;
+        if (i < data.places.size())
+            c.updated.insert(int(data.places[i]), data.rows[i]);
+        else
+            added.append(i);
+    }
+    std::sort(added.begin(), added.end());
+    for (int i : added)
+        c.appended.append(data.rows[i]);
+    jet::changeRows(data.file, data.table, c); // throws: nothing changed
+    for (int k = 0; k < added.size(); ++k)
+        data.places.append(c.expectedRows + k);
+}
+
+void deleteAccessRows(ListData &data, const QVector<int> &rows)
+{
+    jet::RowChanges c;
+    c.expectedRows = int(data.places.size());
+    QVector<int> gone;
+    for (int i : rows)
+        if (i >= 0 && i < data.places.size())
+            gone.append(i);
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    for (int i : gone)
+        c.deleted.append(int(data.places[i]));
+    jet::changeRows(data.file, data.table, c);
+    for (int k = int(gone.size()) - 1; k >= 0; --k) {
+        data.rows.remove(gone[k]);
+        data.places.remove(gone[k]);
+    }
+    for (int i = 0; i < data.places.size(); ++i)
+        data.places[i] = i;
 }
 
 // ---- comma text

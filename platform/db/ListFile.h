@@ -39,13 +39,12 @@ QStringList listTables(const QString &path);
 // Writes rows back: `changed` are indexes into data.rows; an index at or past
 // data.places.size() is a new row (appended in order). On success new rows get
 // their places. Throws DbError (ReadOnly, FieldTooLong, DuplicateKey,
-// NotSupported for Access, whose writer is not there yet, and for workbooks
-// that a rewrite would spoil); the file
-// is unchanged then.
+// NotSupported for workbooks that a rewrite would spoil and for Access tables
+// the Jet writer cannot change safely); the file is unchanged then.
 void writeListRows(ListData &data, const QVector<int> &changed);
 
-// Deletes rows (indexes into data.rows) from the file and from data. Paradox
-// and dBase only; the other kinds throw DbError(NotSupported) and the file is
+// Deletes rows (indexes into data.rows) from the file and from data. Paradox,
+// dBase and Access only; the other kinds throw DbError(NotSupported) and the file is
 // unchanged, as it is after any other error.
 void deleteListRows(ListData &data, const QVector<int> &rows);
 
@@ -80,6 +79,10 @@ void writeXlsRows(ListData &data, const QVector<int> &changed);
 
 ListData readAccess(const QString &path, const QString &table);
 QStringList accessTableNames(const QString &path);
+// Edited and new rows written into the table by the Jet writer; deleting
+// removes the given rows (indexes into data.rows) from the table and data.
+void writeAccessRows(ListData &data, const QVector<int> &changed);
+void deleteAccessRows(ListData &data, const QVector<int> &rows);
 
 // Comma-separated text whose first line names the fields: cut at every ",",
 // nothing unquoted; a trailing "," adds no name. Lines are UTF-8 behind a

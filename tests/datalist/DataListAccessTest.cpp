@@ -2,6 +2,7 @@
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 #include "sheet/MergeCursor.h"
 
 #include "common/TestEnv.h"
@@ -54,6 +55,24 @@ QString writeWorkbook(const QString &folder)
     worksheet_write_string(ws, 3, 0, "lee", nullptr);
     workbook_add_worksheet(wb, "Sheet2");
     workbook_close(wb);
+    return path;
+}
+
+// An Access list made by our Jet writer: 주소록 (NAME, AGE, ZIP) and OTHER.
+QString writeAccessList(const QString &folder)
+{
+    namespace jet = plat::db::jet;
+    const QString path = folder + QStringLiteral("/list.mdb");
+    jet::createDatabase(path);
+    jet::createTable(path, QStringLiteral("OTHER"), {{QStringLiteral("X"), jet::ColumnType::Long, 0}});
+    jet::createTable(path, QStringLiteral("주소록"),
+                     {{QStringLiteral("NAME"), jet::ColumnType::Text, 20},
+                      {QStringLiteral("AGE"), jet::ColumnType::Long, 0},
+                      {QStringLiteral("ZIP"), jet::ColumnType::Text, 7}});
+    jet::appendRows(path, QStringLiteral("주소록"),
+                    {{QStringLiteral("kim"), 31, QStringLiteral("110-061")},
+                     {QStringLiteral("park"), QVariant(), QVariant()},
+                     {QStringLiteral("lee"), 7, QStringLiteral("600-010")}});
     return path;
 }
 
@@ -164,6 +183,41 @@ TEST_F(DataLists, ExcelListsOpenThroughTheChooserAndShowTheSecondQuery)
     dialog.OpenExcel2007();
     EXPECT_TRUE(dialog.TableName.isEmpty());
     EXPECT_EQ(dm.ADOQuery2.recordCount(), 2);
+}
+
+TEST_F(DataLists, AccessListsOpenThroughTheChooserAndKeepTheirEdits)
+{
+    dialog.FileName = writeAccessList(folder);
+    QStringList shown;
+    dialog.ChooseTableName = [&](const QStringList &tables) {
+        shown = tables;
+        return int(tables.indexOf(QStringLiteral("주소록")));
+    };
+    dialog.OpenAccess();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("OTHER"), QStringLiteral("주소록")}));
+    EXPECT_EQ(dm.ADOQuery2.sql(), QStringList{QStringLiteral("SELECT * FROM [주소록]")});
+    EXPECT_EQ(names(&dm.ADOQuery2), (QStringList{QStringLiteral("kim"), QStringLiteral("park"), QStringLiteral("lee")}));
+
+    TSendDBName list{dialog.FileName, dialog.TableName, QString()};
+    ApplyCondition(dm, list, sortCondition(QStringLiteral("NAME"), false));
+    DataSet *set = dm.DB_DataSource.dataSet;
+    EXPECT_EQ(names(set), (QStringList{QStringLiteral("kim"), QStringLiteral("lee"), QStringLiteral("park")}));
+
+    // An edit and a new record are written into the file and read again.
+    set->first();
+    set->edit();
+    set->fieldByName(QStringLiteral("ZIP")).setAsString(QStringLiteral("135-080"));
+    set->post();
+    set->append();
+    set->fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("홍길동"));
+    set->fieldByName(QStringLiteral("AGE")).setAsString(QStringLiteral("40"));
+    set->post();
+    ReopenDataList(dm, dialog, list);
+    set = dm.DB_DataSource.dataSet;
+    EXPECT_EQ(names(set), (QStringList{QStringLiteral("kim"), QStringLiteral("lee"), QStringLiteral("park"), QStringLiteral("홍길동")}));
+    set->first();
+    EXPECT_EQ(set->text(QStringLiteral("ZIP")), QStringLiteral("135-080"));
+    EXPECT_EQ(plat::db::jet::readRows(dialog.FileName, QStringLiteral("OTHER")).size(), 0);
 }
 
 TEST_F(DataLists, ExcelConnectionTexts)

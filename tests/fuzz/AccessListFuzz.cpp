@@ -1,4 +1,7 @@
-// Reads a list.mdb list from the input: any failure must be a DbError.
+// Reads a list.mdb list from the input (mdbtools), then has the Jet writer
+// read, change and read again every table it will edit: any failure must be a
+// DbError.
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
 
 #include "ListFuzzFile.h"
@@ -8,11 +11,30 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    namespace jet = plat::db::jet;
     const QString path = listFuzzFile("list.mdb", data, size);
     try {
         for (const QString &table : plat::db::listTables(path).mid(0, 4))
             plat::db::readList(path, table);
         plat::db::readList(path, QStringLiteral("Sheet1$"));
+    } catch (const plat::db::DbError &) {
+    }
+    try {
+        for (const QString &table : jet::tableNames(path).mid(0, 3)) {
+            try {
+                const auto rows = jet::readRows(path, table);
+                jet::RowChanges c;
+                c.expectedRows = int(rows.size());
+                if (!rows.isEmpty())
+                    c.updated.insert(0, rows.first());
+                c.appended.append(QVector<QVariant>());
+                jet::changeRows(path, table, c);
+                if (jet::readRows(path, table).size() != rows.size() + 1)
+                    __builtin_trap();
+            } catch (const plat::db::DbError &) {
+            }
+        }
+        jet::createTable(path, QStringLiteral("FUZZ"), {{QStringLiteral("A")}});
     } catch (const plat::db::DbError &) {
     }
     return 0;

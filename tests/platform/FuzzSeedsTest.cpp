@@ -2,11 +2,13 @@
 // with our own writers when VL_FUZZ_SEED_DIR names the corpus folder.
 #include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListCondition.h"
 
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -62,11 +64,23 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                                                         {QStringLiteral("x").repeated(300), 2.5}}},
                                                       {QStringLiteral("Sheet2"), {{1.0}}}}));
     {
-        // No Access writer yet: three empty Jet 4 pages behind the file's signature.
-        QByteArray mdb(3 * 4096, '\0');
-        mdb.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
-        mdb[0x14] = 1;
-        testenv::writeFile(dir.filePath(QStringLiteral("AccessList/empty.mdb")), mdb);
+        namespace jet = plat::db::jet;
+        const QString empty = dir.filePath(QStringLiteral("AccessList/empty.mdb"));
+        const QString list = dir.filePath(QStringLiteral("AccessList/list.mdb"));
+        QFile::remove(empty);
+        QFile::remove(list);
+        jet::createDatabase(empty);
+        jet::createDatabase(list);
+        jet::createTable(list, QStringLiteral("명단"),
+                         {{QStringLiteral("NAME"), jet::ColumnType::Text, 12}, {QStringLiteral("MEMO"), jet::ColumnType::Memo, 0},
+                          {QStringLiteral("AGE"), jet::ColumnType::Long, 0}, {QStringLiteral("PRICE"), jet::ColumnType::Double, 0},
+                          {QStringLiteral("BORN"), jet::ColumnType::DateTime, 0}, {QStringLiteral("OK"), jet::ColumnType::YesNo, 0},
+                          {QStringLiteral("PAY"), jet::ColumnType::Currency, 0}, {QStringLiteral("S"), jet::ColumnType::Short, 0}});
+        jet::appendRows(list, QStringLiteral("명단"),
+                        {{QStringLiteral("홍길동"), QStringLiteral("메모 memo"), 31, 12.5, QDateTime(QDate(1990, 1, 1), QTime(9, 30)), true, 1.25, -3},
+                         {QStringLiteral("a\"b,c"), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant()}});
+        jet::createTable(list, QStringLiteral("T2"), {{QStringLiteral("N"), jet::ColumnType::Long, 0}});
+        jet::appendRows(list, QStringLiteral("T2"), {{1}, {2}});
     }
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
                        plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));

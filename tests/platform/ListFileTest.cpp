@@ -461,9 +461,12 @@ TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
             writeListRows(d, {0});
             ADD_FAILURE() << name;
         } catch (const DbError &e) {
-            EXPECT_EQ(e.kind(), xls ? DbError::Kind::BadFormat : DbError::Kind::NotSupported);
-            if (!xls)
+            if (d.kind == ListKind::Access || xls) { // the writers refuse foreign bytes
+                EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+            } else {
+                EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
                 EXPECT_TRUE(e.message().contains(QStringLiteral("아직")));
+            }
         }
         EXPECT_EQ(fileBytes(path), QByteArray(8192, 'x'));
     }

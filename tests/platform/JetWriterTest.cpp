@@ -1,0 +1,468 @@
+// Access files written by our Jet writer, read back by mdbtools (libmdb, an
+// independent reader) and by the writer itself.
+#include "platform/db/JetWriter.h"
+#include "platform/db/ListDataSet.h"
+#include "platform/db/ListFile.h"
+
+#include "common/TestEnv.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <mdbtools.h>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+namespace jet = plat::db::jet;
+
+namespace {
+
+constexpr int kPage = 4096;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+quint32 u32(const QByteArray &b, qint64 at)
+{
+    return quint8(b[at]) | (quint8(b[at + 1]) << 8) | (quint8(b[at + 2]) << 16) | (quint32(quint8(b[at + 3])) << 24);
+}
+
+QString newDb(const QString &name = QStringLiteral("t.mdb"))
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("jet")) + QLatin1Char('/') + name;
+    jet::createDatabase(path);
+    return path;
+}
+
+// Every value of a table as libmdb gives it (text as bound), and the type
+// codes of its columns.
+struct MdbTable {
+    QStringList names;
+    QVector<int> types;
+    QVector<QStringList> rows;
+    int tablePage = 0;
+};
+
+MdbTable mdbRead(const QString &path, const QString &table)
+{
+    MdbTable out;
+    MdbHandle *m = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!m) {
+        ADD_FAILURE() << "mdb_open";
+        return out;
+    }
+    mdb_set_date_fmt(m, "%Y-%m-%d %H:%M:%S");
+    mdb_read_catalog(m, MDB_TABLE);
+    QByteArray n = table.toUtf8();
+    MdbTableDef *t = mdb_read_table_by_name(m, n.data(), MDB_TABLE);
+    if (!t) {
+        ADD_FAILURE() << "no table " << table.toStdString();
+        mdb_close(m);
+        return out;
+    }
+    out.tablePage = int(t->entry->table_pg);
+    mdb_read_columns(t);
+    mdb_rewind_table(t);
+    const int nc = int(t->num_cols);
+    QVector<QByteArray> bound(nc, QByteArray(MDB_BIND_SIZE, '\0'));
+    QVector<int> lens(nc);
+    for (int i = 0; i < nc; ++i) {
+        auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+        out.names << QString::fromUtf8(c->name);
+        out.types << c->col_type;
+        mdb_bind_column(t, i + 1, bound[i].data(), &lens[i]);
+    }
+    while (mdb_fetch_row(t)) {
+        QStringList r;
+        for (int i = 0; i < nc; ++i)
+            r << QString::fromUtf8(bound[i].constData(), lens[i]);
+        out.rows << r;
+    }
+    mdb_free_tabledef(t);
+    mdb_close(m);
+    return out;
+}
+
+QStringList mdbTables(const QString &path)
+{
+    return listTables(path); // mdbtools' catalogue without system tables
+}
+
+QVector<jet::Column> everyType()
+{
+    using CT = jet::ColumnType;
+    return {{QStringLiteral("이름"), CT::Text, 20},   {QStringLiteral("MEMO"), CT::Memo, 0},
+            {QStringLiteral("AGE"), CT::Long, 0},     {QStringLiteral("PRICE"), CT::Double, 0},
+            {QStringLiteral("BORN"), CT::DateTime, 0}, {QStringLiteral("OK"), CT::YesNo, 0},
+            {QStringLiteral("PAY"), CT::Currency, 0}, {QStringLiteral("SMALL"), CT::Short, 0},
+            {QStringLiteral("TINY"), CT::Byte, 0},    {QStringLiteral("RATE"), CT::Single, 0}};
+}
+
+const QDateTime kBorn(QDate(1990, 3, 1), QTime(13, 45, 30));
+
+QVector<QVector<QVariant>> everyTypeRows()
+{
+    return {
+        {QStringLiteral("홍길동"), QStringLiteral("서울시 종로구 세종로 1, \"본관\""), 31, 12.5, kBorn, true, 1234.5678, -7, 255, 0.5},
+        {QStringLiteral("plain ascii"), QStringLiteral("x"), -2147483647 - 1, -1e300, QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+         false, -0.0001, 32767, 0, -2.25},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {QStringLiteral("Ünïcode ©"), QStringLiteral("혼합 text 😀"), 2147483647, 3.141592653589793,
+         QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), true, 0.0, -32768, 1, 1e10},
+    };
+}
+
+} // namespace
+
+TEST(JetWriter, EveryColumnTypeRoundTripsThroughMdbtoolsAndOurReader)
+{
+    const QString path = newDb();
+    jet::createTable(path, QStringLiteral("명단"), everyType());
+    jet::appendRows(path, QStringLiteral("명단"), everyTypeRows());
+
+    EXPECT_EQ(mdbTables(path), QStringList{QStringLiteral("명단")});
+    const MdbTable m = mdbRead(path, QStringLiteral("명단"));
+    EXPECT_EQ(m.names, (QStringList{QStringLiteral("이름"), QStringLiteral("MEMO"), QStringLiteral("AGE"), QStringLiteral("PRICE"),
+                                    QStringLiteral("BORN"), QStringLiteral("OK"), QStringLiteral("PAY"), QStringLiteral("SMALL"),
+                                    QStringLiteral("TINY"), QStringLiteral("RATE")}));
+    EXPECT_EQ(m.types, (QVector<int>{MDB_TEXT, MDB_MEMO, MDB_LONGINT, MDB_DOUBLE, MDB_DATETIME, MDB_BOOL, MDB_MONEY, MDB_INT,
+                                     MDB_BYTE, MDB_FLOAT}));
+    ASSERT_EQ(m.rows.size(), 4);
+    EXPECT_EQ(m.rows[0].mid(0, 3), (QStringList{QStringLiteral("홍길동"), QStringLiteral("서울시 종로구 세종로 1, \"본관\""), QStringLiteral("31")}));
+    EXPECT_EQ(m.rows[0][4], QStringLiteral("1990-03-01 13:45:30"));
+    EXPECT_EQ(m.rows[0][5], QStringLiteral("1"));
+    EXPECT_EQ(m.rows[0][8], QStringLiteral("255"));
+    EXPECT_EQ(m.rows[1][0], QStringLiteral("plain ascii"));
+    EXPECT_EQ(m.rows[1][2], QStringLiteral("-2147483648"));
+    EXPECT_EQ(m.rows[1][4], QStringLiteral("1899-12-30 00:00:00"));
+    EXPECT_EQ(m.rows[1][5], QStringLiteral("0"));
+    EXPECT_EQ(m.rows[1][7], QStringLiteral("32767"));
+    EXPECT_EQ(m.rows[2][0], QString());
+    EXPECT_EQ(m.rows[2][2], QString());
+    EXPECT_EQ(m.rows[2][5], QStringLiteral("0")); // a null yes/no is no
+    EXPECT_EQ(m.rows[3][0], QStringLiteral("Ünïcode ©"));
+    EXPECT_EQ(m.rows[3][2], QStringLiteral("2147483647"));
+    EXPECT_EQ(m.rows[3][4], QStringLiteral("2026-12-31 23:59:59"));
+
+    // The data-list reader (mdbtools) gives typed values.
+    const ListData d = readList(path, QStringLiteral("명단"));
+    ASSERT_EQ(d.rows.size(), 4);
+    EXPECT_EQ(d.fields[0].size, 20);
+    EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍길동"));
+    EXPECT_EQ(d.rows[0][2].toInt(), 31);
+    EXPECT_DOUBLE_EQ(d.rows[0][3].toDouble(), 12.5);
+    EXPECT_EQ(d.rows[0][4].toDateTime(), kBorn);
+    EXPECT_TRUE(d.rows[0][5].toBool());
+    EXPECT_NEAR(d.rows[0][6].toDouble(), 1234.5678, 1e-9);
+    EXPECT_EQ(d.rows[0][7].toInt(), -7);
+    EXPECT_DOUBLE_EQ(d.rows[0][9].toDouble(), 0.5);
+    EXPECT_FALSE(d.rows[2][0].isValid());
+
+    // Our own reader gives every value exactly.
+    const auto back = jet::readRows(path, QStringLiteral("명단"));
+    ASSERT_EQ(back.size(), 4);
+    const auto want = everyTypeRows();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 10; ++c) {
+            if (c == 5) {
+                EXPECT_EQ(back[r][c].toBool(), want[r][c].toBool()) << r << "," << c;
+                continue;
+            }
+            if (!want[r][c].isValid()) {
+                EXPECT_FALSE(back[r][c].isValid()) << r << "," << c;
+                continue;
+            }
+            if (c == 4)
+                EXPECT_EQ(back[r][c].toDateTime(), want[r][c].toDateTime()) << r;
+            else if (c == 3 || c == 6 || c == 9)
+                EXPECT_NEAR(back[r][c].toDouble(), want[r][c].toDouble(), std::fabs(want[r][c].toDouble()) * 1e-7 + 1e-9) << r << "," << c;
+            else
+                EXPECT_EQ(back[r][c], want[r][c]) << r << "," << c;
+        }
+    const auto cols = jet::columns(path, QStringLiteral("명단"));
+    ASSERT_EQ(cols.size(), 10);
+    EXPECT_EQ(cols[0].size, 20);
+    EXPECT_EQ(cols[4].type, jet::ColumnType::DateTime);
+}
+
+TEST(JetWriter, EmptyDatabaseAndEmptyTable)
+{
+    const QString path = newDb();
+    EXPECT_EQ(fileBytes(path).size() % kPage, 0);
+    EXPECT_TRUE(mdbTables(path).isEmpty());
+    EXPECT_TRUE(jet::tableNames(path).isEmpty());
+    jet::createTable(path, QStringLiteral("EMPTY"), {{QStringLiteral("A"), jet::ColumnType::Text, 10}});
+    EXPECT_EQ(mdbTables(path), QStringList{QStringLiteral("EMPTY")});
+    const ListData d = readList(path, QStringLiteral("empty"));
+    EXPECT_EQ(d.fields.size(), 1);
+    EXPECT_TRUE(d.rows.isEmpty());
+    EXPECT_THROW(jet::createDatabase(path), DbError); // never over an existing file
+}
+
+TEST(JetWriter, ManyRowsSpanManyPagesAndWideUsageMaps)
+{
+    const QString path = newDb();
+    jet::createTable(path, QStringLiteral("BIG"),
+                     {{QStringLiteral("N"), jet::ColumnType::Long, 0}, {QStringLiteral("TEXT"), jet::ColumnType::Text, 200}});
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < 30000; ++i)
+        rows.append({i, QStringLiteral("행 %1 ").arg(i).repeated(6)});
+    jet::appendRows(path, QStringLiteral("BIG"), rows);
+    EXPECT_GT(fileBytes(path).size() / kPage, 600); // past what one small map covers
+    const MdbTable m = mdbRead(path, QStringLiteral("BIG"));
+    ASSERT_EQ(m.rows.size(), 30000);
+    for (int i : {0, 1, 511, 12345, 29999}) {
+        EXPECT_EQ(m.rows[i][0], QString::number(i));
+        EXPECT_EQ(m.rows[i][1], QStringLiteral("행 %1 ").arg(i).repeated(6));
+    }
+    // More rows after: the table grows on new pages.
+    jet::appendRows(path, QStringLiteral("BIG"), {{-1, QStringLiteral("끝")}});
+    const MdbTable again = mdbRead(path, QStringLiteral("BIG"));
+    ASSERT_EQ(again.rows.size(), 30001);
+    EXPECT_EQ(again.rows.last(), (QStringList{QStringLiteral("-1"), QStringLiteral("끝")}));
+}
+
+TEST(JetWriter, EditingOneTableLeavesEveryOtherPageAsItWas)
+{
+    const QString path = newDb();
+    const QVector<jet::Column> cols{{QStringLiteral("NAME"), jet::ColumnType::Text, 30}, {QStringLiteral("N"), jet::ColumnType::Long, 0}};
+    jet::createTable(path, QStringLiteral("A"), cols);
+    QVector<QVector<QVariant>> rowsA;
+    for (int i = 0; i < 400; ++i)
+        rowsA.append({QStringLiteral("가나다 %1").arg(i), i});
+    jet::appendRows(path, QStringLiteral("A"), rowsA);
+    jet::createTable(path, QStringLiteral("B"), cols); // a new table in a database we made
+    jet::appendRows(path, QStringLiteral("B"), {{QStringLiteral("비"), 1}, {QStringLiteral("bee"), 2}});
+    const QByteArray before = fileBytes(path);
+    const int pageA = mdbRead(path, QStringLiteral("A")).tablePage;
+    QSet<int> ownA{pageA, pageA + 1}; // definition and maps
+    for (int p = 0; p < before.size() / kPage; ++p)
+        if (quint8(before[p * kPage]) == 0x01 && u32(before, qint64(p) * kPage + 4) == quint32(pageA))
+            ownA.insert(p);
+
+    jet::RowChanges c;
+    c.expectedRows = 400;
+    c.updated.insert(5, {QStringLiteral("고친 이름, 더 길게 고친 이름"), 5005});
+    c.deleted = {0, 399};
+    c.appended = {{QStringLiteral("새 행"), 9999}};
+    jet::changeRows(path, QStringLiteral("A"), c);
+
+    const QByteArray after = fileBytes(path);
+    ASSERT_GE(after.size(), before.size());
+    for (int p = 0; p < before.size() / kPage; ++p) {
+        if (!ownA.contains(p)) {
+            EXPECT_EQ(after.mid(p * kPage, kPage), before.mid(p * kPage, kPage)) << "page " << p;
+        }
+    }
+    for (int p = int(before.size() / kPage); p < after.size() / kPage; ++p)
+        EXPECT_TRUE(quint8(after[p * kPage]) != 0x01 || u32(after, qint64(p) * kPage + 4) == quint32(pageA)) << p;
+
+    const MdbTable a = mdbRead(path, QStringLiteral("A"));
+    ASSERT_EQ(a.rows.size(), 399);
+    EXPECT_EQ(a.rows[0], (QStringList{QStringLiteral("가나다 1"), QStringLiteral("1")}));
+    EXPECT_EQ(a.rows[4], (QStringList{QStringLiteral("고친 이름, 더 길게 고친 이름"), QStringLiteral("5005")}));
+    EXPECT_EQ(a.rows[397], (QStringList{QStringLiteral("가나다 398"), QStringLiteral("398")}));
+    EXPECT_EQ(a.rows[398], (QStringList{QStringLiteral("새 행"), QStringLiteral("9999")}));
+    const MdbTable b = mdbRead(path, QStringLiteral("B"));
+    EXPECT_EQ(b.rows, (QVector<QStringList>{{QStringLiteral("비"), QStringLiteral("1")}, {QStringLiteral("bee"), QStringLiteral("2")}}));
+    EXPECT_EQ(mdbTables(path), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+
+    jet::deleteRows(path, QStringLiteral("A"), {0, 1, 2});
+    EXPECT_EQ(jet::readRows(path, QStringLiteral("A")).size(), 396);
+}
+
+TEST(JetWriter, BadRequestsAndFilesWeCannotEditChangeNothing)
+{
+    const QString path = newDb();
+    jet::createTable(path, QStringLiteral("T"), {{QStringLiteral("S"), jet::ColumnType::Text, 3}, {QStringLiteral("N"), jet::ColumnType::Long, 0}});
+    jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("abc"), 1}});
+    const QByteArray good = fileBytes(path);
+    const int tdef = mdbRead(path, QStringLiteral("T")).tablePage;
+
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+        DbError::Kind kind;
+    };
+    const QVector<Case> cases{
+        {"too long", [&] { jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("abcd"), 1}}); }, DbError::Kind::FieldTooLong},
+        {"not a number", [&] { jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a"), QStringLiteral("x")}}); }, DbError::Kind::Conversion},
+        {"out of range", [&] { jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a"), 1e12}}); }, DbError::Kind::Conversion},
+        {"no table", [&] { jet::appendRows(path, QStringLiteral("U"), {{1}}); }, DbError::Kind::MissingTable},
+        {"same name", [&] { jet::createTable(path, QStringLiteral("t"), {{QStringLiteral("A")}}); }, DbError::Kind::DuplicateKey},
+        {"bad name", [&] { jet::createTable(path, QStringLiteral("a.b"), {{QStringLiteral("A")}}); }, DbError::Kind::BadFormat},
+        {"twice a field", [&] { jet::createTable(path, QStringLiteral("V"), {{QStringLiteral("A")}, {QStringLiteral("a")}}); }, DbError::Kind::BadFormat},
+        {"text size", [&] { jet::createTable(path, QStringLiteral("V"), {{QStringLiteral("A"), jet::ColumnType::Text, 256}}); }, DbError::Kind::BadFormat},
+        {"read changed", [&] { jet::changeRows(path, QStringLiteral("T"), {5, {}, {}, {}}); }, DbError::Kind::NotSupported},
+        {"no such row", [&] { jet::deleteRows(path, QStringLiteral("T"), {1}); }, DbError::Kind::NotEditing},
+    };
+    for (const Case &c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what << ": " << e.message().toStdString();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        EXPECT_EQ(fileBytes(path), good) << c.what;
+    }
+
+    // Files with what we do not rewrite: an index, encryption, foreign bytes.
+    struct Patch {
+        const char *what;
+        qint64 at;
+        QByteArray bytes;
+        DbError::Kind kind;
+    };
+    const QVector<Patch> patches{
+        {"index", qint64(tdef) * kPage + 51, QByteArray("\x01", 1), DbError::Kind::NotSupported},
+        {"deleted column", qint64(tdef) * kPage + 41, QByteArray("\x03", 1), DbError::Kind::NotSupported},
+        {"Jet 3", 0x14, QByteArray("\x00", 1), DbError::Kind::NotSupported},
+        {"key", 0x3E, QByteArray("\x55", 1), DbError::Kind::NotSupported},
+        {"signature", 4, QByteArray("Standard Jot DB"), DbError::Kind::BadFormat},
+    };
+    for (const Patch &p : patches) {
+        QByteArray bad = good;
+        bad.replace(p.at, p.bytes.size(), p.bytes);
+        testenv::writeFile(path, bad);
+        try {
+            jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a"), 2}});
+            ADD_FAILURE() << p.what;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), p.kind) << p.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("바뀌지 않았습니다"))) << p.what;
+        }
+        EXPECT_EQ(fileBytes(path), bad) << p.what;
+    }
+}
+
+// ---- the data-list layer writes Access lists back through the writer
+
+TEST(JetWriter, AccessListsEditAndAppendThroughTheDataSet)
+{
+    const QString path = newDb(QStringLiteral("list.mdb"));
+    jet::createTable(path, QStringLiteral("주소록"), everyType());
+    jet::appendRows(path, QStringLiteral("주소록"), everyTypeRows());
+    jet::createTable(path, QStringLiteral("OTHER"), {{QStringLiteral("X"), jet::ColumnType::Long, 0}});
+    jet::appendRows(path, QStringLiteral("OTHER"), {{7}});
+
+    ListDataSet ds;
+    ds.openList(path, QStringLiteral("주소록"));
+    ASSERT_EQ(ds.recordCount(), 4);
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("이름")).setAsString(QStringLiteral("김철수"));
+    ds.post();
+    ds.append();
+    ds.fieldByName(QStringLiteral("이름")).setAsString(QStringLiteral("새 사람"));
+    ds.fieldByName(QStringLiteral("AGE")).setAsString(QStringLiteral("40"));
+    ds.post();
+
+    const auto back = jet::readRows(path, QStringLiteral("주소록"));
+    ASSERT_EQ(back.size(), 5);
+    EXPECT_EQ(back[0][0].toString(), QStringLiteral("김철수"));
+    // The other values of the edited row keep their exact stored values.
+    const auto want = everyTypeRows();
+    EXPECT_EQ(back[0][1], want[0][1]);
+    EXPECT_EQ(back[0][3].toDouble(), 12.5);
+    EXPECT_EQ(back[0][4].toDateTime(), kBorn);
+    EXPECT_EQ(back[3][3].toDouble(), 3.141592653589793);
+    EXPECT_EQ(back[4][0].toString(), QStringLiteral("새 사람"));
+    EXPECT_EQ(back[4][2].toInt(), 40);
+    EXPECT_EQ(jet::readRows(path, QStringLiteral("OTHER")), (QVector<QVector<QVariant>>{{7}}));
+
+    // A value too long for its field is refused; the file stays as it was.
+    const QByteArray kept = fileBytes(path);
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("이름")).setAsString(QString(21, QLatin1Char('x')));
+    EXPECT_THROW(ds.post(), DbError);
+    ds.cancel();
+    EXPECT_EQ(fileBytes(path), kept);
+
+    // Deleting rows of the list.
+    ListData d = readList(path, QStringLiteral("주소록"));
+    deleteAccessRows(d, {1, 2});
+    EXPECT_EQ(d.rows.size(), 3);
+    EXPECT_EQ(readList(path, QStringLiteral("주소록")).rows.size(), 3);
+    EXPECT_EQ(readList(path, QStringLiteral("주소록")).rows[1][0].toString(), QStringLiteral("Ünïcode ©"));
+}
+
+// ---- the build-time converter of comma text into a database
+
+#ifdef VL_MAKEMDB
+TEST(JetWriter, MakemdbConvertsTypedCommaText)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("makemdb"));
+    const QString csv = dir + QStringLiteral("/zip.csv");
+    testenv::writeFile(csv, "\xEF\xBB\xBFZIPCODE:TEXT(7),ADDR,SEQ:LONG,X:DOUBLE,D:DATE,OK:YESNO\r\n"
+                            "110-061,\"서울 종로구 세종로, 1\",1,1.5,2024-01-02,1\n"
+                            "612-020,\"부산 \"\"해운대\"\"\",2,,,0\n");
+    const QString out = dir + QStringLiteral("/zipcode.mdb");
+    QProcess p;
+    p.start(QStringLiteral(VL_MAKEMDB), {csv, out, QStringLiteral("zipcode")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const MdbTable m = mdbRead(out, QStringLiteral("zipcode"));
+    EXPECT_EQ(m.names, (QStringList{QStringLiteral("ZIPCODE"), QStringLiteral("ADDR"), QStringLiteral("SEQ"), QStringLiteral("X"),
+                                    QStringLiteral("D"), QStringLiteral("OK")}));
+    EXPECT_EQ(m.types, (QVector<int>{MDB_TEXT, MDB_TEXT, MDB_LONGINT, MDB_DOUBLE, MDB_DATETIME, MDB_BOOL}));
+    ASSERT_EQ(m.rows.size(), 2);
+    EXPECT_EQ(m.rows[0][1], QStringLiteral("서울 종로구 세종로, 1"));
+    EXPECT_EQ(m.rows[0][4], QStringLiteral("2024-01-02 00:00:00"));
+    EXPECT_EQ(m.rows[1][1], QStringLiteral("부산 \"해운대\""));
+    EXPECT_EQ(m.rows[1][3], QString());
+    EXPECT_EQ(jet::columns(out, QStringLiteral("zipcode"))[1].size, 255);
+
+    // A bad line names itself and leaves no file.
+    testenv::writeFile(csv, "N:LONG\nabc\n");
+    const QString bad = dir + QStringLiteral("/bad.mdb");
+    p.start(QStringLiteral(VL_MAKEMDB), {csv, bad, QStringLiteral("t")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(bad));
+}
+#endif
+
+// mdbtools walks row tables and usage maps without checking them: such files
+// are refused before it reads them.
+TEST(JetWriter, DamagedRowTablesAndMapsAreRefusedBeforeMdbtoolsWalksThem)
+{
+    const QString path = newDb();
+    jet::createTable(path, QStringLiteral("T"), {{QStringLiteral("S"), jet::ColumnType::Text, 5}});
+    jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a")}, {QStringLiteral("b")}});
+    const QByteArray good = fileBytes(path);
+    EXPECT_NO_THROW(jet::checkLayout(good));
+    ASSERT_EQ(mdbRead(path, QStringLiteral("T")).tablePage, 5); // its maps on page 6
+    struct Patch {
+        const char *what;
+        qint64 at;
+        QByteArray bytes;
+    };
+    const QVector<Patch> patches{
+        {"catalogue map row", 2 * kPage + 55, QByteArray("\x09", 1)},           // row 9 of page 1
+        {"catalogue map page", 2 * kPage + 56, QByteArray("\x70\x00\x00", 3)},  // page 112
+        {"row order", 4 * kPage + 14, QByteArray("\x00\x00", 2)},              // first row before the table
+        {"row count", 4 * kPage + 12, QByteArray("\xFF\x0F", 2)},
+        {"indirect map page", 6 * kPage + 4096 - 69, QByteArray("\x01\x05\x00\x00\x00", 5)}, // T's map names its definition
+    };
+    for (const Patch &p : patches) {
+        QByteArray bad = good;
+        bad.replace(p.at, p.bytes.size(), p.bytes);
+        testenv::writeFile(path, bad);
+        try {
+            listTables(path);
+            ADD_FAILURE() << p.what;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << p.what;
+        }
+    }
+}
