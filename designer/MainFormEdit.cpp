@@ -197,6 +197,7 @@ void TMainForm::buildEditing()
     buildTableTools();
     buildStyleBar();
     buildArrangeCommands();
+    buildDataLists();
     buildPopupMenus();
 }
 
