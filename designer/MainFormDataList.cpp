@@ -227,13 +227,9 @@ void TMainForm::buildDataLists()
         g->horizontalHeader()->setFont(f);
         lay->addWidget(g);
         // The list follows the grid's current row.
-        connect(g->dataModel(), &QAbstractItemModel::modelReset, this, [this, g] {
-            connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                    [g](const QModelIndex &current) {
-                        if (DataSet *ds = g->DataSet(); ds && ds->isOpen() && current.isValid())
-                            ds->setRecNo(current.row() + 1);
-                    },
-                    Qt::UniqueConnection);
+        connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [g](const QModelIndex &current) {
+            if (DataSet *ds = g->DataSet(); ds && ds->isOpen() && current.isValid())
+                ds->setRecNo(current.row() + 1);
         });
     }
     WorkBCDBGrid->hide();

@@ -154,6 +154,7 @@ TEST_F(SendData, WhenRecordsAreCopiedIntoLabelTmp)
         {"all selected", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false, false, 0},
         {"all selected after a search", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true, true, 10},
         {"some selected", {7, 2, 5}, false, true, 3},
+        {"a row whose town is empty", {3}, false, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,18 +180,20 @@ TEST_F(SendData, WhenRecordsAreCopiedIntoLabelTmp)
         EXPECT_EQ(f->SendDBName.TableName, source.TableName);
         const TableData t = readParadox(f->SendTablePath);
         ASSERT_EQ(t.fields.size(), 3);
-        // Blanks leave the name; numbers become text of 20; text keeps its size.
+        // In field order; blanks leave the name; numbers become text of 20;
+        // text keeps its size.
         EXPECT_EQ(t.fields[0].name, QStringLiteral("NAME"));
         EXPECT_EQ(t.fields[0].size, 40);
-        EXPECT_EQ(t.fields[1].name, QStringLiteral("HOMETOWN"));
-        EXPECT_EQ(t.fields[1].size, 12);
-        EXPECT_EQ(t.fields[2].type, FieldType::Alpha);
-        EXPECT_EQ(t.fields[2].size, 20);
+        EXPECT_EQ(t.fields[1].type, FieldType::Alpha);
+        EXPECT_EQ(t.fields[1].size, 20);
+        EXPECT_EQ(t.fields[2].name, QStringLiteral("HOMETOWN"));
+        EXPECT_EQ(t.fields[2].size, 12);
         EXPECT_EQ(t.rows.size(), c.records);
+        if (c.records == 1)
+            EXPECT_EQ(t.rows[0][2].toString(), QString()); // an empty engine text arrives empty
         if (c.records == 3) {
-            // In row order; an empty value of the list arrives empty.
             EXPECT_EQ(column(t, 0), (QStringList{"사람2", "사람5", "사람7"}));
-            EXPECT_EQ(column(t, 2), (QStringList{"22", "25", "27"}));
+            EXPECT_EQ(column(t, 1), (QStringList{"22", "25", "27"}));
         }
     }
 }

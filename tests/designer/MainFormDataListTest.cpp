@@ -9,10 +9,12 @@
 #include "datalist/DBModule.h"
 #include "datalist/MakeBarcodeFrm.h"
 #include "datalist/MakeLabelFrm.h"
+#include "designer/ObjectRecord.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "platform/PrintSink.h"
+#include "platform/Numbers.h"
 #include "platform/PrinterList.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
@@ -25,6 +27,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <xlsxwriter.h>
 
@@ -122,6 +125,7 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
+        RegisterStreamClasses(); // as the program does at start-up
         oldModule = DBModule;
         DBModule = &module;
         plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
@@ -337,11 +341,22 @@ TEST_F(MainFormDataListTest, ABarcodeSendLeavesTheDataListWorking)
     ASSERT_NE(form->DataListCursor(), nullptr);
     EXPECT_EQ(form->DataListCursor()->RecordCount(), 2);
     EXPECT_EQ(form->BarcodeListCursor()->RecordCount(), 2);
-    code->SetLeft(100);
-    code->SetTop(62);
+    // Beside the texts, inside the cell.
+    code->SetBounds(100, 40, 90, 50);
     for (TQV_GuideLabel *g : guides())
         g->Font().SetName(QStringLiteral("DejaVu Sans"));
-    expectRecordsInCells(printToPdf(), {1, 4});
+    const QString pdf = printToPdf();
+    expectRecordsInCells(pdf, {1, 4});
+    // The barcode's text of each record under its bars, in the same cell.
+    const QList<Word> words = pdfWords(pdf);
+    for (int k : {0, 1}) {
+        const QRectF cellBox(72 * (0.5 + k * 2.125), 72 * 0.5, 72 * 2, 72);
+        const QString text = codeOf(k == 0 ? 1 : 4);
+        bool found = false;
+        for (const Word &w : words)
+            found = found || (w.text == text && cellBox.contains(w.box.center()));
+        EXPECT_TRUE(found) << text.toStdString();
+    }
 }
 
 TEST_F(MainFormDataListTest, ADocumentKeepsItsListConnected)
@@ -349,7 +364,6 @@ TEST_F(MainFormDataListTest, ADocumentKeepsItsListConnected)
     const QString db = writeParadoxList(folder);
     sendFields(db, {}, {3, 5, 6}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")});
     const QString doc = folder + QStringLiteral("/shop.lbl");
-    form->StoreWorkSpaceObjects();
     ASSERT_TRUE(form->WriteDocumentFile(doc));
     EXPECT_EQ(form->DataListName.FileName, folder + QStringLiteral("/shop.Dbl"));
     EXPECT_EQ(readParadox(folder + QStringLiteral("/shop.Dbl")).rows.size(), 3);
@@ -388,10 +402,15 @@ TEST_F(MainFormDataListTest, ListsOpenByTheirFileType)
     EXPECT_EQ(form->WorkDBGrid->DataSet(), &module.File_ADOQuery);
 
     // A barcode list of another kind leaves the barcode grid as it was.
+    const QString db = writeParadoxList(folder);
+    form->BarcodeListName = {db, {}, {}};
+    form->ConnectBarcodeList();
+    ASSERT_EQ(form->WorkBCDBGrid->DataSet(), &module.bc_Query);
     testenv::writeFile(folder + QStringLiteral("/codes.txt"), "CODE\r\n1\r\n");
     form->BarcodeListName = {folder + QStringLiteral("/codes.txt"), {}, {}};
     form->ConnectBarcodeList();
-    EXPECT_EQ(module.bc_DataSource.dataSet, nullptr);
+    EXPECT_EQ(form->WorkBCDBGrid->DataSet(), &module.bc_Query);
+    EXPECT_EQ(module.bc_Query.recordCount(), kRecords);
     EXPECT_TRUE(script.shown().empty());
 
     // A list file that is gone.
