@@ -269,13 +269,17 @@ void BM_MergePrintCsvList(benchmark::State &state)
 
     int64_t pages = 0;
     for (auto _ : state) {
-        // The main window's list: the table read through the engine query.
-        plat::db::EngineQuery query;
-        query.setDatabaseName(QFileInfo(table).absolutePath());
-        query.sql() = {QStringLiteral("SELECT * FROM \"%1\" ").arg(QFileInfo(table).fileName())};
-        query.open();
+        // The main window's two lists (data and barcode), each read through
+        // its own engine query as the window opens them.
+        plat::db::EngineQuery query, codeQuery;
+        for (plat::db::EngineQuery *q : {&query, &codeQuery}) {
+            q->setDatabaseName(QFileInfo(table).absolutePath());
+            q->sql() = {QStringLiteral("SELECT * FROM \"%1\" ").arg(QFileInfo(table).fileName())};
+            q->open();
+        }
+        state.counters["records"] = double(query.recordCount());
         DataSetCursor data(&query);
-        DataSetCursor codes(&query);
+        DataSetCursor codes(&codeQuery);
         w.DataList = &data;
         w.BarcodeList = &codes;
         plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
