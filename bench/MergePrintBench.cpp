@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -268,16 +269,20 @@ void BM_MergePrintCsvList(benchmark::State &state)
     w.MergeMode = true;
 
     int64_t pages = 0;
+    double listMs = 0;
     for (auto _ : state) {
         // The main window's two lists (data and barcode), each read through
         // its own engine query as the window opens them.
         plat::db::EngineQuery query, codeQuery;
+        QElapsedTimer opening;
+        opening.start();
         for (plat::db::EngineQuery *q : {&query, &codeQuery}) {
             q->setDatabaseName(QFileInfo(table).absolutePath());
             q->sql() = {QStringLiteral("SELECT * FROM \"%1\" ").arg(QFileInfo(table).fileName())};
             q->open();
         }
         state.counters["records"] = double(query.recordCount());
+        listMs += double(opening.elapsed());
         DataSetCursor data(&query);
         DataSetCursor codes(&codeQuery);
         w.DataList = &data;
@@ -296,6 +301,8 @@ void BM_MergePrintCsvList(benchmark::State &state)
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = double(pages) / double(state.iterations());
     state.counters["peak_rss_MiB"] = peakRssMiB();
+    // Of the time: reading the two lists.
+    state.counters["lists_ms"] = listMs / double(state.iterations());
 }
 
 // The same sheets drawn straight: the text file read line by line, three
