@@ -453,3 +453,27 @@ TEST_F(SendData, TheManagerHandsOverTheBarcodeChoice)
     postal.SendBarcodeData(1);
     EXPECT_NE(postal.result(), plat::mrYes);
 }
+
+// The manager may show label.tmp itself (the label's list): sending some of
+// its records again replaces it with them, read before it is written.
+TEST_F(SendData, ASendFromLabelTmpItselfReplacesIt)
+{
+    select({2, 4, 6});
+    auto first = labelSend({QStringLiteral("NAME"), QStringLiteral("AGE")});
+    first->OKBtnClick();
+    ASSERT_TRUE(first->SendTableMade);
+
+    ListDataSet sent;
+    sent.openList(first->SendTablePath, {});
+    grid.SetDataSet(&sent);
+    select({1});
+    auto second = labelSend({QStringLiteral("NAME"), QStringLiteral("AGE")});
+    second->OKBtnClick();
+    ASSERT_TRUE(second->SendTableMade);
+    const TableData t = readParadox(second->SendTablePath);
+    ASSERT_EQ(t.rows.size(), 1);
+    EXPECT_EQ(t.rows[0][0].toString(), QStringLiteral("사람4"));
+    EXPECT_EQ(t.rows[0][1].toString(), QStringLiteral("24"));
+    // The list still open on the old table keeps its records.
+    EXPECT_EQ(sent.recordCount(), 3);
+}
