@@ -2,24 +2,36 @@
 // bound to another and a serial number per label) on a 3 x 7 A4 stock into a PDF through the real print path. Counters: pages per
 // second and the process's peak resident memory, which must not grow with N
 // (pages are streamed to the file, never all held).
+//
+// BM_MergePrintCsvList / BM_BaselineCsvStraight: a comma-separated list of N
+// addresses (name, street, city, code) imported as the open command does,
+// sent whole and merged: per label three bound one-line labels and a Code
+// 128 of the code field. The baseline reads the same text file and draws the
+// same texts and barcodes straight with QPdfWriter and zint. Compare the two
+// times (ratio) and the peak memory between runs.
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ControlContainer.h"
 #include "platform/PrintSink.h"
+#include "platform/db/ListDataSet.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/WorkLabel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+
+#include <zint.h>
 
 namespace {
 
@@ -187,10 +199,176 @@ void BM_BaselineQPdfWriterText(benchmark::State &state)
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
 }
 
+// ---- a list read from a comma-separated file
+
+// The list file of n records, made once per size.
+QString csvList(int64_t n)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("addresses%1.txt").arg(n));
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("NAME,STREET,CITY,CODE\r\n");
+        for (int64_t i = 0; i < n; ++i)
+            f.write(QStringLiteral("홍길동%1,테헤란로 %2길,서울시 강남구 %3동,KR%4\r\n")
+                        .arg(i)
+                        .arg(i % 500)
+                        .arg(i % 37)
+                        .arg(i + 1000000, 8, 10, QLatin1Char('0'))
+                        .toUtf8());
+    }
+    return path;
+}
+
+struct StockGeometry {
+    static void apply(TQV_LabelSize &s)
+    {
+        s.SetMeasureUnit(muInches);
+        s.SetRows(7);
+        s.SetColumns(3);
+        s.SetPageWidth(210 / 25.4);
+        s.SetPageHeight(297 / 25.4);
+        s.SetWidth(70 / 25.4);
+        s.SetHeight(38 / 25.4);
+        s.SetLeftMargin(0);
+        s.SetTopMargin(float(15.5 / 25.4));
+    }
+};
+
+void BM_MergePrintCsvList(benchmark::State &state)
+{
+    const int64_t records = state.range(0);
+    const QString csv = csvList(records);
+    QTemporaryDir dir;
+    // The open command imports a text list into a table beside it once.
+    const QString table = plat::db::importCommaText(csv);
+    OnePanel labels;
+    const char *fields[] = {"NAME", "STREET", "CITY"};
+    for (int i = 0; i < 3; ++i) {
+        auto *g = new TQV_GuideLabel(&labels.panel);
+        g->SetParent(&labels.panel);
+        g->SetBounds(10, 8 + 20 * i, 240, 18);
+        g->Font().SetName(QStringLiteral("DejaVu Sans"));
+        g->Font().SetSize(9);
+        g->SetFieldName(QLatin1String(fields[i]));
+    }
+    auto *code = new TQV_Barcode(&labels.panel);
+    code->SetParent(&labels.panel);
+    code->SetBounds(10, 70, 230, 60);
+    code->SetCodeType(9); // Code 128
+    code->SetFieldName(QStringLiteral("CODE"));
+
+    TQV_WorkLabel w;
+    StockGeometry::apply(*w.LabelSize());
+    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
+    w.LabelPageControl = &labels;
+    w.CurrentPage = 2;
+    w.StartCellRow = w.StartCellColumn = 1;
+    w.FirstPage = 1;
+    w.MergeMode = true;
+
+    int64_t pages = 0;
+    double listMs = 0;
+    for (auto _ : state) {
+        // The main window's two lists (data and barcode), each read through
+        // its own engine query as the window opens them.
+        plat::db::EngineQuery query, codeQuery;
+        QElapsedTimer opening;
+        opening.start();
+        for (plat::db::EngineQuery *q : {&query, &codeQuery}) {
+            q->setDatabaseName(QFileInfo(table).absolutePath());
+            q->sql() = {QStringLiteral("SELECT * FROM \"%1\" ").arg(QFileInfo(table).fileName())};
+            q->open();
+        }
+        state.counters["records"] = double(query.recordCount());
+        listMs += double(opening.elapsed());
+        DataSetCursor data(&query);
+        DataSetCursor codes(&codeQuery);
+        w.DataList = &data;
+        w.BarcodeList = &codes;
+        plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
+        pdf.setResolution(600);
+        const PrintResult r = w.PrintLabels(pdf);
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            break;
+        }
+        pages += r.pages;
+        for (const QString &f : pdf.outputFiles())
+            QFile::remove(f);
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+    // Of the time: reading the two lists.
+    state.counters["lists_ms"] = listMs / double(state.iterations());
+}
+
+// The same sheets drawn straight: the text file read line by line, three
+// texts and a Code 128 (zint's vector output) per cell.
+void BM_BaselineCsvStraight(benchmark::State &state)
+{
+    const int64_t records = state.range(0);
+    const QString csv = csvList(records);
+    QTemporaryDir dir;
+    int64_t pages = 0;
+    for (auto _ : state) {
+        QFile in(csv);
+        in.open(QIODevice::ReadOnly);
+        in.readLine(); // field names
+        QPdfWriter writer(dir.filePath(QStringLiteral("base.pdf")));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter p(&writer);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        const int perPage = 21;
+        const double px = 600.0 / 96.0; // screen pixels to the writer's dots
+        int64_t i = 0;
+        while (!in.atEnd()) {
+            const QStringList v = QString::fromUtf8(in.readLine()).trimmed().split(QLatin1Char(','));
+            if (v.size() < 4)
+                continue;
+            if (i > 0 && i % perPage == 0) {
+                writer.newPage();
+                ++pages;
+            }
+            const int cell = int(i % perPage);
+            const double x = (cell % 3) * 70 / 25.4 * 600, y = (15.5 + (cell / 3) * 38) / 25.4 * 600;
+            for (int t = 0; t < 3; ++t)
+                p.drawText(QRectF(x + 10 * px, y + (8 + 20 * t) * px, 240 * px, 18 * px), Qt::AlignLeft, v[t]);
+            zint_symbol *sym = ZBarcode_Create();
+            sym->symbology = BARCODE_CODE128;
+            const QByteArray data = v[3].toUtf8();
+            if (ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) < ZINT_ERROR
+                && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR) {
+                const QRectF area(x + 10 * px, y + 70 * px, 230 * px, 60 * px);
+                const double sx = area.width() / sym->vector->width, sy = area.height() / sym->vector->height;
+                for (const zint_vector_rect *rc = sym->vector->rectangles; rc; rc = rc->next)
+                    p.fillRect(QRectF(area.left() + rc->x * sx, area.top() + rc->y * sy, rc->width * sx, rc->height * sy),
+                               Qt::black);
+                for (const zint_vector_string *st = sym->vector->strings; st; st = st->next)
+                    p.drawText(QPointF(area.left() + st->x * sx, area.top() + st->y * sy),
+                               QString::fromUtf8(reinterpret_cast<const char *>(st->text)));
+            }
+            ZBarcode_Delete(sym);
+            ++i;
+        }
+        ++pages;
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+
 } // namespace
 
 BENCHMARK(BM_MergePrintPdfCode128)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BaselineQPdfWriterText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BaselineCsvStraight)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergePrintCsvList)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BaselineCsvStraight)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergePrintCsvList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergePrintPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

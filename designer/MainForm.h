@@ -51,6 +51,7 @@ class TQV_WorkLabel;
 class TStretchHandle;
 class TQV_WorkSpace;
 class TQV_DBGrid;
+class TDBModule;
 class TPrintFrm;
 namespace plat {
 class PrintSink;
@@ -673,6 +674,40 @@ public:
     IMergeCursor *BarcodeListCursor();
     QAction *N9 = nullptr;
 
+    // ---- data lists on the main window (MainFormDataList.cpp) ----
+    // The new-list designer: runs it and on OK fills the list it made; false
+    // when cancelled. Unset: the command says the designer is missing.
+    std::function<bool(TMainForm *, TSendDBName &)> MakeDBDialog;
+    // A list made by the new-list command, not yet handed to the manager.
+    TSendDBName PendingSendDBName;
+    // Set only while the open-list command runs the manager.
+    bool OpenListRequest = false;
+    void N42Click();
+    void mnMakeDBClick();
+    void mnDBAdminClick();
+    void mnDBOpenClick();
+    void DBMakeBtnClick();
+    void DBManageBtnClick();
+    void DBOpenBtnClick();
+    void smDataDBClick();
+    void smBarcodeDBClick();
+    void WorkDBGridMouseUp();
+    void WorkDBGridKeyUp();
+    // Open the list named by DataListName / BarcodeListName in the data
+    // module's data sets of that list and show it in its grid.
+    void ConnectDataList();
+    void ConnectBarcodeList();
+    // The lists of a document just read: a list it does not name is closed,
+    // one it names and that exists is opened (a missing one was reported).
+    void ConnectDocumentLists();
+    // Closes a list that no object of the label being edited uses.
+    void CloseIdleLists();
+    // The current record into the one-line labels (after the data grid moved).
+    void RefreshBoundLabels();
+    QAction *mnMakeDB = nullptr, *mnDBAdmin = nullptr, *mnDBOpen = nullptr;
+    QAction *smDataDB = nullptr, *smBarcodeDB = nullptr;
+    QWidget *Pnl_DBList = nullptr;
+
     // ---- state ----
     TQV_WorkLabel *WorkLabel() const { return m_workLabel; }
     int CurrentLabel = 1;
@@ -752,6 +787,10 @@ private:
     // The range chosen in the print dialog.
     void ApplyPrintRange(TQV_WorkLabel &workLabel, const TPrintFrm &dialog);
     std::unique_ptr<IMergeCursor> m_dataCursor, m_barcodeCursor;
+    void buildDataLists();
+    // The data module whose list data sets the window uses.
+    TDBModule *listModule();
+    std::shared_ptr<TDBModule> m_ownListModule;
     void buildEditing();
     bool memoEvent(QEvent *event);
     // Lines of the memo's text wrapped at its width.

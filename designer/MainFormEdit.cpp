@@ -198,6 +198,7 @@ void TMainForm::buildEditing()
     buildTableTools();
     buildStyleBar();
     buildArrangeCommands();
+    buildDataLists();
     buildPopupMenus();
 }
 

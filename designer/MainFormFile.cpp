@@ -441,6 +441,7 @@ bool TMainForm::ReadDocumentFile(const QString &path)
     m_workLabel->ScreenMasterPageControl = MasterPageControl;
     m_workLabel->SetZoomPercent(uint16_t(data.zoom));
     ZoomPercentBox->setCurrentText(zoomText(data.zoom));
+    ConnectDocumentLists();
 
     DocumentPath = path;
     CurrentLabel = 1;

@@ -66,6 +66,7 @@ bool TMainForm::ReadLegacyDocument(const QString &path, const QByteArray &bytes)
         for (auto &object : doc.objects)
             object.release()->SetParent(panel);
     m_workLabel->SetZoomPercent(doc.zoom);
+    ConnectDocumentLists();
 
     DocumentPath = path;
     CurrentLabel = 1;

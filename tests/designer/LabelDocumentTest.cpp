@@ -671,7 +671,11 @@ TEST_F(LabelDocumentTest, MissingListsAreNamedAndNonameListsAreQuiet)
     writeAll(away + QStringLiteral("/list.db"), "x");
     form->DataListName = {away + QStringLiteral("/list.db"), QStringLiteral("t"), {}};
     ASSERT_TRUE(form->WriteDocumentFile(path));
-    writeAll(doc(QStringLiteral("list.db")), "x");
+    {
+        plat::db::TableData table;
+        table.fields = {plat::db::FieldDef{QStringLiteral("NAME"), plat::db::FieldType::Alpha, 8}};
+        plat::db::writeParadox(doc(QStringLiteral("list.db")), table);
+    }
     QFile::remove(away + QStringLiteral("/list.db"));
     auto g = makeForm();
     g->OpenDocument(path);

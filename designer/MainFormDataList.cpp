@@ -1,0 +1,524 @@
+// The main window's side of the data lists: the Data list menu and its tool
+// buttons, the objects made from what the manager sends back, the two list
+// grids, and the lists opened by file type.
+#include "designer/MainForm.h"
+
+#include "datalist/DBAdminFrm.h"
+#include "datalist/DBModule.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_GuideLabel.h"
+#include "platform/Numbers.h"
+#include "platform/Dialogs.h"
+#include "platform/db/ListDataSet.h"
+#include "sheet/Handles1.h"
+#include "sheet/QV_Commlib.h"
+#include "sheet/QV_DBGrid.h"
+#include "sheet/QV_WorkSpace.h"
+#include "sheet/WorkLabel.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace plat::db;
+
+namespace {
+
+const QString kNoLabel = QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오.");
+
+// The data sets of one of the window's two lists.
+struct ListSets {
+    AdoConnection &connection;
+    AdoQuery &adoQuery;
+    EngineTable &table;
+    EngineQuery &query;
+    DataSource &source;
+};
+
+ListSets dataSets(TDBModule &m)
+{
+    return {m.File_ADOConnection, m.File_ADOQuery, m.File_Table, m.File_Query, m.File_DataSource};
+}
+
+ListSets barcodeSets(TDBModule &m)
+{
+    return {m.bc_ADOConnection, m.bc_ADOQuery, m.bc_Table, m.bc_Query, m.bc_DataSource};
+}
+
+// Opens the named list in its data sets by the extension of its file.
+void connectList(const TSendDBName &list, ListSets sets, bool barcode)
+{
+    if (list.FileName.isEmpty())
+        return;
+    const QFileInfo file(list.FileName);
+    if (!file.exists()) {
+        plat::ShowMessage(list.FileName + QStringLiteral(" 파일을 찾을 수 없어 데이타(DB) 연동을 하지 못했습니다."));
+        return;
+    }
+    const QString ext = QLatin1Char('.') + file.suffix().toLower();
+    const QString path = file.absoluteFilePath();
+    const QChar q = QLatin1Char('"');
+    try {
+        if (ext == QLatin1String(".mdb") || ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx")) {
+            const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=") + q + q + QLatin1Char(';');
+            sets.source.dataSet = &sets.adoQuery;
+            sets.adoQuery.close();
+            sets.connection.close();
+            if (ext == QLatin1String(".mdb")) {
+                sets.connection.connectionString = path;
+                sets.connection.provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+            } else if (ext == QLatin1String(".xls")) {
+                sets.connection.connectionString =
+                    jet + QStringLiteral("Data Source=") + path + QLatin1Char(';') + QStringLiteral("Extended Properties=")
+                    + q
+                    + (barcode ? QStringLiteral("Excel 8.0") + q : QStringLiteral("Excel 8.0;HDR=YES;DBQ=") + q)
+                    + QLatin1Char(';') + QStringLiteral("Persist Security Info=True");
+            } else {
+                sets.connection.connectionString =
+                    QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=") + q + q
+                    + QStringLiteral(";User ID=Admin;") + QStringLiteral("Data Source=") + path
+                    + QStringLiteral(";Mode=Share Deny None;") + QStringLiteral("Extended Properties=") + q
+                    + QStringLiteral("Excel 12.0;HDR=YES") + q + QLatin1Char(';');
+            }
+            sets.adoQuery.connection = &sets.connection;
+            sets.adoQuery.sql() = {QStringLiteral("SELECT * FROM [") + list.TableName + QStringLiteral("] ")
+                                   + list.Condition};
+            sets.adoQuery.open();
+        } else if (ext == QLatin1String(".dbf")) {
+            if (sets.source.dataSet)
+                sets.source.dataSet->close();
+            sets.source.dataSet = &sets.table;
+            sets.table.close();
+            sets.table.setDatabaseName(file.absolutePath());
+            sets.table.setTableName(file.fileName());
+            sets.table.setTableType(TableType::DBase);
+            sets.table.open();
+        } else if (ext == QLatin1String(".db") || ext == QLatin1String(".tmp") || ext == QLatin1String(".dbl")
+                   || ext == QLatin1String(".bbl")) {
+            sets.query.close();
+            if (sets.source.dataSet)
+                sets.source.dataSet->close();
+            sets.source.dataSet = &sets.query;
+            sets.query.setDatabaseName(file.absolutePath());
+            // The file name is quoted: names with blanks open too.
+            sets.query.sql() = {QStringLiteral("SELECT * FROM ") + q + file.fileName() + q + QLatin1Char(' ')
+                                + list.Condition};
+            sets.query.open();
+        }
+    } catch (const DbError &e) {
+        plat::ShowMessage(list.FileName + QStringLiteral(" 파일을 읽지 못해 데이타(DB) 연동을 하지 못했습니다.\n")
+                          + e.message());
+    }
+}
+
+// Puts the grid on the list's data set (again after it was reopened).
+void showListIn(TQV_DBGrid *grid, DataSet *dataSet)
+{
+    if (!grid)
+        return;
+    grid->SetDataSet(dataSet);
+    if (dataSet && dataSet->isOpen() && dataSet->recNo() > 0)
+        grid->selectRow(dataSet->recNo() - 1);
+}
+
+void sizeColumns(TQV_DBGrid *grid)
+{
+    DataSet *ds = grid->DataSet();
+    if (!ds || !ds->isOpen())
+        return;
+    const int h = std::abs(grid->font().pixelSize() > 0 ? grid->font().pixelSize() : grid->fontInfo().pixelSize());
+    for (int i = 0; i < ds->fieldCount(); ++i) {
+        const QString text = ds->recordCount() > 0 ? ds->text(ds->fieldDefs()[i].name) : QString();
+        grid->setColumnWidth(i, text.isEmpty() ? 100 : int(text.size()) * h + 20);
+    }
+}
+
+// Mouse and key releases of a grid.
+class GridReleaseFilter : public QObject {
+public:
+    GridReleaseFilter(QObject *parent, std::function<void()> released)
+        : QObject(parent), m_released(std::move(released))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease)
+            m_released();
+        return false;
+    }
+
+private:
+    std::function<void()> m_released;
+};
+
+} // namespace
+
+TDBModule *TMainForm::listModule()
+{
+    if (DBModule)
+        return DBModule;
+    if (!m_ownListModule)
+        m_ownListModule = std::make_shared<TDBModule>(ProgramFolder, QStringLiteral("spec.db"));
+    return m_ownListModule.get();
+}
+
+void TMainForm::buildDataLists()
+{
+    mnMakeDB = N42->addAction(QStringLiteral("데이터목록 만들기"), this, [this] { mnMakeDBClick(); });
+    mnMakeDB->setObjectName(QStringLiteral("mnMakeDB"));
+    mnDBAdmin = N42->addAction(QStringLiteral("데이터목록 관리"), this, [this] { mnDBAdminClick(); });
+    mnDBAdmin->setObjectName(QStringLiteral("mnDBAdmin"));
+    mnDBOpen = N42->addAction(QStringLiteral("데이터목록 열기"), this, [this] { mnDBOpenClick(); });
+    mnDBOpen->setObjectName(QStringLiteral("mnDBOpen"));
+    connect(N42, &QMenu::aboutToShow, this, [this] { N42Click(); });
+
+    QMenu *lists = N19->addMenu(QStringLiteral("DB 목록창 보이기"));
+    smDataDB = lists->addAction(QStringLiteral("데이터 DB목록 보이기"));
+    smDataDB->setObjectName(QStringLiteral("smDataDB"));
+    smBarcodeDB = lists->addAction(QStringLiteral("바코드 DB목록 보이기"));
+    smBarcodeDB->setObjectName(QStringLiteral("smBarcodeDB"));
+    for (QAction *a : {smDataDB, smBarcodeDB}) {
+        a->setCheckable(true);
+        // The command decides the tick, not the menu.
+        connect(a, &QAction::triggered, this, [this, a] {
+            a->setChecked(!a->isChecked());
+            if (a == smDataDB)
+                smDataDBClick();
+            else
+                smBarcodeDBClick();
+        });
+    }
+
+    const auto bindButton = [this](const char *name, void (TMainForm::*slot)()) {
+        if (QToolButton *b = ToolButton(QLatin1String(name))) {
+            connect(b, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
+            b->setEnabled(true);
+        }
+    };
+    bindButton("DBMakeBtn", &TMainForm::DBMakeBtnClick);
+    bindButton("DBManageBtn", &TMainForm::DBManageBtnClick);
+    bindButton("DBOpenBtn", &TMainForm::DBOpenBtnClick);
+
+    Pnl_DBList = new QWidget(centralWidget());
+    Pnl_DBList->setObjectName(QStringLiteral("Pnl_DBList"));
+    Pnl_DBList->setFixedHeight(121);
+    auto *lay = new QVBoxLayout(Pnl_DBList);
+    lay->setContentsMargins(1, 1, 1, 1);
+    WorkDBGrid = new TQV_DBGrid(Pnl_DBList);
+    WorkDBGrid->setObjectName(QStringLiteral("WorkDBGrid"));
+    WorkBCDBGrid = new TQV_DBGrid(Pnl_DBList);
+    WorkBCDBGrid->setObjectName(QStringLiteral("WorkBCDBGrid"));
+    for (TQV_DBGrid *g : {WorkDBGrid, WorkBCDBGrid}) {
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QFont f = g->horizontalHeader()->font();
+        f.setFamily(QStringLiteral("Arial"));
+        g->horizontalHeader()->setFont(f);
+        lay->addWidget(g);
+        // The list follows the grid's current row.
+        connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [g](const QModelIndex &current) {
+            if (DataSet *ds = g->DataSet(); ds && ds->isOpen() && current.isValid())
+                ds->setRecNo(current.row() + 1);
+        });
+    }
+    WorkBCDBGrid->hide();
+    auto *filter = new GridReleaseFilter(WorkDBGrid, [this] { WorkDBGridMouseUp(); });
+    WorkDBGrid->viewport()->installEventFilter(filter);
+    WorkDBGrid->installEventFilter(filter);
+    Pnl_DBList->hide();
+    if (auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout()))
+        column->addWidget(Pnl_DBList);
+}
+
+void TMainForm::N42Click()
+{
+    const bool label = m_workLabel != nullptr;
+    for (QAction *a : {mnMakeDB, mnDBAdmin, mnDBOpen})
+        a->setEnabled(label);
+    if (!label)
+        plat::ShowMessage(kNoLabel);
+}
+
+void TMainForm::DBMakeBtnClick()
+{
+    FinishTextEdit();
+    mnMakeDBClick();
+}
+
+void TMainForm::DBManageBtnClick()
+{
+    FinishTextEdit();
+    mnDBAdminClick();
+}
+
+void TMainForm::DBOpenBtnClick()
+{
+    FinishTextEdit();
+    mnDBOpenClick();
+}
+
+void TMainForm::mnMakeDBClick()
+{
+    if (!m_workLabel) {
+        plat::ShowMessage(kNoLabel);
+        return;
+    }
+    PendingSendDBName.FileName.clear();
+    PendingSendDBName.TableName.clear();
+    if (!MakeDBDialog) {
+        plat::ShowMessage(QStringLiteral("데이터목록 만들기를 사용할 수 없습니다."));
+        return;
+    }
+    TSendDBName made;
+    if (!MakeDBDialog(this, made))
+        return;
+    PendingSendDBName = made;
+    CurrentSendDBName = made;
+    mnDBAdminClick();
+}
+
+void TMainForm::mnDBOpenClick()
+{
+    OpenListRequest = true;
+    mnDBAdminClick();
+    OpenListRequest = false;
+}
+
+void TMainForm::mnDBAdminClick()
+{
+    if (!m_workLabel) {
+        plat::ShowMessage(kNoLabel);
+        return;
+    }
+    CloseIdleLists();
+    plat::TModalResult result;
+    {
+        TDBAdminFrm form(this);
+        form.OpenOnActivate = OpenListRequest;
+        TSendDBName given;
+        if (!PendingSendDBName.FileName.isEmpty()) {
+            given = PendingSendDBName;
+            PendingSendDBName.FileName.clear();
+            PendingSendDBName.TableName.clear();
+        } else if (!DataListName.FileName.isEmpty()) {
+            given = DataListName;
+        } else if (!BarcodeListName.FileName.isEmpty()) {
+            given = BarcodeListName;
+        }
+        if (!given.FileName.isEmpty()) {
+            form.SendDBName = given;
+            form.ListGiven = true;
+        } else if (DataSet *ds = form.QV_DBGrid1->DataSet()) {
+            ds->close();
+        }
+        result = plat::runModal(form);
+        if (result == plat::mrOk) {
+            DataListName = form.SendDBName;
+            ConnectDataList();
+            const int zoom = m_workLabel->ZoomPercent();
+            const QString dbNull = ReadIniString(IniFileName, QStringLiteral("Option"), QStringLiteral("dbnull"));
+            const auto noBlanks = [](QString s) { return s.remove(QLatin1Char(' ')).trimmed(); };
+            IMergeCursor *data = DataListCursor();
+            for (int i = 0; i < form.Lst_CheckFields->count(); ++i) {
+                const QString field = form.Lst_CheckFields->item(i)->text();
+                auto *g = new TQV_GuideLabel(this);
+                g->SetAutoSize(false);
+                if (FontSize) {
+                    const QSignalBlocker block(FontSize);
+                    FontSize->setCurrentText(QStringLiteral("10"));
+                }
+                FontSizeBoxValue = 10;
+                g->SetBounds(20, int(plat::Round(20.0 * i * zoom / 100.0)) + 10,
+                             int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), 20);
+                g->SetTransparent(true);
+                g->SetFieldName(field);
+                if (noBlanks(field) == noBlanks(form.ADDHono.FieldName))
+                    g->SetADDHono(form.ADDHono.HonoText);
+                QString value;
+                if (data && data->IsOpen() && data->RecordCount() > 0)
+                    data->FieldValue(field, value);
+                QString caption = value + g->ADDHono();
+                if (caption.isEmpty())
+                    caption = dbNull;
+                g->SetCaption(caption);
+                if (FontName)
+                    g->Font().SetName(FontName->currentText());
+                g->Font().SetSize(int(plat::Round(10.0 * zoom / 100.0)));
+                g->SetImsiFontSize(10);
+                g->SetIndexGuide(false);
+                g->SetAlignment(taLeftJustify);
+                g->SetAutoSize(false);
+                g->SetParent(WorkSpace->Content());
+                WireObject(g);
+                Modified = true;
+            }
+            plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
+        } else if (result == plat::mrYes) {
+            BarcodeListName = form.SendDBName;
+            ConnectBarcodeList();
+            QString value;
+            IMergeCursor *codes = BarcodeListCursor();
+            if (codes && codes->IsOpen() && codes->RecordCount() > 0)
+                codes->FieldValue(form.BarcodeFieldName, value);
+            plat::GraphicControl *made = nullptr;
+            if (form.BarcodeDimension == QLatin1String("2D")) {
+                auto *b = new TQV_2DBarcode(this);
+                b->SetBounds(50, 50, 60, 60);
+                b->SetCodeType(form.BarcodeTypeIndex);
+                b->SetCaption(value);
+                b->SetFieldName(form.BarcodeFieldName);
+                made = b;
+            } else {
+                auto *b = new TQV_Barcode(this);
+                b->SetBounds(30, 30, 100, 50);
+                b->SetAutoParity(true);
+                b->SetShowCheckDigit(true);
+                b->SetJustifyText(0);
+                b->SetCodeType(form.BarcodeTypeIndex);
+                b->SetShowText(true);
+                b->SetShowAsterisk(0);
+                b->SetShowLightMargins(false);
+                b->SetMarginSize(0.0);
+                b->SetCaption(value);
+                b->SetFieldName(form.BarcodeFieldName);
+                made = b;
+            }
+            made->SetParent(WorkSpace->Content());
+            WireObject(made);
+            StretchHandle1->Attach(made);
+            Modified = true;
+            plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
+        } else if (!DataListName.FileName.isEmpty()) {
+            DataListName.Condition = form.SendDBName.Condition;
+        } else if (!BarcodeListName.FileName.isEmpty()) {
+            BarcodeListName.Condition = form.SendDBName.Condition;
+        }
+        CommitTextEdit();
+    }
+    ConnectDataList();
+    ConnectBarcodeList();
+    MergeCurrentRecord();
+    RefreshLabels();
+}
+
+void TMainForm::ConnectDataList()
+{
+    TDBModule &m = *listModule();
+    connectList(DataListName, dataSets(m), false);
+    showListIn(WorkDBGrid, m.File_DataSource.dataSet);
+}
+
+void TMainForm::ConnectBarcodeList()
+{
+    TDBModule &m = *listModule();
+    connectList(BarcodeListName, barcodeSets(m), true);
+    showListIn(WorkBCDBGrid, m.bc_DataSource.dataSet);
+}
+
+void TMainForm::ConnectDocumentLists()
+{
+    TDBModule &m = *listModule();
+    const auto connectOne = [this](const TSendDBName &list, DataSource &source, TQV_DBGrid *grid, bool barcode) {
+        if (list.FileName.isEmpty() || !QFileInfo::exists(list.FileName)) {
+            if (source.dataSet)
+                source.dataSet->close();
+            showListIn(grid, source.dataSet);
+        } else if (barcode) {
+            ConnectBarcodeList();
+        } else {
+            ConnectDataList();
+        }
+    };
+    connectOne(DataListName, m.File_DataSource, WorkDBGrid, false);
+    connectOne(BarcodeListName, m.bc_DataSource, WorkBCDBGrid, true);
+}
+
+void TMainForm::CloseIdleLists()
+{
+    bool labels = false, codes = false;
+    plat::ControlContainer *content = WorkSpace->Content();
+    for (int i = 0; i < content->ControlCount(); ++i) {
+        plat::GraphicControl *c = content->Controls(i);
+        if (dynamic_cast<TQV_GuideLabel *>(c))
+            labels = true;
+        else if (dynamic_cast<TQV_Barcode *>(c) || dynamic_cast<TQV_2DBarcode *>(c))
+            codes = true;
+    }
+    TDBModule &m = *listModule();
+    if (!labels && m.File_DataSource.dataSet) {
+        m.File_DataSource.dataSet->close();
+        showListIn(WorkDBGrid, m.File_DataSource.dataSet);
+    }
+    if (!codes && m.bc_DataSource.dataSet) {
+        m.bc_DataSource.dataSet->close();
+        showListIn(WorkBCDBGrid, m.bc_DataSource.dataSet);
+    }
+}
+
+void TMainForm::RefreshBoundLabels()
+{
+    IMergeCursor *data = DataListCursor();
+    if (!data || !data->IsOpen() || data->RecordCount() == 0)
+        return;
+    plat::ControlContainer *content = WorkSpace->Content();
+    for (int i = 0; i < content->ControlCount(); ++i)
+        if (auto *g = dynamic_cast<TQV_GuideLabel *>(content->Controls(i)); g && !g->FieldName().isEmpty()) {
+            QString value;
+            if (data->FieldValue(g->FieldName(), value))
+                g->SetCaption(value + g->ADDHono());
+        }
+}
+
+void TMainForm::WorkDBGridMouseUp()
+{
+    RefreshBoundLabels();
+}
+
+void TMainForm::WorkDBGridKeyUp()
+{
+    RefreshBoundLabels();
+}
+
+namespace {
+
+void toggleListGrid(QAction *item, QWidget *panel, TQV_DBGrid *grid, TQV_DBGrid *other, const QString &nothing)
+{
+    if (item->isChecked()) {
+        item->setChecked(false);
+        panel->hide();
+        return;
+    }
+    DataSet *ds = grid->DataSet();
+    if (ds && ds->isOpen()) {
+        item->setChecked(true);
+        grid->show();
+        other->hide();
+        panel->show();
+        sizeColumns(grid);
+    } else {
+        plat::ShowMessage(nothing);
+    }
+}
+
+} // namespace
+
+void TMainForm::smDataDBClick()
+{
+    toggleListGrid(smDataDB, Pnl_DBList, WorkDBGrid, WorkBCDBGrid, QStringLiteral("보여줄 데이터 DB가 없습니다."));
+}
+
+void TMainForm::smBarcodeDBClick()
+{
+    toggleListGrid(smBarcodeDB, Pnl_DBList, WorkBCDBGrid, WorkDBGrid, QStringLiteral("보여줄 바코드 DB가 없습니다."));
+}

@@ -1,0 +1,492 @@
+// Data lists on the main window: fields and barcodes sent from the manager
+// become bound objects, the lists open by file type, merged sheets print
+// every record into its cell, and a document keeps its list connected.
+#include "MainFormTestUtil.h"
+
+#include "common/PdfReadBack.h"
+#include "common/TestEnv.h"
+#include "datalist/DBAdminFrm.h"
+#include "datalist/DBModule.h"
+#include "datalist/MakeBarcodeFrm.h"
+#include "datalist/MakeLabelFrm.h"
+#include "designer/ObjectRecord.h"
+#include "designer/PrintFrm.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_GuideLabel.h"
+#include "platform/PrintSink.h"
+#include "platform/Numbers.h"
+#include "platform/PrinterList.h"
+#include "platform/db/ListDataSet.h"
+#include "sheet/QV_DBGrid.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <xlsxwriter.h>
+
+using namespace mainformtest;
+using namespace plat::db;
+
+namespace {
+
+const int kRecords = 8;
+
+QString nameOf(int i) { return QStringLiteral("name%1").arg(i, 2, 10, QLatin1Char('0')); }
+QString streetOf(int i) { return QStringLiteral("street%1").arg(i); }
+QString cityOf(int i) { return QStringLiteral("city%1").arg(i); }
+QString codeOf(int i) { return QStringLiteral("C%1").arg(1000 + i); }
+
+QString writeCsv(const QString &folder)
+{
+    QByteArray text = "NAME,STREET,CITY,CODE\r\n";
+    for (int i = 0; i < kRecords; ++i)
+        text += (nameOf(i) + QLatin1Char(',') + streetOf(i) + QLatin1Char(',') + cityOf(i) + QLatin1Char(',')
+                 + codeOf(i) + QStringLiteral("\r\n"))
+                    .toUtf8();
+    const QString path = folder + QStringLiteral("/people.txt");
+    testenv::writeFile(path, text);
+    return importCommaText(path);
+}
+
+QString writeXlsx(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/people.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    const char *heads[] = {"NAME", "STREET", "CITY", "CODE"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), heads[c], nullptr);
+    for (int i = 0; i < kRecords; ++i) {
+        const QString v[] = {nameOf(i), streetOf(i), cityOf(i), codeOf(i)};
+        for (int c = 0; c < 4; ++c)
+            worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c), v[c].toUtf8().constData(), nullptr);
+    }
+    workbook_close(wb);
+    return path;
+}
+
+QString writeParadoxList(const QString &folder)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                {QStringLiteral("STREET"), FieldType::Alpha, 20},
+                {QStringLiteral("CITY"), FieldType::Alpha, 20},
+                {QStringLiteral("CODE"), FieldType::Alpha, 10}};
+    for (int i = 0; i < kRecords; ++i)
+        t.rows.append({nameOf(i), streetOf(i), cityOf(i), codeOf(i)});
+    const QString path = folder + QStringLiteral("/people.db");
+    writeParadox(path, t);
+    return path;
+}
+
+struct Word {
+    QString text;
+    QRectF box; // points
+    int page;
+};
+
+// The words of a PDF with their boxes (pdftotext -bbox).
+QList<Word> pdfWords(const QString &pdf)
+{
+    const QString out = testenv::makeTempDir(QStringLiteral("words")) + QStringLiteral("/w.html");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, out});
+    p.waitForFinished(30000);
+    QFile f(out);
+    f.open(QIODevice::ReadOnly);
+    const QString html = QString::fromUtf8(f.readAll());
+    QList<Word> words;
+    int page = 0;
+    static const QRegularExpression token(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = token.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        words.append({m.captured(5),
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      page});
+    }
+    return words;
+}
+
+class MainFormDataListTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        RegisterStreamClasses(); // as the program does at start-up
+        oldModule = DBModule;
+        DBModule = &module;
+        plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
+            QList<plat::PrinterDescription>{{QStringLiteral("PDF"), QStringLiteral("Test driver"),
+                                             QStringLiteral("file://"), 3, {}}},
+            QStringLiteral("PDF")));
+        // 3 x 2 labels of 2 x 1 inches on A4, 0.5 inch margins.
+        newSheet();
+        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
+        l.SetPageWidth(8.27);
+        l.SetPageHeight(11.69);
+        l.SetLeftMargin(0.5);
+        l.SetTopMargin(0.5);
+        form->FirstStart = false;
+        form->show();
+    }
+    void TearDown() override
+    {
+        plat::setPrinterProvider(nullptr);
+        MainFormTest::TearDown();
+        DBModule = oldModule;
+        CurrentSendDBName = {};
+    }
+    // Runs the manager command: the list is opened in its grid as the open
+    // command leaves it, rows are selected, and the send window chooses.
+    void sendFields(const QString &path, const QString &table, const QList<int> &rows, const QStringList &fields)
+    {
+        script.pushModal([=, this](QDialog &d) {
+            auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+            openInManager(admin, path, table, rows);
+            script.pushModal([fields](QDialog &s) {
+                auto &f = dynamic_cast<TMakeLabelFrm &>(s);
+                for (int i = 0; i < f.Lsb_Fields->count(); ++i)
+                    f.Lsb_Fields->item(i)->setSelected(fields.contains(f.Lsb_Fields->item(i)->text()));
+                f.btn_SendClick();
+                f.OKBtnClick();
+            });
+            admin.qvSendDataBtnClick();
+        });
+        form->mnDBAdminClick();
+    }
+    void sendBarcode(const QString &path, const QString &table, const QList<int> &rows, const QString &field)
+    {
+        script.pushModal([=, this](QDialog &d) {
+            auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+            openInManager(admin, path, table, rows);
+            script.pushModal([field](QDialog &s) {
+                auto &f = dynamic_cast<TMakeBarcodeFrm &>(s);
+                for (QRadioButton *r : f.FieldButtons)
+                    r->setChecked(r->text() == field);
+                f.OkBtnClick();
+            });
+            admin.qvSend12DBarcodeBtnClick();
+        });
+        form->mnDBAdminClick();
+    }
+    void openInManager(TDBAdminFrm &admin, const QString &path, const QString &table, const QList<int> &rows)
+    {
+        managerList.openList(path, table);
+        CurrentSendDBName = {path, table, {}};
+        admin.QV_DBGrid1->SetDataSet(&managerList);
+        admin.QV_DBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
+        for (int r : rows)
+            admin.QV_DBGrid1->selectionModel()->select(admin.QV_DBGrid1->dataModel()->index(r, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QList<TQV_GuideLabel *> guides() const
+    {
+        QList<TQV_GuideLabel *> out;
+        for (plat::GraphicControl *c : content()->controls())
+            if (auto *g = dynamic_cast<TQV_GuideLabel *>(c))
+                out << g;
+        return out;
+    }
+    // Prints the label to a PDF through the print dialog.
+    QString printToPdf()
+    {
+        const QString pdf = testenv::makeTempDir(QStringLiteral("pdf")) + QStringLiteral("/merge.pdf");
+        form->PrintSinkFactory = [pdf](TMainForm *, const QString &) {
+            return std::make_shared<plat::PdfPrintSink>(pdf);
+        };
+        script.pushModal([](QDialog &d) { dynamic_cast<TPrintFrm &>(d).Button1Click(); });
+        form->PrintBtnClick();
+        return pdf;
+    }
+    // Every expected record's three texts lie in cell k (in order) of the
+    // sheets, the first line above the second above the third.
+    void expectRecordsInCells(const QString &pdf, const QList<int> &records)
+    {
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_EQ(pdftest::pageCount(pdf), (int(records.size()) + 5) / 6);
+        const QList<Word> words = pdfWords(pdf);
+        const auto find = [&](const QString &text) -> const Word * {
+            for (const Word &w : words)
+                if (w.text == text)
+                    return &w;
+            return nullptr;
+        };
+        for (int k = 0; k < records.size(); ++k) {
+            SCOPED_TRACE(k);
+            const int i = records[k];
+            const int cell = k % 6;
+            const QRectF cellBox(72 * (0.5 + (cell % 3) * 2.125), 72 * (0.5 + cell / 3), 72 * 2, 72);
+            const Word *name = find(nameOf(i));
+            const Word *street = find(streetOf(i));
+            const Word *city = find(cityOf(i));
+            ASSERT_TRUE(name && street && city);
+            for (const Word *w : {name, street, city}) {
+                EXPECT_EQ(w->page, k / 6 + 1);
+                EXPECT_TRUE(cellBox.contains(w->box.center())) << w->text.toStdString();
+            }
+            EXPECT_LT(name->box.top(), street->box.top());
+            EXPECT_LT(street->box.top(), city->box.top());
+        }
+        // Records not chosen are not printed.
+        for (int i = 0; i < kRecords; ++i)
+            if (!records.contains(i))
+                EXPECT_EQ(find(nameOf(i)), nullptr) << i;
+    }
+
+    TDBModule module{testenv::makeTempDir(QStringLiteral("prog")), QStringLiteral("none.db")};
+    TDBModule *oldModule = nullptr;
+    ListDataSet managerList;
+    QString folder = testenv::makeTempDir(QStringLiteral("lists"));
+};
+
+} // namespace
+
+TEST_F(MainFormDataListTest, SentFieldsOfEveryListKindPrintEveryRecordInItsCell)
+{
+    struct Case {
+        const char *name;
+        QString path;
+        QString table;
+        QList<int> rows;
+        QString bound; // the file the data list names afterwards ("" : label.tmp)
+    };
+    const QString csv = writeCsv(folder);
+    const QString xlsx = writeXlsx(folder);
+    const QString db = writeParadoxList(folder);
+    const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7};
+    const Case cases[] = {
+        {"comma text, every record", csv, {}, all, csv},
+        {"workbook, every record", xlsx, QStringLiteral("Sheet1$"), all, xlsx},
+        {"workbook, some records", xlsx, QStringLiteral("Sheet1$"), {1, 6, 7}, {}},
+        {"Paradox, some records", db, {}, {0, 2, 3, 5, 7}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ClearWorkSpace();
+        script.clear();
+        sendFields(c.path, c.table, c.rows, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")});
+        if (c.bound.isEmpty())
+            EXPECT_EQ(QFileInfo(form->DataListName.FileName).fileName(), QStringLiteral("label.tmp"));
+        else
+            EXPECT_EQ(form->DataListName.FileName, c.bound);
+        ASSERT_EQ(guides().size(), 3);
+        EXPECT_EQ(guides()[0]->FieldName(), QStringLiteral("NAME"));
+        // The first record shows on the label.
+        EXPECT_EQ(guides()[0]->Caption(), nameOf(c.rows[0]));
+        EXPECT_EQ(guides()[2]->Caption(), cityOf(c.rows[0]));
+        EXPECT_EQ(script.shown().back().text, QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
+        for (TQV_GuideLabel *g : guides())
+            g->Font().SetName(QStringLiteral("DejaVu Sans"));
+        expectRecordsInCells(printToPdf(), c.rows);
+    }
+}
+
+TEST_F(MainFormDataListTest, SentFieldsArePlacedByZoom)
+{
+    const QString db = writeParadoxList(folder);
+    form->WorkLabel()->SetZoomPercent(150);
+    const int width = form->WorkLabel()->Width();
+    sendFields(db, {}, {2}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")});
+    const QList<TQV_GuideLabel *> g = guides();
+    ASSERT_EQ(g.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g[i]->Left(), 20);
+        EXPECT_EQ(g[i]->Top(), 10 + 30 * i);
+        EXPECT_EQ(g[i]->Width(), plat::Round((width - 40) * 1.5));
+        EXPECT_EQ(g[i]->Height(), 20);
+        EXPECT_EQ(g[i]->Font().Size(), 15);
+    }
+}
+
+// A barcode sent after the fields: the labels stay bound to label.tmp with
+// its records, and a Code 128 bound to barcode.tmp prints beside them.
+TEST_F(MainFormDataListTest, ABarcodeSendLeavesTheDataListWorking)
+{
+    const QString db = writeParadoxList(folder);
+    sendFields(db, {}, {1, 4}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")});
+    const QString labelTmp = form->DataListName.FileName;
+    QFile f(labelTmp);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    sendBarcode(db, {}, {1, 4}, QStringLiteral("CODE"));
+    EXPECT_EQ(QFileInfo(form->BarcodeListName.FileName).fileName(), QStringLiteral("barcode.tmp"));
+    TQV_Barcode *code = nullptr;
+    for (plat::GraphicControl *c : content()->controls())
+        if (auto *b = dynamic_cast<TQV_Barcode *>(c))
+            code = b;
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->FieldName(), QStringLiteral("CODE"));
+    EXPECT_EQ(code->Caption(), codeOf(1));
+    EXPECT_EQ(code->CodeType(), 8);
+    EXPECT_EQ(code->Left(), 30);
+
+    EXPECT_EQ(form->DataListName.FileName, labelTmp);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    ASSERT_NE(form->DataListCursor(), nullptr);
+    EXPECT_EQ(form->DataListCursor()->RecordCount(), 2);
+    EXPECT_EQ(form->BarcodeListCursor()->RecordCount(), 2);
+    // Beside the texts, inside the cell.
+    code->SetBounds(100, 40, 90, 50);
+    for (TQV_GuideLabel *g : guides())
+        g->Font().SetName(QStringLiteral("DejaVu Sans"));
+    const QString pdf = printToPdf();
+    expectRecordsInCells(pdf, {1, 4});
+    // The barcode's text of each record under its bars, in the same cell.
+    const QList<Word> words = pdfWords(pdf);
+    for (int k : {0, 1}) {
+        const QRectF cellBox(72 * (0.5 + k * 2.125), 72 * 0.5, 72 * 2, 72);
+        const QString text = codeOf(k == 0 ? 1 : 4);
+        bool found = false;
+        for (const Word &w : words)
+            found = found || (w.text == text && cellBox.contains(w.box.center()));
+        EXPECT_TRUE(found) << text.toStdString();
+    }
+}
+
+TEST_F(MainFormDataListTest, ADocumentKeepsItsListConnected)
+{
+    const QString db = writeParadoxList(folder);
+    sendFields(db, {}, {3, 5, 6}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")});
+    const QString doc = folder + QStringLiteral("/shop.lbl");
+    ASSERT_TRUE(form->WriteDocumentFile(doc));
+    EXPECT_EQ(form->DataListName.FileName, folder + QStringLiteral("/shop.Dbl"));
+    EXPECT_EQ(readParadox(folder + QStringLiteral("/shop.Dbl")).rows.size(), 3);
+
+    // Another window opens it: the copy is the data list, open in the grid.
+    form.reset();
+    form = std::make_unique<TMainForm>();
+    form->QV_WorkSpace1->SetBounds(20, 20, 800, 600);
+    form->FirstStart = false;
+    form->show();
+    form->OpenDocument(doc);
+    EXPECT_EQ(form->DataListName.FileName, folder + QStringLiteral("/shop.Dbl"));
+    ASSERT_NE(form->WorkDBGrid->DataSet(), nullptr);
+    EXPECT_TRUE(form->WorkDBGrid->DataSet()->isOpen());
+    EXPECT_EQ(form->WorkDBGrid->DataSet()->recordCount(), 3);
+    ASSERT_EQ(guides().size(), 3);
+    // Moving in the grid shows that record on the label.
+    form->WorkDBGrid->selectRow(2);
+    form->WorkDBGridMouseUp();
+    EXPECT_EQ(guides()[0]->Caption(), nameOf(6));
+    for (TQV_GuideLabel *g : guides())
+        g->Font().SetName(QStringLiteral("DejaVu Sans"));
+    expectRecordsInCells(printToPdf(), {3, 5, 6});
+}
+
+TEST_F(MainFormDataListTest, ListsOpenByTheirFileType)
+{
+    // Capital letters: the workbook connection of the data list.
+    const QString xls = folder + QStringLiteral("/BOOK.XLSX");
+    QFile::copy(writeXlsx(folder), xls);
+    form->DataListName = {xls, QStringLiteral("Sheet1$"), {}};
+    form->ConnectDataList();
+    EXPECT_EQ(module.File_DataSource.dataSet, &module.File_ADOQuery);
+    EXPECT_TRUE(module.File_ADOConnection.connectionString.contains(QStringLiteral("Excel 12.0;HDR=YES")));
+    EXPECT_EQ(module.File_ADOQuery.recordCount(), kRecords);
+    EXPECT_EQ(form->WorkDBGrid->DataSet(), &module.File_ADOQuery);
+
+    // A barcode list of another kind leaves the barcode grid as it was.
+    const QString db = writeParadoxList(folder);
+    form->BarcodeListName = {db, {}, {}};
+    form->ConnectBarcodeList();
+    ASSERT_EQ(form->WorkBCDBGrid->DataSet(), &module.bc_Query);
+    testenv::writeFile(folder + QStringLiteral("/codes.txt"), "CODE\r\n1\r\n");
+    form->BarcodeListName = {folder + QStringLiteral("/codes.txt"), {}, {}};
+    form->ConnectBarcodeList();
+    EXPECT_EQ(form->WorkBCDBGrid->DataSet(), &module.bc_Query);
+    EXPECT_EQ(module.bc_Query.recordCount(), kRecords);
+    EXPECT_TRUE(script.shown().empty());
+
+    // A list file that is gone.
+    form->BarcodeListName = {folder + QStringLiteral("/gone.db"), {}, {}};
+    form->ConnectBarcodeList();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text,
+              folder + QStringLiteral("/gone.db 파일을 찾을 수 없어 데이타(DB) 연동을 하지 못했습니다."));
+
+    // A damaged one is said so and stays closed.
+    testenv::writeFile(folder + QStringLiteral("/bad.db"), "not a table");
+    form->DataListName = {folder + QStringLiteral("/bad.db"), {}, {}};
+    form->ConnectDataList();
+    EXPECT_FALSE(module.File_Query.isOpen());
+    EXPECT_EQ(script.shown().size(), 2u);
+}
+
+TEST_F(MainFormDataListTest, ListGridsOfTheViewMenu)
+{
+    form->smDataDBClick();
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("보여줄 데이터 DB가 없습니다."));
+    form->smBarcodeDBClick();
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("보여줄 바코드 DB가 없습니다."));
+    EXPECT_FALSE(form->smDataDB->isChecked());
+
+    const QString db = writeParadoxList(folder);
+    form->DataListName = {db, {}, {}};
+    form->BarcodeListName = {db, {}, {}};
+    form->ConnectDataList();
+    form->ConnectBarcodeList();
+    form->smDataDBClick();
+    EXPECT_TRUE(form->smDataDB->isChecked());
+    EXPECT_TRUE(form->Pnl_DBList->isVisible());
+    EXPECT_TRUE(form->WorkDBGrid->isVisible());
+    form->smBarcodeDBClick();
+    EXPECT_TRUE(form->smDataDB->isChecked());
+    EXPECT_TRUE(form->smBarcodeDB->isChecked());
+    EXPECT_TRUE(form->WorkBCDBGrid->isVisible());
+    EXPECT_FALSE(form->WorkDBGrid->isVisible());
+    form->smBarcodeDBClick();
+    EXPECT_FALSE(form->smBarcodeDB->isChecked());
+    EXPECT_FALSE(form->Pnl_DBList->isVisible());
+
+    // No object uses the lists: both close.
+    form->CloseIdleLists();
+    EXPECT_FALSE(module.File_Query.isOpen());
+    EXPECT_FALSE(module.bc_Query.isOpen());
+}
+
+TEST_F(MainFormDataListTest, CommandsNeedALabel)
+{
+    auto bare = std::make_unique<TMainForm>();
+    bare->N42Click();
+    EXPECT_FALSE(bare->mnDBAdmin->isEnabled());
+    bare->mnDBAdminClick();
+    bare->DBOpenBtnClick();
+    ASSERT_EQ(script.shown().size(), 3u);
+    for (const auto &s : script.shown())
+        EXPECT_EQ(s.text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
+    // The menu and the tool buttons reach the commands.
+    EXPECT_EQ(form->mnMakeDB->text(), QStringLiteral("데이터목록 만들기"));
+    EXPECT_TRUE(form->ToolButton(QStringLiteral("DBManageBtn"))->isEnabled());
+
+    // The new-list designer hands its list to the manager.
+    form->MakeDBDialog = [this](TMainForm *, TSendDBName &made) {
+        made = {folder + QStringLiteral("/made.db"), QStringLiteral("made"), {}};
+        return true;
+    };
+    TSendDBName given;
+    script.pushModal([&](QDialog &d) {
+        auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+        given = admin.SendDBName;
+        EXPECT_TRUE(admin.ListGiven);
+    });
+    form->mnMakeDBClick();
+    EXPECT_EQ(given.FileName, folder + QStringLiteral("/made.db"));
+    EXPECT_EQ(CurrentSendDBName.FileName, folder + QStringLiteral("/made.db"));
+    EXPECT_TRUE(form->PendingSendDBName.FileName.isEmpty());
+}
