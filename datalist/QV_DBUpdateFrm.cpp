@@ -1,12 +1,16 @@
 #include "datalist/QV_DBUpdateFrm.h"
 
+#include "datalist/ZipCodeQuery.h"
+#include "datalist/ZipCode_Frm.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ListDataSet.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
 #include "sheet/Spin4.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -351,16 +355,42 @@ void TQV_DBUpdateFrm::OKBtnClick()
 
 void TQV_DBUpdateFrm::ZipSearchBtnClick() { SearchZipCode(); }
 
+bool TQV_DBUpdateFrm::SearchZipWindow(const QString &query, QString &address, QString &zipCode)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    TZipCodeForm form;
+    CloseZipQuery();
+    try {
+        if (!RunZipQuery(ZipWindowStatement(query))) {
+            plat::ShowMessage(QStringLiteral("우편번호를 찾을 수 없습니다."));
+            CloseZipQuery();
+            return false;
+        }
+    } catch (const plat::db::DbError &e) {
+        plat::MessageDlg(e.message(), plat::mtError, {plat::mbOK});
+        return false;
+    }
+    ZipQuery().first();
+    form.AddListGrid->SetDataSet(&ZipQuery());
+    SetZipGridTitles(form.AddListGrid);
+    form.AddListGrid->setCurrentIndex(form.AddListGrid->model()->index(0, 0));
+    if (plat::runModal(form) != plat::mrOk)
+        return false;
+    address = form.SelectedAddress;
+    zipCode = form.SelectedZipCode;
+    return true;
+}
+
 void TQV_DBUpdateFrm::SearchZipCode()
 {
     if (Addr1Edit->text().isEmpty())
         return;
-    if (!ZipCodeSearch) {
-        plat::ShowMessage(QStringLiteral("우편번호 검색을 사용할 수 없습니다."));
-        return;
-    }
     QString address, zip;
-    if (ZipCodeSearch(Addr1Edit->text(), address, zip)) {
+    const auto search = ZipCodeSearch ? ZipCodeSearch : SearchZipWindow;
+    if (search(Addr1Edit->text(), address, zip)) {
         Addr1Edit->setText(address);
         ZipcodeEdit->setText(zip);
     }

@@ -46,9 +46,11 @@ public:
 
     // The zip-code search of the personal block: given the text of the first
     // address box, fills the chosen address and zip code and answers true;
-    // false when nothing was chosen. Set by the program with the zip-code
-    // window; unset, the search says it is not available.
+    // false when nothing was chosen. Unset: SearchZipWindow.
     static std::function<bool(const QString &query, QString &address, QString &zipCode)> ZipCodeSearch;
+    // Runs the zip-code window's statement for the query and shows the
+    // zip-code window with the rows found (a message when there are none).
+    static bool SearchZipWindow(const QString &query, QString &address, QString &zipCode);
 
     void AddFieldInput(const QString &fieldName, int type, int size);
     void LoadRecord();

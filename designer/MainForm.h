@@ -675,9 +675,6 @@ public:
     QAction *N9 = nullptr;
 
     // ---- data lists on the main window (MainFormDataList.cpp) ----
-    // The new-list designer: runs it and on OK fills the list it made; false
-    // when cancelled. Unset: the command says the designer is missing.
-    std::function<bool(TMainForm *, TSendDBName &)> MakeDBDialog;
     // A list made by the new-list command, not yet handed to the manager.
     TSendDBName PendingSendDBName;
     // Set only while the open-list command runs the manager.

@@ -5,6 +5,7 @@
 
 #include "datalist/DBAdminFrm.h"
 #include "datalist/DBModule.h"
+#include "datalist/MakeDBFrm.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
@@ -276,13 +277,13 @@ void TMainForm::mnMakeDBClick()
     }
     PendingSendDBName.FileName.clear();
     PendingSendDBName.TableName.clear();
-    if (!MakeDBDialog) {
-        plat::ShowMessage(QStringLiteral("데이터목록 만들기를 사용할 수 없습니다."));
-        return;
-    }
     TSendDBName made;
-    if (!MakeDBDialog(this, made))
-        return;
+    {
+        TMakeDBFrm form(this);
+        if (plat::runModal(form) != plat::mrOk)
+            return;
+        made = form.SendDBName;
+    }
     PendingSendDBName = made;
     CurrentSendDBName = made;
     mnDBAdminClick();

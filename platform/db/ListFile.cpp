@@ -204,6 +204,7 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
         refuseChange(d, QStringLiteral("필드를 바꿀"));
     }
     }
+}
 
 // ---- Access, through our Jet writer (rows are placed by reading order)
 

@@ -5,6 +5,7 @@
 #include "datalist/DBModule.h"
 #include "datalist/InputZipcode_Frm.h"
 #include "datalist/PostBox_frm.h"
+#include "datalist/QV_DBUpdateFrm.h"
 #include "datalist/ZipBarcode_frm.h"
 #include "datalist/ZipCodeQuery.h"
 #include "datalist/ZipCode_Frm.h"
@@ -135,6 +136,29 @@ TEST_F(ZipTools, WindowSearchesAndChooses)
     EXPECT_EQ(form.SelectedZipCode, QStringLiteral("463-852"));
     EXPECT_EQ(form.SelectedAddress, QStringLiteral("경기도 성남시 분당구 정자동"));
     EXPECT_TRUE(script.shown().empty());
+}
+
+// The record input window's search shows the zip-code window with the rows
+// found, without its own search box, and takes the chosen row.
+TEST_F(ZipTools, RecordInputSearchShowsTheWindowWithTheRowsFound)
+{
+    plat::DialogScript script;
+    script.pushModal([](QDialog &d) {
+        auto &form = dynamic_cast<TZipCodeForm &>(d);
+        EXPECT_FALSE(form.Pnl_SearchZipcode->isVisibleTo(&form));
+        ASSERT_EQ(form.AddListGrid->model()->rowCount(), 2);
+        form.AddListGrid->setCurrentIndex(form.AddListGrid->model()->index(1, 1));
+        form.SelectBtnClick();
+    });
+    QString address, zip;
+    EXPECT_TRUE(TQV_DBUpdateFrm::SearchZipWindow(QStringLiteral("당리"), address, zip));
+    EXPECT_EQ(zip, QStringLiteral("604-832"));
+    EXPECT_EQ(address, QStringLiteral("부산광역시 사하구 당리동"));
+    // Nothing found: the message, and no window.
+    EXPECT_FALSE(TQV_DBUpdateFrm::SearchZipWindow(QStringLiteral("없는동"), address, zip));
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("우편번호를 찾을 수 없습니다."));
+    EXPECT_FALSE(ZipQuery().isOpen());
 }
 
 TEST_F(ZipTools, WindowWithoutMatchOrText)

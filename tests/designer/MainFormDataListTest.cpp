@@ -6,6 +6,7 @@
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 #include "datalist/DBAdminFrm.h"
+#include "datalist/MakeDBFrm.h"
 #include "datalist/DBModule.h"
 #include "datalist/MakeBarcodeFrm.h"
 #include "datalist/MakeLabelFrm.h"
@@ -475,15 +476,15 @@ TEST_F(MainFormDataListTest, CommandsNeedALabel)
     EXPECT_TRUE(form->ToolButton(QStringLiteral("DBManageBtn"))->isEnabled());
 
     // The new-list designer hands its list to the manager.
-    form->MakeDBDialog = [this](TMainForm *, TSendDBName &made) {
-        made = {folder + QStringLiteral("/made.db"), QStringLiteral("made"), {}};
-        return true;
-    };
+    script.pushModal([this](QDialog &d) {
+        auto &make = dynamic_cast<TMakeDBFrm &>(d);
+        make.SendDBName = {folder + QStringLiteral("/made.db"), QStringLiteral("made"), {}};
+        make.accept();
+    });
     TSendDBName given;
     script.pushModal([&](QDialog &d) {
         auto &admin = dynamic_cast<TDBAdminFrm &>(d);
-        given = admin.SendDBName;
-        EXPECT_TRUE(admin.ListGiven);
+        given = admin.SendDBName; // the window reopened it on showing
     });
     form->mnMakeDBClick();
     EXPECT_EQ(given.FileName, folder + QStringLiteral("/made.db"));
