@@ -499,6 +499,7 @@ void TMainForm::FormCreate()
     ResetUndo();
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
     ResetToolButtonStates();
+    ApplyStartSkin();
 }
 
 void TMainForm::LoadCaptions()
@@ -667,7 +668,7 @@ void TMainForm::newBtnClick()
         Modified = false;
         setUpdatesEnabled(true);
     }
-    N3->setEnabled(false); // the change-stock command comes with its own unit
+    N3->setEnabled(m_workLabel != nullptr);
 }
 
 void TMainForm::OpenDocument(const QString &path)

@@ -198,6 +198,7 @@ void TMainForm::buildEditing()
     buildStyleBar();
     buildArrangeCommands();
     buildPopupMenus();
+    buildOptionCommands();
 }
 
 void TMainForm::WireObject(GraphicControl *object)
