@@ -397,6 +397,9 @@ void TMainForm::buildMenus()
     N10 = FileMenu->addAction(QStringLiteral("인쇄"), this, [this] { PrintBtnClick(); });
     N10->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     FileMenu->addSeparator();
+    mnProperty = FileMenu->addAction(QStringLiteral("환경설정"), this, [this] { mnPropertyClick(); });
+    mnProperty->setObjectName(QStringLiteral("mnProperty"));
+    FileMenu->addSeparator();
     N11 = FileMenu->addAction(QStringLiteral("끝내기"), this, [this] { N11Click(); });
     N11->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 

@@ -600,6 +600,7 @@ public:
     bool TileLoadAllowed = false;
     void buildOptionCommands();
     void buildSkinMenu();
+    void buildZoomMenus();
     // Start-up: the button pictures, then the skin remembered in Label.dat
     // with tile set 3 on the tool bars.
     void ApplyStartSkin();

@@ -34,7 +34,7 @@ const SkinColours kSkins[10] = {
     {"#f4eee6", "#e6d9c6", "#fbf7f1", "#b59d7c", "#3b2c19", "#a0692b", "#ffffff"}, // sand
     {"#f3e9ee", "#e4cfd9", "#fbf4f7", "#b88ca2", "#3d1f2d", "#a4456f", "#ffffff"}, // rose
     {"#ececec", "#d6d6d6", "#f7f7f7", "#9a9a9a", "#202020", "#5a5a5a", "#ffffff"}, // silver
-    {"#3a3f47", "#2c3036", "#4a5059", "#1d2025", "#e6e9ee", "#6d9de0", "#101418"}, // dark
+    {"#dfe3e8", "#c9d0d9", "#eef1f4", "#7d8a99", "#1a222c", "#44607f", "#ffffff"}, // slate
     {"#eae8f5", "#d6d1ec", "#f6f4fb", "#9c92c9", "#25203f", "#6a58b8", "#ffffff"}, // violet
     {"#e6f3f3", "#cbe5e5", "#f3fafa", "#7fb3b3", "#163232", "#2f8f8f", "#ffffff"}, // teal
     {"#fbf3e0", "#f1e0b5", "#fffaf0", "#c9a75a", "#3a2d0c", "#c58a12", "#ffffff"}, // amber

@@ -157,14 +157,16 @@ TNewModifyFrm::TNewModifyFrm(QWidget *parent, plat::db::DataSet *table) : QDialo
     // Computed values and colour.
     label("LabelWidth", QStringLiteral("라벨 가로"), 12, 356, 60);
     EditWidth = readOnly("EditWidth", 72, 356);
-    label("LabelHeight", QStringLiteral("라벨 세로"), 150, 356, 60);
-    EditHeight = readOnly("EditHeight", 210, 356);
+    EditWidth->setGeometry(72, 356, 110, 24);
+    label("LabelHeight", QStringLiteral("라벨 세로"), 188, 356, 60);
+    EditHeight = readOnly("EditHeight", 248, 356);
+    EditHeight->setGeometry(248, 356, 110, 24);
     label("LabelCount", QStringLiteral("라벨 수"), 12, 386, 60);
     EditLabelsPerSheet = readOnly("EditLabelsPerSheet", 72, 386);
-    label("SetLabel", QStringLiteral("용지 색"), 150, 386, 60);
+    label("SetLabel", QStringLiteral("용지 색"), 188, 386, 60);
     auto *swatch = new ColourSwatch(this);
     swatch->setObjectName(QStringLiteral("Cbo_LabelColor"));
-    swatch->setGeometry(210, 386, 70, 24);
+    swatch->setGeometry(248, 386, 70, 24);
     swatch->setCursor(Qt::PointingHandCursor);
     swatch->onPress = [this] { Cbo_LabelColorMouseDown(); };
     Cbo_LabelColor = swatch;
@@ -187,10 +189,10 @@ TNewModifyFrm::TNewModifyFrm(QWidget *parent, plat::db::DataSet *table) : QDialo
 
     NewModifyBtn = new QPushButton(QStringLiteral("수정"), this);
     NewModifyBtn->setObjectName(QStringLiteral("NewModifyBtn"));
-    NewModifyBtn->setGeometry(420, 382, 80, 28);
+    NewModifyBtn->setGeometry(420, 384, 80, 28);
     CancelBtn = new QPushButton(QStringLiteral("취소"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(508, 382, 80, 28);
+    CancelBtn->setGeometry(508, 384, 80, 28);
     NewModifyBtn->setAutoDefault(false);
     CancelBtn->setAutoDefault(false);
 
@@ -406,7 +408,7 @@ void TNewModifyFrm::FormShow()
 {
     if (!isVisible())
         return;
-    if (!Recalculate(false))
+    if (!Recalculate(true))
         return;
     if (!PreviewShown) {
         PreviewLabel();

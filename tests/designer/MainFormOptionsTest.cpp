@@ -305,3 +305,41 @@ TEST_F(NewDocumentOnAUserStock, StockMadeInTheEditorCarriesTheNewDocument)
 }
 
 } // namespace
+
+namespace {
+
+using MainFormMenuTest = MainFormTest;
+
+TEST_F(MainFormMenuTest, FixedZoomStepsOfTheViewMenu)
+{
+    newSheet();
+    QMenu *in = form->N19->findChild<QMenu *>(QStringLiteral("mnZoomIn"));
+    QMenu *out = form->N19->findChild<QMenu *>(QStringLiteral("mnZoomOut"));
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(form->N19->actions().value(0), in->menuAction());
+    EXPECT_EQ(form->N19->actions().value(2), form->N1001);
+    EXPECT_EQ(form->N1001->text(), QStringLiteral("원본크기로(100%)"));
+    struct Case {
+        QMenu *menu;
+        const char *caption;
+        const char *box;
+        int zoom;
+    };
+    const Case cases[] = {{in, "140", "140 %", 140}, {in, "180", "180 %", 180}, {in, "200", "200 %", 200},
+                          {in, "250", "250 %", 250}, {in, "300", "300 %", 300}, {out, "80", "80 %", 80},
+                          {out, "60", "60 %", 60}};
+    for (const Case &c : cases) {
+        QAction *item = nullptr;
+        for (QAction *a : c.menu->actions())
+            if (a->text() == QLatin1String(c.caption))
+                item = a;
+        ASSERT_NE(item, nullptr) << c.caption;
+        item->trigger();
+        EXPECT_EQ(form->ZoomPercentBox->currentText(), QLatin1String(c.box));
+        EXPECT_EQ(form->WorkLabel()->ZoomPercent(), c.zoom) << c.caption;
+    }
+    form->N1001->trigger();
+    EXPECT_EQ(form->WorkLabel()->ZoomPercent(), 100);
+}
+
+} // namespace
