@@ -288,6 +288,42 @@ TEST_F(SheetEditor, PreviewDrawsTheLabelsInTheirShape)
     EXPECT_EQ(e.PreviewImage().pixelColor(x, y), QColor(Qt::yellow));
 }
 
+TEST_F(SheetEditor, EmptyAndTooLargeFieldsAreClampedBeforeSaving)
+{
+    TNewModifyFrm e(nullptr, catalogue->sheetTable());
+    fillNewStock(e, QStringLiteral("MY400"));
+    e.EditLeftMargin->setText(QString());
+    e.EditTopMargin->setText(QStringLiteral("99"));
+    e.NewModifyBtnClick();
+    EXPECT_EQ(e.result(), plat::mrOk);
+    EXPECT_EQ(value("MY400", "L_Margin"), QStringLiteral("1"));
+    EXPECT_EQ(value("MY400", "T_Margin"), QStringLiteral("60"));
+}
+
+TEST_F(SheetEditor, IndexFramesOfAudioLabelsInThePreview)
+{
+    const auto redPixels = [](const QImage &img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == QColor(Qt::red))
+                    ++n;
+        return n;
+    };
+    // V1120 has an offset: two red frames a label; V1110 none: black ones.
+    struct Case {
+        const char *code;
+        bool red;
+    };
+    for (const Case c : {Case{"V1120", true}, Case{"V1110", false}, Case{"X1", false}}) {
+        TNewModifyFrm e(nullptr, catalogue->sheetTable());
+        fillNewStock(e, QLatin1String(c.code));
+        e.show();
+        e.PreviewLabel();
+        EXPECT_EQ(redPixels(e.PreviewImage()) > 0, c.red) << c.code;
+    }
+}
+
 TEST_F(SheetEditor, EnterMovesThroughTheFieldsPassingDisabledOnes)
 {
     TNewModifyFrm e(nullptr, catalogue->sheetTable());
