@@ -38,3 +38,10 @@ bool TDBModuleCatalogue::locateSheet(const QString &code)
 {
     return m_module.locateSheet(code);
 }
+
+plat::db::DataSet *TDBModuleCatalogue::sheetTable()
+{
+    if (!m_module.SpecTable.isOpen())
+        m_module.openSpecTable();
+    return &m_module.SpecTable;
+}

@@ -13,6 +13,7 @@ public:
     void openSheets(plat::db::Query &query, const QString &value, bool byCode, const QString &paper) override;
     void openCodeSearch(plat::db::Query &query, const QString &text) override;
     bool locateSheet(const QString &code) override;
+    plat::db::DataSet *sheetTable() override;
 
 private:
     void run(plat::db::Query &query, const plat::db::Select &select);

@@ -399,6 +399,9 @@ void TMainForm::buildMenus()
     N10 = FileMenu->addAction(QStringLiteral("인쇄"), this, [this] { PrintBtnClick(); });
     N10->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     FileMenu->addSeparator();
+    mnProperty = FileMenu->addAction(QStringLiteral("환경설정"), this, [this] { mnPropertyClick(); });
+    mnProperty->setObjectName(QStringLiteral("mnProperty"));
+    FileMenu->addSeparator();
     N11 = FileMenu->addAction(QStringLiteral("끝내기"), this, [this] { N11Click(); });
     N11->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
@@ -501,6 +504,7 @@ void TMainForm::FormCreate()
     ResetUndo();
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
     ResetToolButtonStates();
+    ApplyStartSkin();
 }
 
 void TMainForm::LoadCaptions()
@@ -669,7 +673,7 @@ void TMainForm::newBtnClick()
         Modified = false;
         setUpdatesEnabled(true);
     }
-    N3->setEnabled(false); // the change-stock command comes with its own unit
+    N3->setEnabled(m_workLabel != nullptr);
 }
 
 void TMainForm::OpenDocument(const QString &path)

@@ -155,6 +155,8 @@ public:
     void SaveDocument();
     void SaveBtnClick();
     void N11Click(); // 끝내기
+    // Change of stock keeping the design and the data lists.
+    void N3Click();
     void OpenBtnClick();
     void N4Click() { OpenBtnClick(); }
     void N5Click();
@@ -632,6 +634,29 @@ public:
     void OriginalPictureSize();
     void buildArrangeCommands();
     // ---- end of arrange commands ----
+    // ---- options and skins (MainFormOptions.cpp, MainFormSkin.cpp) ----
+    // File menu item "환경설정"; View menu submenu "스킨" with SKIN1 .. SKIN10
+    // (Tag 1 to 10) and "기본스킨" (Tag 13).
+    QAction *mnProperty = nullptr;
+    QMenu *mnSkin = nullptr;
+    QList<QAction *> SkinItems;
+    // The skin worn now (13: none).
+    int CurrentSkin = 13;
+    // Tiles of the tool bars are loaded only while set (start-up).
+    bool TileLoadAllowed = false;
+    void buildOptionCommands();
+    void buildSkinMenu();
+    void buildZoomMenus();
+    // Start-up: the button pictures, then the skin remembered in Label.dat
+    // with tile set 3 on the tool bars.
+    void ApplyStartSkin();
+    // The options dialog; on OK its values become the program's options.
+    void mnPropertyClick();
+    void LoadToolBarTiles(int tileSet);
+    void ApplySkin(int skin);
+    // A skin item of the View menu: remembered in Label.dat and worn.
+    void Skin_1Click(QAction *item);
+    // ---- end of options and skins ----
 
     // In-place text editing.
     void BeginTextEdit(TQV_TextEdit *box);

@@ -200,6 +200,7 @@ void TMainForm::buildEditing()
     buildArrangeCommands();
     buildDataLists();
     buildPopupMenus();
+    buildOptionCommands();
 }
 
 void TMainForm::WireObject(GraphicControl *object)

@@ -10,6 +10,7 @@
 #include "sheet/QV_Common.h"
 #include "sheet/QV_LabelBtn.h"
 #include "sheet/QV_LabelCode.h"
+#include "sheet/NewModify.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -531,18 +532,62 @@ void TNewJobFrm::Btn_ModifyClick()
     }
     if (!m_catalogue)
         return;
+    const QString code = sheet->LabelSize.LabelCode;
+    plat::db::DataSet *table = nullptr;
     try {
-        m_catalogue->locateSheet(sheet->LabelSize.LabelCode);
+        // Never edit another row than the one chosen.
+        if (!m_catalogue->locateSheet(code)) {
+            plat::ShowMessage(QStringLiteral("제품 [") + code.toUpper() + QStringLiteral("] 을 찾을 수 없습니다."));
+            return;
+        }
+        table = m_catalogue->sheetTable();
     } catch (const plat::db::DbError &e) {
         plat::ShowMessage(e.message());
         return;
     }
-    // The stock editor opens on the located row here once it exists.
+    TNewModifyFrm editor(this, table);
+    editor.EditMode = TNewModifyFrm::Mode::Modify;
+    editor.setWindowTitle(iniText(QStringLiteral("NewModify"), QStringLiteral("Caption")));
+    editor.NewModifyBtn->setText(iniText(QStringLiteral("Common"), QStringLiteral("ModifyBtn")));
+    editor.LoadFromCatalogue();
+    if (plat::runModal(editor) == plat::mrOk)
+        ShowSavedSheet(editor.EditLabelCode->text());
 }
 
 void TNewJobFrm::Btn_UserClick()
 {
-    // The stock editor, for a new row, opens here once it exists.
+    if (!m_catalogue)
+        return;
+    plat::db::DataSet *table = nullptr;
+    try {
+        table = m_catalogue->sheetTable();
+    } catch (const plat::db::DbError &e) {
+        plat::ShowMessage(e.message());
+        return;
+    }
+    TNewModifyFrm editor(this, table);
+    editor.EditMode = TNewModifyFrm::Mode::Add;
+    editor.setWindowTitle(iniText(QStringLiteral("NewModify"), QStringLiteral("Caption")));
+    editor.NewModifyBtn->setText(iniText(QStringLiteral("Common"), QStringLiteral("AddBtn")));
+    editor.SelectLabelType(QStringLiteral("사용자 정의"));
+    if (plat::runModal(editor) == plat::mrOk) {
+        const QString code = editor.EditLabelCode->text();
+        ShowSavedSheet(code.isEmpty() ? QStringLiteral("User") : code);
+    }
+}
+
+void TNewJobFrm::ShowSavedSheet(const QString &code)
+{
+    // The tree and gallery show the stored row, so that OK hands on what was
+    // just saved.
+    Edt_Search->setText(code);
+    Btn_SearchClick();
+    for (TQV_LabelCode *t : Thumbnails()) {
+        if (t->LabelSize.LabelCode.compare(code, Qt::CaseInsensitive) == 0) {
+            SelectSheet(t);
+            break;
+        }
+    }
 }
 
 void TNewJobFrm::Btn_HelpClick()

@@ -117,6 +117,8 @@ public:
     void SelectProductNode(const QString &text);
     // Selects a thumbnail as a mouse press on it does.
     void SelectSheet(TQV_LabelCode *sheet);
+    // After the sheet editor stored a row: the tree and gallery of its code.
+    void ShowSavedSheet(const QString &code);
 
 protected:
     bool event(QEvent *e) override;

@@ -96,6 +96,18 @@ bool OptionTextToBool(const QString &text, bool def)
     return ok ? v != 0.0 : def;
 }
 
+QString ProgramOptionFolder(const QString &name) { return userSubFolder(name); }
+
+QString UserPicturesFolder()
+{
+    QString pictures = ReadRegString(
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("My Pictures"), HKEY_CURRENT_USER);
+    if (pictures.isEmpty())
+        pictures = withSlash(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    return pictures;
+}
+
 void LoadProgramOptions(TQV_Property &options, const QString &programKey)
 {
     const QString key = QStringLiteral("Software\\VARNEX\\") + programKey;

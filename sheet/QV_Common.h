@@ -35,6 +35,11 @@ struct TPrinterType {
 // Fills the options from the registry; missing values take their defaults and
 // the three folders are created when they do not exist.
 void LoadProgramOptions(TQV_Property &options, const QString &programKey);
+// The default folders of the options: a folder the program may write (the
+// user's copy of a folder beside the program, "Data" or "ClipArt"), and the
+// user's picture folder.
+QString ProgramOptionFolder(const QString &name);
+QString UserPicturesFolder();
 
 // Boolean text as the options store keeps it: "True"/"False" in any case, or a
 // number (0 false, anything else true). Other text gives def.

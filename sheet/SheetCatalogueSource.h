@@ -28,6 +28,10 @@ public:
     // to the row whose code equals code without regard to case; false when
     // there is none.
     virtual bool locateSheet(const QString &code) = 0;
+    // The data module's catalogue table, opened when closed, positioned where
+    // locateSheet left it; rows are changed and appended through it. nullptr
+    // when the catalogue cannot be written. Throws plat::db::DbError.
+    virtual plat::db::DataSet *sheetTable() { return nullptr; }
 };
 
 // The catalogue of the program's data module; nullptr until one is set.

@@ -346,7 +346,10 @@ TEST_F(NewJob, ModifyLocatesTheCatalogueRow)
     ASSERT_TRUE(module->SpecTable.isOpen());
     EXPECT_EQ(module->SpecTable.text(QStringLiteral("Code")), QStringLiteral("V3304"));
     EXPECT_EQ(dlg->Thumbnails().size(), 1);
-    EXPECT_TRUE(script.shown().empty());
+    // The sheet editor came up on that row and was cancelled.
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown().front().kind, plat::ShownDialog::Modal);
+    EXPECT_EQ(script.shown().front().text, QStringLiteral("NewModifyFrm"));
 }
 
 TEST_F(NewJob, DoubleClickActsAsOk)
