@@ -18,6 +18,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -168,6 +169,11 @@ public:
     void StretchDraw(const QRect &rect, const Metafile &metafile);
     // The metafile at its nominal size (taken as logical units).
     void Draw(int x, int y, const Metafile &metafile);
+    // Runs draw on a canvas of 96 pixels per inch whose rectangle (0, 0,
+    // width, height) is stretched onto rect, straight onto this canvas's
+    // painter: what StretchDraw gives for a metafile recorded by the same
+    // drawing, without recording and replaying it.
+    void StretchDrawWith(const QRect &rect, int width, int height, const std::function<void(Canvas &)> &draw);
     // Copies from an image (for instance the device of another canvas).
     void CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect);
     void CopyRect(const QRect &dest, const Canvas &source, const QRect &sourceRect);
@@ -214,6 +220,7 @@ private:
     int m_dpiX = 96, m_dpiY = 96;
     std::optional<QPainterPath> m_baseClip; // clip of the painter when the canvas was made
     std::optional<TRegion> m_clip;          // clip region selected into the canvas
+    QPaintDevice *m_measureDevice = nullptr; // text measured as on this device (else the painter's)
     bool m_clipLayer = false;               // a painter state saved for m_clip
 };
 

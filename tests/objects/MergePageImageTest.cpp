@@ -57,7 +57,13 @@ void expectLikeFixture(const QImage &page, const QString &name)
     const QImage expected(fixturePath(name));
     ASSERT_FALSE(expected.isNull()) << name.toStdString();
     ASSERT_EQ(expected.size(), grey.size()) << name.toStdString();
-    EXPECT_LE(differingPixels(expected, grey), grey.width() * grey.height() / 2000) << name.toStdString();
+    const int differing = differingPixels(expected, grey);
+    if (differing > grey.width() * grey.height() / 2000) {
+        const QString actual = QDir::tempPath() + QStringLiteral("/vl-page-") + name;
+        grey.save(actual);
+        ADD_FAILURE() << name.toStdString() << ": " << differing << " pixels differ; the page is in "
+                      << actual.toStdString();
+    }
 }
 
 struct Sheet {
