@@ -635,10 +635,10 @@ double lineAscent(const QFont &f, const QString &text)
 }
 } // namespace
 
-void Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
+int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
 {
     if (!isActive() || text.isEmpty())
-        return;
+        return -1;
     QPainter &p = *m_painter;
     const QFont f = deviceFont();
     const QFontMetrics fm(f, m_measureDevice ? m_measureDevice : device());
@@ -672,12 +672,14 @@ void Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
     p.setPen(qc(m_font.Color()));
     p.drawText(QPointF(dx, textBaseline), text);
     p.restore();
+    return int(w);
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
-    drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr);
-    m_penPos = QPoint(x + TextWidth(text), y);
+    const int w = drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr);
+    const int width = w < 0 ? TextWidth(text) : m_mapMode == MM_TEXT ? w : Round(w / std::abs(scaleX()));
+    m_penPos = QPoint(x + width, y);
 }
 
 void Canvas::TextRect(const QRect &rect, int x, int y, const QString &text)

@@ -201,7 +201,8 @@ private:
     void strokeAndFill(const QPainterPath &path, bool fill);
     void figure(int kind, int x1, int y1, int x2, int y2, int x3 = 0, int y3 = 0, int x4 = 0,
                 int y4 = 0);
-    void drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
+    // The text's advance in device pixels; -1 when nothing was drawn.
+    int drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
     QRectF deviceRectF(int x1, int y1, int x2, int y2) const;
     // A rectangle whose right and bottom edges are exclusive.
     QRectF deviceRectF(const QRect &r) const { return deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
