@@ -137,10 +137,12 @@ void KeepPageBuffers()
 {
 #if defined(__GLIBC__)
     static const bool kept = [] {
-        // Blocks up to 8 MiB come from the heap, and up to 32 MiB free at its
-        // top stay there: the heap then stays at the largest page's size.
-        mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+        // The PDF engine takes 16 MiB blocks for every page it compresses:
+        // blocks up to 32 MiB (the most allowed) come from the heap, and up
+        // to 64 MiB free at its top stay there. Untouched parts of a block
+        // take no memory, so the resident size stays that of the largest page.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
         return true;
     }();
     (void)kept;
