@@ -29,6 +29,9 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <map>
+#include <string>
+
 #include <sys/resource.h>
 
 #include <zint.h>
@@ -361,24 +364,103 @@ void BM_BaselineCsvStraight(benchmark::State &state)
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 
+
+// The baseline of BM_MergePrintPdf: its three texts of every record (the
+// name, the city and the serial number) in their fonts at the places the
+// objects take in their cells, drawn straight with QPdfWriter.
+void BM_BaselineQPdfWriterThreeTexts(benchmark::State &state)
+{
+    const int64_t records = state.range(0);
+    QTemporaryDir dir;
+    int64_t pages = 0;
+    const double dpi = 600, px = dpi / 96;
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("base3.pdf")));
+        writer.setResolution(int(dpi));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&writer);
+        QFont big(QStringLiteral("DejaVu Sans")), small(QStringLiteral("DejaVu Sans"));
+        big.setPixelSize(int(12 * dpi / 72 + 0.5));
+        small.setPixelSize(int(10 * dpi / 72 + 0.5));
+        const double bigAscent = QFontMetricsF(big, &writer).ascent();
+        const double smallAscent = QFontMetricsF(small, &writer).ascent();
+        const int perPage = 21;
+        for (int64_t i = 0; i < records; ++i) {
+            if (i > 0 && i % perPage == 0) {
+                writer.newPage();
+                ++pages;
+            }
+            const int cell = int(i % perPage);
+            const double x = (cell % 3) * 70 / 25.4 * dpi, y = (15.5 + (cell / 3) * 38) / 25.4 * dpi;
+            const QString n = QString::number(i + 1);
+            p.setFont(big);
+            p.drawText(QPointF(x + 10 * px, y + 10 * px + bigAscent), QStringLiteral("Name") + n);
+            p.setFont(small);
+            p.drawText(QPointF(x + 10 * px, y + 60 * px + smallAscent), QStringLiteral("City") + n);
+            p.drawText(QPointF(x + 10 * px, y + 90 * px + smallAscent),
+                       QStringLiteral("No. ") + n.rightJustified(6, QLatin1Char('0')));
+        }
+        ++pages;
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+
+// Prints each figure beside its baseline with the ratio: BM_MergePrintPdf
+// against BM_BaselineQPdfWriterThreeTexts, BM_MergePrintPdfCode128 against
+// BM_BaselineQPdfWriterText, for the same record count.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const std::string name = r.benchmark_name();
+            const std::string arg = name.substr(name.find('/'));
+            const double t = r.GetAdjustedRealTime();
+            m_cpu[name] = r.GetAdjustedCPUTime();
+            if (name.rfind("BM_Baseline", 0) == 0) {
+                m_baseline[name] = t;
+                continue;
+            }
+            const std::string base = name.rfind("BM_MergePrintPdfCode128", 0) == 0 ? "BM_BaselineQPdfWriterText" + arg
+                                     : name.rfind("BM_MergePrintCsvList", 0) == 0  ? "BM_BaselineCsvStraight" + arg
+                                                                                   : "BM_BaselineQPdfWriterThreeTexts" + arg;
+            if (auto it = m_baseline.find(base); it != m_baseline.end() && it->second > 0)
+                GetOutputStream() << "  " << name << ": " << t << " ms against " << it->second << " ms ("
+                                  << base << "), ratio " << t / it->second << "; CPU " << m_cpu[name] << " ms against "
+                                  << m_cpu[base] << " ms, ratio " << m_cpu[name] / std::max(1e-9, m_cpu[base]) << "\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> m_baseline;
+    std::map<std::string, double> m_cpu;
+};
+
 } // namespace
 
-BENCHMARK(BM_MergePrintPdfCode128)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BaselineQPdfWriterText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BaselineCsvStraight)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergePrintCsvList)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BaselineCsvStraight)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergePrintCsvList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MergePrintPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergePrintPdfCode128)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BaselineQPdfWriterThreeTexts)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergePrintPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Print jobs keep their page buffers; the baselines get the same heap.
+    plat::KeepPageBuffers();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

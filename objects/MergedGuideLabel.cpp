@@ -10,7 +10,7 @@
 
 QStringList WrapGuideLabelText(const QString &text, const plat::TFont &font, int width)
 {
-    plat::MeasureCanvas measure;
+    static plat::MeasureCanvas &measure = *new plat::MeasureCanvas; // kept for the process's life
     measure.Font() = font;
     const int limit = std::max(1, width);
     QStringList out;
@@ -80,6 +80,10 @@ QRect DrawMergedGuideLabel(plat::Canvas &canvas, QRect rect, const MergedGuideLa
     const int bottom = plat::Round(scaleY(box.Height()) + top);
     rect = QRect(rect.left(), top, rect.width(), bottom - top);
 
+    if (box.Width() > 0 && box.Height() > 0) {
+        canvas.StretchDrawWith(rect, box.Width(), box.Height(), [&box](plat::Canvas &c) { box.DrawToCanvas(c); });
+        return rect;
+    }
     plat::Metafile mf;
     mf.SetWidth(box.Width());
     mf.SetHeight(box.Height());

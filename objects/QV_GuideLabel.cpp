@@ -340,6 +340,18 @@ const plat::Metafile &TQV_CustomGuideLabel::RenderToMetafile()
     return FMetafile;
 }
 
+void TQV_CustomGuideLabel::DrawStretched(plat::Canvas &canvas, const QRect &target)
+{
+    if (Width() <= 0 || Height() <= 0) {
+        canvas.StretchDraw(target, RenderToMetafile());
+        return;
+    }
+    canvas.StretchDrawWith(target, Width(), Height(), [this](plat::Canvas &c) {
+        c.Font() = Font();
+        DrawToCanvas(c);
+    });
+}
+
 // -------------------------------------------------------------- work label
 
 void TQV_CustomGuideLabel::ApplyZoomFont(int zoomPercent)
@@ -382,7 +394,7 @@ void TQV_CustomGuideLabel::DrawComposed(plat::Canvas &canvas, const QRect &targe
         SetCaption(value);
     if (FCaption == context.dbNull)
         SetCaption(QString());
-    canvas.StretchDraw(target, RenderToMetafile());
+    DrawStretched(canvas, target);
     SetCaption(caption);
 }
 

@@ -113,6 +113,9 @@ public:
     void DrawToCanvas(plat::Canvas &canvas);
     // The object's own metafile at its own size (owned by the object).
     const plat::Metafile &RenderToMetafile();
+    // The label at its own size stretched onto target, drawn straight onto
+    // the canvas (what playing RenderToMetafile there gives).
+    void DrawStretched(plat::Canvas &canvas, const QRect &target);
 
     // ---- work label
     // AutoSize off; ImsiFontSize taken from the font when 0; font size :=

@@ -125,8 +125,10 @@ QString TQV_SerialNumber::FormatSerialText(const QDateTime &now) const
 {
     QString text = FBuffCaption;
     text.replace(QLatin1String("{SerialNo}"), FormatNumber(), Qt::CaseSensitive);
-    text.replace(QLatin1String("{Date}"), now.date().toString(QStringLiteral("yyyy-MM-dd")), Qt::CaseSensitive);
-    text.replace(QLatin1String("{Time}"), now.time().toString(QStringLiteral("HH:mm:ss")), Qt::CaseSensitive);
+    if (text.contains(QLatin1String("{Date}")))
+        text.replace(QLatin1String("{Date}"), now.date().toString(QStringLiteral("yyyy-MM-dd")), Qt::CaseSensitive);
+    if (text.contains(QLatin1String("{Time}")))
+        text.replace(QLatin1String("{Time}"), now.time().toString(QStringLiteral("HH:mm:ss")), Qt::CaseSensitive);
     return FPrefix + text + FPostfix;
 }
 
@@ -177,7 +179,7 @@ void TQV_SerialNumber::DrawComposed(plat::Canvas &canvas, const QRect &target, c
 {
     Q_UNUSED(context);
     rebuild();
-    canvas.StretchDraw(target, RenderToMetafile());
+    DrawStretched(canvas, target);
 }
 
 void RegisterSerialNumberClass()

@@ -74,7 +74,15 @@ public:
     // Prefix + BuffCaption with "{SerialNo}", "{Date}" (YYYY-MM-DD) and
     // "{Time}" (HH:MM:SS) replaced + Postfix; placeholders match by case.
     QString FormatSerialText(const QDateTime &now) const;
-    QString FormatSerialText() const { return FormatSerialText(QDateTime::currentDateTime()); }
+    // The clock is read only when the caption has "{Date}" or "{Time}".
+    QString FormatSerialText() const
+    {
+        return FormatSerialText(CaptionNeedsClock() ? QDateTime::currentDateTime() : QDateTime());
+    }
+    bool CaptionNeedsClock() const
+    {
+        return FBuffCaption.contains(QLatin1String("{Date}")) || FBuffCaption.contains(QLatin1String("{Time}"));
+    }
 
     // Steps to the next label's number; false when the range is used up
     // (the number is then left, or reset to ImsiSerialNum when it stands at

@@ -626,13 +626,29 @@ void TQV_TextEdit::DrawComposed(plat::Canvas &canvas, const QRect &target, const
             merged = true;
         }
     }
-    plat::Metafile mf;
-    recordInto(mf, !context.merge);
+    drawStretched(canvas, target, !context.merge);
     if (merged) {
         FWWTMemo = wrapped;
         FWWFMemo = hard;
     }
-    canvas.StretchDraw(target, mf);
+}
+
+void TQV_TextEdit::drawStretched(plat::Canvas &canvas, const QRect &target, bool clipped)
+{
+    if (Width() <= 0 || Height() <= 0) {
+        plat::Metafile mf;
+        recordInto(mf, clipped);
+        canvas.StretchDraw(target, mf);
+        return;
+    }
+    canvas.StretchDrawWith(target, Width(), Height(), [this, clipped](plat::Canvas &c) {
+        if (clipped) {
+            const plat::TRegion clip = plat::TRegion::CreateRectRgn(0, 0, Width(), Height());
+            c.SelectClipRgn(&clip);
+        }
+        DrawToCanvas(c);
+        c.SelectClipRgn(nullptr);
+    });
 }
 
 // --------------------------------------------------------------- style bar

@@ -193,6 +193,9 @@ private:
     void drawFrame(plat::Canvas &canvas, int W, int H);
     // Records the box into mf at its own size, clipped to the box when asked.
     void recordInto(plat::Metafile &mf, bool clipped);
+    // Draws the box at its own size stretched onto target, straight onto the
+    // canvas, clipped to the box when asked.
+    void drawStretched(plat::Canvas &canvas, const QRect &target, bool clipped);
     void fitOnce();
 
     plat::TPen FPen;

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPicture>
+#include <QTextLayout>
 #include <QtMath>
 #include <cmath>
 
@@ -599,7 +601,8 @@ QFont Canvas::deviceFont() const
 QSize Canvas::TextExtent(const QString &text) const
 {
     const QFont f = deviceFont();
-    const QFontMetrics fm = device() ? QFontMetrics(f, device()) : QFontMetrics(f);
+    QPaintDevice *measure = m_measureDevice ? m_measureDevice : device();
+    const QFontMetrics fm = measure ? QFontMetrics(f, measure) : QFontMetrics(f);
     const int w = fm.horizontalAdvance(text);
     const int h = fm.ascent() + fm.descent();
     if (m_mapMode == MM_TEXT)
@@ -607,13 +610,38 @@ QSize Canvas::TextExtent(const QString &text) const
     return QSize(Round(w / std::abs(scaleX())), Round(h / std::abs(scaleY())));
 }
 
-void Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
+namespace {
+// Ascent of one line of text in f, with the fonts that stand in for
+// characters f lacks.
+double lineAscent(const QFont &f, const QString &text)
+{
+    const QFontMetricsF fm(f);
+    bool inFont = true;
+    for (auto it = text.cbegin(); it != text.cend() && inFont; ++it) {
+        char32_t c = it->unicode();
+        if (it->isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(*it, *(it + 1));
+            ++it;
+        }
+        inFont = fm.inFontUcs4(c);
+    }
+    if (inFont)
+        return fm.ascent();
+    QTextLayout layout(text, f);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.ascent() : fm.ascent();
+}
+} // namespace
+
+int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
 {
     if (!isActive() || text.isEmpty())
-        return;
+        return -1;
     QPainter &p = *m_painter;
     const QFont f = deviceFont();
-    const QFontMetrics fm(f, device());
+    const QFontMetrics fm(f, m_measureDevice ? m_measureDevice : device());
     const double w = fm.horizontalAdvance(text);
     const double asc = fm.ascent(), desc = fm.descent();
     double dx = 0, baseline = asc;
@@ -627,6 +655,10 @@ void Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
         baseline = 0;
     else if (v == TA_BOTTOM)
         baseline = -desc;
+    // A drawing stretched as a metafile would be (StretchDrawWith) puts the
+    // text where playing the recording puts it: the line laid out from the
+    // top of its cell, on the line's own ascent.
+    const double textBaseline = m_measureDevice ? baseline - asc + lineAscent(f, text) : baseline;
     p.save();
     if (clip)
         p.setClipRect(*clip, Qt::IntersectClip);
@@ -638,14 +670,16 @@ void Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
         p.fillRect(QRectF(dx, baseline - asc, w, asc + desc), qc(m_brush.Color()));
     p.setFont(f);
     p.setPen(qc(m_font.Color()));
-    p.drawText(QPointF(dx, baseline), text);
+    p.drawText(QPointF(dx, textBaseline), text);
     p.restore();
+    return int(w);
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
-    drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr);
-    m_penPos = QPoint(x + TextWidth(text), y);
+    const int w = drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr);
+    const int width = w < 0 ? TextWidth(text) : m_mapMode == MM_TEXT ? w : Round(w / std::abs(scaleX()));
+    m_penPos = QPoint(x + width, y);
 }
 
 void Canvas::TextRect(const QRect &rect, int x, int y, const QString &text)
@@ -789,6 +823,56 @@ void Canvas::Draw(int x, int y, const Metafile &metafile)
 {
     if (metafile.Width() > 0 && metafile.Height() > 0)
         StretchDraw(QRect(x, y, metafile.Width(), metafile.Height()), metafile);
+}
+
+namespace {
+// What a canvas recording into a metafile measures text on and the painter
+// state it starts from.
+struct RecordingReference {
+    QPicture device;
+    QPainter::RenderHints hints;
+    RecordingReference()
+    {
+        QPainter p(&device);
+        hints = p.renderHints();
+    }
+};
+
+RecordingReference &recordingReference()
+{
+    static RecordingReference *r = new RecordingReference; // kept for the process's life
+    return *r;
+}
+} // namespace
+
+void Canvas::StretchDrawWith(const QRect &rect, int width, int height, const std::function<void(Canvas &)> &draw)
+{
+    if (!isActive() || width <= 0 || height <= 0)
+        return;
+    const QRectF d = deviceRectF(rect);
+    if (d.isEmpty())
+        return;
+    RecordingReference &ref = recordingReference();
+    QPainter &p = *m_painter;
+    p.save();
+    QTransform t;
+    t.translate(d.left(), d.top());
+    t.scale(d.width() / width, d.height() / height);
+    p.setWorldTransform(t, true);
+    p.setRenderHints(QPainter::RenderHints(0xFF), false);
+    p.setRenderHints(ref.hints, true);
+    p.setPen(QPen());
+    p.setBrush(QBrush());
+    p.setBrushOrigin(0, 0);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    {
+        Canvas inner(p);
+        inner.SetDeviceResolution(96, 96);
+        inner.m_measureDevice = &ref.device;
+        draw(inner);
+        inner.end();
+    }
+    p.restore();
 }
 
 void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect)

@@ -18,6 +18,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -168,6 +169,11 @@ public:
     void StretchDraw(const QRect &rect, const Metafile &metafile);
     // The metafile at its nominal size (taken as logical units).
     void Draw(int x, int y, const Metafile &metafile);
+    // Runs draw on a canvas of 96 pixels per inch whose rectangle (0, 0,
+    // width, height) is stretched onto rect, straight onto this canvas's
+    // painter: what StretchDraw gives for a metafile recorded by the same
+    // drawing, without recording and replaying it.
+    void StretchDrawWith(const QRect &rect, int width, int height, const std::function<void(Canvas &)> &draw);
     // Copies from an image (for instance the device of another canvas).
     void CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect);
     void CopyRect(const QRect &dest, const Canvas &source, const QRect &sourceRect);
@@ -195,7 +201,8 @@ private:
     void strokeAndFill(const QPainterPath &path, bool fill);
     void figure(int kind, int x1, int y1, int x2, int y2, int x3 = 0, int y3 = 0, int x4 = 0,
                 int y4 = 0);
-    void drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
+    // The text's advance in device pixels; -1 when nothing was drawn.
+    int drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
     QRectF deviceRectF(int x1, int y1, int x2, int y2) const;
     // A rectangle whose right and bottom edges are exclusive.
     QRectF deviceRectF(const QRect &r) const { return deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
@@ -214,6 +221,7 @@ private:
     int m_dpiX = 96, m_dpiY = 96;
     std::optional<QPainterPath> m_baseClip; // clip of the painter when the canvas was made
     std::optional<TRegion> m_clip;          // clip region selected into the canvas
+    QPaintDevice *m_measureDevice = nullptr; // text measured as on this device (else the painter's)
     bool m_clipLayer = false;               // a painter state saved for m_clip
 };
 

@@ -1,5 +1,9 @@
 #include "platform/PrintSink.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -129,8 +133,25 @@ bool PrintSink::fail(PrintError error, const QString &text)
     return false;
 }
 
+void KeepPageBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        // The PDF engine takes 16 MiB blocks for every page it compresses:
+        // blocks up to 32 MiB (the most allowed) come from the heap, and up
+        // to 64 MiB free at its top stay there. Untouched parts of a block
+        // take no memory, so the resident size stays that of the largest page.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 bool PrintSink::beginDoc(const QString &title)
 {
+    KeepPageBuffers();
     if (m_printing)
         return fail(PrintError::AlreadyPrinting, QStringLiteral("인쇄 작업이 이미 진행 중입니다."));
     m_error = PrintError::None;

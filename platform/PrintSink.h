@@ -30,6 +30,12 @@ namespace plat {
 
 enum class PrintOrientation { Portrait, Landscape };
 
+// Keeps memory the heap gets back between pages for the next page (the page
+// streams and compressors of the PDF and printer engines), instead of
+// returning it to the system and asking for it again every page. Once per
+// process; print jobs call it when they start.
+void KeepPageBuffers();
+
 enum class PrintError {
     None,
     NoPrinter,       // no printer installed or chosen

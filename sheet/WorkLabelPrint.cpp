@@ -663,7 +663,9 @@ void ClearPreviewImage(TQV_WorkLabel &w)
         return;
     const int width = std::max(1, plat::Round(w.ScaleInchesX(w.StockInches(w.LabelSize()->PageWidth()))));
     const int height = std::max(1, plat::Round(w.ScaleInchesY(w.StockInches(w.LabelSize()->PageHeight()))));
-    *w.PreviewImage = QImage(width, height, QImage::Format_RGB32);
+    // The page buffer is kept while the page size stays.
+    if (w.PreviewImage->size() != QSize(width, height) || w.PreviewImage->format() != QImage::Format_RGB32)
+        *w.PreviewImage = QImage(width, height, QImage::Format_RGB32);
     const int dpm = int(96 / 0.0254 + 0.5);
     w.PreviewImage->setDotsPerMeterX(dpm);
     w.PreviewImage->setDotsPerMeterY(dpm);
