@@ -556,6 +556,12 @@ public:
     // Cursors "Cur/<name>.cur" beside the program.
     void SetToolCursor(const QString &name);
     void RestoreWorkSpaceCursor();
+    // A new object made by a tool: placed on the work space, framed and
+    // recorded for undo.
+    void KeepCreatedObject(plat::GraphicControl *object);
+    // The end of a tool that makes an object through a dialog: the tool is
+    // released and the work space shows the arrow again.
+    void EndCreationTool();
     void ShowHoverCursor(const QString &name);
     // The cursor last loaded into the custom slot (null when the file was missing).
     const QCursor *CustomCursor() const { return m_customCursor.get(); }

@@ -78,22 +78,12 @@ void TMainForm::CreateBarcode(const QPoint &start, const QPoint &end)
         TbarcodeFrm dlg(this);
         if (runModal(dlg) == mrOk) {
             TbarcodeFrm::CopyBarcode(dlg.prv_Barcode, barcode);
-            barcode->SetParent(WorkSpace->Content());
-            WireObject(barcode);
-            StretchHandle1->Attach(barcode);
-            if (Options.UndoCreateFlag)
-                TakeUndoSnapshot();
-            Modified = true;
+            KeepCreatedObject(barcode);
         } else {
             delete barcode;
         }
     }
-    ToolCode = 0;
-    EnableLineGap(false);
-    EnableShapeCombo(false);
-    RefreshLabels();
-    WorkSpace->Content()->SetCursor(crDefault);
-    RestoreWorkSpaceCursor();
+    EndCreationTool();
 }
 
 void TMainForm::Create2DBarcode(const QPoint &start, const QPoint &end)
@@ -104,22 +94,12 @@ void TMainForm::Create2DBarcode(const QPoint &start, const QPoint &end)
         Tbarcode2Frm dlg(this);
         if (runModal(dlg) == mrOk) {
             dlg.CopyTo2DBarcode(barcode);
-            barcode->SetParent(WorkSpace->Content());
-            WireObject(barcode);
-            StretchHandle1->Attach(barcode);
-            if (Options.UndoCreateFlag)
-                TakeUndoSnapshot();
-            Modified = true;
+            KeepCreatedObject(barcode);
         } else {
             delete barcode;
         }
     }
-    ToolCode = 0;
-    EnableLineGap(false);
-    EnableShapeCombo(false);
-    RefreshLabels();
-    WorkSpace->Content()->SetCursor(crDefault);
-    RestoreWorkSpaceCursor();
+    EndCreationTool();
 }
 
 bool TMainForm::EditBarcodeObject(GraphicControl *obj)

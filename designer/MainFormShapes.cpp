@@ -92,16 +92,27 @@ void TMainForm::WordArtBtnClick()
     CreateWordArt(start, start + QPoint(zoom * 160 / 100, zoom * 60 / 100));
 }
 
-namespace {
-// The common ending of a creation: an object that stays is selected and
-// taken into the undo history.
-void keepCreated(TMainForm *form, GraphicControl *object)
+void TMainForm::KeepCreatedObject(GraphicControl *object)
 {
-    form->StretchHandle1->Attach(object);
-    if (form->Options.UndoCreateFlag)
-        form->TakeUndoSnapshot();
+    if (object->Parent() != WorkSpace->Content()) {
+        object->SetParent(WorkSpace->Content());
+        WireObject(object);
+    }
+    StretchHandle1->Attach(object);
+    if (Options.UndoCreateFlag)
+        TakeUndoSnapshot();
+    Modified = true;
 }
-} // namespace
+
+void TMainForm::EndCreationTool()
+{
+    ToolCode = 0;
+    EnableLineGap(false);
+    EnableShapeCombo(false);
+    RefreshLabels();
+    WorkSpace->Content()->SetCursor(crDefault);
+    RestoreWorkSpaceCursor();
+}
 
 void TMainForm::CreateShape(const QPoint &start, const QPoint &end)
 {
@@ -123,7 +134,7 @@ void TMainForm::CreateShape(const QPoint &start, const QPoint &end)
     EnableLineGap(false);
     EnableShapeCombo(true);
     ShowShapeKind(shape->Shape());
-    keepCreated(this, shape);
+    KeepCreatedObject(shape);
     ToolCode = 0;
     RefreshLabels();
     WorkSpace->Content()->SetCursor(crDefault);
@@ -144,18 +155,12 @@ void TMainForm::CreateGradient(const QPoint &start, const QPoint &end)
         TQV_GradientFrm::CopyGradient(dlg.tmpPreview, box);
         if (runModal(dlg) == mrOk) {
             TQV_GradientFrm::CopyGradient(box, dlg.tmpPreview);
-            keepCreated(this, box);
-            Modified = true;
+            KeepCreatedObject(box);
         } else {
             delete box;
         }
     }
-    ToolCode = 0;
-    EnableLineGap(false);
-    EnableShapeCombo(false);
-    RefreshLabels();
-    WorkSpace->Content()->SetCursor(crDefault);
-    RestoreWorkSpaceCursor();
+    EndCreationTool();
 }
 
 void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
@@ -171,18 +176,12 @@ void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
         dlg.LoadFromWordArt(art);
         if (runModal(dlg) == mrOk) {
             TWordArtForm::CopyWordArt(art, dlg.prvWordArt);
-            keepCreated(this, art);
-            Modified = true;
+            KeepCreatedObject(art);
         } else {
             delete art;
         }
     }
-    ToolCode = 0;
-    EnableLineGap(false);
-    EnableShapeCombo(false);
-    RefreshLabels();
-    WorkSpace->Content()->SetCursor(crDefault);
-    RestoreWorkSpaceCursor();
+    EndCreationTool();
 }
 
 bool TMainForm::EditShapeObject(GraphicControl *object)

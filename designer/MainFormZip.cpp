@@ -78,22 +78,12 @@ void TMainForm::CreatePostalBarcode(const QPoint &start, const QPoint &end)
             barcode->SetAutoSize(dlg.autosizeChkBox->isChecked());
             barcode->SetText(dlg.Edt_zipData->text());
             barcode->SetColor(clBlack);
-            barcode->SetParent(WorkSpace->Content());
-            WireObject(barcode);
-            StretchHandle1->Attach(barcode);
-            if (Options.UndoCreateFlag)
-                TakeUndoSnapshot();
-            Modified = true;
+            KeepCreatedObject(barcode);
         } else {
             delete barcode;
         }
     }
-    ToolCode = 0;
-    EnableLineGap(false);
-    EnableShapeCombo(false);
-    RefreshLabels();
-    WorkSpace->Content()->SetCursor(crDefault);
-    RestoreWorkSpaceCursor();
+    EndCreationTool();
 }
 
 void TMainForm::CreateZipCodeBox(const QPoint &start, const QPoint &end)
@@ -104,12 +94,7 @@ void TMainForm::CreateZipCodeBox(const QPoint &start, const QPoint &end)
     box->Brush().SetColor(clWhite);
     box->Pen().SetColor(clBlack);
     box->SetBoxFlag(true);
-    box->SetParent(WorkSpace->Content());
-    WireObject(box);
-    StretchHandle1->Attach(box);
-    if (Options.UndoCreateFlag)
-        TakeUndoSnapshot();
-    Modified = true;
+    KeepCreatedObject(box);
     EnableLineGap(false);
     ShowShapeKind(ShapeKind);
     EnableShapeCombo(false);
