@@ -145,7 +145,7 @@ TEST_F(Startup, ResourceBundleServesEveryToolBarPicture)
 TEST_F(Startup, HandleIsWrittenAlsoWhenAnUpdaterStarts)
 {
     LocalHttpServer server;
-    server.addFile(QStringLiteral("/ver.dat"), "[Update]\r\nVersion=20300101\r\n");
+    server.add(QStringLiteral("/ver.dat"), "[Update]\r\nVersion=20300101\r\n");
     put(QStringLiteral("RESOURCE.DLL"), "x");
     put(QStringLiteral("UpdateType.dat"), "[updatetype]\r\nupdate=velloralabel\r\n");
     put(QStringLiteral("Label.dat"), "[OPENHANDLE]\r\nHANDLE=0\r\n[Update]\r\nURL=" + server.url().toUtf8()

@@ -82,7 +82,7 @@ TEST_P(UpdateDecision, FollowsTheRules)
     const UpdateCase &c = GetParam();
     LocalHttpServer server;
     if (c.offered)
-        server.addFile(QStringLiteral("/upd/ver.dat"), QByteArray("[Update]\r\nVersion=") + c.offered + "\r\n");
+        server.add(QStringLiteral("/upd/ver.dat"), QByteArray("[Update]\r\nVersion=") + c.offered + "\r\n");
 
     for (const QString &u : c.updaters) {
         put(u, "#!/bin/sh\n");
@@ -177,7 +177,7 @@ class UpdateFiles : public StartupFixture {};
 TEST_F(UpdateFiles, VersionFileGoesToTheUserFolderAndSlashIsAddedOnce)
 {
     LocalHttpServer server;
-    server.addFile(QStringLiteral("/upd/ver.dat"), "[Update]\r\nVersion=20200101\r\n");
+    server.add(QStringLiteral("/upd/ver.dat"), "[Update]\r\nVersion=20200101\r\n");
     for (const QString &url : {server.url(QStringLiteral("/upd")), server.url(QStringLiteral("/upd/"))}) {
         put(QStringLiteral("Label.dat"), "[Update]\r\nURL=" + url.toUtf8() + "\r\nVersionFile=ver.dat\r\n");
         EXPECT_EQ(UpdateVersionFileUrl(program + QStringLiteral("/Label.dat")),
