@@ -5,6 +5,7 @@
 #include "FuzzCommon.h"
 
 #include "DocumentWriter.h"
+#include "designer/ObjectRecord.h"
 #include "designer/SampleDocument.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_PostBox.h"
@@ -12,13 +13,16 @@
 #include "objects/QV_ZipBarcode.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
+#include "platform/PageControl.h"
 #include "platform/FloatText.h"
 #include "platform/IniFile.h"
 #include "platform/Metafile.h"
 #include "platform/TextCodec.h"
 #include "platform/db/Paradox.h"
 #include "sheet/SheetPicture.h"
+#include "sheet/WorkLabel.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
