@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
 namespace plat {
 
 namespace {
@@ -66,7 +69,14 @@ GraphicControl::~GraphicControl()
 
 void GraphicControl::SetBounds(int left, int top, int width, int height)
 {
-    const QRect nb(left, top, std::max(0, width), std::max(0, height));
+    // The far edges stay inside an int (damaged documents ask for any size).
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const auto span = [](int start, int length) {
+        return std::clamp(length, 0, start > 0 ? kMax - start + 1 : kMax);
+    };
+    left = std::max(left, std::numeric_limits<int>::min() + 1);
+    top = std::max(top, std::numeric_limits<int>::min() + 1);
+    const QRect nb(left, top, span(left, width), span(top, height));
     if (nb == m_bounds)
         return;
     Invalidate();

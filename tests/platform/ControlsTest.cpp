@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,25 @@ struct Scene {
     }
 };
 } // namespace
+
+// Bounds from a damaged document: the far edges stay inside an int.
+TEST(Controls, BoundsOfAnySizeKeepTheirFarEdgesInsideAnInt)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int left, top, width, height;
+        QRect expected;
+    };
+    for (const Case &c : {Case{10, 20, 30, 40, QRect(10, 20, 30, 40)},
+                          Case{32, 5, kMax, kMax, QRect(QPoint(32, 5), QPoint(kMax, kMax))},
+                          Case{-50, -60, kMax, -3, QRect(-50, -60, kMax, 0)},
+                          Case{kMax, kMax, 1, 1, QRect(kMax, kMax, 1, 1)},
+                          Case{kMin, kMin, 0, 0, QRect(kMin + 1, kMin + 1, 0, 0)}}) {
+        Probe p(nullptr, "p", clWhite, QRect());
+        p.SetBounds(c.left, c.top, c.width, c.height);
+        EXPECT_EQ(p.BoundsRect(), c.expected) << c.left << "," << c.top << " " << c.width << "x" << c.height;
+    }
+}
 
 TEST(Controls, PaintBackToFrontClippedToEachControl)
 {
