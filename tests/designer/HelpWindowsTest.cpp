@@ -360,6 +360,7 @@ TEST_F(HelpWindows, BuiltInTipsStepForwardAndBack)
     ASSERT_EQ(tips.TipLabels().size(), 13);
     EXPECT_EQ(tips.TipLabels()[0]->text(), QStringLiteral("글자입력"));
     EXPECT_EQ(tips.TipLabels()[12]->text(), QStringLiteral("인쇄(여백수정)"));
+    EXPECT_TRUE(tips.TipLabels()[0]->isVisible());
     EXPECT_TRUE(tips.LoadedPage().isEmpty());
     EXPECT_TRUE(tips.ListInFront());
     tips.Spd_Next->click();
