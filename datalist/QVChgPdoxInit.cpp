@@ -14,4 +14,6 @@ void SetParadoxNetDir(const QString &dir)
         hook()(dir);
 }
 
+QString ParadoxNetControlFile() { return QStringLiteral("/pdoxusrs.net"); }
+
 void SetParadoxNetDirHook(std::function<void(const QString &)> h) { hook() = std::move(h); }

@@ -9,5 +9,9 @@
 
 void SetParadoxNetDir(const QString &dir);
 
+// The engine's network control file "c:\pdoxusrs.net" (the root folder stands
+// for c:\).
+QString ParadoxNetControlFile();
+
 // Tests only: called by SetParadoxNetDir instead of doing nothing (empty: none).
 void SetParadoxNetDirHook(std::function<void(const QString &)> hook);

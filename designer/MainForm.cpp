@@ -95,6 +95,7 @@ const ButtonDef kTopButtons[] = {
     {"ZoomOutBtn", "ICON_ZOOMOUT"}, {"DBManageBtn", "ICON_DBMANAGE"}, {"DBMakeBtn", "ICON_DBMAKE"},
     {"DBOpenBtn", "ICON_DBOPEN"},   {"HomepageBtn", "ICON_HOMEPAGE"}, {"HelpBtn", "ICON_HELP"},
     {"CDRBtn", "ICON_CDR"},
+    {"MagicBtn", "ICON_MAGIC"},
 };
 const ButtonDef kStyleButtons[] = {
     {"LineColorBtn", "ICON_LINECOLOR"}, {"FillColorBtn", "ICON_FILLCOLOR"}, {"LineThickBtn", "ICON_LINETHICK"},
@@ -401,6 +402,8 @@ void TMainForm::buildMenus()
     FileMenu->addSeparator();
     mnProperty = FileMenu->addAction(QStringLiteral("환경설정"), this, [this] { mnPropertyClick(); });
     mnProperty->setObjectName(QStringLiteral("mnProperty"));
+    N110 = FileMenu->addAction(QStringLiteral("샘플 마법사"), this, [this] { N110Click(); });
+    N110->setObjectName(QStringLiteral("N110"));
     FileMenu->addSeparator();
     N11 = FileMenu->addAction(QStringLiteral("끝내기"), this, [this] { N11Click(); });
     N11->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -530,6 +533,7 @@ void TMainForm::FormShow()
         mnPreviewClick();
     Timer1->start();
     WorkSpace->setFocus();
+    PlaceTipWindow();
     if (Options.AutoSaveFlag)
         AutoSaveTimer->start();
 }

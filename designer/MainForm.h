@@ -475,6 +475,13 @@ public:
     void OpenSampleDocument(const QString &path);
     // Shows or hides the tips window (created on first use).
     void ShowTipWindow(bool show);
+    // File menu "샘플 마법사", the tool button MagicBtn and View menu "도움말 팁 화면".
+    QAction *N110 = nullptr, *mnHelpTip = nullptr;
+    void N110Click();
+    void MagicBtnClick();
+    void mnHelpTipClick();
+    // Start-up: the tips window under the sheet tool window.
+    void PlaceTipWindow();
     // ---- end of help ----
 
     // ---- tables and the table editing panel (MainFormTable.cpp) ----

@@ -11,6 +11,7 @@
 #include "designer/UpdateCheck.h"
 #include "designer/WebBrowser.h"
 #include "designer/ZelAbout.h"
+#include "designer/prvLabelWork_Frm.h"
 #include "platform/Dialogs.h"
 #include "platform/Net.h"
 #include "platform/Paths.h"
@@ -81,13 +82,19 @@ void TMainForm::WireHelp()
         void (TMainForm::*handler)();
     } buttons[] = {{"HelpBtn", &TMainForm::HelpBtnClick},
                    {"HomepageBtn", &TMainForm::HomepageBtnClick},
-                   {"CDRBtn", &TMainForm::CDRBtnClick}};
+                   {"CDRBtn", &TMainForm::CDRBtnClick},
+                   {"MagicBtn", &TMainForm::MagicBtnClick}};
     for (const auto &b : buttons) {
         if (QToolButton *button = ToolButton(QLatin1String(b.name))) {
             connect(button, &QToolButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
             button->setEnabled(true);
         }
     }
+    if (QToolButton *magic = ToolButton(QStringLiteral("MagicBtn")))
+        magic->setToolTip(QStringLiteral("샘플 마법사"));
+    mnHelpTip = N19->addAction(QStringLiteral("도움말 팁 화면"), this, [this] { mnHelpTipClick(); });
+    mnHelpTip->setObjectName(QStringLiteral("mnHelpTip"));
+    mnHelpTip->setCheckable(true);
 }
 
 THelpForm *TMainForm::HelpWindow() const
@@ -236,6 +243,43 @@ void TMainForm::ShowTipWindow(bool show)
 {
     if (!TipForm) {
         TipForm = new TTipForm(this);
+        // The design keeps the focus when the tips appear.
+        TipForm->setAttribute(Qt::WA_ShowWithoutActivating);
+        TipForm->OnClosed = [this] {
+            if (mnHelpTip)
+                mnHelpTip->setChecked(false);
+        };
     }
     TipForm->setVisible(show);
+    if (mnHelpTip)
+        mnHelpTip->setChecked(show);
+}
+
+void TMainForm::PlaceTipWindow()
+{
+    if (!TipForm)
+        ShowTipWindow(false);
+    // Under the sheet tool window, same left edge.
+    if (prvLabelWorkForm) {
+        const QRect tool = prvLabelWorkForm->frameGeometry();
+        TipForm->move(tool.left(), tool.top() + tool.height());
+    }
+    ShowTipWindow(true);
+}
+
+void TMainForm::N110Click()
+{
+    RunSampleWizard();
+}
+
+void TMainForm::MagicBtnClick()
+{
+    FinishTextEdit();
+    RunSampleWizard();
+}
+
+void TMainForm::mnHelpTipClick()
+{
+    // The tick follows the window, whatever the click did to it.
+    ShowTipWindow(!(TipForm && TipForm->isVisible()));
 }

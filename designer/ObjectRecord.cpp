@@ -53,6 +53,8 @@ const int32_t kSelectedOrder[] = {tcDBImage,    tcSerialNumber, tcOstrelShape, t
                                   tcShapeTable, tcPostBox,      tcWordArt,     tcGradient,
                                   tcOstrelLabel};
 
+int g_keepObjects = 0;
+
 std::map<int32_t, ObjectKind> &kinds()
 {
     static std::map<int32_t, ObjectKind> k;
@@ -135,10 +137,15 @@ std::vector<plat::GraphicControl *> place(std::vector<ControlPtr> &read, plat::C
 ObjectKind serialNumberKind()
 {
     const auto serial = [](plat::Component &c) -> TQV_SerialNumber & { return static_cast<TQV_SerialNumber &>(c); };
+    // A copy gives the object back its own AutoSize.
+    auto wasAutoSize = std::make_shared<bool>(false);
     return ObjectKind{
         [](const plat::Component &c) { return dynamic_cast<const TQV_SerialNumber *>(&c) != nullptr; },
-        [serial](plat::Component &c) { serial(c).SetAutoSize(false); },
-        [serial](plat::Component &c) { serial(c).SetAutoSize(true); },
+        [serial, wasAutoSize](plat::Component &c) {
+            *wasAutoSize = serial(c).AutoSize();
+            serial(c).SetAutoSize(false);
+        },
+        [serial, wasAutoSize](plat::Component &c) { serial(c).SetAutoSize(g_keepObjects > 0 ? *wasAutoSize : true); },
         [serial](plat::Component &c) { serial(c).SetDisplayText(serial(c).Caption()); },
         [serial](plat::Component &c) { serial(c).SetAutoSize(true); },
     };
@@ -249,6 +256,10 @@ int WritePanelObjects(QIODevice &stream, const plat::ControlContainer &panel, bo
     }
     return static_cast<int>(records.size());
 }
+
+KeepObjectsWhileWriting::KeepObjectsWhileWriting() { ++g_keepObjects; }
+
+KeepObjectsWhileWriting::~KeepObjectsWhileWriting() { --g_keepObjects; }
 
 bool WriteSelectedObject(QIODevice &stream, plat::Component &object)
 {

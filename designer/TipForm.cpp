@@ -168,6 +168,8 @@ void TTipForm::BuildTipList()
         l->adjustSize();
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
+        // The list is built while the window is being shown.
+        l->show();
         m_labels << l;
     }
     list->setMinimumHeight(26 * m_count + 20);

@@ -1,6 +1,7 @@
 #include "designer/VelloraProgram.h"
 
 #include "datalist/DBModule.h"
+#include "datalist/QVChgPdoxInit.h"
 #include "designer/MainForm.h"
 #include "designer/ObjectRecord.h"
 #include "designer/SingleInstance.h"
@@ -18,6 +19,7 @@
 #include "sheet/QV_Common.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -88,6 +90,8 @@ StartupGate RunStartupChecks(SingleInstance *instance, qint64 applicationHandle)
         updaterStarted = RunUpdateCheck(applicationHandle).updaterStarted();
 
     WriteOpenHandle(applicationHandle);
+    if (!QFileInfo::exists(ParadoxNetControlFile()))
+        SetParadoxNetDir(QStringLiteral("c:\\"));
     return updaterStarted ? StartupGate::UpdaterStarted : StartupGate::Continue;
 }
 

@@ -6,6 +6,7 @@
 #include "designer/TipForm.h"
 #include "designer/WebBrowser.h"
 #include "designer/ZelAbout.h"
+#include "designer/prvLabelWork_Frm.h"
 
 #include "MainFormTestUtil.h"
 #include "common/HttpServer.h"
@@ -359,6 +360,7 @@ TEST_F(HelpWindows, BuiltInTipsStepForwardAndBack)
     ASSERT_EQ(tips.TipLabels().size(), 13);
     EXPECT_EQ(tips.TipLabels()[0]->text(), QStringLiteral("글자입력"));
     EXPECT_EQ(tips.TipLabels()[12]->text(), QStringLiteral("인쇄(여백수정)"));
+    EXPECT_TRUE(tips.TipLabels()[0]->isVisible());
     EXPECT_TRUE(tips.LoadedPage().isEmpty());
     EXPECT_TRUE(tips.ListInFront());
     tips.Spd_Next->click();
@@ -398,6 +400,40 @@ TEST_F(HelpWindows, MainWindowShowsAndHidesTheTips)
     EXPECT_TRUE(form->TipForm->isVisible());
     form->ShowTipWindow(false);
     EXPECT_FALSE(form->TipForm->isVisible());
+}
+
+TEST_F(HelpWindows, TipMenuItemTicksWithTheWindow)
+{
+    ASSERT_NE(form->mnHelpTip, nullptr);
+    EXPECT_TRUE(form->N19->actions().contains(form->mnHelpTip));
+    EXPECT_EQ(form->mnHelpTip->text(), QStringLiteral("도움말 팁 화면"));
+    form->mnHelpTip->trigger();
+    ASSERT_NE(form->TipForm, nullptr);
+    EXPECT_TRUE(form->TipForm->isVisible());
+    EXPECT_TRUE(form->mnHelpTip->isChecked());
+    form->mnHelpTip->trigger();
+    EXPECT_FALSE(form->TipForm->isVisible());
+    EXPECT_FALSE(form->mnHelpTip->isChecked());
+    // Closing the tips window itself takes the tick away.
+    form->mnHelpTip->trigger();
+    form->TipForm->Spd_Next->parentWidget()->findChild<QToolButton *>(QStringLiteral("SpeedButton1"))->click();
+    EXPECT_FALSE(form->TipForm->isVisible());
+    EXPECT_FALSE(form->mnHelpTip->isChecked());
+    form->mnHelpTip->trigger();
+    EXPECT_TRUE(form->TipForm->isVisible());
+    EXPECT_TRUE(form->mnHelpTip->isChecked());
+}
+
+TEST_F(HelpWindows, StartUpShowsTheTipsUnderTheSheetToolWindow)
+{
+    form->FirstStart = false;
+    form->show();
+    ASSERT_TRUE(form->prvLabelWorkForm->isVisible());
+    ASSERT_NE(form->TipForm, nullptr);
+    EXPECT_TRUE(form->TipForm->isVisible());
+    EXPECT_TRUE(form->mnHelpTip->isChecked());
+    const QRect tool = form->prvLabelWorkForm->frameGeometry();
+    EXPECT_EQ(form->TipForm->frameGeometry().topLeft(), QPoint(tool.left(), tool.top() + tool.height()));
 }
 
 } // namespace

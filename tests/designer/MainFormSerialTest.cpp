@@ -3,6 +3,7 @@
 // number (its dialog) or a one-line label (the text dialog).
 #include "MainFormTestUtil.h"
 
+#include "designer/ObjectRecord.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/SerialNumber_Frm.h"
 #include "sheet/Handles1.h"
@@ -19,6 +20,12 @@ namespace {
 
 class MainFormSerialTest : public ShownMainFormTest {
 protected:
+    void SetUp() override
+    {
+        ShownMainFormTest::SetUp();
+        // As the program does at start: the thumbnails copy objects through their records.
+        RegisterStreamClasses();
+    }
     // The next serial number dialog is answered by fill.
     void answer(std::function<void(TSerialNumberForm &)> fill)
     {

@@ -18,6 +18,7 @@
 #include "sheet/QV_LabelBtn.h"
 #include "sheet/QV_SampleLabel.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -25,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtEndian>
 
 using namespace mainformtest;
@@ -335,11 +338,38 @@ TEST_F(Samples, WizardFromTheMainWindowAsksToSaveThenOpensTheSampleUntitled)
         w.SelectCell(w.Cells()[0]);
         w.QV_LabelBtn1Click();
     });
-    form->RunSampleWizard();
+    form->N110->trigger();
     EXPECT_EQ(script.pendingModals(), 0);
     EXPECT_EQ(script.pendingAnswers(), 0);
     EXPECT_EQ(form->WorkLabel()->LabelSize()->LabelCode(), QStringLiteral("V3100"));
     EXPECT_TRUE(form->DocumentPath.isEmpty());
+}
+
+TEST_F(Samples, FileMenuItemAndMagicButtonRunTheWizard)
+{
+    useCatalogue();
+    newSheet();
+    // The item sits before the recent files, beside the options item.
+    const QList<QAction *> items = form->FileMenu->actions();
+    EXPECT_EQ(items.indexOf(form->N110), items.indexOf(form->mnProperty) + 1);
+    EXPECT_EQ(form->N110->text(), QStringLiteral("샘플 마법사"));
+    QToolButton *magic = form->ToolButton(QStringLiteral("MagicBtn"));
+    ASSERT_NE(magic, nullptr);
+    EXPECT_TRUE(magic->isEnabled());
+    const QString code = form->WorkLabel()->LabelSize()->LabelCode();
+    int shown = 0;
+    const auto cancel = [&shown](QDialog &d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("SampleFrm"));
+        ++shown;
+        d.reject();
+    };
+    script.pushModal(cancel);
+    script.pushModal(cancel);
+    form->N110->trigger();
+    magic->click();
+    EXPECT_EQ(shown, 2);
+    // Cancel keeps the document.
+    EXPECT_EQ(form->WorkLabel()->LabelSize()->LabelCode(), code);
 }
 
 TEST_F(Samples, NewJobShowsTheEventPageOnItsFirstRun)

@@ -1,3 +1,4 @@
+#include "datalist/QVChgPdoxInit.h"
 #include "designer/SingleInstance.h"
 #include "designer/SplashForm.h"
 #include "designer/VelloraProgram.h"
@@ -10,6 +11,7 @@
 #include "platform/Shell.h"
 #include "sheet/QV_Commlib.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QUuid>
@@ -123,6 +125,7 @@ TEST_F(Startup, ResourceBundleServesEveryToolBarPicture)
         "ICON_SERIALNO", "ICON_BARCODE", "ICON_BARCODE2D", "ICON_ZIPBARCODE", "ICON_ZIPCODE", "ICON_LINE",
         "ICON_DLINE", "ICON_VLINE", "ICON_ROUNDRECT", "ICON_RECT", "ICON_ELLIPSE", "ICON_SHAPETABLE",
         "ICON_LINECOLOR", "ICON_FILLCOLOR", "ICON_LINETHICK", "ICON_LINESTYLE",
+        "ICON_MAGIC",
         "TBACK_LEFT_3", "TBACK_3", "TBACK_RIGHT_3", "LBACK_TOP_3", "LBACK_3", "LBACK_BOTTOM_3"};
     for (const QString &name : names) {
         const QImage img = plat::ResourceBundle::picture(name);
@@ -165,6 +168,19 @@ TEST_F(Startup, HandleIsWrittenAlsoWhenAnUpdaterStarts)
     ASSERT_EQ(shell.calls().size(), 1u);
     EXPECT_TRUE(shell.calls().front().target.endsWith(QStringLiteral("/RezadEdeziz")));
     EXPECT_EQ(ReadOpenHandle(), 556);
+}
+
+TEST_F(Startup, ParadoxNetworkDirectoryIsSetWithoutTheControlFile)
+{
+    put(QStringLiteral("RESOURCE.DLL"), "x");
+    ASSERT_FALSE(QFileInfo::exists(ParadoxNetControlFile()));
+    QStringList calls;
+    SetParadoxNetDirHook([&](const QString &d) { calls << d; });
+    plat::setInternetConnectedOverride(false);
+    EXPECT_EQ(RunStartupChecks(nullptr, 557), StartupGate::Continue);
+    plat::setInternetConnectedOverride(std::nullopt);
+    SetParadoxNetDirHook({});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("c:\\")});
 }
 
 // --- splash window -----------------------------------------------------------
