@@ -86,10 +86,18 @@ public:
         const qint64 entries = dir.size() / 128;
         if (entries < 1 || d[66] != 5)
             damaged(QStringLiteral("루트 항목"));
+        // Every entry's name (the root's and unused ones too) must fit its
+        // 64 bytes: readers convert the names by the length the entry claims.
+        for (qint64 i = 0; i < entries; ++i) {
+            const uchar *e = d + i * 128;
+            const unsigned nameLen = le16(e + 64);
+            if (e[66] > 5 || nameLen > 64 || nameLen % 2)
+                damaged(QStringLiteral("디렉터리 항목"));
+        }
         for (qint64 i = 1; i < entries; ++i) {
             const uchar *e = d + i * 128;
             const unsigned nameLen = le16(e + 64);
-            if (e[66] != 2 || nameLen < 2 || nameLen > 64 || nameLen % 2)
+            if (e[66] != 2 || nameLen < 2)
                 continue;
             QString n;
             for (unsigned k = 0; k + 2 < nameLen; k += 2)

@@ -287,6 +287,53 @@ TEST(XlsReader, TextCellsClaimingMoreThanTheirRecordAreRefused)
     EXPECT_THROW(readList(found, QStringLiteral("Sheet1$")), DbError);
 }
 
+// freexl converts every directory entry's name by the length the entry claims
+// (the root's and unused entries' too, into a 64-byte buffer): a length past
+// the name field is refused before freexl sees the file.
+TEST(XlsReader, DirectoryNamesLongerThanTheirFieldAreRefused)
+{
+    const QString path = twoSheetBook();
+    const QByteArray good = fileBytes(path);
+    ASSERT_GE(good.size(), 1024);
+    const auto *h = reinterpret_cast<const uchar *>(good.constData());
+    const qint64 sector = qint64(1) << (h[30] | h[31] << 8);
+    const qint64 dirAt = sector + qint64(h[48] | h[49] << 8 | h[50] << 16 | quint32(h[51]) << 24) * sector;
+    ASSERT_LE(dirAt + 4 * 128, good.size());
+    EXPECT_EQ(listTables(path).size(), 2); // our own workbook reads
+    struct Case {
+        const char *name;
+        int entry;
+        QByteArray length;
+    } cases[] = {
+        {"root entry", 0, QByteArray("\xFF\xFF", 2)},
+        {"root entry just past its field", 0, QByteArray("\x42\x00", 2)},
+        {"unused entry", 3, QByteArray("\x00\x01", 2)},
+        {"odd byte count", 1, QByteArray("\x11\x00", 2)},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        bad.replace(dirAt + c.entry * 128 + 64, 2, c.length);
+        testenv::writeFile(path, bad);
+        try {
+            listTables(path);
+            ADD_FAILURE() << c.name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.name;
+            EXPECT_TRUE(e.message().contains(QStringLiteral("디렉터리 항목"))) << c.name << ": " << e.message().toStdString();
+        }
+    }
+    // The input the fuzzer found (the root entry claims a 65535-byte name).
+    const QString found = testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsList/freexl-root-entry-name-length-overflow.xls"));
+    ASSERT_TRUE(QFileInfo::exists(found));
+    try {
+        listTables(found);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("디렉터리 항목"))) << e.message().toStdString();
+    }
+}
+
 // freexl misreads (and may crash on) a shared string continued over more than
 // one record edge, which Excel writes for long texts: such workbooks are
 // refused before freexl reads them; one edge is fine.
