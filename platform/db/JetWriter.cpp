@@ -1246,9 +1246,12 @@ void deleteRows(const QString &path, const QString &table, const QVector<int> &p
 
 void checkLayout(const QByteArray &bytes)
 {
-    if (bytes.size() < 3 * kPage || bytes.size() % kPage != 0 || bytes.mid(4, 15) != QByteArray("Standard Jet DB")
-        || u32(bytes, 0x14) != 1)
-        return; // not Jet 4 pages: the reader's own checks apply
+    // mdbtools takes the version from the byte at 0x14 alone and reads every
+    // version but 0 (Jet 3, 2048-byte pages) in 4096-byte pages.
+    const QByteArray kind = bytes.mid(4, 15);
+    if (bytes.size() < 3 * kPage || bytes.size() % kPage != 0
+        || (kind != QByteArray("Standard Jet DB") && kind != QByteArray("Standard ACE DB")) || bytes[0x14] == 0)
+        return; // not 4096-byte pages: the reader's own checks apply
     const int pages = int(bytes.size() / kPage);
     auto at = [&](int pg) { return bytes.mid(qint64(pg) * kPage, kPage); };
     // Row tables of data pages: rows lie between the table and the page end,
@@ -1276,6 +1279,7 @@ void checkLayout(const QByteArray &bytes)
         if (quint8(p[0]) == 0x02 && u32(p, 4))
             continued.insert(int(std::min<quint32>(u32(p, 4), 0x7FFFFFFF)));
     }
+    continued.remove(kCatalogPage); // read as the catalogue whatever points at it
     for (int pg = 1; pg < pages; ++pg) {
         const QByteArray p = at(pg);
         if (quint8(p[0]) != 0x02 || continued.contains(pg))

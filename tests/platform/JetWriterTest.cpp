@@ -466,3 +466,41 @@ TEST(JetWriter, DamagedRowTablesAndMapsAreRefusedBeforeMdbtoolsWalksThem)
         }
     }
 }
+
+// mdbtools reads every header with a nonzero byte at 0x14 in 4096-byte pages
+// and always reads page 2 as the catalogue's definition.
+TEST(JetWriter, MapsAreCheckedForEveryHeaderMdbtoolsReadsInFullPages)
+{
+    const QString path = newDb();
+    jet::createTable(path, QStringLiteral("T"), {{QStringLiteral("S"), jet::ColumnType::Text, 5}});
+    const QByteArray good = fileBytes(path);
+    const QByteArray badMap("\x09", 1); // catalogue's map: row 9 of page 1
+    struct Case {
+        const char *what;
+        qint64 at;
+        QByteArray bytes;
+    };
+    const QVector<Case> cases{
+        {"version word", 0x15, QByteArray("\x0B", 1)},
+        {"later version", 0x14, QByteArray("\x02", 1)},
+        {"other signature", 4, QByteArray("Standard ACE DB")},
+        {"definition continued on the catalogue's", 5 * kPage + 4, QByteArray("\x02", 1)},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = good;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        EXPECT_NO_THROW(jet::checkLayout(bytes)) << c.what;
+        bytes.replace(2 * kPage + 55, 1, badMap);
+        testenv::writeFile(path, bytes);
+        try {
+            listTables(path);
+            ADD_FAILURE() << c.what;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.what;
+        }
+    }
+    QByteArray word = good;
+    word[0x15] = 0x0B;
+    testenv::writeFile(path, word);
+    EXPECT_EQ(listTables(path), QStringList{QStringLiteral("T")});
+}
