@@ -709,6 +709,23 @@ int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
     // text where playing the recording puts it: the line laid out from the
     // top of its cell, on the line's own ascent.
     const double textBaseline = m_measureDevice ? baseline - asc + lineAscent(f, text) : baseline;
+    if (!clip && m_font.Escapement() % 3600 == 0) {
+        // Unrotated and unclipped: drawn at its place, leaving the painter's
+        // transformation alone (a PDF page then restates no graphics state).
+        const QFont keptFont = p.font();
+        const QPen keptPen = p.pen();
+        const bool keptHint = p.testRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        if (m_brush.Style() == bsSolid)
+            p.fillRect(QRectF(ref.x() + dx, ref.y() + baseline - asc, w, asc + desc), qc(m_brush.Color()));
+        p.setFont(f);
+        p.setPen(qc(m_font.Color()));
+        p.drawText(QPointF(ref.x() + dx, ref.y() + textBaseline), text);
+        p.setPen(keptPen);
+        p.setFont(keptFont);
+        p.setRenderHint(QPainter::TextAntialiasing, keptHint);
+        return int(w);
+    }
     p.save();
     if (clip)
         p.setClipRect(*clip, Qt::IntersectClip);
