@@ -537,11 +537,14 @@ void Canvas::FillRect(const QRect &r)
     if (!isActive() || m_brush.Style() == bsClear)
         return;
     const QRectF d = deviceRectF(r);
-    m_painter->save();
+    // Set back by hand: a saved painter state costs more than the fill.
+    const bool keptHint = m_painter->testRenderHint(QPainter::Antialiasing);
+    const QPointF keptOrigin = m_painter->brushOrigin();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setBrushOrigin(0, 0);
     m_painter->fillRect(d, qbrush(m_brush));
-    m_painter->restore();
+    m_painter->setBrushOrigin(keptOrigin);
+    m_painter->setRenderHint(QPainter::Antialiasing, keptHint);
 }
 
 void Canvas::FrameRect(const QRect &r)
