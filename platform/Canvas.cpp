@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <cmath>
+#include <vector>
 
 namespace plat {
 
@@ -536,11 +537,14 @@ void Canvas::FillRect(const QRect &r)
     if (!isActive() || m_brush.Style() == bsClear)
         return;
     const QRectF d = deviceRectF(r);
-    m_painter->save();
+    // Set back by hand: a saved painter state costs more than the fill.
+    const bool keptHint = m_painter->testRenderHint(QPainter::Antialiasing);
+    const QPointF keptOrigin = m_painter->brushOrigin();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setBrushOrigin(0, 0);
     m_painter->fillRect(d, qbrush(m_brush));
-    m_painter->restore();
+    m_painter->setBrushOrigin(keptOrigin);
+    m_painter->setRenderHint(QPainter::Antialiasing, keptHint);
 }
 
 void Canvas::FrameRect(const QRect &r)
@@ -572,13 +576,35 @@ void Canvas::FillRgn(const TRegion &rgn)
 
 // ---- text
 
-QFont Canvas::deviceFont() const
+namespace {
+// Fonts as drawn on a device, with their metrics at the device's resolution,
+// kept for the last few font settings: copies of one QFont share its loaded
+// font engines, so measuring and drawing the same font again finds them.
+struct DeviceFontEntry {
+    QString name;
+    int height = 0;
+    TFontStyles style = 0;
+    TFontPitch pitch = fpDefault;
+    double scale = 0;
+    int dpi = 0; // of the measuring device; 0 without one
+    QFont font;
+    QFontMetrics metrics{QFont()};
+};
+
+const DeviceFontEntry &deviceFontEntry(const TFont &font, double scale, const QPaintDevice *measure)
 {
-    QFont f(m_font.Name());
-    const double h = std::abs(m_font.Height()) * std::abs(scaleY());
-    if (m_font.Height() < 0) {
+    thread_local std::vector<DeviceFontEntry> cache;
+    thread_local size_t next = 0;
+    const int dpi = measure ? measure->logicalDpiY() : 0;
+    for (const DeviceFontEntry &e : cache)
+        if (e.height == font.Height() && e.scale == scale && e.dpi == dpi && e.style == font.Style()
+            && e.pitch == font.Pitch() && e.name == font.Name())
+            return e;
+    QFont f(font.Name());
+    const double h = std::abs(font.Height()) * scale;
+    if (font.Height() < 0) {
         f.setPixelSize(std::max(1, Round(h)));
-    } else if (m_font.Height() > 0) {
+    } else if (font.Height() > 0) {
         // A positive height is the cell height: find the em size giving it.
         QFont probe(f);
         probe.setPixelSize(100);
@@ -586,28 +612,54 @@ QFont Canvas::deviceFont() const
         const double cell = fm.ascent() + fm.descent();
         f.setPixelSize(std::max(1, Round(cell > 0 ? h * 100.0 / cell : h)));
     } else {
-        f.setPixelSize(std::max(1, Round(13 * std::abs(scaleY()))));
+        f.setPixelSize(std::max(1, Round(13 * scale)));
     }
-    f.setBold(m_font.hasStyle(fsBold));
-    f.setItalic(m_font.hasStyle(fsItalic));
-    f.setUnderline(m_font.hasStyle(fsUnderline));
-    f.setStrikeOut(m_font.hasStyle(fsStrikeOut));
-    if (m_font.Pitch() == fpFixed)
+    f.setBold(font.hasStyle(fsBold));
+    f.setItalic(font.hasStyle(fsItalic));
+    f.setUnderline(font.hasStyle(fsUnderline));
+    f.setStrikeOut(font.hasStyle(fsStrikeOut));
+    if (font.Pitch() == fpFixed)
         f.setFixedPitch(true);
     f.setKerning(false);
-    return f;
+    DeviceFontEntry e{font.Name(), font.Height(), font.Style(), font.Pitch(), scale, dpi, f,
+                      measure ? QFontMetrics(f, measure) : QFontMetrics(f)};
+    constexpr size_t kept = 16;
+    if (cache.size() < kept) {
+        cache.push_back(std::move(e));
+        return cache.back();
+    }
+    next = (next + 1) % kept;
+    cache[next] = std::move(e);
+    return cache[next];
+}
+} // namespace
+
+QFont Canvas::deviceFont() const
+{
+    return deviceFontEntry(m_font, std::abs(scaleY()), nullptr).font;
 }
 
 QSize Canvas::TextExtent(const QString &text) const
 {
-    const QFont f = deviceFont();
-    QPaintDevice *measure = m_measureDevice ? m_measureDevice : device();
-    const QFontMetrics fm = measure ? QFontMetrics(f, measure) : QFontMetrics(f);
+    const QFontMetrics &fm = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice()).metrics;
     const int w = fm.horizontalAdvance(text);
     const int h = fm.ascent() + fm.descent();
     if (m_mapMode == MM_TEXT)
         return QSize(w, h);
     return QSize(Round(w / std::abs(scaleX())), Round(h / std::abs(scaleY())));
+}
+
+int Canvas::TextHeight(const QString &) const
+{
+    // The cell height is the font's, whatever the text.
+    const QFontMetrics &fm = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice()).metrics;
+    const int h = fm.ascent() + fm.descent();
+    return m_mapMode == MM_TEXT ? h : Round(h / std::abs(scaleY()));
+}
+
+QPaintDevice *Canvas::measureDevice() const
+{
+    return m_measureDevice ? m_measureDevice : device();
 }
 
 namespace {
@@ -640,8 +692,9 @@ int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
     if (!isActive() || text.isEmpty())
         return -1;
     QPainter &p = *m_painter;
-    const QFont f = deviceFont();
-    const QFontMetrics fm(f, m_measureDevice ? m_measureDevice : device());
+    const DeviceFontEntry &entry = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice());
+    const QFont f = entry.font;
+    const QFontMetrics fm = entry.metrics;
     const double w = fm.horizontalAdvance(text);
     const double asc = fm.ascent(), desc = fm.descent();
     double dx = 0, baseline = asc;
@@ -659,6 +712,23 @@ int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
     // text where playing the recording puts it: the line laid out from the
     // top of its cell, on the line's own ascent.
     const double textBaseline = m_measureDevice ? baseline - asc + lineAscent(f, text) : baseline;
+    if (!clip && m_font.Escapement() % 3600 == 0) {
+        // Unrotated and unclipped: drawn at its place, leaving the painter's
+        // transformation alone (a PDF page then restates no graphics state).
+        const QFont keptFont = p.font();
+        const QPen keptPen = p.pen();
+        const bool keptHint = p.testRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        if (m_brush.Style() == bsSolid)
+            p.fillRect(QRectF(ref.x() + dx, ref.y() + baseline - asc, w, asc + desc), qc(m_brush.Color()));
+        p.setFont(f);
+        p.setPen(qc(m_font.Color()));
+        p.drawText(QPointF(ref.x() + dx, ref.y() + textBaseline), text);
+        p.setPen(keptPen);
+        p.setFont(keptFont);
+        p.setRenderHint(QPainter::TextAntialiasing, keptHint);
+        return int(w);
+    }
     p.save();
     if (clip)
         p.setClipRect(*clip, Qt::IntersectClip);

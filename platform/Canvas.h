@@ -156,7 +156,7 @@ public:
     // Logical units; the height is the cell height (ascent + descent).
     QSize TextExtent(const QString &text) const;
     int TextWidth(const QString &text) const { return TextExtent(text).width(); }
-    int TextHeight(const QString &text) const { return TextExtent(text).height(); }
+    int TextHeight(const QString &text) const;
     // Lines within a rectangle; DT_CALCRECT only measures and returns the
     // rectangle the text needs. Returns the height of the text.
     int DrawText(QRect &rect, const QString &text, unsigned format);
@@ -204,6 +204,8 @@ private:
     // The text's advance in device pixels; -1 when nothing was drawn.
     int drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
     QRectF deviceRectF(int x1, int y1, int x2, int y2) const;
+    // Text is measured as on this device.
+    QPaintDevice *measureDevice() const;
     // A rectangle whose right and bottom edges are exclusive.
     QRectF deviceRectF(const QRect &r) const { return deviceRectF(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
 
