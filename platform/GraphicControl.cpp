@@ -72,7 +72,7 @@ void GraphicControl::SetBounds(int left, int top, int width, int height)
     // The far edges stay inside an int (damaged documents ask for any size).
     constexpr int kMax = std::numeric_limits<int>::max();
     const auto span = [](int start, int length) {
-        return std::clamp(length, 0, start > 0 ? kMax - start + 1 : kMax);
+        return std::clamp(length, 0, start > 0 ? kMax - start : kMax);
     };
     left = std::max(left, std::numeric_limits<int>::min() + 1);
     top = std::max(top, std::numeric_limits<int>::min() + 1);

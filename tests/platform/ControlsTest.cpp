@@ -95,9 +95,9 @@ TEST(Controls, BoundsOfAnySizeKeepTheirFarEdgesInsideAnInt)
         QRect expected;
     };
     for (const Case &c : {Case{10, 20, 30, 40, QRect(10, 20, 30, 40)},
-                          Case{32, 5, kMax, kMax, QRect(QPoint(32, 5), QPoint(kMax, kMax))},
+                          Case{32, 5, kMax, kMax, QRect(QPoint(32, 5), QPoint(kMax - 1, kMax - 1))},
                           Case{-50, -60, kMax, -3, QRect(-50, -60, kMax, 0)},
-                          Case{kMax, kMax, 1, 1, QRect(kMax, kMax, 1, 1)},
+                          Case{kMax, kMax, 1, 1, QRect(kMax, kMax, 0, 0)},
                           Case{kMin, kMin, 0, 0, QRect(kMin + 1, kMin + 1, 0, 0)}}) {
         Probe p(nullptr, "p", clWhite, QRect());
         p.SetBounds(c.left, c.top, c.width, c.height);
