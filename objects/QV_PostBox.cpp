@@ -3,8 +3,6 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
-#include "sheet/MergeCursor.h"
-#include "sheet/WorkLabel.h"
 
 #include <cmath>
 
@@ -183,18 +181,15 @@ void TQV_PostBox::Paint(plat::Canvas &canvas)
 void TQV_PostBox::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
 {
     QString value;
-    if (!FFieldName.isEmpty())
-        if (IMergeCursor *list = context.workLabel.ActiveDataList(); list && list->IsOpen())
-            if (list->FieldValue(FFieldName, value))
-                SetZipCode(value);
+    if (BoundDataValue(context, FFieldName, value))
+        SetZipCode(value);
     DrawToCanvas(canvas, target, FZipCode);
 }
 
 void TQV_PostBox::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
 {
     QString value;
-    if (context.merge && !FFieldName.isEmpty() && context.dataList && context.dataList->IsOpen()
-        && context.dataList->FieldValue(FFieldName, value))
+    if (BoundDataValue(context, FFieldName, value))
         SetZipCode(value);
     DrawToCanvas(canvas, target, FZipCode);
 }

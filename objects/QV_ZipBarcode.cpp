@@ -4,8 +4,6 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
-#include "sheet/MergeCursor.h"
-#include "sheet/WorkLabel.h"
 
 #include <QPainter>
 
@@ -171,18 +169,15 @@ void TQV_ZipBarcode::Paint(plat::Canvas &canvas)
 void TQV_ZipBarcode::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
 {
     QString value;
-    if (!FFieldName.isEmpty())
-        if (IMergeCursor *list = context.workLabel.ActiveDataList(); list && list->IsOpen())
-            if (list->FieldValue(FFieldName, value))
-                SetText(value);
+    if (BoundDataValue(context, FFieldName, value))
+        SetText(value);
     DrawToCanvas(canvas, target, FText);
 }
 
 void TQV_ZipBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
 {
     QString value;
-    if (context.merge && !FFieldName.isEmpty() && context.dataList && context.dataList->IsOpen()
-        && context.dataList->FieldValue(FFieldName, value))
+    if (BoundDataValue(context, FFieldName, value))
         SetText(value);
     DrawToCanvas(canvas, target, FText);
 }

@@ -31,6 +31,13 @@ struct SheetComposeContext {
     int deviceDpiY = 96;
 };
 
+// The value of a data-list field for a bound object: on the screen sheet from
+// the work label's active data list, on a composed page from the merged
+// record (merge composition only). False when the field is empty, no list is
+// open or the list lacks the field.
+bool BoundDataValue(const SheetDrawContext &context, const QString &field, QString &value);
+bool BoundDataValue(const SheetComposeContext &context, const QString &field, QString &value);
+
 // The numbering of a serial number object, as page and merge composition
 // step it.
 class ISheetSerialNumber {
