@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 #include <QTextLayout>
@@ -228,7 +229,9 @@ void Canvas::end()
 {
     if (m_clipLayer && isActive())
         m_painter->restore();
-    m_clipLayer = false;
+    if (m_clipInPlace && isActive())
+        m_painter->setClipping(false);
+    m_clipLayer = m_clipInPlace = false;
     if (m_ownPainter && m_ownPainter->isActive())
         m_ownPainter->end();
 }
@@ -405,7 +408,7 @@ void addThinSegment(QPainterPath &path, QPointF a, QPointF b)
 
 void Canvas::LineTo(int x, int y)
 {
-    Polyline(QPolygon({m_penPos, QPoint(x, y)}));
+    Polyline(QPolygon({PenPos(), QPoint(x, y)}));
     m_penPos = QPoint(x, y);
 }
 
@@ -540,11 +543,30 @@ void Canvas::FillRect(const QRect &r)
     // Set back by hand: a saved painter state costs more than the fill.
     const bool keptHint = m_painter->testRenderHint(QPainter::Antialiasing);
     const QPointF keptOrigin = m_painter->brushOrigin();
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->setBrushOrigin(0, 0);
-    m_painter->fillRect(d, qbrush(m_brush));
-    m_painter->setBrushOrigin(keptOrigin);
-    m_painter->setRenderHint(QPainter::Antialiasing, keptHint);
+    if (keptHint)
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+    if (keptOrigin != QPointF(0, 0))
+        m_painter->setBrushOrigin(0, 0);
+    fillDeviceRect(d, qbrush(m_brush));
+    if (keptOrigin != QPointF(0, 0))
+        m_painter->setBrushOrigin(keptOrigin);
+    if (keptHint)
+        m_painter->setRenderHint(QPainter::Antialiasing, true);
+}
+
+void Canvas::fillDeviceRect(const QRectF &d, const QBrush &brush)
+{
+    QPainter &p = *m_painter;
+    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
+        p.fillRect(d, brush);
+        return;
+    }
+    // What fillRect does, leaving the pen and brush set: fills one after
+    // another then restate nothing on a PDF page.
+    p.setPen(Qt::NoPen);
+    if (p.brush() != brush)
+        p.setBrush(brush);
+    p.drawRect(d);
 }
 
 void Canvas::FrameRect(const QRect &r)
@@ -589,6 +611,24 @@ struct DeviceFontEntry {
     int dpi = 0; // of the measuring device; 0 without one
     QFont font;
     QFontMetrics metrics{QFont()};
+    // The last text measured: a text is often measured for its layout and
+    // again where it is drawn.
+    mutable QString lastText;
+    mutable int lastAdvance = 0;
+    int ascent = 0, descent = 0;
+    // Of the font without a device (the line ascent of a stretched drawing):
+    // its ascent, and which characters it has (0 not asked, 1 has, 2 lacks).
+    mutable double plainAscent = -1;
+    mutable std::vector<uint8_t> plainHas;
+
+    int advance(const QString &text) const
+    {
+        if (text != lastText || lastText.isNull()) {
+            lastAdvance = metrics.horizontalAdvance(text);
+            lastText = text;
+        }
+        return lastAdvance;
+    }
 };
 
 const DeviceFontEntry &deviceFontEntry(const TFont &font, double scale, const QPaintDevice *measure)
@@ -623,6 +663,8 @@ const DeviceFontEntry &deviceFontEntry(const TFont &font, double scale, const QP
     f.setKerning(false);
     DeviceFontEntry e{font.Name(), font.Height(), font.Style(), font.Pitch(), scale, dpi, f,
                       measure ? QFontMetrics(f, measure) : QFontMetrics(f)};
+    e.ascent = e.metrics.ascent();
+    e.descent = e.metrics.descent();
     constexpr size_t kept = 16;
     if (cache.size() < kept) {
         cache.push_back(std::move(e));
@@ -641,9 +683,9 @@ QFont Canvas::deviceFont() const
 
 QSize Canvas::TextExtent(const QString &text) const
 {
-    const QFontMetrics &fm = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice()).metrics;
-    const int w = fm.horizontalAdvance(text);
-    const int h = fm.ascent() + fm.descent();
+    const DeviceFontEntry &entry = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice());
+    const int w = entry.advance(text);
+    const int h = entry.ascent + entry.descent;
     if (m_mapMode == MM_TEXT)
         return QSize(w, h);
     return QSize(Round(w / std::abs(scaleX())), Round(h / std::abs(scaleY())));
@@ -652,8 +694,8 @@ QSize Canvas::TextExtent(const QString &text) const
 int Canvas::TextHeight(const QString &) const
 {
     // The cell height is the font's, whatever the text.
-    const QFontMetrics &fm = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice()).metrics;
-    const int h = fm.ascent() + fm.descent();
+    const DeviceFontEntry &entry = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice());
+    const int h = entry.ascent + entry.descent;
     return m_mapMode == MM_TEXT ? h : Round(h / std::abs(scaleY()));
 }
 
@@ -663,11 +705,16 @@ QPaintDevice *Canvas::measureDevice() const
 }
 
 namespace {
-// Ascent of one line of text in f, with the fonts that stand in for
-// characters f lacks.
-double lineAscent(const QFont &f, const QString &text)
+// Ascent of one line of text in the entry's font, with the fonts that stand
+// in for characters the font lacks.
+double lineAscent(const DeviceFontEntry &e, const QString &text)
 {
-    const QFontMetricsF fm(f);
+    const QFont &f = e.font;
+    std::optional<QFontMetricsF> fm;
+    if (e.plainAscent < 0) {
+        fm.emplace(f);
+        e.plainAscent = fm->ascent();
+    }
     bool inFont = true;
     for (auto it = text.cbegin(); it != text.cend() && inFont; ++it) {
         char32_t c = it->unicode();
@@ -675,30 +722,44 @@ double lineAscent(const QFont &f, const QString &text)
             c = QChar::surrogateToUcs4(*it, *(it + 1));
             ++it;
         }
-        inFont = fm.inFontUcs4(c);
+        if (c < 0x10000) {
+            if (e.plainHas.empty())
+                e.plainHas.assign(0x10000, 0);
+            uint8_t &known = e.plainHas[c];
+            if (!known) {
+                if (!fm)
+                    fm.emplace(f);
+                known = fm->inFontUcs4(c) ? 1 : 2;
+            }
+            inFont = known == 1;
+        } else {
+            if (!fm)
+                fm.emplace(f);
+            inFont = fm->inFontUcs4(c);
+        }
     }
     if (inFont)
-        return fm.ascent();
+        return e.plainAscent;
     QTextLayout layout(text, f);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return line.isValid() ? line.ascent() : fm.ascent();
+    return line.isValid() ? line.ascent() : e.plainAscent;
 }
 } // namespace
 
-int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
+bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
 {
     if (!isActive() || text.isEmpty())
-        return -1;
+        return false;
     QPainter &p = *m_painter;
     const DeviceFontEntry &entry = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice());
-    const QFont f = entry.font;
-    const QFontMetrics fm = entry.metrics;
-    const double w = fm.horizontalAdvance(text);
-    const double asc = fm.ascent(), desc = fm.descent();
-    double dx = 0, baseline = asc;
     const unsigned h = m_textAlign & TA_CENTER;
+    const bool filled = m_brush.Style() == bsSolid;
+    // Shaping the text costs as much as drawing it: measured only when needed.
+    const double w = (h == TA_CENTER || h == TA_RIGHT || filled) ? entry.advance(text) : 0;
+    const double asc = entry.ascent, desc = entry.descent;
+    double dx = 0, baseline = asc;
     if (h == TA_CENTER)
         dx = -w / 2;
     else if (h == TA_RIGHT)
@@ -711,23 +772,24 @@ int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
     // A drawing stretched as a metafile would be (StretchDrawWith) puts the
     // text where playing the recording puts it: the line laid out from the
     // top of its cell, on the line's own ascent.
-    const double textBaseline = m_measureDevice ? baseline - asc + lineAscent(f, text) : baseline;
+    const double textBaseline = m_measureDevice ? baseline - asc + lineAscent(entry, text) : baseline;
     if (!clip && m_font.Escapement() % 3600 == 0) {
         // Unrotated and unclipped: drawn at its place, leaving the painter's
-        // transformation alone (a PDF page then restates no graphics state).
-        const QFont keptFont = p.font();
-        const QPen keptPen = p.pen();
-        const bool keptHint = p.testRenderHint(QPainter::TextAntialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        if (m_brush.Style() == bsSolid)
-            p.fillRect(QRectF(ref.x() + dx, ref.y() + baseline - asc, w, asc + desc), qc(m_brush.Color()));
-        p.setFont(f);
+        // transformation alone. The pen and font stay as the text set them
+        // (every drawing of the canvas sets its own), so that a PDF page
+        // restates no graphics state between texts of one colour.
+        if (!p.testRenderHint(QPainter::TextAntialiasing))
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+        if (filled)
+            fillDeviceRect(QRectF(ref.x() + dx, ref.y() + baseline - asc, w, asc + desc), QBrush(qc(m_brush.Color())));
+        if (!(p.font() == entry.font))
+            p.setFont(entry.font);
+        // Text takes only the pen; a brush left by a fill would be restated.
+        if (p.brush().style() != Qt::NoBrush)
+            p.setBrush(Qt::NoBrush);
         p.setPen(qc(m_font.Color()));
         p.drawText(QPointF(ref.x() + dx, ref.y() + textBaseline), text);
-        p.setPen(keptPen);
-        p.setFont(keptFont);
-        p.setRenderHint(QPainter::TextAntialiasing, keptHint);
-        return int(w);
+        return true;
     }
     p.save();
     if (clip)
@@ -736,20 +798,35 @@ int Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
     p.translate(ref);
     if (m_font.Escapement() % 3600 != 0)
         p.rotate(-m_font.Escapement() / 10.0);
-    if (m_brush.Style() == bsSolid)
+    if (filled)
         p.fillRect(QRectF(dx, baseline - asc, w, asc + desc), qc(m_brush.Color()));
-    p.setFont(f);
+    p.setFont(entry.font);
     p.setPen(qc(m_font.Color()));
     p.drawText(QPointF(dx, textBaseline), text);
     p.restore();
-    return int(w);
+    return true;
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
-    const int w = drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr);
-    const int width = w < 0 ? TextWidth(text) : m_mapMode == MM_TEXT ? w : Round(w / std::abs(scaleX()));
-    m_penPos = QPoint(x + width, y);
+    if (!drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr)) {
+        m_penText.reset();
+        m_penPos = QPoint(x + TextWidth(text), y);
+        return;
+    }
+    m_penPos = QPoint(x, y);
+    m_penText = PenText{text, deviceFontEntry(m_font, std::abs(scaleY()), measureDevice()).metrics,
+                        m_mapMode == MM_TEXT ? 0.0 : std::abs(scaleX())};
+}
+
+QPoint Canvas::PenPos() const
+{
+    if (m_penText) {
+        const int w = m_penText->metrics.horizontalAdvance(m_penText->text);
+        m_penPos.rx() += m_penText->scaleX == 0 ? w : Round(w / m_penText->scaleX);
+        m_penText.reset();
+    }
+    return m_penPos;
 }
 
 void Canvas::TextRect(const QRect &rect, int x, int y, const QString &text)
@@ -924,16 +1001,25 @@ void Canvas::StretchDrawWith(const QRect &rect, int width, int height, const std
         return;
     RecordingReference &ref = recordingReference();
     QPainter &p = *m_painter;
-    p.save();
-    QTransform t;
+    // Set and put back by hand rather than through a saved state: a PDF page
+    // writes out the whole graphics state at every save and restore. The pen,
+    // brush and font stay as the drawing left them; every drawing sets its own.
+    const QTransform keptTransform = p.worldTransform();
+    const QPainter::RenderHints keptHints = p.renderHints();
+    const QPointF keptOrigin = p.brushOrigin();
+    const QPainter::CompositionMode keptMode = p.compositionMode();
+    QTransform t = keptTransform;
     t.translate(d.left(), d.top());
     t.scale(d.width() / width, d.height() / height);
-    p.setWorldTransform(t, true);
-    p.setRenderHints(QPainter::RenderHints(0xFF), false);
-    p.setRenderHints(ref.hints, true);
+    p.setWorldTransform(t);
+    if (keptHints != ref.hints) {
+        p.setRenderHints(keptHints, false);
+        p.setRenderHints(ref.hints, true);
+    }
     p.setPen(QPen());
     p.setBrush(QBrush());
-    p.setBrushOrigin(0, 0);
+    if (keptOrigin != QPointF(0, 0))
+        p.setBrushOrigin(0, 0);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     {
         Canvas inner(p);
@@ -942,7 +1028,14 @@ void Canvas::StretchDrawWith(const QRect &rect, int width, int height, const std
         draw(inner);
         inner.end();
     }
-    p.restore();
+    p.setWorldTransform(keptTransform);
+    if (p.renderHints() != keptHints) {
+        p.setRenderHints(p.renderHints(), false);
+        p.setRenderHints(keptHints, true);
+    }
+    if (p.brushOrigin() != keptOrigin)
+        p.setBrushOrigin(keptOrigin);
+    p.setCompositionMode(keptMode);
 }
 
 void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect)
@@ -997,9 +1090,11 @@ void Canvas::SetPixel(int x, int y, TColor color)
 
 // ---- clipping
 
-// The clip region lives in a saved painter state of its own, intersected with
-// the clip the painter had: removing it restores that state, so a recorded
-// picture never lifts the clip of the painter it is played on.
+// The clip region is intersected with the clip the painter had; removing it
+// gives the painter back that clip, so a recorded picture never lifts the clip
+// of the painter it is played on. A painter without a clip of its own is
+// clipped and unclipped in place: a saved state would make a PDF page write
+// out its whole graphics state at every cell.
 void Canvas::applyClip()
 {
     if (!isActive())
@@ -1007,6 +1102,18 @@ void Canvas::applyClip()
     if (m_clipLayer) {
         m_painter->restore();
         m_clipLayer = false;
+    }
+    if (m_clipInPlace || !m_painter->hasClipping()) {
+        if (m_clip) {
+            // A PDF page writes out the pen with a new clip; without one it
+            // waits for the drawing that needs it.
+            m_painter->setPen(Qt::NoPen);
+            m_painter->setClipPath(m_clip->path(), Qt::ReplaceClip);
+            m_clipTransform = m_painter->worldTransform();
+        } else if (m_clipInPlace)
+            m_painter->setClipping(false);
+        m_clipInPlace = m_clip.has_value();
+        return;
     }
     if (m_clip) {
         m_painter->save();
@@ -1017,6 +1124,11 @@ void Canvas::applyClip()
 
 void Canvas::SelectClipRgn(const TRegion *rgn)
 {
+    // The same region again changes nothing (a PDF page would restate its
+    // graphics state).
+    if (rgn && m_clipInPlace && m_clip && isActive() && m_painter->hasClipping()
+        && m_painter->worldTransform() == m_clipTransform && m_clip->path() == rgn->path())
+        return;
     if (rgn)
         m_clip = *rgn;
     else

@@ -11,11 +11,13 @@
 #include "platform/Graphics.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPen>
 #include <QPainterPath>
 #include <QPoint>
 #include <QPolygon>
+#include <QTransform>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -124,8 +126,12 @@ public:
     double scaleY() const; // negative in MM_LOMETRIC
 
     // ---- lines and figures (logical coordinates)
-    QPoint PenPos() const { return m_penPos; }
-    void MoveTo(int x, int y) { m_penPos = QPoint(x, y); }
+    QPoint PenPos() const;
+    void MoveTo(int x, int y)
+    {
+        m_penText.reset();
+        m_penPos = QPoint(x, y);
+    }
     void LineTo(int x, int y);
     void Polyline(const QPolygon &points);
     void Polygon(const QPolygon &points);
@@ -199,10 +205,13 @@ private:
     double penDeviceWidth() const;
     bool cosmeticPen() const;
     void strokeAndFill(const QPainterPath &path, bool fill);
+    // Fills a rectangle in the painter's coordinates, as QPainter::fillRect.
+    void fillDeviceRect(const QRectF &d, const QBrush &brush);
     void figure(int kind, int x1, int y1, int x2, int y2, int x3 = 0, int y3 = 0, int x4 = 0,
                 int y4 = 0);
-    // The text's advance in device pixels; -1 when nothing was drawn.
-    int drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
+    // Draws one line of text at a device point; false when nothing was drawn.
+    // The advance is measured only when the alignment or the fill needs it.
+    bool drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
     QRectF deviceRectF(int x1, int y1, int x2, int y2) const;
     // Text is measured as on this device.
     QPaintDevice *measureDevice() const;
@@ -217,7 +226,14 @@ private:
     bool m_geometric = false;
     MapMode m_mapMode = MM_TEXT;
     QPoint m_windowOrg, m_viewportOrg;
-    QPoint m_penPos;
+    mutable QPoint m_penPos;
+    // The text whose end the pen position is, measured when it is asked for.
+    struct PenText {
+        QString text;
+        QFontMetrics metrics;
+        double scaleX;
+    };
+    mutable std::optional<PenText> m_penText;
     PolyFillMode m_fillMode = ALTERNATE;
     unsigned m_textAlign = TA_LEFT | TA_TOP;
     int m_dpiX = 96, m_dpiY = 96;
@@ -225,6 +241,8 @@ private:
     std::optional<TRegion> m_clip;          // clip region selected into the canvas
     QPaintDevice *m_measureDevice = nullptr; // text measured as on this device (else the painter's)
     bool m_clipLayer = false;               // a painter state saved for m_clip
+    bool m_clipInPlace = false;             // m_clip set on a painter that had no clip
+    QTransform m_clipTransform;             // the painter's transformation when it was set
 };
 
 // A canvas on a small image at 96 pixels per inch, for measuring text

@@ -10,6 +10,7 @@
 #include "sheet/SheetObject.h"
 #include "sheet/SheetPicture.h"
 
+#include <optional>
 #include <QImage>
 #include <functional>
 #include <map>
@@ -135,6 +136,9 @@ public:
     double IndexFrameOffset = 0, IndexFramePenWidth = 0;
     QString ProgramFolder;
     QString LabelDatPath;
+    // The [Option] dbnull setting while a print or preview run lasts (read
+    // once at its start); empty outside a run.
+    std::optional<QString> RunDbNull;
     std::unique_ptr<QImage> PreviewImage;
     // Resolution of the control's canvas (pixels per inch); Paint takes it
     // from its device. 96 until then.
@@ -290,7 +294,9 @@ void ReportPrintFailure(const PrintResult &result);
 PrintResult PrintPageRange(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int64_t first, int64_t last);
 void ComposeDesignPage(TQV_WorkLabel &workLabel, plat::Canvas &canvas, int page);
 void ComposeMergePage(TQV_WorkLabel &workLabel, plat::Canvas &canvas, int64_t page);
-// The context is made once a page by the page's composition.
+// The context is made once a page by the page's composition. The objects
+// are clipped to their cell, and the clip stays for the caller to release
+// (ReleaseCellClip) or the next cell to replace.
 void DrawPanelObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas, const plat::ControlContainer *panel,
                       const SheetComposeContext &context, double cellTop, double cellLeft);
 // Left, top, right, bottom in composition units (bottom above top when printing).
@@ -301,8 +307,9 @@ void ReleaseCellClip(plat::Canvas &canvas);
 void DrawCutMarks(TQV_WorkLabel &workLabel, plat::Canvas &canvas, double h, double w, double y, double x);
 void PositionMergeRecords(TQV_WorkLabel &workLabel, int64_t page);
 void SetPageSerialNumbers(TQV_WorkLabel &workLabel, int64_t page, bool restore);
-// The template's objects (TemplateObjects) into one cell; steps the lists.
-// False when a list or a serial number ran out.
+// The template's objects (TemplateObjects) into one cell, clipped as
+// DrawPanelObjects clips them; steps the lists. False when a list or a serial
+// number ran out.
 bool DrawMergeObjects(TQV_WorkLabel &workLabel, plat::Canvas &canvas,
                       const std::vector<plat::GraphicControl *> &objects, const SheetComposeContext &context,
                       double cellTop, double cellLeft);

@@ -77,7 +77,8 @@ bool stepSerial(ISheetSerialNumber &s)
 
 SheetComposeContext composeContext(TQV_WorkLabel &w, bool merge)
 {
-    SheetComposeContext c{w, ReadIniString(w.LabelDatPath, QStringLiteral("Option"), QStringLiteral("dbnull"))};
+    SheetComposeContext c{w, w.RunDbNull ? *w.RunDbNull
+                                         : ReadIniString(w.LabelDatPath, QStringLiteral("Option"), QStringLiteral("dbnull"))};
     c.preview = w.PreviewMode;
     c.merge = merge;
     c.dataList = w.ActiveDataList();
@@ -114,9 +115,11 @@ public:
                 if (ISheetSerialNumber *s = serialOf(c))
                     m_serials.push_back({s, s->StartNum()});
         w.LabelSize()->SetColor(plat::clWhite);
+        w.RunDbNull = ReadIniString(w.LabelDatPath, QStringLiteral("Option"), QStringLiteral("dbnull"));
     }
     ~RunState()
     {
+        m_w.RunDbNull.reset();
         m_w.LabelSize()->SetColor(m_color);
         m_w.PreviewMode = m_previewMode;
         if (IMergeCursor *d = m_w.ActiveDataList(); d && m_dataRec > 0)
@@ -428,7 +431,6 @@ void DrawPanelObjects(TQV_WorkLabel &w, plat::Canvas &canvas, const plat::Contro
         if (ISheetSerialNumber *s = o->SerialNumber())
             stepSerial(*s);
     }
-    ReleaseCellClip(canvas);
 }
 
 // ------------------------------------------------------------ page mode
@@ -462,8 +464,10 @@ void ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
         const double x = g.left(column), y = g.top(row);
         DrawPanelObjects(w, canvas, master, context, y, x);
         DrawPanelObjects(w, canvas, w.LabelPageControl->Panel(index, k), context, y, x);
-        if (w.CutLine())
+        if (w.CutLine()) {
+            ReleaseCellClip(canvas);
             DrawCutMarks(w, canvas, g.h, g.w, y, x);
+        }
         if (w.PartPrint()) {
             ++w.LabelsPrinted;
             if (w.LabelsPrinted > w.PartLabelCount) {
@@ -472,6 +476,7 @@ void ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
             }
         }
     }
+    ReleaseCellClip(canvas);
 }
 
 PrintResult PrintDesignPages(TQV_WorkLabel &w, plat::PrintSink &sink, int first, int last)
@@ -562,7 +567,6 @@ bool DrawMergeObjects(TQV_WorkLabel &w, plat::Canvas &canvas, const std::vector<
             answer = false;
         }
     }
-    ReleaseCellClip(canvas);
     return answer;
 }
 
@@ -596,10 +600,13 @@ void ComposeMergePage(TQV_WorkLabel &w, plat::Canvas &canvas, int64_t page)
                 if (!ended && w.PartPrint())
                     ended = ++w.LabelsPrinted > w.PartLabelCount;
             }
-            if (w.CutLine())
+            if (w.CutLine()) {
+                ReleaseCellClip(canvas);
                 DrawCutMarks(w, canvas, g.h, g.w, y, x);
+            }
         }
     }
+    ReleaseCellClip(canvas);
     SetPageSerialNumbers(w, page, true);
     if (ended)
         w.StopPrinting = true;
