@@ -208,8 +208,18 @@ void Canvas::init()
         m_dpiX = d->logicalDpiX() > 0 ? d->logicalDpiX() : 96;
         m_dpiY = d->logicalDpiY() > 0 ? d->logicalDpiY() : 96;
     }
-    if (isActive() && m_painter->hasClipping())
-        m_baseClip = m_painter->clipPath();
+    // Taken when first needed: most canvases never ask.
+    m_baseClipPending = isActive() && m_painter->hasClipping();
+}
+
+const std::optional<QPainterPath> &Canvas::baseClip() const
+{
+    if (m_baseClipPending) {
+        m_baseClipPending = false;
+        if (isActive() && m_painter->hasClipping())
+            m_baseClip = m_painter->clipPath();
+    }
+    return m_baseClip;
 }
 
 void Canvas::SetDeviceResolution(int dpiX, int dpiY)
@@ -1116,6 +1126,7 @@ void Canvas::applyClip()
         return;
     }
     if (m_clip) {
+        baseClip(); // before the layer narrows the painter's clip
         m_painter->save();
         m_clipLayer = true;
         m_painter->setClipPath(m_clip->path(), Qt::IntersectClip);
@@ -1173,6 +1184,8 @@ QRect Canvas::ClipRect() const
     QRect box;
     if (device())
         box = m_painter->deviceTransform().inverted().mapRect(QRect(0, 0, device()->width(), device()->height()));
+    if (!m_clipLayer && !m_clipInPlace)
+        baseClip();
     if (m_baseClip)
         box &= TRegion::fromPath(*m_baseClip).boundingRect();
     if (m_clip)

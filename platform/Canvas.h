@@ -237,7 +237,10 @@ private:
     PolyFillMode m_fillMode = ALTERNATE;
     unsigned m_textAlign = TA_LEFT | TA_TOP;
     int m_dpiX = 96, m_dpiY = 96;
-    std::optional<QPainterPath> m_baseClip; // clip of the painter when the canvas was made
+    // Clip of the painter when the canvas was made, taken when first needed.
+    const std::optional<QPainterPath> &baseClip() const;
+    mutable std::optional<QPainterPath> m_baseClip;
+    mutable bool m_baseClipPending = false;
     std::optional<TRegion> m_clip;          // clip region selected into the canvas
     QPaintDevice *m_measureDevice = nullptr; // text measured as on this device (else the painter's)
     bool m_clipLayer = false;               // a painter state saved for m_clip

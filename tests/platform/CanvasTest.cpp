@@ -507,6 +507,53 @@ TEST(Canvas, ClipOfThePainterStaysWhenRegionsAreRemoved)
     EXPECT_EQ(px(img, 2, 30), clWhite);
 }
 
+TEST(Canvas, RegionsOnAnUnclippedPainterComeOffWithTheCanvas)
+{
+    QImage img = blank(50, 50);
+    QPainter p(&img);
+    {
+        Canvas cv(p);
+        const TRegion r = TRegion::CreateRectRgn(10, 10, 20, 20);
+        cv.SelectClipRgn(&r);
+        cv.SelectClipRgn(&r); // the same region again
+        cv.Brush().SetColor(clRed);
+        cv.FillRect(QRect(0, 0, 50, 50));
+        cv.SelectClipRgn(nullptr);
+        EXPECT_FALSE(p.hasClipping());
+        cv.Brush().SetColor(clBlue);
+        cv.FillRect(QRect(0, 40, 5, 5));
+        const TRegion last = TRegion::CreateRectRgn(30, 30, 35, 35);
+        cv.SelectClipRgn(&last);
+        EXPECT_EQ(cv.ClipRect(), QRect(30, 30, 5, 5));
+    }
+    EXPECT_FALSE(p.hasClipping());
+    p.fillRect(QRect(45, 0, 5, 5), Qt::green);
+    p.end();
+    EXPECT_EQ(px(img, 15, 15), clRed);
+    EXPECT_EQ(px(img, 25, 25), clWhite);
+    EXPECT_EQ(px(img, 2, 42), clBlue);
+    EXPECT_EQ(px(img, 47, 2), clLime);
+}
+
+TEST(Canvas, LineToStartsWhereTheLastTextEnded)
+{
+    QImage img = blank(200, 60);
+    int end = 0;
+    {
+        Canvas cv(&img);
+        cv.Font().SetName(kFont);
+        cv.Font().SetHeight(-20);
+        cv.Brush().SetStyle(bsClear);
+        cv.SetTextAlign(TA_LEFT | TA_TOP);
+        cv.TextOut(10, 5, "HHH");
+        end = 10 + cv.TextWidth("HHH");
+        cv.Pen().SetColor(clRed);
+        cv.LineTo(end, 50);
+    }
+    EXPECT_EQ(px(img, end, 30), clRed);
+    EXPECT_EQ(px(img, end - 3, 30), clWhite);
+}
+
 TEST(Canvas, PixelsImagesAndCopies)
 {
     QImage img = blank(60, 60);
