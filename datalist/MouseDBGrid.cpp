@@ -12,6 +12,13 @@ TMouseDBGrid::TMouseDBGrid(QWidget *parent) : QTableView(parent), m_model(new Da
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TMouseDBGrid::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    if (!selectionModel())
+        return;
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         plat::db::DataSet *ds = DataSet();
         if (current.isValid() && ds && ds->isOpen() && ds->recNo() != current.row() + 1)
@@ -33,7 +40,7 @@ void TMouseDBGrid::DataSetScrolled()
     plat::db::DataSet *ds = DataSet();
     if (!ds || !ds->isOpen() || ds->recNo() <= 0)
         return;
-    const QModelIndex idx = m_model->index(ds->recNo() - 1, std::max(0, currentIndex().column()));
+    const QModelIndex idx = model()->index(ds->recNo() - 1, std::max(0, currentIndex().column()));
     setCurrentIndex(idx);
     scrollTo(idx); // one row at the top or bottom edge
     m_savedRow = ds->recNo();

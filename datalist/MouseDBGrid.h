@@ -12,6 +12,9 @@ class TMouseDBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TMouseDBGrid(QWidget *parent = nullptr);
+    // A model over the data set's model row for row (titles, say) may stand
+    // in for it; the record still follows the current row.
+    void setModel(QAbstractItemModel *model) override;
 
     plat::db::DataSet *DataSet() const;
     void SetDataSet(plat::db::DataSet *dataSet);

@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_Commlib.h"
+#include "datalist/MouseDBGrid.h"
 #include "sheet/QV_DBGrid.h"
 #include "sheet/Spin4.h"
 

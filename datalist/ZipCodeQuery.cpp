@@ -2,6 +2,7 @@
 
 #include "datalist/DBModule.h"
 #include "platform/db/ListCondition.h"
+#include "datalist/MouseDBGrid.h"
 #include "sheet/QV_DBGrid.h"
 
 #include <QIdentityProxyModel>
@@ -77,9 +78,8 @@ public:
     }
 };
 
-} // namespace
-
-void SetZipGridTitles(TQV_DBGrid *grid)
+template <class Grid>
+void setZipGridTitles(Grid *grid)
 {
     if (!grid)
         return;
@@ -91,7 +91,8 @@ void SetZipGridTitles(TQV_DBGrid *grid)
     }
 }
 
-bool SyncZipGridRow(TQV_DBGrid *grid)
+template <class Grid>
+bool syncZipGridRow(Grid *grid)
 {
     plat::db::DataSet *ds = grid ? grid->DataSet() : nullptr;
     if (!ds || !ds->isOpen() || ds->recordCount() == 0)
@@ -100,3 +101,10 @@ bool SyncZipGridRow(TQV_DBGrid *grid)
     ds->setRecNo(row + 1);
     return true;
 }
+
+} // namespace
+
+void SetZipGridTitles(TMouseDBGrid *grid) { setZipGridTitles(grid); }
+void SetZipGridTitles(TQV_DBGrid *grid) { setZipGridTitles(grid); }
+bool SyncZipGridRow(TMouseDBGrid *grid) { return syncZipGridRow(grid); }
+bool SyncZipGridRow(TQV_DBGrid *grid) { return syncZipGridRow(grid); }

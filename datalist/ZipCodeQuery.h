@@ -29,10 +29,13 @@ bool RunZipQuery(const QString &statement);
 // Closes the query.
 void CloseZipQuery();
 
+class TMouseDBGrid;
 class TQV_DBGrid;
 // Shows the titles "우편번호", "주소" and "번지" over a grid's first three
 // columns (the grid keeps its data set).
+void SetZipGridTitles(TMouseDBGrid *grid);
 void SetZipGridTitles(TQV_DBGrid *grid);
 // Moves the grid's data set to the grid's current row; false when the set is
 // not open or empty.
+bool SyncZipGridRow(TMouseDBGrid *grid);
 bool SyncZipGridRow(TQV_DBGrid *grid);

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/FormControls.h"
+#include "datalist/MouseDBGrid.h"
 #include "sheet/QV_DBGrid.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ TZipCodeForm::TZipCodeForm(QWidget *parent) : QDialog(parent)
     setFixedSize(730, 399);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    AddListGrid = new TQV_DBGrid(this);
+    AddListGrid = new TMouseDBGrid(this);
     AddListGrid->setObjectName(QStringLiteral("AddListGrid"));
     AddListGrid->setGeometry(0, 0, 730, 399 - 41);
     QFont f(QStringLiteral("굴림"));

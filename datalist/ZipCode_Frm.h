@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class TQV_DBGrid;
+class TMouseDBGrid;
 
 class TZipCodeForm : public QDialog, public plat::Component {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
     ~TZipCodeForm() override;
     QString className() const override { return QStringLiteral("TZipCodeForm"); }
 
-    TQV_DBGrid *AddListGrid;
+    TMouseDBGrid *AddListGrid;
     QWidget *Panel2;
     QPushButton *SelectBtn;          // "선택"
     QPushButton *Button2;            // "취소"

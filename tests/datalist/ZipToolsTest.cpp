@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/db/ListDataSet.h"
+#include "datalist/MouseDBGrid.h"
 #include "sheet/QV_DBGrid.h"
 
 #include "common/TestEnv.h"
@@ -35,6 +36,7 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace plat::db;
@@ -126,6 +128,16 @@ TEST_F(ZipTools, WindowSearchesAndChooses)
     EXPECT_EQ(form.AddListGrid->model()->rowCount(), 2);
     EXPECT_EQ(form.AddListGrid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("우편번호"));
     EXPECT_EQ(form.AddListGrid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("번지"));
+    // The wheel moves the record and the current row with it, a notch a row.
+    form.AddListGrid->setCurrentIndex(form.AddListGrid->model()->index(0, 0));
+    ASSERT_EQ(ZipQuery().recNo(), 1);
+    QWheelEvent towards(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form.AddListGrid->viewport(), &towards);
+    EXPECT_EQ(ZipQuery().recNo(), 2);
+    EXPECT_EQ(form.AddListGrid->currentIndex().row(), 1);
+    form.AddListGrid->setCurrentIndex(form.AddListGrid->model()->index(0, 0));
+    EXPECT_EQ(ZipQuery().recNo(), 1);
     // A second search replaces the list.
     form.Edt_Dong->setText(QStringLiteral("정자동"));
     form.SearchZipCode();
