@@ -346,6 +346,7 @@ public:
     // The special-character table; on OK its characters replace the open
     // edit's selection.
     void mnCharTableClick();
+    void SpecialCharClick() { mnCharTableClick(); }
     // Creates a curved label through its dialog in the middle of the label.
     void OstrelLabelBtnClick();
     // Runs the curved label dialog; on OK a curved label with its lines is

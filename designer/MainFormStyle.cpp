@@ -204,6 +204,9 @@ void TMainForm::buildStyleBar()
     bind("C_alignBtn", [this] { SetTextAlignment(taCenter); }, true);
     bind("R_alignBtn", [this] { SetTextAlignment(taRightJustify); }, true);
     bind("FontColorBtn", [this] { FontColorBtnClick(); });
+    bind("SpecialChar", [this] { SpecialCharClick(); });
+    if (QToolButton *b = ToolButton(QStringLiteral("SpecialChar")))
+        b->setToolTip(QStringLiteral("문자표"));
     bind("FillColorBtn", [this] { FillColorBtnClick(); });
     bind("LineColorBtn", [this] { LineColorBtnClick(); });
     bind("LineThickBtn", [this] { LineThickBtnClick(); });

@@ -254,7 +254,12 @@ TEST_F(MainFormTextDialogTest, SpecialCharactersGoIntoTheOpenEdit)
         dlg.Edt_SelectChar->setText(QStringLiteral("★"));
         dlg.Button1->click();
     });
-    form->mnCharTableClick();
+    QToolButton *button = form->ToolButton(QStringLiteral("SpecialChar"));
+    ASSERT_NE(button, nullptr);
+    const size_t before = script.shown().size();
+    button->click(); // the style bar's button runs the same command
+    ASSERT_EQ(script.shown().size(), before + 1);
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("QV_SpecialCharFrm"));
     EXPECT_FALSE(form->TextEditActive());
 }
 

@@ -125,7 +125,7 @@ TEST_F(Startup, ResourceBundleServesEveryToolBarPicture)
         "ICON_SERIALNO", "ICON_BARCODE", "ICON_BARCODE2D", "ICON_ZIPBARCODE", "ICON_ZIPCODE", "ICON_LINE",
         "ICON_DLINE", "ICON_VLINE", "ICON_ROUNDRECT", "ICON_RECT", "ICON_ELLIPSE", "ICON_SHAPETABLE",
         "ICON_LINECOLOR", "ICON_FILLCOLOR", "ICON_LINETHICK", "ICON_LINESTYLE",
-        "ICON_MAGIC",
+        "ICON_MAGIC", "ICON_SPECIALCHAR",
         "TBACK_LEFT_3", "TBACK_3", "TBACK_RIGHT_3", "LBACK_TOP_3", "LBACK_3", "LBACK_BOTTOM_3"};
     for (const QString &name : names) {
         const QImage img = plat::ResourceBundle::picture(name);
