@@ -53,6 +53,45 @@ double peakRssMiB()
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// The 3 x 7 A4 stock of every merge bench, merging from the first cell of the
+// first page into the labels of one panel.
+void setUpMergeSheet(TQV_WorkLabel &w, OnePanel &labels, const QTemporaryDir &dir)
+{
+    TQV_LabelSize &s = *w.LabelSize();
+    s.SetMeasureUnit(muInches);
+    s.SetRows(7);
+    s.SetColumns(3);
+    s.SetPageWidth(210 / 25.4);
+    s.SetPageHeight(297 / 25.4);
+    s.SetWidth(70 / 25.4);
+    s.SetHeight(38 / 25.4);
+    s.SetLeftMargin(0);
+    s.SetTopMargin(float(15.5 / 25.4));
+    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
+    w.LabelPageControl = &labels;
+    w.CurrentPage = 2;
+    w.StartCellRow = w.StartCellColumn = 1;
+    w.FirstPage = 1;
+    w.MergeMode = true;
+}
+
+// One merge print to a 600-dpi PDF; adds its pages. False (the benchmark
+// skipped with the message) when printing failed.
+bool printRun(TQV_WorkLabel &w, const QTemporaryDir &dir, benchmark::State &state, int64_t &pages)
+{
+    plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
+    pdf.setResolution(600);
+    const PrintResult r = w.PrintLabels(pdf);
+    if (!r.ok) {
+        state.SkipWithError(r.message.toStdString().c_str());
+        return false;
+    }
+    pages += r.pages;
+    for (const QString &f : pdf.outputFiles())
+        QFile::remove(f);
+    return true;
+}
+
 void BM_MergePrintPdf(benchmark::State &state)
 {
     const int64_t records = state.range(0);
@@ -86,37 +125,14 @@ void BM_MergePrintPdf(benchmark::State &state)
     serial->SetIncNum(1);
 
     TQV_WorkLabel w;
-    TQV_LabelSize &s = *w.LabelSize();
-    s.SetMeasureUnit(muInches);
-    s.SetRows(7);
-    s.SetColumns(3);
-    s.SetPageWidth(210 / 25.4);
-    s.SetPageHeight(297 / 25.4);
-    s.SetWidth(70 / 25.4);
-    s.SetHeight(38 / 25.4);
-    s.SetLeftMargin(0);
-    s.SetTopMargin(float(15.5 / 25.4));
-    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
-    w.LabelPageControl = &labels;
-    w.CurrentPage = 2;
-    w.StartCellRow = w.StartCellColumn = 1;
-    w.FirstPage = 1;
-    w.MergeMode = true;
+    setUpMergeSheet(w, labels, dir);
 
     int64_t pages = 0;
     for (auto _ : state) {
         CountingMergeList list(records);
         w.DataList = &list;
-        plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
-        pdf.setResolution(600);
-        const PrintResult r = w.PrintLabels(pdf);
-        if (!r.ok) {
-            state.SkipWithError(r.message.toStdString().c_str());
+        if (!printRun(w, dir, state, pages))
             break;
-        }
-        pages += r.pages;
-        for (const QString &f : pdf.outputFiles())
-            QFile::remove(f);
     }
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = double(pages) / double(state.iterations());
@@ -139,37 +155,14 @@ void BM_MergePrintPdfCode128(benchmark::State &state)
     code->SetFieldName(QStringLiteral("No"));
 
     TQV_WorkLabel w;
-    TQV_LabelSize &s = *w.LabelSize();
-    s.SetMeasureUnit(muInches);
-    s.SetRows(7);
-    s.SetColumns(3);
-    s.SetPageWidth(210 / 25.4);
-    s.SetPageHeight(297 / 25.4);
-    s.SetWidth(70 / 25.4);
-    s.SetHeight(38 / 25.4);
-    s.SetLeftMargin(0);
-    s.SetTopMargin(float(15.5 / 25.4));
-    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
-    w.LabelPageControl = &labels;
-    w.CurrentPage = 2;
-    w.StartCellRow = w.StartCellColumn = 1;
-    w.FirstPage = 1;
-    w.MergeMode = true;
+    setUpMergeSheet(w, labels, dir);
 
     int64_t pages = 0;
     for (auto _ : state) {
         CountingMergeList list(records);
         w.BarcodeList = &list;
-        plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
-        pdf.setResolution(600);
-        const PrintResult r = w.PrintLabels(pdf);
-        if (!r.ok) {
-            state.SkipWithError(r.message.toStdString().c_str());
+        if (!printRun(w, dir, state, pages))
             break;
-        }
-        pages += r.pages;
-        for (const QString &f : pdf.outputFiles())
-            QFile::remove(f);
     }
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = double(pages) / double(state.iterations());
@@ -224,20 +217,6 @@ QString csvList(int64_t n)
     return path;
 }
 
-struct StockGeometry {
-    static void apply(TQV_LabelSize &s)
-    {
-        s.SetMeasureUnit(muInches);
-        s.SetRows(7);
-        s.SetColumns(3);
-        s.SetPageWidth(210 / 25.4);
-        s.SetPageHeight(297 / 25.4);
-        s.SetWidth(70 / 25.4);
-        s.SetHeight(38 / 25.4);
-        s.SetLeftMargin(0);
-        s.SetTopMargin(float(15.5 / 25.4));
-    }
-};
 
 void BM_MergePrintCsvList(benchmark::State &state)
 {
@@ -263,13 +242,7 @@ void BM_MergePrintCsvList(benchmark::State &state)
     code->SetFieldName(QStringLiteral("CODE"));
 
     TQV_WorkLabel w;
-    StockGeometry::apply(*w.LabelSize());
-    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
-    w.LabelPageControl = &labels;
-    w.CurrentPage = 2;
-    w.StartCellRow = w.StartCellColumn = 1;
-    w.FirstPage = 1;
-    w.MergeMode = true;
+    setUpMergeSheet(w, labels, dir);
 
     int64_t pages = 0;
     double listMs = 0;
@@ -290,16 +263,8 @@ void BM_MergePrintCsvList(benchmark::State &state)
         DataSetCursor codes(&codeQuery);
         w.DataList = &data;
         w.BarcodeList = &codes;
-        plat::PdfPrintSink pdf(dir.filePath(QStringLiteral("run.pdf")));
-        pdf.setResolution(600);
-        const PrintResult r = w.PrintLabels(pdf);
-        if (!r.ok) {
-            state.SkipWithError(r.message.toStdString().c_str());
+        if (!printRun(w, dir, state, pages))
             break;
-        }
-        pages += r.pages;
-        for (const QString &f : pdf.outputFiles())
-            QFile::remove(f);
     }
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = double(pages) / double(state.iterations());

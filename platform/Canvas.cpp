@@ -633,7 +633,7 @@ struct DeviceFontEntry {
 
     int advance(const QString &text) const
     {
-        if (text != lastText || lastText.isNull()) {
+        if (text != lastText) {
             lastAdvance = metrics.horizontalAdvance(text);
             lastText = text;
         }
@@ -671,11 +671,19 @@ const DeviceFontEntry &deviceFontEntry(const TFont &font, double scale, const QP
     if (font.Pitch() == fpFixed)
         f.setFixedPitch(true);
     f.setKerning(false);
-    DeviceFontEntry e{font.Name(), font.Height(), font.Style(), font.Pitch(), scale, dpi, f,
-                      measure ? QFontMetrics(f, measure) : QFontMetrics(f)};
+    DeviceFontEntry e;
+    e.name = font.Name();
+    e.height = font.Height();
+    e.style = font.Style();
+    e.pitch = font.Pitch();
+    e.scale = scale;
+    e.dpi = dpi;
+    e.font = f;
+    e.metrics = measure ? QFontMetrics(f, measure) : QFontMetrics(f);
     e.ascent = e.metrics.ascent();
     e.descent = e.metrics.descent();
     constexpr size_t kept = 16;
+    cache.reserve(kept); // entries stay where callers hold them
     if (cache.size() < kept) {
         cache.push_back(std::move(e));
         return cache.back();
@@ -995,6 +1003,16 @@ struct RecordingReference {
     }
 };
 
+// Leaves exactly these hints on, changing nothing when they already are: a
+// PDF page restates its brush at every change of hints.
+void setRenderHintsExactly(QPainter &p, QPainter::RenderHints hints)
+{
+    if (p.renderHints() == hints)
+        return;
+    p.setRenderHints(p.renderHints(), false);
+    p.setRenderHints(hints, true);
+}
+
 RecordingReference &recordingReference()
 {
     static RecordingReference *r = new RecordingReference; // kept for the process's life
@@ -1022,10 +1040,7 @@ void Canvas::StretchDrawWith(const QRect &rect, int width, int height, const std
     t.translate(d.left(), d.top());
     t.scale(d.width() / width, d.height() / height);
     p.setWorldTransform(t);
-    if (keptHints != ref.hints) {
-        p.setRenderHints(keptHints, false);
-        p.setRenderHints(ref.hints, true);
-    }
+    setRenderHintsExactly(p, ref.hints);
     p.setPen(QPen());
     p.setBrush(QBrush());
     if (keptOrigin != QPointF(0, 0))
@@ -1039,10 +1054,7 @@ void Canvas::StretchDrawWith(const QRect &rect, int width, int height, const std
         inner.end();
     }
     p.setWorldTransform(keptTransform);
-    if (p.renderHints() != keptHints) {
-        p.setRenderHints(p.renderHints(), false);
-        p.setRenderHints(keptHints, true);
-    }
+    setRenderHintsExactly(p, keptHints);
     if (p.brushOrigin() != keptOrigin)
         p.setBrushOrigin(keptOrigin);
     p.setCompositionMode(keptMode);

@@ -103,6 +103,27 @@ QStringList messages(const plat::DialogScript &script)
     return out;
 }
 
+// A grid showing the list of a file, as the manager shows it.
+struct ListGrid {
+    explicit ListGrid(const QString &path)
+    {
+        list.openList(path, {});
+        grid.SetDataSet(&list);
+    }
+    ListDataSet list;
+    TQV_DBGrid grid;
+};
+
+// The bulk-filling window over a list of name, address, zip and phone with
+// its address and zip boxes chosen.
+void chooseBulkFields(TInputZipcodeFrm &f, TQV_DBGrid &grid)
+{
+    f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
+    f.DataGrid = &grid;
+    f.Cbo_Addr1->setCurrentIndex(2);
+    f.Cbo_Zipcode->setCurrentIndex(3);
+}
+
 } // namespace
 
 TEST(ZipStatements, QuoteTheSearchText)
@@ -346,18 +367,12 @@ TEST_F(ZipTools, BulkFillingFillsCountsAndKeepsGoodCodes)
         {QStringLiteral("바"), QStringLiteral("제주도 없는시 없는동 3"), QStringLiteral("690-100"), QVariant()},
         {QStringLiteral("사"), QVariant(), QVariant(), QVariant()},
     });
-    ListDataSet list;
-    list.openList(path, {});
-    TQV_DBGrid grid;
-    grid.SetDataSet(&list);
+    ListGrid shown(path);
 
     plat::DialogScript script;
     TInputZipcodeFrm f;
     f.PauseMs = 0;
-    f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
-    f.DataGrid = &grid;
-    f.Cbo_Addr1->setCurrentIndex(2);
-    f.Cbo_Zipcode->setCurrentIndex(3);
+    chooseBulkFields(f, shown.grid);
     f.Rdo_All->setChecked(true);
     script.push(plat::IDYES);
     f.Btn_RunChangeZipcodeClick();
@@ -385,17 +400,11 @@ TEST_F(ZipTools, BulkFillingOnlyEmptyCodes)
         {QStringLiteral("나"), QStringLiteral("부산광역시 없는구 없는동 2"), QStringLiteral("222-222"), QVariant()},
         {QStringLiteral("다"), QStringLiteral("부산광역시 없는구 없는동 2"), QVariant(), QVariant()},
     });
-    ListDataSet list;
-    list.openList(path, {});
-    TQV_DBGrid grid;
-    grid.SetDataSet(&list);
+    ListGrid shown(path);
     plat::DialogScript script;
     TInputZipcodeFrm f;
     f.PauseMs = 0;
-    f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
-    f.DataGrid = &grid;
-    f.Cbo_Addr1->setCurrentIndex(2);
-    f.Cbo_Zipcode->setCurrentIndex(3);
+    chooseBulkFields(f, shown.grid);
     script.push(plat::IDYES);
     f.Btn_RunChangeZipcodeClick();
     EXPECT_EQ(zipsOf(path), (QStringList{QStringLiteral("111-111"), QStringLiteral("222-222"), QStringLiteral("000-000")}));
@@ -407,17 +416,11 @@ TEST_F(ZipTools, BulkFillingCountsARefusedWriteAsFailed)
 {
     // A zip field too narrow for "604-830": the list refuses the value.
     const QString path = writeList({{QStringLiteral("가"), QStringLiteral("부산광역시 사하구 하단동 1"), QVariant(), QVariant()}}, 5);
-    ListDataSet list;
-    list.openList(path, {});
-    TQV_DBGrid grid;
-    grid.SetDataSet(&list);
+    ListGrid shown(path);
     plat::DialogScript script;
     TInputZipcodeFrm f;
     f.PauseMs = 0;
-    f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
-    f.DataGrid = &grid;
-    f.Cbo_Addr1->setCurrentIndex(2);
-    f.Cbo_Zipcode->setCurrentIndex(3);
+    chooseBulkFields(f, shown.grid);
     f.Chk_DefaultZip->setChecked(false);
     script.push(plat::IDYES);
     f.Btn_RunChangeZipcodeClick();
@@ -448,14 +451,11 @@ TEST_F(ZipTools, MailFile)
         {QStringLiteral("김철수"), QStringLiteral("부산광역시 사하구 하단동 1"), QStringLiteral("604-830"), QStringLiteral("051-123-4567")},
         {QStringLiteral("이, 영희"), QStringLiteral("서울특별시 강남구 역삼동 2"), QVariant(), QStringLiteral("02-555-0000")},
     });
-    ListDataSet list;
-    list.openList(path, {});
-    TQV_DBGrid grid;
-    grid.SetDataSet(&list);
+    ListGrid shown(path);
     plat::DialogScript script;
     TAddrTextFrm f;
     f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
-    f.DataGrid = &grid;
+    f.DataGrid = &shown.grid;
     const QString target = folder + QStringLiteral("/mail");
     f.SaveDialogHandler = [&](TAddrTextFrm *) { return target; };
     f.MakeFile();
@@ -499,14 +499,11 @@ TEST_F(ZipTools, MailFile)
 TEST_F(ZipTools, MailFileOfAnEmptyListWritesNothing)
 {
     const QString path = writeList({});
-    ListDataSet list;
-    list.openList(path, {});
-    TQV_DBGrid grid;
-    grid.SetDataSet(&list);
+    ListGrid shown(path);
     plat::DialogScript script;
     TAddrTextFrm f;
     f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
-    f.DataGrid = &grid;
+    f.DataGrid = &shown.grid;
     for (QComboBox *b : {f.Cbo_Name, f.Cbo_Zipcode, f.Cbo_Tel, f.Cbo_Addr1})
         b->setCurrentIndex(1);
     const QString target = folder + QStringLiteral("/empty.txt");
@@ -563,17 +560,11 @@ TEST_F(ZipTools, CloseDuringARunStopsAfterTheCurrentRecord)
         {QStringLiteral("나"), QStringLiteral("부산광역시 사하구 하단동 2"), QVariant(), QVariant()},
         {QStringLiteral("다"), QStringLiteral("부산광역시 사하구 하단동 3"), QVariant(), QVariant()},
     });
-    ListDataSet list;
-    list.openList(path, {});
-    TQV_DBGrid grid;
-    grid.SetDataSet(&list);
+    ListGrid shown(path);
     plat::DialogScript script;
     TInputZipcodeFrm f;
     f.PauseMs = 20;
-    f.FillFieldBoxes({QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP"), QStringLiteral("TEL")});
-    f.DataGrid = &grid;
-    f.Cbo_Addr1->setCurrentIndex(2);
-    f.Cbo_Zipcode->setCurrentIndex(3);
+    chooseBulkFields(f, shown.grid);
     script.push(plat::IDYES);
     QTimer::singleShot(0, &f, [&f] { f.Button2->click(); });
     f.Btn_RunChangeZipcodeClick();
