@@ -126,6 +126,7 @@ bool TSampleDownFrm::PrepareDownload()
     ProgressBar1->setValue(1);
     m_target = plat::userFolder() + QStringLiteral("/sample/") + m_code + QLatin1Char('/');
     m_files.clear();
+    m_sizes.clear();
     m_refused.clear();
     m_totalSize = 0;
 
@@ -146,6 +147,7 @@ bool TSampleDownFrm::PrepareDownload()
         if (size > 0)
             m_totalSize += size;
         m_files << name;
+        m_sizes << size;
     }
     if (!m_files.isEmpty())
         lbl_FileName->setText(m_files.first());
@@ -183,12 +185,13 @@ void TSampleDownFrm::ShowProgress(qint64 position)
     lbl_FileSize->setText(ProgressText(position));
 }
 
-bool TSampleDownFrm::DownloadWithProgress(const QString &url, const QString &file)
+bool TSampleDownFrm::DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize)
 {
     m_transfer = true;
     plat::DownloadOptions options;
     options.idleTimeoutMs = IdleTimeoutMs;
     options.allowUserInput = true;
+    options.expectedSize = expectedSize;
     options.stopRequested = [this] { return !m_transfer; };
     options.progress = [this](qint64 received, qint64) {
         m_position = m_fileBase + received;
@@ -209,10 +212,12 @@ void TSampleDownFrm::DownBtnClick()
     DownBtn->setEnabled(false);
     QDir().mkpath(m_target);
     m_fileBase = 0;
-    for (const QString &name : std::as_const(m_files)) {
+    for (int i = 0; i < m_files.size(); ++i) {
+        const QString &name = m_files[i];
         lbl_FileName->setText(name);
         m_lastTimedOut = false;
-        if (!DownloadWithProgress(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(name)), m_target + name)) {
+        if (!DownloadWithProgress(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(name)), m_target + name,
+                                  m_sizes.value(i, -1))) {
             m_transfer = false;
             QString text = QStringLiteral("샘플라벨을 다운로드할 수 없습니다.");
             if (m_lastTimedOut)

@@ -46,7 +46,8 @@ public:
 
     // Fetch of one address into a file, with progress; false on any failure
     // or when stopped.
-    bool DownloadWithProgress(const QString &url, const QString &file);
+    // expectedSize: the size the server announced for the file (-1 unknown).
+    bool DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize = -1);
 
     // A name from the list may only name a file in the target folder: no
     // folder parts, no "..", no drive or absolute path.
@@ -62,6 +63,7 @@ private:
     QString m_target;
     QString m_labelDat;
     QStringList m_files;
+    QVector<qint64> m_sizes; // of each file as the server announced it; -1 unknown
     QStringList m_refused;
     qint64 m_totalSize = 0;
     qint64 m_position = 0;

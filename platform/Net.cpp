@@ -235,11 +235,12 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
             failure = QCoreApplication::translate("plat", "The server answered %1 %2")
                           .arg(status)
                           .arg(reason);
-        } else if (length.isValid() && length.toLongLong() != written) {
+        } else if (const qint64 want = length.isValid() ? length.toLongLong() : options.expectedSize;
+                   want >= 0 && want != written) {
             kind = DownloadFailure::Incomplete;
             failure = QCoreApplication::translate("plat", "Incomplete transfer: %1 of %2 bytes")
                           .arg(written)
-                          .arg(length.toLongLong());
+                          .arg(want);
         }
         break;
     }

@@ -26,6 +26,9 @@ struct DownloadOptions {
     std::function<bool()> stopRequested;
     // Let user input through while waiting (a cancel button stays usable).
     bool allowUserInput = false;
+    // The size the file must have, when known beforehand (-1: not known). A
+    // chunked answer cut short is not always reported as an error.
+    qint64 expectedSize = -1;
 };
 
 // Why the last failed download of this thread failed, as a kind.

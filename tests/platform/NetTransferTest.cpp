@@ -26,6 +26,29 @@ TEST(NetTransfer, ContentLengthFromHead)
     EXPECT_EQ(plat::queryContentLength(QStringLiteral("ftp://127.0.0.1/a")), -1);
 }
 
+// A body without a length that ends short of the size announced beforehand
+// is an incomplete transfer, whatever the connection reported.
+TEST(NetTransfer, ShortOfTheExpectedSizeIsIncomplete)
+{
+    HttpServer server;
+    server.add(QStringLiteral("/short"), QByteArray(100, 'z'), HttpServer::Mode::NoLength);
+    const QString dir = testenv::makeTempDir();
+    const QString file = dir + QStringLiteral("/short.dat");
+    testenv::writeFile(file, "old");
+    plat::DownloadOptions o;
+    o.expectedSize = 4000;
+    QString error;
+    EXPECT_FALSE(plat::downloadFile(server.url(QStringLiteral("/short")), file, &error, o));
+    EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::Incomplete) << error.toStdString();
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    kept.close();
+    o.expectedSize = 100;
+    EXPECT_TRUE(plat::downloadFile(server.url(QStringLiteral("/short")), file, &error, o)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(file).size(), 100);
+}
+
 struct FailCase {
     const char *name;
     HttpServer::Mode mode;
@@ -45,12 +68,17 @@ TEST_P(NetFailure, LeavesTheOldFileAndTellsTheKind)
     testenv::writeFile(file, "old");
     plat::DownloadOptions o;
     o.idleTimeoutMs = 300;
+    // Qt does not always report a body cut mid-chunk (when the close comes
+    // with the data); the size announced beforehand catches it then.
+    if (c.mode == HttpServer::Mode::CutChunked)
+        o.expectedSize = 5000;
     QString error;
     EXPECT_FALSE(plat::downloadFile(server.url(QStringLiteral("/f")), file, &error, o));
     const plat::DownloadFailure kind = plat::lastDownloadFailure();
     // Qt may notice a body cut mid-chunk only when the connection stays quiet.
     if (c.mode == HttpServer::Mode::CutChunked)
-        EXPECT_TRUE(kind == plat::DownloadFailure::Network || kind == plat::DownloadFailure::TimedOut)
+        EXPECT_TRUE(kind == plat::DownloadFailure::Network || kind == plat::DownloadFailure::TimedOut
+                    || kind == plat::DownloadFailure::Incomplete)
             << error.toStdString();
     else
         EXPECT_EQ(kind, c.kind) << error.toStdString();
