@@ -1,6 +1,5 @@
 #include "objects/QV_ZipBarcode.h"
 
-#include "platform/BarcodeControl.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -13,14 +12,9 @@ constexpr double kPitch = 1.67;  // modules from one bar position to the next
 constexpr double kBar = 0.55;    // modules of a bar
 constexpr double kSpan = 73.48;  // 44 positions: the width with AutoSize
 
-QString digitsOf(const QString &text)
-{
-    QString digits;
-    for (QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    return digits;
-}
+// Six bar positions a digit, left to right ('1' a bar).
+constexpr const char *kPatterns[10] = {"111001", "001111", "010111", "100111", "011011",
+                                       "101011", "110011", "011101", "101101", "110101"};
 
 } // namespace
 
@@ -109,7 +103,21 @@ double TQV_ZipBarcode::AutoModuleWidth() const
 
 QVector<bool> TQV_ZipBarcode::BarPositions(const QString &text)
 {
-    return plat::BarcodeControl::KoreaPostPositions(digitsOf(text));
+    QVector<bool> positions;
+    const auto add = [&positions](int digit) {
+        for (const char *p = kPatterns[digit]; *p; ++p)
+            positions.append(*p == '1');
+    };
+    int sum = 0;
+    for (auto it = text.crbegin(); it != text.crend(); ++it) {
+        if (*it < QLatin1Char('0') || *it > QLatin1Char('9'))
+            continue;
+        const int d = it->unicode() - u'0';
+        sum += d;
+        add(d);
+    }
+    add((10 - sum % 10) % 10);
+    return positions;
 }
 
 QVector<QRect> TQV_ZipBarcode::BarRects(const QString &text) const

@@ -42,8 +42,8 @@ public:
 
     // Width / 73.48.
     double AutoModuleWidth() const;
-    // The 42 bar positions of a text (its digits only); empty when it has no
-    // digits or more than six.
+    // The bar positions of a text: six for each digit, last digit first,
+    // then six for the check digit (characters other than digits skipped).
     static QVector<bool> BarPositions(const QString &text);
     // The bars of a text in the object's pixels, left to right.
     QVector<QRect> BarRects(const QString &text) const;

@@ -228,35 +228,6 @@ int BarcodeControl::ZintSymbology2D(int index)
     return index >= 0 && index < k2DCount ? k2D[index].symbology : 0;
 }
 
-QVector<bool> BarcodeControl::KoreaPostPositions(const QString &digits)
-{
-    if (digits.isEmpty() || digits.size() > 6)
-        return {};
-    for (QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {};
-    std::unique_ptr<zint_symbol, SymbolDeleter> s(ZBarcode_Create());
-    if (!s)
-        return {};
-    s->symbology = BARCODE_KOREAPOST;
-    const QByteArray data = digits.toLatin1();
-    if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) >= ZINT_ERROR
-        || s->rows < 1)
-        return {};
-    // zint lays each position out as a one-module bar in four modules, give
-    // or take a module where a pattern starts with spaces: snap every bar to
-    // its position.
-    QVector<bool> positions(42, false);
-    for (int c = 0; c < s->width; ++c)
-        if (((s->encoded_data[0][c >> 3] >> (c & 7)) & 1)) {
-            const int p = (c + 2) / 4;
-            if (p < 0 || p >= 42)
-                return {};
-            positions[p] = true;
-        }
-    return positions;
-}
-
 QString BarcodeControl::ErrorText(int code)
 {
     switch (code) {

@@ -8,7 +8,6 @@
 
 #include <QRectF>
 #include <QString>
-#include <QVector>
 
 #include <memory>
 
@@ -52,11 +51,6 @@ public:
     // zint's symbology number of a 1D or 2D index (0 when there is none).
     static int ZintSymbology1D(int index);
     static int ZintSymbology2D(int index);
-    // The Korea Post symbol of up to six digits (fewer are padded with
-    // leading zeros): the positions 0..41 of the seven six-position patterns
-    // as drawn from left to right (the digits last to first, then the check
-    // digit), true for a bar. Empty when the digits cannot be encoded.
-    static QVector<bool> KoreaPostPositions(const QString &digits);
 
     // ---- properties
     void SetCodeType(int v) { set(m_codeType, v); }

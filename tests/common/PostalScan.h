@@ -1,8 +1,9 @@
 #pragma once
 // Reads a postal barcode back out of an image: the bars of one row are
 // found, placed on their position grid (the last position always holds a
-// bar) and read six positions a digit against the postal pattern table,
-// independently of the encoder that drew them.
+// bar, the first pattern starts with at most two spaces) and read six
+// positions a digit against the postal pattern table, independently of the
+// encoder that drew them.
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -71,17 +72,14 @@ inline Scan scan(const QImage &image, QRect area = QRect(), int threshold = 128)
             ++n;
         }
     const double pitch = gaps / n;
-    QString bits(42, QLatin1Char('0'));
-    for (double c : centres) {
-        const int p = 41 - int(std::lround((centres.last() - c) / pitch));
-        if (p < 0) {
-            s.error = QStringLiteral("more than 42 positions");
-            return s;
-        }
-        bits[p] = QLatin1Char('1');
-    }
+    // Every pattern ends with a bar and starts with at most two spaces.
+    const int spanned = int(std::lround((centres.last() - centres.first()) / pitch)) + 1;
+    const int patterns = (spanned + 5) / 6;
+    QString bits(patterns * 6, QLatin1Char('0'));
+    for (double c : centres)
+        bits[bits.size() - 1 - int(std::lround((centres.last() - c) / pitch))] = QLatin1Char('1');
     QString drawn;
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < patterns; ++d) {
         const QString pattern = bits.mid(d * 6, 6);
         int digit = -1;
         for (int k = 0; k < 10; ++k)
@@ -95,11 +93,11 @@ inline Scan scan(const QImage &image, QRect area = QRect(), int threshold = 128)
     }
     // Drawn last digit first; the check digit comes last.
     int sum = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i + 1 < patterns; ++i) {
         s.digits.prepend(drawn[i]);
         sum += drawn[i].unicode() - u'0';
     }
-    s.check = drawn[6].unicode() - u'0';
+    s.check = drawn[patterns - 1].unicode() - u'0';
     s.ok = s.check == (10 - sum % 10) % 10;
     if (!s.ok)
         s.error = QStringLiteral("check digit");

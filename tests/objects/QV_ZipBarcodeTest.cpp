@@ -54,24 +54,26 @@ TEST(QV_ZipBarcode, Defaults)
 TEST(QV_ZipBarcode, PatternsRunFromTheLastDigitThenTheCheck)
 {
     struct Case {
+        const char *name;
         const char *text;
         const char *drawn; // digits as drawn, check last
     } cases[] = {
-        {"123-456", "6543219"},
-        {"190000", "0000910"}, // digits summing to 10 end with the pattern of 0
-        {"7a0b1c2d3e4", "4321073"},
+        {"six digits", "123-456", "6543219"},
+        {"digits summing to 10 end with the pattern of 0", "190000", "0000910"},
+        {"other characters are skipped", "7a0b1c2d3e4", "4321073"},
+        {"two digits, no zeros added", "12", "217"},
+        {"five digits", "13-508", "805315"},
+        {"seven digits, every one drawn", "1234-567", "76543212"},
+        {"empty text: the check pattern of 0", "", "0"},
+        {"no digits: the check pattern of 0", "abc-def", "0"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.name);
         QString expected;
         for (const char *d = c.drawn; *d; ++d)
             expected += QLatin1String(postalscan::kPatterns[*d - '0']);
         EXPECT_EQ(positionsText(TQV_ZipBarcode::BarPositions(QLatin1String(c.text))), expected);
     }
-    // Nothing to encode: no bars.
-    EXPECT_TRUE(TQV_ZipBarcode::BarPositions(QString()).isEmpty());
-    EXPECT_TRUE(TQV_ZipBarcode::BarPositions(QStringLiteral("abc-def")).isEmpty());
-    EXPECT_TRUE(TQV_ZipBarcode::BarPositions(QStringLiteral("1234567")).isEmpty());
 }
 
 TEST(QV_ZipBarcode, AutoSizeGeometry)
@@ -96,11 +98,12 @@ TEST(QV_ZipBarcode, AutoSizeGeometry)
 
 TEST(QV_ZipBarcode, PaintedBarsReadBack)
 {
-    for (const char *code : {"123-456", "604-830", "135-080", "999-999"}) {
+    for (const char *code : {"123-456", "604-830", "135-080", "999-999", "", "7", "4021", "13-508", "1234-567",
+                             "0123456789"}) {
         SCOPED_TRACE(code);
         TQV_ZipBarcode b;
-        b.SetBounds(0, 0, 420, 40);
-        b.SetAutoSize(true);
+        b.SetBounds(0, 0, 600, 40);
+        b.SetBarWidth(4);
         b.SetColor(plat::clBlack);
         b.SetText(QLatin1String(code));
         const postalscan::Scan s = postalscan::scan(paintObject(b));
