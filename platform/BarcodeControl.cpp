@@ -460,7 +460,22 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
         return;
     }
     const zint_vector *v = sym->vector;
-    const double vw = v->width;
+    double textLeft = v->width, textRight = 0;
+    for (const zint_vector_rect *rc = v->rectangles; rc; rc = rc->next) {
+        textLeft = std::min<double>(textLeft, rc->x);
+        textRight = std::max<double>(textRight, rc->x + rc->width);
+    }
+    const zint_vector_string *lastString = v->strings;
+    while (lastString && lastString->next)
+        lastString = lastString->next;
+    // UPC prints its check digit beside the bars, where the light margin
+    // indicator would go: the indicator then follows the digit, and the
+    // symbol is laid out narrower to keep both inside.
+    const bool indicators = m_lightMargins && (k.flags & kfEanText) && lastString && m_showText;
+    const bool digitBeside = indicators && lastString->x >= textRight;
+    double vw = v->width;
+    if (digitBeside)
+        vw = std::max<double>(vw, lastString->x + lastString->width + 2 + 0.6 * lastString->fsize);
     const double barUnits = std::min<double>(2.0 * sym->height, v->height);
     const double extra = std::max(0.0, double(v->height) - barUnits);
     const double s = area.width() / vw;
@@ -493,11 +508,7 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
     int strings = 0;
     for (const zint_vector_string *st = v->strings; st; st = st->next)
         ++strings;
-    double textLeft = vw, textRight = 0;
-    for (const zint_vector_rect *rc = v->rectangles; rc; rc = rc->next) {
-        textLeft = std::min<double>(textLeft, rc->x);
-        textRight = std::max<double>(textRight, rc->x + rc->width);
-    }
+    double lastRight = 0; // where the last text drawn ends
     for (const zint_vector_string *st = v->strings; st; st = st->next) {
         QString text = QString::fromUtf8(reinterpret_cast<const char *>(st->text));
         if (k.flags & kfCode39) {
@@ -529,17 +540,17 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
         else if (halign == 2)
             dx -= tw;
         painter.drawText(QPointF(dx, mapY(st->y)), text);
+        lastRight = dx + tw;
     }
-    if (m_lightMargins && (k.flags & kfEanText) && v->strings) {
+    if (indicators) {
         // Light margin indicators beside the digits.
-        const zint_vector_string *last = v->strings;
-        while (last->next)
-            last = last->next;
+        const zint_vector_string *last = lastString;
         QFont f(m_fontName.isEmpty() ? QStringLiteral("굴림") : m_fontName);
         f.setPixelSize(std::max(1, int(std::round(last->fsize * ts))));
         painter.setFont(f);
         const double base = mapY(last->y);
-        painter.drawText(QPointF(area.left() + (textRight + 2) * s, base), QStringLiteral(">"));
+        const double after = digitBeside ? lastRight + 2 * s : area.left() + (textRight + 2) * s;
+        painter.drawText(QPointF(after, base), QStringLiteral(">"));
         if (k.flags & kfEan8)
             painter.drawText(QPointF(area.left() + (textLeft - 2) * s - QFontMetricsF(f).horizontalAdvance(u'<'), base),
                              QStringLiteral("<"));

@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/PublishedProperties.h"
 #include "platform/MetafileImport.h"
+#include "platform/Picture.h"
 #include "platform/PrintSink.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,58 @@ TEST(QV_Barcode, UpcAOfElevenDigitsBecomesUpcE)
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(s.format, QStringLiteral("UPC-E"));
     EXPECT_TRUE(s.text.startsWith(QStringLiteral("01234505"))) << s.text.toStdString();
+}
+
+// With the start and end indicators on, UPC's check digit (printed beside
+// the bars) and the ">" after it stay apart and inside the object.
+TEST(QV_Barcode, UpcIndicatorFollowsTheCheckDigit)
+{
+    struct Case {
+        const char *name;
+        int codeType;
+        const char *data;
+        QSize size;
+    } cases[] = {
+        {"UPC-A, small", 19, "12345678901", QSize(160, 60)},
+        {"UPC-A", 19, "12345678901", QSize(400, 120)},
+        {"UPC-E, small", 23, "1234567", QSize(110, 60)},
+        {"UPC-E", 23, "1234567", QSize(300, 120)},
+    };
+    for (const Case &c : cases) {
+        for (bool indicators : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (indicators ? ", indicators" : ""));
+            TQV_Barcode b;
+            b.SetBounds(0, 0, c.size.width(), c.size.height());
+            b.SetCodeType(c.codeType);
+            b.SetCaption(QLatin1String(c.data));
+            b.SetShowLightMargins(indicators);
+            ASSERT_EQ(b.GetErrorText(), QStringLiteral("OK"));
+            const QImage img = paintObject(b);
+            // Right of the bars (read on the top row), the lower half holds
+            // the check digit, then the indicator: groups of inked columns.
+            int barsRight = -1;
+            for (int x = 0; x < img.width(); ++x)
+                if (canvastest::darkPixels(img, QRect(x, 2, 1, 1), 100) > 0)
+                    barsRight = x;
+            ASSERT_GT(barsRight, 0);
+            const int top = img.height() / 2;
+            QList<QPair<int, int>> groups;
+            for (int x = barsRight + 1; x < img.width(); ++x) {
+                if (canvastest::darkPixels(img, QRect(x, top, 1, img.height() - top), 100) == 0)
+                    continue;
+                if (!groups.isEmpty() && groups.last().second == x - 1)
+                    groups.last().second = x;
+                else
+                    groups.append({x, x});
+            }
+            ASSERT_EQ(groups.size(), indicators ? 2 : 1);
+            EXPECT_LT(groups.last().second, img.width() - 1); // not cut at the edge
+            if (c.size.width() >= 300) {
+                const scantest::Scan s = scantest::scan(img);
+                EXPECT_TRUE(s.ok);
+            }
+        }
+    }
 }
 
 // Every symbology of the list draws on the screen; those the independent
@@ -302,25 +355,58 @@ TEST(QV_Barcode, OptionsShowInThePicture)
     }
 }
 
-// The EMF written for a picture is read back by the metafile reader of the
-// program and still scans.
+// The EMF written for a picture is read back by the picture's metafile
+// reader: drawn at its own size, bars and spaces keep their widths and it
+// still scans.
 TEST(QV_Barcode, EmfPictureReadsBackAndScans)
 {
     testenv::ProgramEnv env;
-    const QString path = testenv::makeTempDir() + QStringLiteral("/code.emf");
-    TQV_Barcode b;
-    b.SetBounds(0, 0, 400, 120);
-    b.SetCodeType(9);
-    b.SetCaption(QStringLiteral("EMF-7"));
-    b.RefreshPicture();
-    ASSERT_TRUE(b.Control().SaveEmf(path));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const std::optional<QByteArray> svg = plat::emfToSvg(f.readAll());
-    ASSERT_TRUE(svg.has_value());
-    const QImage img = plat::renderSvg(*svg, QSize(800, 240));
-    ASSERT_FALSE(img.isNull());
-    EXPECT_EQ(scantest::scan(img).text, QStringLiteral("EMF-7"));
+    struct Case {
+        const char *name;
+        int codeType;
+        const char *data;
+        int width; // of the object, px
+    } cases[] = {
+        {"Code 39", 8, "AB-12", 200},
+        {"Code 128", 9, "EMF-7", 160},
+        {"Code 128, larger", 9, "EMF-7", 400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testenv::makeTempDir() + QStringLiteral("/code.emf");
+        TQV_Barcode b;
+        b.SetBounds(0, 0, c.width, 60);
+        b.SetCodeType(c.codeType);
+        b.SetCaption(QLatin1String(c.data));
+        b.RefreshPicture();
+        ASSERT_TRUE(b.Control().SaveEmf(path));
+        plat::Picture picture;
+        ASSERT_TRUE(picture.LoadFromFile(path));
+        ASSERT_TRUE(picture.IsMetafile());
+        const QImage img = picture.ToBitmap();
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(scantest::scan(img).text, QLatin1String(c.data));
+        // The narrowest bar and the narrowest space are one module each.
+        const QImage gray = img.convertToFormat(QImage::Format_Grayscale8);
+        const uchar *row = gray.constScanLine(gray.height() / 4);
+        int narrowBar = gray.width(), narrowSpace = gray.width();
+        int first = 0;
+        while (first < gray.width() && row[first] >= 128)
+            ++first;
+        int last = gray.width() - 1;
+        while (last > first && row[last] >= 128)
+            --last;
+        for (int x = first; x <= last;) {
+            const bool dark = row[x] < 128;
+            int run = 0;
+            while (x <= last && (row[x] < 128) == dark) {
+                ++run;
+                ++x;
+            }
+            (dark ? narrowBar : narrowSpace) = std::min(dark ? narrowBar : narrowSpace, run);
+        }
+        EXPECT_LE(std::abs(narrowBar - narrowSpace), 1) << narrowBar << " " << narrowSpace;
+    }
 }
 
 // Painting never goes through the system clipboard: what the user copied stays.
