@@ -435,6 +435,18 @@ QByteArray tidyWmfSvg(QByteArray svg)
     return text.toUtf8();
 }
 
+// libemf2svg outlines every shape drawn with a null pen in its fill colour,
+// one unit wide, which widens each filled shape by a unit (the bars of a
+// barcode no longer scan). Its null pen is written as stroke width before
+// colour, unlike any real pen: that outline goes.
+QByteArray tidyEmfSvg(QByteArray svg)
+{
+    static const QRegularExpression nullPen(QStringLiteral("stroke-width=\"1px\" stroke=\"#[0-9A-Fa-f]{6}\""));
+    QString text = QString::fromUtf8(svg);
+    text.replace(nullPen, QStringLiteral("stroke=\"none\""));
+    return text.toUtf8();
+}
+
 // Owns a libwmf API instance.
 struct WmfApi {
     wmfAPI *api = nullptr;
@@ -494,7 +506,7 @@ std::optional<QByteArray> emfToSvg(const QByteArray &emf)
     }
     if (!ok || svg.isEmpty())
         return std::nullopt;
-    return svg;
+    return tidyEmfSvg(svg);
 }
 
 std::optional<QByteArray> checkedWmf(const QByteArray &wmf)

@@ -29,27 +29,42 @@ struct Bytes {
     }
 };
 
+// EMF records written one after another; finish() sets the header's size
+// and record count.
+struct EmfRecords : Bytes {
+    int records = 0;
+    void rec(uint32_t type, std::initializer_list<int32_t> params)
+    {
+        u32(type);
+        u32(uint32_t(8 + 4 * params.size()));
+        for (int32_t v : params)
+            u32(uint32_t(v));
+        ++records;
+    }
+    // Header: bounds, frame, signature, version, bytes, records, handles,
+    // reserved, description, palette, device size (px), millimetres: 200 x
+    // 100 device pixels, frame 0..5000 x 0..2500 in 0.01 mm.
+    void header() { rec(1, {0, 0, 199, 99, 0, 0, 5000, 2500, 0x464D4520, 0x10000, 0, 0, 3, 0, 0, 0, 1024, 768, 260, 195}); }
+    QByteArray finish()
+    {
+        rec(14, {0, 16, 20}); // EOF
+        put32(48, uint32_t(d.size()));
+        put32(52, uint32_t(records));
+        return d;
+    }
+};
+
 // EMF: 200 x 100 device pixels (frame 0..5000 x 0..2500 in 0.01 mm), a green
 // brush, a rectangle (50,20)-(150,80) and a blue triangle.
 inline QByteArray makeEmf()
 {
-    Bytes e;
-    int records = 0;
-    auto rec = [&](uint32_t type, std::initializer_list<int32_t> params) {
-        e.u32(type);
-        e.u32(uint32_t(8 + 4 * params.size()));
-        for (int32_t v : params)
-            e.u32(uint32_t(v));
-        ++records;
-    };
-    // Header: bounds, frame, signature, version, bytes, records, handles,
-    // reserved, description, palette, device size (px), millimetres.
-    rec(1, {0, 0, 199, 99, 0, 0, 5000, 2500, 0x464D4520, 0x10000, 0, 0, 3, 0, 0, 0, 1024, 768, 260, 195});
-    rec(39, {1, 0, 0x0000C000, 0}); // CREATEBRUSHINDIRECT: solid, RGB(0,192,0)
-    rec(37, {1});                   // SELECTOBJECT
-    rec(43, {50, 20, 150, 80});     // RECTANGLE
-    rec(39, {2, 0, 0x00FF0000, 0}); // solid blue (COLORREF 0x00BBGGRR)
-    rec(37, {2});
+    EmfRecords e;
+    e.header();
+    e.rec(39, {1, 0, 0x0000C000, 0}); // CREATEBRUSHINDIRECT: solid, RGB(0,192,0)
+    e.rec(37, {1});                   // SELECTOBJECT
+    e.rec(43, {50, 20, 150, 80});     // RECTANGLE
+    e.rec(39, {2, 0, 0x00FF0000, 0}); // solid blue (COLORREF 0x00BBGGRR)
+    e.rec(37, {2});
     // POLYGON16: bounds, count, points as int16 pairs.
     e.u32(86);
     e.u32(8 + 16 + 4 + 3 * 4);
@@ -58,11 +73,22 @@ inline QByteArray makeEmf()
     e.u32(3);
     for (int v : {160, 90, 195, 90, 177, 10})
         e.u16(v);
-    ++records;
-    rec(14, {0, 16, 20}); // EOF
-    e.put32(48, uint32_t(e.d.size()));
-    e.put32(52, uint32_t(records));
-    return e.d;
+    ++e.records;
+    return e.finish();
+}
+
+// EMF: the green rectangle (50,20)-(150,80) alone, drawn with a pen of the
+// given style (width 1, red).
+inline QByteArray makeEmfPenRect(int32_t penStyle)
+{
+    EmfRecords e;
+    e.header();
+    e.rec(39, {1, 0, 0x0000C000, 0});         // CREATEBRUSHINDIRECT: solid green
+    e.rec(37, {1});                           // SELECTOBJECT
+    e.rec(38, {2, penStyle, 1, 0, 0x0000FF}); // CREATEPEN: style, width 1, red
+    e.rec(37, {2});
+    e.rec(43, {50, 20, 150, 80}); // RECTANGLE
+    return e.finish();
 }
 
 // WMF records after the header: window 200 x 100 from (ox, oy), a red

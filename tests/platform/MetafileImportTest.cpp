@@ -128,6 +128,29 @@ TEST(MetafileImport, EmfShapesKeepTheirColoursAndPlaces)
     EXPECT_TRUE(near(img.pixel(100, 92), 255, 255, 255));
 }
 
+TEST(MetafileImport, EmfNullPenDrawsNoOutline)
+{
+    struct Case {
+        const char *name;
+        int32_t penStyle;
+        bool outlined;
+    } cases[] = {
+        {"null pen: the fill alone, not a unit wider", 5, false},
+        {"solid pen: the outline in the pen's colour", 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto svg = emfToSvg(makeEmfPenRect(c.penStyle));
+        ASSERT_TRUE(svg);
+        const QImage img = renderSvg(*svg, QSize(200, 100));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_TRUE(near(img.pixel(100, 50), 0, 192, 0));
+        for (int x : {49, 150})
+            EXPECT_EQ(near(img.pixel(x, 50), 255, 255, 255), !c.outlined) << x << " " << std::hex << img.pixel(x, 50);
+        EXPECT_EQ(near(img.pixel(100, 19), 255, 255, 255), !c.outlined);
+    }
+}
+
 TEST(MetafileImport, WmfShapesKeepTheirColoursAndPlaces)
 {
     struct Case {
