@@ -215,7 +215,6 @@ void PrinterPrintSink::adoptPrinter(std::shared_ptr<QPrinter> printer)
 {
     if (!printer || printing())
         return;
-    m_extraCopies = qMax(1, printer->copyCount());
     m_printer = std::move(printer);
 }
 
@@ -313,7 +312,7 @@ bool PrinterPrintSink::doBegin(const QString &title)
     m_printer->setDocName(title);
     if (!m_printer->isValid() || !m_painter.begin(m_printer.get()))
         return fail(PrintError::CannotStartJob, QStringLiteral("'%1' 프린터로 인쇄를 시작할 수 없습니다.").arg(name));
-    m_jobCopies = copies() * m_extraCopies;
+    m_jobCopies = copies();
     m_pagesOut = 0;
     if (m_jobCopies > 1)
         startPicture();

@@ -137,8 +137,8 @@ public:
     ~PrinterPrintSink() override;
 
     // Prints through this printer object, keeping what the printer's own
-    // settings dialog set on it (options, quality, copies); its copy count
-    // multiplies the sink's copies. nullptr is ignored.
+    // settings dialog set on it (options, quality); the copies are the
+    // sink's alone, whatever count the object holds. nullptr is ignored.
     void adoptPrinter(std::shared_ptr<QPrinter> printer);
     // The printer object jobs go through.
     const std::shared_ptr<QPrinter> &qprinter() const { return m_printer; }
@@ -164,7 +164,6 @@ private:
     void startPicture();
 
     std::shared_ptr<QPrinter> m_printer;
-    int m_extraCopies = 1;
     int m_jobCopies = 1;
     int m_pagesOut = 0;
     std::unique_ptr<QPicture> m_page;

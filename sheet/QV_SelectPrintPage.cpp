@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSection = QStringLiteral("SelectPrintPage");
@@ -82,16 +84,20 @@ void RunPrinterSetupDialog(QWidget *owner, const QString &printerName)
     RunPrinterSetupDialog(owner, printerName, printer);
 }
 
-void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer)
+void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer,
+                           int *copies)
 {
     if (!printer || printer->printerName() != printerName) {
         printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         if (!printerName.isEmpty())
             printer->setPrinterName(printerName);
     }
+    if (copies)
+        printer->setCopyCount(std::max(1, *copies));
     QPrintDialog dialog(printer.get(), owner);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    plat::runModal(dialog);
+    if (plat::runModal(dialog) == plat::mrOk && copies)
+        *copies = printer->copyCount();
 }
 
 TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink *printer)

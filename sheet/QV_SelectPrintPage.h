@@ -42,7 +42,10 @@ void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top);
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName);
 // The same on a printer object that is kept: made (or made again for another
 // printer) in `printer`, so that what the user sets there applies to the job.
-void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer);
+// With copies, the dialog shows that count and a confirmed dialog writes the
+// count chosen there back into it.
+void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer,
+                           int *copies = nullptr);
 
 class TQV_SelectPrintPageFrm : public QDialog {
     Q_OBJECT

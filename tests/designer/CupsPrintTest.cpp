@@ -248,15 +248,17 @@ TEST_F(CupsPrintTest, WithTheServerDownTheListSaysSoAndTheChosenPrinterGetsNothi
     EXPECT_FALSE(messages()[0].contains(plat::pdfFilePrinterName()));
     EXPECT_EQ(fileDialogs, 0);
 
-    // Down from the start: only the PDF entry, and the dialog says why.
+    // Down from the start: no printer is said, only the PDF entry is
+    // offered, and the dialog says why.
     script.pushModal([](QDialog &d) {
         auto &p = dynamic_cast<TPrintFrm &>(d);
         ASSERT_EQ(p.PrinterComboBox->count(), 1);
-        EXPECT_EQ(p.lbl_desc->text(),
-                  QStringLiteral("설치된 프린터 드라이브가 없습니다. 인쇄 서버(CUPS)에 연결할 수 없습니다."));
+        EXPECT_EQ(p.lbl_desc->text(), QStringLiteral("인쇄 서버(CUPS)에 연결할 수 없습니다."));
         p.done(plat::mrCancel);
     });
     form->PrintBtnClick();
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1], QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
     cupsSetServer(cups->socketPath().toLocal8Bit().constData());
     EXPECT_TRUE(cups->pdfs().isEmpty());
 }
@@ -301,25 +303,48 @@ TEST_F(CupsPrintTest, CopiesComePageByPageAndLandWhereThePdfEntryPutsThem)
 
 TEST_F(CupsPrintTest, WhatThePropertiesButtonSetsGoesWithTheJob)
 {
+    // One copy count for the job: the printer's dialog starts from the
+    // dialog's sheets, and what it sets becomes them.
+    struct Case {
+        const char *name;
+        int sheets;      // in the print dialog
+        int setupCopies; // set in the printer's dialog; 0 leaves its count
+        int pages;       // printed for one sheet
+    } cases[] = {
+        {"two in the printer's dialog", 1, 2, 2},
+        {"two in both dialogs print two, not four", 2, 2, 2},
+        {"the printer's dialog left as it opened", 3, 0, 3},
+    };
     addSerial(1, 6);
-    answerPrint(QStringLiteral("VlPdf"), [this](TPrintFrm &p) {
-        // The printer's dialog: two copies.
-        script.pushModal([](QDialog &d) {
-            auto *pd = dynamic_cast<QPrintDialog *>(&d);
-            ASSERT_NE(pd, nullptr);
-            pd->printer()->setCopyCount(2);
-            if (auto *copies = pd->findChild<QSpinBox *>(QStringLiteral("copies")))
-                copies->setValue(2);
-            pd->accept();
-        });
-        p.Button4Click();
-        ASSERT_NE(p.SetupPrinter, nullptr);
-        EXPECT_EQ(p.SetupPrinter->printerName(), QStringLiteral("VlPdf"));
-        EXPECT_EQ(p.SetupPrinter->copyCount(), 2);
-    });
-    form->PrintBtnClick();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
-    const QStringList out = cups->waitForPdfs(1);
-    ASSERT_EQ(out.size(), 1);
-    EXPECT_EQ(pdftest::pageCount(out[0]), 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cups->clearOutput();
+        int shownCopies = 0, sheetsAfter = 0;
+        answerPrint(
+            QStringLiteral("VlPdf"),
+            [&](TPrintFrm &p) {
+                script.pushModal([&](QDialog &d) {
+                    auto *pd = dynamic_cast<QPrintDialog *>(&d);
+                    ASSERT_NE(pd, nullptr);
+                    auto *copies = pd->findChild<QSpinBox *>(QStringLiteral("copies"));
+                    ASSERT_NE(copies, nullptr);
+                    shownCopies = copies->value();
+                    if (c.setupCopies > 0)
+                        copies->setValue(c.setupCopies);
+                    pd->accept();
+                });
+                p.Button4Click();
+                ASSERT_NE(p.SetupPrinter, nullptr);
+                EXPECT_EQ(p.SetupPrinter->printerName(), QStringLiteral("VlPdf"));
+                sheetsAfter = p.Spe_PaperSheet->value();
+            },
+            c.sheets);
+        form->PrintBtnClick();
+        EXPECT_EQ(shownCopies, c.sheets);
+        EXPECT_EQ(sheetsAfter, c.setupCopies > 0 ? c.setupCopies : c.sheets);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+        const QStringList out = cups->waitForPdfs(1);
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(pdftest::pageCount(out[0]), c.pages);
+    }
 }
