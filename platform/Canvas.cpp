@@ -9,8 +9,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -630,6 +632,9 @@ struct DeviceFontEntry {
     // its ascent, and which characters it has (0 not asked, 1 has, 2 lacks).
     mutable double plainAscent = -1;
     mutable std::vector<uint8_t> plainHas;
+    // The space's glyph also stands for a control character (0 not asked,
+    // 1 yes, 2 no).
+    mutable uint8_t spaceShared = 0;
 
     int advance(const QString &text) const
     {
@@ -764,6 +769,80 @@ double lineAscent(const DeviceFontEntry &e, const QString &text)
     layout.endLayout();
     return line.isValid() ? line.ascent() : e.plainAscent;
 }
+
+// A PDF names each glyph of a font by the lowest character the font maps to
+// it. Fonts that give the space's glyph to control characters too (the
+// Nanum fonts do) thus turn every space into U+0001 for whoever copies or
+// searches the text. On such pages those fonts' spaces are left out: the
+// words are drawn one by one at their places.
+bool spaceBecomesControl(const DeviceFontEntry &e)
+{
+    if (!e.spaceShared) {
+        const QRawFont raw = QRawFont::fromFont(e.font);
+        const QList<quint32> space = raw.glyphIndexesForString(QStringLiteral(" "));
+        QString controls;
+        for (char16_t c = 1; c < 0x20; ++c)
+            if (c != u'\t') // a tab reads as white space
+                controls += QChar(c);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(controls);
+        const bool shared = !space.isEmpty() && space[0] != 0 && glyphs.contains(space[0]);
+        e.spaceShared = shared ? 1 : 2;
+    }
+    return e.spaceShared == 1;
+}
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar::Nbsp;
+}
+
+// Draws one line of text with the start of its baseline at pos, in the
+// painter's font and pen.
+void drawTextLine(QPainter &p, QPointF pos, const QString &text, const DeviceFontEntry &e)
+{
+    const QPaintEngine *engine = p.paintEngine();
+    const bool toPdf = engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::Picture);
+    if (!toPdf || std::none_of(text.begin(), text.end(), isSpace) || !spaceBecomesControl(e)) {
+        p.drawText(pos, text);
+        return;
+    }
+    const QFont font = p.font();
+    const QFontMetricsF fm(font, p.device());
+    const bool decorated = font.underline() || font.strikeOut();
+    if (decorated) {
+        // The lines run on under the spaces: drawn whole below.
+        QFont plain(font);
+        plain.setUnderline(false);
+        plain.setStrikeOut(false);
+        p.setFont(plain);
+    }
+    double x = pos.x();
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype j = i;
+        while (j < text.size() && !isSpace(text[j]))
+            ++j;
+        if (j > i) {
+            const QString word = text.mid(i, j - i);
+            p.drawText(QPointF(x, pos.y()), word);
+            x += fm.horizontalAdvance(word);
+        }
+        i = j;
+        while (j < text.size() && isSpace(text[j]))
+            ++j;
+        if (j > i)
+            x += fm.horizontalAdvance(text.mid(i, j - i));
+        i = j;
+    }
+    if (decorated) {
+        const QColor color = p.pen().color();
+        const double lw = std::max(1.0, fm.lineWidth()), width = x - pos.x();
+        if (font.underline())
+            p.fillRect(QRectF(pos.x(), pos.y() + fm.underlinePos() - lw / 2, width, lw), color);
+        if (font.strikeOut())
+            p.fillRect(QRectF(pos.x(), pos.y() - fm.strikeOutPos() - lw / 2, width, lw), color);
+        p.setFont(font);
+    }
+}
 } // namespace
 
 bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
@@ -806,7 +885,7 @@ bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
         if (p.brush().style() != Qt::NoBrush)
             p.setBrush(Qt::NoBrush);
         p.setPen(qc(m_font.Color()));
-        p.drawText(QPointF(ref.x() + dx, ref.y() + textBaseline), text);
+        drawTextLine(p, QPointF(ref.x() + dx, ref.y() + textBaseline), text, entry);
         return true;
     }
     p.save();
@@ -820,7 +899,7 @@ bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
         p.fillRect(QRectF(dx, baseline - asc, w, asc + desc), qc(m_brush.Color()));
     p.setFont(entry.font);
     p.setPen(qc(m_font.Color()));
-    p.drawText(QPointF(dx, textBaseline), text);
+    drawTextLine(p, QPointF(dx, textBaseline), text, entry);
     p.restore();
     return true;
 }
