@@ -95,8 +95,17 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString());
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    if (!request.fileName.isEmpty()) {
+        // The folder and the name apart: the dialog shows the name alone in
+        // its field and the folder as the one it browses.
+        const QFileInfo proposed(request.fileName);
+        if (proposed.isAbsolute() && proposed.absoluteDir().exists()) {
+            dialog.setDirectory(proposed.absolutePath());
+            dialog.selectFile(proposed.fileName());
+        } else {
+            dialog.selectFile(request.fileName);
+        }
+    }
     if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

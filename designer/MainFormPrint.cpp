@@ -138,6 +138,28 @@ void adoptSetupPrinter(plat::PrintSink *sink, const std::shared_ptr<QPrinter> &p
         p->adoptPrinter(printer);
 }
 
+// The PDF file first proposed: named after the document ("label.pdf" for a
+// new one), beside it, else in the user's documents folder, else at home;
+// always in a folder that is there and can be written.
+QString proposedPdfPath(const QString &documentPath)
+{
+    QStringList folders;
+    QString name = QStringLiteral("label.pdf");
+    if (!documentPath.isEmpty()) {
+        const QFileInfo doc(documentPath);
+        folders << doc.absolutePath();
+        name = doc.completeBaseName() + QStringLiteral(".pdf");
+    }
+    folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << QDir::homePath()
+            << QDir::tempPath();
+    for (const QString &folder : folders) {
+        const QFileInfo dir(folder);
+        if (!folder.isEmpty() && dir.isDir() && dir.isWritable())
+            return QDir(dir.absoluteFilePath()).filePath(name);
+    }
+    return QDir(QDir::tempPath()).filePath(name);
+}
+
 bool parseMillimetres(const QString &text, double &value)
 {
     bool ok = false;
@@ -284,16 +306,7 @@ std::shared_ptr<plat::PrintSink> TMainForm::MakePrintSink(const QString &printer
         FileDialogRequest request;
         request.save = true;
         request.title = printerName;
-        // Beside the document, else in the user's documents folder.
-        if (DocumentPath.isEmpty()) {
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (folder.isEmpty())
-                folder = QDir::homePath();
-            request.fileName = QDir(folder).filePath(QStringLiteral("label.pdf"));
-        } else {
-            const QFileInfo doc(DocumentPath);
-            request.fileName = doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf"));
-        }
+        request.fileName = proposedPdfPath(DocumentPath);
         request.filter = QStringLiteral("PDF 파일|*.pdf");
         request.defaultExt = QStringLiteral("pdf");
         QString path = FileDialogHandler ? FileDialogHandler(this, request) : QString();
@@ -417,9 +430,14 @@ void TMainForm::PrintBtnClick()
         return;
     FinishTextEdit();
     AutoSaveTimer->stop();
-    if (plat::printerProvider()->printerNames().isEmpty()) {
+    const QStringList printers = plat::printerProvider()->printerNames();
+    const bool pdfOnly = std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter);
+    if (pdfOnly) {
         plat::ShowMessage(
             QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
+    }
+    if (printers.isEmpty()) {
+        // Nothing to print on.
     } else if (IsDataBound() && MergeListEmpty()) {
         plat::ShowMessage(kEmptyListMessage);
     } else {

@@ -556,10 +556,14 @@ void TPrintFrm::PrinterComboBoxChange()
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);
-    // Without a print server the list holds only the PDF entry: say why.
-    const QString unavailable = plat::printerProvider()->unavailableReason();
-    if (!unavailable.isEmpty())
-        lbl_desc->setText(QStringLiteral("설치된 프린터 드라이브가 없습니다. ") + unavailable);
+    // With no printer the list holds only the PDF entry: say why (the print
+    // command has said that there is none).
+    const auto provider = plat::printerProvider();
+    const QStringList printers = provider->printerNames();
+    if (std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter)) {
+        const QString unavailable = provider->unavailableReason();
+        lbl_desc->setText(unavailable.isEmpty() ? QStringLiteral("설치된 프린터가 없습니다.") : unavailable);
+    }
 }
 
 QString TPrintFrm::PrinterName() const
@@ -569,10 +573,16 @@ QString TPrintFrm::PrinterName() const
 
 void TPrintFrm::Button4Click()
 {
-    if (OnPrinterSetup)
+    if (OnPrinterSetup) {
         OnPrinterSetup(PrinterName());
-    else
-        RunPrinterSetupDialog(this, PrinterName(), SetupPrinter);
+        return;
+    }
+    // One copy count for the job: the printer's dialog starts from the sheets
+    // of this dialog, and the count chosen there is shown here.
+    int copies = Spe_PaperSheet->value();
+    RunPrinterSetupDialog(this, PrinterName(), SetupPrinter, &copies);
+    if (copies != Spe_PaperSheet->value())
+        Spe_PaperSheet->setValue(std::clamp(copies, 1, Spe_PaperSheet->MaxValue()));
 }
 
 // ------------------------------------------------------------------ closing

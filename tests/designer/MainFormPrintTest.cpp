@@ -24,6 +24,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -444,7 +448,7 @@ TEST_F(MainFormPrintTest, PrintingToAPdfFileWritesEveryPage)
     answerPrint();
     form->PrintBtnClick();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(script.shown().size(), shownBefore + 1); // the dialog alone
+    EXPECT_EQ(script.shown().size(), shownBefore + 2); // no printer said, then the dialog
 }
 
 TEST_F(MainFormPrintTest, PreviewOfAMergeJobPutsListsAndZoomBack)
@@ -646,4 +650,202 @@ TEST_F(MainFormPrintTest, TheWindowIsPaintedBeforeThePreviewHoldsItsDrawing)
     form->N9->trigger();
     EXPECT_GT(paintsBeforeThePreview, 0);
     central->removeEventFilter(&counter);
+}
+
+namespace {
+
+// A print system that answers with no printers, giving a reason or none.
+class NoPrinters : public plat::FixedPrinterProvider {
+public:
+    explicit NoPrinters(QString reason) : m_reason(std::move(reason)) {}
+    QString unavailableReason() const override { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+// HOME (and the user folders read from it) moved for one test.
+class HomeMoved {
+public:
+    explicit HomeMoved(const QString &home)
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    }
+    ~HomeMoved()
+    {
+        qputenv("HOME", m_home);
+        if (m_config.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_config);
+    }
+
+private:
+    QByteArray m_home, m_config;
+};
+
+// The text of a PDF as pdftotext reads it.
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(MainFormPrintTest, WithoutAPrinterTheMessageComesAndThePdfEntryStays)
+{
+    struct Case {
+        const char *name;
+        std::shared_ptr<plat::PrinterProvider> printers;
+        bool message;
+        QString description;
+    };
+    const QString noServer = QStringLiteral("인쇄 서버(CUPS)에 연결할 수 없습니다.");
+    const Case cases[] = {
+        {"no print server", std::make_shared<NoPrinters>(noServer), true, noServer},
+        {"a server without printers", std::make_shared<NoPrinters>(QString()), true,
+         QStringLiteral("설치된 프린터가 없습니다.")},
+        {"a printer", std::make_shared<plat::FixedPrinterProvider>(
+                          QList<plat::PrinterDescription>{{QStringLiteral("Office"), QStringLiteral("Laser"),
+                                                           QStringLiteral("usb://office"), 3, {}}},
+                          QStringLiteral("Office")),
+         false, QString()},
+    };
+    addBox();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(c.printers));
+        const size_t shownBefore = script.shown().size();
+        QString description;
+        bool fits = false;
+        answerPrint(
+            [&](TPrintFrm &p) {
+                description = p.lbl_desc->text();
+                fits = QFontMetrics(p.lbl_desc->font()).horizontalAdvance(description) <= p.lbl_desc->width();
+            },
+            false);
+        form->PrintBtnClick();
+        const std::vector<plat::ShownDialog> &shown = script.shown();
+        ASSERT_EQ(shown.size(), shownBefore + (c.message ? 2 : 1)); // then the dialog
+        if (c.message)
+            EXPECT_EQ(shown[shownBefore].text, kNoPrinter);
+        EXPECT_EQ(shown.back().kind, plat::ShownDialog::Modal);
+        EXPECT_EQ(description, c.description);
+        EXPECT_TRUE(fits) << description.toStdString();
+    }
+}
+
+TEST_F(MainFormPrintTest, APdfFileIsProposedWhereItCanBeWritten)
+{
+    plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::FixedPrinterProvider>()));
+    form->PrintSinkFactory = nullptr;
+    // A home without a documents folder.
+    const QString home = testenv::makeTempDir(QStringLiteral("home"));
+    HomeMoved moved(home);
+    const QString beside = testenv::makeTempDir(QStringLiteral("docs"));
+    struct Case {
+        const char *name;
+        QString document;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"a new document: at home", QString(), home + QStringLiteral("/label.pdf")},
+        {"beside the document", beside + QStringLiteral("/shop.lbl"), beside + QStringLiteral("/shop.pdf")},
+        {"the document's folder is gone: at home", home + QStringLiteral("/gone/shop.lbl"),
+         home + QStringLiteral("/shop.pdf")},
+    };
+    addBox();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->DocumentPath = c.document;
+        QString asked;
+        form->FileDialogHandler = [&](TMainForm *f, const FileDialogRequest &r) {
+            asked = r.fileName;
+            return RunFileDialog(f, r);
+        };
+        // The file dialog shows the folder and the name apart and accepts them.
+        QString shownName, shownFolder;
+        answerPrint([&](TPrintFrm &) {
+            script.pushModal([&](QDialog &d) {
+                auto *fd = dynamic_cast<QFileDialog *>(&d);
+                ASSERT_NE(fd, nullptr);
+                auto *edit = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                shownName = edit->text();
+                shownFolder = fd->directory().absolutePath();
+                fd->accept();
+            });
+        });
+        form->PrintBtnClick();
+        EXPECT_EQ(asked, c.proposed);
+        EXPECT_EQ(shownName, QFileInfo(c.proposed).fileName());
+        EXPECT_EQ(shownFolder, QFileInfo(c.proposed).absolutePath());
+        EXPECT_TRUE(QFile::exists(c.proposed));
+        EXPECT_EQ(pdftest::pageCount(c.proposed), 1);
+        QFile::remove(c.proposed);
+    }
+}
+
+// Spaces of a one-line label read back from the PDF as spaces, in fonts
+// whose space glyph also stands for control characters (the Korean ones)
+// and in others, on every copy; the words stay where the text put them.
+TEST_F(MainFormPrintTest, PdfTextKeepsItsSpaces)
+{
+    plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::FixedPrinterProvider>()));
+    form->PrintSinkFactory = nullptr;
+    const QString dir = testenv::makeTempDir();
+    const QString path = dir + QStringLiteral("/text.pdf");
+    form->FileDialogHandler = [&](TMainForm *, const FileDialogRequest &) { return path; };
+    struct Case {
+        const char *name;
+        const char *font;
+        int copies;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"굴림 (Nanum)", "굴림", 1, false},
+        {"굴림, two copies", "굴림", 2, false},
+        {"굴림, underlined", "굴림", 1, true},
+        {"DejaVu Sans", "DejaVu Sans", 1, false},
+    };
+    const QString text = QStringLiteral("가나 다 AB  CD");
+    TQV_GuideLabel *label = addGuide(QString());
+    label->SetBounds(10, 20, 170, 30);
+    label->SetCaption(text);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        label->Font().SetName(QString::fromUtf8(c.font));
+        label->Font().SetSize(14);
+        label->Font().SetStyle(c.underline ? plat::TFontStyles(plat::fsUnderline) : plat::TFontStyles(0));
+        answerPrint([&](TPrintFrm &p) { p.Spe_PaperSheet->setValue(c.copies); });
+        form->PrintBtnClick();
+        ASSERT_EQ(pdftest::pageCount(path), c.copies);
+        const QString read = pdfText(path);
+        EXPECT_FALSE(read.contains(QChar(1))) << read.toStdString();
+        EXPECT_EQ(read.split(QLatin1Char('\f')).first().simplified(), QStringLiteral("가나 다 AB CD"))
+            << read.toStdString();
+
+        // The ink spans what the label draws on screen, from the cell at
+        // (0.5, 0.5) inch.
+        QImage screen(label->Width(), label->Height(), QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        {
+            plat::Canvas canvas(&screen);
+            label->Paint(canvas);
+        }
+        const QImage page = pdftest::renderPage(path, c.copies, 96);
+        ASSERT_FALSE(page.isNull());
+        const QRect drawn = canvastest::inkBox(screen);
+        const QRect printed = canvastest::inkBox(page, QRect(0, 48 + 10, page.width(), 50));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_NEAR(printed.left() - 48 - 10, drawn.left(), 2);
+        EXPECT_NEAR(printed.right() - 48 - 10, drawn.right(), 2);
+        QFile::remove(path);
+    }
 }
