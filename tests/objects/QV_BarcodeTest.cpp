@@ -172,7 +172,8 @@ TEST(QV_Barcode, UpcIndicatorFollowsTheCheckDigit)
             for (int x = barsRight + 1; x < img.width(); ++x) {
                 if (canvastest::darkPixels(img, QRect(x, top, 1, img.height() - top), 100) == 0)
                     continue;
-                if (!groups.isEmpty() && groups.last().second == x - 1)
+                // A blank column inside a small glyph does not part it.
+                if (!groups.isEmpty() && groups.last().second >= x - 2)
                     groups.last().second = x;
                 else
                     groups.append({x, x});

@@ -62,7 +62,7 @@ TEST(QV_ZipBarcode, PatternsRunFromTheLastDigitThenTheCheck)
         {"digits summing to 10 end with the pattern of 0", "190000", "0000910"},
         {"other characters are skipped", "7a0b1c2d3e4", "4321073"},
         {"two digits, no zeros added", "12", "217"},
-        {"five digits", "13-508", "805315"},
+        {"five digits", "13-508", "805313"},
         {"seven digits, every one drawn", "1234-567", "76543212"},
         {"empty text: the check pattern of 0", "", "0"},
         {"no digits: the check pattern of 0", "abc-def", "0"},

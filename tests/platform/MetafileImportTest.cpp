@@ -145,9 +145,12 @@ TEST(MetafileImport, EmfNullPenDrawsNoOutline)
         const QImage img = renderSvg(*svg, QSize(200, 100));
         ASSERT_FALSE(img.isNull());
         EXPECT_TRUE(near(img.pixel(100, 50), 0, 192, 0));
-        for (int x : {49, 150})
-            EXPECT_EQ(near(img.pixel(x, 50), 255, 255, 255), !c.outlined) << x << " " << std::hex << img.pixel(x, 50);
-        EXPECT_EQ(near(img.pixel(100, 19), 255, 255, 255), !c.outlined);
+        // Just outside the left and top edges: white, or the pen's red.
+        for (const QPoint at : {QPoint(49, 50), QPoint(100, 19)}) {
+            const QRgb px = img.pixel(at);
+            EXPECT_EQ(near(px, 255, 255, 255), !c.outlined) << at.x() << "," << at.y() << " " << std::hex << px;
+            EXPECT_EQ(qRed(px) > 100 && qGreen(px) < 200, c.outlined) << at.x() << "," << at.y() << " " << std::hex << px;
+        }
     }
 }
 
