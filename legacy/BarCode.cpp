@@ -37,26 +37,6 @@ const QStringList &rotations()
                                    QStringLiteral("r270")};
     return names;
 }
-const plat::PropertyList &barCodeConstraints()
-{
-    using T = TBarCode;
-    static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TSizeConstraints"))
-            .integer("MaxHeight", [](const T &t) { return t.ConstraintsMax[0]; },
-                     [](T &t, int v) { t.ConstraintsMax[0] = v; })
-            .def(0)
-            .integer("MaxWidth", [](const T &t) { return t.ConstraintsMax[1]; },
-                     [](T &t, int v) { t.ConstraintsMax[1] = v; })
-            .def(0)
-            .integer("MinHeight", [](const T &t) { return t.ConstraintsMax[2]; },
-                     [](T &t, int v) { t.ConstraintsMax[2] = v; })
-            .def(0)
-            .integer("MinWidth", [](const T &t) { return t.ConstraintsMax[3]; },
-                     [](T &t, int v) { t.ConstraintsMax[3] = v; })
-            .def(0)
-            .build();
-    return list;
-}
 } // namespace
 
 TBarCode::TBarCode(plat::Component *owner) : OldControl(owner)
@@ -99,7 +79,7 @@ const plat::PropertyList &TBarCode::publishedProperties() const
             .enumeration("Align", plat::alignNames(), oldGet<T>(&OldControl::Align), oldSet<T>(&OldControl::Align)).def(0)
             .set("Anchors", oldAnchorNames(), &T::Anchors).def(3)
             .color("Color", &G::Color, [](T &t, plat::TColor c) { t.SetColor(c); }).def(plat::clBtnFace)
-            .object("Constraints", &barCodeConstraints, [](T &t) { return &t; })
+            .object("Constraints", &plat::sizeConstraintsProperties, [](T &t) { return &t.Constraints; })
             .cursor("DragCursor", oldGet<T>(&OldControl::DragCursor), oldSet<T>(&OldControl::DragCursor)).def(plat::crDrag)
             .enumeration("DragKind", oldDragKindNames(), &T::DragKind).def(0)
             .enumeration("DragMode", oldDragModeNames(), oldGet<T>(&OldControl::DragMode), oldSet<T>(&OldControl::DragMode)).def(0)

@@ -60,7 +60,7 @@ public:
     double mpLeft = 0, mpTop = 0, mpHeight = 0, mpWidth = 0;
 
     int Anchors = 3;
-    int ConstraintsMax[4] = {0, 0, 0, 0};
+    plat::TSizeConstraints Constraints;
     uint8_t DragKind = 0;
     bool ParentColor = true;
     bool ParentFont = true;

@@ -13,9 +13,11 @@ const plat::PropertyList &TDBLabel::publishedProperties() const
         plat::describe<T>(QStringLiteral("TDBLabel"), &guideLabelOldProperties())
             .set("Anchors", oldAnchorNames(), &T::Anchors).def(3)
             .enumeration("BiDiMode", oldBiDiModeNames(), &T::BiDiMode)
+            .object("Constraints", &plat::sizeConstraintsProperties, [](T &t) { return &t.Constraints; })
             .string("DataField", &T::DataField)
-            .reference("DataSource", [](const T &t) { return t.DataSource; },
-                       [](T &t, plat::Component *c) { t.DataSource = c; })
+            .custom("DataSource", [](plat::ValueWriter &w, const T &t) { w.writeIdent(t.DataSource); },
+                    [](plat::ValueReader &r, T &t) { t.DataSource = readReferenceName(r); },
+                    [](const T &t) { return !t.DataSource.isEmpty(); })
             .enumeration("DragKind", oldDragKindNames(), &T::DragKind).def(0)
             .boolean("ParentBiDiMode", &T::ParentBiDiMode).def(true)
             .build();

@@ -10,8 +10,11 @@ public:
 
     int Anchors = 3; // [akLeft, akTop]
     uint8_t BiDiMode = 0;
+    plat::TSizeConstraints Constraints;
     QString DataField;
-    plat::Component *DataSource = nullptr;
+    // The data source the stream names (the old data module's source on the
+    // data list), kept by name: the reader links it to the list it opens.
+    QString DataSource;
     uint8_t DragKind = 0;
     bool ParentBiDiMode = true;
 };

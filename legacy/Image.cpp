@@ -34,7 +34,8 @@ bool TImage::acceptUnknownProperty(const QString &path, const plat::StreamValue 
     static const QStringList names{
         QStringLiteral("Align"),         QStringLiteral("Anchors"),   QStringLiteral("DragCursor"),
         QStringLiteral("DragKind"),      QStringLiteral("DragMode"),  QStringLiteral("Enabled"),
-        QStringLiteral("IncrementalDisplay"), QStringLiteral("ParentShowHint"), QStringLiteral("Proportional"),
+        QStringLiteral("IncrementalDisplay"), QStringLiteral("ParentShowHint"), QStringLiteral("PopupMenu"),
+        QStringLiteral("Proportional"),
         QStringLiteral("ShowHint"),      QStringLiteral("Visible"),   QStringLiteral("Constraints.MaxHeight"),
         QStringLiteral("Constraints.MaxWidth"), QStringLiteral("Constraints.MinHeight"),
         QStringLiteral("Constraints.MinWidth")};

@@ -36,6 +36,19 @@ const QStringList &oldAnchorNames()
     return names;
 }
 
+QString readReferenceName(plat::ValueReader &r)
+{
+    switch (r.nextValue()) {
+    case plat::ValueType::Nil:
+        r.readValueType();
+        return {};
+    case plat::ValueType::Ident:
+        return r.readIdent();
+    default:
+        throw plat::StreamReadError(plat::streamerr::invalidValue());
+    }
+}
+
 const plat::PropertyList &oldControlProperties()
 {
     using T = OldControl;

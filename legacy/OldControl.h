@@ -4,6 +4,7 @@
 // control properties in their stream order (Tag, Left, Top, Width, Height,
 // Cursor, Hint, HelpType, HelpKeyword, HelpContext).
 #include "platform/GraphicControl.h"
+#include "platform/GraphicsProperties.h"
 #include "platform/PublishedProperties.h"
 
 enum THelpType : uint8_t { htKeyword, htContext };
@@ -29,6 +30,10 @@ const QStringList &oldDragModeNames();
 const QStringList &oldDragKindNames();
 const QStringList &oldBiDiModeNames();
 const QStringList &oldAnchorNames();
+
+// A component reference by the name the stream gives it; empty for nil.
+// Another kind of value is a read error.
+QString readReferenceName(plat::ValueReader &r);
 
 // Accessors of the members above for the property lists of derived classes.
 template <class T, class M>

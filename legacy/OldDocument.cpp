@@ -18,11 +18,15 @@
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"
 #include "platform/PublishedProperties.h"
+#include "platform/db/ListDataSet.h"
 #include "sheet/LabelSize.h"
 #include "sheet/QV_Common.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace OldDocument {
 
@@ -48,6 +52,81 @@ int CodeTypeOf(int oldBarCodeType)
     case CodaBar: return 16;
     default: return -1;
     }
+}
+
+namespace {
+
+// Digits of the application identifier that begins an element string, by
+// its first two digits; 0 where none begins so.
+int identifierLength(int firstTwo)
+{
+    if (firstTwo <= 22 || firstTwo == 30 || firstTwo == 37 || firstTwo >= 90)
+        return 2;
+    if ((firstTwo >= 23 && firstTwo <= 25) || (firstTwo >= 40 && firstTwo <= 42))
+        return 3;
+    if ((firstTwo >= 31 && firstTwo <= 36) || firstTwo == 39 || firstTwo == 43 || (firstTwo >= 70 && firstTwo <= 72)
+        || (firstTwo >= 80 && firstTwo <= 82))
+        return 4;
+    return 0;
+}
+
+// Length of identifier and data of the element strings whose length is
+// fixed by their first two digits; 0 for those that run to a separator.
+int predefinedLength(int firstTwo)
+{
+    switch (firstTwo) {
+    case 0: return 20;
+    case 1: case 2: case 3: return 16;
+    case 4: return 18;
+    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: return 8;
+    case 20: return 4;
+    case 31: case 32: case 33: case 34: case 35: case 36: return 10;
+    case 41: return 16;
+    default: return 0;
+    }
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+QString Ean128Caption(const QString &oldText)
+{
+    constexpr QChar kGroupSeparator = QChar(0x1D);
+    QString out;
+    qsizetype i = 0;
+    while (i < oldText.size()) {
+        if (i + 2 > oldText.size() || !isDigit(oldText[i]) || !isDigit(oldText[i + 1]))
+            return oldText;
+        const int firstTwo = oldText.mid(i, 2).toInt();
+        const int aiLength = identifierLength(firstTwo);
+        if (aiLength == 0 || i + aiLength > oldText.size())
+            return oldText;
+        const QString ai = oldText.mid(i, aiLength);
+        if (!std::all_of(ai.begin(), ai.end(), isDigit))
+            return oldText;
+        qsizetype end;
+        if (const int fixed = predefinedLength(firstTwo)) {
+            end = i + fixed;
+            if (end > oldText.size())
+                return oldText;
+        } else {
+            // Runs to a group separator or to the end.
+            end = oldText.indexOf(kGroupSeparator, i + aiLength);
+            if (end < 0)
+                end = oldText.size();
+        }
+        if (end == i + aiLength)
+            return oldText;
+        out += QLatin1Char('[') + ai + QLatin1Char(']') + oldText.mid(i + aiLength, end - i - aiLength);
+        i = end;
+        if (i < oldText.size() && oldText[i] == kGroupSeparator)
+            ++i;
+    }
+    return out.isEmpty() ? oldText : out;
 }
 
 bool IsOldDocument(const QByteArray &bytes)
@@ -136,21 +215,43 @@ std::unique_ptr<plat::GraphicControl> convertBarCode(const TBarCode &old)
     barcode->SetFont(old.Font());
     if (!old.GetDataField().isEmpty())
         barcode->SetFieldName(old.GetDataField());
-    barcode->SetCaption(old.Text);
+    barcode->SetCaption(old.BarCodeType == EAN128 ? Ean128Caption(old.Text) : old.Text);
     const int code = CodeTypeOf(old.BarCodeType);
     if (code >= 0)
         barcode->SetCodeType(code);
     return barcode;
 }
 
-std::unique_ptr<plat::GraphicControl> convertDBLabel(const TDBLabel &old)
+// dataList: the data list copy when it could be opened. A label linked to
+// a data source shows its field of the current record when the list has it.
+std::unique_ptr<plat::GraphicControl> convertDBLabel(const TDBLabel &old, const plat::db::DataSet *dataList)
 {
     auto label = std::make_unique<TQV_GuideLabel>();
     label->SetFieldName(old.DataField);
     placeAt(*label, old);
     label->SetFont(old.Font());
-    label->SetCaption(old.Caption);
+    const bool linked = !old.DataSource.isEmpty() && dataList && !old.DataField.isEmpty()
+                        && dataList->findField(old.DataField);
+    label->SetCaption(linked ? dataList->text(old.DataField) : old.Caption);
     return label;
+}
+
+// The data list copy as the old data module's label table: a Paradox table
+// of the copy's folder. Empty when it cannot be read.
+std::optional<plat::db::EngineTable> openDataList(const QString &path)
+{
+    std::optional<plat::db::EngineTable> table(std::in_place);
+    const QFileInfo file(path);
+    table->setDatabaseName(file.absolutePath());
+    table->setTableName(file.fileName());
+    table->setTableType(plat::db::TableType::Paradox);
+    try {
+        table->open();
+        table->first();
+    } catch (const plat::db::DbError &) {
+        return std::nullopt;
+    }
+    return table;
 }
 
 void copySheet(const TWorkLabel &old, TQV_LabelSize &to)
@@ -184,6 +285,7 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
     QBuffer stream(&copy);
     stream.open(QIODevice::ReadOnly);
     bool firstDataLabel = true;
+    std::optional<plat::db::EngineTable> dataList;
     try {
         const int32_t first = ReadStreamInteger(stream);
         if (first < 0 || first > kLastOldVersion)
@@ -215,9 +317,12 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
                 if (firstDataLabel) {
                     firstDataLabel = false;
                     const QString path = derivedName(documentPath, QLatin1Char('D'));
-                    doc.lists.push_back(ListCopy{false, path, QFileInfo::exists(path)});
+                    const bool exists = QFileInfo::exists(path);
+                    doc.lists.push_back(ListCopy{false, path, exists});
+                    if (exists)
+                        dataList = openDataList(path);
                 }
-                doc.objects.push_back(convertDBLabel(*readOld<TDBLabel>(stream)));
+                doc.objects.push_back(convertDBLabel(*readOld<TDBLabel>(stream), dataList ? &*dataList : nullptr));
                 break;
             }
             case ocSerialNumber:
@@ -238,6 +343,9 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
                 break;
             case ocWorkLabel: {
                 const auto old = readOld<TWorkLabel>(stream);
+                // Every label of the sheet becomes a panel.
+                if (old->LabelSize.Columns > kMaxSheetLines || old->LabelSize.Rows > kMaxSheetLines)
+                    return false;
                 copySheet(*old, *doc.labelSize);
                 doc.zoom = old->GetZoomPercent();
                 // The zoom the sheet shows at, as in every document.

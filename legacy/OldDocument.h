@@ -33,8 +33,19 @@ enum TOldObjectCode : int32_t {
     ocWorkLabel = 11,
 };
 
+// Most columns and most rows of an old sheet, as the print dialog reaches
+// them; a sheet beyond is a damaged file (each label gets a panel).
+constexpr int kMaxSheetLines = 99;
+
 // The CodeType of a current barcode for an old TBarCodeType; -1 for none.
 int CodeTypeOf(int oldBarCodeType);
+
+// The data of an old EAN-128 barcode as the current one takes it. The old
+// symbol carried its element strings one after the other
+// ("0112345678901231"); the current one wants each application identifier
+// in brackets ("[01]12345678901231"). A text that does not read as element
+// strings comes back unchanged.
+QString Ean128Caption(const QString &oldText);
 
 // A list copy the document names: the data list (first data label) or the
 // barcode list (every bound barcode), with whether the file exists.
@@ -66,7 +77,10 @@ struct ConvertedDocument {
 bool IsOldDocument(const QByteArray &bytes);
 
 // Reads and converts; false (and nothing of out to be used) when the file is
-// damaged: a cut stream, an unknown class, a property the class lacks.
+// damaged: a cut stream, an unknown class, a property the class lacks, a
+// sheet of more than kMaxSheetLines columns or rows. Data labels that name a
+// data source show their field of the data list copy's first record when
+// that copy can be read.
 bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocument &out);
 
 } // namespace OldDocument

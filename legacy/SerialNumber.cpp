@@ -28,6 +28,7 @@ const plat::PropertyList &TSerialNumber::publishedProperties() const
         return plat::describe<T>(QStringLiteral("TSerialNumber"), &base)
             .set("Anchors", oldAnchorNames(), &T::Anchors).def(3)
             .enumeration("BiDiMode", oldBiDiModeNames(), &T::BiDiMode)
+            .object("Constraints", &plat::sizeConstraintsProperties, [](T &t) { return &t.Constraints; })
             .enumeration("DragKind", oldDragKindNames(), &T::DragKind).def(0)
             .string("Postfix", &T::Postfix)
             .string("Prefix", &T::Prefix)

@@ -19,6 +19,7 @@ public:
 
     int Anchors = 3;
     uint8_t BiDiMode = 0;
+    plat::TSizeConstraints Constraints;
     uint8_t DragKind = 0;
     QString Postfix;
     QString Prefix;

@@ -38,20 +38,6 @@ const plat::PropertyList &labelSizeProperties()
 
 } // namespace WorkLabel
 
-namespace {
-const plat::PropertyList &constraintsProperties()
-{
-    using T = OldSizeConstraints;
-    static const plat::PropertyList list = plat::describe<T>(QStringLiteral("TSizeConstraints"))
-                                               .integer("MaxHeight", &T::MaxHeight).def(0)
-                                               .integer("MaxWidth", &T::MaxWidth).def(0)
-                                               .integer("MinHeight", &T::MinHeight).def(0)
-                                               .integer("MinWidth", &T::MinWidth).def(0)
-                                               .build();
-    return list;
-}
-} // namespace
-
 TWorkLabel::TWorkLabel(plat::Component *owner) : OldControl(owner)
 {
     SetColor(plat::clWhite);
@@ -67,7 +53,7 @@ const plat::PropertyList &TWorkLabel::publishedProperties() const
             .enumeration("Align", plat::alignNames(), oldGet<T>(&OldControl::Align), oldSet<T>(&OldControl::Align)).def(0)
             .set("Anchors", oldAnchorNames(), &T::Anchors).def(3)
             .color("Color", &G::Color, [](T &t, plat::TColor c) { t.SetColor(c); }).def(plat::clWhite)
-            .object("Constraints", &constraintsProperties, [](T &t) { return &t.Constraints; })
+            .object("Constraints", &plat::sizeConstraintsProperties, [](T &t) { return &t.Constraints; })
             .cursor("DragCursor", oldGet<T>(&OldControl::DragCursor), oldSet<T>(&OldControl::DragCursor)).def(plat::crDrag)
             .enumeration("DragKind", oldDragKindNames(), &T::DragKind).def(0)
             .enumeration("DragMode", oldDragModeNames(), oldGet<T>(&OldControl::DragMode), oldSet<T>(&OldControl::DragMode)).def(0)

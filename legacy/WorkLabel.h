@@ -33,10 +33,6 @@ const plat::PropertyList &labelSizeProperties();
 
 } // namespace WorkLabel
 
-struct OldSizeConstraints {
-    int MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
-};
-
 class TWorkLabel : public OldControl {
 public:
     explicit TWorkLabel(plat::Component *owner = nullptr);
@@ -47,7 +43,7 @@ public:
 
     WorkLabel::TLabelSize LabelSize;
     int Anchors = 3;
-    OldSizeConstraints Constraints;
+    plat::TSizeConstraints Constraints;
     uint8_t DragKind = 0;
     bool ParentColor = false;
     bool ParentFont = true;

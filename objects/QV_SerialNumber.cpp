@@ -5,22 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-const plat::PropertyList &constraintProperties()
-{
-    using S = TSizeConstraints;
-    static const plat::PropertyList list = plat::describe<S>(QStringLiteral("TSizeConstraints"))
-                                               .integer("MaxHeight", &S::MaxHeight).def(0)
-                                               .integer("MaxWidth", &S::MaxWidth).def(0)
-                                               .integer("MinHeight", &S::MinHeight).def(0)
-                                               .integer("MinWidth", &S::MinWidth).def(0)
-                                               .build();
-    return list;
-}
-
-} // namespace
-
 TQV_SerialNumber::TQV_SerialNumber(plat::Component *owner) : TQV_GuideLabel(owner)
 {
     FDisplayText = ReadLabelDatText(QStringLiteral("SerialNumm"), QStringLiteral("fCaption"));
@@ -43,7 +27,7 @@ const plat::PropertyList &TQV_SerialNumber::publishedProperties() const
                           QStringLiteral("bdRightToLeftNoAlign"), QStringLiteral("bdRightToLeftReadingOnly")},
                          &T::BiDiMode, &T::SetBiDiMode)
             .def(bdLeftToRight)
-            .object("Constraints", &constraintProperties, [](T &t) { return &t.Constraints(); })
+            .object("Constraints", &plat::sizeConstraintsProperties, [](T &t) { return &t.Constraints(); })
             .enumeration("DragKind", {QStringLiteral("dkDrag"), QStringLiteral("dkDock")}, &T::DragKind,
                          &T::SetDragKind)
             .def(dkDrag)

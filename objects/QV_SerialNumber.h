@@ -3,6 +3,7 @@
 // (prefix, a function text with "{SerialNo}", "{Date}" and "{Time}", postfix)
 // and which steps through a range of numbers while labels are printed.
 #include "objects/QV_GuideLabel.h"
+#include "platform/GraphicsProperties.h"
 
 #include <QDateTime>
 
@@ -10,10 +11,7 @@ enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
 enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragKind : uint8_t { dkDrag, dkDock };
 
-// Size limits of a control (stored only).
-struct TSizeConstraints {
-    int MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
-};
+using TSizeConstraints = plat::TSizeConstraints;
 
 class TQV_SerialNumber : public TQV_GuideLabel, public ISheetSerialNumber {
 public:

@@ -45,6 +45,18 @@ const PropertyList &brushProperties()
     return list;
 }
 
+const PropertyList &sizeConstraintsProperties()
+{
+    using S = TSizeConstraints;
+    static const PropertyList list = describe<S>(QStringLiteral("TSizeConstraints"))
+                                         .integer("MaxHeight", &S::MaxHeight).def(0)
+                                         .integer("MaxWidth", &S::MaxWidth).def(0)
+                                         .integer("MinHeight", &S::MinHeight).def(0)
+                                         .integer("MinWidth", &S::MinWidth).def(0)
+                                         .build();
+    return list;
+}
+
 const PropertyList &controlProperties()
 {
     static const PropertyList list =

@@ -5,6 +5,13 @@
 
 namespace plat {
 
+// Size limits of a control (stored only).
+struct TSizeConstraints {
+    int MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
+};
+
+// TSizeConstraints: MaxHeight, MaxWidth, MinHeight, MinWidth (each 0).
+const PropertyList &sizeConstraintsProperties();
 // TFont: Charset, Color, Height, Name, Pitch (default fpDefault), Style. Size
 // is not stored: Height carries it.
 const PropertyList &fontProperties();

@@ -33,7 +33,22 @@ std::vector<std::pair<QString, QByteArray>> seeds()
     Props sheet;
     sheet.integer("ZoomPercent", 120).real("LabelSize.Width", 2.0).real("LabelSize.Height", 1.0)
         .integer("LabelSize.Columns", 2).integer("LabelSize.Rows", 5);
+    Props huge;
+    huge.integer("LabelSize.Columns", 65535).integer("LabelSize.Rows", 65535);
+    Props sized;
+    sized.integer("Constraints.MaxWidth", 300);
+    Props linked = sized;
+    linked.text("DataField", QStringLiteral("N")).id("DataSource", "DM.Source");
+    Props menu;
+    menu.id("PopupMenu", "PopupMenu1");
+    Props ean;
+    ean.text("Text", QStringLiteral("011234567890123110AB")).id("BarCodeType", "EAN128");
     return {
+        {QStringLiteral("huge-sheet"), document({{11, component("TWorkLabel", "WorkLabel1", huge)}})},
+        {QStringLiteral("constraints-and-menus"),
+         document({{5, component("TDBLabel", "L1", linked)}, {6, component("TSerialNumber", "N1", sized)},
+                   {3, component("TMemo", "Memo1", menu)}, {1, component("TImage", "Image1", menu)}})},
+        {QStringLiteral("ean128"), document({{4, component("TBarCode", "BarCode1", ean)}})},
         {QStringLiteral("shapes"), document({{2, component("TostrelShape", "S1", shape)}, {8, {}}})},
         {QStringLiteral("memo"), document({{3, component("TMemo", "Memo1", memo)}})},
         {QStringLiteral("barcode"), document({{4, component("TBarCode", "BarCode1", bar)}})},
@@ -61,7 +76,7 @@ TEST(OldDocumentFuzz, CorpusCutAndFlippedCopiesNeverCrash)
     for (const QString &name : QDir(kCorpus).entryList(QDir::Files))
         if (QFile f(kCorpus + QLatin1Char('/') + name); f.open(QIODevice::ReadOnly))
             inputs.push_back(f.readAll());
-    ASSERT_GE(inputs.size(), 5u);
+    ASSERT_GE(inputs.size(), 8u);
     for (const QByteArray &in : inputs) {
         for (int cut = 0; cut <= in.size(); ++cut)
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(in.constData()), size_t(cut));

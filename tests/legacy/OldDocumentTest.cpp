@@ -9,6 +9,7 @@
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
+#include "platform/db/Paradox.h"
 #include "sheet/LabelSize.h"
 
 #include <QBuffer>
@@ -134,6 +135,85 @@ TEST(OldDocument, BarcodeSymbologiesMapToCodeTypes)
     EXPECT_EQ(only<TQV_Barcode>(doc)->CodeType(), 8);
 }
 
+TEST(OldDocument, Ean128ElementStringsGetTheirIdentifiersInBrackets)
+{
+    const QString gs(QChar(0x1D));
+    const struct {
+        const char *name;
+        QString old;
+        QString converted;
+    } rows[] = {
+        {"one fixed element", QStringLiteral("0112345678901231"), QStringLiteral("[01]12345678901231")},
+        {"fixed then variable", QStringLiteral("011234567890123110AB12"), QStringLiteral("[01]12345678901231[10]AB12")},
+        {"variable ended by a separator", QStringLiteral("10AB12") + gs + QStringLiteral("17251231"),
+         QStringLiteral("[10]AB12[17]251231")},
+        {"four-digit identifier", QStringLiteral("3103000250"), QStringLiteral("[3103]000250")},
+        {"three-digit identifier", QStringLiteral("4108801234567890"), QStringLiteral("[410]8801234567890")},
+        {"fixed element cut short", QStringLiteral("011234"), QStringLiteral("011234")},
+        {"no identifier begins so", QStringLiteral("2612345"), QStringLiteral("2612345")},
+        {"letters", QStringLiteral("ABC"), QStringLiteral("ABC")},
+        {"brackets already", QStringLiteral("[01]12345678901231"), QStringLiteral("[01]12345678901231")},
+        {"empty", QString(), QString()},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(OldDocument::Ean128Caption(r.old), r.converted) << r.name;
+}
+
+TEST(OldDocument, Ean128BarcodesOpenAsCodesTheCurrentBarcodeAccepts)
+{
+    Props p;
+    p.bounds(40, 50, 200, 60).text("Text", QStringLiteral("0112345678901231")).id("BarCodeType", "EAN128");
+    auto doc = read(document({{4, component("TBarCode", "BarCode1", p)}}));
+    auto *b = only<TQV_Barcode>(doc);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->CodeType(), 10);
+    EXPECT_EQ(b->Caption(), QStringLiteral("[01]12345678901231"));
+    EXPECT_EQ(b->GetErrorText(), QStringLiteral("OK"));
+    // Other symbologies keep their text as it was.
+    p.id("BarCodeType", "Code128");
+    auto other = read(document({{4, component("TBarCode", "BarCode1", p)}}));
+    EXPECT_EQ(only<TQV_Barcode>(other)->Caption(), QStringLiteral("0112345678901231"));
+}
+
+TEST(OldDocument, PublishedConstraintsAndPopupMenusAreRead)
+{
+    Props limited;
+    limited.integer("Constraints.MaxWidth", 300).integer("Constraints.MinHeight", 12);
+    Props menu;
+    menu.id("PopupMenu", "PopupMenu1");
+    const struct {
+        const char *name;
+        oldtest::Record record;
+    } rows[] = {
+        {"data label with size limits", {5, component("TDBLabel", "DBLabel1", limited)}},
+        {"serial number with size limits", {6, component("TSerialNumber", "SerialNumber1", limited)}},
+        {"memo with a menu", {3, component("TMemo", "Memo1", menu)}},
+        {"picture with a menu", {1, component("TImage", "Image1", menu)}},
+    };
+    for (const auto &r : rows) {
+        OldDocument::ConvertedDocument doc;
+        EXPECT_TRUE(OldDocument::Read(document({r.record}), QStringLiteral("/none/doc.lbl"), doc)) << r.name;
+        EXPECT_EQ(doc.objects.size() + size_t(doc.dropped), 1u) << r.name;
+    }
+}
+
+TEST(OldDocument, SheetsOfMoreThanNinetyNineColumnsOrRowsAreDamaged)
+{
+    const struct {
+        int columns, rows;
+        bool read;
+    } sheets[] = {{65535, 65535, false}, {100, 1, false}, {1, 100, false}, {99, 99, true}, {3, 7, true}};
+    for (const auto &s : sheets) {
+        Props p;
+        p.integer("LabelSize.Columns", s.columns).integer("LabelSize.Rows", s.rows);
+        OldDocument::ConvertedDocument doc;
+        EXPECT_EQ(OldDocument::Read(document({{11, component("TWorkLabel", "WorkLabel1", p)}}),
+                                    QStringLiteral("/none/doc.lbl"), doc),
+                  s.read)
+            << s.columns << " x " << s.rows;
+    }
+}
+
 TEST(OldDocument, EveryBoundBarcodeNamesTheBarcodeListCopy)
 {
     auto doc = read(document({{4, barcode("Code39", "CODE")}, {4, barcode("EAN13", "EAN")}, {4, barcode("Code39")}}),
@@ -171,6 +251,49 @@ TEST(OldDocument, DataLabelsBecomeOneLineLabelsBoundToTheDataList)
     EXPECT_FALSE(doc.lists[0].barcode);
     EXPECT_EQ(doc.lists[0].path, dir + QStringLiteral("/work.Dbl"));
     EXPECT_TRUE(doc.lists[0].exists);
+}
+
+TEST(OldDocument, DataLabelsLinkedToADataSourceShowTheirFieldOfTheFirstRecord)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("olddoc-linked"));
+    plat::db::TableData table;
+    table.fields = {plat::db::FieldDef{QStringLiteral("NAME"), plat::db::FieldType::Alpha, 10}};
+    table.rows = {plat::db::Row{QStringLiteral("Kim")}, plat::db::Row{QStringLiteral("Lee")}};
+    plat::db::writeParadox(dir + QStringLiteral("/work.Dbl"), table);
+
+    const auto label = [](const char *field, const char *source) {
+        Props p;
+        p.bounds(20, 20, 100, 20).text("Caption", QStringLiteral("stored")).text("DataField", QString::fromLatin1(field));
+        if (source && QByteArray(source) == "nil")
+            p.ss("DataSource").raw({13}); // the nil value
+        else if (source)
+            p.id("DataSource", source);
+        return component("TDBLabel", "DBLabel1", p);
+    };
+    const struct {
+        const char *name;
+        QByteArray label;
+        QString documentPath;
+        QString caption;
+    } rows[] = {
+        {"linked, field in the list", label("NAME", "DBModule.LabelSource"), dir + QStringLiteral("/work.lbl"),
+         QStringLiteral("Kim")},
+        {"linked, field not in the list", label("CITY", "DBModule.LabelSource"), dir + QStringLiteral("/work.lbl"),
+         QStringLiteral("stored")},
+        {"no data source", label("NAME", nullptr), dir + QStringLiteral("/work.lbl"), QStringLiteral("stored")},
+        {"data source nil", label("NAME", "nil"), dir + QStringLiteral("/work.lbl"), QStringLiteral("stored")},
+        {"no list copy", label("NAME", "DBModule.LabelSource"), dir + QStringLiteral("/other.lbl"),
+         QStringLiteral("stored")},
+    };
+    for (const auto &r : rows) {
+        auto doc = read(document({{5, r.label}, {5, r.label}}), r.documentPath);
+        ASSERT_EQ(doc.objects.size(), 2u) << r.name;
+        for (const auto &object : doc.objects) {
+            auto *l = dynamic_cast<TQV_GuideLabel *>(object.get());
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->Caption(), r.caption) << r.name;
+        }
+    }
 }
 
 TEST(OldDocument, DroppedKindsLeaveNothingAndUnknownCodesReadNoComponent)

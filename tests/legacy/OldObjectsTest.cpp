@@ -85,11 +85,13 @@ TEST(OldGuideLabel, ValuesAfterCreationWinOverDeclaredDefaults)
 TEST(OldDBLabel, KeepsItsCaptionAndDataField)
 {
     Props p;
-    p.text("Caption", QStringLiteral("Kim")).text("DataField", QStringLiteral("NAME")).id("DataSource", "DS1");
+    p.text("Caption", QStringLiteral("Kim")).integer("Constraints.MaxWidth", 300).text("DataField", QStringLiteral("NAME"))
+        .id("DataSource", "DS1");
     auto l = readInto<TDBLabel>("TDBLabel", p);
     EXPECT_EQ(l->Caption, QStringLiteral("Kim"));
+    EXPECT_EQ(l->Constraints.MaxWidth, 300);
     EXPECT_EQ(l->DataField, QStringLiteral("NAME"));
-    EXPECT_EQ(l->DataSource, nullptr); // does not resolve
+    EXPECT_EQ(l->DataSource, QStringLiteral("DS1")); // kept by name for the reader
     EXPECT_FALSE(l->ShowAccelChar);
 }
 
