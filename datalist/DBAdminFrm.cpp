@@ -13,6 +13,7 @@
 #include "platform/ResourceBundle.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListFile.h"
 #include "sheet/Explbtn.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
@@ -394,7 +395,7 @@ void TDBAdminFrm::FormShow()
     if (ListGiven) {
         ListGiven = false;
         try {
-            if (extensionOf(SendDBName.FileName) == QLatin1String(".txt")) {
+            if (plat::db::listKindOf(SendDBName.FileName) == plat::db::ListKind::Text) {
                 // A text list shows its imported table; it is imported
                 // again only when that table is not there.
                 const TSendDBName list = ConditionList();
@@ -535,7 +536,7 @@ TSendDBName TDBAdminFrm::ConditionList() const
 {
     TSendDBName list = SendDBName;
     // A text list is shown from the table it was imported into.
-    if (extensionOf(list.FileName) == QLatin1String(".txt"))
+    if (plat::db::listKindOf(list.FileName) == plat::db::ListKind::Text)
         list.FileName += QStringLiteral(".db");
     return list;
 }

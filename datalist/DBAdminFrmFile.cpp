@@ -8,6 +8,7 @@
 #include "datalist/QV_SaveTableDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ListFile.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
 
@@ -83,7 +84,7 @@ void TDBAdminFrm::qvOpenBtnClick()
         } else if (ext == QLatin1String(".dbf")) {
             d.OpenDBase();
             m.DB_DataSource.dataSet = &m.DB_Table;
-        } else if (ext == QLatin1String(".txt")) {
+        } else if (listKindOf(d.FileName) == ListKind::Text) { // .txt and .csv
             d.ImportText();
             m.DB_DataSource.dataSet = &m.DB_Table;
             // The list is the imported table: conditions, reopening and the

@@ -190,7 +190,9 @@ void TInputZipcodeFrm::RunBulkFill()
     ProgressBar1->setRange(0, std::max(count, 1));
     ProgressBar1->setValue(0);
     Pnl_Progress->show();
-    Succeeded = Failed = Unchanged = 0;
+    Succeeded = Failed = Unchanged = WriteFailures = 0;
+    WriteError.clear();
+    FListRefusesWrites = FWriteFailed = false;
     lbl_Succeed->setText(QStringLiteral("0"));
     lbl_Failed->setText(QStringLiteral("0"));
     lbl_NotModify->setText(QStringLiteral("0"));
@@ -218,7 +220,13 @@ void TInputZipcodeFrm::RunBulkFill()
             ProgressBar1->setValue(n);
             lbl_percent->setText(QString::number(n * 100 / count) + QStringLiteral(" %"));
             lbl_CurrNTotalData->setText(QStringLiteral("%1 / %2").arg(n).arg(count));
+            if (FWriteFailed)
+                ++WriteFailures;
+            FWriteFailed = false;
             ds->next();
+            // No later record can be written either.
+            if (FListRefusesWrites)
+                break;
             if (!Running) {
                 CloseZipQuery();
                 stopped = true;
@@ -244,6 +252,7 @@ void TInputZipcodeFrm::RunBulkFill()
     DataGrid->setEnabled(true);
     DataGrid->dataModel()->refresh();
     plat::MessageBox(QStringLiteral("우편번호 일괄작업이 끝났습니다."), QStringLiteral("우편번호 일괄작업"), plat::MB_OK, this);
+    tellWriteFailures();
     Pnl_Progress->hide();
     DeleteQueryTempFiles();
     if (stopped || FCloseAfterRun)
@@ -355,11 +364,32 @@ bool TInputZipcodeFrm::writeZip(const QString &zip)
         ds->fieldByName(Cbo_Zipcode->currentText()).setAsString(zip);
         ds->post();
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         if (ds->state() != plat::db::DataSet::State::Browse && ds->isOpen())
             ds->cancel();
+        FWriteFailed = true;
+        if (WriteError.isEmpty())
+            WriteError = e.message();
+        const DbError::Kind k = e.kind();
+        if (k == DbError::Kind::ReadOnly || k == DbError::Kind::NotSupported || k == DbError::Kind::Io)
+            FListRefusesWrites = true;
         return false;
     }
+}
+
+// Says why records were counted as failed although a zip code was found or
+// the default was due: the list refused to store it.
+void TInputZipcodeFrm::tellWriteFailures()
+{
+    if (WriteFailures == 0)
+        return;
+    const QString text =
+        FListRefusesWrites
+            ? QStringLiteral("이 목록에는 우편번호를 기록할 수 없어 %1번째 레코드에서 작업을 멈췄습니다.\n%2")
+                  .arg(QString::number(Succeeded + Failed + Unchanged), WriteError)
+            : QStringLiteral("우편번호를 기록하지 못한 레코드가 %1개 있습니다 (실패에 셈했습니다).\n첫 번째 이유: %2")
+                  .arg(QString::number(WriteFailures), WriteError);
+    plat::MessageBox(text, QStringLiteral("우편번호 일괄작업"), plat::MB_OK | plat::MB_ICONWARNING, this);
 }
 
 int TInputZipcodeFrm::ApplyZipCode()

@@ -56,6 +56,10 @@ public:
     int PauseMs = 100;
     // Counters of the last run.
     int Succeeded = 0, Failed = 0, Unchanged = 0;
+    // Records of the last run whose zip code the list refused, and why it
+    // refused the first.
+    int WriteFailures = 0;
+    QString WriteError;
 
     // Fills the three field boxes: their prompt, then the names of the fields.
     void FillFieldBoxes(const QStringList &fieldNames);
@@ -85,5 +89,8 @@ protected:
 private:
     bool writeZip(const QString &zip);
     QString zipFieldText() const;
+    void tellWriteFailures();
     bool FCloseAfterRun = false;
+    bool FListRefusesWrites = false; // the list cannot be rewritten at all
+    bool FWriteFailed = false;       // a write of the current record was refused
 };

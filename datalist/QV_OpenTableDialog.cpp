@@ -151,5 +151,10 @@ void TQV_OpenTableDialog::ImportText()
     if (!Table)
         throw missing("Table");
     Table->close();
-    openEngineTable(TableType::Paradox, importCommaText(FileName));
+    QString notice;
+    openEngineTable(TableType::Paradox, importCommaText(FileName, &notice));
+    // Lines with more or fewer values than fields are imported as far as they
+    // go; the user is told which.
+    if (!notice.isEmpty())
+        plat::MessageBox(notice, QStringLiteral("텍스트 목록"), plat::MB_OK | plat::MB_ICONWARNING, OwnerWindow);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The open-table dialog: a file dialog that opens the chosen file as a data
 // list (Access and Excel through a connection and a table query, Paradox and
-// dBase as engine tables, comma text imported into a Paradox table). Tables
-// are chosen in TQV_OpenTableNameFrm unless ChooseTableName is given.
+// dBase as engine tables, comma text (.txt, .csv) imported into a Paradox
+// table). Tables are chosen in TQV_OpenTableNameFrm unless ChooseTableName
+// is given.
 #include "platform/db/ListDataSet.h"
 
 #include <QStringList>

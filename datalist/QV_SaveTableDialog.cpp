@@ -78,17 +78,17 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, const
             writeDBaseRows(d, all);
         return;
     }
-    if (ext == QLatin1String(".txt")) {
+    if (listKindOf(path) == ListKind::Text) { // .txt and .csv
         QByteArray out("\xEF\xBB\xBF");
         QStringList names;
         for (const FieldDef &f : fields)
             names << f.name;
-        out += names.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        out += commaTextLine(names).toUtf8() + "\r\n";
         for (const Row &r : rows) {
             QStringList values;
             for (int i = 0; i < fields.size(); ++i)
                 values << valueToText(r.value(i), fields[i].type);
-            out += values.join(QLatin1Char(',')).toUtf8() + "\r\n";
+            out += commaTextLine(values).toUtf8() + "\r\n";
         }
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())

@@ -80,7 +80,7 @@ QVariant textToValue(const QString &text, FieldType type, const QString &fieldNa
     case FieldType::Long:
     case FieldType::AutoInc: {
         const int v = QLocale::c().toInt(t, &ok);
-        if (!ok || v == INT_MIN)
+        if (!ok)
             throw conversionError(text, fieldName, "정수");
         return v;
     }

@@ -24,7 +24,7 @@ ListKind listKindOf(const QString &path)
         return ListKind::Xls;
     if (ext == QLatin1String("xlsx"))
         return ListKind::Xlsx;
-    if (ext == QLatin1String("txt"))
+    if (ext == QLatin1String("txt") || ext == QLatin1String("csv"))
         return ListKind::Text;
     return ListKind::None;
 }
@@ -52,20 +52,14 @@ ListData readList(const QString &path, const QString &table)
     case ListKind::Access: return readAccess(path, table);
     case ListKind::Text: {
         // A text list is read as the table it imports into.
-        const CommaText text = readCommaText(path);
+        TableData t = commaTextTable(readCommaText(path));
         ListData d;
         d.kind = ListKind::Text;
         d.file = path;
-        for (const QString &n : text.names)
-            d.fields.append({n, FieldType::Alpha, 50});
-        for (const QStringList &line : text.lines) {
-            Row r(d.fields.size());
-            for (int i = 0; i < r.size() && i < line.size(); ++i)
-                if (!line[i].isEmpty())
-                    r[i] = line[i];
-            d.places.append(d.rows.size());
-            d.rows.append(r);
-        }
+        d.fields = std::move(t.fields);
+        d.rows = std::move(t.rows);
+        for (int i = 0; i < d.rows.size(); ++i)
+            d.places.append(i);
         return d;
     }
     case ListKind::None: break;
@@ -264,37 +258,103 @@ QString decodeText(const QByteArray &bytes)
     return plat::fromCp949(bytes);
 }
 
-QStringList cutNames(const QString &line)
-{
-    QStringList out;
-    QString rest = line;
-    while (!rest.isEmpty()) {
-        const int p = int(rest.indexOf(QLatin1Char(',')));
-        if (p < 0) {
-            out << rest;
-            break;
-        }
-        out << rest.left(p);
-        rest = rest.mid(p + 1);
+constexpr int kMinTextField = 50;
+constexpr int kMaxTextField = 255; // the longest text field of a table
+
+struct CommaRecord {
+    QStringList values;
+    bool lastQuoted = false;
+    int line = 0;
+};
+
+// Cuts the text into records of values. A value that opens with a quotation
+// mark runs to its closing mark (commas and line breaks inside are its own,
+// "" is one mark) and anything after the closing mark up to the next comma
+// is kept as it stands; a mark never closed is an ordinary character.
+class CommaReader {
+public:
+    explicit CommaReader(const QString &text)
+        : text_(text)
+    {
+        text_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
-    return out;
-}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    CommaRecord next()
+    {
+        CommaRecord r;
+        r.line = line_;
+        for (;;) {
+            bool quoted = false;
+            QString v = quotedValue(quoted);
+            const qsizetype stop = valueEnd();
+            v += QStringView(text_).mid(pos_, stop - pos_);
+            pos_ = stop;
+            r.values << v;
+            r.lastQuoted = quoted;
+            if (pos_ < text_.size() && text_[pos_] == QLatin1Char(',')) {
+                ++pos_;
+                continue;
+            }
+            if (pos_ < text_.size()) { // the line break
+                ++pos_;
+                ++line_;
+            }
+            return r;
+        }
+    }
+
+private:
+    qsizetype valueEnd() const
+    {
+        qsizetype i = pos_;
+        while (i < text_.size() && text_[i] != QLatin1Char(',') && text_[i] != QLatin1Char('\n'))
+            ++i;
+        return i;
+    }
+    QString quotedValue(bool &quoted)
+    {
+        if (pos_ >= text_.size() || text_[pos_] != QLatin1Char('"'))
+            return {};
+        QString v;
+        int breaks = 0;
+        for (qsizetype i = pos_ + 1; i < text_.size(); ++i) {
+            const QChar c = text_[i];
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text_.size() && text_[i + 1] == QLatin1Char('"')) {
+                    v += c;
+                    ++i;
+                    continue;
+                }
+                pos_ = i + 1;
+                line_ += breaks;
+                quoted = true;
+                return v;
+            }
+            if (c == QLatin1Char('\n'))
+                ++breaks;
+            v += c;
+        }
+        return {}; // never closed: read as it stands
+    }
+
+    QString text_;
+    qsizetype pos_ = 0;
+    int line_ = 1;
+};
 
 } // namespace
 
 CommaText parseCommaText(const QByteArray &bytes)
 {
-    const QString text = decodeText(bytes);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line
-    CommaText out;
-    if (lines.isEmpty())
+    CommaReader reader(decodeText(bytes));
+    if (reader.atEnd())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
-    out.names = cutNames(lines.first());
+    CommaText out;
+    CommaRecord head = reader.next();
+    // A trailing "," adds no name.
+    if (!head.lastQuoted && head.values.last().isEmpty())
+        head.values.removeLast();
+    out.names = head.values;
     if (out.names.isEmpty())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 필드 이름이 없습니다."));
     QSet<QString> seen;
@@ -309,10 +369,14 @@ CommaText parseCommaText(const QByteArray &bytes)
     // A table holds at most 255 fields, and empty lines still make records.
     if (out.names.size() > 255)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 필드가 너무 많습니다 (255개까지)."));
-    if (qint64(out.names.size()) * lines.size() > std::max<qint64>(qint64(1) << 22, 8 * qint64(bytes.size())))
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
-    for (int i = 1; i < lines.size(); ++i)
-        out.lines.append(lines[i].split(QLatin1Char(',')));
+    const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * qint64(bytes.size()));
+    while (!reader.atEnd()) {
+        CommaRecord r = reader.next();
+        out.lines.append(std::move(r.values));
+        out.lineNumbers.append(r.line);
+        if (qint64(out.names.size()) * out.lines.size() > limit)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
+    }
     return out;
 }
 
@@ -324,29 +388,91 @@ CommaText readCommaText(const QString &path)
     return parseCommaText(f.readAll());
 }
 
-QString importCommaText(const QString &path)
+QString commaTextNotice(const CommaText &text)
 {
-    const CommaText text = readCommaText(path);
+    constexpr int kShown = 10;
+    const int fields = int(text.names.size());
+    QStringList shown;
+    int more = 0;
+    for (int r = 0; r < text.lines.size(); ++r) {
+        const QStringList &values = text.lines[r];
+        if (values.size() == fields || (values.size() == 1 && values[0].isEmpty()))
+            continue;
+        QString what;
+        if (values.size() < fields) {
+            what = QStringLiteral("값 %1개: 나머지 필드는 비워 두었습니다").arg(values.size());
+        } else {
+            const QStringList surplus = values.mid(fields);
+            if (std::all_of(surplus.begin(), surplus.end(), [](const QString &v) { return v.isEmpty(); }))
+                continue;
+            what = QStringLiteral("값 %1개: 남는 값은 가져오지 않았습니다 (%2)").arg(values.size()).arg(surplus.join(QLatin1Char(',')));
+        }
+        if (shown.size() < kShown)
+            shown << QStringLiteral("%1번째 줄: %2").arg(text.lineNumbers.value(r)).arg(what);
+        else
+            ++more;
+    }
+    if (shown.isEmpty())
+        return {};
+    QString notice = QStringLiteral("필드는 %1개인데 값의 수가 다른 줄이 있습니다.\n").arg(fields) + shown.join(QLatin1Char('\n'));
+    if (more > 0)
+        notice += QStringLiteral("\n그 밖에 %1줄").arg(more);
+    return notice;
+}
+
+TableData commaTextTable(const CommaText &text)
+{
     TableData t;
     for (const QString &n : text.names)
-        t.fields.append({n, FieldType::Alpha, 50});
-    for (const QStringList &line : text.lines) {
-        Row r(t.fields.size());
-        for (int i = 0; i < r.size() && i < line.size(); ++i)
-            if (!line[i].isEmpty())
-                r[i] = line[i];
-        t.rows.append(r);
-    }
-    // Each value must fit its 50-byte field (as the table stores it).
-    for (int r = 0; r < t.rows.size(); ++r)
-        for (int i = 0; i < t.fields.size(); ++i)
-            if (t.rows[r][i].isValid() && plat::encodeAnsi(t.rows[r][i].toString()).size() > 50)
+        t.fields.append({n, FieldType::Alpha, kMinTextField});
+    t.rows.reserve(text.lines.size());
+    for (int r = 0; r < text.lines.size(); ++r) {
+        const QStringList &line = text.lines[r];
+        Row row(t.fields.size());
+        for (int i = 0; i < row.size() && i < line.size(); ++i) {
+            if (line[i].isEmpty())
+                continue;
+            // Each field as wide as its longest value, as the table stores it.
+            const qsizetype bytes = plat::encodeAnsi(line[i]).size();
+            if (bytes > kMaxTextField)
                 throw DbError(DbError::Kind::FieldTooLong,
-                              QStringLiteral("%1번째 줄의 '%2' 값이 50바이트를 넘어 가져올 수 없습니다: %3")
-                                  .arg(r + 2)
-                                  .arg(t.fields[i].name, t.rows[r][i].toString()));
+                              QStringLiteral("%1번째 줄의 '%2' 값이 %3바이트로, 텍스트 필드에 넣을 수 있는 %4바이트를 넘어 "
+                                             "가져올 수 없습니다: %5")
+                                  .arg(QString::number(text.lineNumbers.value(r)), t.fields[i].name,
+                                       QString::number(bytes), QString::number(kMaxTextField), line[i]));
+            t.fields[i].size = std::max(t.fields[i].size, int(bytes));
+            row[i] = line[i];
+        }
+        t.rows.append(row);
+    }
+    return t;
+}
+
+QString commaTextLine(const QStringList &values)
+{
+    QStringList out;
+    out.reserve(values.size());
+    for (const QString &v : values) {
+        if (!v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\n'))
+            && !v.contains(QLatin1Char('\r'))) {
+            out << v;
+            continue;
+        }
+        QString q = v;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        out << QLatin1Char('"') + q + QLatin1Char('"');
+    }
+    return out.join(QLatin1Char(','));
+}
+
+QString importCommaText(const QString &path, QString *notice)
+{
+    const CommaText text = readCommaText(path);
+    const TableData t = commaTextTable(text);
     const QString target = path + QStringLiteral(".db");
     writeParadox(target, t);
+    if (notice)
+        *notice = commaTextNotice(text);
     return target;
 }
 

@@ -12,7 +12,7 @@ namespace plat::db {
 enum class ListKind { None, Paradox, DBase, Access, Xls, Xlsx, Text };
 
 // By the lower-cased extension: .db .tmp .dbl .bbl Paradox, .dbf dBase, .mdb
-// Access, .xls, .xlsx, .txt comma text; anything else None.
+// Access, .xls, .xlsx, .txt and .csv comma text; anything else None.
 ListKind listKindOf(const QString &path);
 
 struct ListData {
@@ -84,18 +84,33 @@ QStringList accessTableNames(const QString &path);
 void writeAccessRows(ListData &data, const QVector<int> &changed);
 void deleteAccessRows(ListData &data, const QVector<int> &rows);
 
-// Comma-separated text whose first line names the fields: cut at every ",",
-// nothing unquoted; a trailing "," adds no name. Lines are UTF-8 behind a
-// byte-order mark or when valid, else CP949. Empty or repeated names throw
-// DbError(BadFormat).
+// Comma-separated text (.txt, .csv) whose first line names the fields. A value
+// in double quotation marks is one value: it may hold commas and line breaks,
+// and "" inside it stands for one quotation mark. A trailing "," on the name
+// line adds no name. Text is UTF-8 behind a byte-order mark or when valid,
+// else CP949. Empty or repeated names throw DbError(BadFormat).
 struct CommaText {
     QStringList names;
-    QVector<QStringList> lines; // the pieces of each further line
+    QVector<QStringList> lines; // the values of each further record
+    QVector<int> lineNumbers;   // the line of the file (from 1) each record starts on
 };
 CommaText readCommaText(const QString &path);
 CommaText parseCommaText(const QByteArray &bytes);
+// The records whose number of values differs from the names (blank lines and
+// surplus empty values aside), as a Korean notice naming their lines; empty
+// when every record fits.
+QString commaTextNotice(const CommaText &text);
+// The table the text imports into: one text field per name, each as wide as
+// its longest value and at least 50 bytes; missing values empty, surplus ones
+// dropped. A value longer than a text field can hold (255 bytes) throws
+// DbError(FieldTooLong) naming its line and field.
+TableData commaTextTable(const CommaText &text);
+// One line of comma text: the values joined by ",", each in double quotation
+// marks (an inner mark doubled) when it holds a comma, a mark or a line break,
+// so that parseCommaText reads it back as it was.
+QString commaTextLine(const QStringList &values);
 // Imports the text into a Paradox table path + ".db" beside it (replacing one
-// there) with one 50-byte text field per name; returns its path.
-QString importCommaText(const QString &path);
+// there); returns its path. notice, when given, receives commaTextNotice.
+QString importCommaText(const QString &path, QString *notice = nullptr);
 
 } // namespace plat::db

@@ -14,6 +14,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -131,6 +132,11 @@ QDate dateOfSdn(long sdn)
 
 QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f)
 {
+    // An empty value of any fixed-size type is all zero bytes. pxlib's own
+    // test of a long reads beyond its four bytes (into the next field) and
+    // then reports the empty value as -2147483648.
+    if (f.px_ftype != pxfAlpha && std::all_of(data, data + f.px_flen, [](char c) { return c == 0; }))
+        return {};
     switch (f.px_ftype) {
     case pxfAlpha: {
         char *s = nullptr;
@@ -187,6 +193,21 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f)
     }
 }
 
+// A whole number as the field stores it: the smallest number of its type
+// (-32768, -2147483648) is the empty value's pattern, so the range is
+// symmetric. A value that is no number stays 0.
+qint64 wholeNumber(const FieldDef &f, const QVariant &v, qint64 max)
+{
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok)
+        return 0;
+    if (n < -max || n > max)
+        throw DbError(DbError::Kind::Conversion, QStringLiteral("'%1' 필드에는 -%2부터 %2까지의 정수만 넣을 수 있습니다: %3")
+                                                     .arg(f.name, QString::number(max), v.toString()));
+    return n;
+}
+
 void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -197,16 +218,16 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
         QByteArray bytes = plat::encodeAnsi(v.toString());
         if (bytes.size() > len)
             throw DbError(DbError::Kind::FieldTooLong,
-                          QStringLiteral("Field '%1' holds at most %2 bytes: '%3'").arg(f.name).arg(len).arg(v.toString()));
+                          QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(v.toString()));
         bytes.append(char(0));
         PX_put_data_alpha(doc, data, len, bytes.data());
         break;
     }
     case FieldType::Number:
     case FieldType::Currency: PX_put_data_double(doc, data, len, v.toDouble()); break;
-    case FieldType::Short: PX_put_data_short(doc, data, len, short(v.toInt())); break;
+    case FieldType::Short: PX_put_data_short(doc, data, len, short(wholeNumber(f, v, 32767))); break;
     case FieldType::Long:
-    case FieldType::AutoInc: PX_put_data_long(doc, data, len, v.toInt()); break;
+    case FieldType::AutoInc: PX_put_data_long(doc, data, len, int(wholeNumber(f, v, 2147483647))); break;
     case FieldType::Logical: PX_put_data_byte(doc, data, len, v.toBool() ? 1 : 0); break;
     case FieldType::Date: {
         const QDate d = v.toDate();
@@ -359,17 +380,17 @@ TableData readParadox(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
     if (const QString damage = checkTableFile(path); !damage.isEmpty())
         throw DbError(DbError::Kind::BadFormat,
-                      QStringLiteral("Not a Paradox table: %1 (%2)").arg(path, damage));
+                      QStringLiteral("Paradox 테이블이 아니거나 손상되었습니다: %1 (%2)").arg(path, damage));
     PxDoc px;
     if (!px.doc)
-        throw DbError(DbError::Kind::Io, QStringLiteral("Cannot read table: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 읽을 수 없습니다: %1").arg(path));
     // pxlib seeks before every record: it reads from a copy in memory.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
     px.memory = file.readAll();
     file.close();
     FILE *fp = px.memory.isEmpty() ? nullptr : fmemopen(px.memory.data(), size_t(px.memory.size()), "rb");
@@ -377,7 +398,7 @@ TableData readParadox(const QString &path)
         if (fp)
             std::fclose(fp);
         throw DbError(DbError::Kind::BadFormat,
-                      QStringLiteral("Not a Paradox table: %1 (%2)").arg(path, px.errors.last));
+                      QStringLiteral("Paradox 테이블이 아니거나 손상되었습니다: %1 (%2)").arg(path, px.errors.last));
     }
     px.opened = true;
     px.fp = fp;
@@ -386,7 +407,7 @@ TableData readParadox(const QString &path)
     const int n = PX_get_num_fields(px.doc);
     pxfield_t *pf = PX_get_fields(px.doc);
     if (n <= 0 || !pf)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("Table has no fields: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 없는 테이블입니다: %1").arg(path));
     std::vector<int> offsets;
     int offset = 0;
     for (int i = 0; i < n; ++i) {
@@ -401,7 +422,7 @@ TableData readParadox(const QString &path)
     out.keyFields = px.doc->px_head ? std::clamp(px.doc->px_head->px_primarykeyfields, 0, n) : 0;
     const int recSize = PX_get_recordsize(px.doc);
     if (recSize < offset)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("Damaged table: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블이 손상되었습니다: %1").arg(path));
     QByteArray buf(recSize, '\0');
     const int count = PX_get_num_records(px.doc);
     for (int r = 0; r < count; ++r) {
@@ -409,7 +430,7 @@ TableData readParadox(const QString &path)
         pxdatablockinfo_t info;
         std::memset(buf.data(), 0, size_t(recSize));
         if (!PX_get_record2(px.doc, r, buf.data(), &deleted, &info))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("Cannot read record %1 of %2").arg(r + 1).arg(path));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다").arg(r + 1).arg(path));
         if (deleted)
             continue;
         Row row(n);
@@ -439,26 +460,26 @@ int findKeyClash(const TableData &data, const Row &row, int except)
 void writeParadox(const QString &path, const TableData &data)
 {
     if (data.fields.isEmpty())
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("A table needs at least one field"));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 하나는 있어야 합니다."));
     for (const FieldDef &f : data.fields) {
         if (f.type == FieldType::Other || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255)))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("Unsupported field '%1'").arg(f.name));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
     }
     for (int r = 0; r < data.rows.size(); ++r) {
         const int clash = findKeyClash(data, data.rows[r], r);
         if (clash >= 0 && clash < r)
-            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("Key violation"));
+            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
     }
 
     const QFileInfo fi(path);
     // A file without write permission is read-only even for a user who could
     // override it.
     if (fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner)))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Table is read only: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
     QDir().mkpath(fi.absolutePath());
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Table is read only: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
     const QString tmpName = tmp.fileName();
     tmp.close();
 
@@ -466,7 +487,7 @@ void writeParadox(const QString &path, const TableData &data)
         PxDoc px;
         pxdoc_t *doc = px.doc;
         if (!doc)
-            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot write table: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(path));
         const int n = int(data.fields.size());
         auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(n), "writeParadox"));
         for (int i = 0; i < n; ++i) {
@@ -480,7 +501,7 @@ void writeParadox(const QString &path, const TableData &data)
         if (PX_create_file(doc, pf, n, QFile::encodeName(tmpName).constData(),
                            data.keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0) {
             QFile::remove(tmpName);
-            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot write table: %1 (%2)").arg(path, px.errors.last));
+            throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(path, px.errors.last));
         }
         px.opened = true;
         PX_set_value(doc, "codepage", 949);
@@ -498,7 +519,7 @@ void writeParadox(const QString &path, const TableData &data)
                     off += pxLength(data.fields[i]);
                 }
                 if (PX_put_record(doc, rec.data()) < 0)
-                    throw DbError(DbError::Kind::Io, QStringLiteral("Cannot write table: %1 (%2)").arg(path, px.errors.last));
+                    throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(path, px.errors.last));
             }
         } catch (...) {
             PX_close(doc);
@@ -513,7 +534,7 @@ void writeParadox(const QString &path, const TableData &data)
                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(tmpName);
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Table is read only: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
     }
 }
 
@@ -554,7 +575,7 @@ void Table::doPost(int rowIndex, const Row &row)
     data.keyFields = keyFields_;
     data.rows = rows();
     if (findKeyClash(data, row, rowIndex) >= 0)
-        throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("Key violation"));
+        throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
     if (rowIndex >= 0)
         data.rows[rowIndex] = row;
     else

@@ -11,6 +11,7 @@
 #include "datalist/QV_SaveTableDialog.h"
 #include "datalist/QV_SaveTableName.h"
 #include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
@@ -242,6 +243,33 @@ TEST(SaveTableDialog, SavesTheListInEveryFileKind)
     script.push(plat::IDOK);
     EXPECT_TRUE(s.SaveList());
     EXPECT_EQ(readList(s.FileName, QStringLiteral("Sheet1$")).rows.size(), 2);
+}
+
+// A .csv is saved as comma text that reads back value for value.
+TEST(SaveTableDialog, CsvKeepsValuesWithCommasAndMarks)
+{
+    Env e;
+    const QString source = e.file(QStringLiteral("source.xls"));
+    biff::writeWorkbook(source, {{QStringLiteral("명단"),
+                                  {{QStringLiteral("NAME"), QStringLiteral("ADDR")},
+                                   {QStringLiteral("홍길동"), QStringLiteral("대구, 중구 \"본점\"")},
+                                   {QStringLiteral("\"이순신\""), QStringLiteral("서울")}}}});
+    AdoConnection c;
+    c.connectionString = source;
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
+    q.open();
+    TQV_DBGrid grid;
+    grid.SetDataSet(&q);
+    TQV_SaveTableDialog s;
+    s.DBGrid = &grid;
+    s.FileName = e.file(QStringLiteral("out.csv"));
+    ASSERT_TRUE(s.SaveList());
+    const ListData d = readList(s.FileName);
+    ASSERT_EQ(d.fields.size(), 2);
+    EXPECT_EQ(column(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("\"이순신\"")}));
+    EXPECT_EQ(column(d, 1), (QStringList{QStringLiteral("대구, 중구 \"본점\""), QStringLiteral("서울")}));
 }
 
 // Until the Access writer is there its error reaches the caller and no file is left.
@@ -499,6 +527,59 @@ TEST(DBAdminFile, OpenSaveAndTableGroup)
         ASSERT_FALSE(script.shown().empty());
         EXPECT_EQ(script.shown().back().caption, QStringLiteral("에러"));
         EXPECT_EQ(frm.SendDBName.FileName, path);
+    }
+    DBModule = old;
+}
+
+// A .csv of Korean addresses as a spreadsheet writes it: a quoted value holding
+// a comma, a 38-character address (61 bytes) and a short line.
+TEST(DBAdminFile, OpensACsvOfKoreanAddresses)
+{
+    Env e;
+    QFile::copy(testenv::sourcePath(QStringLiteral("data/Label.dat")), e.file(QStringLiteral("Label.Dat")));
+    const QString longAddress = QStringLiteral("서울특별시 강남구 테헤란로 152 강남파이낸스센터 21층 2101호실");
+    const QString csv = e.file(QStringLiteral("주소록.csv"));
+    testenv::writeFile(csv, plat::toCp949(QStringLiteral("이름,주소,우편번호\r\n"
+                                                         "홍길동,\"대구, 중구 동성로 1\",700-010\r\n"
+                                                         "김철수,%1,135-984\r\n"
+                                                         "이영희,부산광역시 해운대구\r\n")
+                                              .arg(longAddress)));
+    TDBModule dm(e.env.program, QStringLiteral("spec.db"));
+    TDBModule *old = DBModule;
+    DBModule = &dm;
+    {
+        plat::DialogScript script;
+        TDBAdminFrm frm;
+        frm.LabelDatPath = e.file(QStringLiteral("Label.Dat"));
+        QStringList filters;
+        script.pushModal([&](QDialog &d) {
+            auto &fd = static_cast<QFileDialog &>(d);
+            filters = fd.nameFilters();
+            fd.selectFile(csv);
+            static_cast<QDialog &>(fd).accept();
+        });
+        frm.qvOpenBtnClick();
+        ASSERT_FALSE(filters.isEmpty());
+        EXPECT_TRUE(filters.first().contains(QStringLiteral("*.csv"))) << filters.first().toStdString();
+
+        ASSERT_TRUE(frm.ListOpen());
+        EXPECT_EQ(frm.QV_DBGrid1->DataSet(), &dm.DB_Table);
+        EXPECT_EQ(frm.SendDBName.FileName, csv + QStringLiteral(".db"));
+        DataSet &ds = dm.DB_Table;
+        ASSERT_EQ(ds.recordCount(), 3);
+        ds.first();
+        EXPECT_EQ(ds.text(QStringLiteral("주소")), QStringLiteral("대구, 중구 동성로 1"));
+        EXPECT_EQ(ds.text(QStringLiteral("우편번호")), QStringLiteral("700-010"));
+        ds.next();
+        EXPECT_EQ(ds.text(QStringLiteral("주소")), longAddress);
+        ds.next();
+        EXPECT_EQ(ds.text(QStringLiteral("우편번호")), QString());
+        // After the file dialog one message: the short line is named, no other.
+        ASSERT_EQ(script.shown().size(), 2u);
+        const QString note = script.shown().back().text;
+        EXPECT_TRUE(note.contains(QStringLiteral("4번째 줄"))) << note.toStdString();
+        EXPECT_FALSE(note.contains(QStringLiteral("2번째 줄")));
+        EXPECT_FALSE(note.contains(QStringLiteral("3번째 줄")));
     }
     DBModule = old;
 }

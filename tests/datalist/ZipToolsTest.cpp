@@ -427,6 +427,40 @@ TEST_F(ZipTools, BulkFillingCountsARefusedWriteAsFailed)
     EXPECT_EQ(f.Succeeded, 0);
     EXPECT_EQ(f.Failed, 1);
     EXPECT_EQ(zipsOf(path), QStringList{QString()});
+    // The user is told why the record failed.
+    const QStringList texts = messages(script);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], QStringLiteral("우편번호 일괄작업이 끝났습니다."));
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("1개"))) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("'ZIP'"))) << texts[2].toStdString();
+}
+
+// A list that cannot be rewritten at all: the run stops at the first record
+// and says why, instead of counting every record as failed.
+TEST_F(ZipTools, BulkFillingOnAListThatCannotBeRewrittenSaysWhy)
+{
+    const QString path = writeList({
+        {QStringLiteral("가"), QStringLiteral("부산광역시 사하구 하단동 1"), QVariant(), QVariant()},
+        {QStringLiteral("나"), QStringLiteral("부산광역시 사하구 당리동 45"), QVariant(), QVariant()},
+        {QStringLiteral("다"), QVariant(), QVariant(), QVariant()},
+    });
+    ListGrid shown(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    plat::DialogScript script;
+    TInputZipcodeFrm f;
+    f.PauseMs = 0;
+    chooseBulkFields(f, shown.grid);
+    script.push(plat::IDYES);
+    f.Btn_RunChangeZipcodeClick();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(f.Succeeded + f.Failed + f.Unchanged, 1);
+    EXPECT_EQ(zipsOf(path), (QStringList{QString(), QString(), QString()}));
+    const QStringList texts = messages(script);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], QStringLiteral("우편번호 일괄작업이 끝났습니다."));
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("기록할 수 없어"))) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("읽기 전용"))) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].contains(path)) << texts[2].toStdString();
 }
 
 TEST_F(ZipTools, BulkFillingRefusesWithoutFieldsOrYes)

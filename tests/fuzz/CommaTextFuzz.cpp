@@ -1,10 +1,12 @@
-// Parses comma text and imports it; any failure must be a DbError.
+// Parses comma text and imports it; any failure must be a DbError. Every line
+// read, written back as comma text, reads back as the same values.
 #include "platform/db/ListFile.h"
 
 #include "ListFuzzFile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -12,8 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const plat::db::CommaText t = plat::db::parseCommaText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
         if (t.names.size() > 255)
             return 0;
+        if (t.lineNumbers.size() != t.lines.size())
+            std::abort();
+        for (const QStringList &line : t.lines) {
+            if (line.size() == 1 && line[0].isEmpty())
+                continue; // a blank line writes nothing
+            const plat::db::CommaText back = plat::db::parseCommaText("X\n" + plat::db::commaTextLine(line).toUtf8());
+            if (back.lines.size() != 1 || back.lines[0] != line)
+                std::abort();
+        }
         const QString path = listFuzzFile("list.txt", data, size);
-        plat::db::importCommaText(path);
+        QString notice;
+        plat::db::importCommaText(path, &notice);
     } catch (const plat::db::DbError &) {
     }
     return 0;

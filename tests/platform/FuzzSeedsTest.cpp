@@ -85,6 +85,12 @@ TEST(FuzzSeeds, WrittenWhenAsked)
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
                        plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf8.txt")), "\xEF\xBB\xBFNAME,ZIP,\r\na,1,x\r\n");
+    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/quoted.csv")),
+                       plat::toCp949(QStringLiteral("이름,\"주소, 상세\",우편번호\r\n홍길동,\"대구, 중구 \"\"본점\"\"\",700-010\r\n"
+                                                    "\"김\r\n철수\",서울특별시 강남구 테헤란로 152 강남파이낸스센터 21층 2101호실,135-984\r\n"
+                                                    "\"닫히지 않음,x,y\r\n")));
+    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/ragged.txt")),
+                       "NAME,ADDR,ZIP\nkim\nlee,seoul,100,surplus,more\npark,busan,600,,\n\n\"choi\",,\"\n");
     testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/search.txt")),
                        plat::db::likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;이\"")).toUtf8());
     testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/sort.txt")),

@@ -1,4 +1,5 @@
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
@@ -125,22 +126,72 @@ TEST(ListFile, KindByExtension)
     EXPECT_EQ(listKindOf(QStringLiteral("/a/d.xls")), ListKind::Xls);
     EXPECT_EQ(listKindOf(QStringLiteral("/a/d.XLSX")), ListKind::Xlsx);
     EXPECT_EQ(listKindOf(QStringLiteral("/a/d.txt")), ListKind::Text);
-    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.csv")), ListKind::None);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.csv")), ListKind::Text);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.CSV")), ListKind::Text);
+    EXPECT_EQ(listKindOf(QStringLiteral("/a/d.text")), ListKind::None);
 }
 
 // ---- comma text
 
-TEST(CommaText, CutsAtEveryCommaAndKeepsQuotes)
+// A value in quotation marks is one value; the values of each case's second line.
+TEST(CommaText, QuotedValuesAreOneValue)
 {
-    const CommaText t = parseCommaText("NAME,ADDR,ZIP,\r\n"
-                                       "kim,\"seoul, jongno\",110\r\n"
-                                       "lee\n"
-                                       "park,busan,600,extra,more\n");
-    EXPECT_EQ(t.names, (QStringList{QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("ZIP")}));
-    ASSERT_EQ(t.lines.size(), 3);
-    EXPECT_EQ(t.lines[0], (QStringList{QStringLiteral("kim"), QStringLiteral("\"seoul"), QStringLiteral(" jongno\""),
-                                       QStringLiteral("110")}));
-    EXPECT_EQ(t.lines[1], QStringList{QStringLiteral("lee")});
+    const struct {
+        const char *name;
+        const char *line;
+        QStringList values;
+    } cases[] = {
+        {"comma inside", "kim,\"대구, 중구\",110", {"kim", "대구, 중구", "110"}},
+        {"doubled mark", "\"a \"\"b\"\" c\",2,3", {"a \"b\" c", "2", "3"}},
+        {"empty quoted", "\"\",,\"\"", {"", "", ""}},
+        {"line break inside", "\"1층\r\n2층\",x,y", {"1층\n2층", "x", "y"}},
+        {"mark inside a plain value", "12\" pipe,a\"b,c", {"12\" pipe", "a\"b", "c"}},
+        {"text after the closing mark", "\"ab\"cd,x,y", {"abcd", "x", "y"}},
+        {"never closed", "\"abc,def,g", {"\"abc", "def", "g"}},
+    };
+    for (const auto &c : cases) {
+        const CommaText t = parseCommaText(QByteArray("A,B,C\r\n") + c.line + "\r\nlast,1,2\r\n");
+        ASSERT_EQ(t.lines.size(), 2) << c.name;
+        EXPECT_EQ(t.lines[0], c.values) << c.name;
+        EXPECT_EQ(t.lines[1], (QStringList{"last", "1", "2"})) << c.name;
+    }
+    // Names may be quoted too; a trailing "," adds no name.
+    const CommaText t = parseCommaText("\"이름\",\"주소, 상세\",ZIP,\n");
+    EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소, 상세"), QStringLiteral("ZIP")}));
+}
+
+// Lines with fewer or more values than names are named by their line in the
+// file; blank lines and surplus empty values go unmentioned.
+TEST(CommaText, NoticeNamesLinesWithMoreOrFewerValues)
+{
+    const CommaText t = parseCommaText("NAME,ADDR,ZIP\n"
+                                       "kim\n"                          // line 2: fewer
+                                       "\"lee\",\"two\nlines\",100\n"   // lines 3-4: fits
+                                       "park,busan,600,\"대구, 중구\",x\n" // line 5: more
+                                       "choi,seoul,700,,\n"             // line 6: surplus empty
+                                       "\n"                             // line 7: blank
+                                       "jung,a,b\n");
+    EXPECT_EQ(t.lineNumbers, (QVector<int>{2, 3, 5, 6, 7, 8}));
+    const QString notice = commaTextNotice(t);
+    EXPECT_TRUE(notice.contains(QStringLiteral("2번째 줄: 값 1개"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("5번째 줄: 값 5개"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("대구, 중구,x"))) << notice.toStdString();
+    for (const char *quiet : {"3번째", "4번째", "6번째", "7번째", "8번째"})
+        EXPECT_FALSE(notice.contains(QString::fromUtf8(quiet))) << quiet;
+    EXPECT_EQ(commaTextNotice(parseCommaText("A,B\n1,2\n\n3,4,\n")), QString());
+
+    // The table keeps what fits: missing values empty, surplus ones dropped.
+    const TableData table = commaTextTable(t);
+    ASSERT_EQ(table.rows.size(), 6);
+    EXPECT_FALSE(table.rows[0][1].isValid());
+    EXPECT_EQ(table.rows[1][1].toString(), QStringLiteral("two\nlines"));
+    EXPECT_EQ(table.rows[2].size(), 3);
+
+    // Values written back as comma text read as they were.
+    const QStringList values{QStringLiteral("대구, 중구"), QStringLiteral("a \"b\""), QStringLiteral("1\n2"), QString(),
+                             QStringLiteral("plain")};
+    EXPECT_EQ(commaTextLine(values), QStringLiteral("\"대구, 중구\",\"a \"\"b\"\"\",\"1\n2\",,plain"));
+    EXPECT_EQ(parseCommaText("X\n" + commaTextLine(values).toUtf8()).lines, QVector<QStringList>{values});
 }
 
 TEST(CommaText, ReadsCp949AndUtf8)
@@ -181,12 +232,51 @@ TEST(CommaText, ImportMakesAParadoxTableBesideIt)
     ASSERT_EQ(t.rows.size(), 2);
     EXPECT_EQ(t.rows[0][0].toString(), QStringLiteral("홍길동"));
     EXPECT_FALSE(t.rows[0][2].isValid());
-    EXPECT_EQ(t.rows[1][1].toString(), QStringLiteral("\"busan\""));
+    EXPECT_EQ(t.rows[1][1].toString(), QStringLiteral("busan"));
     EXPECT_EQ(t.rows[1][2].toString(), QStringLiteral("600"));
     // An import with only the name line gives an empty table.
     const QString empty = dir() + QStringLiteral("/empty.txt");
     testenv::writeFile(empty, "A,B\n");
     EXPECT_EQ(readParadox(importCommaText(empty)).rows.size(), 0);
+}
+
+// Each field is as wide as its longest value (at least 50 bytes): a 38-character
+// address of 61 bytes imports whole. Only what no text field holds is refused.
+TEST(CommaText, ImportSizesFieldsToTheirLongestValue)
+{
+    const QString address = QStringLiteral("서울특별시 강남구 테헤란로 152 강남파이낸스센터 21층 2101호실");
+    ASSERT_EQ(address.size(), 38);
+    ASSERT_EQ(plat::toCp949(address).size(), 61);
+    const QByteArray widest(255, 'w');
+    const QString path = dir() + QStringLiteral("/주소.csv");
+    testenv::writeFile(path, plat::toCp949(QStringLiteral("이름,주소,메모\n홍길동,\"%1\",짧음\n이순신,\"대구, 중구\",%2\n")
+                                               .arg(address, QString::fromLatin1(widest))));
+    const TableData t = readParadox(importCommaText(path));
+    ASSERT_EQ(t.fields.size(), 3);
+    EXPECT_EQ(t.fields[0].size, 50);
+    EXPECT_EQ(t.fields[1].size, 61);
+    EXPECT_EQ(t.fields[2].size, 255);
+    ASSERT_EQ(t.rows.size(), 2);
+    EXPECT_EQ(t.rows[0][1].toString(), address);
+    EXPECT_EQ(t.rows[1][1].toString(), QStringLiteral("대구, 중구"));
+    EXPECT_EQ(t.rows[1][2].toString(), QString::fromLatin1(widest));
+    // The list read straight from the file has the same fields.
+    const ListData d = readList(path);
+    EXPECT_EQ(d.fields[1].size, 61);
+    EXPECT_EQ(d.rows[0][1].toString(), address);
+
+    // 256 bytes: refused, naming the line of the file and the field; nothing written.
+    const QString tooLong = dir() + QStringLiteral("/long.txt");
+    testenv::writeFile(tooLong, "A,B\nshort,x\n\"two\nlines\",y\nshort," + QByteArray(256, 'x') + "\n");
+    try {
+        importCommaText(tooLong);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("5번째 줄"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("'B'"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(tooLong + QStringLiteral(".db")));
 }
 
 // ---- dBase
@@ -472,6 +562,39 @@ TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
     }
 }
 
+// -2147483648 is an ordinary number in an Access table: read as itself and
+// kept when another field of its record is edited.
+TEST(AccessList, TheSmallestLongIsANumber)
+{
+    const QString path = dir() + QStringLiteral("/long.mdb");
+    jet::createDatabase(path);
+    jet::createTable(path, QStringLiteral("T"),
+                     {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("N"), jet::ColumnType::Long, 0}});
+    jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a"), -2147483647 - 1}, {QStringLiteral("b"), QVariant()}});
+
+    AdoConnection c;
+    c.connectionString = path;
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [T]");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.text(QStringLiteral("N")), QStringLiteral("-2147483648"));
+    q.edit();
+    q.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("edited"));
+    q.post();
+    // Typed into the empty one.
+    q.next();
+    q.edit();
+    q.fieldByName(QStringLiteral("N")).setAsString(QStringLiteral("-2147483648"));
+    q.post();
+    const auto back = jet::readRows(path, QStringLiteral("T"));
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0][0], QVariant(QStringLiteral("edited")));
+    EXPECT_EQ(back[0][1], QVariant(-2147483647 - 1));
+    EXPECT_EQ(back[1][1], QVariant(-2147483647 - 1));
+}
+
 // ---- data sets over the files
 
 TEST(ListDataSet, EditingASearchedListWritesTheRightRecord)
@@ -556,20 +679,6 @@ TEST(Xls, ReadsSheetsOfAHandBuiltWorkbook)
     writeListRows(edit, {0});
     EXPECT_EQ(texts(readList(path, QStringLiteral("명단$")), 0), (QStringList{QStringLiteral("x"), QStringLiteral("Kim \"Q\"")}));
     EXPECT_EQ(listTables(path), (QStringList{QStringLiteral("명단$"), QStringLiteral("빈시트$")}));
-}
-
-TEST(CommaText, ImportRefusesValuesLongerThanTheirFieldAndWritesNothing)
-{
-    const QString path = dir() + QStringLiteral("/long.txt");
-    testenv::writeFile(path, "A,B\nshort," + QByteArray(51, 'x') + "\n");
-    try {
-        importCommaText(path);
-        FAIL();
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("2번째 줄")));
-    }
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".db")));
 }
 
 // freexl trusts the lengths of directory names (a long one overran its buffer):

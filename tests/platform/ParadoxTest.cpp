@@ -206,6 +206,71 @@ TEST(Paradox, DatesAndTimesOutOfRangeReadAsEmpty)
     }
 }
 
+// An empty whole number is empty, wherever its field stands in the record and
+// whatever follows it; zero and negative numbers stay numbers.
+TEST(Paradox, EmptyWholeNumbersReadAsEmpty)
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("px")) + QStringLiteral("/n.db");
+    TableData t;
+    t.fields = {{QStringLiteral("N"), FieldType::Long, 0},       {QStringLiteral("NAME"), FieldType::Alpha, 10},
+                {QStringLiteral("S"), FieldType::Short, 0},      {QStringLiteral("TAG"), FieldType::Alpha, 4},
+                {QStringLiteral("T"), FieldType::Time, 0},       {QStringLiteral("D"), FieldType::Date, 0},
+                {QStringLiteral("LAST"), FieldType::Long, 0}};
+    t.rows = {{QVariant(), QStringLiteral("홍길동"), QVariant(), QStringLiteral("zz"), QVariant(), QVariant(), QVariant()},
+              {0, QStringLiteral("x"), 0, QStringLiteral("y"), QTime(0, 0), QDate(2024, 1, 2), -5},
+              {-2147483647, QVariant(), -32767, QVariant(), QVariant(), QVariant(), 2147483647}};
+    writeParadox(path, t);
+    const TableData back = readParadox(path);
+    ASSERT_EQ(back.rows.size(), 3);
+    for (int i : {0, 2, 4, 5, 6})
+        EXPECT_FALSE(back.rows[0][i].isValid()) << "field " << i << ": " << back.rows[0][i].toString().toStdString();
+    EXPECT_EQ(back.rows[1][0], QVariant(0));
+    EXPECT_EQ(back.rows[1][2], QVariant(0));
+    EXPECT_EQ(back.rows[1][6], QVariant(-5));
+    EXPECT_EQ(back.rows[2][0], QVariant(-2147483647));
+    EXPECT_EQ(back.rows[2][2], QVariant(-32767));
+    EXPECT_EQ(back.rows[2][6], QVariant(2147483647));
+
+    // The grid shows nothing for it.
+    Table table;
+    table.setFileName(path);
+    table.open();
+    EXPECT_EQ(table.text(QStringLiteral("N")), QString());
+    EXPECT_EQ(table.text(QStringLiteral("NAME")), QStringLiteral("홍길동"));
+}
+
+// The smallest number of a whole-number field is the pattern of an empty
+// value: writing it is refused rather than turned into an empty value.
+TEST(Paradox, WholeNumbersWithoutAStoredFormAreRefused)
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("px")) + QStringLiteral("/n.db");
+    TableData t;
+    t.fields = {{QStringLiteral("N"), FieldType::Long, 0}, {QStringLiteral("S"), FieldType::Short, 0}};
+    t.rows = {{1, 1}};
+    writeParadox(path, t);
+    const QByteArray before = fileBytes(path);
+    const struct {
+        const char *name;
+        Row row;
+    } cases[] = {
+        {"long", {-2147483647 - 1, 1}},
+        {"long text", {QStringLiteral("-2147483648"), 1}},
+        {"short", {1, -32768}},
+        {"short beyond its range", {1, 40000}},
+    };
+    for (const auto &c : cases) {
+        TableData bad = t;
+        bad.rows = {c.row};
+        try {
+            writeParadox(path, bad);
+            ADD_FAILURE() << c.name;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Conversion) << c.name;
+        }
+        EXPECT_EQ(fileBytes(path), before) << c.name;
+    }
+}
+
 TEST(Paradox, LongFieldNamesAreCutBetweenCharacters)
 {
     // A field name holds 25 bytes: a name of two-byte characters loses whole
