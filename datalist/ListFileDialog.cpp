@@ -1,21 +1,10 @@
 #include "datalist/ListFileDialog.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-
-QStringList ListNameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString masks = parts[i + 1];
-        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + masks + QLatin1Char(')');
-    }
-    return out;
-}
 
 QString ListFilterMask(const QString &filter, int filterIndex)
 {
@@ -33,7 +22,7 @@ ListFileChoice RunListFileDialog(QWidget *owner, bool save, const QString &filte
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // the save itself asks
-    const QStringList filters = ListNameFilters(filter);
+    const QStringList filters = plat::QtNameFilters(filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(std::max(filterIndex, 1) - 1, filters.first()));

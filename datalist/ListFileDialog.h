@@ -12,8 +12,6 @@ struct ListFileChoice {
     int filterIndex = 1; // 1-based, as the class library counts
 };
 
-// The filter's description and mask pairs as Qt name filters.
-QStringList ListNameFilters(const QString &filter);
 // The mask of the 1-based filter index ("*.xls"); the first for index 0.
 QString ListFilterMask(const QString &filter, int filterIndex);
 

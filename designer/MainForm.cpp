@@ -473,13 +473,19 @@ void TMainForm::FormCreate()
     const auto loadPictures = [this](const auto &defs) {
         for (const ButtonDef &d : defs) {
             const QImage img = plat::ResourceBundle::picture(QLatin1String(d.picture));
-            if (!img.isNull())
-                ToolButton(QLatin1String(d.name))->setIcon(QIcon(QPixmap::fromImage(img)));
+            if (img.isNull())
+                continue;
+            const QIcon picture(QPixmap::fromImage(img));
+            QToolButton *b = ToolButton(QLatin1String(d.name));
+            b->setIcon(picture);
+            // Colour buttons draw their colour under the picture as loaded.
+            b->setProperty("baseIcon", picture);
         }
     };
     loadPictures(kTopButtons);
     loadPictures(kStyleButtons);
     loadPictures(kLeftButtons);
+    ShowColorButtons();
 
     if (IniFileName.isEmpty())
         SetProgramFiles(QStringLiteral("Label.Dat"));
@@ -489,6 +495,7 @@ void TMainForm::FormCreate()
     PasteCount = 0;
     SaveAsMode = false;
     Modified = false;
+    LoadStyleBoxFont();
 
     FirstStart = true;
     NewJobFirstRun = true;

@@ -100,8 +100,6 @@ struct FileDialogRequest {
 
 // The Qt file dialog for a request; empty when cancelled.
 QString RunFileDialog(QWidget *owner, const FileDialogRequest &request);
-// "Text|pattern|Text|pattern" as Qt name filters.
-QStringList QtNameFilters(const QString &filter);
 
 class TMainForm : public QMainWindow, public plat::Component {
 public:
@@ -624,6 +622,11 @@ public:
     void mnFontStyleClick();
     // Fills the style bar from a clicked object.
     void ShowObjectStyle(plat::GraphicControl *object);
+    // The font and colour buttons show their colours.
+    void ShowColorButtons();
+    // The font name and size boxes from label.dat [FontName]; a key that is
+    // missing keeps what the box shows.
+    void LoadStyleBoxFont();
     // ---- end of style bar ----
     // ---- arrange commands (MainFormArrange.cpp) ----
     QAction *mnObjLeftAlign = nullptr, *mnObjRightAlign = nullptr, *mnObjTopAlign = nullptr,

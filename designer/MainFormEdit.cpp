@@ -190,6 +190,9 @@ void TMainForm::buildEditing()
     bind("OstrelLabelBtn", &TMainForm::OstrelLabelBtnClick);
     bind("ImgBtn", &TMainForm::ImgBtnClick);
     bind("ClipartBtn", &TMainForm::ClipartBtnClick);
+    // The clip-art button reads no hint from label.dat.
+    if (QToolButton *b = ToolButton(QStringLiteral("ClipartBtn")))
+        b->setToolTip(QStringLiteral("클립아트"));
     bind("bringToFrontBtn", &TMainForm::bringToFrontBtnClick);
     bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
     bind("toBringBtn", &TMainForm::toBringBtnClick);

@@ -8,6 +8,7 @@
 #include "datalist/SheetCatalogue.h"
 #include "legacy/OldDocument.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
@@ -72,18 +73,6 @@ bool copyWhole(const QString &source, const QString &target)
 
 } // namespace
 
-QStringList QtNameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return filters;
-}
-
 QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
 {
     QFileDialog dialog(owner);
@@ -91,7 +80,7 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.title.isEmpty())
         dialog.setWindowTitle(request.title);
-    const QStringList filters = QtNameFilters(request.filter);
+    const QStringList filters = plat::QtNameFilters(request.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString());

@@ -5,6 +5,7 @@
 #include "objects/Image_frm.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_EffectImage.h"
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
@@ -196,8 +197,7 @@ void TMainForm::EditPicture(TQV_DBImage *picture)
             picture->SetWidth(MmToPixels(*w));
             picture->SetHeight(MmToPixels(*h));
         } else {
-            plat::ShowMessage(QStringLiteral("'") + (w ? dlg.Img_Height->text() : dlg.Img_Width->text()) +
-                              QStringLiteral("' is not a valid floating point value"));
+            plat::ShowMessage(plat::InvalidFloatMessage(w ? dlg.Img_Height->text() : dlg.Img_Width->text()));
         }
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();

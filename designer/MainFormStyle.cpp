@@ -13,6 +13,7 @@
 #include "objects/QV_WordArt.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
+#include "platform/FontDialog.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
@@ -27,7 +28,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +49,30 @@ QString shapeKindText(const char *key)
     return ReadIniString(IniFileName, QStringLiteral("ShapeCombo"), QLatin1String(key));
 }
 
-// A colour button shows its colour under its picture.
+// Enter in a line edit runs onEnter and goes no further.
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QObject *parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+// A colour button shows its colour under its picture as loaded (the
+// button's "baseIcon").
 void showButtonColor(QToolButton *button, TColor color)
 {
     if (!button)
@@ -151,11 +174,17 @@ void TMainForm::buildStyleBar()
         StyleBoxActive = false;
     };
     connect(FontSize, qOverload<int>(&QComboBox::activated), this, applySize);
-    // Enter on a size that is no item of the list.
-    connect(FontSize->lineEdit(), &QLineEdit::returnPressed, this, [this, applySize] {
-        if (FontSize->findText(FontSize->currentText()) < 0)
-            applySize();
-    });
+    // Enter applies the size typed, also one equal to the list item chosen
+    // last (the box reports no choice then). The item of that text becomes
+    // the current one, so that leaving the box does not apply it again.
+    FontSize->lineEdit()->installEventFilter(new EnterKeyFilter(FontSize, [this, applySize] {
+        const int at = FontSize->findText(FontSize->currentText());
+        if (at >= 0 && at != FontSize->currentIndex()) {
+            const QSignalBlocker block(FontSize);
+            FontSize->setCurrentIndex(at);
+        }
+        applySize();
+    }));
 
     // Shape kinds and the line gap come after the buttons.
     auto *shapeLabel = new QLabel(QStringLiteral("도형"), pnl_StyleTools);
@@ -193,7 +222,6 @@ void TMainForm::buildStyleBar()
         if (QToolButton *b = ToolButton(QLatin1String(name))) {
             b->setEnabled(true);
             b->setCheckable(checkable);
-            b->setProperty("baseIcon", b->icon());
             connect(b, &QToolButton::clicked, this, std::move(slot));
         }
     };
@@ -211,9 +239,7 @@ void TMainForm::buildStyleBar()
     bind("LineColorBtn", [this] { LineColorBtnClick(); });
     bind("LineThickBtn", [this] { LineThickBtnClick(); });
     bind("LineStyleBtn", [this] { LineStyleBtnClick(); });
-    showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), FontColorBtnColor);
-    showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
-    showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
+    ShowColorButtons();
 
     // Line width and style menus.
     LineMenu = new QMenu(this);
@@ -266,7 +292,31 @@ void TMainForm::buildStyleBar()
     LoadShapeKinds();
 }
 
+void TMainForm::ShowColorButtons()
+{
+    showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), FontColorBtnColor);
+    showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
+    showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
+}
+
 // ---- font name and size -------------------------------------------------------------
+
+void TMainForm::LoadStyleBoxFont()
+{
+    const QString name = ReadIniText(IniFileName, QStringLiteral("FontName"), QStringLiteral("FontName"));
+    const QString size = ReadIniText(IniFileName, QStringLiteral("FontName"), QStringLiteral("FontSize"));
+    if (!name.isEmpty())
+        FontName->setCurrentFont(QFont(name));
+    if (!size.isEmpty()) {
+        // A size of the list becomes its current item.
+        const int at = FontSize->findText(size);
+        if (at >= 0)
+            FontSize->setCurrentIndex(at);
+        else
+            FontSize->setEditText(size);
+        FontSizeBoxValue = StrToIntDef(size, FontSizeBoxValue);
+    }
+}
 
 void TMainForm::FontNameChange()
 {
@@ -613,7 +663,7 @@ void TMainForm::mnFontStyleClick()
     if (FontDialogHandler) {
         chosen = FontDialogHandler(this, start);
     } else {
-        QFontDialog dlg(qtFont(start), this);
+        FontDialog dlg(qtFont(start), this);
         dlg.setObjectName(QStringLiteral("FontDialog1"));
         if (runModal(dlg) == mrOk)
             chosen = fromQtFont(dlg.selectedFont(), FontColorBtnColor);

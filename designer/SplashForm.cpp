@@ -51,7 +51,7 @@ void TSplashForm::FormCreate()
     QImageReader reader(path);
     const QImage image = path.isEmpty() ? QImage() : reader.read();
     if (image.isNull()) {
-        plat::MessageBox(QStringLiteral("Cannot open file \"%1\". 지정된 파일을 찾을 수 없습니다.")
+        plat::MessageBox(QStringLiteral("\"%1\" 파일을 열 수 없습니다. 지정된 파일을 찾을 수 없습니다.")
                              .arg(QDir::toNativeSeparators(shown)),
                          QApplication::applicationDisplayName(), plat::MB_OK | plat::MB_ICONERROR, this);
     } else {

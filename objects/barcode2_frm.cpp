@@ -4,6 +4,7 @@
 #include "objects/QV_2DBarcode.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 #include "platform/IniFile.h"
 #include "sheet/FormControls.h"
 #include "sheet/QV_Commlib.h"
@@ -20,19 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-
-namespace {
-
-QStringList nameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
-    return filters;
-}
-
-} // namespace
 
 Tbarcode2Frm::Tbarcode2Frm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -241,7 +229,7 @@ void Tbarcode2Frm::saveBtnClick()
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = nameFilters(filter);
+    const QStringList filters = plat::QtNameFilters(filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())

@@ -5,6 +5,7 @@
 #include "objects/QV_Barcode.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 #include "platform/IniFile.h"
 #include "sheet/FormControls.h"
 #include "sheet/QV_Commlib.h"
@@ -25,16 +26,6 @@
 #include <QShowEvent>
 
 namespace {
-
-// "Text|*.a|Other|*.b" as Qt name filters.
-QStringList nameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
-    return filters;
-}
 
 bool chooseColor(QWidget *owner, ColorSwatch *swatch)
 {
@@ -348,7 +339,7 @@ void TbarcodeFrm::saveBtnClick()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = nameFilters(filter);
+    const QStringList filters = plat::QtNameFilters(filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())

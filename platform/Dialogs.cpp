@@ -93,7 +93,7 @@ QAbstractButton *addButton(QMessageBox &box, int result, bool help)
     case mrIgnore: return box.addButton(QMessageBox::Ignore);
     case mrYes: return box.addButton(QMessageBox::Yes);
     case mrNo: return box.addButton(QMessageBox::No);
-    case mrAll: return box.addButton(QCoreApplication::translate("plat", "&All"),
+    case mrAll: return box.addButton(QStringLiteral("모두(&A)"),
                                      QMessageBox::AcceptRole);
     case mrNoToAll: return box.addButton(QMessageBox::NoToAll);
     case mrYesToAll: return box.addButton(QMessageBox::YesToAll);
@@ -181,10 +181,10 @@ TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons bu
     d.type = type;
     d.text = text;
     switch (type) {
-    case mtWarning: d.caption = QCoreApplication::translate("plat", "Warning"); break;
-    case mtError: d.caption = QCoreApplication::translate("plat", "Error"); break;
-    case mtInformation: d.caption = QCoreApplication::translate("plat", "Information"); break;
-    case mtConfirmation: d.caption = QCoreApplication::translate("plat", "Confirm"); break;
+    case mtWarning: d.caption = QStringLiteral("경고"); break;
+    case mtError: d.caption = QStringLiteral("오류"); break;
+    case mtInformation: d.caption = QStringLiteral("정보"); break;
+    case mtConfirmation: d.caption = QStringLiteral("확인"); break;
     default: d.caption = appTitle(); break;
     }
     for (const ButtonInfo &b : kDlgButtons)

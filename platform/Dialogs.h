@@ -89,8 +89,8 @@ constexpr int IDNO = 7;
 // application's name.
 void ShowMessage(const QString &text);
 
-// MessageDlg(text, type, buttons): captioned "Warning", "Error",
-// "Information", "Confirm" or (mtCustom) the application's name. The default
+// MessageDlg(text, type, buttons): captioned "경고", "오류", "정보",
+// "확인" or (mtCustom) the application's name. The default
 // button is OK, else Yes, else Retry when offered; Escape answers Cancel, else
 // No, else OK when offered. Returns the mr value of the button chosen; closing
 // the box otherwise gives mrCancel. mbHelp shows a Help button that answers

@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -770,20 +771,22 @@ TEST_F(LabelDocumentTest, CatalogueCorrectsIndexFrameStocks)
 
 TEST_F(LabelDocumentTest, FileDialogCancelledAndFilters)
 {
-    EXPECT_EQ(QtNameFilters(QStringLiteral("라벨 문서 (*.lbl)|*.lbl|모든 파일|*.*;*.bak")),
-              QStringList({QStringLiteral("라벨 문서 (*.lbl) (*.lbl)"), QStringLiteral("모든 파일 (*.* *.bak)")}));
     QString title;
-    script.pushModal([&title](QDialog &d) {
+    QStringList filters;
+    script.pushModal([&title, &filters](QDialog &d) {
         title = d.windowTitle();
+        filters = static_cast<QFileDialog &>(d).nameFilters();
         d.reject();
     });
     FileDialogRequest r;
     r.save = true;
     r.title = QStringLiteral("Save as");
-    r.filter = QStringLiteral("Labels|*.lbl");
+    r.filter = QStringLiteral("라벨 문서 (*.lbl)|*.lbl|모든 파일|*.*;*.bak");
     r.fileName = QStringLiteral("noname1.lbl");
     EXPECT_EQ(RunFileDialog(form.get(), r), QString());
     EXPECT_EQ(title, QStringLiteral("Save as"));
+    // A text naming its own patterns shows them once.
+    EXPECT_EQ(filters, QStringList({QStringLiteral("라벨 문서 (*.lbl)"), QStringLiteral("모든 파일 (*.* *.bak)")}));
     EXPECT_EQ(script.pendingModals(), 0);
 }
 

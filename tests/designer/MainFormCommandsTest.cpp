@@ -64,13 +64,6 @@ protected:
         for (plat::GraphicControl *c : objects)
             form->StretchHandle1->Attach(c);
     }
-    // Label.Dat as the window reads it (the user's copy comes first).
-    void putLabelDat(const QByteArray &content)
-    {
-        put(QStringLiteral("Label.Dat"), content);
-        for (const QString &name : QDir(user).entryList({QStringLiteral("Label.Dat")}, QDir::Files))
-            testenv::writeFile(user + QLatin1Char('/') + name, content);
-    }
     QList<QMenu *> popped;
 };
 

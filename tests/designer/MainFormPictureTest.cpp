@@ -296,3 +296,23 @@ TEST_F(MainFormPictureTest, ZoomBringsEveryFreePictureToItsProportions)
     form->KeepPictureAspect(freeOne);
     EXPECT_EQ(freeOne->Width(), 81);
 }
+
+// A size that is no number is refused with the Korean conversion message; the
+// object keeps its size.
+TEST_F(MainFormPictureTest, ASizeThatIsNoNumberIsRefusedInKorean)
+{
+    auto *p = addObject<TQV_DBImage>(QRect(40, 30, 80, 40));
+    p->SetStretch(true);
+    p->Picture().SetBitmap(twoColourImage());
+    form->StretchHandle1->Attach(p);
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TImageFrm &>(d);
+        dlg.Img_Width->setText(QStringLiteral("1.2."));
+        dlg.Button2->click();
+    });
+    form->StretchHandle1DblClick(form->StretchHandle1);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().back(), QStringLiteral("'1.2.'은(는) 올바른 실수 값이 아닙니다."));
+    EXPECT_EQ(p->Width(), 80);
+    EXPECT_EQ(p->Height(), 40);
+}

@@ -11,6 +11,7 @@
 #include "sheet/WorkLabel.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -110,6 +111,13 @@ protected:
         return form->LabelPageControl->Panel(page, index);
     }
     plat::ControlContainer *content() const { return form->WorkSpace->Content(); }
+    // Label.Dat as the window reads it (the user's copy comes first).
+    void putLabelDat(const QByteArray &content)
+    {
+        put(QStringLiteral("Label.Dat"), content);
+        for (const QString &name : QDir(user).entryList({QStringLiteral("Label.Dat")}, QDir::Files))
+            testenv::writeFile(user + QLatin1Char('/') + name, content);
+    }
     void typeZoom(const QString &text) { form->ZoomPercentBox->setEditText(text); }
     void pressEnter()
     {

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,4 +79,26 @@ TEST_F(ShippedCaptionsTest, EveryCaptionTheFormsReadIsShipped)
     EXPECT_GT(reads, 20);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(script.shown().empty());
+}
+
+// Every tool button has a hint, and the line and postal tools say what they
+// make.
+TEST_F(ShippedCaptionsTest, ToolButtonHintsNameTheirTools)
+{
+    TMainForm form;
+    for (QWidget *bar : {form.pnl_TopTools, form.pnl_StyleTools, form.pnl_LeftTools})
+        for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
+            const QString hint = b->toolTip().trimmed();
+            EXPECT_FALSE(hint.isEmpty() || hint == QLatin1String("0")) << b->objectName().toStdString();
+        }
+    struct Row {
+        const char *button;
+        const char *hint;
+    };
+    const Row rows[] = {
+        {"ClipartBtn", "클립아트"},   {"ZipBtn", "우편번호 바코드"}, {"ZipcodeBtn", "우편번호 박스"},
+        {"LineBtn", "대각선"},        {"DLineBtn", "가로선"},        {"VLineBtn", "세로선"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(form.ToolButton(QLatin1String(r.button))->toolTip(), QString::fromUtf8(r.hint)) << r.button;
 }

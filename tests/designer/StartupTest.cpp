@@ -207,6 +207,7 @@ TEST_F(Startup, SplashWithoutPictureReportsTheFileAndGoesOn)
     TSplashForm splash;
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("intro.jpg")));
+    EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("파일을 열 수 없습니다.")));
     EXPECT_TRUE(splash.Image1->pixmap().isNull());
 }
 

@@ -23,14 +23,14 @@ TEST(Dialogs, MessageDlgOffersButtonsWithDefaultAndEscape)
         const char *caption;
     };
     const Case cases[] = {
-        {mtConfirmation, mbYesNoCancel, {mrYes, mrNo, mrCancel}, mrYes, mrCancel, "Confirm"},
-        {mtWarning, {mbYes, mbNo}, {mrYes, mrNo}, mrYes, mrNo, "Warning"},
-        {mtError, {mbOK}, {mrOk}, mrOk, mrOk, "Error"},
-        {mtInformation, mbOKCancel, {mrOk, mrCancel}, mrOk, mrCancel, "Information"},
-        {mtWarning, mbAbortRetryIgnore, {mrAbort, mrRetry, mrIgnore}, mrRetry, mrNone, "Warning"},
+        {mtConfirmation, mbYesNoCancel, {mrYes, mrNo, mrCancel}, mrYes, mrCancel, "확인"},
+        {mtWarning, {mbYes, mbNo}, {mrYes, mrNo}, mrYes, mrNo, "경고"},
+        {mtError, {mbOK}, {mrOk}, mrOk, mrOk, "오류"},
+        {mtInformation, mbOKCancel, {mrOk, mrCancel}, mrOk, mrCancel, "정보"},
+        {mtWarning, mbAbortRetryIgnore, {mrAbort, mrRetry, mrIgnore}, mrRetry, mrNone, "경고"},
         {mtConfirmation, mbYesAllNoAllCancel,
-         {mrYes, mrNo, mrCancel, mrNoToAll, mrYesToAll}, mrYes, mrCancel, "Confirm"},
-        {mtConfirmation, {mbCancel, mbAll, mbOK}, {mrOk, mrCancel, mrAll}, mrOk, mrCancel, "Confirm"},
+         {mrYes, mrNo, mrCancel, mrNoToAll, mrYesToAll}, mrYes, mrCancel, "확인"},
+        {mtConfirmation, {mbCancel, mbAll, mbOK}, {mrOk, mrCancel, mrAll}, mrOk, mrCancel, "확인"},
     };
     DialogScript script;
     for (const auto &c : cases) {
@@ -247,7 +247,7 @@ TEST(Dialogs, RealBoxesMapTheClickedButton)
     clickInNextBox(QMessageBox::No, &def, &title);
     EXPECT_EQ(MessageDlg("q", mtConfirmation, mbYesNoCancel), mrNo);
     EXPECT_EQ(def, QMessageBox::Yes);
-    EXPECT_EQ(title, "Confirm");
+    EXPECT_EQ(title, "확인");
 
     clickInNextBox(QMessageBox::Ignore, &def, nullptr);
     EXPECT_EQ(MessageBox("q", "제목", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2), IDIGNORE);

@@ -1,0 +1,194 @@
+// The style bar as a user meets it: the size box on Enter, the font boxes at
+// start, the colour buttons' pictures and the font dialog.
+#include "MainFormTestUtil.h"
+
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
+#include "platform/ResourceBundle.h"
+#include "sheet/Handles1.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+using namespace mainformtest;
+
+namespace {
+
+class MainFormStyleBarTest : public ShownMainFormTest {
+protected:
+    void SetUp() override
+    {
+        // The tool-bar pictures are loaded when the window is made.
+        ASSERT_TRUE(plat::ResourceBundle::open(QStringLiteral(VL_RESOURCE_DLL)));
+        ShownMainFormTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ShownMainFormTest::TearDown();
+        plat::ResourceBundle::close();
+    }
+    void enterSize(const QString &text)
+    {
+        form->FontSize->setEditText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->FontSize->lineEdit(), &enter);
+    }
+    void chooseSize(const QString &text)
+    {
+        const int at = form->FontSize->findText(text);
+        ASSERT_GE(at, 0);
+        form->FontSize->setCurrentIndex(at);
+        emit form->FontSize->activated(at);
+    }
+    QList<TQV_TextEdit *> boxes() const
+    {
+        QList<TQV_TextEdit *> list;
+        for (plat::GraphicControl *c : content()->controls())
+            if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
+                list << b;
+        return list;
+    }
+};
+
+// Pixels drawn in the picture part of a colour button (above its colour bar).
+int pictureInk(const QToolButton *button)
+{
+    const QImage img = button->icon().pixmap(24, 24).toImage();
+    int n = 0;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qAlpha(img.pixel(x, y)) > 0;
+    return n;
+}
+
+// Every text a dialog shows: caption, labels, buttons, group titles, edits
+// and the items of its lists and combo boxes.
+QStringList shownTexts(const QDialog &dialog)
+{
+    QStringList texts{dialog.windowTitle()};
+    for (const QLabel *w : dialog.findChildren<QLabel *>())
+        texts << w->text();
+    for (const QAbstractButton *w : dialog.findChildren<QAbstractButton *>())
+        texts << w->text();
+    for (const QGroupBox *w : dialog.findChildren<QGroupBox *>())
+        texts << w->title();
+    for (const QLineEdit *w : dialog.findChildren<QLineEdit *>())
+        texts << w->text();
+    for (const QAbstractItemView *w : dialog.findChildren<QAbstractItemView *>())
+        for (int r = 0; w->model() && r < w->model()->rowCount(); ++r)
+            texts << w->model()->index(r, 0).data().toString();
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+// A size typed into the box applies on Enter also when it equals the list
+// item chosen last.
+TEST_F(MainFormStyleBarTest, EnterAppliesATypedSizeEqualToTheLastListChoice)
+{
+    auto *first = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
+    auto *second = addObject<TQV_TextEdit>(QRect(10, 60, 80, 30));
+    form->StretchHandle1->Attach(first);
+    chooseSize(QStringLiteral("14"));
+    EXPECT_DOUBLE_EQ(first->ImsiFontSize(), 14.0);
+
+    form->StretchHandle1->Detach();
+    form->StretchHandle1->Attach(second);
+    second->SetImsiFontSize(10);
+    enterSize(QStringLiteral("14"));
+    EXPECT_DOUBLE_EQ(second->ImsiFontSize(), 14.0);
+
+    // Typed sizes in and out of the list, one after another.
+    enterSize(QStringLiteral("13"));
+    EXPECT_DOUBLE_EQ(second->ImsiFontSize(), 13.0);
+    enterSize(QStringLiteral("14"));
+    EXPECT_DOUBLE_EQ(second->ImsiFontSize(), 14.0);
+    enterSize(QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(second->ImsiFontSize(), 8.0);
+    enterSize(QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(second->ImsiFontSize(), 8.0);
+    EXPECT_TRUE(script.shown().empty());
+}
+
+// The font boxes start from label.dat [FontName], and a new text box takes
+// its size from the size box.
+TEST_F(MainFormStyleBarTest, FontBoxesStartFromLabelDatAndNewTextBoxesFollow)
+{
+    form.reset();
+    putLabelDat(kLabelDat + "[FontName]\nFontName=NanumMyeongjo\nFontSize=12\n");
+    form = std::make_unique<TMainForm>();
+    form->QV_WorkSpace1->SetBounds(20, 20, 800, 600);
+    EXPECT_EQ(form->FontSize->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(form->FontName->currentFont().family(), QStringLiteral("NanumMyeongjo"));
+    newSheet();
+    form->CreateTextBox(QPoint(10, 10), QPoint(170, 70));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_DOUBLE_EQ(boxes().first()->ImsiFontSize(), 12.0);
+
+    // Keys that are missing keep what the boxes show.
+    form.reset();
+    putLabelDat(kLabelDat);
+    form = std::make_unique<TMainForm>();
+    EXPECT_EQ(form->FontSize->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(form->FontSizeBoxValue, 10);
+}
+
+// The fill and line colour buttons keep their pictures over their colour
+// when a shape is clicked and when a colour is chosen.
+TEST_F(MainFormStyleBarTest, ColourButtonsKeepTheirPictures)
+{
+    QToolButton *fill = form->ToolButton(QStringLiteral("FillColorBtn"));
+    QToolButton *line = form->ToolButton(QStringLiteral("LineColorBtn"));
+    QToolButton *font = form->ToolButton(QStringLiteral("FontColorBtn"));
+    const int fillInk = pictureInk(fill), lineInk = pictureInk(line);
+    EXPECT_GT(fillInk, 20);
+    EXPECT_GT(lineInk, 20);
+    EXPECT_GT(pictureInk(font), 20);
+
+    auto *shape = addObject<TQV_OstrelShape>(QRect(10, 10, 60, 60));
+    shape->Brush().SetColor(plat::clRed);
+    shape->Pen().SetColor(plat::clBlue);
+    click(QPoint(20, 20));
+    ASSERT_EQ(form->FillColorBtnColor, plat::clRed);
+    EXPECT_EQ(pictureInk(fill), fillInk);
+    EXPECT_EQ(pictureInk(line), lineInk);
+    // The colour bar shows the shape's fill.
+    const QImage img = fill->icon().pixmap(24, 24).toImage();
+    EXPECT_EQ(QColor(img.pixel(12, 21)), QColor(Qt::red));
+
+    form->ColorDialogHandler = [](TMainForm *, plat::TColor) -> std::optional<plat::TColor> { return 0x00FF00; };
+    fill->click();
+    EXPECT_EQ(pictureInk(fill), fillInk);
+}
+
+// The font dialog of the Format menu speaks Korean: captions, style names
+// and sample. Only font family names may be in Latin letters.
+TEST_F(MainFormStyleBarTest, TheFontDialogSpeaksKorean)
+{
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+    static const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
+    const QStringList families = QFontDatabase::families();
+    QStringList texts;
+    script.pushModal([&texts](QDialog &d) {
+        texts = shownTexts(d);
+        d.reject();
+    });
+    form->mnFontStyleClick();
+    ASSERT_FALSE(texts.isEmpty());
+    QStringList english;
+    for (const QString &t : texts)
+        if (t.contains(latin) && !t.contains(hangul) && !families.contains(t))
+            english << t;
+    EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("굵게")));
+}
