@@ -509,8 +509,7 @@ void writeParadox(const QString &path, const TableData &data)
     } // closes the file
 
     // The new file keeps the old one's permissions; a new table gets the usual ones.
-    QFile::setPermissions(tmpName, fi.exists() ? QFile::permissions(path)
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(tmpName, replacementPermissions(path));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(tmpName);
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("Table is read only: %1").arg(path));
