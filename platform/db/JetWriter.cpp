@@ -995,6 +995,22 @@ QByteArray columnEntry(const Col &c)
     return e;
 }
 
+// The columns of a table: 1 to 255, named as checkName wants, no name twice.
+void checkColumns(const QString &table, const QVector<Column> &columns)
+{
+    if (columns.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블에 필드가 없습니다.").arg(table));
+    if (columns.size() > 255)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드는 255개까지입니다."));
+    QSet<QString> seen;
+    for (const Column &c : columns) {
+        checkName(c.name, QStringLiteral("필드"));
+        if (seen.contains(c.name.toUpper()))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 두 번 있습니다.").arg(c.name));
+        seen.insert(c.name.toUpper());
+    }
+}
+
 // A definition page; its maps live on mapPage (rows 0 and 1, then two a
 // memo column).
 QByteArray tableDef(const QVector<NewColumn> &defs, int mapPage, int firstMapRow, bool system, bool longMaps, Table *layout)
@@ -1173,19 +1189,10 @@ void createDatabase(const QString &path)
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns)
 {
     checkName(table, QStringLiteral("테이블"));
-    if (columns.isEmpty())
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블에 필드가 없습니다.").arg(table));
-    if (columns.size() > 255)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드는 255개까지입니다."));
+    checkColumns(table, columns);
     QVector<NewColumn> defs;
-    QSet<QString> seen;
-    for (const Column &c : columns) {
-        checkName(c.name, QStringLiteral("필드"));
-        if (seen.contains(c.name.toUpper()))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 두 번 있습니다.").arg(c.name));
-        seen.insert(c.name.toUpper());
+    for (const Column &c : columns)
         defs.append(newColumnOf(c));
-    }
     Db db;
     db.load(path);
     Table cat = db.catalog();
@@ -1308,17 +1315,7 @@ std::pair<QMap<int, QByteArray>, int> longValueMaps(const Db &db, const Table &t
 
 void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf)
 {
-    if (columns.isEmpty())
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블에 필드가 없습니다.").arg(table));
-    if (columns.size() > 255)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드는 255개까지입니다."));
-    QSet<QString> seen;
-    for (const Column &c : columns) {
-        checkName(c.name, QStringLiteral("필드"));
-        if (seen.contains(c.name.toUpper()))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 이미 있습니다.").arg(c.name));
-        seen.insert(c.name.toUpper());
-    }
+    checkColumns(table, columns);
     Db db;
     db.load(path);
     Table t = db.userTable(table);
