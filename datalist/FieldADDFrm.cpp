@@ -94,6 +94,14 @@ QString TFieldADDFrm::listFile() const
     return SendDBName.FileName;
 }
 
+QString TFieldADDFrm::listTable() const
+{
+    if (auto *list = DataGrid ? dynamic_cast<ListDataSet *>(DataGrid->DataSet()) : nullptr)
+        if (!list->listData().table.isEmpty())
+            return list->listData().table;
+    return SendDBName.TableName;
+}
+
 namespace {
 
 struct Layout {
@@ -101,9 +109,9 @@ struct Layout {
     QVector<int> sourceOf;
 };
 
-Layout currentLayout(const QString &file)
+Layout currentLayout(const QString &file, const QString &table)
 {
-    const ListData d = readList(file, {});
+    const ListData d = readList(file, table);
     Layout l;
     l.fields = d.fields;
     for (int i = 0; i < d.fields.size(); ++i)
@@ -124,22 +132,22 @@ int indexOf(const Layout &l, const QString &name)
 void TFieldADDFrm::AddField(const QString &name, int size)
 {
     const QString file = listFile();
-    Layout l = currentLayout(file);
+    Layout l = currentLayout(file, listTable());
     l.fields.append({name.trimmed(), FieldType::Alpha, size});
     l.sourceOf.append(-1);
     if (DBModule && DBModule->DB_DataSource.dataSet)
         DBModule->DB_DataSource.dataSet->close();
-    restructureList(file, l.fields, l.sourceOf);
+    restructureList(file, l.fields, l.sourceOf, listTable());
 }
 
 void TFieldADDFrm::AlterField(const QString &name, int size)
 {
     const QString file = listFile();
-    Layout l = currentLayout(file);
+    Layout l = currentLayout(file, listTable());
     const int i = indexOf(l, name);
     l.fields[i].type = FieldType::Alpha;
     l.fields[i].size = size;
-    restructureList(file, l.fields, l.sourceOf);
+    restructureList(file, l.fields, l.sourceOf, listTable());
 }
 
 void TFieldADDFrm::RenameField(const QString &oldName, const QString &newName, int size)
@@ -147,23 +155,23 @@ void TFieldADDFrm::RenameField(const QString &oldName, const QString &newName, i
     // The field moves to the end with its values: one rewrite, so the file
     // never holds both fields or neither.
     const QString file = listFile();
-    Layout l = currentLayout(file);
+    Layout l = currentLayout(file, listTable());
     const int i = indexOf(l, oldName);
     l.fields.removeAt(i);
     l.sourceOf.removeAt(i);
     l.fields.append({newName.trimmed(), FieldType::Alpha, size});
     l.sourceOf.append(i);
-    restructureList(file, l.fields, l.sourceOf);
+    restructureList(file, l.fields, l.sourceOf, listTable());
 }
 
 void TFieldADDFrm::DropField(const QString &name)
 {
     const QString file = listFile();
-    Layout l = currentLayout(file);
+    Layout l = currentLayout(file, listTable());
     const int i = indexOf(l, name);
     l.fields.removeAt(i);
     l.sourceOf.removeAt(i);
-    restructureList(file, l.fields, l.sourceOf);
+    restructureList(file, l.fields, l.sourceOf, listTable());
 }
 
 void TFieldADDFrm::ReopenList()

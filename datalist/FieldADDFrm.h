@@ -1,8 +1,8 @@
 #pragma once
 // Field dialog of the data-list manager: adds text fields to the open list
 // and, in modify mode, changes a field's size or renames it. Each change
-// rewrites the list file whole (ListFile.h restructureList), so a change
-// either happens entirely or not at all.
+// rewrites the list file (or the Access table) whole (ListFile.h
+// restructureList), so a change either happens entirely or not at all.
 #include "datalist/SendDBName.h"
 
 #include <QDialog>
@@ -48,4 +48,5 @@ public:
 
 private:
     QString listFile() const;
+    QString listTable() const;
 };

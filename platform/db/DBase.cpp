@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <shapefil.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace plat::db {
 
@@ -136,6 +138,102 @@ FieldDef fieldOf(DBFHandle h, int i, char &native)
     return f;
 }
 
+// Where each field lies in a record (after the deletion mark).
+struct FieldSpan {
+    int offset = 0;
+    int width = 0;
+};
+QVector<FieldSpan> fieldSpans(DBFHandle h)
+{
+    QVector<FieldSpan> out;
+    int offset = 1;
+    for (int i = 0; i < DBFGetFieldCount(h); ++i) {
+        int width = 0;
+        DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
+        out.append({offset, width});
+        offset += width;
+    }
+    return out;
+}
+
+// A text value as stored, up to a NUL and without the blanks that pad it on
+// the right; blanks it starts with are its own (shapelib would drop them).
+QByteArray rawText(DBFHandle h, int record, const FieldSpan &span)
+{
+    const char *tuple = DBFReadTuple(h, record);
+    if (!tuple)
+        return {};
+    QByteArray raw(tuple + span.offset, span.width);
+    const qsizetype nul = raw.indexOf('\0');
+    if (nul >= 0)
+        raw.truncate(nul);
+    while (raw.endsWith(' '))
+        raw.chop(1);
+    return raw;
+}
+
+// CP949 bytes of a field name, cut between characters to at most limit bytes.
+QByteArray cp949Name(const QString &name, int limit)
+{
+    QByteArray out;
+    for (const char32_t c : name.toUcs4()) {
+        bool ok = false;
+        const QByteArray b = plat::toCp949(QString::fromUcs4(&c, 1), &ok);
+        if (!ok)
+            throw DbError(DbError::Kind::BadFormat,
+                          QStringLiteral("dBase 필드 이름에 쓸 수 없는 글자가 있습니다: %1").arg(name));
+        if (out.size() + b.size() > limit)
+            break;
+        out += b;
+    }
+    return out;
+}
+
+} // namespace
+
+QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
+{
+    constexpr int kLimit = 10;
+    QVector<QByteArray> out(fields.size());
+    QSet<QString> taken;
+    const auto key = [](const QByteArray &b) { return plat::fromCp949(b).toUpper(); };
+    // Names that fit keep their form, unless an earlier field has it.
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString name = fields[i].name.trimmed();
+        const QByteArray whole = cp949Name(name, std::numeric_limits<int>::max());
+        if (whole.isEmpty())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 이름이 비어 있습니다."));
+        if (whole.size() <= kLimit && !taken.contains(key(whole))) {
+            out[i] = whole;
+            taken.insert(key(whole));
+        }
+    }
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!out[i].isEmpty())
+            continue;
+        QString stem = fields[i].name.trimmed();
+        QString digits;
+        while (!stem.isEmpty() && stem.back().isDigit() && stem.back().unicode() < 0x80 && digits.size() < kLimit - 2) {
+            digits.prepend(stem.back());
+            stem.chop(1);
+        }
+        if (stem.isEmpty()) {
+            stem = digits;
+            digits.clear();
+        }
+        QByteArray name = cp949Name(stem, kLimit - int(digits.size())) + digits.toLatin1();
+        for (int n = 2; taken.contains(key(name)); ++n) {
+            const QByteArray tail = '_' + QByteArray::number(n);
+            name = cp949Name(stem, kLimit - int(tail.size())) + tail;
+        }
+        out[i] = name;
+        taken.insert(key(name));
+    }
+    return out;
+}
+
+namespace {
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
@@ -159,6 +257,7 @@ ListData readDBase(const QString &path)
     QVector<char> native(n);
     for (int i = 0; i < n; ++i)
         d.fields.append(fieldOf(dbf.h, i, native[i]));
+    const QVector<FieldSpan> layout = fieldSpans(dbf.h);
     const int count = DBFGetRecordCount(dbf.h);
     // Text is read as bytes first (the file is UTF-8 only when all of it is)
     // and decoded in one piece: pieces are separated by NUL, which no text holds.
@@ -173,8 +272,13 @@ ListData readDBase(const QString &path)
             if (DBFIsAttributeNULL(dbf.h, r, i))
                 continue;
             const FieldDef &f = d.fields[i];
-            const char *s = DBFReadStringAttribute(dbf.h, r, i);
-            const QByteArray bytes(s ? s : "");
+            QByteArray bytes;
+            if (f.type == FieldType::Alpha || f.type == FieldType::Other) {
+                bytes = rawText(dbf.h, r, layout[i]);
+            } else {
+                const char *s = DBFReadStringAttribute(dbf.h, r, i);
+                bytes = QByteArray(s ? s : "");
+            }
             switch (f.type) {
             case FieldType::Long: row[i] = int(bytes.trimmed().toLongLong()); break;
             case FieldType::Number: row[i] = bytes.trimmed().toDouble(); break;
@@ -320,8 +424,10 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields)
         DBFHandle h = DBFCreateEx(QFile::encodeName(tmpName).constData(), "LDID/0");
         if (!h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
-        for (const FieldDef &f : fields) {
-            const QByteArray name = plat::encodeAnsi(f.name).left(10);
+        const QVector<QByteArray> names = dbaseFieldNames(fields);
+        for (int i = 0; i < fields.size(); ++i) {
+            const FieldDef &f = fields[i];
+            const QByteArray &name = names[i];
             int ok = -1;
             switch (f.type) {
             case FieldType::Short:
@@ -340,6 +446,7 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields)
         }
         DBFClose(h);
     }
+    QFile::setPermissions(tmpName, replacementPermissions(path));
     QFile::remove(path);
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
@@ -426,16 +533,9 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         Dbf src(path, "rb");
         if (!src.h)
             damaged(path, QStringLiteral("열 수 없음"));
-        const int oldCount = DBFGetFieldCount(src.h);
-        QVector<int> oldOffset(oldCount), oldWidth(oldCount);
-        int offset = 1;
-        for (int i = 0; i < oldCount; ++i) {
-            int width = 0;
-            DBFGetFieldInfo(src.h, i, nullptr, &width, nullptr);
-            oldOffset[i] = offset;
-            oldWidth[i] = width;
-            offset += width;
-        }
+        const QVector<FieldSpan> old = fieldSpans(src.h);
+        const int oldCount = int(old.size());
+        const int offset = old.isEmpty() ? 1 : old.last().offset + old.last().width;
 
         SAHooks hooks;
         SASetupDefaultHooks(&hooks);
@@ -496,7 +596,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
                 if (from < 0 || from >= oldCount) {
                     ok = DBFWriteNULLAttribute(out, rec, i);
                 } else {
-                    QByteArray raw = record.mid(oldOffset[from], oldWidth[from]);
+                    QByteArray raw = record.mid(old[from].offset, old[from].width);
                     if (fields[i].type == FieldType::Alpha) {
                         while (raw.endsWith(' ') || raw.endsWith('\0'))
                             raw.chop(1);

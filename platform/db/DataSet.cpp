@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QTime>
 
@@ -12,6 +13,13 @@ namespace plat::db {
 DbError::DbError(Kind kind, const QString &message)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(message)
 {
+}
+
+QFileDevice::Permissions replacementPermissions(const QString &path)
+{
+    if (QFile::exists(path))
+        return QFile::permissions(path);
+    return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 }
 
 QString valueToText(const QVariant &value, FieldType type)

@@ -1,6 +1,7 @@
 #pragma once
 // Data sets: a field list and rows held in memory with a cursor over them.
 // Tables and queries fill them; merge printing and data lists read them.
+#include <QFileDevice>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -43,6 +44,10 @@ QString valueToText(const QVariant &value, FieldType type);
 QVariant textToValue(const QString &text, FieldType type, const QString &fieldName = {});
 
 int findFieldIndex(const QVector<FieldDef> &fields, const QString &name); // case-insensitive, -1 when absent
+
+// Permissions for a file written in place of path: the old file's, or
+// rw-r--r-- for a new one (as other files the program writes).
+QFileDevice::Permissions replacementPermissions(const QString &path);
 
 class DataSet;
 

@@ -191,6 +191,7 @@ struct Col {
     int size = 0;     // bytes
     quint8 flags = 0; // 0x01 fixed
     bool compressed = false;
+    QByteArray entry; // the 25 bytes of its definition, as read
     bool fixed() const { return flags & 0x01; }
 };
 
@@ -214,6 +215,7 @@ struct Table {
     int varCols = 0;
     int fixedSize = 0;
     MapRef owned, free;
+    int namesEnd = 0; // where the definition page goes on after the names
     QVector<int> dataPages;
     QVector<RawRow> rows;
 };
@@ -674,6 +676,7 @@ public:
             c.compressed = u8(p, pos + 16) & 0x01;
             c.fixedOffset = u16(p, pos + 21);
             c.size = u16(p, pos + 23);
+            c.entry = p.mid(pos, 25);
             if (c.fixed()) {
                 const int fs = fixedSizeOf(c.type);
                 if (fs < 0 || (c.type != TBool && c.size != fs))
@@ -701,6 +704,7 @@ public:
             c.name = decodeText(p.mid(pos + 2, n));
             pos += 2 + n;
         }
+        t.namesEnd = pos;
         std::sort(t.cols.begin(), t.cols.end(), [](const Col &a, const Col &b) { return a.num < b.num; });
         t.dataPages = readMap(t.owned);
         readMap(t.free);
@@ -966,6 +970,47 @@ void checkName(const QString &name, const QString &what)
                       QStringLiteral("%1 이름으로 쓸 수 없습니다: '%2' (1~64자, . ! ` [ ] 없이)").arg(what, name));
 }
 
+// The place of a column in its definition entry: number, variable index,
+// fixed offset and length.
+void placeEntry(QByteArray &e, const Col &c)
+{
+    put16(e, 5, quint32(c.num));
+    put16(e, 7, quint32(c.varIndex));
+    put16(e, 9, quint32(c.num));
+    put16(e, 21, quint32(c.fixedOffset));
+    put16(e, 23, quint32(c.type == TBool ? 0 : c.size));
+}
+
+// The 25 bytes that define a new column.
+QByteArray columnEntry(const Col &c)
+{
+    QByteArray e(25, 0);
+    e[0] = char(c.type);
+    put32(e, 1, kTableMagic);
+    if (c.type == TText || c.type == TMemo)
+        put16(e, 11, 0x0409); // general sort order
+    e[15] = char(c.flags);
+    e[16] = char(c.compressed ? 0x01 : 0x00);
+    placeEntry(e, c);
+    return e;
+}
+
+// The columns of a table: 1 to 255, named as checkName wants, no name twice.
+void checkColumns(const QString &table, const QVector<Column> &columns)
+{
+    if (columns.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블에 필드가 없습니다.").arg(table));
+    if (columns.size() > 255)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드는 255개까지입니다."));
+    QSet<QString> seen;
+    for (const Column &c : columns) {
+        checkName(c.name, QStringLiteral("필드"));
+        if (seen.contains(c.name.toUpper()))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 두 번 있습니다.").arg(c.name));
+        seen.insert(c.name.toUpper());
+    }
+}
+
 // A definition page; its maps live on mapPage (rows 0 and 1, then two a
 // memo column).
 QByteArray tableDef(const QVector<NewColumn> &defs, int mapPage, int firstMapRow, bool system, bool longMaps, Table *layout)
@@ -1003,21 +1048,8 @@ QByteArray tableDef(const QVector<NewColumn> &defs, int mapPage, int firstMapRow
     put32(p, 55, (quint32(mapPage) << 8) | quint32(firstMapRow));
     put32(p, 59, (quint32(mapPage) << 8) | quint32(firstMapRow + 1));
     QByteArray body;
-    for (const Col &c : cols) {
-        QByteArray e(25, 0);
-        e[0] = char(c.type);
-        put32(e, 1, kTableMagic);
-        put16(e, 5, quint32(c.num));
-        put16(e, 7, quint32(c.varIndex));
-        put16(e, 9, quint32(c.num));
-        if (c.type == TText || c.type == TMemo)
-            put16(e, 11, 0x0409); // general sort order
-        e[15] = char(c.flags);
-        e[16] = char(c.compressed ? 0x01 : 0x00);
-        put16(e, 21, quint32(c.fixedOffset));
-        put16(e, 23, quint32(c.type == TBool ? 0 : c.size));
-        body.append(e);
-    }
+    for (const Col &c : cols)
+        body.append(columnEntry(c));
     for (const Col &c : cols) {
         const QByteArray n = ucs2(c.name);
         body.append(le16(quint32(n.size())) + n);
@@ -1157,19 +1189,10 @@ void createDatabase(const QString &path)
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns)
 {
     checkName(table, QStringLiteral("테이블"));
-    if (columns.isEmpty())
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블에 필드가 없습니다.").arg(table));
-    if (columns.size() > 255)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드는 255개까지입니다."));
+    checkColumns(table, columns);
     QVector<NewColumn> defs;
-    QSet<QString> seen;
-    for (const Column &c : columns) {
-        checkName(c.name, QStringLiteral("필드"));
-        if (seen.contains(c.name.toUpper()))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드가 두 번 있습니다.").arg(c.name));
-        seen.insert(c.name.toUpper());
+    for (const Column &c : columns)
         defs.append(newColumnOf(c));
-    }
     Db db;
     db.load(path);
     Table cat = db.catalog();
@@ -1242,6 +1265,178 @@ void deleteRows(const QString &path, const QString &table, const QVector<int> &p
     RowChanges c;
     c.deleted = positions;
     changeRows(path, table, c);
+}
+
+namespace {
+
+// What a kept column's values become as text.
+FieldType fieldTypeOf(const Col &c)
+{
+    switch (c.type) {
+    case TBool: return FieldType::Logical;
+    case TByte: case TInt: case TLong: return FieldType::Long;
+    case TMoney: return FieldType::Currency;
+    case TFloat: case TDouble: return FieldType::Number;
+    case TDate: return FieldType::Timestamp;
+    default: return FieldType::Alpha;
+    }
+}
+
+// The long-value maps listed after the column names: for each memo column
+// its number and the references of its owned and free map rows, the list
+// ended by FFFF. Returns them by column number and where the list ends.
+std::pair<QMap<int, QByteArray>, int> longValueMaps(const Db &db, const Table &t, const QByteArray &def)
+{
+    QMap<int, QByteArray> maps;
+    int pos = t.namesEnd;
+    for (;;) {
+        if (pos + 2 > kPage)
+            refuse(QStringLiteral("'%1' 테이블 정의의 끝").arg(t.name));
+        const int num = u16(def, pos);
+        pos += 2;
+        if (num == 0xFFFF)
+            break;
+        const auto col = std::find_if(t.cols.begin(), t.cols.end(), [&](const Col &c) { return c.num == num; });
+        if (pos + 8 > kPage || col == t.cols.end() || (col->type != TMemo && col->type != TOle) || maps.contains(num))
+            refuse(QStringLiteral("'%1' 테이블 정의의 긴 값 지도").arg(t.name));
+        for (int k = 0; k < 2; ++k) {
+            const quint32 ref = u32(def, pos + 4 * k);
+            const int mp = int(ref >> 8);
+            if (mp <= 0 || mp >= db.pageCount() || quint8(db.page(mp)[0]) != 0x01 || int(ref & 0xFF) >= u16(db.page(mp), 12))
+                refuse(QStringLiteral("'%1' 테이블 정의의 긴 값 지도").arg(t.name));
+        }
+        maps.insert(num, def.mid(pos, 8));
+        pos += 8;
+    }
+    return {maps, pos};
+}
+
+} // namespace
+
+void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf)
+{
+    checkColumns(table, columns);
+    Db db;
+    db.load(path);
+    Table t = db.userTable(table);
+    const QByteArray oldDef = db.page(t.page);
+    const auto [longMaps, listEnd] = longValueMaps(db, t, oldDef);
+    // The length the page gives, counted with or without its first 8 bytes.
+    const int lengthBias = int(u32(oldDef, 8)) - listEnd;
+    if (lengthBias != 0 && lengthBias != -8)
+        refuse(QStringLiteral("'%1' 테이블 정의의 길이").arg(t.name));
+    // Sort order of a new text column: that of the table's text columns.
+    QByteArray sortOrder;
+    for (const Col &c : t.cols)
+        if (c.type == TText && sortOrder.isEmpty())
+            sortOrder = c.entry.mid(11, 4);
+
+    enum class Change { None, Resize, ToText, New };
+    QVector<Col> cols;
+    QVector<Change> change;
+    int fixedAt = 0, varAt = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        const Column &want = columns[i];
+        const int from = sourceOf.value(i, -1);
+        if (from >= t.cols.size())
+            throw DbError(DbError::Kind::UnknownField, QStringLiteral("옮길 필드가 없습니다 (%1번째).").arg(from + 1));
+        Col c;
+        Change how = Change::New;
+        if (from >= 0 && publicType(t.cols[from]) == want.type && (want.type != ColumnType::Text || t.cols[from].size == 2 * want.size)) {
+            c = t.cols[from];
+            how = Change::None;
+        } else {
+            if (want.type != ColumnType::Text)
+                refuse(QStringLiteral("'%1' 필드는 문자열로만 바꿀 수 있음").arg(want.name));
+            const NewColumn def = newColumnOf(want);
+            if (from >= 0 && t.cols[from].type == TText) {
+                c = t.cols[from];
+                c.size = def.size;
+                how = Change::Resize;
+            } else {
+                c.type = TText;
+                c.size = def.size;
+                c.flags = 0x02;
+                c.compressed = true;
+                c.entry = columnEntry(c);
+                if (!sortOrder.isEmpty())
+                    c.entry.replace(11, 4, sortOrder);
+                how = from >= 0 ? Change::ToText : Change::New;
+            }
+        }
+        c.name = want.name;
+        c.num = i;
+        if (c.fixed()) {
+            c.fixedOffset = fixedAt;
+            fixedAt += c.size;
+        } else {
+            c.varIndex = varAt++;
+        }
+        placeEntry(c.entry, c);
+        cols.append(c);
+        change.append(how);
+    }
+
+    // The new definition: the old header, the columns, their names, the
+    // long-value maps of the memo columns kept.
+    QByteArray body;
+    for (const Col &c : cols)
+        body.append(c.entry);
+    for (const Col &c : cols) {
+        const QByteArray n = ucs2(c.name);
+        body.append(le16(quint32(n.size())) + n);
+    }
+    for (int i = 0; i < cols.size(); ++i) {
+        const int from = sourceOf.value(i, -1);
+        if (change[i] == Change::None && from >= 0 && longMaps.contains(t.cols[from].num))
+            body.append(le16(quint32(i)) + longMaps.value(t.cols[from].num));
+    }
+    body.append(le16(0xFFFF));
+    const int total = 63 + int(body.size());
+    if (total > kPage)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 너무 많거나 이름이 너무 깁니다 (테이블 정의가 4096바이트를 넘음)."));
+    QByteArray def = oldDef.left(63) + body + QByteArray(kPage - total, 0);
+    put16(def, 2, quint32(kPage - total));
+    put32(def, 8, quint32(total + lengthBias));
+    put16(def, 41, quint32(cols.size()));
+    put16(def, 43, quint32(varAt));
+    put16(def, 45, quint32(cols.size()));
+
+    // Every row in its new form.
+    QVector<RawRow> rows;
+    rows.reserve(t.rows.size());
+    for (const RawRow &old : t.rows) {
+        RawRow r(cols.size());
+        for (int i = 0; i < cols.size(); ++i) {
+            const int from = sourceOf.value(i, -1);
+            if (from < 0)
+                continue;
+            const Cell &cell = old[from];
+            switch (change[i]) {
+            case Change::None: r[i] = cell; break;
+            case Change::Resize:
+            case Change::ToText: {
+                if (cell.opaque)
+                    refuse(QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있음").arg(t.cols[from].name));
+                const QString text = valueToText(cellValue(t.cols[from], cell), fieldTypeOf(t.cols[from]));
+                if (text.size() > cols[i].size / 2)
+                    throw DbError(DbError::Kind::FieldTooLong,
+                                  QStringLiteral("'%1' 필드를 %2자로 줄이면 값이 잘립니다: %3").arg(cols[i].name).arg(cols[i].size / 2).arg(text));
+                r[i] = encodeCell(cols[i], text);
+                break;
+            }
+            case Change::New: break;
+            }
+        }
+        rows.append(r);
+    }
+    db.setPage(t.page, def);
+    t.cols = cols;
+    t.varCols = varAt;
+    t.fixedSize = fixedAt;
+    t.rows = rows;
+    db.storeRows(t);
+    db.save(path);
 }
 
 void checkLayout(const QByteArray &bytes)

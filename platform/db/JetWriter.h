@@ -56,4 +56,14 @@ struct RowChanges {
 void changeRows(const QString &path, const QString &table, const RowChanges &changes);
 void deleteRows(const QString &path, const QString &table, const QVector<int> &positions);
 
+// Gives a table a new column list: column i takes the values of the old
+// column sourceOf[i], or stays empty for -1 (a new column must be Text). A
+// column given with its old type (and size, for Text) keeps its definition
+// and values as they are; one given as Text of another size, or as Text in
+// place of another type, takes its values as text, and a value that does not
+// fit throws FieldTooLong. Rows keep their order and number. Tables the
+// writer cannot edit are refused as above, and so are memo values kept on
+// other pages that would have to become text.
+void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf);
+
 } // namespace plat::db::jet

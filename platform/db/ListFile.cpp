@@ -147,7 +147,7 @@ void deleteListRows(ListData &data, const QVector<int> &rows)
     }
 }
 
-void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf)
+void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf, const QString &table)
 {
     QSet<QString> seen;
     for (const FieldDef &f : fields) {
@@ -191,6 +191,7 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
         return;
     }
     case ListKind::DBase: restructureDBase(path, fields, sourceOf); return;
+    case ListKind::Access: restructureAccess(path, table, fields, sourceOf); return;
     default: {
         ListData d;
         d.kind = listKindOf(path);
@@ -221,6 +222,31 @@ void writeAccessRows(ListData &data, const QVector<int> &changed)
     jet::changeRows(data.file, data.table, c); // throws: nothing changed
     for (int k = 0; k < added.size(); ++k)
         data.places.append(c.expectedRows + k);
+}
+
+void restructureAccess(const QString &path, const QString &table, const QVector<FieldDef> &fields, const QVector<int> &sourceOf)
+{
+    // A field given as the reader shows it keeps its column; any other
+    // becomes a text column of its size.
+    const ListData before = readAccess(path, table);
+    const QVector<jet::Column> old = jet::columns(path, before.table);
+    QVector<jet::Column> columns;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int from = sourceOf.value(i, -1);
+        const FieldDef &f = fields[i];
+        if (from >= 0 && from < old.size() && from < before.fields.size() && f.type == before.fields[from].type
+            && f.size == before.fields[from].size) {
+            jet::Column c = old[from];
+            c.name = f.name;
+            columns.append(c);
+            continue;
+        }
+        if (f.type != FieldType::Alpha)
+            throw DbError(DbError::Kind::NotSupported,
+                          QStringLiteral("Access 목록의 '%1' 필드는 문자열로만 바꿀 수 있습니다. 파일은 바뀌지 않았습니다.").arg(f.name));
+        columns.append({f.name, jet::ColumnType::Text, f.size});
+    }
+    jet::restructureTable(path, before.table, columns, sourceOf);
 }
 
 void deleteAccessRows(ListData &data, const QVector<int> &rows)

@@ -48,11 +48,13 @@ void writeListRows(ListData &data, const QVector<int> &changed);
 // unchanged, as it is after any other error.
 void deleteListRows(ListData &data, const QVector<int> &rows);
 
-// Rewrites a Paradox or dBase list with a new field list: field i takes the
-// values of the old field sourceOf[i], or stays empty for -1. Through a copy
-// renamed when whole; a text that would not fit its new size throws
-// DbError(FieldTooLong) and nothing changes. Other kinds throw NotSupported.
-void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
+// Rewrites a Paradox, dBase or Access list (the table given) with a new
+// field list: field i takes the values of the old field sourceOf[i], or stays
+// empty for -1. Through a copy renamed when whole; a text that would not fit
+// its new size throws DbError(FieldTooLong) and nothing changes. Access
+// tables the Jet writer cannot change and other kinds throw NotSupported.
+void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf,
+                     const QString &table = {});
 
 // ---- the readers and writers behind them
 
@@ -60,8 +62,15 @@ ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed);
 void deleteDBaseRows(ListData &data, const QVector<int> &rows);
 void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
-// A new empty dBase table (replacing a file there); names cut to 10 bytes.
+// A new empty dBase table (replacing a file there), its fields named as
+// dbaseFieldNames gives them.
 void createDBase(const QString &path, const QVector<FieldDef> &fields);
+// dBase names (CP949, at most 10 bytes) of the fields, all different without
+// regard to case: a name that fits keeps its form; a longer one is cut between
+// characters keeping a number it ends with ("상세주소입력1" -> "상세주소1");
+// a name an earlier field already has ends in "_2", "_3", ... instead.
+// Throws DbError(BadFormat) for an empty name or one without a CP949 form.
+QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields);
 
 ListData readXlsx(const QString &path, const QString &sheet);
 // The same through the full XML reader only (readXlsx reads plain sheets with
@@ -83,6 +92,7 @@ QStringList accessTableNames(const QString &path);
 // removes the given rows (indexes into data.rows) from the table and data.
 void writeAccessRows(ListData &data, const QVector<int> &changed);
 void deleteAccessRows(ListData &data, const QVector<int> &rows);
+void restructureAccess(const QString &path, const QString &table, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
 
 // Comma-separated text (.txt, .csv) whose first line names the fields. A value
 // in double quotation marks is one value: it may hold commas and line breaks,

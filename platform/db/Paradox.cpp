@@ -530,8 +530,7 @@ void writeParadox(const QString &path, const TableData &data)
     } // closes the file
 
     // The new file keeps the old one's permissions; a new table gets the usual ones.
-    QFile::setPermissions(tmpName, fi.exists() ? QFile::permissions(path)
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(tmpName, replacementPermissions(path));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(tmpName);
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));

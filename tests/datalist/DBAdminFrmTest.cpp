@@ -11,6 +11,7 @@
 #include "datalist/QV_OpenTableDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "sheet/Explbtn.h"
@@ -556,6 +557,63 @@ TEST_F(Manager, FieldsAreAddedAndRenamedThroughTheFieldDialog)
     EXPECT_EQ(d.fields[2].size, 10);
     EXPECT_EQ(fileColumn(path, 2), (QStringList{QStringLiteral("홍길동"), QStringLiteral("kim"), QStringLiteral("lee")}));
     EXPECT_EQ(fileColumn(path, 0), (QStringList{"30", "31", "32"}));
+}
+
+TEST_F(Manager, AccessListsTakeFieldsThroughTheFieldDialogAndStayEditable)
+{
+    namespace jet = plat::db::jet;
+    const QString path = folder + QStringLiteral("/list.mdb");
+    jet::createDatabase(path);
+    jet::createTable(path, QStringLiteral("명단"),
+                     {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("AGE"), jet::ColumnType::Long, 0}});
+    jet::appendRows(path, QStringLiteral("명단"), {{QStringLiteral("홍길동"), 30}, {QStringLiteral("kim"), 31}});
+    auto w = openWith(path, QStringLiteral("명단"));
+    ASSERT_TRUE(w->ListOpen());
+    EXPECT_TRUE(w->mnADDField->isEnabled());
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TFieldADDFrm &>(d);
+        dlg.Edt_FieldName->setText(QStringLiteral("메모"));
+        dlg.Spe_FieldSize->setValue(30);
+        dlg.ADDModifyBtn->click();
+        EXPECT_EQ(dlg.Lsb_FieldListBox->item(dlg.Lsb_FieldListBox->count() - 1)->text(), QStringLiteral("메모"));
+        dlg.OKBtn->click();
+    });
+    w->mnADDField->trigger();
+    EXPECT_EQ(lastText(), QString());
+    DataSet *set = shown(*w);
+    ASSERT_EQ(set->fieldCount(), 3);
+    set->first();
+    set->edit();
+    set->fieldByName(QStringLiteral("메모")).setAsString(QStringLiteral("첫 메모"));
+    set->post(); // the list was read again: no "changed since read"
+    ListData d = readList(path, QStringLiteral("명단"));
+    EXPECT_EQ(d.rows[0][2].toString(), QStringLiteral("첫 메모"));
+
+    // Modify: NAME down to 2 characters is refused with the value; AGE renamed 나이.
+    script.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TFieldADDFrm &>(d);
+        dlg.Lsb_FieldListBox->setCurrentRow(0);
+        dlg.Lsb_FieldListBoxClick();
+        dlg.Spe_FieldSize->setValue(2);
+        dlg.ADDModifyBtn->click();
+        dlg.Lsb_FieldListBox->setCurrentRow(1);
+        dlg.Lsb_FieldListBoxClick();
+        dlg.Edt_FieldName->setText(QStringLiteral("나이"));
+        dlg.Spe_FieldSize->setValue(5);
+        dlg.ADDModifyBtn->click();
+        dlg.OKBtn->click();
+    });
+    w->mnUDTField->trigger();
+    bool refused = false;
+    for (const auto &shownBox : script.shown())
+        refused = refused || shownBox.text.contains(QStringLiteral("홍길동"));
+    EXPECT_TRUE(refused);
+    d = readList(path, QStringLiteral("명단"));
+    ASSERT_EQ(d.fields.size(), 3);
+    EXPECT_EQ(d.fields[0].size, 20);
+    EXPECT_EQ(d.fields[2].name, QStringLiteral("나이"));
+    EXPECT_EQ(d.rows[1][2].toString(), QStringLiteral("31"));
+    EXPECT_EQ(shown(*w)->fieldCount(), 3);
 }
 
 TEST_F(Manager, WheelOverTheFocusedGridMovesTheRecord)

@@ -4,6 +4,7 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListFile.h"
 
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
@@ -23,7 +24,7 @@ TEST(FuzzSeeds, WrittenWhenAsked)
     if (root.isEmpty())
         GTEST_SKIP() << "VL_FUZZ_SEED_DIR not set";
     const QDir dir(root);
-    for (const char *d : {"DBaseList", "XlsxList", "XlsList", "AccessList", "CommaText", "ListCondition"})
+    for (const char *d : {"DBaseList", "XlsxList", "XlsList", "AccessList", "CommaText", "ListCondition", "ListChange"})
         dir.mkpath(QLatin1String(d));
 
     {
@@ -81,6 +82,20 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                          {QStringLiteral("a\"b,c"), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant()}});
         jet::createTable(list, QStringLiteral("T2"), {{QStringLiteral("N"), jet::ColumnType::Long, 0}});
         jet::appendRows(list, QStringLiteral("T2"), {{1}, {2}});
+        // The field change harness on the same file: 2 picks Access.
+        QFile f(list);
+        f.open(QIODevice::ReadOnly);
+        testenv::writeFile(dir.filePath(QStringLiteral("ListChange/access")), QByteArray(1, '\x02') + f.readAll());
+    }
+    {
+        // Korean names fitted to 10 bytes, texts that start with blanks.
+        const QString path = dir.filePath(QStringLiteral("DBaseList/korean.dbf"));
+        QFile::remove(path);
+        plat::db::createDBase(path, {{QStringLiteral("상세주소입력1"), plat::db::FieldType::Alpha, 12},
+                                     {QStringLiteral("상세주소입력2"), plat::db::FieldType::Alpha, 12}});
+        plat::db::ListData d = plat::db::readDBase(path);
+        d.rows = {{QStringLiteral("  홍길동"), QStringLiteral(" 1")}};
+        plat::db::writeDBaseRows(d, {0});
     }
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
                        plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));

@@ -1,5 +1,6 @@
 // Deleting records and changing the fields of data-list files.
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
@@ -7,7 +8,9 @@
 #include "common/XlsFixture.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
 
 #include <shapefil.h>
 #include <xlsxwriter.h>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace plat::db;
+namespace jet = plat::db::jet;
 
 namespace {
 
@@ -81,6 +85,55 @@ QStringList fieldNames(const QString &path)
     QStringList out;
     for (const FieldDef &f : readList(path).fields)
         out << f.name;
+    return out;
+}
+
+// An Access list made by our Jet writer: 주소록 with text, memo, number,
+// date and yes/no columns, and a second table OTHER.
+QString makeMdb(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/list.mdb");
+    jet::createDatabase(path);
+    jet::createTable(path, QStringLiteral("주소록"),
+                     {{QStringLiteral("이름"), jet::ColumnType::Text, 20}, {QStringLiteral("메모"), jet::ColumnType::Memo, 0},
+                      {QStringLiteral("AGE"), jet::ColumnType::Long, 0}, {QStringLiteral("BORN"), jet::ColumnType::DateTime, 0},
+                      {QStringLiteral("OK"), jet::ColumnType::YesNo, 0}});
+    jet::appendRows(path, QStringLiteral("주소록"),
+                    {{QStringLiteral("홍길동"), QStringLiteral("긴 메모, \"따옴표\""), 31, QDateTime(QDate(1990, 3, 1), QTime(13, 45)), true},
+                     {QStringLiteral("plain ascii text"), QVariant(), 45, QVariant(), false},
+                     {QStringLiteral("이순신"), QStringLiteral("x"), QVariant(), QDateTime(QDate(2001, 1, 2), QTime(0, 0)), true}});
+    jet::createTable(path, QStringLiteral("OTHER"), {{QStringLiteral("X"), jet::ColumnType::Long, 0}});
+    jet::appendRows(path, QStringLiteral("OTHER"), {{7}});
+    return path;
+}
+
+// What a command-line tool of mdbtools prints (installed by tools/setup.sh).
+QString mdbTool(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " (mdbtools) failed: " << p.errorString().toStdString() << " "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// mdb-export's lines of a table: the names, then one line a row.
+QStringList mdbExport(const QString &path, const QString &table)
+{
+    return mdbTool(QStringLiteral("mdb-export"), {QStringLiteral("-T"), QStringLiteral("%Y-%m-%d %H:%M:%S"), path, table})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The field list and the values that both readers agree on.
+QVector<FieldDef> allFields(const QString &path, const QString &table) { return readList(path, table).fields; }
+QVector<int> identity(int n)
+{
+    QVector<int> out;
+    for (int i = 0; i < n; ++i)
+        out << i;
     return out;
 }
 
@@ -252,4 +305,138 @@ TEST(ListChange, AccessAndXlsListsRefuseDeletesWithTheirOwnMessage)
     EXPECT_THROW(deleteListRows(access, {0}), DbError);
     EXPECT_EQ(access.rows.size(), 1);
     EXPECT_THROW(restructureList(access.file, {{QStringLiteral("A"), FieldType::Alpha, 5}}, {0}), DbError);
+}
+
+TEST(ListChange, AccessTablesTakeNewAndChangedFields)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("change"));
+    const QString path = makeMdb(folder);
+    const QString table = QStringLiteral("주소록");
+    const QStringList otherBefore = mdbExport(path, QStringLiteral("OTHER"));
+
+    // Add 비고 of 30 characters: every value stays, the new field is empty.
+    QVector<FieldDef> fields = allFields(path, table);
+    QVector<int> source = identity(int(fields.size()));
+    fields.append({QStringLiteral("비고"), FieldType::Alpha, 30});
+    source.append(-1);
+    restructureList(path, fields, source, table);
+    ListData d = readList(path, table);
+    ASSERT_EQ(d.fields.size(), 6);
+    EXPECT_EQ(d.fields[5].name, QStringLiteral("비고"));
+    EXPECT_EQ(d.fields[5].size, 30);
+    EXPECT_EQ(column(path, 0, table), (QStringList{QStringLiteral("홍길동"), QStringLiteral("plain ascii text"), QStringLiteral("이순신")}));
+    EXPECT_EQ(column(path, 1, table), (QStringList{QStringLiteral("긴 메모, \"따옴표\""), QString(), QStringLiteral("x")}));
+    EXPECT_EQ(mdbExport(path, table),
+              (QStringList{QStringLiteral("이름,메모,AGE,BORN,OK,비고"),
+                           QStringLiteral("\"홍길동\",\"긴 메모, \"\"따옴표\"\"\",31,\"1990-03-01 13:45:00\",1,"),
+                           QStringLiteral("\"plain ascii text\",,45,,0,"),
+                           QStringLiteral("\"이순신\",\"x\",,\"2001-01-02 00:00:00\",1,")}));
+    EXPECT_TRUE(mdbTool(QStringLiteral("mdb-schema"), {QStringLiteral("-T"), table, path, QStringLiteral("access")})
+                    .contains(QStringLiteral("[비고]\t\t\tText (30)")));
+
+    // An edit and a new record after the change are taken (the list is read again).
+    ListDataSet set;
+    set.openList(path, table);
+    set.first();
+    set.edit();
+    set.fieldByName(QStringLiteral("비고")).setAsString(QStringLiteral("새 값"));
+    set.post();
+    set.append();
+    set.fieldByName(QStringLiteral("이름")).setAsString(QStringLiteral("강감찬"));
+    set.fieldByName(QStringLiteral("비고")).setAsString(QStringLiteral("끝"));
+    set.post();
+    set.close();
+    EXPECT_EQ(column(path, 5, table), (QStringList{QStringLiteral("새 값"), QString(), QString(), QStringLiteral("끝")}));
+    EXPECT_EQ(mdbExport(path, table).value(1), QStringLiteral("\"홍길동\",\"긴 메모, \"\"따옴표\"\"\",31,\"1990-03-01 13:45:00\",1,\"새 값\""));
+
+    // 이름 down to 5 characters would cut "plain ascii text": refused, nothing changed.
+    const QByteArray kept = fileBytes(path);
+    fields = allFields(path, table);
+    source = identity(int(fields.size()));
+    fields[0].size = 5;
+    try {
+        restructureList(path, fields, source, table);
+        FAIL() << "a value was cut";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("plain ascii text")));
+    }
+    EXPECT_EQ(fileBytes(path), kept);
+
+    // 이름 to 16 characters; AGE renamed 나이 (text, moved last); 메모 dropped.
+    fields = allFields(path, table);
+    source = identity(int(fields.size()));
+    fields[0].size = 16;
+    fields.removeAt(2);
+    source.removeAt(2);
+    fields.removeAt(1);
+    source.removeAt(1);
+    fields.append({QStringLiteral("나이"), FieldType::Alpha, 3});
+    source.append(2);
+    restructureList(path, fields, source, table);
+    d = readList(path, table);
+    QStringList names;
+    for (const FieldDef &f : d.fields)
+        names << f.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("이름"), QStringLiteral("BORN"), QStringLiteral("OK"), QStringLiteral("비고"), QStringLiteral("나이")}));
+    EXPECT_EQ(d.fields[0].size, 16);
+    EXPECT_EQ(d.fields[4].type, FieldType::Alpha);
+    EXPECT_EQ(mdbExport(path, table),
+              (QStringList{QStringLiteral("이름,BORN,OK,비고,나이"),
+                           QStringLiteral("\"홍길동\",\"1990-03-01 13:45:00\",1,\"새 값\",\"31\""),
+                           QStringLiteral("\"plain ascii text\",,0,,\"45\""),
+                           QStringLiteral("\"이순신\",\"2001-01-02 00:00:00\",1,,"),
+                           QStringLiteral("\"강감찬\",,0,\"끝\",")}));
+    EXPECT_EQ(jet::columns(path, table).value(4).type, jet::ColumnType::Text);
+    EXPECT_EQ(mdbExport(path, QStringLiteral("OTHER")), otherBefore);
+}
+
+TEST(ListChange, AccessTablesTheWriterCannotChangeAreRefusedWithTheReason)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("change"));
+    const QString path = makeMdb(folder);
+    const QString table = QStringLiteral("주소록");
+    const QByteArray good = fileBytes(path);
+    const int tdef = [&] {
+        for (qint64 p = 3; p < good.size() / 4096; ++p)
+            if (good[p * 4096] == 0x02 && jet::columns(path, table).size() == quint8(good[p * 4096 + 45]))
+                return int(p);
+        return 0;
+    }();
+    ASSERT_GT(tdef, 0);
+    QVector<FieldDef> fields = allFields(path, table);
+    QVector<int> source = identity(int(fields.size()));
+    fields.append({QStringLiteral("비고"), FieldType::Alpha, 30});
+    source.append(-1);
+
+    struct Case {
+        const char *what;
+        qint64 at;
+        QByteArray bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"an index", qint64(tdef) * 4096 + 51, QByteArray("\x01", 1), "색인"},
+        {"a deleted column", qint64(tdef) * 4096 + 41, QByteArray("\x06", 1), "지운 필드"},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        bad.replace(c.at, c.bytes.size(), c.bytes);
+        testenv::writeFile(path, bad);
+        try {
+            restructureList(path, fields, source, table);
+            ADD_FAILURE() << c.what;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::NotSupported) << c.what;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("바뀌지 않았습니다"))) << c.what;
+        }
+        EXPECT_EQ(fileBytes(path), bad) << c.what;
+    }
+    testenv::writeFile(path, good);
+    // A field turned into anything but text is refused.
+    fields = allFields(path, table);
+    fields[0].type = FieldType::Long;
+    EXPECT_THROW(restructureList(path, fields, identity(int(fields.size())), table), DbError);
+    EXPECT_EQ(fileBytes(path), good);
 }

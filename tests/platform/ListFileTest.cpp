@@ -387,6 +387,79 @@ TEST(DBase, DamagedHeadersAreRefusedBeforeReading)
     EXPECT_THROW(readList(path), DbError);
 }
 
+TEST(DBase, LeadingBlanksOfTextsAreKept)
+{
+    const QString path = makeDbf(dir() + QStringLiteral("/b.dbf"),
+                                 {{"  " + plat::toCp949(QStringLiteral("홍길동")), "1", "0", "T", "20000101"},
+                                  {" 12-3 ", "2", "0", "F", "20000101"}});
+    ListData d = readList(path);
+    EXPECT_EQ(texts(d, 0), (QStringList{QStringLiteral("  홍길동"), QStringLiteral(" 12-3")}));
+    // An edit of another field leaves them; a value written with them keeps them.
+    d.rows[0][1] = 5;
+    d.rows[1][0] = QStringLiteral("   박");
+    writeListRows(d, {0, 1});
+    EXPECT_EQ(texts(readList(path), 0), (QStringList{QStringLiteral("  홍길동"), QStringLiteral("   박")}));
+}
+
+TEST(DBase, NewTablesFitLongNamesBetweenCharactersAndKeepEveryField)
+{
+    struct Case {
+        const char *what;
+        QStringList names;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"Korean cut between characters", {QStringLiteral("E메일주소입력"), QStringLiteral("이름")},
+         {QStringLiteral("E메일주소"), QStringLiteral("이름")}},
+        {"a number the names end in is kept", {QStringLiteral("상세주소입력1"), QStringLiteral("상세주소입력2")},
+         {QStringLiteral("상세주소1"), QStringLiteral("상세주소2")}},
+        {"names alike once cut", {QStringLiteral("ADDRESSLINEA"), QStringLiteral("ADDRESSLINEB"), QStringLiteral("ADDRESSLINEC")},
+         {QStringLiteral("ADDRESSLIN"), QStringLiteral("ADDRESSL_2"), QStringLiteral("ADDRESSL_3")}},
+        {"a name that fits keeps its form", {QStringLiteral("ABCDEFGHIJK"), QStringLiteral("abcdefghij")},
+         {QStringLiteral("ABCDEFGH_2"), QStringLiteral("abcdefghij")}},
+        {"the same name twice", {QStringLiteral("NAME"), QStringLiteral("name")}, {QStringLiteral("NAME"), QStringLiteral("name_2")}},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir() + QStringLiteral("/new.dbf");
+        QVector<FieldDef> fields;
+        for (const QString &n : c.names)
+            fields.append({n, FieldType::Alpha, 12});
+        createDBase(path, fields);
+        ListData d = readList(path);
+        QStringList names;
+        for (const FieldDef &f : d.fields)
+            names << f.name;
+        EXPECT_EQ(names, c.want) << c.what;
+        // Every field holds its own value.
+        Row row;
+        for (int i = 0; i < d.fields.size(); ++i)
+            row << QStringLiteral("값%1").arg(i);
+        d.rows = {row};
+        writeListRows(d, {0});
+        EXPECT_EQ(readList(path).rows.value(0), row) << c.what;
+    }
+    // A name without a CP949 form is refused with its name.
+    try {
+        createDBase(dir() + QStringLiteral("/bad.dbf"), {{QStringLiteral("이름😀"), FieldType::Alpha, 5}});
+        FAIL() << "a name without a CP949 form was taken";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("이름😀")));
+    }
+}
+
+TEST(DBase, NewTablesGetTheUsualPermissions)
+{
+    const QString path = dir() + QStringLiteral("/p.dbf");
+    createDBase(path, {{QStringLiteral("NAME"), FieldType::Alpha, 10}});
+    const auto others = QFile::ReadGroup | QFile::ReadOther;
+    EXPECT_EQ(QFile::permissions(path) & (others | QFile::ReadOwner | QFile::WriteOwner),
+              others | QFile::ReadOwner | QFile::WriteOwner);
+    // A table made again in its place keeps what the file had.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    createDBase(path, {{QStringLiteral("NAME"), FieldType::Alpha, 10}});
+    EXPECT_FALSE(QFile::permissions(path) & QFile::ReadOther);
+}
+
 TEST(DBase, EmptyTable)
 {
     const ListData d = readList(makeDbf(dir() + QStringLiteral("/e.dbf"), {}));
