@@ -7,6 +7,8 @@ PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite
   libzint-dev pxlib-dev libshp-dev mdbtools-dev libfreexl-dev libxlsxwriter-dev
+  # mdb-export and mdb-schema read back the Access files the tests write.
+  mdbtools
   libzip-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev
   libsqlite3-dev fonts-nanum fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
