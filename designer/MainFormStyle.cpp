@@ -273,6 +273,7 @@ void TMainForm::FontNameChange()
     if (!StyleBoxActive)
         return;
     const QString name = FontName->itemText(FontName->currentIndex());
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
             if (box->Font().Charset() == 129)
@@ -296,8 +297,10 @@ void TMainForm::FontNameChange()
             continue;
         }
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
         b->setFocus();
 }
@@ -316,6 +319,7 @@ void TMainForm::FontSizeChange()
     FontSizeBoxValue = size;
     const int zoom = zoomOf(m_workLabel);
     const int shown = Round(size * zoom / 100.0);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
             barcode->SetImsiFontSize(size);
@@ -337,8 +341,10 @@ void TMainForm::FontSizeChange()
             continue;
         }
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
         b->setFocus();
 }
@@ -363,9 +369,10 @@ void TMainForm::ToggleFontStyle(TFontStyle style)
         refresh(c);
         ShowFontStyle(f);
         any = true;
-        Modified = true;
     }
-    if (!any)
+    if (any)
+        RecordEdit(Options.UndoModifyFlag);
+    else
         ShowFontStyle(TFont());
 }
 
@@ -380,6 +387,7 @@ void TMainForm::SetTextAlignment(int alignment)
 {
     FinishTextEdit();
     const auto a = TAlignment(alignment);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (auto *label = dynamic_cast<TQV_GuideLabel *>(c))
             label->SetAlignment(a);
@@ -388,8 +396,10 @@ void TMainForm::SetTextAlignment(int alignment)
         else
             continue;
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     ShowTextAlignment(alignment);
 }
 
@@ -423,13 +433,16 @@ void TMainForm::FontColorBtnClick()
         return;
     FontColorBtnColor = *color;
     showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), *color);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (!dynamic_cast<TQV_GuideLabel *>(c) && !dynamic_cast<TQV_TextEdit *>(c))
             continue;
         c->Font().SetColor(*color);
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::FillColorBtnClick()
@@ -458,7 +471,7 @@ void TMainForm::ApplyPickedColor(TColor &buttonColor, const QString &button,
         refresh(c);
     }
     if (!Selection().isEmpty())
-        Modified = true;
+        RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }
 
@@ -499,10 +512,8 @@ void TMainForm::muLine2Click(QAction *item)
     for (GraphicControl *c : Selection()) {
         SetObjectLineWidth(c, width);
         refresh(c);
-        Modified = true;
     }
-    if (Options.UndoModifyFlag)
-        TakeUndoSnapshot();
+    RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }
 
@@ -515,10 +526,8 @@ void TMainForm::ApplyLineStyle(TPenStyle style, QAction *item)
     for (GraphicControl *c : Selection()) {
         SetObjectLineStyle(c, style);
         refresh(c);
-        Modified = true;
     }
-    if (Options.UndoModifyFlag)
-        TakeUndoSnapshot();
+    RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }
 
@@ -535,6 +544,7 @@ void TMainForm::LineGapBtnChange()
 void TMainForm::ApplyLineGap()
 {
     const double gap = LineGapBtn->value();
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         auto *box = dynamic_cast<TQV_TextEdit *>(c);
         if (!box)
@@ -544,8 +554,10 @@ void TMainForm::ApplyLineGap()
         box->SetRowGap(true);
         box->SetBounds(box->Left(), box->Top(), width, box->Height());
         refresh(box);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
 }
 
 // ---- shape kinds ---------------------------------------------------------------------------------
@@ -596,7 +608,7 @@ void TMainForm::ShapeComboBoxChange()
             shape->SetShape(TQVMultiShapeType(k.kind));
         }
         shape->Invalidate();
-        Modified = true;
+        RecordEdit(Options.UndoModifyFlag);
         RefreshLabels();
         return;
     }
@@ -622,6 +634,7 @@ void TMainForm::mnFontStyleClick()
         return;
     const int size = chosen->Size();
     const int zoom = zoomOf(m_workLabel);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         auto *label = dynamic_cast<TQV_GuideLabel *>(c);
         auto *box = dynamic_cast<TQV_TextEdit *>(c);
@@ -634,8 +647,10 @@ void TMainForm::mnFontStyleClick()
         else
             box->SetImsiFontSize(size);
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     FontName->setCurrentFont(QFont(chosen->Name()));
     FontSize->setEditText(QString::number(size));
     FontSizeBoxValue = size;
