@@ -442,6 +442,9 @@ public:
     // After a change on the work space: the document is modified and, when
     // undoable (the option for its kind), the change is one undo step.
     void RecordEdit(bool undoable);
+    // Runs a change on the work space and records it as above, first
+    // recording a state that no step holds yet.
+    void UndoableEdit(bool undoable, const std::function<void()> &change);
     // ---- end of undo and redo ----
     // ---- clipboard files and apply-to-all (MainFormClipboard.cpp) ----
     // Edit menu items "잘라내기" (Ctrl+X), "복사하기" (Ctrl+C), "붙여넣기" (Ctrl+V).

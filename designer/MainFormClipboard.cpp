@@ -112,8 +112,7 @@ void TMainForm::CutBtnClick()
     // A refused copy deletes nothing.
     if (Selection().isEmpty() || !CopyToClipFile())
         return;
-    DeleteSelection();
-    RecordEdit(Options.UndoModifyFlag);
+    UndoableEdit(Options.UndoModifyFlag, [this] { DeleteSelection(); });
     RefreshLabels();
 }
 
@@ -122,8 +121,8 @@ void TMainForm::PasteBtnClick()
     FinishTextEdit();
     if (!WorkLabel())
         return;
-    if (PasteFromClipFile())
-        RecordEdit(Options.UndoCreateFlag);
+    if (QFile::exists(ClipFile(kCopyFile)))
+        UndoableEdit(Options.UndoCreateFlag, [this] { PasteFromClipFile(); });
     RefreshLabels();
 }
 

@@ -460,10 +460,8 @@ void TMainForm::StretchHandle1KeyDown(GraphicControl *sender, uint16_t &key, TSh
         return;
     }
     if (key == VK_DELETE) {
-        const bool any = !Selection().isEmpty();
-        DeleteSelection();
-        if (any)
-            RecordEdit(Options.UndoModifyFlag);
+        if (!Selection().isEmpty())
+            UndoableEdit(Options.UndoModifyFlag, [this] { DeleteSelection(); });
         RefreshLabels();
     } else if (key == 'A' && (shift & ssCtrl)) {
         SelectAll();
@@ -677,10 +675,8 @@ void TMainForm::mnDeleteClick()
     if (!CheckLabelChosen())
         return;
     FinishTextEdit();
-    const bool any = !Selection().isEmpty();
-    DeleteSelection();
-    if (any)
-        RecordEdit(Options.UndoModifyFlag);
+    if (!Selection().isEmpty())
+        UndoableEdit(Options.UndoModifyFlag, [this] { DeleteSelection(); });
     RefreshLabels();
 }
 

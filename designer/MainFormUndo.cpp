@@ -188,6 +188,16 @@ QList<TMainForm::UndoLabel> TMainForm::AllUndoLabels() const
     return labels;
 }
 
+void TMainForm::UndoableEdit(bool undoable, const std::function<void()> &change)
+{
+    // A state no step holds yet (a change made without one) is recorded
+    // first, so that undo takes back this change alone.
+    if (undoable)
+        TakeUndoSnapshot();
+    change();
+    RecordEdit(undoable);
+}
+
 void TMainForm::RecordEdit(bool undoable)
 {
     Modified = true;
