@@ -818,6 +818,7 @@ void TMainForm::NewLabelSheet()
             ShowSheetCaption();
             ResetPages();
             SheetToolNewSheet();
+            EnsureUndoBaseline();
         }
     }
     EnableDocumentMenus(m_workLabel != nullptr);
@@ -1009,6 +1010,8 @@ void TMainForm::LoadPanelObjects(bool reflow)
         plat::ShowMessage(QStringLiteral("개체를 발견할 수 없습니다."));
         return;
     }
+    // The state the label's editing starts from can always be returned to.
+    EnsureUndoBaseline();
     plat::ControlContainer *content = WorkSpace->Content();
     for (int i = p->ControlCount() - 1; i >= 0; --i) {
         plat::GraphicControl *c = p->Controls(i);

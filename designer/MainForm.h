@@ -24,6 +24,7 @@
 
 class QAction;
 class QIODevice;
+class QKeyEvent;
 class QComboBox;
 class QCursor;
 class QDoubleSpinBox;
@@ -413,9 +414,35 @@ public:
     // Label page `page` (1-based) is gone: its snapshots are deleted and
     // those of the pages after it follow their page's new number.
     void DropPageSnapshots(int page);
-    // Before a deletion on a label without snapshots: its state now, so that
-    // the deletion can be undone.
-    void RecordUndoBaseline();
+    // A label whose snapshots are kept: page and label numbers, 0 and 0 for the master.
+    struct UndoLabel {
+        int page = 0, label = 0;
+        bool operator==(const UndoLabel &) const = default;
+    };
+    UndoLabel CurrentUndoLabel() const;
+    // Label `labelNumber` of the current page (0: the current label), or the master.
+    UndoLabel UndoLabelOf(int labelNumber) const;
+    // Every label of every label page.
+    QList<UndoLabel> AllUndoLabels() const;
+    plat::ControlContainer *UndoPanel(UndoLabel l) const;
+    // Number of the last snapshot a label has (0: none).
+    static int LastLabelSnapshot(UndoLabel l);
+    // Writes a label's panel as the snapshot after `step` (the oldest one
+    // dropped beyond ten); false when the step already holds that state.
+    bool AppendLabelSnapshot(UndoLabel l, int &step);
+    // When no snapshot holds the state the current label is at (step 0 or
+    // its file missing), writes it into the step (at least 1); run whenever
+    // the label's objects go onto the work space.
+    void EnsureUndoBaseline();
+    // Runs a change made straight to label panels; when undoable, it is one
+    // undo step of every label listed.
+    void ChangeLabelPanels(const QList<UndoLabel> &labels, bool undoable, const std::function<void()> &change);
+    // After a change on the work space: the document is modified and, when
+    // undoable (the option for its kind), the change is one undo step.
+    void RecordEdit(bool undoable);
+    // Runs a change on the work space and records it as above, first
+    // recording a state that no step holds yet.
+    void UndoableEdit(bool undoable, const std::function<void()> &change);
     // ---- end of undo and redo ----
     // ---- clipboard files and apply-to-all (MainFormClipboard.cpp) ----
     // Edit menu items "잘라내기" (Ctrl+X), "복사하기" (Ctrl+C), "붙여넣기" (Ctrl+V).
@@ -426,10 +453,15 @@ public:
     void PasteBtnClick();
     // Path of a clipboard file in the instance's own temporary folder.
     static QString ClipFile(const QString &name);
+    // Replaces a file of the instance's temporary folder (made when missing) as a whole.
+    static bool WriteTempFile(const QString &path, const QByteArray &bytes);
+    // A panel's record list as written for clipboard files and snapshots.
+    static QByteArray PanelRecordBytes(const plat::ControlContainer &panel);
     // False when the copy was refused (nothing written).
     bool CopyToClipFile(const QString &name = {});
     bool WriteSelection(QIODevice &stream, bool at100 = false);
-    void PasteFromClipFile(const QString &name = {});
+    // False when there is no clipboard file to read.
+    bool PasteFromClipFile(const QString &name = {});
     void ApplyToAllLabels();
     bool HasDataBoundSelection();
     bool WriteMasterCopy();
@@ -832,6 +864,8 @@ private:
     std::shared_ptr<TDBModule> m_ownListModule;
     void buildEditing();
     bool memoEvent(QEvent *event);
+    // The undo or redo item a key in the edit memo stands for, or null.
+    QAction *memoUndoKey(const QKeyEvent *key) const;
     // Lines of the memo's text wrapped at its width.
     QStringList wrappedMemoLines(QPlainTextEdit *memo) const;
     void writeMemoBack(QPlainTextEdit *memo, TQV_TextEdit *box);

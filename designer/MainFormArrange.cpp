@@ -112,7 +112,7 @@ void TMainForm::AlignSelection(TObjAlign how)
             c->SetBounds(c->Left(), to, c->Width(), c->Height());
         noteMoved(c);
     }
-    Modified = true;
+    RecordEdit(Options.UndoMoveFlag);
 }
 
 // ---- turning and mirroring -------------------------------------------------------------------
@@ -175,7 +175,7 @@ void TMainForm::RotateSelection(bool toLeft)
         obj->Invalidate();
         StretchHandle1->Detach();
         StretchHandle1->Attach(obj);
-        Modified = true;
+        RecordEdit(Options.UndoModifyFlag);
     }
     RefreshLabels();
 }
@@ -191,7 +191,7 @@ void TMainForm::FlipSelection(bool leftRight)
     QApplication::restoreOverrideCursor();
     if (done) {
         obj->Invalidate();
-        Modified = true;
+        RecordEdit(Options.UndoModifyFlag);
         RefreshLabels();
     }
 }
@@ -268,7 +268,7 @@ void TMainForm::ResizeToLabelSize()
     sel.first()->SetBounds(m_workLabel->Left(), m_workLabel->Top(), m_workLabel->Width() - shadow,
                            m_workLabel->Height() - shadow);
     noteMoved(sel.first());
-    Modified = true;
+    RecordEdit(Options.UndoMoveFlag);
 }
 
 void TMainForm::AlignToLabelCenter()
@@ -284,7 +284,7 @@ void TMainForm::AlignToLabelCenter()
     c->SetBounds((m_workLabel->Width() - c->Width()) / 2, (m_workLabel->Height() - c->Height()) / 2, c->Width(),
                  c->Height());
     noteMoved(c);
-    Modified = true;
+    RecordEdit(Options.UndoMoveFlag);
 }
 
 void TMainForm::OriginalPictureSize()
@@ -300,5 +300,5 @@ void TMainForm::OriginalPictureSize()
     noteMoved(obj);
     StretchHandle1->Detach();
     StretchHandle1->Attach(obj);
-    Modified = true;
+    RecordEdit(Options.UndoMoveFlag);
 }

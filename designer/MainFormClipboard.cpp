@@ -42,16 +42,6 @@ bool isDataBound(const plat::GraphicControl *c)
     return false;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(plat::instanceTempFolder());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(bytes);
-    return out.commit();
-}
-
 void showReadError()
 {
     plat::ShowMessage(QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."));
@@ -84,6 +74,24 @@ void TMainForm::WireClipboard()
     bind("PasteBtn", &TMainForm::PasteBtnClick);
 }
 
+bool TMainForm::WriteTempFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(plat::instanceTempFolder());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(bytes);
+    return out.commit();
+}
+
+QByteArray TMainForm::PanelRecordBytes(const plat::ControlContainer &panel)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WritePanelObjects(buffer, panel, true);
+    return buffer.data();
+}
+
 QString TMainForm::ClipFile(const QString &name)
 {
     return plat::instanceTempPath(name);
@@ -104,10 +112,7 @@ void TMainForm::CutBtnClick()
     // A refused copy deletes nothing.
     if (Selection().isEmpty() || !CopyToClipFile())
         return;
-    RecordUndoBaseline();
-    DeleteSelection();
-    if (Options.UndoModifyFlag)
-        TakeUndoSnapshot();
+    UndoableEdit(Options.UndoModifyFlag, [this] { DeleteSelection(); });
     RefreshLabels();
 }
 
@@ -116,10 +121,8 @@ void TMainForm::PasteBtnClick()
     FinishTextEdit();
     if (!WorkLabel())
         return;
-    const bool pasted = QFile::exists(ClipFile(kCopyFile));
-    PasteFromClipFile();
-    if (pasted && Options.UndoCreateFlag)
-        TakeUndoSnapshot();
+    if (QFile::exists(ClipFile(kCopyFile)))
+        UndoableEdit(Options.UndoCreateFlag, [this] { PasteFromClipFile(); });
     RefreshLabels();
 }
 
@@ -129,7 +132,7 @@ bool TMainForm::CopyToClipFile(const QString &name)
     buffer.open(QIODevice::WriteOnly);
     const bool ok = WriteSelection(buffer);
     // A refused copy leaves the file empty, so a paste adds nothing.
-    writeFile(ClipFile(name.isEmpty() ? kCopyFile : name), ok ? buffer.data() : QByteArray());
+    WriteTempFile(ClipFile(name.isEmpty() ? kCopyFile : name), ok ? buffer.data() : QByteArray());
     return ok;
 }
 
@@ -179,20 +182,21 @@ bool TMainForm::WriteSelection(QIODevice &stream, bool at100)
     return true;
 }
 
-void TMainForm::PasteFromClipFile(const QString &name)
+bool TMainForm::PasteFromClipFile(const QString &name)
 {
     QFile in(ClipFile(name.isEmpty() ? kCopyFile : name));
     if (!in.exists() || !in.open(QIODevice::ReadOnly))
-        return;
+        return false;
     try {
         ReadPastedObjects(in, *WorkSpace->Content(), uint16_t(PasteCount), this,
                           [this](plat::GraphicControl *c) { WireObject(c); });
     } catch (const plat::StreamReadError &) {
         showReadError();
-        return;
+        return true; // the objects read before the error stay
     }
     Modified = true;
     PasteCount = uint16_t(PasteCount + 1);
+    return true;
 }
 
 void TMainForm::ApplyToAllLabels()
@@ -213,7 +217,9 @@ void TMainForm::ApplyToAllLabels()
         return;
     if (!WriteMasterCopy())
         return;
-    PasteMasterCopy();
+    QList<UndoLabel> others = AllUndoLabels();
+    others.removeAll(CurrentUndoLabel());
+    ChangeLabelPanels(others, Options.UndoCreateFlag, [this] { PasteMasterCopy(); });
     Modified = true;
     RefreshLabels();
 }
@@ -224,7 +230,7 @@ bool TMainForm::WriteMasterCopy()
     buffer.open(QIODevice::WriteOnly);
     if (!WriteSelection(buffer, true))
         return false;
-    return writeFile(ClipFile(kMasterFile), buffer.data());
+    return WriteTempFile(ClipFile(kMasterFile), buffer.data());
 }
 
 void TMainForm::PasteMasterCopy()
@@ -258,10 +264,7 @@ void TMainForm::CopyLabelContents(int label, bool drag)
     plat::ControlContainer *panel = GetLabelPanel(label, false);
     if (!panel)
         return;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    WritePanelObjects(buffer, *panel, true);
-    writeFile(ClipFile(drag ? kDragFile : kLabelFile), buffer.data());
+    WriteTempFile(ClipFile(drag ? kDragFile : kLabelFile), PanelRecordBytes(*panel));
 }
 
 void TMainForm::CutLabelContents(int label)
@@ -270,7 +273,7 @@ void TMainForm::CutLabelContents(int label)
     if (!panel)
         return;
     CopyLabelContents(label, false);
-    ClearPanel(panel);
+    ChangeLabelPanels({UndoLabelOf(label)}, Options.UndoModifyFlag, [this, panel] { ClearPanel(panel); });
     Modified = true;
 }
 
@@ -280,13 +283,15 @@ void TMainForm::PasteLabelContents(int label, bool drag)
     plat::ControlContainer *panel = GetLabelPanel(label, false);
     if (!panel || !in.exists() || !in.open(QIODevice::ReadOnly))
         return;
-    PanelReadOptions options;
-    options.reapplyBounds = true;
-    try {
-        ReadPanelObjects(in, *panel, options);
-    } catch (const plat::StreamReadError &) {
-        showReadError();
-    }
+    ChangeLabelPanels({UndoLabelOf(label)}, Options.UndoCreateFlag, [this, &in, panel] {
+        PanelReadOptions options;
+        options.reapplyBounds = true;
+        try {
+            ReadPanelObjects(in, *panel, options);
+        } catch (const plat::StreamReadError &) {
+            showReadError();
+        }
+    });
     Modified = true;
     PasteCount = uint16_t(PasteCount + 1);
 }
@@ -297,30 +302,32 @@ void TMainForm::PasteToAllLabels()
     if (!in.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = in.readAll();
-    for (int p = 0; p < LabelPageControl->PageCount(); ++p) {
-        plat::TTabSheet *sheet = LabelPageControl->Pages(p);
-        for (int i = 0; i < sheet->ControlCount(); ++i) {
-            auto *panel = dynamic_cast<plat::ControlContainer *>(sheet->Controls(i));
-            if (!panel)
-                continue;
-            QBuffer stream;
-            stream.setData(bytes);
-            stream.open(QIODevice::ReadOnly);
-            try {
-                ReadPanelObjects(stream, *panel);
-            } catch (const plat::StreamReadError &) {
-                showReadError();
-                return;
+    ChangeLabelPanels(AllUndoLabels(), Options.UndoCreateFlag, [this, &bytes] {
+        for (int p = 0; p < LabelPageControl->PageCount(); ++p) {
+            plat::TTabSheet *sheet = LabelPageControl->Pages(p);
+            for (int i = 0; i < sheet->ControlCount(); ++i) {
+                auto *panel = dynamic_cast<plat::ControlContainer *>(sheet->Controls(i));
+                if (!panel)
+                    continue;
+                QBuffer stream;
+                stream.setData(bytes);
+                stream.open(QIODevice::ReadOnly);
+                try {
+                    ReadPanelObjects(stream, *panel);
+                } catch (const plat::StreamReadError &) {
+                    showReadError();
+                    return;
+                }
             }
         }
-    }
+    });
     Modified = true;
 }
 
 void TMainForm::DeleteLabelContents(int label)
 {
     if (plat::ControlContainer *panel = GetLabelPanel(label, false)) {
-        ClearPanel(panel);
+        ChangeLabelPanels({UndoLabelOf(label)}, Options.UndoModifyFlag, [this, panel] { ClearPanel(panel); });
         Modified = true;
     }
 }
@@ -331,8 +338,10 @@ void TMainForm::MoveLabelContents(int fromLabel, int toLabel)
     plat::ControlContainer *to = GetLabelPanel(toLabel, false);
     if (!from || !to || from == to)
         return;
-    // Back to front, so that the objects keep their stacking order.
-    while (from->ControlCount() > 0)
-        from->Controls(0)->SetParent(to);
+    ChangeLabelPanels({UndoLabelOf(fromLabel), UndoLabelOf(toLabel)}, Options.UndoMoveFlag, [from, to] {
+        // Back to front, so that the objects keep their stacking order.
+        while (from->ControlCount() > 0)
+            from->Controls(0)->SetParent(to);
+    });
     Modified = true;
 }

@@ -444,11 +444,8 @@ void TMainForm::StretchHandle1MouseUp(GraphicControl *sender, TMouseButton butto
     for (GraphicControl *c : Selection()) {
         noteMoved(c);
     }
-    if (HandleMoved) {
-        Modified = true;
-        if (Options.UndoMoveFlag)
-            TakeUndoSnapshot();
-    }
+    if (HandleMoved)
+        RecordEdit(Options.UndoMoveFlag);
     HandleMoved = false;
     RefreshLabels();
 
@@ -458,20 +455,16 @@ void TMainForm::StretchHandle1KeyDown(GraphicControl *sender, uint16_t &key, TSh
 {
     Q_UNUSED(sender);
     if (key >= VK_LEFT && key <= VK_DOWN) {
-        if (!StretchHandle1->Locked()) {
+        if (!StretchHandle1->Locked() && StretchHandle1->HasAttached()) {
             for (GraphicControl *c : Selection())
                 noteMoved(c);
-            Modified = true;
+            RecordEdit(Options.UndoMoveFlag);
         }
         return;
     }
     if (key == VK_DELETE) {
-        const bool any = !Selection().isEmpty();
-        if (any)
-            RecordUndoBaseline();
-        DeleteSelection();
-        if (any && Options.UndoModifyFlag)
-            TakeUndoSnapshot();
+        if (!Selection().isEmpty())
+            UndoableEdit(Options.UndoModifyFlag, [this] { DeleteSelection(); });
         RefreshLabels();
     } else if (key == 'A' && (shift & ssCtrl)) {
         SelectAll();
@@ -611,7 +604,7 @@ void TMainForm::StackSelection(bool toFront)
     else
         StretchHandle1->SendAttachedToBack();
     m_workLabel->SendToBack();
-    Modified = true;
+    RecordEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::StepSelection(bool forward)
@@ -640,7 +633,7 @@ void TMainForm::StepSelection(bool forward)
     m_workLabel->SendToBack();
     StretchHandle1->BringToFront();
     content->Invalidate();
-    Modified = true;
+    RecordEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::LockSelection(bool lock)
@@ -685,12 +678,8 @@ void TMainForm::mnDeleteClick()
     if (!CheckLabelChosen())
         return;
     FinishTextEdit();
-    const bool any = !Selection().isEmpty();
-    if (any)
-        RecordUndoBaseline();
-    DeleteSelection();
-    if (any && Options.UndoModifyFlag)
-        TakeUndoSnapshot();
+    if (!Selection().isEmpty())
+        UndoableEdit(Options.UndoModifyFlag, [this] { DeleteSelection(); });
     RefreshLabels();
 }
 
@@ -975,6 +964,10 @@ bool TMainForm::memoEvent(QEvent *event)
     if (!memo)
         return false;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Undo and redo keys are the window's commands, not the memo's own
+        // typing history: left unclaimed, they reach the Edit menu's items.
+        return memoUndoKey(static_cast<QKeyEvent *>(event)) != nullptr;
     case QEvent::MouseButtonPress:
         if (PlaceholderFlag)
             memo->clear();
@@ -982,6 +975,14 @@ bool TMainForm::memoEvent(QEvent *event)
         return false;
     case QEvent::KeyPress:
     case QEvent::InputMethod: {
+        if (event->type() == QEvent::KeyPress) {
+            // Without a shortcut match (the window not active) the command
+            // runs once the key has been delivered: it frees the memo.
+            if (QAction *command = memoUndoKey(static_cast<QKeyEvent *>(event))) {
+                QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection);
+                return true;
+            }
+        }
         if (event->type() == QEvent::InputMethod &&
             static_cast<QInputMethodEvent *>(event)->commitString().isEmpty() &&
             static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty())
@@ -1003,6 +1004,16 @@ bool TMainForm::memoEvent(QEvent *event)
     default:
         return false;
     }
+}
+
+QAction *TMainForm::memoUndoKey(const QKeyEvent *key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    if (key->matches(QKeySequence::Undo) || (muUndo && pressed == muUndo->shortcut()))
+        return muUndo;
+    if (key->matches(QKeySequence::Redo) || (muRedo && pressed == muRedo->shortcut()))
+        return muRedo;
+    return nullptr;
 }
 
 QStringList TMainForm::wrappedMemoLines(QPlainTextEdit *memo) const

@@ -238,6 +238,6 @@ void TMainForm::muUseLineClick()
     const int width = dlg.SpinEdit1->value();
     for (GraphicControl *c : selection)
         SetObjectLineWidth(c, width);
-    Modified = true;
+    RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }

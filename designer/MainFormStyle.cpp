@@ -323,6 +323,7 @@ void TMainForm::FontNameChange()
     if (!StyleBoxActive)
         return;
     const QString name = FontName->itemText(FontName->currentIndex());
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
             if (box->Font().Charset() == 129)
@@ -346,8 +347,10 @@ void TMainForm::FontNameChange()
             continue;
         }
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
         b->setFocus();
 }
@@ -366,6 +369,7 @@ void TMainForm::FontSizeChange()
     FontSizeBoxValue = size;
     const int zoom = zoomOf(m_workLabel);
     const int shown = Round(size * zoom / 100.0);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
             barcode->SetImsiFontSize(size);
@@ -387,8 +391,10 @@ void TMainForm::FontSizeChange()
             continue;
         }
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
         b->setFocus();
 }
@@ -413,9 +419,10 @@ void TMainForm::ToggleFontStyle(TFontStyle style)
         refresh(c);
         ShowFontStyle(f);
         any = true;
-        Modified = true;
     }
-    if (!any)
+    if (any)
+        RecordEdit(Options.UndoModifyFlag);
+    else
         ShowFontStyle(TFont());
 }
 
@@ -430,6 +437,7 @@ void TMainForm::SetTextAlignment(int alignment)
 {
     FinishTextEdit();
     const auto a = TAlignment(alignment);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (auto *label = dynamic_cast<TQV_GuideLabel *>(c))
             label->SetAlignment(a);
@@ -438,8 +446,10 @@ void TMainForm::SetTextAlignment(int alignment)
         else
             continue;
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     ShowTextAlignment(alignment);
 }
 
@@ -473,13 +483,16 @@ void TMainForm::FontColorBtnClick()
         return;
     FontColorBtnColor = *color;
     showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), *color);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (!dynamic_cast<TQV_GuideLabel *>(c) && !dynamic_cast<TQV_TextEdit *>(c))
             continue;
         c->Font().SetColor(*color);
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::FillColorBtnClick()
@@ -508,7 +521,7 @@ void TMainForm::ApplyPickedColor(TColor &buttonColor, const QString &button,
         refresh(c);
     }
     if (!Selection().isEmpty())
-        Modified = true;
+        RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }
 
@@ -549,10 +562,8 @@ void TMainForm::muLine2Click(QAction *item)
     for (GraphicControl *c : Selection()) {
         SetObjectLineWidth(c, width);
         refresh(c);
-        Modified = true;
     }
-    if (Options.UndoModifyFlag)
-        TakeUndoSnapshot();
+    RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }
 
@@ -565,10 +576,8 @@ void TMainForm::ApplyLineStyle(TPenStyle style, QAction *item)
     for (GraphicControl *c : Selection()) {
         SetObjectLineStyle(c, style);
         refresh(c);
-        Modified = true;
     }
-    if (Options.UndoModifyFlag)
-        TakeUndoSnapshot();
+    RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }
 
@@ -585,6 +594,7 @@ void TMainForm::LineGapBtnChange()
 void TMainForm::ApplyLineGap()
 {
     const double gap = LineGapBtn->value();
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         auto *box = dynamic_cast<TQV_TextEdit *>(c);
         if (!box)
@@ -594,8 +604,10 @@ void TMainForm::ApplyLineGap()
         box->SetRowGap(true);
         box->SetBounds(box->Left(), box->Top(), width, box->Height());
         refresh(box);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
 }
 
 // ---- shape kinds ---------------------------------------------------------------------------------
@@ -646,7 +658,7 @@ void TMainForm::ShapeComboBoxChange()
             shape->SetShape(TQVMultiShapeType(k.kind));
         }
         shape->Invalidate();
-        Modified = true;
+        RecordEdit(Options.UndoModifyFlag);
         RefreshLabels();
         return;
     }
@@ -672,6 +684,7 @@ void TMainForm::mnFontStyleClick()
         return;
     const int size = chosen->Size();
     const int zoom = zoomOf(m_workLabel);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         auto *label = dynamic_cast<TQV_GuideLabel *>(c);
         auto *box = dynamic_cast<TQV_TextEdit *>(c);
@@ -684,8 +697,10 @@ void TMainForm::mnFontStyleClick()
         else
             box->SetImsiFontSize(size);
         refresh(c);
-        Modified = true;
+        changed = true;
     }
+    if (changed)
+        RecordEdit(Options.UndoModifyFlag);
     FontName->setCurrentFont(QFont(chosen->Name()));
     FontSize->setEditText(QString::number(size));
     FontSizeBoxValue = size;

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QSaveFile>
 
 namespace {
 constexpr int kUndoSlots = 10;
@@ -29,6 +28,11 @@ private:
     QWidget *m_w;
     bool m_was;
 };
+QByteArray fileBytes(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
 } // namespace
 
 void TMainForm::WireUndo()
@@ -47,21 +51,18 @@ void TMainForm::WireUndo()
         if (!f->WorkLabel())
             return;
         UpdatesLock lock(f);
-        QDir().mkpath(plat::instanceTempFolder());
         // An open edit is written (and recorded on its own) first.
         f->FinishTextEdit();
-        ++f->UndoIndex;
-        if (f->UndoIndex > kUndoSlots) {
-            QFile::remove(f->UndoSnapshotFile(1));
-            for (int i = 1; i < kUndoSlots; ++i)
-                QFile::rename(f->UndoSnapshotFile(i + 1), f->UndoSnapshotFile(i));
-            f->UndoIndex = kUndoSlots;
-        }
         f->StoreWorkSpaceObjects();
-        f->WriteSnapshot(f->UndoSnapshotFile(f->UndoIndex));
+        const UndoLabel current = f->CurrentUndoLabel();
+        int step = f->UndoIndex;
+        const bool recorded = f->AppendLabelSnapshot(current, step);
+        f->UndoIndex = uint16_t(step);
         f->LoadPanelObjects(false);
-        f->muUndo->setEnabled(true);
-        f->muRedo->setEnabled(false);
+        if (recorded) {
+            f->muUndo->setEnabled(true);
+            f->muRedo->setEnabled(false);
+        }
     };
 }
 
@@ -84,11 +85,124 @@ void TMainForm::WriteSnapshot(const QString &file)
         plat::ShowMessage(QStringLiteral("개체를 발견할 수 없습니다."));
         return;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    WriteTempFile(file, PanelRecordBytes(*panel));
+}
+
+TMainForm::UndoLabel TMainForm::CurrentUndoLabel() const
+{
+    if (EditingMaster)
+        return {0, 0};
+    return {CurrentPage, CurrentLabel};
+}
+
+TMainForm::UndoLabel TMainForm::UndoLabelOf(int labelNumber) const
+{
+    if (EditingMaster)
+        return {0, 0};
+    return {CurrentPage, labelNumber == 0 ? CurrentLabel : labelNumber};
+}
+
+plat::ControlContainer *TMainForm::UndoPanel(UndoLabel l) const
+{
+    if (l.page == 0)
+        return MasterPageControl ? MasterPageControl->Panel(0, 0) : nullptr;
+    return LabelPageControl ? LabelPageControl->Panel(l.page - 1, l.label - 1) : nullptr;
+}
+
+int TMainForm::LastLabelSnapshot(UndoLabel l)
+{
+    int last = 0;
+    for (int n = 1; n <= kUndoSlots; ++n)
+        if (QFile::exists(UndoSnapshotFile(l.page, l.label, n)))
+            last = n;
+    return last;
+}
+
+bool TMainForm::AppendLabelSnapshot(UndoLabel l, int &step)
+{
+    plat::ControlContainer *panel = UndoPanel(l);
+    if (!panel) {
+        plat::ShowMessage(QStringLiteral("개체를 발견할 수 없습니다."));
+        return false;
+    }
+    const QByteArray state = PanelRecordBytes(*panel);
+    // A state the step already holds is no new step: undo always shows a change.
+    if (step >= 1 && fileBytes(UndoSnapshotFile(l.page, l.label, step)) == state)
+        return false;
+    ++step;
+    if (step > kUndoSlots) {
+        QFile::remove(UndoSnapshotFile(l.page, l.label, 1));
+        for (int i = 1; i < kUndoSlots; ++i)
+            QFile::rename(UndoSnapshotFile(l.page, l.label, i + 1), UndoSnapshotFile(l.page, l.label, i));
+        step = kUndoSlots;
+    }
+    WriteTempFile(UndoSnapshotFile(l.page, l.label, step), state);
+    return true;
+}
+
+void TMainForm::EnsureUndoBaseline()
+{
+    if (!WorkLabel() || !GetLabelPanel(0, false) || (UndoIndex >= 1 && QFile::exists(UndoSnapshotFile(UndoIndex))))
         return;
-    WritePanelObjects(out, *panel, true);
-    out.commit();
+    UndoIndex = std::max<uint16_t>(UndoIndex, 1);
+    WriteSnapshot(UndoSnapshotFile(UndoIndex));
+}
+
+void TMainForm::ChangeLabelPanels(const QList<UndoLabel> &labels, bool undoable, const std::function<void()> &change)
+{
+    if (!undoable || labels.isEmpty()) {
+        change();
+        return;
+    }
+    const UndoLabel current = CurrentUndoLabel();
+    const auto stepOf = [&](UndoLabel l) { return l == current ? int(UndoIndex) : LastLabelSnapshot(l); };
+    // The state each label is at first, when its last step does not hold
+    // it: a change made without a step is not undone together with this one.
+    QList<int> steps;
+    bool currentRecorded = false;
+    for (UndoLabel l : labels) {
+        steps << stepOf(l);
+        const bool recorded = AppendLabelSnapshot(l, steps.last());
+        currentRecorded = currentRecorded || (recorded && l == current);
+    }
+    change();
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const bool recorded = AppendLabelSnapshot(labels[i], steps[i]);
+        if (labels[i] == current) {
+            UndoIndex = uint16_t(steps[i]);
+            currentRecorded = currentRecorded || recorded;
+        }
+    }
+    if (currentRecorded) {
+        muUndo->setEnabled(true);
+        muRedo->setEnabled(false);
+    }
+}
+
+QList<TMainForm::UndoLabel> TMainForm::AllUndoLabels() const
+{
+    QList<UndoLabel> labels;
+    for (int p = 0; p < LabelPageControl->PageCount(); ++p)
+        for (int i = 0; i < LabelPageControl->PanelCount(p); ++i)
+            labels.append({p + 1, i + 1});
+    return labels;
+}
+
+void TMainForm::UndoableEdit(bool undoable, const std::function<void()> &change)
+{
+    // A state no step holds yet (a change made without one) is recorded
+    // first, so that undo takes back this change alone.
+    if (undoable)
+        TakeUndoSnapshot();
+    change();
+    RecordEdit(undoable);
+}
+
+void TMainForm::RecordEdit(bool undoable)
+{
+    Modified = true;
+    if (undoable)
+        TakeUndoSnapshot();
 }
 
 void TMainForm::LoadSnapshot(const QString &file)
@@ -139,7 +253,7 @@ void TMainForm::UndoStep()
     QDir().mkpath(plat::instanceTempFolder());
     FinishTextEdit();
     if (UndoIndex <= 1) {
-        UndoIndex = 0;
+        // Slot 1 holds the state the label started from: nothing before it.
         muUndo->setEnabled(false);
         return;
     }
@@ -181,20 +295,17 @@ void TMainForm::FindUndoSlot()
     // The label entered may have snapshots to go back to.
     if (muUndo)
         muUndo->setEnabled(true);
-    // One past the last snapshot kept (the first snapshot after entering a
-    // fresh label lands in slot 2, so slot 1 can be free below kept ones).
-    int last = 0;
-    for (int n = 1; n <= kUndoSlots; ++n)
-        if (QFile::exists(UndoSnapshotFile(n)))
-            last = n;
-    UndoIndex = uint16_t(std::min(last + 1, kUndoSlots));
+    // Leaving a label keeps the snapshot of the state it was left in, so
+    // the last one kept is where its history stands; a label without any
+    // gets its first state written when its objects are loaded.
+    UndoIndex = uint16_t(LastLabelSnapshot(CurrentUndoLabel()));
 }
 
 void TMainForm::DeleteRedoSnapshots()
 {
     if (UndoIndex > kUndoSlots)
         return;
-    for (int n = std::max<int>(UndoIndex, 1); n <= kUndoSlots; ++n)
+    for (int n = UndoIndex + 1; n <= kUndoSlots; ++n)
         QFile::remove(UndoSnapshotFile(n));
 }
 
@@ -237,10 +348,4 @@ void TMainForm::DropPageSnapshots(int page)
     std::sort(later.begin(), later.end(), [](const Name &a, const Name &b) { return a.page < b.page; });
     for (const Name &n : later)
         QFile::rename(temp.filePath(n.file), UndoSnapshotFile(n.page - 1, n.label, n.step));
-}
-
-void TMainForm::RecordUndoBaseline()
-{
-    if (UndoIndex == 0 && Options.UndoModifyFlag)
-        TakeUndoSnapshot();
 }

@@ -8,6 +8,8 @@
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_TextEdit.h"
+#include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/Handles1.h"
@@ -16,16 +18,64 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 using namespace mainformtest;
 
 
 namespace {
 
-using UndoTest = UndoFixture;
+class UndoTest : public UndoFixture {
+protected:
+    // The current label as its snapshots hold it.
+    QByteArray state()
+    {
+        form->StoreWorkSpaceObjects();
+        const QByteArray bytes = TMainForm::PanelRecordBytes(*form->GetLabelPanel(0, false));
+        form->LoadPanelObjects(false);
+        return bytes;
+    }
+    TQV_TextEdit *addBox(QRect r, const QString &text)
+    {
+        auto *box = new TQV_TextEdit(form.get());
+        box->SetParent(content());
+        box->SetBounds(r.left(), r.top(), r.width(), r.height());
+        box->SetWWFMemo({text});
+        box->SetWWTMemo({text});
+        form->WireObject(box);
+        return box;
+    }
+    // A recorded move of one object, as the selection frame makes it.
+    void move(plat::GraphicControl *o, QPoint to)
+    {
+        form->StretchHandle1->Detach();
+        form->StretchHandle1->Attach(o);
+        o->SetBounds(to.x(), to.y(), o->Width(), o->Height());
+        form->HandleMoved = true;
+        form->StretchHandle1MouseUp(nullptr, plat::mbLeft, {}, to.x(), to.y());
+    }
+    void select(const QList<plat::GraphicControl *> &objects)
+    {
+        form->StretchHandle1->Detach();
+        for (plat::GraphicControl *o : objects)
+            form->StretchHandle1->Attach(o);
+    }
+    QStringList texts()
+    {
+        QStringList l;
+        for (plat::GraphicControl *c : shown())
+            if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
+                l << box->WWFMemo().join(QLatin1Char('/'));
+        return l;
+    }
+};
 
 TEST_F(UndoTest, TheEditMenuHoldsUndoAndRedoWithTheirKeys)
 {
@@ -52,7 +102,7 @@ TEST_F(UndoTest, ElevenChangesKeepTheLastTenInTheInstanceFolder)
     EXPECT_EQ(count(), 2); // file 1 holds the state after change 2
     undo();
     EXPECT_EQ(count(), 2);
-    EXPECT_EQ(form->UndoIndex, 0);
+    EXPECT_EQ(form->UndoIndex, 1);
     EXPECT_FALSE(form->muUndo->isEnabled());
 }
 
@@ -69,7 +119,7 @@ TEST_F(UndoTest, UndoRedoRedo)
     redo();
     EXPECT_EQ(count(), 2);
     EXPECT_FALSE(form->muRedo->isEnabled());
-    EXPECT_EQ(form->UndoIndex, 2);
+    EXPECT_EQ(form->UndoIndex, 3); // slot 1: the empty label
 }
 
 TEST_F(UndoTest, UndoOnAFreshLabelChangesNothing)
@@ -77,7 +127,7 @@ TEST_F(UndoTest, UndoOnAFreshLabelChangesNothing)
     add(QRect(5, 5, 20, 20));
     undo();
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(form->UndoIndex, 0);
+    EXPECT_EQ(form->UndoIndex, 1); // the state the label started from
     EXPECT_FALSE(form->muUndo->isEnabled());
 }
 
@@ -125,9 +175,11 @@ TEST_F(UndoTest, LeavingALabelAndComingBackKeepsItsHistory)
     clickCell(1);
     EXPECT_EQ(form->CurrentLabel, 1);
     EXPECT_EQ(count(), 3);
-    EXPECT_EQ(form->UndoIndex, 3); // the first free slot
+    EXPECT_EQ(form->UndoIndex, 4); // the state it was left in
     undo();
     EXPECT_EQ(count(), 2);
+    redo();
+    EXPECT_EQ(count(), 3);
 }
 
 TEST_F(UndoTest, TheMastersSnapshotsCarryPageAndLabelZero)
@@ -135,7 +187,8 @@ TEST_F(UndoTest, TheMastersSnapshotsCarryPageAndLabelZero)
     tool()->TabSet1Click(0);
     EXPECT_TRUE(form->EditingMaster);
     change(1);
-    EXPECT_EQ(snapshotFiles(), QStringList{QStringLiteral("reun0_0_2.tmp")}); // slot 1 is the state on entering
+    EXPECT_EQ(snapshotFiles(), QStringList({QStringLiteral("reun0_0_1.tmp"), QStringLiteral("reun0_0_2.tmp"),
+                                            QStringLiteral("reun1_1_1.tmp")}));
     EXPECT_EQ(form->GetLabelPanel(0, false), form->MasterPageControl->Panel(0, 0));
 }
 
@@ -154,8 +207,8 @@ TEST_F(UndoTest, DeletingAPageLeavesNoSnapshotThatRestoresIntoAnotherPage)
     EXPECT_EQ(form->PageCount, 2);
     EXPECT_EQ(form->CurrentPage, 2);
     // The page that was third is now second and keeps its own history.
-    // (Leaving it kept the snapshots below its step: slot 2, after change 1.)
-    EXPECT_EQ(snapshotFiles(), QStringList{QStringLiteral("reun2_1_2.tmp")});
+    EXPECT_EQ(snapshotFiles(), QStringList({QStringLiteral("reun1_1_1.tmp"), QStringLiteral("reun2_1_1.tmp"),
+                                            QStringLiteral("reun2_1_2.tmp"), QStringLiteral("reun2_1_3.tmp")}));
     EXPECT_EQ(count(), 2);
     undo();
     EXPECT_EQ(count(), 1);
@@ -167,8 +220,199 @@ TEST_F(UndoTest, ANewSheetForgetsTheOldSnapshots)
     change(1);
     change(2);
     newSheet();
-    EXPECT_TRUE(snapshotFiles().isEmpty());
-    EXPECT_EQ(form->UndoIndex, 0);
+    EXPECT_EQ(snapshotFiles(), QStringList{QStringLiteral("reun1_1_1.tmp")}); // the empty label
+    EXPECT_EQ(form->UndoIndex, 1);
+}
+
+// ---- every change is one undo step --------------------------------------------------
+
+// A document's label 2 as read from its file (no snapshots yet), entered
+// through the sheet window: the first edit there is undone like any other.
+TEST_F(UndoTest, TheFirstEditOnALabelEnteredFromTheSheetWindowCanBeUndone)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TMainForm &)> edit;
+        int after;
+    };
+    const Case cases[] = {
+        {"delete", [](TMainForm &f) { f.mnDelete->trigger(); }, 0},
+        {"Delete key",
+         [](TMainForm &f) {
+             uint16_t key = plat::VK_DELETE;
+             f.StretchHandle1KeyDown(nullptr, key, {});
+         },
+         0},
+        {"cut", [](TMainForm &f) { f.N13->trigger(); }, 0},
+        {"paste", [](TMainForm &f) { f.N15->trigger(); }, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->Modified = false; // no question about saving
+        newSheet();
+        select({add(QRect(70, 40, 20, 20))});
+        form->N14->trigger(); // label 1's object on the clipboard
+        auto *kept = new TQV_Gradient(form.get());
+        kept->SetParent(panel(0, 1));
+        kept->SetBounds(30, 30, 40, 20);
+        clickCell(2);
+        ASSERT_EQ(count(), 1);
+        select({shown().first()});
+        c.edit(*form);
+        EXPECT_EQ(count(), c.after);
+        form->muUndo->trigger();
+        ASSERT_EQ(count(), 1);
+        EXPECT_EQ(shown().first()->BoundsRect(), QRect(30, 30, 40, 20));
+        form->muRedo->trigger();
+        EXPECT_EQ(count(), c.after);
+    }
+}
+
+// Each command below is one step: undo takes it back and nothing else (the
+// move before it stays), redo brings it back.
+TEST_F(UndoTest, StyleArrangeAndPasteCommandsAreOneUndoStepEach)
+{
+    form->ColorDialogHandler = [](TMainForm *, plat::TColor) -> std::optional<plat::TColor> { return plat::clRed; };
+    struct Case {
+        const char *what;
+        bool both; // the command needs two objects selected
+        std::function<void(TMainForm &)> command;
+    };
+    const auto button = [](const char *name) {
+        return [name](TMainForm &f) { f.ToolButton(QLatin1String(name))->click(); };
+    };
+    const Case cases[] = {
+        {"bold", false, button("BoldBtn")},
+        {"centred text", false, button("C_alignBtn")},
+        {"font colour", false, button("FontColorBtn")},
+        {"fill colour", false, button("FillColorBtn")},
+        {"line width", false, [](TMainForm &f) { f.LineMenu->actions().at(3)->trigger(); }},
+        {"font size",
+         false,
+         [](TMainForm &f) {
+             f.StyleBoxActive = true;
+             f.FontSize->setEditText(QStringLiteral("20"));
+             f.FontSizeChange();
+             f.StyleBoxActive = false;
+         }},
+        {"line spacing", false, [](TMainForm &f) { f.LineGapBtn->setValue(2.5); }},
+        {"align left", true, [](TMainForm &f) { f.mnObjLeftAlign->trigger(); }},
+        {"turn left", false, [](TMainForm &f) { f.N901->trigger(); }},
+        {"to front", false, [](TMainForm &f) { f.bringToFrontBtnClick(); }},
+        {"fit to label", false, [](TMainForm &f) { f.ResizeToLabelSize(); }},
+        {"paste",
+         false,
+         [](TMainForm &f) {
+             f.N14->trigger();
+             f.N15->trigger();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->Modified = false; // no question about saving
+        newSheet();
+        TQV_TextEdit *first = addBox(QRect(20, 20, 80, 30), QStringLiteral("one"));
+        TQV_TextEdit *second = addBox(QRect(60, 70, 80, 30), QStringLiteral("two"));
+        form->TakeUndoSnapshot(); // both made
+        move(first, QPoint(30, 25));
+        const QByteArray moved = state();
+        if (c.both)
+            select({first, second});
+        else
+            select({first});
+        c.command(*form);
+        const QByteArray commanded = state();
+        ASSERT_NE(commanded, moved);
+        form->muUndo->trigger();
+        EXPECT_EQ(state(), moved);
+        form->muRedo->trigger();
+        EXPECT_EQ(state(), commanded);
+    }
+}
+
+TEST_F(UndoTest, AMoveComesBackByRedoAfterLeavingTheLabel)
+{
+    plat::GraphicControl *o = add(QRect(20, 20, 30, 30));
+    form->TakeUndoSnapshot();
+    move(o, QPoint(80, 40));
+    clickCell(2);
+    clickCell(1);
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(shown().first()->Left(), 80);
+    form->muUndo->trigger();
+    EXPECT_EQ(shown().first()->Left(), 20);
+    form->muRedo->trigger();
+    EXPECT_EQ(shown().first()->Left(), 80);
+}
+
+// Apply-to-all and the sheet window's label commands are a step of every
+// label they change, on top of that label's own history.
+TEST_F(UndoTest, LabelContentsCommandsAreAStepOfEachLabelTheyChange)
+{
+    clickCell(2);
+    add(QRect(10, 10, 20, 20));
+    form->TakeUndoSnapshot(); // label 2: its own object
+    clickCell(1);
+    plat::GraphicControl *applied = add(QRect(50, 50, 20, 20));
+    form->TakeUndoSnapshot(); // label 1: the object applied to all
+    select({applied});
+    script.push(plat::IDYES);
+    tool()->Button2->click();
+    popup(1, &TprvLabelWorkForm::mnCopy);
+    popup(3, &TprvLabelWorkForm::mnPaste); // label 3: its copy and label 1's
+    script.push(plat::IDOK);
+    popup(1, &TprvLabelWorkForm::mnDelete);
+    EXPECT_EQ(count(), 0);
+    undo();
+    EXPECT_EQ(count(), 1);
+    clickCell(2);
+    EXPECT_EQ(count(), 2);
+    undo();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(shown().first()->Left(), 10);
+    redo();
+    EXPECT_EQ(count(), 2);
+    clickCell(3);
+    EXPECT_EQ(count(), 2);
+    undo();
+    EXPECT_EQ(count(), 1);
+    undo();
+    EXPECT_EQ(count(), 0);
+}
+
+// Ctrl+Z in the memo of an in-place edit is the Edit menu's undo: the edit
+// is recorded, then undone as one step, and redo brings it back.
+TEST_F(UndoTest, UndoKeysDuringAnInPlaceEditAreTheEditMenusCommands)
+{
+    struct Case {
+        const char *what;
+        bool key;
+    };
+    for (const Case c : {Case{"Ctrl+Z", true}, Case{"Edit menu", false}}) {
+        SCOPED_TRACE(c.what);
+        form->Modified = false; // no question about saving
+        newSheet();
+        form->show();
+        form->activateWindow();
+        addBox(QRect(20, 20, 120, 40), QStringLiteral("before"));
+        form->TakeUndoSnapshot();
+        form->BeginTextEdit(dynamic_cast<TQV_TextEdit *>(shown().first()));
+        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
+        ASSERT_TRUE(memo);
+        memo->selectAll();
+        memo->insertPlainText(QStringLiteral("after"));
+        if (c.key) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::sendEvent(memo, &press);
+            QCoreApplication::processEvents();
+        } else {
+            form->muUndo->trigger();
+        }
+        EXPECT_FALSE(form->TextEditActive());
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("before")});
+        form->muRedo->trigger();
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});
+    }
 }
 
 // ---- sheet tool window ----
