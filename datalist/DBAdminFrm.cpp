@@ -411,8 +411,13 @@ void TDBAdminFrm::FormShow()
                 ReopenDataList(*DBModule, *QV_OpenTableDialog1, SendDBName);
             }
         } catch (const DbError &e) {
+            // The grid shows nothing rather than a list opened before.
+            if (DBModule->DB_DataSource.dataSet)
+                DBModule->DB_DataSource.dataSet->close();
             plat::ShowMessage(e.message());
         }
+        // The list shown is the one the send windows bind.
+        CurrentSendDBName = SendDBName;
         SetFieldMenus(!isExcel(SendDBName.FileName));
     }
     ShowDataSource();

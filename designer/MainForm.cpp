@@ -809,6 +809,9 @@ void TMainForm::NewLabelSheet()
             m_workLabel->SetLeft(0);
             m_workLabel->SetTop(0);
             m_workLabel->SendToBack();
+            // A new sheet is bound to no list; a change of stock keeps them.
+            if (!KeepDataLists)
+                CloseDataLists();
 
             LoadSpecialOffsets();
             ShowStatusBar();

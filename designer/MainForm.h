@@ -47,6 +47,7 @@ class TVRuler;
 class TQV_HistoryList;
 class TQV_LabelSize;
 class TQV_TextEdit;
+class TQV_GuideLabel;
 class TQV_DBImage;
 class TQV_WorkLabel;
 class TStretchHandle;
@@ -730,8 +731,14 @@ public:
     // The sink a print goes to for the printer chosen; unset: the printer,
     // or a PDF file asked for with the save dialog.
     std::function<std::shared_ptr<plat::PrintSink>(TMainForm *, const QString &printerName)> PrintSinkFactory;
-    // Whether the label to be printed is a merge template.
+    // Whether label 1 of page 1 is a merge template (serial number or bound
+    // object) and no other label holds objects.
     bool IsDataBound();
+    // Label 1 of page 1: the work space's objects while it is edited, else
+    // its panel's.
+    std::vector<plat::GraphicControl *> MergeTemplateObjects();
+    // Whether a label other than label 1 of page 1 holds objects.
+    bool OtherLabelsDesigned();
     // Whether a list the template's fields draw from is open but holds no
     // record (a merge would print the template's own texts).
     bool MergeListEmpty();
@@ -773,6 +780,8 @@ public:
     void ConnectDocumentLists();
     // Closes a list that no object of the label being edited uses.
     void CloseIdleLists();
+    // Closes both lists and empties their names (a new sheet).
+    void CloseDataLists();
     // The current record into the one-line labels (after the data grid moved).
     void RefreshBoundLabels();
     QAction *mnMakeDB = nullptr, *mnDBAdmin = nullptr, *mnDBOpen = nullptr;
@@ -850,6 +859,11 @@ private:
     bool isModelObject(const plat::GraphicControl *c) const;
     void writePageBody(QIODevice &stream, plat::TTabSheet *page);
     void copyDataList(int32_t code, const QString &documentPath);
+    // The bound one-line labels on the work space before fields are sent
+    // again: the first label of each field sent again is kept (by key), every
+    // other one is freed, since the send rebinds the data list.
+    std::map<QString, TQV_GuideLabel *> takeSentLabels(const QStringList &fields,
+                                                       const std::function<QString(QString)> &key);
     QString m_writingPath;
     void RunPrintDialog();
     void InstallPreview(TQV_WorkLabel &workLabel);

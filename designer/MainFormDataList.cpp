@@ -9,6 +9,7 @@
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_SerialNumber.h"
 #include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "platform/db/ListDataSet.h"
@@ -27,6 +28,7 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QToolButton>
 
 using namespace plat::db;
@@ -331,21 +333,31 @@ void TMainForm::mnDBAdminClick()
             const QString dbNull = ReadIniString(IniFileName, QStringLiteral("Option"), QStringLiteral("dbnull"));
             const auto noBlanks = [](QString s) { return s.remove(QLatin1Char(' ')).trimmed(); };
             IMergeCursor *data = DataListCursor();
-            for (int i = 0; i < form.Lst_CheckFields->count(); ++i) {
-                const QString field = form.Lst_CheckFields->item(i)->text();
-                auto *g = new TQV_GuideLabel(this);
-                g->SetAutoSize(false);
-                if (FontSize) {
-                    const QSignalBlocker block(FontSize);
-                    FontSize->setCurrentText(QStringLiteral("10"));
+            QStringList fields;
+            for (int i = 0; i < form.Lst_CheckFields->count(); ++i)
+                fields << form.Lst_CheckFields->item(i)->text();
+            std::map<QString, TQV_GuideLabel *> earlier = takeSentLabels(fields, noBlanks);
+            for (int i = 0; i < fields.size(); ++i) {
+                const QString &field = fields[i];
+                TQV_GuideLabel *g = nullptr;
+                if (const auto it = earlier.find(noBlanks(field)); it != earlier.end())
+                    g = it->second;
+                const bool made = g == nullptr;
+                if (made) {
+                    g = new TQV_GuideLabel(this);
+                    g->SetAutoSize(false);
+                    if (FontSize) {
+                        const QSignalBlocker block(FontSize);
+                        FontSize->setCurrentText(QStringLiteral("10"));
+                    }
+                    FontSizeBoxValue = 10;
+                    g->SetBounds(20, int(plat::Round(20.0 * i * zoom / 100.0)) + 10,
+                                 int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), 20);
+                    g->SetTransparent(true);
                 }
-                FontSizeBoxValue = 10;
-                g->SetBounds(20, int(plat::Round(20.0 * i * zoom / 100.0)) + 10,
-                             int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), 20);
-                g->SetTransparent(true);
                 g->SetFieldName(field);
-                if (noBlanks(field) == noBlanks(form.ADDHono.FieldName))
-                    g->SetADDHono(form.ADDHono.HonoText);
+                g->SetADDHono(noBlanks(field) == noBlanks(form.ADDHono.FieldName) ? form.ADDHono.HonoText
+                                                                                  : QString());
                 QString value;
                 if (data && data->IsOpen() && data->RecordCount() > 0)
                     data->FieldValue(field, value);
@@ -353,15 +365,17 @@ void TMainForm::mnDBAdminClick()
                 if (caption.isEmpty())
                     caption = dbNull;
                 g->SetCaption(caption);
-                if (FontName)
-                    g->Font().SetName(FontName->currentText());
-                g->Font().SetSize(int(plat::Round(10.0 * zoom / 100.0)));
-                g->SetImsiFontSize(10);
-                g->SetIndexGuide(false);
-                g->SetAlignment(taLeftJustify);
-                g->SetAutoSize(false);
-                g->SetParent(WorkSpace->Content());
-                WireObject(g);
+                if (made) {
+                    if (FontName)
+                        g->Font().SetName(FontName->currentText());
+                    g->Font().SetSize(int(plat::Round(10.0 * zoom / 100.0)));
+                    g->SetImsiFontSize(10);
+                    g->SetIndexGuide(false);
+                    g->SetAlignment(taLeftJustify);
+                    g->SetAutoSize(false);
+                    g->SetParent(WorkSpace->Content());
+                    WireObject(g);
+                }
                 Modified = true;
             }
             plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
@@ -411,6 +425,32 @@ void TMainForm::mnDBAdminClick()
     ConnectBarcodeList();
     MergeCurrentRecord();
     RefreshLabels();
+}
+
+std::map<QString, TQV_GuideLabel *>
+TMainForm::takeSentLabels(const QStringList &fields, const std::function<QString(QString)> &key)
+{
+    QSet<QString> sent;
+    for (const QString &f : fields)
+        sent.insert(key(f));
+    std::map<QString, TQV_GuideLabel *> kept;
+    std::vector<plat::GraphicControl *> gone;
+    for (plat::GraphicControl *c : WorkSpace->Content()->controls()) {
+        auto *g = dynamic_cast<TQV_GuideLabel *>(c);
+        if (!g || dynamic_cast<TQV_SerialNumber *>(g) || g->FieldName().isEmpty())
+            continue;
+        const QString k = key(g->FieldName());
+        if (sent.contains(k) && kept.emplace(k, g).second)
+            continue;
+        gone.push_back(g);
+    }
+    if (!gone.empty())
+        StretchHandle1->Detach();
+    for (plat::GraphicControl *c : gone) {
+        m_placed.erase(c);
+        delete c;
+    }
+    return kept;
 }
 
 void TMainForm::ConnectDataList()
@@ -465,6 +505,18 @@ void TMainForm::CloseIdleLists()
         m.bc_DataSource.dataSet->close();
         showListIn(WorkBCDBGrid, m.bc_DataSource.dataSet);
     }
+}
+
+void TMainForm::CloseDataLists()
+{
+    TDBModule &m = *listModule();
+    for (DataSource *source : {&m.File_DataSource, &m.bc_DataSource})
+        if (source->dataSet)
+            source->dataSet->close();
+    showListIn(WorkDBGrid, m.File_DataSource.dataSet);
+    showListIn(WorkBCDBGrid, m.bc_DataSource.dataSet);
+    DataListName = {};
+    BarcodeListName = {};
 }
 
 void TMainForm::RefreshBoundLabels()

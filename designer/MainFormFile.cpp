@@ -3,6 +3,7 @@
 #include "designer/LabelDocument.h"
 #include "designer/MainForm.h"
 #include "designer/ObjectRecord.h"
+#include "designer/prvLabelWork_Frm.h"
 
 #include "datalist/DBModule.h"
 #include "datalist/SheetCatalogue.h"
@@ -262,12 +263,10 @@ void TMainForm::OpenDocumentFile(const QString &given)
     FitWorkSpaceToLabel(m_workLabel);
     QV_HistoryList1->AddFile(path);
     RefreshLabels();
-    // The current page's tab: edit the label page, not the master.
-    if (EditingMaster) {
-        StoreWorkSpaceObjects();
-        EditingMaster = false;
-        LoadPanelObjects(true);
-    }
+    // The current page's tab switches the tool window and the work space
+    // from the master to the label page.
+    prvLabelWorkForm->RebuildTabs();
+    prvLabelWorkForm->TabSet1Click(CurrentPage);
     // The opened document is as its file has it.
     Modified = false;
 }

@@ -76,6 +76,7 @@ bool TMainForm::ReadLegacyDocument(const QString &path, const QByteArray &bytes)
     ShowSheetCaption();
     ShowStatusBar();
     LoadPanelObjects(true);
+    SheetToolNewSheet();
     setWindowTitle(ReadIniString(IniFileName, QStringLiteral("MenuCaption"), QStringLiteral("MainForm")) +
                    QStringLiteral("  ( ") + path + QStringLiteral(" )"));
     setUpdatesEnabled(true);

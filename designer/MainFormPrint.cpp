@@ -201,20 +201,44 @@ void TMainForm::HandDocumentTo(TQV_WorkLabel &w, bool merge)
 
 // ---- the merge test ------------------------------------------------------------
 
-bool TMainForm::IsDataBound()
+std::vector<plat::GraphicControl *> TMainForm::MergeTemplateObjects()
 {
     std::vector<plat::GraphicControl *> objects;
-    if (EditingMaster) {
-        if (plat::ControlContainer *p = LabelPageControl->Panel(0, 0))
-            for (plat::GraphicControl *c : p->controls())
+    if (!EditingMaster && CurrentPage == 1 && CurrentLabel == 1) {
+        for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+            if (isModelObject(c))
                 objects.push_back(c);
-    } else {
-        plat::ControlContainer *content = WorkSpace->Content();
-        for (int i = 0; i < content->ControlCount(); ++i)
-            if (isModelObject(content->Controls(i)))
-                objects.push_back(content->Controls(i));
+    } else if (plat::ControlContainer *p = LabelPageControl->Panel(0, 0)) {
+        for (plat::GraphicControl *c : p->controls())
+            objects.push_back(c);
     }
-    for (plat::GraphicControl *c : objects) {
+    return objects;
+}
+
+bool TMainForm::OtherLabelsDesigned()
+{
+    for (int page = 0; page < LabelPageControl->PageCount(); ++page)
+        for (int i = 0; i < LabelPageControl->PanelCount(page); ++i) {
+            if (page == 0 && i == 0)
+                continue;
+            if (!EditingMaster && page == CurrentPage - 1 && i == CurrentLabel - 1) {
+                for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+                    if (isModelObject(c))
+                        return true;
+            } else if (plat::ControlContainer *p = LabelPageControl->Panel(page, i); p && p->ControlCount() > 0) {
+                return true;
+            }
+        }
+    return false;
+}
+
+bool TMainForm::IsDataBound()
+{
+    // Label 1 decides whichever label is being edited; a document whose
+    // other labels carry designs prints them as designed.
+    if (OtherLabelsDesigned())
+        return false;
+    for (plat::GraphicControl *c : MergeTemplateObjects()) {
         // A serial number counts whatever its field.
         if (dynamic_cast<TQV_SerialNumber *>(c))
             return true;
@@ -235,16 +259,7 @@ bool TMainForm::MergeListEmpty()
     const bool codesEmpty = empty(BarcodeListCursor());
     if (!dataEmpty && !codesEmpty)
         return false;
-    std::vector<plat::GraphicControl *> objects;
-    if (EditingMaster) {
-        if (plat::ControlContainer *p = LabelPageControl->Panel(0, 0))
-            for (plat::GraphicControl *c : p->controls())
-                objects.push_back(c);
-    } else {
-        for (plat::GraphicControl *c : WorkSpace->Content()->controls())
-            objects.push_back(c);
-    }
-    for (plat::GraphicControl *c : objects) {
+    for (plat::GraphicControl *c : MergeTemplateObjects()) {
         if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); dataEmpty && g && !g->FieldName().isEmpty())
             return true;
         if (auto *b = dynamic_cast<TQV_Barcode *>(c); codesEmpty && b && !b->FieldName().isEmpty())

@@ -369,7 +369,7 @@ void TQV_CustomGuideLabel::DrawOnSheet(plat::Canvas &canvas, const QRect &target
     if (!FFieldName.isEmpty() && context.workLabel.DataGrid) {
         if (const plat::db::DataSet *ds = context.workLabel.DataGrid->DataSet(); ds && ds->isOpen())
             if (const plat::db::Field *f = ds->findField(FFieldName))
-                SetCaption(f->asString());
+                SetCaption(f->asString() + FADDHono);
     }
     if (FCaption == context.dbNull)
         SetCaption(QString());
@@ -391,7 +391,7 @@ void TQV_CustomGuideLabel::DrawComposed(plat::Canvas &canvas, const QRect &targe
     }
     const QString caption = FCaption;
     if (bound)
-        SetCaption(value);
+        SetCaption(value + FADDHono);
     if (FCaption == context.dbNull)
         SetCaption(QString());
     DrawStretched(canvas, target);

@@ -10,7 +10,9 @@
 #include "datalist/DBModule.h"
 #include "datalist/MakeBarcodeFrm.h"
 #include "datalist/MakeLabelFrm.h"
+#include "designer/LabelDocument.h"
 #include "designer/ObjectRecord.h"
+#include "designer/prvLabelWork_Frm.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
@@ -150,20 +152,36 @@ protected:
         DBModule = oldModule;
         CurrentSendDBName = {};
     }
+    // The send window's answer: the fields chosen, an honorific after one.
+    static std::function<void(QDialog &)> chooseFields(const QStringList &fields, const TQV_ADDHono &hono = {})
+    {
+        return [fields, hono](QDialog &s) {
+            auto &f = dynamic_cast<TMakeLabelFrm &>(s);
+            for (int i = 0; i < f.Lsb_Fields->count(); ++i)
+                f.Lsb_Fields->item(i)->setSelected(fields.contains(f.Lsb_Fields->item(i)->text()));
+            f.btn_SendClick();
+            f.ADDHono = hono;
+            f.OKBtnClick();
+        };
+    }
+    static std::function<void(QDialog &)> chooseBarcodeField(const QString &field)
+    {
+        return [field](QDialog &s) {
+            auto &f = dynamic_cast<TMakeBarcodeFrm &>(s);
+            for (QRadioButton *r : f.FieldButtons)
+                r->setChecked(r->text() == field);
+            f.OkBtnClick();
+        };
+    }
     // Runs the manager command: the list is opened in its grid as the open
     // command leaves it, rows are selected, and the send window chooses.
-    void sendFields(const QString &path, const QString &table, const QList<int> &rows, const QStringList &fields)
+    void sendFields(const QString &path, const QString &table, const QList<int> &rows, const QStringList &fields,
+                    const TQV_ADDHono &hono = {})
     {
         script.pushModal([=, this](QDialog &d) {
             auto &admin = dynamic_cast<TDBAdminFrm &>(d);
             openInManager(admin, path, table, rows);
-            script.pushModal([fields](QDialog &s) {
-                auto &f = dynamic_cast<TMakeLabelFrm &>(s);
-                for (int i = 0; i < f.Lsb_Fields->count(); ++i)
-                    f.Lsb_Fields->item(i)->setSelected(fields.contains(f.Lsb_Fields->item(i)->text()));
-                f.btn_SendClick();
-                f.OKBtnClick();
-            });
+            script.pushModal(chooseFields(fields, hono));
             admin.qvSendDataBtnClick();
         });
         form->mnDBAdminClick();
@@ -173,15 +191,35 @@ protected:
         script.pushModal([=, this](QDialog &d) {
             auto &admin = dynamic_cast<TDBAdminFrm &>(d);
             openInManager(admin, path, table, rows);
-            script.pushModal([field](QDialog &s) {
-                auto &f = dynamic_cast<TMakeBarcodeFrm &>(s);
-                for (QRadioButton *r : f.FieldButtons)
-                    r->setChecked(r->text() == field);
-                f.OkBtnClick();
-            });
+            script.pushModal(chooseBarcodeField(field));
             admin.qvSend12DBarcodeBtnClick();
         });
         form->mnDBAdminClick();
+    }
+    // The manager shows the list the window hands it; every record is
+    // selected (전체선택) and sent (자료보내기 or 바코드).
+    void sendAllOfTheGivenList(std::function<void(QDialog &)> choose, bool barcode)
+    {
+        script.pushModal([=, this](QDialog &d) {
+            auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+            admin.qvSelectAllBtnClick();
+            script.pushModal(choose);
+            if (barcode)
+                admin.qvSend12DBarcodeBtnClick();
+            else
+                admin.qvSendDataBtnClick();
+        });
+        form->mnDBAdminClick();
+    }
+    // Another window opens the document, as after a start of the program.
+    void reopen(const QString &doc)
+    {
+        form.reset();
+        form = std::make_unique<TMainForm>();
+        form->QV_WorkSpace1->SetBounds(20, 20, 800, 600);
+        form->FirstStart = false;
+        form->show();
+        form->OpenDocument(doc);
     }
     void openInManager(TDBAdminFrm &admin, const QString &path, const QString &table, const QList<int> &rows)
     {
@@ -370,12 +408,7 @@ TEST_F(MainFormDataListTest, ADocumentKeepsItsListConnected)
     EXPECT_EQ(readParadox(folder + QStringLiteral("/shop.Dbl")).rows.size(), 3);
 
     // Another window opens it: the copy is the data list, open in the grid.
-    form.reset();
-    form = std::make_unique<TMainForm>();
-    form->QV_WorkSpace1->SetBounds(20, 20, 800, 600);
-    form->FirstStart = false;
-    form->show();
-    form->OpenDocument(doc);
+    reopen(doc);
     EXPECT_EQ(form->DataListName.FileName, folder + QStringLiteral("/shop.Dbl"));
     ASSERT_NE(form->WorkDBGrid->DataSet(), nullptr);
     EXPECT_TRUE(form->WorkDBGrid->DataSet()->isOpen());
@@ -490,4 +523,143 @@ TEST_F(MainFormDataListTest, CommandsNeedALabel)
     EXPECT_EQ(given.FileName, folder + QStringLiteral("/made.db"));
     EXPECT_EQ(CurrentSendDBName.FileName, folder + QStringLiteral("/made.db"));
     EXPECT_TRUE(form->PendingSendDBName.FileName.isEmpty());
+}
+
+// The manager is handed the document's list; sending every record binds that
+// list, whatever list the manager showed before or none.
+TEST_F(MainFormDataListTest, ASendBindsTheListTheManagerWasGiven)
+{
+    const QString db = writeParadoxList(folder);
+    const QString other = writeXlsx(folder);
+    const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7};
+    const QStringList fields{QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")};
+    sendFields(db, {}, all, fields);
+    const QString doc = folder + QStringLiteral("/bound.lbl");
+    ASSERT_TRUE(form->WriteDocumentFile(doc));
+    ASSERT_EQ(form->DataListName.FileName, db);
+
+    struct Case {
+        const char *name;
+        TSendDBName before; // the list the manager showed before
+        bool barcode;
+    };
+    const Case cases[] = {
+        {"fields, program started anew", {}, false},
+        {"fields, another list shown before", {other, QStringLiteral("Sheet1$"), {}}, false},
+        {"barcode, program started anew", {}, true},
+        {"barcode, another list shown before", {other, QStringLiteral("Sheet1$"), {}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentSendDBName = c.before;
+        reopen(doc);
+        script.clear();
+        if (c.barcode) {
+            sendAllOfTheGivenList(chooseBarcodeField(QStringLiteral("CODE")), true);
+            EXPECT_EQ(form->BarcodeListName.FileName, db);
+            ASSERT_NE(form->BarcodeListCursor(), nullptr);
+            EXPECT_EQ(form->BarcodeListCursor()->RecordCount(), kRecords);
+            continue;
+        }
+        sendAllOfTheGivenList(chooseFields(fields), false);
+        EXPECT_EQ(form->DataListName.FileName, db);
+        EXPECT_EQ(guides().size(), 3);
+        // Saved and opened again, every record prints in its cell.
+        const QString again = folder + QStringLiteral("/again.lbl");
+        ASSERT_TRUE(form->WriteDocumentFile(again));
+        reopen(again);
+        for (TQV_GuideLabel *g : guides())
+            g->Font().SetName(QStringLiteral("DejaVu Sans"));
+        expectRecordsInCells(printToPdf(), all);
+    }
+}
+
+// Choosing another cell of the sheet tool window leaves label 1 the merge
+// template: every record prints, with its honorific.
+TEST_F(MainFormDataListTest, AnotherCellChosenStillPrintsEveryRecord)
+{
+    const QString csv = writeCsv(folder);
+    const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7};
+    sendFields(csv, {}, all, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")},
+               {QStringLiteral("CITY"), QStringLiteral(" Esq")});
+    for (TQV_GuideLabel *g : guides())
+        g->Font().SetName(QStringLiteral("DejaVu Sans"));
+    TprvLabelWorkForm *tool = form->prvLabelWorkForm;
+    tool->QV_ShapeMouseDown(tool->Cell(2), Qt::LeftButton, Qt::NoModifier, QPoint());
+    tool->QV_ShapeMouseUp(tool->Cell(2), Qt::NoModifier, QPoint());
+    ASSERT_EQ(form->CurrentLabel, 2);
+    EXPECT_TRUE(form->IsDataBound());
+
+    const QString pdf = printToPdf();
+    expectRecordsInCells(pdf, all);
+    int honorifics = 0;
+    for (const Word &w : pdfWords(pdf))
+        honorifics += w.text == QLatin1String("Esq");
+    EXPECT_EQ(honorifics, kRecords);
+    EXPECT_EQ(form->CurrentLabel, 2);
+}
+
+// Fields sent again rebind the labels of the first send instead of laying a
+// second set over them: a label of a field sent again keeps its place, the
+// label of a field no longer sent goes.
+TEST_F(MainFormDataListTest, FieldsSentAgainRebindTheLabels)
+{
+    const QString db = writeParadoxList(folder);
+    sendFields(db, {}, {0, 1, 2}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")});
+    ASSERT_EQ(guides().size(), 3);
+    TQV_GuideLabel *name = guides()[0];
+    name->SetBounds(40, 70, 120, 20);
+    sendFields(db, {}, {3, 4}, {QStringLiteral("NAME"), QStringLiteral("CODE")},
+               {QStringLiteral("NAME"), QStringLiteral(" Esq")});
+    const QList<TQV_GuideLabel *> g = guides();
+    ASSERT_EQ(g.size(), 2);
+    EXPECT_EQ(g[0], name);
+    EXPECT_EQ(name->BoundsRect(), QRect(40, 70, 120, 20));
+    EXPECT_EQ(name->Caption(), nameOf(3) + QStringLiteral(" Esq"));
+    EXPECT_EQ(g[1]->FieldName(), QStringLiteral("CODE"));
+    EXPECT_EQ(g[1]->Top(), 30);
+    EXPECT_EQ(g[1]->Caption(), codeOf(3));
+
+    for (TQV_GuideLabel *l : g)
+        l->Font().SetName(QStringLiteral("DejaVu Sans"));
+    const QList<Word> words = pdfWords(printToPdf());
+    QStringList printed;
+    for (const Word &w : words)
+        printed << w.text;
+    EXPECT_EQ(printed.count(nameOf(3)), 1);
+    EXPECT_EQ(printed.count(nameOf(4)), 1);
+    EXPECT_EQ(printed.count(codeOf(4)), 1);
+    EXPECT_EQ(printed.count(streetOf(3)), 0);
+}
+
+// A new sheet is bound to no list; the change of stock keeps the lists.
+TEST_F(MainFormDataListTest, ANewSheetForgetsTheListsOfTheDocumentBefore)
+{
+    const QString db = writeParadoxList(folder);
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "change of stock" : "new sheet");
+        sendFields(db, {}, {1, 2}, {QStringLiteral("NAME")});
+        sendBarcode(db, {}, {1, 2}, QStringLiteral("CODE"));
+        const TSendDBName data = form->DataListName, codes = form->BarcodeListName;
+        form->Modified = false;
+        form->KeepDataLists = keep;
+        newSheet();
+        form->KeepDataLists = false;
+        EXPECT_EQ(form->DataListName.FileName, keep ? data.FileName : QString());
+        EXPECT_EQ(form->BarcodeListName.FileName, keep ? codes.FileName : QString());
+        ASSERT_NE(form->WorkDBGrid->DataSet(), nullptr);
+        EXPECT_EQ(form->WorkDBGrid->DataSet()->isOpen(), keep);
+        EXPECT_EQ(form->WorkBCDBGrid->DataSet()->isOpen(), keep);
+        if (keep)
+            continue;
+        // Saved, the new document names no list.
+        const QString doc = folder + QStringLiteral("/new.lbl");
+        ASSERT_TRUE(form->WriteDocumentFile(doc));
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        LabelDocument::LabelDocumentData read;
+        ASSERT_EQ(LabelDocument::ReadDocument(f.readAll(), read), LabelDocument::ReadResult::Ok);
+        EXPECT_TRUE(read.dataList.FileName.isEmpty());
+        EXPECT_TRUE(read.barcodeList.FileName.isEmpty());
+    }
 }

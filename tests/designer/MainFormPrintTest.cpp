@@ -209,6 +209,42 @@ TEST_F(MainFormPrintTest, WhileTheMasterIsEditedLabelOneDecides)
     EXPECT_TRUE(form->IsDataBound());
 }
 
+TEST_F(MainFormPrintTest, LabelOneDecidesWhicheverLabelIsEdited)
+{
+    addGuide(QStringLiteral("Name"));
+    form->SwitchLabel(2, 1);
+    EXPECT_TRUE(form->IsDataBound());
+    // Another label with a design of its own: the labels print as designed.
+    addBox();
+    EXPECT_FALSE(form->IsDataBound());
+    form->SwitchLabel(1, 1);
+    EXPECT_FALSE(form->IsDataBound());
+}
+
+// A serial number on label 1 and designs of their own on labels 2 to 5:
+// one sheet with every label as designed, not label 1 in every cell.
+TEST_F(MainFormPrintTest, LabelsWithDesignsOfTheirOwnPrintBesideASerialNumber)
+{
+    addSerial(1, 100);
+    for (int i = 1; i < 5; ++i)
+        addBox(panel(0, i));
+    answerPrint();
+    form->PrintBtnClick();
+    ASSERT_EQ(sink->jobs().size(), 1);
+    EXPECT_EQ(sink->jobs().first().pages.size(), 1);
+    const QImage page = sink->renderPage(0, 0, 254);
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        const QRect box(127 + (cell % 3) * 508 + 53, 127 + (cell / 3) * 254 + 53, 300, 100);
+        if (cell >= 1 && cell <= 4)
+            EXPECT_GT(darkPixels(page, box), 20000); // the label's own black box
+        else if (cell == 5)
+            EXPECT_EQ(darkPixels(page, QRect(127 + 2 * 508, 127 + 254, 508, 254)), 0);
+    }
+    // Label 1 shows its number.
+    EXPECT_GT(darkPixels(page, QRect(127, 127, 300, 100)), 0);
+}
+
 TEST_F(MainFormPrintTest, WithoutALabelNothingHappens)
 {
     TMainForm bare;
