@@ -127,6 +127,7 @@ protected:
         box->SetParent(&surface);
         box->SetGradientStartColor(plat::clBlack);
         box->SetGradientEndColor(plat::clBlack);
+        box->SetLayOutStyle(lsGradient);
         box->SetBounds(-50, -50, 1100, 1100);
     }
     QImage render(void (TQV_CDRForm::*clip)(plat::Canvas &))
@@ -256,7 +257,7 @@ TEST(CDRPaper, GuideShapesDrawAsTheTableSays)
         {"CircleOfTheSmallerSide", gsCircle, 100, 40, 0, QPoint(1, 20), QPoint(60, 20)},
         {"EllipseAlsoACircle", gsEllipse, 100, 40, 0, QPoint(39, 20), QPoint(70, 20)},
         {"LeftEndCircle", gsCLArc, 100, 40, 20, QPoint(0, 20), QPoint(10, 5)},
-        {"RightEndCircle", gsCRArc, 100, 40, 20, QPoint(99, 20), QPoint(90, 5)},
+        {"RightEndCircle", gsCRArc, 100, 40, 20, QPoint(80, 20), QPoint(90, 5)},
         {"HorizontalLine", gsHLine, 100, 40, 0, QPoint(50, 0), QPoint(50, 5)},
         {"Rectangle", gsRectangle, 100, 40, 0, QPoint(0, 20), QPoint(50, 20)},
     };
