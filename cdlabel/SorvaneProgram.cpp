@@ -4,7 +4,6 @@
 #include "cdlabel/MainForm.h"
 #include "designer/ObjectRecord.h"
 #include "designer/SingleInstance.h"
-#include "designer/SplashForm.h"
 #include "designer/VelloraProgram.h"
 #include "platform/Fonts.h"
 #include "platform/PrinterList.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 
 namespace sorvane {
 
@@ -72,28 +70,10 @@ int SorvaneProgramMain(int argc, char **argv, int splashMs)
         break;
     }
 
-    auto splash = std::make_unique<TSplashForm>();
-    splash->show();
-    splash->repaint();
-    QApplication::setApplicationDisplayName(QStringLiteral("Sorvane(소르반)"));
-
     StartupFormRegistry registry;
     RegisterSorvaneForms(registry);
-    auto forms = registry.createInOrder(SorvaneCreationOrder());
-    for (auto &[name, object] : forms)
-        if (name == QLatin1String("TMainForm"))
-            mainWindow = qobject_cast<QWidget *>(object.get());
-
-    QTimer::singleShot(splashMs, &app, [&splash, &mainWindow] {
-        splash.reset();
-        if (mainWindow)
-            mainWindow->show();
-    });
-    const int code = app.exec();
-    splash.reset();
-    while (!forms.empty())
-        forms.pop_back();
-    return code;
+    return RunSplashAndForms(registry, SorvaneCreationOrder(), QStringLiteral("Sorvane(소르반)"), mainWindow,
+                             splashMs);
 }
 
 } // namespace sorvane
