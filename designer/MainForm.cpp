@@ -243,37 +243,13 @@ void TMainForm::buildWindow()
     }
 
     // The rulers of the main window: 2000 long, 20 thick, white.
-    pnl_hruler = new plat::ControlContainer(this);
-    pnl_hruler->setName(QStringLiteral("pnl_hruler"));
-    pnl_hruler->createWidget(work);
-    pnl_hruler->SetColor(plat::clWhite);
-    pnl_hruler->SetBounds(kRulerThick, 0, 2000, kRulerThick);
-    HRuler1 = new THRuler(this);
-    HRuler1->setName(QStringLiteral("HRuler1"));
-    HRuler1->SetParent(pnl_hruler);
-    HRuler1->SetBounds(0, 0, 2000, kRulerThick);
-
     m_leftRulerBox = new QWidget(work);
     m_leftRulerBox->setGeometry(0, kRulerThick, kRulerThick, 2000);
-    pnl_vruler = new plat::ControlContainer(this);
-    pnl_vruler->setName(QStringLiteral("pnl_vruler"));
-    pnl_vruler->createWidget(m_leftRulerBox);
-    pnl_vruler->SetColor(plat::clWhite);
-    pnl_vruler->SetBounds(0, 0, kRulerThick, 2000);
-    VRuler1 = new TVRuler(this);
-    VRuler1->setName(QStringLiteral("VRuler1"));
-    VRuler1->SetParent(pnl_vruler);
-    VRuler1->SetBounds(0, 0, kRulerThick, 2000);
-    for (Rulers::RulerBase *r : {static_cast<Rulers::RulerBase *>(HRuler1), static_cast<Rulers::RulerBase *>(VRuler1)}) {
-        r->SetColor(plat::clWhite);
-        r->Font().SetName(QStringLiteral("Arial"));
-        r->Font().SetHeight(8);
-        r->SetMeasureUnit(Rulers::muMilimeter);
-        r->SetOutlineColor(plat::clWhite);
-        r->SetLeftLockFlag(false);
-    }
-    HRuler1->SetMeasurePos(Rulers::mpRight);
-    VRuler1->SetMeasurePos(Rulers::mpLeft);
+    const WindowRulers rulers = CreateWindowRulers(this, work, m_leftRulerBox, kRulerThick);
+    pnl_hruler = rulers.hPanel;
+    pnl_vruler = rulers.vPanel;
+    HRuler1 = rulers.h;
+    VRuler1 = rulers.v;
 
     QV_WorkSpace1 = new TQV_WorkSpace(this, work);
     QV_WorkSpace1->setName(QStringLiteral("QV_WorkSpace1"));

@@ -13,9 +13,9 @@ namespace {
 
 const QByteArray kActivate = QByteArrayLiteral("ACTIVATE\n");
 
-QString labelDat()
+QString programIni(const QString &iniName)
 {
-    return QDir(plat::programFolder()).filePath(QStringLiteral("Label.Dat"));
+    return QDir(plat::programFolder()).filePath(iniName);
 }
 
 } // namespace
@@ -107,14 +107,14 @@ void SingleInstance::bringToFront(QWidget *window)
     window->activateWindow();
 }
 
-void WriteOpenHandle(qint64 handle)
+void WriteOpenHandle(qint64 handle, const QString &iniName)
 {
-    WriteIniString(labelDat(), QStringLiteral("OPENHANDLE"), QStringLiteral("HANDLE"), QString::number(handle));
+    WriteIniString(programIni(iniName), QStringLiteral("OPENHANDLE"), QStringLiteral("HANDLE"), QString::number(handle));
 }
 
-qint64 ReadOpenHandle()
+qint64 ReadOpenHandle(const QString &iniName)
 {
     bool ok = false;
-    const qint64 h = ReadIniString(labelDat(), QStringLiteral("OPENHANDLE"), QStringLiteral("HANDLE")).toLongLong(&ok);
+    const qint64 h = ReadIniString(programIni(iniName), QStringLiteral("OPENHANDLE"), QStringLiteral("HANDLE")).toLongLong(&ok);
     return ok ? h : 0;
 }

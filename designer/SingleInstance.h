@@ -43,7 +43,8 @@ private:
     std::function<void()> m_activate;
 };
 
-// Label.Dat [OPENHANDLE] "HANDLE": the number of the running instance's
-// window (written to the user's copy).
-void WriteOpenHandle(qint64 handle);
-qint64 ReadOpenHandle();
+// [OPENHANDLE] "HANDLE" of the program's INI file beside it (Label.Dat,
+// Sorvane.Dat): the number of the running instance's window (written to the
+// user's copy). A value that is not a number reads as 0.
+void WriteOpenHandle(qint64 handle, const QString &iniName = QStringLiteral("Label.Dat"));
+qint64 ReadOpenHandle(const QString &iniName = QStringLiteral("Label.Dat"));

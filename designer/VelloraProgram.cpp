@@ -123,25 +123,31 @@ int VelloraProgramMain(int argc, char **argv)
         break;
     }
 
+    StartupFormRegistry registry;
+    RegisterVelloraForms(registry);
+    return RunSplashAndForms(registry, VelloraCreationOrder(), QStringLiteral("Vellora(벨로라)"), mainWindow);
+}
+
+int RunSplashAndForms(const StartupFormRegistry &registry, const QStringList &order, const QString &displayName,
+                      QPointer<QWidget> &mainWindow, int splashMs)
+{
     auto splash = std::make_unique<TSplashForm>();
     splash->show();
     splash->repaint();
-    QApplication::setApplicationDisplayName(QStringLiteral("Vellora(벨로라)"));
+    QApplication::setApplicationDisplayName(displayName);
 
-    StartupFormRegistry registry;
-    RegisterVelloraForms(registry);
-    auto forms = registry.createInOrder(VelloraCreationOrder());
+    auto forms = registry.createInOrder(order);
     for (auto &[name, object] : forms) {
         if (name == QLatin1String("TMainForm"))
             mainWindow = qobject_cast<QWidget *>(object.get());
     }
 
-    QTimer::singleShot(2000, &app, [&splash, &mainWindow] {
+    QTimer::singleShot(splashMs, qApp, [&splash, &mainWindow] {
         splash.reset();
         if (mainWindow)
             mainWindow->show();
     });
-    const int code = app.exec();
+    const int code = QApplication::exec();
 
     splash.reset();
     while (!forms.empty())

@@ -2,6 +2,8 @@
 // Start-up of Vellora: the program block and the order in which the data
 // module and the forms are created.
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,6 +52,13 @@ enum class StartupGate {
 // running one, else listens itself), the RESOURCE.DLL check, the update check
 // when online, and Label.Dat [OPENHANDLE] "HANDLE" := applicationHandle.
 StartupGate RunStartupChecks(SingleInstance *instance, qint64 applicationHandle);
+
+// The end of both programs' start: shows the splash, sets the display name,
+// creates the forms of order from registry, after splashMs frees the splash
+// and shows the main window ("TMainForm", also put into mainWindow), and runs
+// the message loop; returns its exit code.
+int RunSplashAndForms(const StartupFormRegistry &registry, const QStringList &order, const QString &displayName,
+                      QPointer<QWidget> &mainWindow, int splashMs = 2000);
 
 // The program block of Vellora; returns the exit code.
 int VelloraProgramMain(int argc, char **argv);

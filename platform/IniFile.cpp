@@ -342,6 +342,18 @@ QString oneLine(QString value)
     return value;
 }
 
+int keyIndex(const Document &doc, const QString &section, const QString &key)
+{
+    const int header = findSection(doc, section);
+    return header < 0 ? -1 : findKey(doc, header, key);
+}
+
+void appendNew(QStringList &names, const QString &name)
+{
+    if (!names.contains(name, Qt::CaseInsensitive))
+        names.append(name);
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -358,15 +370,26 @@ IniFile::IniFile(const QString &readPath, const QString &writePath)
 {
 }
 
+IniFile::IniFile(const QString &readPath, const QString &writePath, const QString &basePath)
+    : m_readPath(readPath), m_writePath(writePath), m_basePath(basePath)
+{
+}
+
 IniFile IniFile::forProgramFile(const QString &name)
 {
     const FileLocation loc = resolveFile(name);
-    return IniFile(loc.readPath, loc.writePath);
+    if (!loc.besideProgram)
+        return IniFile(loc.readPath, loc.writePath);
+    // The user's copy (when there is one) over the shipped file.
+    const QString userCopy = loc.readPath == loc.shippedPath ? QString() : loc.readPath;
+    const QString base = loc.shippedPath == loc.writePath ? QString() : loc.shippedPath;
+    return IniFile(userCopy.isEmpty() && base.isEmpty() ? loc.readPath : userCopy, loc.writePath, base);
 }
 
 bool IniFile::exists() const
 {
-    return !m_readPath.isEmpty() && QFileInfo(m_readPath).isFile();
+    return (!m_readPath.isEmpty() && QFileInfo(m_readPath).isFile())
+        || (!m_basePath.isEmpty() && QFileInfo(m_basePath).isFile());
 }
 
 namespace {
@@ -381,15 +404,19 @@ void setIniReadObserver(IniReadObserver observer)
 QString IniFile::readString(const QString &section, const QString &key, const QString &def,
                             int bufferSize) const
 {
-    const auto docRef = load(m_readPath);
-    const Document &doc = *docRef;
-    const int header = findSection(doc, section);
-    const int at = header < 0 ? -1 : findKey(doc, header, key);
+    auto docRef = load(m_readPath);
+    QString path = m_readPath;
+    int at = keyIndex(*docRef, section, key);
+    if (at < 0 && !m_basePath.isEmpty()) {
+        docRef = load(m_basePath);
+        path = m_basePath;
+        at = keyIndex(*docRef, section, key);
+    }
     if (iniReadObserver)
-        iniReadObserver(m_readPath, section, key, at >= 0);
+        iniReadObserver(path, section, key, at >= 0);
     if (at < 0)
         return def;
-    QString value = doc.lines.at(at).value;
+    QString value = docRef->lines.at(at).value;
     const int max = qMax(0, bufferSize - 1);
     if (value.size() > max) {
         int cut = max;
@@ -434,43 +461,41 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 QStringList IniFile::sections() const
 {
-    const auto docRef = load(m_readPath);
-    const Document &doc = *docRef;
     QStringList names;
-    for (const Line &l : doc.lines)
-        if (l.kind == Line::Section && !names.contains(l.name, Qt::CaseInsensitive))
-            names.append(l.name);
+    for (const QString &path : {m_readPath, m_basePath}) {
+        const auto docRef = load(path);
+        for (const Line &l : docRef->lines)
+            if (l.kind == Line::Section)
+                appendNew(names, l.name);
+    }
     return names;
 }
 
 QStringList IniFile::sectionKeys(const QString &section) const
 {
-    const auto docRef = load(m_readPath);
-    const Document &doc = *docRef;
     QStringList keys;
-    const int header = findSection(doc, section);
-    if (header < 0)
-        return keys;
-    const int end = sectionEnd(doc, header);
-    for (int i = header + 1; i < end; ++i) {
-        const Line &l = doc.lines.at(i);
-        if (l.kind == Line::Key && !keys.contains(l.name, Qt::CaseInsensitive))
-            keys.append(l.name);
+    for (const QString &path : {m_readPath, m_basePath}) {
+        const auto docRef = load(path);
+        const Document &doc = *docRef;
+        const int header = findSection(doc, section);
+        if (header < 0)
+            continue;
+        const int end = sectionEnd(doc, header);
+        for (int i = header + 1; i < end; ++i)
+            if (doc.lines.at(i).kind == Line::Key)
+                appendNew(keys, doc.lines.at(i).name);
     }
     return keys;
 }
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return findSection(*load(m_readPath), section) >= 0;
+    return findSection(*load(m_readPath), section) >= 0 || findSection(*load(m_basePath), section) >= 0;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    const auto docRef = load(m_readPath);
-    const Document &doc = *docRef;
-    const int header = findSection(doc, section);
-    return header >= 0 && findKey(doc, header, key) >= 0;
+    return keyIndex(*load(m_readPath), section, key) >= 0 || keyIndex(*load(m_basePath), section, key) >= 0;
 }
 
 bool IniFile::deleteKey(const QString &section, const QString &key)

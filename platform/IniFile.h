@@ -26,12 +26,16 @@ public:
     // Reads from readPath (may be empty: no file) and writes to writePath. A
     // first write copies the lines of readPath into writePath.
     IniFile(const QString &readPath, const QString &writePath);
-    // A file named as the programs name it (see plat::resolveFile): a file in
-    // the program folder reads the user's copy when there is one, else the
-    // program's; writes go to the user's copy, made from the program's file.
+    // A file named as the programs name it (see plat::resolveFile). For a file
+    // in the program folder the user's copy holds only the keys written there:
+    // a key is read from it when it has the key, else from the program's file,
+    // so later changes of the shipped file show through. Writes go to the
+    // user's copy (created with just the key written).
     static IniFile forProgramFile(const QString &name);
 
     const QString &readPath() const { return m_readPath; }
+    // The shipped file under the user's copy (empty when none).
+    const QString &basePath() const { return m_basePath; }
     const QString &writePath() const { return m_writePath; }
     bool exists() const;
 
@@ -43,20 +47,25 @@ public:
     // breaks in the value become blanks. False when the file cannot be written.
     bool writeString(const QString &section, const QString &key, const QString &value);
 
-    // Names of the sections and of a section's keys, in file order, each once.
+    // Names of the sections and of a section's keys, in file order, each once
+    // (the user's copy first, then the shipped file).
     QStringList sections() const;
     QStringList sectionKeys(const QString &section) const;
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
 
     // Remove one key or a whole section (its header and every line up to the
-    // next section). True when the file is as asked afterwards.
+    // next section) from the file written. True when that file is as asked
+    // afterwards; a shipped key under the user's copy shows through again.
     bool deleteKey(const QString &section, const QString &key);
     bool eraseSection(const QString &section);
 
 private:
+    IniFile(const QString &readPath, const QString &writePath, const QString &basePath);
+
     QString m_readPath;
     QString m_writePath;
+    QString m_basePath;
 };
 
 // Told of every readString: the file read, section, key and whether the key

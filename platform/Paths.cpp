@@ -202,7 +202,8 @@ FileLocation resolveFile(const QString &name)
         const QString user = userFolderPath(); // a read creates nothing
         loc.besideProgram = true;
         const QString userCopy = findNoCase(user, rel);
-        loc.readPath = userCopy.isEmpty() ? findNoCase(program, rel) : userCopy;
+        loc.shippedPath = findNoCase(program, rel);
+        loc.readPath = userCopy.isEmpty() ? loc.shippedPath : userCopy;
         loc.writePath = userCopy.isEmpty() ? user + QLatin1Char('/') + rel : userCopy;
         return loc;
     }

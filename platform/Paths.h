@@ -33,6 +33,7 @@ struct FileLocation {
     QString readPath;  // existing file to read; empty when there is none
     QString writePath; // where a write goes
     bool besideProgram = false; // the name lies in the program folder
+    QString shippedPath; // beside the program: the program folder's file (empty when none)
 };
 
 // Resolves a file name as the programs use it: relative to the program folder,

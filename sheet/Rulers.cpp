@@ -387,3 +387,37 @@ void RegisterRulerClasses()
     registry.registerClass<THRuler>(QStringLiteral("THRuler"));
     registry.registerClass<TVRuler>(QStringLiteral("TVRuler"));
 }
+
+WindowRulers CreateWindowRulers(plat::Component *owner, QWidget *top, QWidget *left, int thick)
+{
+    WindowRulers r;
+    r.hPanel = new plat::ControlContainer(owner);
+    r.hPanel->setName(QStringLiteral("pnl_hruler"));
+    r.hPanel->createWidget(top);
+    r.hPanel->SetColor(plat::clWhite);
+    r.hPanel->SetBounds(thick, 0, 2000, thick);
+    r.h = new THRuler(owner);
+    r.h->setName(QStringLiteral("HRuler1"));
+    r.h->SetParent(r.hPanel);
+    r.h->SetBounds(0, 0, 2000, thick);
+    r.vPanel = new plat::ControlContainer(owner);
+    r.vPanel->setName(QStringLiteral("pnl_vruler"));
+    r.vPanel->createWidget(left);
+    r.vPanel->SetColor(plat::clWhite);
+    r.vPanel->SetBounds(0, 0, thick, 2000);
+    r.v = new TVRuler(owner);
+    r.v->setName(QStringLiteral("VRuler1"));
+    r.v->SetParent(r.vPanel);
+    r.v->SetBounds(0, 0, thick, 2000);
+    for (Rulers::RulerBase *ruler : {static_cast<Rulers::RulerBase *>(r.h), static_cast<Rulers::RulerBase *>(r.v)}) {
+        ruler->SetColor(plat::clWhite);
+        ruler->Font().SetName(QStringLiteral("Arial"));
+        ruler->Font().SetHeight(8);
+        ruler->SetMeasureUnit(Rulers::muMilimeter);
+        ruler->SetOutlineColor(plat::clWhite);
+        ruler->SetLeftLockFlag(false);
+    }
+    r.h->SetMeasurePos(Rulers::mpRight);
+    r.v->SetMeasurePos(Rulers::mpLeft);
+    return r;
+}

@@ -136,3 +136,20 @@ protected:
 
 // Makes "THRuler" and "TVRuler" known to the global class registry.
 void RegisterRulerClasses();
+
+namespace plat {
+class ControlContainer;
+}
+class QWidget;
+
+// The rulers of a main window: white panels 2000 long and thick wide, the
+// horizontal one at (thick, 0) of top, the vertical one at (0, 0) of left,
+// each holding its ruler (white, Arial 8, millimetres; numbers right of the
+// marks, left of them). Panels and rulers are owned by owner.
+struct WindowRulers {
+    plat::ControlContainer *hPanel = nullptr;
+    plat::ControlContainer *vPanel = nullptr;
+    THRuler *h = nullptr;
+    TVRuler *v = nullptr;
+};
+WindowRulers CreateWindowRulers(plat::Component *owner, QWidget *top, QWidget *left, int thick);

@@ -2,10 +2,13 @@
 // answers (status line, headers, body) to the download of the version file,
 // served from 127.0.0.1 (as DownloadVersionFile fetches it); then the same
 // bytes are read as the version file itself. The offered version is read and
-// compared as the update check does.
+// compared as the update checks of both programs do; Sorvane's also reads the
+// bytes as its CDRUpdateType.dat.
 #include "FuzzCommon.h"
 
+#include "cdlabel/CDUpdateCheck.h"
 #include "designer/UpdateCheck.h"
+#include "sheet/QV_Commlib.h"
 #include "platform/Net.h"
 #include "platform/Paths.h"
 
@@ -48,6 +51,14 @@ void checkVersion()
     const QString offered = OfferedVersion();
     VersionSortsBefore(offered, QStringLiteral("20100723"));
     VersionSortsBefore(QStringLiteral("20080423"), offered);
+    sorvane::CDUpdateFacts facts;
+    facts.hasPrgUpdate = true;
+    facts.cdrVersion = ReadIniString(plat::writePath(QStringLiteral("version.dat")), QStringLiteral("Update"),
+                                     QStringLiteral("Version"));
+    facts.offeredVersion = offered;
+    const sorvane::CDUpdateDecision d = sorvane::DecideCDUpdate(facts);
+    vlfuzz::check(d.settingsFile == QLatin1String("CDRUpdateType.dat"), "updater path without its settings");
+    vlfuzz::check(d.offer == VersionSortsBefore(d.installedVersion, offered), "offer against the comparison");
 }
 
 } // namespace

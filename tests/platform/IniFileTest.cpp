@@ -170,15 +170,35 @@ TEST_F(IniFileTest, ProgramFilesReadTheUserCopyFirstAndWriteIt)
 
     EXPECT_EQ(plat::IniFile::forProgramFile("LABEL.DAT").readString("mainform", "caption", "0"), "shipped");
 
-    // The first write copies the program's file into the user folder.
+    // A write goes to the user's copy, which holds only what was written.
     ASSERT_TRUE(plat::IniFile::forProgramFile(program + "/Label.Dat").writeString("OPENHANDLE", "HANDLE", "77"));
     EXPECT_EQ(readFile(program + "/Label.dat"), shipped);
-    EXPECT_EQ(readFile(user + "/Label.Dat"), "[MainForm]\nCaption=shipped\n\n[OPENHANDLE]\nHANDLE=77\n");
+    EXPECT_EQ(readFile(user + "/Label.Dat"), "[OPENHANDLE]\nHANDLE=77\n");
 
     plat::IniFile again = plat::IniFile::forProgramFile("label.dat");
     EXPECT_EQ(again.readPath(), user + "/Label.Dat");
     EXPECT_EQ(again.readString("OPENHANDLE", "HANDLE", "0"), "77");
     EXPECT_EQ(again.readString("MainForm", "Caption", "0"), "shipped");
+    EXPECT_TRUE(again.valueExists("mainform", "caption"));
+    EXPECT_EQ(again.sections(), QStringList({"OPENHANDLE", "MainForm"}));
+}
+
+TEST_F(IniFileTest, ShippedChangesShowThroughTheUserCopy)
+{
+    // A later installation changes captions and adds keys: the user's copy
+    // shadows only the keys the program wrote there.
+    const testenv::ProgramEnv env;
+    writeFile(env.program + "/Sorvane.Dat", "[SkinNo]\nSkinNo=0\n[LabelCode]\nA=1,1\n");
+    ASSERT_TRUE(plat::IniFile::forProgramFile("Sorvane.Dat").writeString("SkinNo", "SkinNo", "3"));
+    writeFile(env.program + "/Sorvane.Dat", "[SkinNo]\nSkinNo=0\n[LabelCode]\nA=1,2\nB=2,10\n");
+
+    const plat::IniFile ini = plat::IniFile::forProgramFile("sorvane.dat");
+    EXPECT_EQ(ini.readString("SkinNo", "SkinNo", "0"), "3");
+    EXPECT_EQ(ini.readString("LabelCode", "A", "0"), "1,2");
+    EXPECT_EQ(ini.readString("LabelCode", "B", "0"), "2,10");
+    EXPECT_EQ(ini.sectionKeys("LabelCode"), QStringList({"A", "B"}));
+    EXPECT_EQ(ini.readString("LabelCode", "C", "none"), "none");
+    EXPECT_EQ(readFile(env.user + "/Sorvane.Dat"), "[SkinNo]\nSkinNo=3\n");
 }
 
 } // namespace

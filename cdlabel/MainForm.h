@@ -1,0 +1,147 @@
+#pragma once
+// Sorvane's main window: menus, three tool bars, rulers, the four CD design
+// surfaces in the work area, the label-kind tabs and the status bar.
+#include "cdlabel/LabelGeometry.h"
+#include "cdlabel/QV_CDRForm.h"
+#include "platform/Component.h"
+#include "sheet/QV_Common.h"
+
+#include <QMainWindow>
+
+#include <map>
+
+class QAction;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollArea;
+class QStatusBar;
+class QTabBar;
+class QTimer;
+class QToolButton;
+class THRuler;
+class TVRuler;
+
+namespace plat {
+class ControlContainer;
+}
+
+namespace sorvane {
+
+class TMainForm : public QMainWindow, public plat::Component {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- window set-up (MainForm.cpp)
+    void FormCreate();
+    void LoadCdCaptions();
+    void LoadShapeCombo();
+    void SelectShapeComboItem();
+    void SetLineGapEnabled(bool enabled);
+    void SetShapeComboEnabled(bool enabled);
+    void ShowFontStyle(const QFont &font);
+    // 0 left, 1 right, 2 centre.
+    void ShowTextAlignment(int alignment);
+    QToolButton *ToolButton(const QString &name) const;
+
+    // ---- label kinds on the surfaces (MainFormKind.cpp)
+    // Parses the list into KindGeometry; a list that does not parse shows a
+    // message naming the kind and changes nothing (false).
+    bool ApplyKindGeometry(const QString &listText, const QString &kindName = {});
+    void SetupKindSurface();
+    void ShowCurrentSurface();
+    void ShowKindSurfaces(bool show, int group);
+    void HideAllSurfaces();
+    // Reads [LabelCode] <kindName>, applies and shows it. False when the
+    // kind's list does not parse.
+    bool ChooseKind(const QString &kindName);
+
+    // ---- window life, skins, pictures (MainFormSkin.cpp)
+    void FormShow();
+    void FormDestroy();
+    void ApplyCdSkin(int skin);
+    void LoadCdToolBarTiles(int tileSet);
+    void LoadCdToolButtonImages();
+    void miSkin1Click(QAction *item);
+
+    // Surfaces and their state.
+    TQV_CDRForm *ASide = nullptr;
+    TQV_CDRForm *BSide = nullptr;
+    TQV_CDRForm *Jacket = nullptr;
+    TQV_CDRForm *MiniCDR = nullptr;
+    TQV_CDRForm *CurrentSurface = nullptr;
+    LabelGeometry KindGeometry{};
+    int GuideSide = 1;
+    int CurrentTool = 0;
+    uint8_t CurrentShapeKind = 0;
+    bool TextEditActive = false;
+    bool NewTextPending = false;
+    bool TextSelected = false;
+    bool BandActive = false;
+    bool DesignModified = false;
+    bool ShowTipsOnce = false;
+    bool StartActionPending = false;
+    bool SkipSaveOnClose = false;
+    bool TileLoadingEnabled = false;
+    int CurrentSkin = 13;
+    TQV_Property Options;
+    int UndoCount = 0;
+    int RedoCount = 0;
+
+    // Controls.
+    QWidget *pnl_TopTools = nullptr;
+    QWidget *pnl_StyleTools = nullptr;
+    QWidget *pnl_LeftTools = nullptr;
+    QWidget *pnl_Icon1 = nullptr;
+    QWidget *pnl_Icon2 = nullptr;
+    QWidget *pnl_Icon3 = nullptr;
+    QWidget *pnl_work = nullptr;
+    QComboBox *FontName = nullptr;
+    QComboBox *FontSize = nullptr;
+    QComboBox *ZoomPercentBox = nullptr;
+    QComboBox *ShapeComboBox = nullptr;
+    QDoubleSpinBox *LineGapBtn = nullptr;
+    QLabel *lbl_LineGap = nullptr;
+    QLabel *lbl_Ruler = nullptr;
+    QToolButton *Panel5 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *ImsiLabel = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QTabBar *Tab_LabelKind = nullptr;
+    QScrollArea *Scb_BackImage = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *AutoSaveTimer = nullptr;
+    THRuler *HRuler1 = nullptr;
+    TVRuler *VRuler1 = nullptr;
+    QMenu *FileMenu = nullptr;
+    QMenu *ViewMenu = nullptr;
+    QMenu *HelpMenu = nullptr;
+    QMenu *mnSkin = nullptr;
+    QAction *mmPreview = nullptr;
+    QList<QAction *> SkinItems;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void buildWindow();
+    void buildToolBars();
+    void buildMenus();
+    void buildSurfaces();
+    void layoutWork();
+    void Timer1Timer();
+
+    std::map<QString, QToolButton *> m_buttons;
+    plat::ControlContainer *m_hruler = nullptr;
+    plat::ControlContainer *m_vruler = nullptr;
+    QScrollArea *m_surfaceArea = nullptr;
+    QWidget *m_surfaceContent = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace sorvane

@@ -1,0 +1,90 @@
+#pragma once
+// A CD design surface: the paper box of a label kind at a zoom with its
+// shadow, the kind's guide outlines and the design objects as graphic
+// children. It renders its objects at 100 % into a canvas, clipped to the
+// printable outline of the kind (disc less hole, panels, bands), and then
+// lets its owner draw through OnDraw.
+#include "cdlabel/LabelGeometry.h"
+#include "cdlabel/QV_CDRPaper.h"
+#include "platform/ControlContainer.h"
+
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TQV_WorkLabel;
+namespace plat {
+class TRegion;
+}
+
+namespace sorvane {
+
+enum TDrawTarget { dtScreenDraw, dtASidePreview, dtBSidePreview, dtASidePrint, dtBSidePrint };
+enum TPrinterOrientation { poPortrait, poLandscape };
+
+class TQV_CDRForm;
+using TDrawEvent = std::function<void(TQV_CDRForm *sender, plat::Canvas &canvas, uint16_t zoomPercent,
+                                      TDrawTarget target)>;
+
+class TQV_CDRForm : public plat::ControlContainer {
+public:
+    explicit TQV_CDRForm(plat::Component *owner = nullptr);
+    ~TQV_CDRForm() override;
+    QString className() const override { return QStringLiteral("TQV_CDRForm"); }
+
+    TQV_CDRPaperSize &PaperSize() { return FPaperSize; }
+    TDrawEvent OnDraw;
+    int ZoomPercent() const { return FZoomPercent; }
+    // 0 is taken as 60. Rescales every child for the new zoom.
+    void SetZoomPercent(int value);
+    TPrinterOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TPrinterOrientation value) { FOrientation = value; }
+
+    TQV_CDWorkLabel *PaperBox() const { return FPaperBox; }
+    TQV_CDWorkLabel *ShadowBox() const { return FShadowBox; }
+
+    LabelGeometry Geometry{};
+    int FirstCell = 1;       // print range of a mini-disc sheet (1-based)
+    int CellCount = 0;
+    bool DrawEvents = true;  // clear while printing: no OnDraw, word art at printer resolution
+    bool RotatedPrint = false;
+    double Bleed = 2.0;      // mm
+    double PrintMargin = 0.0; // mm
+    int PrinterDpi = 600;    // resolution of pictures drawn while DrawEvents is clear
+
+    // Millimetres to screen pixels at 100 %, rounded (halves to even).
+    static int MMToScreenPixels(double mm);
+
+    // Renderings of the three kind groups (disc sides, jacket or case, one
+    // mini-disc cell) into canvas at 100 %.
+    void ClipLabelSide(plat::Canvas &canvas);
+    void ClipJacket(plat::Canvas &canvas);
+    void ClipDiscSide(plat::Canvas &canvas);
+
+    // Every design object at 100 % (offset by millimetres).
+    void RenderObjects(plat::Canvas &canvas);
+    void RenderObjectsOffset(plat::Canvas &canvas, double xOffsetMM, double yOffsetMM);
+    // Where an object lies at 100 %, from the paper box's corner.
+    QRect ObjectRect100(const plat::GraphicControl *object, double xOffsetMM = 0, double yOffsetMM = 0) const;
+
+    // The change handler of PaperSize: the paper box takes the size, the
+    // shadow 1 mm more each way, and the surface repaints.
+    void PaperSizeChanged();
+
+private:
+    void rescaleChildren(double horizontal, double vertical);
+    void clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region, double xOffsetMM, double yOffsetMM,
+                     TDrawTarget target);
+
+    TQV_CDRPaperSize FPaperSize;
+    int FZoomPercent = 60;
+    TPrinterOrientation FOrientation = poPortrait;
+    TQV_CDWorkLabel *FShadowBox = nullptr;
+    TQV_CDWorkLabel *FPaperBox = nullptr;
+    // What the objects' drawing routine may consult (no data lists here).
+    std::unique_ptr<TQV_WorkLabel> FComposeLabel;
+};
+
+} // namespace sorvane
