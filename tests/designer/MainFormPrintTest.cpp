@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QMenu>
@@ -815,7 +816,7 @@ TEST_F(MainFormPrintTest, APdfFileIsProposedWhereItCanBeWritten)
                 ASSERT_NE(edit, nullptr);
                 shownName = edit->text();
                 shownFolder = fd->directory().absolutePath();
-                fd->accept();
+                static_cast<QDialog *>(fd)->accept();
             });
         });
         form->PrintBtnClick();
