@@ -4,6 +4,7 @@
 #include "designer/SingleInstance.h"
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/MainWindowFrame.h"
 #include "sheet/Rulers.h"
 
 #include <QAction>
@@ -90,20 +91,6 @@ int datNumber(const QString &section, const QString &key)
     return ok ? n : 0;
 }
 
-class WorkPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (onResize)
-            onResize();
-    }
-};
-
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nullptr)
@@ -122,23 +109,14 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildWindow()
 {
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     buildToolBars();
-    column->addWidget(pnl_TopTools);
-    column->addWidget(pnl_StyleTools);
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(pnl_LeftTools);
-    auto *work = new WorkPanel(central);
-    work->setObjectName(QStringLiteral("pnl_work"));
+    const MainWindowFrame frame = BuildMainWindowFrame(this, this, pnl_TopTools, pnl_StyleTools, pnl_LeftTools,
+                                                       kRulerThick, QStringLiteral("Panel5"));
+    QWidget *central = frame.central;
+    QVBoxLayout *column = frame.column;
+    auto *work = frame.work;
     work->setFocusPolicy(Qt::StrongFocus);
     pnl_work = work;
-    row->addWidget(work, 1);
-    column->addLayout(row, 1);
 
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -154,24 +132,12 @@ void TMainForm::buildWindow()
     Scb_BackImage->setObjectName(QStringLiteral("Scb_BackImage"));
     Scb_BackImage->setFixedHeight(90);
     column->addWidget(Scb_BackImage);
-    setCentralWidget(central);
 
-    Panel5 = new QToolButton(work);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setGeometry(0, 0, kRulerThick, kRulerThick);
-    Panel5->setAutoRaise(true);
-    {
-        QFont f = Panel5->font();
-        f.setPixelSize(9);
-        Panel5->setFont(f);
-    }
-    auto *leftRulerBox = new QWidget(work);
-    leftRulerBox->setGeometry(0, kRulerThick, kRulerThick, 2000);
-    const WindowRulers rulers = CreateWindowRulers(this, work, leftRulerBox, kRulerThick);
-    m_hruler = rulers.hPanel;
-    m_vruler = rulers.vPanel;
-    HRuler1 = rulers.h;
-    VRuler1 = rulers.v;
+    Panel5 = frame.rulerCorner;
+    m_hruler = frame.rulers.hPanel;
+    m_vruler = frame.rulers.vPanel;
+    HRuler1 = frame.rulers.h;
+    VRuler1 = frame.rulers.v;
 
     m_surfaceArea = new QScrollArea(work);
     m_surfaceArea->setObjectName(QStringLiteral("SurfaceArea"));

@@ -14,6 +14,7 @@
 #include "sheet/Handles1.h"
 #include "sheet/QV_HistoryList.h"
 #include "sheet/QV_WorkSpace.h"
+#include "sheet/MainWindowFrame.h"
 #include "sheet/Rulers.h"
 #include "sheet/WorkLabel.h"
 
@@ -59,20 +60,6 @@ plat::ControlContainer *TMainPageControl::Panel(int page, int index) const
 namespace {
 
 // The work area: rulers and the work space, laid out on resize.
-class WorkPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (onResize)
-            onResize();
-    }
-};
-
 constexpr int kRulerThick = 20;
 // Gray room kept around the label for the grips of the selection frame.
 constexpr int kGripRoom = 8;
@@ -211,45 +198,18 @@ void TMainForm::buildWindow()
     LabelPageControl = new TMainPageControl(this);
     LabelPageControl->setName(QStringLiteral("LabelPageControl"));
 
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     buildToolBars();
-    column->addWidget(pnl_TopTools);
-    column->addWidget(pnl_StyleTools);
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(pnl_LeftTools);
-
-    auto *work = new WorkPanel(central);
-    work->setObjectName(QStringLiteral("pnl_work"));
-    m_work = work;
-    row->addWidget(work, 1);
-    column->addLayout(row, 1);
-    setCentralWidget(central);
-
-    pnl_rulertype = new QToolButton(work);
-    pnl_rulertype->setObjectName(QStringLiteral("pnl_rulertype"));
-    pnl_rulertype->setGeometry(0, 0, kRulerThick, kRulerThick);
-    pnl_rulertype->setAutoRaise(true);
-    {
-        // The unit must fit the ruler corner.
-        QFont f = pnl_rulertype->font();
-        f.setPixelSize(9);
-        pnl_rulertype->setFont(f);
-        pnl_rulertype->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
-    }
-
     // The rulers of the main window: 2000 long, 20 thick, white.
-    m_leftRulerBox = new QWidget(work);
-    m_leftRulerBox->setGeometry(0, kRulerThick, kRulerThick, 2000);
-    const WindowRulers rulers = CreateWindowRulers(this, work, m_leftRulerBox, kRulerThick);
-    pnl_hruler = rulers.hPanel;
-    pnl_vruler = rulers.vPanel;
-    HRuler1 = rulers.h;
-    VRuler1 = rulers.v;
+    const MainWindowFrame frame = BuildMainWindowFrame(this, this, pnl_TopTools, pnl_StyleTools, pnl_LeftTools,
+                                                       kRulerThick, QStringLiteral("pnl_rulertype"));
+    auto *work = frame.work;
+    m_work = work;
+    pnl_rulertype = frame.rulerCorner;
+    m_leftRulerBox = frame.leftRulerBox;
+    pnl_hruler = frame.rulers.hPanel;
+    pnl_vruler = frame.rulers.vPanel;
+    HRuler1 = frame.rulers.h;
+    VRuler1 = frame.rulers.v;
 
     QV_WorkSpace1 = new TQV_WorkSpace(this, work);
     QV_WorkSpace1->setName(QStringLiteral("QV_WorkSpace1"));
