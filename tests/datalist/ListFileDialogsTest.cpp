@@ -81,6 +81,21 @@ QStringList column(const ListData &d, int field)
     return out;
 }
 
+// The sheet 명단 of a workbook, open in a grid.
+struct SheetGrid {
+    AdoConnection c;
+    AdoQuery q;
+    TQV_DBGrid grid;
+    explicit SheetGrid(const QString &book)
+    {
+        c.connectionString = book;
+        q.connection = &c;
+        q.sql() << QStringLiteral("SELECT * FROM [명단$]");
+        q.open();
+        grid.SetDataSet(&q);
+    }
+};
+
 } // namespace
 
 // ---- table chooser
@@ -206,16 +221,9 @@ TEST(SaveTableDialog, SavesTheListInEveryFileKind)
 {
     Env e;
     const QString source = sampleBook(e.file(QStringLiteral("source.xls")));
-    AdoConnection c;
-    c.connectionString = source;
-    AdoQuery q;
-    q.connection = &c;
-    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
-    q.open();
-    TQV_DBGrid grid;
-    grid.SetDataSet(&q);
+    SheetGrid g(source);
     TQV_SaveTableDialog s;
-    s.DBGrid = &grid;
+    s.DBGrid = &g.grid;
     plat::DialogScript script;
     for (const char *name : {"out.xls", "out.xlsx", "out.db", "out.dbf", "out.txt"}) {
         s.FileName = e.file(QString::fromLatin1(name));
@@ -254,16 +262,9 @@ TEST(SaveTableDialog, CsvKeepsValuesWithCommasAndMarks)
                                   {{QStringLiteral("NAME"), QStringLiteral("ADDR")},
                                    {QStringLiteral("홍길동"), QStringLiteral("대구, 중구 \"본점\"")},
                                    {QStringLiteral("\"이순신\""), QStringLiteral("서울")}}}});
-    AdoConnection c;
-    c.connectionString = source;
-    AdoQuery q;
-    q.connection = &c;
-    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
-    q.open();
-    TQV_DBGrid grid;
-    grid.SetDataSet(&q);
+    SheetGrid g(source);
     TQV_SaveTableDialog s;
-    s.DBGrid = &grid;
+    s.DBGrid = &g.grid;
     s.FileName = e.file(QStringLiteral("out.csv"));
     ASSERT_TRUE(s.SaveList());
     const ListData d = readList(s.FileName);
@@ -277,16 +278,9 @@ TEST(SaveTableDialog, AccessSavesReportTheWritersErrorAndLeaveNoFile)
 {
     Env e;
     const QString source = sampleBook(e.file(QStringLiteral("source.xls")));
-    AdoConnection c;
-    c.connectionString = source;
-    AdoQuery q;
-    q.connection = &c;
-    q.sql() << QStringLiteral("SELECT * FROM [명단$]");
-    q.open();
-    TQV_DBGrid grid;
-    grid.SetDataSet(&q);
+    SheetGrid g(source);
     TQV_SaveTableDialog s;
-    s.DBGrid = &grid;
+    s.DBGrid = &g.grid;
     s.FileName = e.file(QStringLiteral("new.mdb"));
     plat::DialogScript script;
     script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
