@@ -91,6 +91,17 @@ int datNumber(const QString &section, const QString &key)
     return ok ? n : 0;
 }
 
+// A combo box of the style or tool bar.
+QComboBox *combo(QWidget *parent, const QString &name, bool editable, int minWidth, const QStringList &items)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    box->addItems(items);
+    box->setMinimumWidth(minWidth);
+    return box;
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nullptr)
@@ -190,32 +201,23 @@ void TMainForm::buildToolBars()
         for (const BarEntry &e : entries) {
             const QString name = QLatin1String(e.name);
             if (name == QLatin1String("ZoomPercentBox")) {
-                ZoomPercentBox = new QComboBox(panel);
-                ZoomPercentBox->setObjectName(name);
-                ZoomPercentBox->setEditable(true);
-                for (const char *z : {"50 %", "75 %", "100 %", "150 %", "200 %", "250 %", "300 %"})
-                    ZoomPercentBox->addItem(QLatin1String(z));
-                ZoomPercentBox->setMinimumWidth(80);
+                ZoomPercentBox = combo(panel, name, true, 80,
+                                       {QStringLiteral("50 %"), QStringLiteral("75 %"), QStringLiteral("100 %"),
+                                        QStringLiteral("150 %"), QStringLiteral("200 %"), QStringLiteral("250 %"),
+                                        QStringLiteral("300 %")});
                 lay->addWidget(ZoomPercentBox);
             } else if (name == QLatin1String("FontName")) {
-                FontName = new QComboBox(panel);
-                FontName->setObjectName(name);
-                FontName->setEditable(true);
-                FontName->setMinimumWidth(120);
+                FontName = combo(panel, name, true, 120, {});
                 lay->addWidget(FontName);
             } else if (name == QLatin1String("FontSize")) {
-                FontSize = new QComboBox(panel);
-                FontSize->setObjectName(name);
-                FontSize->setEditable(true);
+                QStringList sizes;
                 for (int s : {6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 30, 34, 38, 46, 58})
-                    FontSize->addItem(QString::number(s));
-                FontSize->setMinimumWidth(50);
+                    sizes << QString::number(s);
+                FontSize = combo(panel, name, true, 50, sizes);
                 lay->addWidget(FontSize);
             } else if (name == QLatin1String("ShapeComboBox")) {
-                ShapeComboBox = new QComboBox(panel);
-                ShapeComboBox->setObjectName(name);
+                ShapeComboBox = combo(panel, name, false, 100, {});
                 ShapeComboBox->setEnabled(false);
-                ShapeComboBox->setMinimumWidth(100);
                 lay->addWidget(ShapeComboBox);
             } else if (name == QLatin1String("LineGap")) {
                 lbl_LineGap = new QLabel(QStringLiteral("줄간격"), panel);

@@ -462,7 +462,7 @@ public:
     bool CopyToClipFile(const QString &name = {});
     bool WriteSelection(QIODevice &stream, bool at100 = false);
     // False when there is no clipboard file to read.
-    bool PasteFromClipFile(const QString &name = {});
+    void PasteFromClipFile(const QString &name = {});
     void ApplyToAllLabels();
     bool HasDataBoundSelection();
     bool WriteMasterCopy();
@@ -734,8 +734,10 @@ public:
     // Whether label 1 of page 1 is a merge template (serial number or bound
     // object) and no other label holds objects.
     bool IsDataBound();
-    // Label 1 of page 1: the work space's objects while it is edited, else
-    // its panel's.
+    // The model objects of label index of page (both from 0): the work
+    // space's while it is edited, else its panel's.
+    std::vector<plat::GraphicControl *> LabelObjects(int page, int index);
+    // Label 1 of page 1.
     std::vector<plat::GraphicControl *> MergeTemplateObjects();
     // Whether a label other than label 1 of page 1 holds objects.
     bool OtherLabelsDesigned();

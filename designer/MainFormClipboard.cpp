@@ -182,21 +182,20 @@ bool TMainForm::WriteSelection(QIODevice &stream, bool at100)
     return true;
 }
 
-bool TMainForm::PasteFromClipFile(const QString &name)
+void TMainForm::PasteFromClipFile(const QString &name)
 {
     QFile in(ClipFile(name.isEmpty() ? kCopyFile : name));
     if (!in.exists() || !in.open(QIODevice::ReadOnly))
-        return false;
+        return;
     try {
         ReadPastedObjects(in, *WorkSpace->Content(), uint16_t(PasteCount), this,
                           [this](plat::GraphicControl *c) { WireObject(c); });
     } catch (const plat::StreamReadError &) {
         showReadError();
-        return true; // the objects read before the error stay
+        return;
     }
     Modified = true;
     PasteCount = uint16_t(PasteCount + 1);
-    return true;
 }
 
 void TMainForm::ApplyToAllLabels()

@@ -201,34 +201,31 @@ void TMainForm::HandDocumentTo(TQV_WorkLabel &w, bool merge)
 
 // ---- the merge test ------------------------------------------------------------
 
-std::vector<plat::GraphicControl *> TMainForm::MergeTemplateObjects()
+std::vector<plat::GraphicControl *> TMainForm::LabelObjects(int page, int index)
 {
+    // The label being edited has its objects on the work space.
     std::vector<plat::GraphicControl *> objects;
-    if (!EditingMaster && CurrentPage == 1 && CurrentLabel == 1) {
+    if (!EditingMaster && page == CurrentPage - 1 && index == CurrentLabel - 1) {
         for (plat::GraphicControl *c : WorkSpace->Content()->controls())
             if (isModelObject(c))
                 objects.push_back(c);
-    } else if (plat::ControlContainer *p = LabelPageControl->Panel(0, 0)) {
-        for (plat::GraphicControl *c : p->controls())
-            objects.push_back(c);
+    } else if (plat::ControlContainer *p = LabelPageControl->Panel(page, index)) {
+        objects.assign(p->controls().begin(), p->controls().end());
     }
     return objects;
+}
+
+std::vector<plat::GraphicControl *> TMainForm::MergeTemplateObjects()
+{
+    return LabelObjects(0, 0);
 }
 
 bool TMainForm::OtherLabelsDesigned()
 {
     for (int page = 0; page < LabelPageControl->PageCount(); ++page)
-        for (int i = 0; i < LabelPageControl->PanelCount(page); ++i) {
-            if (page == 0 && i == 0)
-                continue;
-            if (!EditingMaster && page == CurrentPage - 1 && i == CurrentLabel - 1) {
-                for (plat::GraphicControl *c : WorkSpace->Content()->controls())
-                    if (isModelObject(c))
-                        return true;
-            } else if (plat::ControlContainer *p = LabelPageControl->Panel(page, i); p && p->ControlCount() > 0) {
+        for (int i = page == 0 ? 1 : 0; i < LabelPageControl->PanelCount(page); ++i)
+            if (!LabelObjects(page, i).empty())
                 return true;
-            }
-        }
     return false;
 }
 
@@ -446,18 +443,17 @@ void TMainForm::PrintBtnClick()
     FinishTextEdit();
     AutoSaveTimer->stop();
     const QStringList printers = plat::printerProvider()->printerNames();
-    const bool pdfOnly = std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter);
-    if (pdfOnly) {
+    // Without a printer the PDF entry alone is offered, after the message.
+    if (std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter))
         plat::ShowMessage(
             QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
-    }
-    if (printers.isEmpty()) {
-        // Nothing to print on.
-    } else if (IsDataBound() && MergeListEmpty()) {
-        plat::ShowMessage(kEmptyListMessage);
-    } else {
-        RunPrintDialog();
-        MergeCurrentRecord();
+    if (!printers.isEmpty()) {
+        if (IsDataBound() && MergeListEmpty()) {
+            plat::ShowMessage(kEmptyListMessage);
+        } else {
+            RunPrintDialog();
+            MergeCurrentRecord();
+        }
     }
     if (Options.AutoSaveFlag)
         AutoSaveTimer->start();

@@ -58,14 +58,7 @@ protected:
         box->SetWWFMemo({QStringLiteral("x")});
         return box;
     }
-    QList<TQV_TextEdit *> boxes() const
-    {
-        QList<TQV_TextEdit *> list;
-        for (plat::GraphicControl *c : content()->controls())
-            if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
-                list << b;
-        return list;
-    }
+    QList<TQV_TextEdit *> boxes() const { return objectsOf<TQV_TextEdit>(); }
     QList<plat::GraphicControl *> selection() const { return form->Selection(); }
 
     // Mouse input where the window system would send it: to the widget

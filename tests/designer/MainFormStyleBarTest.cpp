@@ -49,14 +49,7 @@ protected:
         form->FontSize->setCurrentIndex(at);
         emit form->FontSize->activated(at);
     }
-    QList<TQV_TextEdit *> boxes() const
-    {
-        QList<TQV_TextEdit *> list;
-        for (plat::GraphicControl *c : content()->controls())
-            if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
-                list << b;
-        return list;
-    }
+    QList<TQV_TextEdit *> boxes() const { return objectsOf<TQV_TextEdit>(); }
 };
 
 // Pixels drawn in the picture part of a colour button (above its colour bar).

@@ -111,6 +111,16 @@ protected:
         return form->LabelPageControl->Panel(page, index);
     }
     plat::ControlContainer *content() const { return form->WorkSpace->Content(); }
+    // The objects of class T on the work space, in z-order.
+    template <class T>
+    QList<T *> objectsOf() const
+    {
+        QList<T *> list;
+        for (plat::GraphicControl *c : content()->controls())
+            if (auto *o = dynamic_cast<T *>(c))
+                list << o;
+        return list;
+    }
     // Label.Dat as the window reads it (the user's copy comes first).
     void putLabelDat(const QByteArray &content)
     {
