@@ -110,6 +110,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     setName(QStringLiteral("MainForm"));
     buildWindow();
     FormCreate();
+    // Activation is followed across all the program's windows.
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm()
@@ -178,6 +180,7 @@ void TMainForm::buildWindow()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     AutoSaveTimer = new QTimer(this);
     AutoSaveTimer->setInterval(15000);
+    connect(AutoSaveTimer, &QTimer::timeout, this, [this] { AutoSaveTimerTimer(); });
     resize(1024, 768);
 }
 
@@ -332,6 +335,7 @@ void TMainForm::FormCreate()
     ResetToolButtons(pnl_Icon3);
     Panel5->setText(QStringLiteral("mm"));
     HideAllSurfaces();
+    connectSurfaceMouse();
     const std::pair<TQV_CDRForm *, int> zooms[] = {{BSide, 80}, {ASide, 80}, {Jacket, 50}, {MiniCDR, 100}};
     for (const auto &[surface, zoom] : zooms) {
         surface->SetOrientation(poPortrait);

@@ -68,6 +68,20 @@ public:
     void LoadCdToolButtonImages();
     void miSkin1Click(QAction *item);
 
+    // ---- activation and the auto-save timer (MainFormActivate.cpp)
+    // The window is deactivated while another window of the program is the
+    // active one; another program in front changes nothing.
+    void FormActivate();
+    void FormDeactivate();
+    void AutoSaveTimerTimer();
+
+    // ---- mouse on the surfaces and their paper boxes (MainFormMouse.cpp)
+    void CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
+                               int x, int y);
+    void CDRWorkSpaceMouseMove(plat::GraphicControl *sender, plat::TShiftState shift, int x, int y);
+    void CDRWorkSpaceMouseUp(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
+                             int x, int y);
+
     // Surfaces and their state.
     TQV_CDRForm *ASide = nullptr;
     TQV_CDRForm *BSide = nullptr;
@@ -127,6 +141,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void buildWindow();
@@ -142,6 +157,11 @@ private:
     QScrollArea *m_surfaceArea = nullptr;
     QWidget *m_surfaceContent = nullptr;
     bool m_shown = false;
+
+    // Activation (MainFormActivate.cpp, MainFormMouse.cpp).
+    void followActivation();
+    void connectSurfaceMouse();
+    bool m_formActive = false;
 };
 
 } // namespace sorvane

@@ -6,6 +6,21 @@
 
 #include "common/TestEnv.h"
 #include "designer/SingleInstance.h"
+#include "designer/CallFrm.h"
+#include "designer/HelpForm.h"
+#include "designer/Property_frm.h"
+#include "designer/SplashForm.h"
+#include "designer/TipForm.h"
+#include "designer/ZelAbout.h"
+#include "objects/Gradient_Frm.h"
+#include "objects/Image_frm.h"
+#include "objects/ImgEffect_Frm.h"
+#include "objects/Shape_frm.h"
+#include "objects/SpecialChar_Frm.h"
+#include "objects/TextBox_Frm.h"
+#include "objects/WordArt_Frm.h"
+#include "objects/barcode2_frm.h"
+#include "objects/barcode_frm.h"
 #include "designer/StartupTestUtil.h"
 #include "designer/VelloraProgram.h"
 #include "platform/Dialogs.h"
@@ -15,7 +30,14 @@
 #include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +58,8 @@ protected:
             ASSERT_TRUE(QFile::copy(testenv::sourcePath(QStringLiteral("data/") + QLatin1String(name)),
                                     program + QLatin1Char('/') + QLatin1String(name)));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VL_RESOURCE_DLL), program + QStringLiteral("/RESOURCE.DLL")));
+        QDir(program).mkpath(QStringLiteral("img"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_INTRO_JPG), program + QStringLiteral("/img/intro.jpg")));
         plat::ResourceBundle::close();
         SetProgramFiles(QStringLiteral("Sorvane.Dat"));
         plat::setInternetConnectedOverride(false);
@@ -51,24 +75,37 @@ protected:
     plat::DialogScript dialogs;
 };
 
+// Keys of Sorvane.Dat and formlang.dat read while it lives, and those missing.
+struct ShippedKeyReads {
+    ShippedKeyReads()
+    {
+        plat::setIniReadObserver([this](const QString &path, const QString &section, const QString &key, bool found) {
+            const QString file = QFileInfo(path).fileName().toLower();
+            if (file != QLatin1String("sorvane.dat") && file != QLatin1String("formlang.dat"))
+                return;
+            ++reads;
+            if (!found && !section.isEmpty())
+                missing << QFileInfo(path).fileName() + QStringLiteral(" [") + section + QStringLiteral("] ") + key;
+        });
+    }
+    ~ShippedKeyReads() { plat::setIniReadObserver(nullptr); }
+    std::string report() const { return missing.join(QLatin1Char('\n')).toStdString(); }
+    QStringList missing;
+    int reads = 0;
+};
+
 } // namespace
 
 TEST_F(SorvaneShipped, MainWindowReadsNoMissingKey)
 {
-    QStringList missing;
-    int reads = 0;
-    plat::setIniReadObserver([&](const QString &path, const QString &section, const QString &key, bool found) {
-        const QString file = QFileInfo(path).fileName().toLower();
-        if (file != QLatin1String("sorvane.dat") && file != QLatin1String("formlang.dat"))
-            return;
-        ++reads;
-        if (!found && !section.isEmpty())
-            missing << QFileInfo(path).fileName() + QStringLiteral(" [") + section + QStringLiteral("] ") + key;
-    });
+    ShippedKeyReads keys;
+    TSplashForm splash;
     TMainForm form;
-    EXPECT_GT(reads, 50);
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(dialogs.shown().empty());
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(keys.reads, 50);
+    EXPECT_TRUE(keys.missing.isEmpty()) << keys.report();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text.toStdString();
     for (const char *name : {"NewBtn", "VelloraBtn", "TextArtBtn", "CDRFullImgBtn", "LineStyleBtn"}) {
         QToolButton *b = form.ToolButton(QLatin1String(name));
         ASSERT_NE(b, nullptr) << name;
@@ -192,4 +229,107 @@ TEST_F(SorvaneShipped, StartEndsWithoutResourceFileOrWhenHandedOver)
     EXPECT_EQ(RunSorvaneStartupChecks(alone), SorvaneGate::NoResourceFile);
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("resource.dll 파일을 찾을 수 없습니다."));
+}
+
+// ---- window life ------------------------------------------------------------
+
+TEST_F(SorvaneShipped, AutoSavePausesWhileAnotherWindowOfTheProgramIsActive)
+{
+    TMainForm form;
+    form.Options.AutoSaveFlag = true;
+    form.show();
+    EXPECT_TRUE(form.Timer1->isActive());
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(form.AutoSaveTimer->isActive());
+
+    QDialog dialog(&form);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_FALSE(form.AutoSaveTimer->isActive());
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(form.AutoSaveTimer->isActive());
+
+    // Another program in front leaves the window as it was; a dialog of the
+    // program activated from there pauses it all the same.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_TRUE(form.AutoSaveTimer->isActive());
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_FALSE(form.AutoSaveTimer->isActive());
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(form.AutoSaveTimer->isActive());
+
+    // Auto-save off: the timer stops at its next tick and stays off.
+    form.Options.AutoSaveFlag = false;
+    form.AutoSaveTimerTimer();
+    EXPECT_FALSE(form.AutoSaveTimer->isActive());
+    QApplication::setActiveWindow(&dialog);
+    QApplication::setActiveWindow(&form);
+    EXPECT_FALSE(form.AutoSaveTimer->isActive());
+    QApplication::setActiveWindow(nullptr);
+}
+
+TEST_F(SorvaneShipped, SurfacesAndPaperBoxesHandTheirMouseToTheWindow)
+{
+    TMainForm form;
+    for (TQV_CDRForm *surface : {form.ASide, form.BSide, form.Jacket, form.MiniCDR}) {
+        for (plat::GraphicControl *c : {static_cast<plat::GraphicControl *>(surface),
+                                        static_cast<plat::GraphicControl *>(surface->PaperBox())}) {
+            EXPECT_TRUE(c->OnMouseDown) << surface->name().toStdString();
+            EXPECT_TRUE(c->OnMouseMove) << surface->name().toStdString();
+            EXPECT_TRUE(c->OnMouseUp) << surface->name().toStdString();
+        }
+    }
+}
+
+// The dialogs of the objects and of the designer are made by the commands
+// that show them, with the main window as owner (as in the label designer);
+// start-up makes the forms registered, in the order of creation.
+TEST_F(SorvaneShipped, DialogsAreMadeWhenNeededAndShowSorvanesTexts)
+{
+    StartupFormRegistry registry;
+    RegisterSorvaneForms(registry);
+    ASSERT_TRUE(registry.contains(QStringLiteral("TMainForm")));
+    const auto created = registry.createInOrder(SorvaneCreationOrder());
+    ASSERT_FALSE(created.empty());
+    EXPECT_EQ(created.front().first, QStringLiteral("TMainForm"));
+    QWidget *owner = qobject_cast<QWidget *>(created.front().second.get());
+    ASSERT_NE(owner, nullptr);
+
+    using Make = std::function<QWidget *(QWidget *)>;
+    const std::pair<const char *, Make> made[] = {
+        {"TQV_GradientFrm", [](QWidget *o) { return new TQV_GradientFrm(o); }},
+        {"TImageFrm", [](QWidget *o) { return new TImageFrm(o); }},
+        {"TWordArtForm", [](QWidget *o) { return new TWordArtForm(o); }},
+        {"TPropertyForm", [](QWidget *o) { return new TPropertyForm(o); }},
+        {"TImgEffectForm", [](QWidget *o) { return new TImgEffectForm(o); }},
+        {"TbarcodeFrm", [](QWidget *o) { return new TbarcodeFrm(o); }},
+        {"Tbarcode2Frm", [](QWidget *o) { return new Tbarcode2Frm(o); }},
+        {"TCallFrm", [](QWidget *o) { return new TCallFrm(o); }},
+        {"TShapeFrm", [](QWidget *o) { return new TShapeFrm(o); }},
+        {"TQV_TextEditFrm", [](QWidget *o) { return new TQV_TextEditFrm(o); }},
+        {"TQV_SpecialCharFrm", [](QWidget *o) { return new TQV_SpecialCharFrm(o); }},
+        {"TTipForm", [](QWidget *o) { return new TTipForm(o); }},
+        {"THelpForm", [](QWidget *o) { return new THelpForm(o); }},
+        {"TZelAbout", [](QWidget *o) { return new TZelAbout(o); }},
+    };
+    for (const auto &[name, make] : made) {
+        EXPECT_TRUE(SorvaneCreationOrder().contains(QLatin1String(name))) << name;
+        EXPECT_FALSE(registry.contains(QLatin1String(name))) << name;
+        ShippedKeyReads keys;
+        std::unique_ptr<QWidget> dialog(make(owner));
+        EXPECT_TRUE(keys.missing.isEmpty()) << name << "\n" << keys.report();
+        QStringList zeros;
+        if (dialog->windowTitle() == QLatin1String("0"))
+            zeros << QStringLiteral("caption");
+        for (const QLabel *l : dialog->findChildren<QLabel *>())
+            if (l->text() == QLatin1String("0"))
+                zeros << l->objectName();
+        for (const QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+            if (b->text() == QLatin1String("0"))
+                zeros << b->objectName();
+        for (const QGroupBox *g : dialog->findChildren<QGroupBox *>())
+            if (g->title() == QLatin1String("0"))
+                zeros << g->objectName();
+        EXPECT_TRUE(zeros.isEmpty()) << name << ": " << zeros.join(QLatin1Char(' ')).toStdString();
+    }
 }

@@ -1,0 +1,54 @@
+// Mouse on the four surfaces and their paper boxes.
+#include "cdlabel/MainForm.h"
+
+namespace sorvane {
+
+void TMainForm::connectSurfaceMouse()
+{
+    for (TQV_CDRForm *surface : {BSide, ASide, Jacket, MiniCDR}) {
+        for (plat::GraphicControl *target : {static_cast<plat::GraphicControl *>(surface),
+                                             static_cast<plat::GraphicControl *>(surface->PaperBox())}) {
+            target->OnMouseDown = [this](plat::GraphicControl *sender, plat::TMouseButton button,
+                                         plat::TShiftState shift, int x, int y) {
+                CDRWorkSpaceMouseDown(sender, button, shift, x, y);
+            };
+            target->OnMouseMove = [this](plat::GraphicControl *sender, plat::TShiftState shift, int x, int y) {
+                CDRWorkSpaceMouseMove(sender, shift, x, y);
+            };
+            target->OnMouseUp = [this](plat::GraphicControl *sender, plat::TMouseButton button,
+                                       plat::TShiftState shift, int x, int y) {
+                CDRWorkSpaceMouseUp(sender, button, shift, x, y);
+            };
+        }
+    }
+}
+
+void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button,
+                                      plat::TShiftState shift, int x, int y)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(button);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+}
+
+void TMainForm::CDRWorkSpaceMouseMove(plat::GraphicControl *sender, plat::TShiftState shift, int x, int y)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+}
+
+void TMainForm::CDRWorkSpaceMouseUp(plat::GraphicControl *sender, plat::TMouseButton button,
+                                    plat::TShiftState shift, int x, int y)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(button);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+}
+
+} // namespace sorvane
