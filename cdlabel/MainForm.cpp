@@ -254,6 +254,9 @@ void TMainForm::buildToolBars()
     pnl_TopTools = makeBar("pnl_TopTools", "pnl_Icon1", false, kTopBar, pnl_Icon1);
     pnl_StyleTools = makeBar("pnl_StyleTools", "pnl_Icon2", false, kStyleBar, pnl_Icon2);
     pnl_LeftTools = makeBar("pnl_LeftTools", "pnl_Icon3", true, kLeftBar, pnl_Icon3);
+    // Hints of the buttons that Sorvane.Dat does not name.
+    ToolButton(QStringLiteral("ClipartBtn"))->setToolTip(QStringLiteral("클립아트"));
+    ToolButton(QStringLiteral("SpecialBtn"))->setToolTip(QStringLiteral("특수문자"));
 }
 
 void TMainForm::buildMenus()

@@ -106,13 +106,18 @@ TEST_F(SorvaneShipped, MainWindowReadsNoMissingKey)
     EXPECT_GT(keys.reads, 50);
     EXPECT_TRUE(keys.missing.isEmpty()) << keys.report();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text.toStdString();
-    for (const char *name : {"NewBtn", "VelloraBtn", "TextArtBtn", "CDRFullImgBtn", "LineStyleBtn"}) {
-        QToolButton *b = form.ToolButton(QLatin1String(name));
-        ASSERT_NE(b, nullptr) << name;
+    // Every button of the three bars shows its picture and a hint.
+    int buttons = 0;
+    for (QToolButton *b : form.findChildren<QToolButton *>()) {
+        if (b->property("picture").toString().isEmpty())
+            continue; // separators and the ruler corner
+        ++buttons;
+        const std::string name = b->objectName().toStdString();
         EXPECT_FALSE(b->toolTip().isEmpty()) << name;
         EXPECT_NE(b->toolTip(), QStringLiteral("0")) << name;
         EXPECT_FALSE(b->icon().isNull()) << name;
     }
+    EXPECT_GE(buttons, 50);
     EXPECT_EQ(form.windowTitle(), ReadIniString(IniFileName, QStringLiteral("Sorvane_Form"), QStringLiteral("MainForm")));
     EXPECT_EQ(form.ShapeComboBox->count(), 7);
     EXPECT_FALSE(form.ShapeComboBox->isEnabled());
