@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QProcess>
 #include <QToolButton>
@@ -59,7 +60,7 @@ protected:
                                     program + QLatin1Char('/') + QLatin1String(name)));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VL_RESOURCE_DLL), program + QStringLiteral("/RESOURCE.DLL")));
         QDir(program).mkpath(QStringLiteral("img"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_INTRO_JPG), program + QStringLiteral("/img/intro.jpg")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SORVANE_INTRO_JPG), program + QStringLiteral("/img/intro.jpg")));
         plat::ResourceBundle::close();
         SetProgramFiles(QStringLiteral("Sorvane.Dat"));
         plat::setInternetConnectedOverride(false);
@@ -337,4 +338,15 @@ TEST_F(SorvaneShipped, DialogsAreMadeWhenNeededAndShowSorvanesTexts)
                 zeros << g->objectName();
         EXPECT_TRUE(zeros.isEmpty()) << name << ": " << zeros.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+TEST(SorvaneSplash, PictureIsSorvanesOwn)
+{
+    QFile sorvane(QStringLiteral(VL_SORVANE_INTRO_JPG));
+    QFile vellora(QStringLiteral(VL_INTRO_JPG));
+    ASSERT_TRUE(sorvane.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(vellora.open(QIODevice::ReadOnly));
+    const QByteArray picture = sorvane.readAll();
+    EXPECT_FALSE(QImage::fromData(picture).isNull());
+    EXPECT_NE(picture, vellora.readAll());
 }
