@@ -11,7 +11,11 @@ namespace sorvane {
 // Class names of the forms in their order of creation; the first
 // ("TMainForm") is the main window.
 const QStringList &SorvaneCreationOrder();
-// The forms of Sorvane that exist so far.
+// The forms that start-up makes, in the order above. The objects' and the
+// designer's dialogs of that order (gradient, picture, word art, options,
+// image effects, barcodes, contact, shape, text box, special characters,
+// tips, help, about) are made by the commands that show them, with the main
+// window as owner, as the label designer does.
 void RegisterSorvaneForms(StartupFormRegistry &registry);
 
 enum class SorvaneGate {
