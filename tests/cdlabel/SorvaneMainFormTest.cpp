@@ -3,6 +3,7 @@
 // persist, and the start ends early where it must.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneProgram.h"
+#include "cdlabel/SorvaneShippedFixture.h"
 
 #include "common/TestEnv.h"
 #include "designer/SingleInstance.h"
@@ -25,33 +26,6 @@
 #include <gtest/gtest.h>
 
 using namespace sorvane;
-
-namespace {
-
-class SorvaneShipped : public startuptest::StartupFixture {
-protected:
-    void SetUp() override
-    {
-        for (const char *name : {"Sorvane.Dat", "formlang.dat"})
-            ASSERT_TRUE(QFile::copy(testenv::sourcePath(QStringLiteral("data/") + QLatin1String(name)),
-                                    program + QLatin1Char('/') + QLatin1String(name)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_RESOURCE_DLL), program + QStringLiteral("/RESOURCE.DLL")));
-        plat::ResourceBundle::close();
-        SetProgramFiles(QStringLiteral("Sorvane.Dat"));
-        plat::setInternetConnectedOverride(false);
-    }
-    void TearDown() override
-    {
-        plat::setInternetConnectedOverride(std::nullopt);
-        plat::setIniReadObserver(nullptr);
-        plat::ResourceBundle::close();
-        ProgramFolder.clear();
-        IniFileName.clear();
-    }
-    plat::DialogScript dialogs;
-};
-
-} // namespace
 
 TEST_F(SorvaneShipped, MainWindowReadsNoMissingKey)
 {
