@@ -102,6 +102,23 @@ const MMPoint kFixedMarks[] = {
     {"back bottom-right across", 183, 277},  {"back bottom-right up", 180.5, 279.5},
 };
 
+// An outline drawn from a kind's numbers: points on it and points left blank.
+struct OutlineRow {
+    const char *name;
+    QString list;
+    std::vector<MMPoint> marked;
+    std::vector<MMPoint> blank;
+};
+
+// Blank points are checked within blankRadius pixels.
+void expectOutline(const QImage &image, const OutlineRow &row, int blankRadius)
+{
+    for (const MMPoint &p : row.marked)
+        EXPECT_TRUE(darkNear(image, px(p.x), px(p.y))) << row.name << ": " << p.name;
+    for (const MMPoint &p : row.blank)
+        EXPECT_FALSE(darkNear(image, px(p.x), px(p.y), blankRadius)) << row.name << ": " << p.name;
+}
+
 // A guide's place in millimetres from the kind's numbers; the paper box's
 // left and top are added where the flags say.
 struct GuideRow {
@@ -377,13 +394,7 @@ TEST_F(SideDrawing, FixedJacketLayoutOfLabelNineWhateverItsNumbers)
 TEST_F(SideDrawing, JacketMarksFromTheNumbers)
 {
     TMainForm form;
-    struct Row {
-        const char *name;
-        QString list;
-        std::vector<MMPoint> marked;
-        std::vector<MMPoint> blank;
-    };
-    const Row rows[] = {
+    const OutlineRow rows[] = {
         {"label 10, two panels",
          QStringLiteral("2,10,297,210,20,20,100,60,0,0,0,0,30,100,120,50,10,1"),
          {{"first top-left", 17.5, 20},      {"first top-left up", 20, 17.5},    {"first top-right", 122.5, 20},
@@ -396,7 +407,7 @@ TEST_F(SideDrawing, JacketMarksFromTheNumbers)
          {{"second top-right", 122.5, 100}, {"second bottom-right", 120, 152.5}, {"fold 1", 10, 125},
           {"fold 2", 110, 125}}},
     };
-    for (const Row &row : rows) {
+    for (const OutlineRow &row : rows) {
         const LabelGeometry g = geometry(row.list);
         form.Jacket->Geometry = g;
         QImage image = whiteImage(1130, 1130);
@@ -404,10 +415,7 @@ TEST_F(SideDrawing, JacketMarksFromTheNumbers)
             c.Brush().SetStyle(plat::bsClear);
             form.DrawSurfaceOutlines(form.Jacket, c, dtBSidePreview);
         });
-        for (const MMPoint &p : row.marked)
-            EXPECT_TRUE(darkNear(image, px(p.x), px(p.y))) << row.name << ": " << p.name;
-        for (const MMPoint &p : row.blank)
-            EXPECT_FALSE(darkNear(image, px(p.x), px(p.y))) << row.name << ": " << p.name;
+        expectOutline(image, row, 1);
         // Dotted lines: the middle line always (index 17), the folds with a second panel.
         const auto dotted = [&](double x1, double y1, double x2, double y2) {
             int on = 0;
@@ -427,14 +435,8 @@ TEST_F(SideDrawing, JacketMarksFromTheNumbers)
 TEST_F(SideDrawing, MiniCellOutlines)
 {
     TMainForm form;
-    struct Row {
-        const char *name;
-        QString list;
-        std::vector<MMPoint> marked;
-        std::vector<MMPoint> blank;
-    };
     // Cells are drawn 2 mm in from the corner.
-    const Row rows[] = {
+    const OutlineRow rows[] = {
         {"card (outer diameter 0)", QStringLiteral("3,31,210,297,14,20,86,60,2,4,10,10,0,0,0,21"),
          {{"left edge", 2, 32}, {"top edge", 45, 2}, {"bottom edge", 45, 62}, {"hole left", 34.5, 32}},
          {{"centre", 45, 32}}},
@@ -442,17 +444,14 @@ TEST_F(SideDrawing, MiniCellOutlines)
          {{"disc left", 3, 42}, {"disc top", 42, 3}, {"hole left", 31.5, 42}},
          {{"cell edge", 2, 42}, {"centre", 42, 42}}},
     };
-    for (const Row &row : rows) {
+    for (const OutlineRow &row : rows) {
         form.MiniCDR->Geometry = geometry(row.list);
         QImage image = whiteImage(400, 400);
         drawInto(image, [&](plat::Canvas &c) {
             form.DrawSurfaceOutlines(form.MiniCDR, c, dtASidePreview);
             EXPECT_EQ(c.Brush().Style(), plat::bsSolid) << row.name;
         });
-        for (const MMPoint &p : row.marked)
-            EXPECT_TRUE(darkNear(image, px(p.x), px(p.y))) << row.name << ": " << p.name;
-        for (const MMPoint &p : row.blank)
-            EXPECT_FALSE(dark(image, px(p.x), px(p.y))) << row.name << ": " << p.name;
+        expectOutline(image, row, 0);
     }
     // The card's corner is rounded (2 mm), not square.
     form.MiniCDR->Geometry = geometry(rows[0].list);
