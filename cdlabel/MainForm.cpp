@@ -295,6 +295,7 @@ void TMainForm::buildSurfaces()
     BSide = make("BSide");
     Jacket = make("Jacket");
     MiniCDR = make("MiniCDR");
+    CreateGuideShapes();
 }
 
 void TMainForm::layoutWork()
@@ -343,6 +344,7 @@ void TMainForm::FormCreate()
     for (const auto &[surface, zoom] : zooms) {
         surface->SetOrientation(poPortrait);
         surface->SetZoomPercent(zoom);
+        PlaceSurfaceGuides(surface);
     }
     FontName->setCurrentText(datText(QStringLiteral("FontName"), QStringLiteral("FontName")));
     FontSize->setCurrentText(datText(QStringLiteral("FontName"), QStringLiteral("FontSize")));

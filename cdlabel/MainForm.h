@@ -3,6 +3,7 @@
 // surfaces in the work area, the label-kind tabs and the status bar.
 #include "cdlabel/LabelGeometry.h"
 #include "cdlabel/QV_CDRForm.h"
+#include "cdlabel/SideDraw.h"
 #include "platform/Component.h"
 #include "sheet/QV_Common.h"
 
@@ -60,6 +61,25 @@ public:
     // kind's list does not parse.
     bool ChooseKind(const QString &kindName);
 
+    // ---- guides and marks of the kinds (MainFormSideDraw.cpp)
+    // The OnDraw handlers of the surfaces: on the screen (no sender) they
+    // place the guide shapes, into a preview or print canvas they draw the
+    // outlines. The side handler stores DiscOrigin on every call.
+    void ASideDraw(TQV_CDRForm *sender, plat::Canvas &canvas, uint16_t zoomPercent, TDrawTarget target);
+    void JacketDraw(TQV_CDRForm *sender, plat::Canvas &canvas, uint16_t zoomPercent, TDrawTarget target);
+    void MiniCDRDraw(TQV_CDRForm *sender, plat::Canvas &canvas, uint16_t zoomPercent, TDrawTarget target);
+    // Places the guides of one surface at its zoom (GuideSide 2 for BSide,
+    // 1 for ASide, 3 for Jacket, left so afterwards).
+    void PlaceSurfaceGuides(TQV_CDRForm *surface);
+    // Places the guides of the surfaces of a kind group (B then A for 1).
+    void PlaceKindGuides(int group);
+    // Draws the surface's outlines into a preview or print canvas; print
+    // targets take the surface's PrintX0, PrintY0 and PrintPhysicalOffset
+    // and the canvas's resolutions.
+    void DrawSurfaceOutlines(TQV_CDRForm *surface, plat::Canvas &canvas, TDrawTarget target);
+    // The guide shapes of a surface, back to front.
+    QList<TGuideShapes *> SurfaceGuides(const TQV_CDRForm *surface) const;
+
     // ---- window life, skins, pictures (MainFormSkin.cpp)
     void FormShow();
     void FormDestroy();
@@ -90,6 +110,8 @@ public:
     TQV_CDRForm *CurrentSurface = nullptr;
     LabelGeometry KindGeometry{};
     int GuideSide = 1;
+    // The disc's left and top edge in mm from the paper's corner.
+    QPointF DiscOrigin;
     int CurrentTool = 0;
     uint8_t CurrentShapeKind = 0;
     bool TextEditActive = false;
@@ -105,6 +127,16 @@ public:
     TQV_Property Options;
     int UndoCount = 0;
     int RedoCount = 0;
+
+    // Guide shapes of the surfaces.
+    TGuideShapes *ASideBigCircle = nullptr, *ASideSmallCircle = nullptr, *ASideTopRect1 = nullptr,
+                 *ASideTopRect2 = nullptr, *ASideLeftRect = nullptr, *ASideRightRect = nullptr;
+    TGuideShapes *BSideBigCircle = nullptr, *BSideSmallCircle = nullptr, *BSideTopRect1 = nullptr,
+                 *BSideTopRect2 = nullptr, *BSideLeftRect = nullptr, *BSideRightRect = nullptr;
+    TGuideShapes *GuideShape1 = nullptr, *GuideShape2 = nullptr, *GuideShape3 = nullptr, *GuideShape4 = nullptr,
+                 *GuideShape5 = nullptr, *GuideShape6 = nullptr, *GuideShape7 = nullptr, *GuideShape8 = nullptr,
+                 *GuideShape9 = nullptr, *GuideShape10 = nullptr, *GuideShapeCenter = nullptr;
+    TGuideShapes *MiniCDBIgCircle = nullptr, *MiniCDSmallCircle = nullptr;
 
     // Controls.
     QWidget *pnl_TopTools = nullptr;
@@ -150,6 +182,9 @@ private:
     void buildSurfaces();
     void layoutWork();
     void Timer1Timer();
+    void CreateGuideShapes();
+    SideGuideSet sideGuides(int side) const;
+    JacketGuideSet jacketGuides() const;
 
     std::map<QString, QToolButton *> m_buttons;
     plat::ControlContainer *m_hruler = nullptr;

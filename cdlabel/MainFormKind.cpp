@@ -48,6 +48,7 @@ void TMainForm::SetupKindSurface()
         MiniCDR->PaperSize().SetHeight(g[gpHeight]);
         CurrentSurface = MiniCDR;
     }
+    PlaceKindGuides(group);
     const bool any = CurrentSurface != nullptr;
     Panel1->setVisible(any);
     Scb_BackImage->setVisible(any && (CurrentSurface == ASide || CurrentSurface == BSide));

@@ -83,6 +83,8 @@ void TQV_CDRForm::PaperSizeChanged()
     FShadowBox->PaperSize().StoreHeight(FPaperBox->PaperSize().Height() + 1.0);
     FShadowBox->PaperSize().Change();
     Invalidate();
+    if (OnLayoutChanged)
+        OnLayoutChanged(this);
 }
 
 void TQV_CDRForm::SetZoomPercent(int value)
@@ -100,6 +102,8 @@ void TQV_CDRForm::SetZoomPercent(int value)
     if (oldWidth > 0 && oldHeight > 0 && newWidth > 0 && newHeight > 0)
         rescaleChildren(double(oldWidth) / newWidth, double(oldHeight) / newHeight);
     Invalidate();
+    if (OnLayoutChanged)
+        OnLayoutChanged(this);
 }
 
 void TQV_CDRForm::rescaleChildren(double horizontal, double vertical)

@@ -53,6 +53,15 @@ public:
     double Bleed = 2.0;      // mm
     double PrintMargin = 0.0; // mm
     int PrinterDpi = 600;    // resolution of pictures drawn while DrawEvents is clear
+    // Where a running print puts the paper: the printer offsets X0, Y0 (mm)
+    // and the printer's physical offset (device pixels). The print routines
+    // set them before raising OnDraw with a print target.
+    double PrintX0 = 0.0;
+    double PrintY0 = 0.0;
+    QPoint PrintPhysicalOffset;
+    // Runs after the zoom or the paper size changed (the owner places its
+    // guides again).
+    std::function<void(TQV_CDRForm *sender)> OnLayoutChanged;
 
     // Millimetres to screen pixels at 100 %, rounded (halves to even).
     static int MMToScreenPixels(double mm);

@@ -3,6 +3,7 @@
 // persist, and the start ends early where it must.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneProgram.h"
+#include "cdlabel/SorvaneShippedFixture.h"
 
 #include "common/TestEnv.h"
 #include "designer/SingleInstance.h"
@@ -49,63 +50,16 @@
 
 using namespace sorvane;
 
-namespace {
-
-class SorvaneShipped : public startuptest::StartupFixture {
-protected:
-    void SetUp() override
-    {
-        for (const char *name : {"Sorvane.Dat", "formlang.dat"})
-            ASSERT_TRUE(QFile::copy(testenv::sourcePath(QStringLiteral("data/") + QLatin1String(name)),
-                                    program + QLatin1Char('/') + QLatin1String(name)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_RESOURCE_DLL), program + QStringLiteral("/RESOURCE.DLL")));
-        QDir(program).mkpath(QStringLiteral("img"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SORVANE_INTRO_JPG), program + QStringLiteral("/img/intro.jpg")));
-        plat::ResourceBundle::close();
-        SetProgramFiles(QStringLiteral("Sorvane.Dat"));
-        plat::setInternetConnectedOverride(false);
-    }
-    void TearDown() override
-    {
-        plat::setInternetConnectedOverride(std::nullopt);
-        plat::setIniReadObserver(nullptr);
-        plat::ResourceBundle::close();
-        ProgramFolder.clear();
-        IniFileName.clear();
-    }
-    plat::DialogScript dialogs;
-};
-
-// Keys of Sorvane.Dat and formlang.dat read while it lives, and those missing.
-struct ShippedKeyReads {
-    ShippedKeyReads()
-    {
-        plat::setIniReadObserver([this](const QString &path, const QString &section, const QString &key, bool found) {
-            const QString file = QFileInfo(path).fileName().toLower();
-            if (file != QLatin1String("sorvane.dat") && file != QLatin1String("formlang.dat"))
-                return;
-            ++reads;
-            if (!found && !section.isEmpty())
-                missing << QFileInfo(path).fileName() + QStringLiteral(" [") + section + QStringLiteral("] ") + key;
-        });
-    }
-    ~ShippedKeyReads() { plat::setIniReadObserver(nullptr); }
-    std::string report() const { return missing.join(QLatin1Char('\n')).toStdString(); }
-    QStringList missing;
-    int reads = 0;
-};
-
-} // namespace
 
 TEST_F(SorvaneShipped, MainWindowReadsNoMissingKey)
 {
-    ShippedKeyReads keys;
+    watchKeys();
     TSplashForm splash;
     TMainForm form;
     form.show();
     QCoreApplication::processEvents();
-    EXPECT_GT(keys.reads, 50);
-    EXPECT_TRUE(keys.missing.isEmpty()) << keys.report();
+    EXPECT_GT(keyReads, 50);
+    EXPECT_TRUE(missingKeys.isEmpty()) << keyReport();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text.toStdString();
     // Every button of the three bars shows its picture and a hint.
     int buttons = 0;
@@ -321,9 +275,9 @@ TEST_F(SorvaneShipped, DialogsAreMadeWhenNeededAndShowSorvanesTexts)
     for (const auto &[name, make] : made) {
         EXPECT_TRUE(SorvaneCreationOrder().contains(QLatin1String(name))) << name;
         EXPECT_FALSE(registry.contains(QLatin1String(name))) << name;
-        ShippedKeyReads keys;
+        watchKeys();
         std::unique_ptr<QWidget> dialog(make(owner));
-        EXPECT_TRUE(keys.missing.isEmpty()) << name << "\n" << keys.report();
+        EXPECT_TRUE(missingKeys.isEmpty()) << name << "\n" << keyReport();
         QStringList zeros;
         if (dialog->windowTitle() == QLatin1String("0"))
             zeros << QStringLiteral("caption");
