@@ -4,6 +4,7 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneProgram.h"
 
+#include "SorvaneShippedFixture.h"
 #include "common/TestEnv.h"
 #include "designer/SingleInstance.h"
 #include "designer/StartupTestUtil.h"
@@ -26,48 +27,12 @@
 
 using namespace sorvane;
 
-namespace {
-
-class SorvaneShipped : public startuptest::StartupFixture {
-protected:
-    void SetUp() override
-    {
-        for (const char *name : {"Sorvane.Dat", "formlang.dat"})
-            ASSERT_TRUE(QFile::copy(testenv::sourcePath(QStringLiteral("data/") + QLatin1String(name)),
-                                    program + QLatin1Char('/') + QLatin1String(name)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_RESOURCE_DLL), program + QStringLiteral("/RESOURCE.DLL")));
-        plat::ResourceBundle::close();
-        SetProgramFiles(QStringLiteral("Sorvane.Dat"));
-        plat::setInternetConnectedOverride(false);
-    }
-    void TearDown() override
-    {
-        plat::setInternetConnectedOverride(std::nullopt);
-        plat::setIniReadObserver(nullptr);
-        plat::ResourceBundle::close();
-        ProgramFolder.clear();
-        IniFileName.clear();
-    }
-    plat::DialogScript dialogs;
-};
-
-} // namespace
-
 TEST_F(SorvaneShipped, MainWindowReadsNoMissingKey)
 {
-    QStringList missing;
-    int reads = 0;
-    plat::setIniReadObserver([&](const QString &path, const QString &section, const QString &key, bool found) {
-        const QString file = QFileInfo(path).fileName().toLower();
-        if (file != QLatin1String("sorvane.dat") && file != QLatin1String("formlang.dat"))
-            return;
-        ++reads;
-        if (!found && !section.isEmpty())
-            missing << QFileInfo(path).fileName() + QStringLiteral(" [") + section + QStringLiteral("] ") + key;
-    });
+    watchKeys();
     TMainForm form;
-    EXPECT_GT(reads, 50);
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(keyReads, 50);
+    EXPECT_TRUE(missingKeys.isEmpty()) << missingKeys.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(dialogs.shown().empty());
     for (const char *name : {"NewBtn", "VelloraBtn", "TextArtBtn", "CDRFullImgBtn", "LineStyleBtn"}) {
         QToolButton *b = form.ToolButton(QLatin1String(name));
