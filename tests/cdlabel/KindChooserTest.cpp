@@ -239,8 +239,9 @@ TEST_F(SorvaneShipped, ChooserClosesWithOkCancelOrEscape)
         TSorvaneKindForm dlg;
         EXPECT_EQ(plat::runModal(dlg), close.result) << close.what;
         EXPECT_FALSE(dialogs.shown().back().defaulted) << close.what;
-        if (close.result == plat::mrOk)
+        if (close.result == plat::mrOk) {
             EXPECT_TRUE(dlg.ChosenSampleFile.isEmpty()) << close.what;
+        }
     }
 }
 
@@ -349,8 +350,9 @@ TEST_F(SorvaneShipped, ChooserCancelledAtStartLeavesAnEmptyWindow)
     EXPECT_FALSE(form.Scb_BackImage->isVisibleTo(&form));
     EXPECT_TRUE(form.CurrentKindName.isEmpty());
     EXPECT_FALSE(form.CDRSelectForm->isVisible());
-    if (const QScreen *screen = form.screen())
+    if (const QScreen *screen = form.screen()) {
         EXPECT_EQ(form.size(), screen->availableGeometry().size());
+    }
     // Commands then ask for a product first.
     EXPECT_FALSE(form.CheckCdLabelChosen());
     EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
