@@ -8,6 +8,7 @@
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
+#include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/Rulers.h"
@@ -222,7 +223,7 @@ bool TMainForm::kindDescribed(const QString &name)
         const std::optional<double> v = plat::StrToFloat(SplitToken(rest, QStringLiteral(",")));
         numbers = v.has_value();
         if (v && pos == 0)
-            group = qRound(*v);
+            group = plat::Round(*v);
     }
     if (numbers && group >= 1 && group <= 3)
         return true;
