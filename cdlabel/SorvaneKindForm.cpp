@@ -25,10 +25,21 @@ namespace {
 
 const QString kSection = QStringLiteral("SorvaneKindForm");
 
-// Drawing at a scale: a length in mm to whole pixels, each coordinate by
-// itself, halves to even.
+void setCanvasDefaults(plat::Canvas &canvas)
+{
+    canvas.Pen().SetColor(plat::clBlack);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetStyle(plat::psSolid);
+    canvas.Brush().SetColor(plat::clWhite);
+    canvas.Brush().SetStyle(plat::bsSolid);
+}
+
+// Drawing into a picture at a scale (pixels per mm) with the canvas
+// defaults: a length in mm to whole pixels, each coordinate by itself,
+// halves to even.
 struct Scaled {
-    plat::Canvas &canvas;
+    Scaled(QImage &image, double scale) : canvas(&image), s(scale) { setCanvasDefaults(canvas); }
+    plat::Canvas canvas;
     double s;
     int px(double mm) const { return plat::Round(mm * s); }
     void rect(double l, double t, double r, double b) { canvas.Rectangle(px(l), px(t), px(r), px(b)); }
@@ -40,15 +51,6 @@ struct Scaled {
     }
     void pen(plat::TPenStyle style) { canvas.Pen().SetStyle(style); }
 };
-
-void setCanvasDefaults(plat::Canvas &canvas)
-{
-    canvas.Pen().SetColor(plat::clBlack);
-    canvas.Pen().SetWidth(1);
-    canvas.Pen().SetStyle(plat::psSolid);
-    canvas.Brush().SetColor(plat::clWhite);
-    canvas.Brush().SetStyle(plat::bsSolid);
-}
 
 } // namespace
 
@@ -266,9 +268,7 @@ void TSorvaneKindForm::DrawDiscSheetPreview(const QString &name)
         return;
     }
     frameImage(g[gpSheetHeight], g[gpSheetWidth]);
-    plat::Canvas canvas(&m_picture);
-    setCanvasDefaults(canvas);
-    Scaled d{canvas, double(m_picture.width()) / g[gpSheetHeight]};
+    Scaled d(m_picture, m_picture.width() / g[gpSheetHeight]);
     const double D = g[gpOuterDiameter], H = g[gpHoleDiameter], R = (D - H) / 2, X = D + 66.5;
     for (const double dy : {0.0, g[gpWidth]}) {
         d.ellipse(55.5, 15.25 + dy, 55.5 + D, 15.25 + D + dy);
@@ -278,16 +278,14 @@ void TSorvaneKindForm::DrawDiscSheetPreview(const QString &name)
         d.rect(X, g[21] + dy, X + g[20], g[21] + g[19] + dy);
         d.rect(X + g[20] + 3.5, g[21] + dy, X + 2 * g[20] + 3.5, g[21] + g[19] + dy);
     }
-    canvas.end();
-    LoadKindSamples(iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(g[gpLabelNumber])), 0);
+    d.canvas.end();
+    LoadKindSamples(0);
 }
 
 void TSorvaneKindForm::DrawDiscLayoutPreview()
 {
     const LabelGeometry &g = m_geometry;
-    plat::Canvas canvas(&m_picture);
-    setCanvasDefaults(canvas);
-    Scaled d{canvas, double(m_picture.width()) / g[gpSheetWidth]};
+    Scaled d(m_picture, m_picture.width() / g[gpSheetWidth]);
     const double R = (g[14] - g[15]) / 2;
     for (const double dy : {0.0, g[gpHeight]}) {
         d.ellipse(g[12], g[13] + dy, g[12] + g[14], g[13] + g[14] + dy);
@@ -297,16 +295,14 @@ void TSorvaneKindForm::DrawDiscLayoutPreview()
         d.rect(g[21], g[22] + dy, g[21] + g[19], g[22] + g[20] + dy);
         d.rect(g[23], g[24] + dy, g[23] + g[19], g[24] + g[20] + dy);
     }
-    canvas.end();
-    LoadKindSamples(iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(g[gpLabelNumber])), 1);
+    d.canvas.end();
+    LoadKindSamples(1);
 }
 
 void TSorvaneKindForm::DrawJacketPreview()
 {
     frameImage(210, 297);
-    plat::Canvas canvas(&m_picture);
-    setCanvasDefaults(canvas);
-    Scaled d{canvas, double(m_picture.width()) / 210};
+    Scaled d(m_picture, m_picture.width() / 210.0);
     // A 121 x 121 front and a 151 x 117 back, each edge 5 mm beyond its
     // corners, and the back's two fold lines.
     d.line(40, 20, 171, 20);
@@ -321,16 +317,14 @@ void TSorvaneKindForm::DrawJacketPreview()
     d.line(37, 155, 37, 282);
     d.line(174, 155, 174, 282);
     d.pen(plat::psSolid);
-    canvas.end();
-    LoadKindSamples(iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(m_geometry[gpLabelNumber])), 3);
+    d.canvas.end();
+    LoadKindSamples(3);
 }
 
 void TSorvaneKindForm::DrawCasePreview()
 {
     const LabelGeometry &g = m_geometry;
-    plat::Canvas canvas(&m_picture);
-    setCanvasDefaults(canvas);
-    Scaled d{canvas, double(m_picture.width()) / g[gpSheetWidth]};
+    Scaled d(m_picture, m_picture.width() / g[gpSheetWidth]);
     const auto panel = [&d](double left, double top, double width, double height) {
         d.line(left - 5, top, left + width + 5, top);
         d.line(left - 5, top + height, left + width + 5, top + height);
@@ -353,9 +347,9 @@ void TSorvaneKindForm::DrawCasePreview()
         d.line(g[4] - 5, g[5] + g[7] / 2, g[4] + g[6] + 5, g[5] + g[7] / 2);
         d.pen(plat::psSolid);
     }
-    canvas.end();
-    LabelNum->setText(plat::FloatToStr(g[gpColumns] * g[gpRows]));
-    LoadKindSamples(iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(g[gpLabelNumber])), 4);
+    d.canvas.end();
+    showCellCount();
+    LoadKindSamples(4);
 }
 
 void TSorvaneKindForm::DrawMiniSheetPreview()
@@ -365,18 +359,16 @@ void TSorvaneKindForm::DrawMiniSheetPreview()
     QImage cell(qMax(plat::Round(g[gpWidth] * s), 1), qMax(plat::Round(g[gpHeight] * s), 1), QImage::Format_RGB32);
     cell.fill(Qt::white);
     {
-        plat::Canvas canvas(&cell);
-        setCanvasDefaults(canvas);
-        Scaled d{canvas, s};
+        Scaled d(cell, s);
         const double cx = g[gpWidth] / 2, cy = g[gpHeight] / 2;
         const double D = g[gpOuterDiameter], H = g[gpHoleDiameter];
         if (D != 0)
             d.ellipse(cx - D / 2, cy - D / 2, cx + D / 2, cy + D / 2);
         else
-            canvas.RoundRect(0, 0, cell.width(), cell.height(), d.px(2), d.px(2));
+            d.canvas.RoundRect(0, 0, cell.width(), cell.height(), d.px(2), d.px(2));
         d.ellipse(cx - H / 2, cy - H / 2, cx + H / 2, cy + H / 2);
     }
-    LabelNum->setText(plat::FloatToStr(g[gpColumns] * g[gpRows]));
+    showCellCount();
     QPainter painter(&m_picture);
     const int rows = plat::Round(g[gpRows]), columns = plat::Round(g[gpColumns]);
     for (int r = 0; r < rows; ++r) {
@@ -387,14 +379,21 @@ void TSorvaneKindForm::DrawMiniSheetPreview()
         }
     }
     painter.end();
-    LoadKindSamples(iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(g[gpLabelNumber])), 2);
+    LoadKindSamples(2);
 }
 
-void TSorvaneKindForm::LoadKindSamples(const QString &sampleCode, int thumbnailType)
+void TSorvaneKindForm::LoadKindSamples(int thumbnailType)
 {
+    // The product's sample code, for the sample listing.
+    const QString sampleCode = iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(m_geometry[gpLabelNumber]));
     Q_UNUSED(sampleCode);
     m_thumbnailType = thumbnailType;
     ST_Error->hide();
+}
+
+void TSorvaneKindForm::showCellCount()
+{
+    LabelNum->setText(plat::FloatToStr(m_geometry[gpColumns] * m_geometry[gpRows]));
 }
 
 void TSorvaneKindForm::showPicture()

@@ -78,9 +78,11 @@ private:
     void DrawJacketPreview();
     void DrawCasePreview();
     void DrawMiniSheetPreview();
-    // The sample column of the product (its samples come with the sample
-    // listing; until then the column stays empty).
-    void LoadKindSamples(const QString &sampleCode, int thumbnailType);
+    // The sample column of the product by its [SampleLabelCode] (the samples
+    // come with the sample listing; until then the column stays empty).
+    void LoadKindSamples(int thumbnailType);
+    // LabelNum := columns x rows.
+    void showCellCount();
     void centreLabelNum(bool vertically);
     void showPicture();
     QString iniText(const QString &section, const QString &key) const;
