@@ -109,9 +109,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     setObjectName(QStringLiteral("MainForm"));
     setName(QStringLiteral("MainForm"));
     buildWindow();
+    buildNewDesignParts();
     FormCreate();
     // Activation is followed across all the program's windows.
     qApp->installEventFilter(this);
+    LoadKindTabs();
 }
 
 TMainForm::~TMainForm()
@@ -264,15 +266,15 @@ void TMainForm::buildMenus()
     QMenuBar *bar = menuBar();
     FileMenu = bar->addMenu(QStringLiteral("파일(&F)"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    mmPreview = FileMenu->addAction(QStringLiteral("미리보기"));
-    mmPreview->setObjectName(QStringLiteral("mmPreview"));
-    mmPreview->setEnabled(false);
-    FileMenu->addSeparator();
     QAction *quit = FileMenu->addAction(QStringLiteral("끝내기"), this, [this] { close(); });
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     bar->addMenu(QStringLiteral("편집(&E)"))->setObjectName(QStringLiteral("EditMenu"));
     ViewMenu = bar->addMenu(QStringLiteral("보기(&V)"));
     ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    mmPreview = ViewMenu->addAction(QStringLiteral("미리보기화면"));
+    mmPreview->setObjectName(QStringLiteral("mmPreview"));
+    mmPreview->setCheckable(true);
+    mmPreview->setEnabled(false);
     mnSkin = ViewMenu->addMenu(QStringLiteral("스킨"));
     mnSkin->setObjectName(QStringLiteral("mnSkin"));
     SkinItems = skins::AddSkinItems(
@@ -445,15 +447,6 @@ void TMainForm::showEvent(QShowEvent *e)
         m_shown = true;
         FormShow();
     }
-}
-
-void TMainForm::Timer1Timer()
-{
-    // The start action: the window fills the screen.
-    if (!StartActionPending)
-        return;
-    StartActionPending = false;
-    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 } // namespace sorvane

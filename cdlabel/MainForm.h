@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 
 class QAction;
@@ -24,12 +25,15 @@ class QTimer;
 class QToolButton;
 class THRuler;
 class TVRuler;
+class TStretchHandle;
 
 namespace plat {
 class ControlContainer;
 }
 
 namespace sorvane {
+
+class TCDRSelectForm;
 
 class TMainForm : public QMainWindow, public plat::Component {
     Q_OBJECT
@@ -79,6 +83,46 @@ public:
     void DrawSurfaceOutlines(TQV_CDRForm *surface, plat::Canvas &canvas, TDrawTarget target);
     // The guide shapes of a surface, back to front.
     QList<TGuideShapes *> SurfaceGuides(const TQV_CDRForm *surface) const;
+    // ---- new designs, label-kind tabs, side chooser (MainFormNewDesign.cpp)
+    enum class SaveAnswer { Saved, NotSaved, Cancelled };
+    // Step 1 of both new-design commands when the design is modified: the save
+    // flow. Cancelled ends the command.
+    std::function<SaveAnswer(TMainForm *)> SaveFlowHandler;
+    // Opens a design file; false when it was not opened (no handler yet).
+    std::function<bool(TMainForm *, const QString &)> OpenDesignHandler;
+    QStringList CommandLineArguments;
+    QString CurrentKindName;
+    QString CurrentFileName; // empty: untitled
+    bool KindTabChanged = false;
+    TCDRSelectForm *CDRSelectForm = nullptr;
+    TStretchHandle *StretchHandle1 = nullptr;
+
+    // The new-design command (tool bar, File menu, start action).
+    void NewBtnClick();
+    void M_NewClick();
+    // A new empty design of the product at once; false when Sorvane.Dat does
+    // not describe it or the save flow was cancelled (nothing changed).
+    bool NewCdDesign(const QString &name);
+    // The one-shot start action.
+    void Timer1Timer();
+    bool OpenDesign(const QString &path);
+    void Tab_LabelKindChange();
+    void Tab_LabelKindMouseUp();
+    void LoadKindTabs();
+    void ShowKindStatus(const QString &name);
+    bool CheckCdLabelChosen();
+    bool HasDesignObjects() const;
+    void BringGuidesToFront();
+    // Deletes every design object of the four surfaces.
+    void ClearAllSurfaces();
+    void ReleaseSelection();
+    // Side A / side B becomes the current surface.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void mmPreviewClick();
+    // Shows the side chooser for a disc kind, hides it for the others.
+    void ShowSideChooser();
+    QString StatusPanelText(int index) const;
 
     // ---- window life, skins, pictures (MainFormSkin.cpp)
     void FormShow();
@@ -181,10 +225,15 @@ private:
     void buildMenus();
     void buildSurfaces();
     void layoutWork();
-    void Timer1Timer();
     void CreateGuideShapes();
     SideGuideSet sideGuides(int side) const;
     JacketGuideSet jacketGuides() const;
+    void buildNewDesignParts();
+    bool kindDescribed(const QString &name);
+    void startEmptyDesign(const QString &name);
+    void showSide(TQV_CDRForm *side);
+    void showSurfaceZoom();
+    void selectCurrentKindTab();
 
     std::map<QString, QToolButton *> m_buttons;
     plat::ControlContainer *m_hruler = nullptr;
@@ -197,6 +246,7 @@ private:
     void followActivation();
     void connectSurfaceMouse();
     bool m_formActive = false;
+    QList<QLabel *> m_statusPanels;
 };
 
 } // namespace sorvane

@@ -57,11 +57,7 @@ void TMainForm::SetupKindSurface()
 void TMainForm::ShowCurrentSurface()
 {
     const bool side = CurrentSurface == ASide || CurrentSurface == BSide;
-    if (mmPreview) {
-        mmPreview->setCheckable(true);
-        mmPreview->setChecked(side);
-        mmPreview->setEnabled(side);
-    }
+    ShowSideChooser();
     if (CurrentSurface == Jacket)
         GuideSide = 3;
     const bool any = CurrentSurface != nullptr;

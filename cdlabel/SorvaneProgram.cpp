@@ -32,7 +32,11 @@ const QStringList &SorvaneCreationOrder()
 
 void RegisterSorvaneForms(StartupFormRegistry &registry)
 {
-    registry.add(QStringLiteral("TMainForm"), [] { return new TMainForm; });
+    registry.add(QStringLiteral("TMainForm"), [] {
+        auto *w = new TMainForm;
+        w->CommandLineArguments = QCoreApplication::arguments().mid(1);
+        return w;
+    });
 }
 
 SorvaneGate RunSorvaneStartupChecks(SingleInstance &instance)

@@ -1,0 +1,96 @@
+#pragma once
+// The label-kind chooser: the products of Sorvane.Dat in a list, a drawn
+// picture of the chosen product's sheet with its label count, and the column
+// of sample designs. Returns a new design of the product (OK with an empty
+// ChosenSampleFile) or the sample design to open.
+#include "cdlabel/LabelGeometry.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+
+namespace sorvane {
+
+// The product names of [SorvaneKindForm] Item1 .. Item<ItemCount>, in order.
+// Throws plat::ConvertError when ItemCount is not a whole number.
+QStringList ReadKindItems(const QString &iniFile);
+
+class TSorvaneKindForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSorvaneKindForm(QWidget *parent = nullptr);
+    ~TSorvaneKindForm() override;
+
+    QGroupBox *GroupBox1 = nullptr; // "제품리스트"
+    QListWidget *LabelListBox = nullptr;
+    QGroupBox *GroupBox2 = nullptr; // "미리보기"
+    QWidget *PreviewPanel = nullptr;
+    QLabel *LabelImage = nullptr;
+    QLabel *LabelNum = nullptr;
+    QLabel *lbl_Spec = nullptr;
+    QLabel *Lbl_Sample = nullptr; // "샘플마법사"
+    QScrollArea *ScrollBox1 = nullptr;
+    QLabel *ST_Error = nullptr;
+    QPushButton *OkBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    QPushButton *Btn_SampleSorvane = nullptr;
+
+    // Empty: a new design of the chosen product; else the sample to open.
+    QString ChosenSampleFile;
+    // The drawn sheet shown in LabelImage.
+    const QImage &Picture() const { return m_picture; }
+    const LabelGeometry &Geometry() const { return m_geometry; }
+    // The kind name at the list's index (trimmed); empty without one.
+    QString ChosenKindName() const;
+
+    // Handlers.
+    void FormShow();
+    void LabelListBoxClick();
+    void LabelListBoxDblClick();
+    void OkBtnClick();
+    void Btn_SampleSorvaneClick();
+    void ScrollBox1MouseDown();
+    // Wheel over the sample column while it has the focus.
+    void ScrollSamplesByWheel(int delta);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void FormCreate();
+    void LoadKindCaptions();
+    void ShowKindPreview();
+    // Parses the kind's list into the geometry and frames a picture of the
+    // sheet's ratio; false when the list does not parse.
+    bool PreparePreviewImage(const QString &name);
+    // A white picture of the panel's height less 40 at width = height x
+    // across / down, centred in the panel and framed.
+    void frameImage(double across, double down);
+    void DrawDiscSheetPreview(const QString &name);
+    void DrawDiscLayoutPreview();
+    void DrawJacketPreview();
+    void DrawCasePreview();
+    void DrawMiniSheetPreview();
+    // The sample column of the product by its [SampleLabelCode] (the samples
+    // come with the sample listing; until then the column stays empty).
+    void LoadKindSamples(int thumbnailType);
+    // LabelNum := columns x rows.
+    void showCellCount();
+    void centreLabelNum(bool vertically);
+    void showPicture();
+    QString iniText(const QString &section, const QString &key) const;
+
+    QString IniFile;
+    LabelGeometry m_geometry{};
+    QImage m_picture;
+    int m_thumbnailType = -1;
+};
+
+} // namespace sorvane
