@@ -3,7 +3,10 @@
 // benchmark also times a baseline of our own in the same run and reports the
 // ratio: for opening, reading the same records from a plain comma text file
 // into memory; for scrolling, drawing the same screen of cell texts straight
-// with QPainter.
+// with QPainter. Importing a comma text of 100,000 records of four fields is
+// set beside writing the table's bytes to a file; replacing one field across
+// 10,000 Paradox records beside reading that list once.
+#include "datalist/DataListAccess.h"
 #include "platform/TextCodec.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
@@ -202,8 +205,98 @@ void BM_ScrollScreen100k(benchmark::State &state)
     state.counters["ratio"] = ms / base;
 }
 
+// Name, street, city and code of 100,000 people as comma text.
+QString importText()
+{
+    static const QString path = [] {
+        const QString p = files().dir.filePath(QStringLiteral("import.txt"));
+        QByteArray csv = plat::toCp949(QStringLiteral("이름,주소,도시,우편번호\n"));
+        for (int i = 0; i < kRows; ++i)
+            csv += plat::toCp949(nameOf(i) + QLatin1Char(',') + addressOf(i) + QStringLiteral(",서울,") + zipOf(i) + QLatin1Char('\n'));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(csv);
+        return p;
+    }();
+    return path;
+}
+
+void BM_ImportText100k(benchmark::State &state)
+{
+    const QString text = importText();
+    const QString table = importCommaText(text);
+    QFile in(table);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    // Baseline: the table's bytes written to a file.
+    double base = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        QElapsedTimer t;
+        t.start();
+        QFile out(files().dir.filePath(QStringLiteral("copy.db")));
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.close();
+        base = std::min(base, t.nsecsElapsed() / 1e6);
+    }
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(importCommaText(text));
+        total += t.nsecsElapsed() / 1e6;
+    }
+    const double ms = total / double(state.iterations());
+    state.counters["import_ms"] = ms;
+    state.counters["baseline_ms"] = base;
+    state.counters["ratio"] = ms / base;
+}
+
+void BM_ReplaceParadox10k(benchmark::State &state)
+{
+    constexpr int kReplaceRows = 10000;
+    const QString path = files().dir.filePath(QStringLiteral("replace.db"));
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+    for (int i = 0; i < kReplaceRows; ++i)
+        t.rows.append(Row{nameOf(i), addressOf(i), QStringLiteral("서울"), zipOf(i)});
+    writeParadox(path, t);
+    // Baseline: the list read once.
+    double base = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        QElapsedTimer timer;
+        timer.start();
+        ListDataSet set;
+        set.openList(path, {});
+        benchmark::DoNotOptimize(set.recordCount());
+        base = std::min(base, timer.nsecsElapsed() / 1e6);
+    }
+    double total = 0;
+    bool forth = true;
+    for (auto _ : state) {
+        ListDataSet set;
+        set.openList(path, {});
+        QElapsedTimer timer;
+        timer.start();
+        const QString from = forth ? QStringLiteral("길동") : QStringLiteral("길순");
+        const QString to = forth ? QStringLiteral("길순") : QStringLiteral("길동");
+        const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), from, to);
+        total += timer.nsecsElapsed() / 1e6;
+        forth = !forth;
+        if (!refused.isEmpty())
+            state.SkipWithError("records refused");
+    }
+    const double ms = total / double(state.iterations());
+    state.counters["replace_ms"] = ms;
+    state.counters["baseline_ms"] = base;
+    state.counters["ratio"] = ms / base;
+}
+
 } // namespace
 
+BENCHMARK(BM_ImportText100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplaceParadox10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);

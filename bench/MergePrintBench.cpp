@@ -7,8 +7,9 @@
 // addresses (name, street, city, code) imported as the open command does,
 // sent whole and merged: per label three bound one-line labels and a Code
 // 128 of the code field. The baseline reads the same text file and draws the
-// same texts and barcodes straight with QPdfWriter and zint. Compare the two
-// times (ratio) and the peak memory between runs.
+// same texts and barcodes straight with QPdfWriter and zint. The merge
+// (import included) prints its time beside that of the baseline drawn once in
+// the same run and the ratio; compare the peak memory between runs.
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
@@ -218,13 +219,18 @@ QString csvList(int64_t n)
 }
 
 
+int64_t drawCsvStraight(const QString &csv, const QString &pdf);
+
 void BM_MergePrintCsvList(benchmark::State &state)
 {
     const int64_t records = state.range(0);
     const QString csv = csvList(records);
     QTemporaryDir dir;
-    // The open command imports a text list into a table beside it once.
-    const QString table = plat::db::importCommaText(csv);
+    // The baseline, drawn once in the same run before the merge.
+    QElapsedTimer straight;
+    straight.start();
+    drawCsvStraight(csv, dir.filePath(QStringLiteral("base.pdf")));
+    const double baselineMs = double(straight.nsecsElapsed()) / 1e6;
     OnePanel labels;
     const char *fields[] = {"NAME", "STREET", "CITY"};
     for (int i = 0; i < 3; ++i) {
@@ -245,13 +251,17 @@ void BM_MergePrintCsvList(benchmark::State &state)
     setUpMergeSheet(w, labels, dir);
 
     int64_t pages = 0;
-    double listMs = 0;
+    double listMs = 0, mergeMs = 0;
     for (auto _ : state) {
-        // The main window's two lists (data and barcode), each read through
+        QElapsedTimer whole;
+        whole.start();
+        // The open command imports a text list into a table beside it; the
+        // main window's two lists (data and barcode) are each read through
         // its own engine query as the window opens them.
-        plat::db::EngineQuery query, codeQuery;
         QElapsedTimer opening;
         opening.start();
+        const QString table = plat::db::importCommaText(csv);
+        plat::db::EngineQuery query, codeQuery;
         for (plat::db::EngineQuery *q : {&query, &codeQuery}) {
             q->setDatabaseName(QFileInfo(table).absolutePath());
             q->sql() = {QStringLiteral("SELECT * FROM \"%1\" ").arg(QFileInfo(table).fileName())};
@@ -265,65 +275,74 @@ void BM_MergePrintCsvList(benchmark::State &state)
         w.BarcodeList = &codes;
         if (!printRun(w, dir, state, pages))
             break;
+        mergeMs += double(whole.nsecsElapsed()) / 1e6;
     }
+    state.counters["merge_ms"] = mergeMs / double(state.iterations());
+    state.counters["baseline_ms"] = baselineMs;
+    state.counters["ratio"] = mergeMs / double(state.iterations()) / baselineMs;
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = double(pages) / double(state.iterations());
     state.counters["peak_rss_MiB"] = peakRssMiB();
-    // Of the time: reading the two lists.
+    // Of the time: importing and reading the two lists.
     state.counters["lists_ms"] = listMs / double(state.iterations());
 }
 
 // The same sheets drawn straight: the text file read line by line, three
-// texts and a Code 128 (zint's vector output) per cell.
+// texts and a Code 128 (zint's vector output) per cell. Returns the pages.
+int64_t drawCsvStraight(const QString &csv, const QString &pdf)
+{
+    int64_t pages = 0;
+    QFile in(csv);
+    in.open(QIODevice::ReadOnly);
+    in.readLine(); // field names
+    QPdfWriter writer(pdf);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&writer);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const int perPage = 21;
+    const double px = 600.0 / 96.0; // screen pixels to the writer's dots
+    int64_t i = 0;
+    while (!in.atEnd()) {
+        const QStringList v = QString::fromUtf8(in.readLine()).trimmed().split(QLatin1Char(','));
+        if (v.size() < 4)
+            continue;
+        if (i > 0 && i % perPage == 0) {
+            writer.newPage();
+            ++pages;
+        }
+        const int cell = int(i % perPage);
+        const double x = (cell % 3) * 70 / 25.4 * 600, y = (15.5 + (cell / 3) * 38) / 25.4 * 600;
+        for (int t = 0; t < 3; ++t)
+            p.drawText(QRectF(x + 10 * px, y + (8 + 20 * t) * px, 240 * px, 18 * px), Qt::AlignLeft, v[t]);
+        zint_symbol *sym = ZBarcode_Create();
+        sym->symbology = BARCODE_CODE128;
+        const QByteArray data = v[3].toUtf8();
+        if (ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) < ZINT_ERROR
+            && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR) {
+            const QRectF area(x + 10 * px, y + 70 * px, 230 * px, 60 * px);
+            const double sx = area.width() / sym->vector->width, sy = area.height() / sym->vector->height;
+            for (const zint_vector_rect *rc = sym->vector->rectangles; rc; rc = rc->next)
+                p.fillRect(QRectF(area.left() + rc->x * sx, area.top() + rc->y * sy, rc->width * sx, rc->height * sy),
+                           Qt::black);
+            for (const zint_vector_string *st = sym->vector->strings; st; st = st->next)
+                p.drawText(QPointF(area.left() + st->x * sx, area.top() + st->y * sy),
+                           QString::fromUtf8(reinterpret_cast<const char *>(st->text)));
+        }
+        ZBarcode_Delete(sym);
+        ++i;
+    }
+    return pages + 1;
+}
+
 void BM_BaselineCsvStraight(benchmark::State &state)
 {
     const int64_t records = state.range(0);
     const QString csv = csvList(records);
     QTemporaryDir dir;
     int64_t pages = 0;
-    for (auto _ : state) {
-        QFile in(csv);
-        in.open(QIODevice::ReadOnly);
-        in.readLine(); // field names
-        QPdfWriter writer(dir.filePath(QStringLiteral("base.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        QPainter p(&writer);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-        const int perPage = 21;
-        const double px = 600.0 / 96.0; // screen pixels to the writer's dots
-        int64_t i = 0;
-        while (!in.atEnd()) {
-            const QStringList v = QString::fromUtf8(in.readLine()).trimmed().split(QLatin1Char(','));
-            if (v.size() < 4)
-                continue;
-            if (i > 0 && i % perPage == 0) {
-                writer.newPage();
-                ++pages;
-            }
-            const int cell = int(i % perPage);
-            const double x = (cell % 3) * 70 / 25.4 * 600, y = (15.5 + (cell / 3) * 38) / 25.4 * 600;
-            for (int t = 0; t < 3; ++t)
-                p.drawText(QRectF(x + 10 * px, y + (8 + 20 * t) * px, 240 * px, 18 * px), Qt::AlignLeft, v[t]);
-            zint_symbol *sym = ZBarcode_Create();
-            sym->symbology = BARCODE_CODE128;
-            const QByteArray data = v[3].toUtf8();
-            if (ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) < ZINT_ERROR
-                && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR) {
-                const QRectF area(x + 10 * px, y + 70 * px, 230 * px, 60 * px);
-                const double sx = area.width() / sym->vector->width, sy = area.height() / sym->vector->height;
-                for (const zint_vector_rect *rc = sym->vector->rectangles; rc; rc = rc->next)
-                    p.fillRect(QRectF(area.left() + rc->x * sx, area.top() + rc->y * sy, rc->width * sx, rc->height * sy),
-                               Qt::black);
-                for (const zint_vector_string *st = sym->vector->strings; st; st = st->next)
-                    p.drawText(QPointF(area.left() + st->x * sx, area.top() + st->y * sy),
-                               QString::fromUtf8(reinterpret_cast<const char *>(st->text)));
-            }
-            ZBarcode_Delete(sym);
-            ++i;
-        }
-        ++pages;
-    }
+    for (auto _ : state)
+        pages += drawCsvStraight(csv, dir.filePath(QStringLiteral("base.pdf")));
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = double(pages) / double(state.iterations());
     state.counters["peak_rss_MiB"] = peakRssMiB();

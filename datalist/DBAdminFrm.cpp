@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -585,27 +586,25 @@ void TDBAdminFrm::mnSearchClick()
             == plat::IDYES) {
             plat::db::DataSet *ds = QV_DBGrid1->DataSet();
             QV_DBGrid1->setUpdatesEnabled(false);
+            // The records change in memory and the list is written once;
+            // a long run shows how far it is and can be stopped.
+            QProgressDialog progress(QStringLiteral("데이터를 변환하고 있습니다."), QStringLiteral("중지"), 0,
+                                     std::max(ds->recordCount(), 1), this);
+            progress.setWindowTitle(QStringLiteral("문자 변환"));
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(500);
             QStringList refused;
-            plat::db::Field *f = ds->findField(field);
-            ds->first();
-            for (int i = 0, n = ds->recordCount(); f && i < n; ++i) {
-                const QString text = f->asString();
-                if (text.contains(before)) {
-                    QString changed = text;
-                    changed.replace(before, after);
-                    // Each record is written through the list; one that the
-                    // file refuses stays as it was and is told at the end.
-                    try {
-                        ds->edit();
-                        f->setAsString(changed);
-                        ds->post();
-                    } catch (const DbError &e) {
-                        ds->cancel();
-                        refused << QStringLiteral("%1: %2").arg(ds->recNo()).arg(e.message());
-                    }
-                }
-                ds->next();
+            try {
+                refused = ReplaceFieldText(*ds, field, before, after, [&progress](qint64 done, qint64 total) {
+                    progress.setMaximum(int(std::max<qint64>(total, 1)));
+                    progress.setValue(int(done));
+                    QApplication::processEvents();
+                    return !progress.wasCanceled();
+                });
+            } catch (const DbError &e) {
+                plat::ShowMessage(e.message());
             }
+            progress.reset();
             QV_DBGrid1->setUpdatesEnabled(true);
             QV_DBGrid1->dataModel()->refresh();
             FollowRecord();

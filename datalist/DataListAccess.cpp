@@ -91,3 +91,42 @@ QVector<int> SizeGridColumns(const DataSet &dataSet, int fontHeight)
     }
     return widths;
 }
+
+QStringList ReplaceFieldText(DataSet &dataSet, const QString &field, const QString &before, const QString &after,
+                             const plat::db::Progress &progress)
+{
+    QStringList refused;
+    Field *f = dataSet.findField(field);
+    if (!f)
+        return refused;
+    const int n = dataSet.recordCount();
+    dataSet.beginWrites();
+    try {
+        constexpr int kTellEvery = 256;
+        dataSet.first();
+        for (int i = 0; i < n; ++i) {
+            if (progress && i % kTellEvery == 0 && !progress(i, n))
+                throw DbError::stopped();
+            const QString text = f->asString();
+            if (text.contains(before)) {
+                QString changed = text;
+                changed.replace(before, after);
+                try {
+                    dataSet.edit();
+                    f->setAsString(changed);
+                    dataSet.post();
+                } catch (const DbError &e) {
+                    dataSet.cancel();
+                    refused << QStringLiteral("%1: %2").arg(dataSet.recNo()).arg(e.message());
+                }
+            }
+            dataSet.next();
+        }
+        dataSet.endWrites(progress);
+    } catch (...) {
+        dataSet.cancel();
+        dataSet.abandonWrites();
+        throw;
+    }
+    return refused;
+}

@@ -4,13 +4,13 @@
 // built as the manager shows them; they run only through the list grammar.
 #include "datalist/SendDBName.h"
 
+#include "platform/db/DataSet.h"
+
+#include <QStringList>
 #include <QVector>
 
 class TDBModule;
 class TQV_OpenTableDialog;
-namespace plat::db {
-class DataSet;
-}
 
 // The statement the condition step runs for a list ("SELECT * FROM [T] " +
 // condition for Access and Excel, "SELECT * FROM "file" " + condition else).
@@ -30,3 +30,12 @@ void ReopenDataList(TDBModule &module, TQV_OpenTableDialog &dialog, TSendDBName 
 // Column widths from the current record: 100 for an empty text, else its
 // length in bytes (the Korean code page) x |font height| + 20.
 QVector<int> SizeGridColumns(const plat::db::DataSet &dataSet, int fontHeight);
+
+// Replaces every occurrence of before by after in the field's text of every
+// record, from the first, and writes the list once at the end. A record whose
+// new text the field refuses stays as it was and is listed ("record: why").
+// progress is told while walking the records and while writing; a stop (and
+// any write error) throws DbError and leaves the records and the file as they
+// were.
+QStringList ReplaceFieldText(plat::db::DataSet &dataSet, const QString &field, const QString &before, const QString &after,
+                             const plat::db::Progress &progress = {});

@@ -200,6 +200,9 @@ void TInputZipcodeFrm::RunBulkFill()
     DataGrid->setEnabled(false);
     ds->first();
     bool stopped = false;
+    // The codes are kept in memory and the list is written once at the end
+    // (also when the run is stopped: what was filled stays).
+    ds->beginWrites();
     try {
         for (int n = 1; n <= count; ++n) {
             const QString address = ds->text(Cbo_Addr1->currentText());
@@ -249,10 +252,21 @@ void TInputZipcodeFrm::RunBulkFill()
             ds->cancel();
         plat::MessageDlg(e.message(), plat::mtError, {plat::mbOK});
     }
+    QString notWritten;
+    try {
+        if (ds->state() == plat::db::DataSet::State::Edit)
+            ds->cancel();
+        ds->endWrites(); // a refused write brings back the records as they were
+    } catch (const DbError &e) {
+        notWritten = e.message();
+    }
     DataGrid->setEnabled(true);
     DataGrid->dataModel()->refresh();
     plat::MessageBox(QStringLiteral("우편번호 일괄작업이 끝났습니다."), QStringLiteral("우편번호 일괄작업"), plat::MB_OK, this);
     tellWriteFailures();
+    if (!notWritten.isEmpty())
+        plat::MessageBox(QStringLiteral("우편번호를 목록에 기록하지 못했습니다. 목록은 바뀌지 않았습니다.\n") + notWritten,
+                         QStringLiteral("우편번호 일괄작업"), plat::MB_OK | plat::MB_ICONWARNING, this);
     Pnl_Progress->hide();
     DeleteQueryTempFiles();
     if (stopped || FCloseAfterRun)

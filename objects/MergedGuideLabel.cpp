@@ -18,6 +18,12 @@ QStringList WrapGuideLabelText(const QString &text, const plat::TFont &font, int
     for (QString para : hard) {
         if (para.endsWith(QLatin1Char('\r')))
             para.chop(1);
+        // A paragraph that fits is one line: measured once. (Leading blanks
+        // are dropped by the word walk below, so such a paragraph takes it.)
+        if (!para.startsWith(QLatin1Char(' ')) && measure.TextWidth(para) <= limit) {
+            out.push_back(para);
+            continue;
+        }
         QString line;
         const QStringList words = para.split(QLatin1Char(' '));
         for (int i = 0; i < words.size(); ++i) {

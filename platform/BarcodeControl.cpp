@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QtEndian>
 #include <QtMath>
@@ -119,9 +120,30 @@ const Kind2D k2D[] = {
 };
 constexpr int k2DCount = int(sizeof(k2D) / sizeof(k2D[0]));
 
-struct SymbolDeleter {
-    void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
-};
+using SymbolDeleter = ZintSymbolDeleter;
+
+// The bars of a symbol, each placed by place(rect): one path filled once
+// when they are all of the bar colour; in their order, one by one, when some
+// are of the background colour (drawn over what came before).
+template <class Place>
+void fillBars(QPainter &painter, const zint_vector *v, const QColor &fg, const QColor &bg, Place place)
+{
+    bool oneColour = true;
+    for (const zint_vector_rect *rc = v->rectangles; rc && oneColour; rc = rc->next)
+        oneColour = rc->colour != 8;
+    QPainterPath bars;
+    for (const zint_vector_rect *rc = v->rectangles; rc; rc = rc->next) {
+        const QRectF b = place(rc);
+        if (b.width() <= 0 || b.height() <= 0)
+            continue;
+        if (oneColour)
+            bars.addRect(b);
+        else
+            painter.fillRect(b, rc->colour == 8 ? bg : fg);
+    }
+    if (oneColour && !bars.isEmpty())
+        painter.fillPath(bars, fg);
+}
 
 bool allDigits(const QString &s)
 {
@@ -199,6 +221,11 @@ BarcodeControl::BarcodeControl(Dimension dimension) : m_dim(dimension)
 }
 
 BarcodeControl::~BarcodeControl() = default;
+
+void ZintSymbolDeleter::operator()(zint_symbol *s) const
+{
+    ZBarcode_Delete(s);
+}
 
 QString BarcodeControl::TypeName1D(int index)
 {
@@ -381,9 +408,27 @@ zint_symbol *BarcodeControl::encode(float barHeight, bool forFile) const
 
 int BarcodeControl::ErrorCode() const
 {
-    if (m_dirty)
-        ZBarcode_Delete(encode(50, false));
+    if (m_dirty) {
+        // 2D symbols take no bar height: one encoding serves both kinds.
+        m_symbol.reset(encode(50, false));
+        m_vectorBuilt = false;
+    }
     return m_error;
+}
+
+const zint_symbol *BarcodeControl::drawnSymbol() const
+{
+    if (ErrorCode() != beOK || !m_symbol)
+        return nullptr;
+    if (!m_vectorBuilt) {
+        if (ZBarcode_Buffer_Vector(m_symbol.get(), 0) >= ZINT_ERROR) {
+            m_symbol.reset();
+            m_error = beEncoding;
+            return nullptr;
+        }
+        m_vectorBuilt = true;
+    }
+    return m_symbol.get();
 }
 
 QString BarcodeControl::DetailText() const
@@ -452,10 +497,8 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
     // symbol fills the area; down, the text band takes the font's size (never
     // larger than zint's own proportion, at most half the area) and the bars
     // the rest.
-    std::unique_ptr<zint_symbol, SymbolDeleter> sym(encode(50, false));
-    if (!sym || ZBarcode_Buffer_Vector(sym.get(), 0) >= ZINT_ERROR) {
-        if (m_error == beOK)
-            m_error = beEncoding;
+    const zint_symbol *sym = drawnSymbol();
+    if (!sym) {
         drawInvalid(painter, r);
         return;
     }
@@ -495,12 +538,11 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
     if (!m_transparent)
         painter.fillRect(r, colorOf(m_back));
     const QColor fg = colorOf(m_fore);
-    for (const zint_vector_rect *rc = v->rectangles; rc; rc = rc->next) {
+    fillBars(painter, v, fg, colorOf(m_back), [&](const zint_vector_rect *rc) {
         const double x0 = std::round(area.left() + rc->x * s), x1 = std::round(area.left() + (rc->x + rc->width) * s);
         const double y0 = std::round(mapY(rc->y)), y1 = std::round(mapY(rc->y + rc->height));
-        if (x1 > x0 && y1 > y0)
-            painter.fillRect(QRectF(x0, y0, x1 - x0, y1 - y0), rc->colour == 8 ? colorOf(m_back) : fg);
-    }
+        return QRectF(x0, y0, x1 - x0, y1 - y0);
+    });
     if (!m_showText)
         return;
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -559,10 +601,8 @@ void BarcodeControl::draw1D(QPainter &painter, const QRectF &r, double dpi) cons
 
 void BarcodeControl::draw2D(QPainter &painter, const QRectF &r) const
 {
-    std::unique_ptr<zint_symbol, SymbolDeleter> sym(encode(0, false));
-    if (!sym || ZBarcode_Buffer_Vector(sym.get(), 0) >= ZINT_ERROR) {
-        if (m_error == beOK)
-            m_error = beEncoding;
+    const zint_symbol *sym = drawnSymbol();
+    if (!sym) {
         drawInvalid(painter, r);
         return;
     }
@@ -577,12 +617,11 @@ void BarcodeControl::draw2D(QPainter &painter, const QRectF &r) const
         painter.fillRect(r, colorOf(m_back));
     const QColor fg = colorOf(m_fore), bg = colorOf(m_back);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const zint_vector_rect *rc = v->rectangles; rc; rc = rc->next) {
+    fillBars(painter, v, fg, bg, [&](const zint_vector_rect *rc) {
         const double x0 = std::round(origin.x() + rc->x * sx), x1 = std::round(origin.x() + (rc->x + rc->width) * sx);
         const double y0 = std::round(origin.y() + rc->y * sy), y1 = std::round(origin.y() + (rc->y + rc->height) * sy);
-        if (x1 > x0 && y1 > y0)
-            painter.fillRect(QRectF(x0, y0, x1 - x0, y1 - y0), rc->colour == 8 ? bg : fg);
-    }
+        return QRectF(x0, y0, x1 - x0, y1 - y0);
+    });
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fg);

@@ -31,6 +31,10 @@ enum BarcodeError : int {
     beUnknownType = 101,
 };
 
+struct ZintSymbolDeleter {
+    void operator()(zint_symbol *s) const;
+};
+
 class BarcodeControl {
 public:
     enum Dimension { OneD, TwoD };
@@ -122,6 +126,10 @@ private:
     // Encodes into a fresh symbol with the bar height in modules (1D); the
     // result code is stored.
     zint_symbol *encode(float barHeight, bool forFile) const;
+    // The symbol of the current properties with its vector picture, encoded
+    // once for all the drawings until a property changes; nullptr when the
+    // data cannot be encoded.
+    const zint_symbol *drawnSymbol() const;
     void drawInvalid(QPainter &painter, const QRectF &r) const;
     void draw1D(QPainter &painter, const QRectF &r, double dpi) const;
     void draw2D(QPainter &painter, const QRectF &r) const;
@@ -151,6 +159,8 @@ private:
     mutable int m_error = beOK;
     mutable QString m_detail;
     mutable int m_encodes = 0;
+    mutable std::unique_ptr<zint_symbol, ZintSymbolDeleter> m_symbol; // of the last encoding
+    mutable bool m_vectorBuilt = false;
 };
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace plat {
@@ -49,11 +50,37 @@ bool convertWith(iconv_t cd, const QByteArray &in, QByteArray &out, bool replace
     return ok;
 }
 
+// An open converter of one thread, kept for the thread's life (opening one
+// costs more than converting a short text).
+class KeptConverter {
+public:
+    KeptConverter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~KeptConverter()
+    {
+        if (m_cd != kNoConverter)
+            iconv_close(m_cd);
+    }
+    KeptConverter(const KeptConverter &) = delete;
+    KeptConverter &operator=(const KeptConverter &) = delete;
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
 bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out, bool replaceInvalid)
 {
     out.clear();
     if (in.isEmpty())
         return true;
+    if (std::strcmp(to, "CP949") == 0 && std::strcmp(from, "UTF-8") == 0) {
+        thread_local const KeptConverter toCp949("CP949", "UTF-8");
+        return convertWith(toCp949.get(), in, out, replaceInvalid);
+    }
+    if (std::strcmp(to, "UTF-8") == 0 && std::strcmp(from, "CP949") == 0) {
+        thread_local const KeptConverter fromCp949("UTF-8", "CP949");
+        return convertWith(fromCp949.get(), in, out, replaceInvalid);
+    }
     iconv_t cd = iconv_open(to, from);
     const bool ok = convertWith(cd, in, out, replaceInvalid);
     if (cd != kNoConverter)

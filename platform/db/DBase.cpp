@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -324,7 +325,7 @@ ListData readDBase(const QString &path)
     return d;
 }
 
-void writeDBaseRows(ListData &data, const QVector<int> &changed)
+void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress)
 {
     const QFileInfo fi(data.file);
     if (!fi.isFile())
@@ -346,6 +347,11 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed)
     tmp.close();
     const QString tmpName = tmp.fileName();
 
+    // Where each record of the file is in `before`.
+    QHash<qint64, int> beforeAt;
+    beforeAt.reserve(before.places.size());
+    for (int i = int(before.places.size()) - 1; i >= 0; --i)
+        beforeAt.insert(before.places[i], i);
     QVector<qint64> newPlaces;
     {
         Dbf dbf(tmpName, "rb+");
@@ -355,12 +361,16 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed)
         if (n != data.fields.size())
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(data.file));
         int next = DBFGetRecordCount(dbf.h);
+        qint64 done = 0;
         for (int idx : changed) {
+            constexpr int kTellEvery = 1024;
+            if (progress && ++done % kTellEvery == 0 && !progress(done, changed.size()))
+                throw DbError::stopped();
             if (idx < 0 || idx >= data.rows.size())
                 continue;
             const bool isNew = idx >= data.places.size();
             const int rec = isNew ? next++ : int(data.places[idx]);
-            const int beforeIndex = isNew ? -1 : int(before.places.indexOf(rec));
+            const int beforeIndex = isNew ? -1 : beforeAt.value(rec, -1);
             const Row &row = data.rows[idx];
             for (int i = 0; i < n; ++i) {
                 const FieldDef &f = data.fields[i];

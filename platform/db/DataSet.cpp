@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat::db {
@@ -13,6 +15,17 @@ namespace plat::db {
 DbError::DbError(Kind kind, const QString &message)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(message)
 {
+}
+
+DbError DbError::stopped()
+{
+    return DbError(Kind::Stopped, QStringLiteral("중지했습니다. 파일은 바뀌지 않았습니다."));
+}
+
+bool writableFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.isWritable() && (fi.permissions() & QFile::WriteOwner);
 }
 
 QFileDevice::Permissions replacementPermissions(const QString &path)
@@ -199,6 +212,20 @@ void DataSet::setContents(QVector<FieldDef> defs, QVector<Row> rows)
         fields_.push_back(std::unique_ptr<Field>(new Field(this, i)));
     state_ = State::Browse;
     first();
+}
+
+void DataSet::restoreRows(QVector<Row> rows)
+{
+    cancel();
+    rows_ = std::move(rows);
+    for (Row &r : rows_)
+        r.resize(defs_.size());
+    if (rows_.isEmpty()) {
+        pos_ = -1;
+        eof_ = bof_ = true;
+    } else {
+        pos_ = std::clamp(pos_, 0, int(rows_.size()) - 1);
+    }
 }
 
 Field *DataSet::findField(const QString &name)

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -25,10 +26,15 @@ struct FieldDef {
 // Logical -> bool, Date -> QDate, Time -> QTime, Timestamp -> QDateTime.
 using Row = QVector<QVariant>;
 
+// Told how far long work has come (done of total); returning false stops it,
+// and the work throws DbError(Stopped) leaving its file as it was.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql, BadCondition, NotSupported };
+    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql, BadCondition, NotSupported, Stopped };
     DbError(Kind kind, const QString &message);
+    static DbError stopped(); // work stopped by the user
     Kind kind() const { return kind_; }
     QString message() const { return message_; }
 
@@ -48,6 +54,9 @@ int findFieldIndex(const QVector<FieldDef> &fields, const QString &name); // cas
 // Permissions for a file written in place of path: the old file's, or
 // rw-r--r-- for a new one (as other files the program writes).
 QFileDevice::Permissions replacementPermissions(const QString &path);
+// Whether an existing file may be changed: a file without write permission is
+// read-only even for a user who could override it.
+bool writableFile(const QString &path);
 
 class DataSet;
 
@@ -117,8 +126,21 @@ public:
     // follows it, or on the new last one.
     void remove();
 
+    // Long edits: between beginWrites and endWrites, posts are kept in memory
+    // and endWrites stores them all at once (a list file is written once).
+    // A failed or stopped endWrites, and abandonWrites, bring back the records
+    // and the file as they were at beginWrites. The base class stores each
+    // post at once, so these do nothing there.
+    virtual void beginWrites() {}
+    virtual void endWrites(const Progress &progress = {}) { (void)progress; }
+    virtual void abandonWrites() {}
+    virtual bool writesDeferred() const { return false; }
+
 protected:
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
+    // Puts back the records (after abandoned writes); the cursor stays where
+    // it was as far as the records reach and the record in hand is dropped.
+    void restoreRows(QVector<Row> rows);
     // Stores an edited (rowIndex >= 0) or appended (rowIndex == -1) record.
     // The base class is read-only.
     virtual void doPost(int rowIndex, const Row &row);

@@ -1,7 +1,11 @@
 #include "platform/db/ListDataSet.h"
 
+#include "platform/TextCodec.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace plat::db {
 
@@ -26,11 +30,60 @@ void ListDataSet::close()
 {
     data_ = ListData();
     shown_.clear();
+    deferred_ = false;
+    before_ = ListData();
+    shownBefore_.clear();
+    rowsBefore_.clear();
+    changed_.clear();
+    changedSet_.clear();
     DataSet::close();
+}
+
+void ListDataSet::checkFits(const Row &row) const
+{
+    if (data_.kind != ListKind::Paradox && data_.kind != ListKind::DBase)
+        return;
+    for (int i = 0; i < data_.fields.size() && i < row.size(); ++i) {
+        const FieldDef &f = data_.fields[i];
+        if (f.type != FieldType::Alpha || f.size <= 0 || !row[i].isValid() || row[i].isNull())
+            continue;
+        const QString text = row[i].toString();
+        const qsizetype bytes = data_.utf8Text ? text.toUtf8().size() : plat::encodeAnsi(text).size();
+        if (bytes > f.size)
+            throw DbError(DbError::Kind::FieldTooLong,
+                          QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(f.size).arg(text));
+    }
 }
 
 void ListDataSet::doPost(int rowIndex, const Row &row)
 {
+    if (deferred_) {
+        // Kept in memory; endWrites writes the file.
+        if (!writableFile(data_.file))
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(data_.file));
+        checkFits(row);
+        int source;
+        if (rowIndex >= 0) {
+            source = shown_.value(rowIndex, -1);
+            if (source < 0)
+                throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
+        } else {
+            source = int(data_.rows.size());
+        }
+        if (findKeyClash(data_.table_(), row, rowIndex >= 0 ? source : -1) >= 0)
+            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+        if (rowIndex >= 0) {
+            data_.rows[source] = row;
+        } else {
+            data_.rows.append(row);
+            shown_.append(source);
+        }
+        if (!changedSet_.contains(source)) {
+            changedSet_.insert(source);
+            changed_.append(source);
+        }
+        return;
+    }
     ListData copy = data_;
     int source;
     if (rowIndex >= 0) {
@@ -52,8 +105,60 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
         shown_.append(source);
 }
 
+void ListDataSet::beginWrites()
+{
+    if (deferred_ || !isOpen())
+        return;
+    deferred_ = true;
+    before_ = data_;
+    shownBefore_ = shown_;
+    rowsBefore_ = rows();
+    changed_.clear();
+    changedSet_.clear();
+}
+
+void ListDataSet::abandonWrites()
+{
+    if (!deferred_)
+        return;
+    deferred_ = false;
+    data_ = std::move(before_);
+    shown_ = std::move(shownBefore_);
+    restoreRows(std::move(rowsBefore_));
+    before_ = ListData();
+    shownBefore_.clear();
+    rowsBefore_.clear();
+    changed_.clear();
+    changedSet_.clear();
+}
+
+void ListDataSet::endWrites(const Progress &progress)
+{
+    if (!deferred_)
+        return;
+    if (changed_.isEmpty()) {
+        abandonWrites();
+        return;
+    }
+    try {
+        std::sort(changed_.begin(), changed_.end());
+        writeListRows(data_, changed_, progress); // throws: the file is unchanged
+    } catch (...) {
+        abandonWrites();
+        throw;
+    }
+    deferred_ = false;
+    before_ = ListData();
+    shownBefore_.clear();
+    rowsBefore_.clear();
+    changed_.clear();
+    changedSet_.clear();
+}
+
 void ListDataSet::doDelete(int rowIndex)
 {
+    if (deferred_)
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("고친 레코드를 저장한 뒤에 지울 수 있습니다."));
     const int source = shown_.value(rowIndex, -1);
     if (source < 0)
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다."));

@@ -7,6 +7,7 @@
 #include "platform/db/ListCondition.h"
 #include "platform/db/ListFile.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace plat::db {
@@ -22,13 +23,28 @@ public:
     // Index into listData().rows of each row shown.
     const QVector<int> &shownRows() const { return shown_; }
 
+    void beginWrites() override;
+    void endWrites(const Progress &progress = {}) override;
+    void abandonWrites() override;
+    bool writesDeferred() const override { return deferred_; }
+
 protected:
     void doPost(int rowIndex, const Row &row) override;
     void doDelete(int rowIndex) override;
 
 private:
+    // Refuses a row the file could not store (a text longer than its field)
+    // before anything is written.
+    void checkFits(const Row &row) const;
+
     ListData data_;
     QVector<int> shown_;
+    bool deferred_ = false;
+    ListData before_;          // the list at beginWrites
+    QVector<int> shownBefore_;
+    QVector<Row> rowsBefore_;
+    QVector<int> changed_;     // indexes into data_.rows posted since beginWrites
+    QSet<int> changedSet_;
 };
 
 enum class TableType { Default, Paradox, DBase };

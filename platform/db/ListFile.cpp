@@ -77,18 +77,18 @@ QStringList listTables(const QString &path)
     }
 }
 
-void writeListRows(ListData &data, const QVector<int> &changed)
+void writeListRows(ListData &data, const QVector<int> &changed, const Progress &progress)
 {
     switch (data.kind) {
     case ListKind::Paradox: {
         TableData t = data.table_();
-        writeParadox(data.file, t);
+        writeParadox(data.file, t, progress);
         data.places.clear();
         for (int i = 0; i < data.rows.size(); ++i)
             data.places.append(i);
         return;
     }
-    case ListKind::DBase: writeDBaseRows(data, changed); return;
+    case ListKind::DBase: writeDBaseRows(data, changed, progress); return;
     case ListKind::Xlsx: writeXlsxRows(data, changed); return;
     case ListKind::Xls: writeXlsRows(data, changed); return;
     case ListKind::Access: writeAccessRows(data, changed); return;

@@ -40,8 +40,9 @@ QStringList listTables(const QString &path);
 // data.places.size() is a new row (appended in order). On success new rows get
 // their places. Throws DbError (ReadOnly, FieldTooLong, DuplicateKey,
 // NotSupported for workbooks that a rewrite would spoil and for Access tables
-// the Jet writer cannot change safely); the file is unchanged then.
-void writeListRows(ListData &data, const QVector<int> &changed);
+// the Jet writer cannot change safely, Stopped when progress says stop); the
+// file is unchanged then. Paradox and dBase lists tell their progress.
+void writeListRows(ListData &data, const QVector<int> &changed, const Progress &progress = {});
 
 // Deletes rows (indexes into data.rows) from the file and from data. Paradox,
 // dBase and Access only; the other kinds throw DbError(NotSupported) and the file is
@@ -59,7 +60,7 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
 // ---- the readers and writers behind them
 
 ListData readDBase(const QString &path);
-void writeDBaseRows(ListData &data, const QVector<int> &changed);
+void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress = {});
 void deleteDBaseRows(ListData &data, const QVector<int> &rows);
 void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
 // A new empty dBase table (replacing a file there), its fields named as

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QTime>
 
@@ -457,7 +458,46 @@ int findKeyClash(const TableData &data, const Row &row, int except)
     return -1;
 }
 
-void writeParadox(const QString &path, const TableData &data)
+namespace {
+
+// The key of a row as text that is equal for rows findKeyClash calls equal.
+QString keyText(const TableData &data, const Row &row)
+{
+    QString key;
+    for (int k = 0; k < data.keyFields; ++k) {
+        const QVariant v = row.value(k);
+        if (!v.isValid() || v.isNull()) {
+            key += QLatin1Char('\x01');
+        } else {
+            const FieldType t = data.fields[k].type;
+            key += QLatin1Char('\x02') + (t == FieldType::Alpha ? v.toString().toCaseFolded() : valueToText(v, t));
+        }
+        key += QLatin1Char('\0');
+    }
+    return key;
+}
+
+void putU16(char *at, qint64 v)
+{
+    at[0] = char(v & 0xFF);
+    at[1] = char((v >> 8) & 0xFF);
+}
+
+void putU32(char *at, qint64 v)
+{
+    putU16(at, v & 0xFFFF);
+    putU16(at + 2, (v >> 16) & 0xFFFF);
+}
+
+[[noreturn]] void cannotWrite(const QString &path, const QString &why = {})
+{
+    throw DbError(DbError::Kind::Io, why.isEmpty() ? QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(path)
+                                                  : QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(path, why));
+}
+
+} // namespace
+
+void writeParadox(const QString &path, const TableData &data, const Progress &progress)
 {
     if (data.fields.isEmpty())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 하나는 있어야 합니다."));
@@ -465,16 +505,19 @@ void writeParadox(const QString &path, const TableData &data)
         if (f.type == FieldType::Other || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255)))
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
     }
-    for (int r = 0; r < data.rows.size(); ++r) {
-        const int clash = findKeyClash(data, data.rows[r], r);
-        if (clash >= 0 && clash < r)
-            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+    if (data.keyFields > 0) {
+        QSet<QString> keys;
+        keys.reserve(data.rows.size());
+        for (const Row &row : data.rows) {
+            const QString key = keyText(data, row);
+            if (keys.contains(key))
+                throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+            keys.insert(key);
+        }
     }
 
     const QFileInfo fi(path);
-    // A file without write permission is read-only even for a user who could
-    // override it.
-    if (fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner)))
+    if (fi.exists() && !writableFile(path))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
     QDir().mkpath(fi.absolutePath());
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
@@ -483,12 +526,15 @@ void writeParadox(const QString &path, const TableData &data)
     const QString tmpName = tmp.fileName();
     tmp.close();
 
+    // pxlib writes the header of the empty table; the data blocks are ours,
+    // written in one pass (pxlib looks for each record's block from the first
+    // one, which grows with the square of the records).
+    const int n = int(data.fields.size());
     {
         PxDoc px;
         pxdoc_t *doc = px.doc;
         if (!doc)
-            throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(path));
-        const int n = int(data.fields.size());
+            cannotWrite(path);
         auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(n), "writeParadox"));
         for (int i = 0; i < n; ++i) {
             const FieldDef &f = data.fields[i];
@@ -499,35 +545,92 @@ void writeParadox(const QString &path, const TableData &data)
             pf[i].px_fdc = 0;
         }
         if (PX_create_file(doc, pf, n, QFile::encodeName(tmpName).constData(),
-                           data.keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0) {
-            QFile::remove(tmpName);
-            throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(path, px.errors.last));
-        }
+                           data.keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
+            cannotWrite(path, px.errors.last);
         px.opened = true;
         PX_set_value(doc, "codepage", 949);
         if (data.keyFields > 0)
             PX_set_value(doc, "numprimkeys", float(data.keyFields));
         PX_set_tablename(doc, QFile::encodeName(fi.completeBaseName()).constData());
-        const int recSize = PX_get_recordsize(doc);
-        QByteArray rec(recSize, '\0');
-        try {
-            for (const Row &row : data.rows) {
-                std::memset(rec.data(), 0, size_t(recSize));
+    } // closes the file: its header is written
+
+    QFile out(tmpName);
+    if (!out.open(QIODevice::ReadWrite))
+        cannotWrite(path);
+    QByteArray header = out.readAll();
+    const int recSize = header.size() >= 0x58 ? int(uint8_t(header[0]) | (uint8_t(header[1]) << 8)) : 0;
+    const int headerSize = header.size() >= 0x58 ? int(uint8_t(header[2]) | (uint8_t(header[3]) << 8)) : 0;
+    if (recSize <= 0 || headerSize != header.size())
+        cannotWrite(path);
+    // Block numbers are 16 bits: a long table gets larger blocks.
+    const qint64 rows = data.rows.size();
+    int blockKiB = uint8_t(header[5]);
+    auto perBlockOf = [recSize](int kib) { return (qint64(kib) * 0x400 - 6) / recSize; };
+    auto blocksOf = [rows](qint64 perBlock) { return (rows + perBlock - 1) / perBlock; };
+    while (blockKiB < 32 && (perBlockOf(blockKiB) < 1 || blocksOf(perBlockOf(blockKiB)) > 0xFFFF))
+        blockKiB *= 2;
+    const qint64 perBlock = perBlockOf(blockKiB);
+    if (perBlock < 1 || blocksOf(perBlock) > 0xFFFF || rows > 0x7FFFFFFF)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블 하나에 넣기에는 레코드가 너무 많습니다: %1").arg(path));
+    const qint64 blocks = blocksOf(perBlock);
+    const int blockSize = blockKiB * 0x400;
+    header[5] = char(blockKiB);
+    putU32(header.data() + 0x06, rows);
+    putU16(header.data() + 0x0A, blocks);  // blocks in use
+    putU16(header.data() + 0x0C, blocks);  // blocks in the file
+    putU16(header.data() + 0x0E, blocks > 0 ? 1 : 0);
+    putU16(header.data() + 0x10, blocks);  // last block
+    putU16(header.data() + 0x3A, blocks);
+
+    try {
+        if (!out.seek(0))
+            cannotWrite(path);
+        // Values go through pxlib's own conversions; this document has no file.
+        PxDoc values;
+        if (!values.doc)
+            cannotWrite(path);
+        std::vector<int> lengths(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            lengths[size_t(i)] = pxLength(data.fields[i]);
+        constexpr qint64 kFlushAt = 1 << 20;
+        QByteArray buffer = header;
+        buffer.reserve(kFlushAt + blockSize);
+        qint64 r = 0;
+        for (qint64 b = 1; b <= blocks; ++b) {
+            const qint64 inBlock = std::min(perBlock, rows - r);
+            const qsizetype at = buffer.size();
+            buffer.append(blockSize, '\0');
+            char *block = buffer.data() + at;
+            putU16(block, b < blocks ? b + 1 : 0);
+            putU16(block + 2, b - 1);
+            putU16(block + 4, (inBlock - 1) * recSize);
+            char *rec = block + 6;
+            for (qint64 k = 0; k < inBlock; ++k, ++r, rec += recSize) {
+                const Row &row = data.rows[qsizetype(r)];
                 int off = 0;
                 for (int i = 0; i < n; ++i) {
-                    writeValue(doc, rec.data() + off, data.fields[i], row.value(i));
-                    off += pxLength(data.fields[i]);
+                    writeValue(values.doc, rec + off, data.fields[i], row.value(i));
+                    off += lengths[size_t(i)];
                 }
-                if (PX_put_record(doc, rec.data()) < 0)
-                    throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(path, px.errors.last));
             }
-        } catch (...) {
-            PX_close(doc);
-            px.opened = false;
-            QFile::remove(tmpName);
-            throw;
+            if (buffer.size() >= kFlushAt || b == blocks) {
+                if (out.write(buffer) != buffer.size())
+                    cannotWrite(path, out.errorString());
+                buffer.clear();
+                if (progress && !progress(r, rows))
+                    throw DbError::stopped();
+            }
         }
-    } // closes the file
+        if (!buffer.isEmpty() && out.write(buffer) != buffer.size())
+            cannotWrite(path, out.errorString());
+        if (!out.flush())
+            cannotWrite(path, out.errorString());
+        out.close();
+    } catch (...) {
+        out.close();
+        QFile::remove(tmpName);
+        throw;
+    }
 
     // The new file keeps the old one's permissions; a new table gets the usual ones.
     QFile::setPermissions(tmpName, replacementPermissions(path));

@@ -17,8 +17,9 @@ TableData readParadox(const QString &path);
 // Writes the whole table into a temporary file beside path and renames it over
 // path, so a failed write leaves the old file whole. Throws DbError(ReadOnly)
 // when the file or its folder cannot be written, DbError(FieldTooLong) when a
-// text does not fit its field, DbError(DuplicateKey) when two rows share a key.
-void writeParadox(const QString &path, const TableData &data);
+// text does not fit its field, DbError(DuplicateKey) when two rows share a key,
+// DbError(Stopped) when progress says stop.
+void writeParadox(const QString &path, const TableData &data, const Progress &progress = {});
 
 // Index of a row other than `except` whose key equals that of `row`
 // (text compared without regard to case); -1 when none.

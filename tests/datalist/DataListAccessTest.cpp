@@ -305,3 +305,119 @@ TEST_F(DataLists, MergeCursorPositionsEveryKind)
         EXPECT_FALSE(cursor.FieldValue(QStringLiteral("PHONE"), none));
     }
 }
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// NAME C(30), CITY C(20) of `records` people, Korean throughout.
+QString writeKoreanList(const QString &path, int records)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("CITY"), FieldType::Alpha, 20}};
+    for (int i = 0; i < records; ++i)
+        t.rows.append({QStringLiteral("홍길동%1").arg(i), QStringLiteral("서울")});
+    if (path.endsWith(QStringLiteral(".db"))) {
+        writeParadox(path, t);
+        return path;
+    }
+    DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddField(h, "NAME", FTString, 30, 0);
+    DBFAddField(h, "CITY", FTString, 20, 0);
+    for (int i = 0; i < records; ++i) {
+        DBFWriteStringAttribute(h, i, 0, plat::toCp949(t.rows[i][0].toString()).constData());
+        DBFWriteStringAttribute(h, i, 1, plat::toCp949(t.rows[i][1].toString()).constData());
+    }
+    DBFClose(h);
+    return path;
+}
+
+} // namespace
+
+// Replacing keeps every other value, Korean included, and writes the list
+// once: a stop while walking the records or while writing leaves the file
+// byte for byte and the records as they were.
+TEST_F(DataLists, ReplaceWritesOnceAndAStopKeepsTheFile)
+{
+    constexpr int kRecords = 3000;
+    struct Case {
+        const char *name;
+        const char *file;
+        int stopAtCall; // the progress call that says stop; 0 never
+    };
+    const Case cases[] = {
+        {"paradox, whole run", "list.db", 0},
+        {"paradox, stopped while walking", "list.db", 3},
+        {"paradox, stopped while writing", "list.db", -1},
+        {"dbase, whole run", "list.dbf", 0},
+        {"dbase, stopped while writing", "list.dbf", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeKoreanList(folder + QLatin1Char('/') + QLatin1String(c.file), kRecords);
+        const QByteArray before = bytesOf(path);
+        ListDataSet set;
+        set.openList(path, {});
+        set.setRecNo(7);
+        int calls = 0;
+        bool writing = false;
+        qint64 last = -1;
+        const Progress progress = [&](qint64 done, qint64 total) {
+            ++calls;
+            EXPECT_LE(done, total);
+            // The walk tells records before the last; the writing starts over.
+            if (done == total || done < last)
+                writing = true;
+            last = done;
+            if (c.stopAtCall > 0)
+                return calls < c.stopAtCall;
+            return !(c.stopAtCall < 0 && writing);
+        };
+        try {
+            const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), QStringLiteral("길동"), QStringLiteral("길순"), progress);
+            EXPECT_EQ(c.stopAtCall, 0);
+            EXPECT_TRUE(refused.isEmpty());
+        } catch (const DbError &e) {
+            EXPECT_NE(c.stopAtCall, 0) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+        }
+        const ListData back = readList(path);
+        ASSERT_EQ(back.rows.size(), kRecords);
+        if (c.stopAtCall != 0) {
+            EXPECT_EQ(bytesOf(path), before);
+            EXPECT_EQ(set.rows()[kRecords - 1][0].toString(), QStringLiteral("홍길동%1").arg(kRecords - 1));
+            EXPECT_FALSE(set.writesDeferred());
+        } else {
+            for (int i = 0; i < kRecords; ++i) {
+                ASSERT_EQ(back.rows[i][0].toString(), QStringLiteral("홍길순%1").arg(i));
+                ASSERT_EQ(back.rows[i][1].toString(), QStringLiteral("서울"));
+            }
+            EXPECT_EQ(set.rows()[kRecords - 1][0].toString(), QStringLiteral("홍길순%1").arg(kRecords - 1));
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(c.file)});
+        set.close();
+        QFile::remove(path);
+    }
+}
+
+// A text the field cannot hold leaves that record as it was and is listed;
+// the others are written.
+TEST_F(DataLists, ReplaceListsTheRecordsTheFieldRefuses)
+{
+    const QString path = writeKoreanList(folder + QStringLiteral("/list.db"), 12);
+    ListDataSet set;
+    set.openList(path, {});
+    const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), QStringLiteral("동1"), QString(30, QLatin1Char('x')));
+    // 홍길동1, 홍길동10, 홍길동11 grow past 30 bytes.
+    EXPECT_EQ(refused.size(), 3);
+    EXPECT_TRUE(refused.first().startsWith(QStringLiteral("2: "))) << refused.first().toStdString();
+    const ListData back = readList(path);
+    EXPECT_EQ(back.rows[1][0].toString(), QStringLiteral("홍길동1"));
+    EXPECT_EQ(back.rows[0][0].toString(), QStringLiteral("홍길동0"));
+    EXPECT_EQ(set.rows()[1][0].toString(), QStringLiteral("홍길동1"));
+}

@@ -29,6 +29,8 @@ TEST(MergedGuideLabel, WrapsWithinTheWidthLessTen)
     EXPECT_EQ(WrapGuideLabelText(QStringLiteral("MMMM MMMM MMMM"), font, two),
               (QStringList{"MMMM MMMM", "MMMM"}));
     EXPECT_EQ(WrapGuideLabelText(QStringLiteral("a\nb"), font, 1000), (QStringList{"a", "b"}));
+    // A line that fits keeps its blanks inside and at its end; leading ones go.
+    EXPECT_EQ(WrapGuideLabelText(QStringLiteral("a  b \r\n  c"), font, 1000), (QStringList{"a  b ", "c"}));
     // A word wider than the line is broken, never lost.
     EXPECT_EQ(WrapGuideLabelText(QStringLiteral("MMMMMMMM"), font, m.TextWidth(QStringLiteral("MMMM"))).join(QString()),
               QStringLiteral("MMMMMMMM"));

@@ -86,6 +86,25 @@ TEST(QV_Barcode, SameCaptionDoesNotReencode)
     EXPECT_EQ(b.Control().EncodeCount(), before);
 }
 
+// Asking for the error and drawing, again and again, encode a value once.
+TEST(QV_Barcode, EachValueDrawnIsEncodedOnce)
+{
+    TQV_Barcode b;
+    b.SetBounds(0, 0, 300, 80);
+    b.SetCodeType(9); // Code 128
+    QImage image(300, 80, QImage::Format_RGB32);
+    for (const QString &value : {QStringLiteral("KR01000001"), QStringLiteral("KR01000002"), QStringLiteral("KR01000003")}) {
+        b.SetCaption(value);
+        const int before = b.Control().EncodeCount();
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(b.GetErrorText(), QStringLiteral("OK"));
+            QPainter p(&image);
+            b.Control().Draw(p, QRectF(0, 0, 300, 80));
+        }
+        EXPECT_EQ(b.Control().EncodeCount(), before + 1) << value.toStdString();
+    }
+}
+
 TEST(QV_Barcode, ErrorTexts)
 {
     TQV_Barcode b;

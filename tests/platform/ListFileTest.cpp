@@ -7,6 +7,7 @@
 #include "common/XlsFixture.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -238,6 +239,43 @@ TEST(CommaText, ImportMakesAParadoxTableBesideIt)
     const QString empty = dir() + QStringLiteral("/empty.txt");
     testenv::writeFile(empty, "A,B\n");
     EXPECT_EQ(readParadox(importCommaText(empty)).rows.size(), 0);
+}
+
+// A long list with Korean, quoted commas and values that are not CP949 keeps
+// every value; an import refused part way leaves neither a table nor a
+// temporary copy in the folder.
+TEST(CommaText, ImportKeepsEveryValueAndLeavesNothingWhenRefused)
+{
+    const QString folder = dir();
+    const QString path = folder + QStringLiteral("/people.txt");
+    constexpr int kRecords = 3000; // past the first blocks of the table
+    QStringList lines{QStringLiteral("이름,주소,도시,우편번호")};
+    QVector<QStringList> want;
+    for (int i = 0; i < kRecords; ++i) {
+        const QStringList v{QStringLiteral("홍길동%1").arg(i), QStringLiteral("서울시 종로구, %1번지").arg(i),
+                            i % 7 == 0 ? QStringLiteral("부산 😀") : QStringLiteral("대구"),
+                            QStringLiteral("%1").arg(10000 + i)};
+        want.append(v);
+        lines << commaTextLine(v);
+    }
+    testenv::writeFile(path, lines.join(QLatin1Char('\n')).toUtf8());
+    const TableData t = readParadox(importCommaText(path));
+    ASSERT_EQ(t.rows.size(), kRecords);
+    for (int r = 0; r < kRecords; ++r)
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(t.rows[r][i].toString(), want[r][i]) << "record " << r << " field " << i;
+
+    const QString refused = folder + QStringLiteral("/refused.txt");
+    testenv::writeFile(refused, (lines.join(QLatin1Char('\n')) + QStringLiteral("\nx,") + QString(300, QLatin1Char('y'))).toUtf8());
+    try {
+        importCommaText(refused);
+        FAIL() << "imported";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("%1번째 줄").arg(kRecords + 2))) << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("people.txt"), QStringLiteral("people.txt.db"), QStringLiteral("refused.txt")}));
 }
 
 // Each field is as wide as its longest value (at least 50 bytes): a 38-character

@@ -7,11 +7,17 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+
+extern "C" {
+#include <paradox.h>
+}
 
 using namespace plat::db;
 
@@ -281,6 +287,97 @@ TEST(Paradox, LongFieldNamesAreCutBetweenCharacters)
     t.rows = {{QStringLiteral("a")}};
     writeParadox(dir + QStringLiteral("/n.db"), t);
     EXPECT_EQ(readParadox(dir + QStringLiteral("/n.db")).fields[0].name, QStringLiteral("가나다라마바사아자차카타"));
+}
+
+namespace {
+
+// A table of a 50-byte and a 7-byte text field written record by record
+// through pxlib, as the program once wrote every table.
+QByteArray pxlibTable(const QString &path, int records, bool keyed)
+{
+    PX_boot();
+    pxdoc_t *doc = PX_new();
+    auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * 2, "test"));
+    pf[0] = {PX_strdup(doc, "NAME"), pxfAlpha, 50, 0};
+    pf[1] = {PX_strdup(doc, "ZIP"), pxfAlpha, 7, 0};
+    PX_create_file(doc, pf, 2, QFile::encodeName(path).constData(), keyed ? pxfFileTypIndexDB : pxfFileTypNonIndexDB);
+    PX_set_value(doc, "codepage", 949);
+    if (keyed)
+        PX_set_value(doc, "numprimkeys", 1);
+    PX_set_tablename(doc, "list");
+    char rec[57];
+    for (int i = 0; i < records; ++i) {
+        std::memset(rec, 0, sizeof rec);
+        const QByteArray name = plat::toCp949(QStringLiteral("홍길동%1").arg(i));
+        std::memcpy(rec, name.constData(), size_t(name.size()));
+        std::snprintf(rec + 50, 7, "%d", i);
+        PX_put_record(doc, rec);
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    return fileBytes(path);
+}
+
+TableData listTable(int records, bool keyed)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 50}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+    t.keyFields = keyed ? 1 : 0;
+    for (int i = 0; i < records; ++i)
+        t.rows.append(Row{QStringLiteral("홍길동%1").arg(i), QString::number(i)});
+    return t;
+}
+
+} // namespace
+
+TEST(Paradox, TablesAreLaidOutAsPxlibLaysThemOut)
+{
+    // 35 records fill a block of 2 KiB. The header's counts, sizes and block
+    // numbers and every data block must be pxlib's; the rest of the header
+    // (pointers of pxlib's memory, a time) is pxlib's own in both files.
+    struct Span {
+        int from, to; // bytes [from, to)
+    };
+    const Span header[] = {{0x00, 0x12}, {0x21, 0x25}, {0x38, 0x3C}};
+    const QString dir = testenv::makeTempDir(QStringLiteral("layout"));
+    for (const bool keyed : {false, true}) {
+        for (const int records : {0, 1, 34, 35, 36, 71, 250}) {
+            SCOPED_TRACE(testing::Message() << records << " records, keyed " << keyed);
+            const QByteArray px = pxlibTable(dir + QStringLiteral("/px.db"), records, keyed);
+            writeParadox(dir + QStringLiteral("/list.db"), listTable(records, keyed));
+            const QByteArray ours = fileBytes(dir + QStringLiteral("/list.db"));
+            ASSERT_EQ(ours.size(), px.size());
+            for (const Span &s : header)
+                EXPECT_EQ(ours.mid(s.from, s.to - s.from).toHex(' '), px.mid(s.from, s.to - s.from).toHex(' '));
+            const int headerSize = int(uint8_t(px[2]) | (uint8_t(px[3]) << 8));
+            EXPECT_TRUE(ours.mid(headerSize) == px.mid(headerSize)) << "data blocks differ";
+            const TableData back = readParadox(dir + QStringLiteral("/list.db"));
+            ASSERT_EQ(back.rows.size(), records);
+            if (records > 0)
+                EXPECT_EQ(back.rows.last()[0].toString(), QStringLiteral("홍길동%1").arg(records - 1));
+        }
+    }
+}
+
+TEST(Paradox, AStoppedWriteLeavesTheOldFileAndNoCopy)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("stop"));
+    const QString path = dir + QStringLiteral("/list.db");
+    writeParadox(path, listTable(10, false));
+    const QByteArray before = fileBytes(path);
+    int calls = 0;
+    try {
+        writeParadox(path, listTable(100000, false), [&calls](qint64 done, qint64 total) {
+            EXPECT_LE(done, total);
+            return ++calls < 2;
+        });
+        FAIL() << "not stopped";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.db")});
 }
 
 TEST(ParadoxTable, EditAppendAndPost)
