@@ -556,11 +556,11 @@ void applyStyleBarRule(TMainForm *form, const QList<GraphicControl *> &sel)
 namespace {
 // The shown design objects of the work space, taken whole before any is
 // attached: attaching moves the handle within the same list.
-QList<GraphicControl *> shownObjects(const ControlContainer &content)
+QList<GraphicControl *> shownObjects(const ControlContainer &content, const TMainForm &form)
 {
     QList<GraphicControl *> objects;
     for (int i = 0; i < content.ControlCount(); ++i)
-        if (GraphicControl *c = content.Controls(i); isModelObject(c) && c->Visible())
+        if (GraphicControl *c = content.Controls(i); form.IsDesignObject(c) && c->Visible())
             objects << c;
     return objects;
 }
@@ -568,7 +568,7 @@ QList<GraphicControl *> shownObjects(const ControlContainer &content)
 
 void TMainForm::SelectAll()
 {
-    for (GraphicControl *c : shownObjects(*WorkSpace->Content()))
+    for (GraphicControl *c : shownObjects(*WorkSpace->Content(), *this))
         StretchHandle1->Attach(c);
     applyStyleBarRule(this, Selection());
 }
@@ -576,7 +576,7 @@ void TMainForm::SelectAll()
 void TMainForm::SelectInRubberBand(const QRect &rect)
 {
     const int x1 = rect.left(), y1 = rect.top(), x2 = rect.left() + rect.width(), y2 = rect.top() + rect.height();
-    for (GraphicControl *c : shownObjects(*WorkSpace->Content()))
+    for (GraphicControl *c : shownObjects(*WorkSpace->Content(), *this))
         if (c->Left() >= x1 && c->Top() >= y1 && c->Left() + c->Width() <= x2 && c->Top() + c->Height() <= y2)
             StretchHandle1->Attach(c);
     applyStyleBarRule(this, Selection());

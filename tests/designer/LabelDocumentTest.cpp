@@ -332,11 +332,14 @@ TEST_F(LabelDocumentTest, AStockNoSheetCanHaveIsRefused)
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         WriteStreamInteger(out, version);
-        WriteStreamString(out, QLatin1String(LabelDocument::kTag));
+        WriteStreamString(out, QLatin1String(LabelDocument::kTagWithoutMaster));
         for (int i = 0; i < 4; ++i)
             WriteStreamString(out, QString());
         WriteStreamInteger(out, 100);
         plat::writeComponent(out, sheet);
+        WriteStreamInteger(out, LabelDocument::kLabelPageCode); // one page without panels
+        LabelDocument::WriteTabSheet(out, QStringLiteral("Page_1"));
+        WriteStreamInteger(out, -1);
         return out.data();
     };
     struct Case {

@@ -183,7 +183,7 @@ TEST_F(ClipboardTest, APasteIntoEveryLabelIsWholeOrNothing)
     form->PasteMasterCopy();
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(panel(0, i)->ControlCount(), 0) << i;
-    ASSERT_FALSE(script.shown().isEmpty());
+    ASSERT_FALSE(script.shown().empty());
     EXPECT_EQ(script.shown().back().text, QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."));
 }
 
@@ -194,7 +194,7 @@ TEST_F(ClipboardTest, AnObjectThatCannotBeWrittenIsToldAndStays)
     select({o});
     form->N13->trigger(); // cut: the copy fails, nothing is deleted
     EXPECT_EQ(count(), 1);
-    ASSERT_FALSE(script.shown().isEmpty());
+    ASSERT_FALSE(script.shown().empty());
     EXPECT_EQ(script.shown().back().text, QStringLiteral("개체를 기록할 수 없어 복사하지 못했습니다."));
     form->ApplyZoom(200);
     select({o});

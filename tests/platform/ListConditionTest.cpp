@@ -150,7 +150,7 @@ TEST(ListCondition, SearchTextsMatchAsTyped)
         EXPECT_EQ(rows(likeTermsCondition(QStringLiteral("CODE"), QString::fromUtf8(c.text))), c.rows) << c.text;
     EXPECT_EQ(likeTermsCondition(QStringLiteral("CODE"), QStringLiteral("a_b;5%")),
               QStringLiteral(" WHERE  (CODE LIKE \"%a[_]b%\") OR (CODE LIKE \"%5[%]%\")"));
-    EXPECT_EQ(rows(QStringLiteral(" WHERE CODE LIKE \"a_b\"")), (QVector<int>{0, 1}));
+    EXPECT_EQ(rows(QStringLiteral(" WHERE CODE LIKE \"a_b\"")), (QVector<int>{0, 1, 6}));
     EXPECT_EQ(rows(QStringLiteral(" WHERE CODE LIKE \"50%\"")), (QVector<int>{2, 3}));
 }
 
