@@ -148,18 +148,23 @@ TEST_F(ClipboardTest, TheFilesLiveInTheInstanceFolderAndGoWithTheWindow)
     EXPECT_FALSE(QFile::exists(clipFile("CopyObj.obx")));
 }
 
-TEST_F(ClipboardTest, SelectAllTakesEveryPastedObject)
+TEST_F(ClipboardTest, SelectAllTakesEveryObjectBehindTheHandle)
 {
-    select({add(QRect(40, 40, 30, 20))});
-    form->N14->trigger();
-    for (int i = 0; i < 3; ++i)
-        form->N15->trigger();
-    ASSERT_EQ(count(), 4);
+    // The handle joins the work space with its first object; objects added
+    // after that object is gone stand behind the handle in the list, which
+    // moves to the front as each is attached.
+    plat::GraphicControl *first = add(QRect(40, 40, 30, 20));
+    select({first});
     form->StretchHandle1->Detach();
+    delete first;
+    for (int i = 0; i < 4; ++i)
+        add(QRect(10 + 40 * i, 10, 30, 20));
+    ASSERT_EQ(count(), 4);
     form->N18->trigger();
     EXPECT_EQ(form->Selection().size(), 4);
     // The rubber band walks the same list.
     form->StretchHandle1->Detach();
+    form->StretchHandle1->SendToBack();
     form->SelectInRubberBand(QRect(0, 0, 400, 400));
     EXPECT_EQ(form->Selection().size(), 4);
 }
