@@ -3,6 +3,7 @@
 #include "datalist/DBModule.h"
 #include "datalist/QV_OpenTableDialog.h"
 #include "platform/TextCodec.h"
+#include "platform/db/ListCondition.h"
 
 #include <QFileInfo>
 
@@ -21,8 +22,10 @@ bool isAdo(const QString &ext)
 QString ConditionStatement(const TSendDBName &list)
 {
     if (isAdo(extensionOf(list.FileName)))
-        return QStringLiteral("SELECT * FROM [") + list.TableName + QStringLiteral("] ") + list.Condition;
-    return QStringLiteral("SELECT * FROM \"") + QFileInfo(list.FileName).fileName() + QStringLiteral("\" ") + list.Condition;
+        return QStringLiteral("SELECT * FROM ") + conditionBracketedName(list.TableName) + QLatin1Char(' ')
+            + list.Condition;
+    return QStringLiteral("SELECT * FROM ") + conditionText(QFileInfo(list.FileName).fileName()) + QLatin1Char(' ')
+        + list.Condition;
 }
 
 void ApplyCondition(TDBModule &m, TSendDBName &sendDBName, const QString &condition)

@@ -14,6 +14,8 @@ class TQV_OpenTableDialog;
 
 // The statement the condition step runs for a list ("SELECT * FROM [T] " +
 // condition for Access and Excel, "SELECT * FROM "file" " + condition else).
+// The name is quoted by the grammar's rules ("]" or '"' doubled), so no table
+// or file name reads as part of the statement.
 QString ConditionStatement(const TSendDBName &list);
 
 // Reruns the manager's list with the condition. On success the condition is

@@ -3,6 +3,7 @@
 #include "datalist/ListFileDialog.h"
 #include "datalist/QV_OpenTableName.h"
 #include "platform/Dialogs.h"
+#include "platform/db/ListCondition.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -92,7 +93,7 @@ void TQV_OpenTableDialog::RunTableQuery()
     if (!ADOQuery)
         throw missing("ADOQuery");
     ADOQuery->close();
-    ADOQuery->sql() = QStringList{QStringLiteral("SELECT * FROM [") + TableName + QLatin1Char(']')};
+    ADOQuery->sql() = QStringList{QStringLiteral("SELECT * FROM ") + plat::db::conditionBracketedName(TableName)};
     ADOQuery->open();
 }
 

@@ -121,7 +121,7 @@ ReadResult ReadDocument(const QByteArray &bytes, LabelDocumentData &data)
             return ReadResult::Damaged;
         std::unique_ptr<plat::Component> read(plat::readComponent(stream, nullptr));
         auto *workLabel = dynamic_cast<TQV_WorkLabel *>(read.get());
-        if (!workLabel || !workLabel->LabelSize())
+        if (!workLabel || !workLabel->LabelSize() || !workLabel->LabelSize()->InRange())
             return ReadResult::Damaged;
         read.release();
         data.workLabel.reset(workLabel);

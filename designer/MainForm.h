@@ -456,8 +456,9 @@ public:
     static QString ClipFile(const QString &name);
     // Replaces a file of the instance's temporary folder (made when missing) as a whole.
     static bool WriteTempFile(const QString &path, const QByteArray &bytes);
-    // A panel's record list as written for clipboard files and snapshots.
-    static QByteArray PanelRecordBytes(const plat::ControlContainer &panel);
+    // A panel's record list as written for clipboard files and snapshots;
+    // nothing (and the user told) when an object cannot be written.
+    static std::optional<QByteArray> PanelRecordBytes(const plat::ControlContainer &panel);
     // False when the copy was refused (nothing written).
     bool CopyToClipFile(const QString &name = {});
     bool WriteSelection(QIODevice &stream, bool at100 = false);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QToolButton>
 
@@ -45,6 +46,34 @@ bool isDataBound(const plat::GraphicControl *c)
 void showReadError()
 {
     plat::ShowMessage(QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."));
+}
+
+// Reads the same record list into each panel, all or nothing: when one
+// panel's read fails, the objects the panels before it got are taken away.
+void readIntoEveryPanel(
+    const QByteArray &bytes, const QList<plat::ControlContainer *> &panels,
+    const std::function<std::vector<plat::GraphicControl *>(QIODevice &, plat::ControlContainer &)> &read)
+{
+    std::vector<plat::GraphicControl *> placed;
+    for (plat::ControlContainer *panel : panels) {
+        QBuffer stream;
+        stream.setData(bytes);
+        stream.open(QIODevice::ReadOnly);
+        try {
+            const std::vector<plat::GraphicControl *> got = read(stream, *panel);
+            placed.insert(placed.end(), got.begin(), got.end());
+        } catch (const plat::StreamReadError &) {
+            for (plat::GraphicControl *c : placed)
+                delete c;
+            showReadError();
+            return;
+        }
+    }
+}
+
+void showWriteError()
+{
+    plat::ShowMessage(QStringLiteral("개체를 기록할 수 없어 복사하지 못했습니다."));
 }
 } // namespace
 
@@ -84,11 +113,16 @@ bool TMainForm::WriteTempFile(const QString &path, const QByteArray &bytes)
     return out.commit();
 }
 
-QByteArray TMainForm::PanelRecordBytes(const plat::ControlContainer &panel)
+std::optional<QByteArray> TMainForm::PanelRecordBytes(const plat::ControlContainer &panel)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    WritePanelObjects(buffer, panel, true);
+    try {
+        WritePanelObjects(buffer, panel, true);
+    } catch (const plat::StreamWriteError &) {
+        showWriteError();
+        return std::nullopt;
+    }
     return buffer.data();
 }
 
@@ -147,7 +181,7 @@ bool TMainForm::HasDataBoundSelection()
 }
 
 bool TMainForm::WriteSelection(QIODevice &stream, bool at100)
-{
+try {
     if (HasDataBoundSelection())
         return false;
     QList<plat::GraphicControl *> objects;
@@ -173,13 +207,18 @@ bool TMainForm::WriteSelection(QIODevice &stream, bool at100)
         c->SetBounds(r.left(), r.top(), r.width(), r.height());
         if (o)
             o->ApplyZoomFont(100);
+        const auto restore = qScopeGuard([&] {
+            c->SetBounds(shown.left(), shown.top(), shown.width(), shown.height());
+            if (o)
+                o->ApplyZoomFont(z);
+        });
         WriteSelectedObject(stream, *c);
-        c->SetBounds(shown.left(), shown.top(), shown.width(), shown.height());
-        if (o)
-            o->ApplyZoomFont(z);
     }
     PasteCount = 1;
     return true;
+} catch (const plat::StreamWriteError &) {
+    showWriteError();
+    return false;
 }
 
 void TMainForm::PasteFromClipFile(const QString &name)
@@ -237,24 +276,18 @@ void TMainForm::PasteMasterCopy()
     QFile in(ClipFile(kMasterFile));
     if (!in.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = in.readAll();
+    QList<plat::ControlContainer *> panels;
     for (int p = 0; p < LabelPageControl->PageCount(); ++p) {
         plat::TTabSheet *sheet = LabelPageControl->Pages(p);
         for (int i = 0; i < sheet->ControlCount(); ++i) {
             auto *panel = dynamic_cast<plat::ControlContainer *>(sheet->Controls(i));
-            if (!panel || (!EditingMaster && p == CurrentPage - 1 && i == CurrentLabel - 1))
-                continue;
-            QBuffer stream;
-            stream.setData(bytes);
-            stream.open(QIODevice::ReadOnly);
-            try {
-                ReadPastedObjects(stream, *panel, 0, this);
-            } catch (const plat::StreamReadError &) {
-                showReadError();
-                return;
-            }
+            if (panel && (EditingMaster || p != CurrentPage - 1 || i != CurrentLabel - 1))
+                panels << panel;
         }
     }
+    readIntoEveryPanel(in.readAll(), panels, [this](QIODevice &stream, plat::ControlContainer &panel) {
+        return ReadPastedObjects(stream, panel, 0, this);
+    });
 }
 
 void TMainForm::CopyLabelContents(int label, bool drag)
@@ -263,7 +296,8 @@ void TMainForm::CopyLabelContents(int label, bool drag)
     plat::ControlContainer *panel = GetLabelPanel(label, false);
     if (!panel)
         return;
-    WriteTempFile(ClipFile(drag ? kDragFile : kLabelFile), PanelRecordBytes(*panel));
+    if (const std::optional<QByteArray> bytes = PanelRecordBytes(*panel))
+        WriteTempFile(ClipFile(drag ? kDragFile : kLabelFile), *bytes);
 }
 
 void TMainForm::CutLabelContents(int label)
@@ -302,23 +336,16 @@ void TMainForm::PasteToAllLabels()
         return;
     const QByteArray bytes = in.readAll();
     ChangeLabelPanels(AllUndoLabels(), Options.UndoCreateFlag, [this, &bytes] {
+        QList<plat::ControlContainer *> panels;
         for (int p = 0; p < LabelPageControl->PageCount(); ++p) {
             plat::TTabSheet *sheet = LabelPageControl->Pages(p);
-            for (int i = 0; i < sheet->ControlCount(); ++i) {
-                auto *panel = dynamic_cast<plat::ControlContainer *>(sheet->Controls(i));
-                if (!panel)
-                    continue;
-                QBuffer stream;
-                stream.setData(bytes);
-                stream.open(QIODevice::ReadOnly);
-                try {
-                    ReadPanelObjects(stream, *panel);
-                } catch (const plat::StreamReadError &) {
-                    showReadError();
-                    return;
-                }
-            }
+            for (int i = 0; i < sheet->ControlCount(); ++i)
+                if (auto *panel = dynamic_cast<plat::ControlContainer *>(sheet->Controls(i)))
+                    panels << panel;
         }
+        readIntoEveryPanel(bytes, panels, [](QIODevice &stream, plat::ControlContainer &panel) {
+            return ReadPanelObjects(stream, panel);
+        });
     });
     Modified = true;
 }

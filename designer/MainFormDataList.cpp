@@ -4,6 +4,7 @@
 #include "designer/MainForm.h"
 
 #include "datalist/DBAdminFrm.h"
+#include "datalist/DataListAccess.h"
 #include "datalist/DBModule.h"
 #include "datalist/MakeDBFrm.h"
 #include "objects/QV_2DBarcode.h"
@@ -92,8 +93,7 @@ void connectList(const TSendDBName &list, ListSets sets, bool barcode)
                     + QStringLiteral("Excel 12.0;HDR=YES") + q + QLatin1Char(';');
             }
             sets.adoQuery.connection = &sets.connection;
-            sets.adoQuery.sql() = {QStringLiteral("SELECT * FROM [") + list.TableName + QStringLiteral("] ")
-                                   + list.Condition};
+            sets.adoQuery.sql() = {ConditionStatement(list)};
             sets.adoQuery.open();
         } else if (ext == QLatin1String(".dbf")) {
             if (sets.source.dataSet)
@@ -111,9 +111,7 @@ void connectList(const TSendDBName &list, ListSets sets, bool barcode)
                 sets.source.dataSet->close();
             sets.source.dataSet = &sets.query;
             sets.query.setDatabaseName(file.absolutePath());
-            // The file name is quoted: names with blanks open too.
-            sets.query.sql() = {QStringLiteral("SELECT * FROM ") + q + file.fileName() + q + QLatin1Char(' ')
-                                + list.Condition};
+            sets.query.sql() = {ConditionStatement(list)};
             sets.query.open();
         }
     } catch (const DbError &e) {

@@ -553,28 +553,32 @@ void applyStyleBarRule(TMainForm *form, const QList<GraphicControl *> &sel)
 }
 } // namespace
 
+namespace {
+// The shown design objects of the work space, taken whole before any is
+// attached: attaching moves the handle within the same list.
+QList<GraphicControl *> shownObjects(const ControlContainer &content, const TMainForm &form)
+{
+    QList<GraphicControl *> objects;
+    for (int i = 0; i < content.ControlCount(); ++i)
+        if (GraphicControl *c = content.Controls(i); form.IsDesignObject(c) && c->Visible())
+            objects << c;
+    return objects;
+}
+} // namespace
+
 void TMainForm::SelectAll()
 {
-    ControlContainer *content = WorkSpace->Content();
-    for (int i = 0; i < content->ControlCount(); ++i) {
-        GraphicControl *c = content->Controls(i);
-        if (isModelObject(c) && c->Visible())
-            StretchHandle1->Attach(c);
-    }
+    for (GraphicControl *c : shownObjects(*WorkSpace->Content(), *this))
+        StretchHandle1->Attach(c);
     applyStyleBarRule(this, Selection());
 }
 
 void TMainForm::SelectInRubberBand(const QRect &rect)
 {
-    ControlContainer *content = WorkSpace->Content();
     const int x1 = rect.left(), y1 = rect.top(), x2 = rect.left() + rect.width(), y2 = rect.top() + rect.height();
-    for (int i = 0; i < content->ControlCount(); ++i) {
-        GraphicControl *c = content->Controls(i);
-        if (!isModelObject(c) || !c->Visible())
-            continue;
+    for (GraphicControl *c : shownObjects(*WorkSpace->Content(), *this))
         if (c->Left() >= x1 && c->Top() >= y1 && c->Left() + c->Width() <= x2 && c->Top() + c->Height() <= y2)
             StretchHandle1->Attach(c);
-    }
     applyStyleBarRule(this, Selection());
 }
 

@@ -85,7 +85,8 @@ void TMainForm::WriteSnapshot(const QString &file)
         plat::ShowMessage(QStringLiteral("개체를 발견할 수 없습니다."));
         return;
     }
-    WriteTempFile(file, PanelRecordBytes(*panel));
+    if (const std::optional<QByteArray> bytes = PanelRecordBytes(*panel))
+        WriteTempFile(file, *bytes);
 }
 
 TMainForm::UndoLabel TMainForm::CurrentUndoLabel() const
@@ -125,7 +126,10 @@ bool TMainForm::AppendLabelSnapshot(UndoLabel l, int &step)
         plat::ShowMessage(QStringLiteral("개체를 발견할 수 없습니다."));
         return false;
     }
-    const QByteArray state = PanelRecordBytes(*panel);
+    const std::optional<QByteArray> written = PanelRecordBytes(*panel);
+    if (!written)
+        return false;
+    const QByteArray &state = *written;
     // A state the step already holds is no new step: undo always shows a change.
     if (step >= 1 && fileBytes(UndoSnapshotFile(l.page, l.label, step)) == state)
         return false;

@@ -105,6 +105,8 @@ ControlPtr checkedControl(plat::Component *read, const ObjectTypeInfo &type)
     auto *control = dynamic_cast<plat::GraphicControl *>(read);
     if (!control)
         throw plat::StreamReadError(QStringLiteral("%1 is not a control").arg(read->className()));
+    if (!ObjectBoundsInRange(control->BoundsRect()))
+        throw plat::StreamReadError(QStringLiteral("%1 lies outside any sheet").arg(read->className()));
     holder.release();
     return ControlPtr(control);
 }

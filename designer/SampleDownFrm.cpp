@@ -120,7 +120,9 @@ bool TSampleDownFrm::PrepareDownload()
     const QString listName = ReadIniString(m_labelDat, QStringLiteral("SampleLabel"),
                                            QStringLiteral("ServerSampleListFileName"));
     const QString listFile = plat::writePath(QStringLiteral("SampleList.Dat"));
-    if (!IsSafeFileName(listName) || !DownloadWithProgress(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(listName)), listFile))
+    if (!IsSafeFileName(listName)
+        || !DownloadWithProgress(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(listName)), listFile, -1,
+                                 kMaxSampleListBytes))
         return nothing();
 
     ProgressBar1->setValue(1);
@@ -134,21 +136,23 @@ bool TSampleDownFrm::PrepareDownload()
     const QString section = ReadIniString(listFile, QStringLiteral("Language"), language);
     const int count = int(int16_t(plat::StrToIntDef(ReadIniString(listFile, section, QStringLiteral("FileCount")), 0)));
     const QString shipped = plat::programFolder() + QStringLiteral("/sample/") + m_code + QLatin1Char('/');
+    QStringList urls;
     for (int i = 1; i <= count; ++i) {
         const QString name = ReadIniString(listFile, section, QStringLiteral("File%1").arg(i));
-        if (!IsSafeFileName(name)) {
+        if (!IsSafeFileName(name) || m_files.size() >= kMaxSampleFiles) {
             m_refused << name;
             continue;
         }
         if (QFileInfo::exists(m_target + name) || !plat::findNoCase(shipped, name).isEmpty())
             continue;
-        const qint64 size = plat::queryContentLength(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                                                     IdleTimeoutMs);
+        m_files << name;
+        urls << m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    }
+    // All sizes are asked at once: names that never answer cost one wait.
+    m_sizes = plat::queryContentLengths(urls, IdleTimeoutMs);
+    for (qint64 size : std::as_const(m_sizes))
         if (size > 0)
             m_totalSize += size;
-        m_files << name;
-        m_sizes << size;
-    }
     if (!m_files.isEmpty())
         lbl_FileName->setText(m_files.first());
     lbl_FileCnt->setText(QStringLiteral("전체파일 : %1개").arg(m_files.size()));
@@ -185,13 +189,15 @@ void TSampleDownFrm::ShowProgress(qint64 position)
     lbl_FileSize->setText(ProgressText(position));
 }
 
-bool TSampleDownFrm::DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize)
+bool TSampleDownFrm::DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize,
+                                          qint64 maxSize)
 {
     m_transfer = true;
     plat::DownloadOptions options;
     options.idleTimeoutMs = IdleTimeoutMs;
     options.allowUserInput = true;
     options.expectedSize = expectedSize;
+    options.maxSize = expectedSize >= 0 ? expectedSize : maxSize;
     options.stopRequested = [this] { return !m_transfer; };
     options.progress = [this](qint64 received, qint64) {
         m_position = m_fileBase + received;

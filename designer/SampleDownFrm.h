@@ -46,8 +46,16 @@ public:
 
     // Fetch of one address into a file, with progress; false on any failure
     // or when stopped.
-    // expectedSize: the size the server announced for the file (-1 unknown).
-    bool DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize = -1);
+    // expectedSize: the size the server announced for the file (-1 unknown);
+    // the file may not grow beyond it, or beyond maxSize when unknown.
+    bool DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize = -1,
+                              qint64 maxSize = kMaxSampleFileBytes);
+
+    // Most names taken from the list (the rest are refused), most bytes of
+    // the list file and of a sample whose size the server did not announce.
+    static constexpr int kMaxSampleFiles = 1000;
+    static constexpr qint64 kMaxSampleListBytes = 1024 * 1024;
+    static constexpr qint64 kMaxSampleFileBytes = 64 * 1024 * 1024;
 
     // A name from the list may only name a file in the target folder: no
     // folder parts, no "..", no drive or absolute path.

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kUpdateKey = QStringLiteral("Software\\VARNEX\\Update");
@@ -56,9 +58,13 @@ QString UpdateVersionFileUrl(const QString &settingsFile)
     return url + ReadIniString(settingsFile, kUpdate, QStringLiteral("VersionFile"));
 }
 
-bool DownloadVersionFile(const QString &url)
+bool DownloadVersionFile(const QString &url, int totalTimeoutMs)
 {
-    return DownloadFile(url, plat::writePath(QStringLiteral("version.dat")));
+    plat::DownloadOptions options;
+    options.maxSize = kVersionFileMaxBytes;
+    options.totalTimeoutMs = totalTimeoutMs;
+    options.idleTimeoutMs = std::min(options.idleTimeoutMs, totalTimeoutMs);
+    return DownloadFile(url, plat::writePath(QStringLiteral("version.dat")), options);
 }
 
 QString OfferedVersion()

@@ -51,8 +51,12 @@ QString FindUpdaterProgram(const QString &name);
 // [Update] "URL" with "/" appended unless it ends in one, + [Update] "VersionFile".
 QString UpdateVersionFileUrl(const QString &settingsFile);
 // Downloads the version file into "version.dat" (the per-user copy, which a
-// read of "version.dat" then finds first). False on any failure.
-bool DownloadVersionFile(const QString &url);
+// read of "version.dat" then finds first). False on any failure, on an answer
+// of more than kVersionFileMaxBytes and when it takes longer than
+// totalTimeoutMs (the check at start-up and from the menu waits no longer).
+constexpr qint64 kVersionFileMaxBytes = 64 * 1024;
+constexpr int kVersionFileTimeoutMs = 20000;
+bool DownloadVersionFile(const QString &url, int totalTimeoutMs = kVersionFileTimeoutMs);
 // "version.dat" [Update] "Version" (default "0").
 QString OfferedVersion();
 // Ordinal comparison of the bytes: a shorter text sorts first on a common prefix.

@@ -343,10 +343,10 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
                 break;
             case ocWorkLabel: {
                 const auto old = readOld<TWorkLabel>(stream);
-                // Every label of the sheet becomes a panel.
-                if (old->LabelSize.Columns > kMaxSheetLines || old->LabelSize.Rows > kMaxSheetLines)
-                    return false;
                 copySheet(*old, *doc.labelSize);
+                // Every label of the sheet becomes a panel.
+                if (!doc.labelSize->InRange())
+                    return false;
                 doc.zoom = old->GetZoomPercent();
                 // The zoom the sheet shows at, as in every document.
                 if (doc.zoom < 1 || doc.zoom > 300)
@@ -361,6 +361,9 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
     } catch (const plat::StreamReadError &) {
         return false;
     }
+    for (const auto &object : doc.objects)
+        if (!ObjectBoundsInRange(object->BoundsRect()))
+            return false;
     out = std::move(doc);
     return true;
 }

@@ -33,10 +33,6 @@ enum TOldObjectCode : int32_t {
     ocWorkLabel = 11,
 };
 
-// Most columns and most rows of an old sheet, as the print dialog reaches
-// them; a sheet beyond is a damaged file (each label gets a panel).
-constexpr int kMaxSheetLines = 99;
-
 // The CodeType of a current barcode for an old TBarCodeType; -1 for none.
 int CodeTypeOf(int oldBarCodeType);
 
@@ -78,7 +74,7 @@ bool IsOldDocument(const QByteArray &bytes);
 
 // Reads and converts; false (and nothing of out to be used) when the file is
 // damaged: a cut stream, an unknown class, a property the class lacks, a
-// sheet of more than kMaxSheetLines columns or rows. Data labels that name a
+// sheet out of range (TQV_LabelSize::InRange: each label gets a panel). Data labels that name a
 // data source show their field of the data list copy's first record when
 // that copy can be read.
 bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocument &out);

@@ -567,10 +567,21 @@ uint8_t ValueReader::readPrefix(int32_t *childPos)
     return flags;
 }
 
+// A short string is refused when read if it could not be written back as
+// one (bytes that read as UTF-8 but not as CP949 gain the mark; bytes of
+// neither are read with replacement characters): whatever reads, writes.
+static QString decodeShortString(const QByteArray &bytes)
+{
+    QString text = decodeAnsi(bytes);
+    if (encodeShortString(text).size() > 255)
+        throw StreamReadError(QStringLiteral("Name too long: %1").arg(text.left(40)));
+    return text;
+}
+
 QString ValueReader::readShortString()
 {
     const uint8_t len = readByte();
-    return decodeAnsi(readBytes(len));
+    return decodeShortString(readBytes(len));
 }
 
 int64_t ValueReader::readInteger()
@@ -704,7 +715,7 @@ QStringList ValueReader::readSet()
         const uint8_t len = readByte();
         if (len == 0)
             break;
-        const QString e = decodeAnsi(readBytes(len));
+        const QString e = decodeShortString(readBytes(len));
         // Each element takes at least two bytes, so the loop ends with the data.
         out << e;
     }

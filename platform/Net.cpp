@@ -1,6 +1,7 @@
 #include "platform/Net.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -12,6 +13,8 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -135,7 +138,10 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
     DownloadFailure kind = DownloadFailure::None;
     bool stopped = false;
     bool writeFailed = false;
+    bool overTime = false;
     qint64 written = 0;
+    QElapsedTimer clock;
+    clock.start();
     QUrl current = url;
     for (int hop = 0;; ++hop) {
         QNetworkReply *reply = manager.get(makeRequest(current, options.idleTimeoutMs));
@@ -144,8 +150,18 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             return status >= 200 && status < 300;
         };
+        const auto tooLarge = [&](qint64 size) {
+            if (writeFailed || options.maxSize < 0 || size <= options.maxSize)
+                return false;
+            writeFailed = true;
+            kind = DownloadFailure::TooLarge;
+            failure = QCoreApplication::translate("plat", "The answer is larger than %1 bytes")
+                          .arg(options.maxSize);
+            reply->abort();
+            return true;
+        };
         auto keep = [&](const QByteArray &chunk) {
-            if (writeFailed || chunk.isEmpty())
+            if (writeFailed || chunk.isEmpty() || tooLarge(written + chunk.size()))
                 return;
             if (file.write(chunk) != chunk.size()) {
                 writeFailed = true;
@@ -157,6 +173,12 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
             }
             written += chunk.size();
         };
+        // An announced size beyond the limit ends the transfer before its body.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (statusOk() && length.isValid())
+                tooLarge(length.toLongLong());
+        });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
             const QByteArray chunk = reply->readAll();
             if (statusOk())
@@ -184,9 +206,19 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
             });
             stopPoll.start();
         }
+        QTimer deadline;
+        if (options.totalTimeoutMs > 0) {
+            deadline.setSingleShot(true);
+            QObject::connect(&deadline, &QTimer::timeout, reply, [&, reply] {
+                overTime = true;
+                reply->abort();
+            });
+            deadline.start(int(std::max<qint64>(0, options.totalTimeoutMs - clock.elapsed())));
+        }
         if (!reply->isFinished())
             loop.exec(options.allowUserInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         stopPoll.stop();
+        deadline.stop();
         if (statusOk())
             keep(reply->readAll());
 
@@ -205,6 +237,12 @@ bool downloadFile(const QString &urlText, const QString &filePath, QString *erro
         if (stopped) {
             kind = DownloadFailure::Stopped;
             failure = QCoreApplication::translate("plat", "Stopped");
+            break;
+        }
+        if (overTime) {
+            kind = DownloadFailure::TimedOut;
+            failure = QCoreApplication::translate("plat", "Not done within %1 seconds")
+                          .arg(options.totalTimeoutMs / 1000.0);
             break;
         }
         if (status >= 300 && status < 400 && location.isValid()) {
@@ -266,38 +304,59 @@ DownloadFailure lastDownloadFailure()
     return g_lastFailure;
 }
 
-qint64 queryContentLength(const QString &urlText, int timeoutMs)
+qint64 queryContentLength(const QString &url, int timeoutMs)
 {
-    QUrl current(urlText);
-    if (!isHttpUrl(current))
-        return -1;
-    const QString scheme = current.scheme().toLower();
+    return queryContentLengths({url}, timeoutMs).value(0, -1);
+}
+
+QVector<qint64> queryContentLengths(const QStringList &urls, int timeoutMs)
+{
+    QVector<qint64> sizes(urls.size(), -1);
     QNetworkAccessManager manager;
     manager.setProxyFactory(new ProxyFactory);
-    for (int hop = 0; hop <= 5; ++hop) {
+    QEventLoop loop;
+    int running = 0;
+    // Each answer either gives the size, follows a redirect or ends the ask.
+    std::function<void(int, QUrl, int)> ask = [&](int index, const QUrl &current, int hop) {
         QNetworkReply *reply = manager.head(makeRequest(current, timeoutMs));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        const bool failed = reply->error() != QNetworkReply::NoError;
-        delete reply;
-        if (status >= 300 && status < 400 && location.isValid()) {
-            current = current.resolved(location);
-            if (current.scheme().toLower() != scheme)
-                return -1;
-            continue;
-        }
-        if (failed || status < 200 || status >= 300 || !length.isValid())
-            return -1;
-        bool ok = false;
-        const qint64 n = length.toLongLong(&ok);
-        return ok && n >= 0 ? n : -1;
+        ++running;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply, index, current, hop] {
+            reply->deleteLater();
+            --running;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            const bool failed = reply->error() != QNetworkReply::NoError;
+            if (status >= 300 && status < 400 && location.isValid()) {
+                const QUrl next = current.resolved(location);
+                if (next.scheme().toLower() == current.scheme().toLower() && hop < 5)
+                    ask(index, next, hop + 1);
+            } else if (!failed && status >= 200 && status < 300 && length.isValid()) {
+                bool ok = false;
+                const qint64 n = length.toLongLong(&ok);
+                sizes[index] = ok && n >= 0 ? n : -1;
+            }
+            if (running == 0)
+                loop.quit();
+        });
+    };
+    for (int i = 0; i < urls.size(); ++i)
+        if (const QUrl url(urls[i]); isHttpUrl(url))
+            ask(i, url, 0);
+    if (running > 0) {
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(timeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    return -1;
+    // Replies still running are aborted with the manager; their sizes stay -1.
+    const QList<QNetworkReply *> left = manager.findChildren<QNetworkReply *>();
+    for (QNetworkReply *r : left) {
+        r->disconnect(&loop);
+        r->abort();
+    }
+    return sizes;
 }
 
 } // namespace plat

@@ -1,6 +1,8 @@
 #pragma once
 // Online state and HTTP downloads.
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -29,10 +31,16 @@ struct DownloadOptions {
     // The size the file must have, when known beforehand (-1: not known). A
     // chunked answer cut short is not always reported as an error.
     qint64 expectedSize = -1;
+    // The most bytes the file may have (-1: no limit): a longer answer, or
+    // one that announces more, fails as soon as that is known.
+    qint64 maxSize = -1;
+    // The whole download, redirects included, fails after this long even
+    // while data keeps trickling in (0: no limit).
+    int totalTimeoutMs = 0;
 };
 
 // Why the last failed download of this thread failed, as a kind.
-enum class DownloadFailure { None, NotHttp, CannotWrite, Network, HttpStatus, Incomplete, TimedOut, Stopped };
+enum class DownloadFailure { None, NotHttp, CannotWrite, Network, HttpStatus, Incomplete, TimedOut, Stopped, TooLarge };
 DownloadFailure lastDownloadFailure();
 
 // HTTP(S) GET of url into filePath (user agent "My Agent", no cache, the
@@ -50,5 +58,8 @@ bool downloadFile(const QString &url, const QString &filePath, QString *error = 
 // like downloadFile); -1 when it answers no size, an error or nothing within
 // the timeout.
 qint64 queryContentLength(const QString &url, int timeoutMs = 30000);
+// The same for many addresses, asked side by side: the whole set takes at
+// most timeoutMs, whatever the number of addresses that never answer.
+QVector<qint64> queryContentLengths(const QStringList &urls, int timeoutMs = 30000);
 
 } // namespace plat

@@ -2,6 +2,8 @@
 
 #include "platform/PublishedProperties.h"
 
+#include <cmath>
+
 TQV_LabelSize::TQV_LabelSize() = default;
 
 const plat::PropertyList &TQV_LabelSize::properties()
@@ -37,6 +39,17 @@ const plat::PropertyList &TQV_LabelSize::properties()
             .string("Paper", &L::Paper, &L::SetPaper)
             .build();
     return list;
+}
+
+bool TQV_LabelSize::InRange() const
+{
+    const auto length = [](double v) { return std::isfinite(v) && std::abs(v) <= kMaxSheetLength; };
+    for (double v : {FHeight, FWidth, double(FLeftMargin), double(FRightMargin), double(FTopMargin),
+                     double(FBottomMargin), double(FHorizSpace), double(FVertSpace), FRectangleRadius, FPageWidth,
+                     FPageHeight})
+        if (!length(v))
+            return false;
+    return FColumns <= kMaxSheetCells && FRows <= kMaxSheetCells;
 }
 
 void TQV_LabelSize::SetSize(int index, double value)

@@ -79,6 +79,14 @@ public:
     const QString &Paper() const { return FPaper; }
     void SetPaper(const QString &v) { FPaper = v; }
 
+    // False for a stock no sheet can have: a length that is not a number or
+    // beyond kMaxSheetLength either way, more than kMaxSheetCells rows or
+    // columns. Readers of documents refuse such a stock, so that the sheet's
+    // pixel arithmetic stays inside an int.
+    bool InRange() const;
+    static constexpr double kMaxSheetLength = 10000;
+    static constexpr int kMaxSheetCells = 99;
+
     // Called with the object after Height, Width or the page size changed.
     std::function<void(TQV_LabelSize *sender)> OnChange;
     // The owner's own notice of the same changes (the work label follows its

@@ -17,6 +17,9 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QString withSlash(QString folder)
@@ -143,14 +146,27 @@ void LoadProgramOptions(TQV_Property &options, const QString &programKey)
     ensureFolder(options.ClipartFolder);
 }
 
+namespace {
+int clampToInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+} // namespace
+
 int UnscaleByZoom(int zoom, int value)
 {
-    return zoom == 0 ? value : value * 100 / zoom;
+    return zoom == 0 ? value : clampToInt(int64_t(value) * 100 / zoom);
 }
 
 int ScaleByZoom(int a, int b)
 {
-    return a * b / 100;
+    return clampToInt(int64_t(a) * b / 100);
+}
+
+bool ObjectBoundsInRange(const QRect &bounds)
+{
+    const auto in = [](int v) { return v >= -kMaxObjectCoordinate && v <= kMaxObjectCoordinate; };
+    return in(bounds.left()) && in(bounds.top()) && in(bounds.width()) && in(bounds.height());
 }
 
 plat::Component *FindComponentByName(const plat::Component *owner, const QString &name)
@@ -226,9 +242,9 @@ bool IsInternetConnected()
     return plat::isInternetConnected();
 }
 
-bool DownloadFile(const QString &url, const QString &fileName)
+bool DownloadFile(const QString &url, const QString &fileName, const plat::DownloadOptions &options)
 {
-    return plat::downloadFile(url, plat::toLocalPath(fileName));
+    return plat::downloadFile(url, plat::toLocalPath(fileName), nullptr, options);
 }
 
 bool OpenProgramFile(const QString &fileName)

@@ -3,6 +3,7 @@
 // stream primitives of document files, zoom arithmetic, component lookup,
 // printer information, downloads, pictures and text splitting.
 #include "platform/Component.h"
+#include "platform/Net.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -56,10 +57,17 @@ void WriteStreamInteger(QIODevice &stream, int32_t value);
 int32_t ReadStreamInteger(QIODevice &stream);
 QString ReadStreamString(QIODevice &stream);
 
-// value * 100 div zoom: the value at 100 % from a zoomed one.
+// value * 100 div zoom: the value at 100 % from a zoomed one. Both work in
+// 64 bits; a result beyond an int is held at its nearest end.
 int UnscaleByZoom(int zoom, int value);
 // a * b div 100.
 int ScaleByZoom(int a, int b);
+
+// Most an object's left, top, width or height may be, either way, in
+// pixels at 100 % (more than the largest sheet); readers of objects refuse
+// bounds beyond, so that scaling them by the zoom stays inside an int.
+constexpr int kMaxObjectCoordinate = 1000000;
+bool ObjectBoundsInRange(const QRect &bounds);
 
 // The owned component whose name equals the text exactly; the last one when
 // several do; nullptr when none does.
@@ -85,7 +93,7 @@ QString PrinterStatusText(uint32_t status);
 bool IsInternetConnected();
 // HTTP(S) download into a file. The file is replaced only by a whole, successful
 // answer (2xx); anything else leaves it as it was and answers false.
-bool DownloadFile(const QString &url, const QString &fileName);
+bool DownloadFile(const QString &url, const QString &fileName, const plat::DownloadOptions &options = {});
 // Opens a file beside the program with the desktop; shows
 // "<path> 파일을 찾을 수 없습니다." and answers false when it does not exist.
 bool OpenProgramFile(const QString &fileName);

@@ -26,6 +26,25 @@ bool isNameChar(QChar c)
         || c.category() == QChar::Mark_NonSpacing;
 }
 
+// The text after the opening mark at `open` up to the closing mark, a
+// doubled closing mark standing for one; the index after the close, or -1
+// when there is none.
+int readDelimited(const QString &s, int open, QChar close, QString &text)
+{
+    const int n = int(s.size());
+    for (int j = open + 1; j < n; ++j) {
+        if (s[j] != close) {
+            text += s[j];
+        } else if (j + 1 < n && s[j + 1] == close) {
+            text += close;
+            ++j;
+        } else {
+            return j + 1;
+        }
+    }
+    return -1;
+}
+
 QVector<Token> tokenize(const QString &s)
 {
     QVector<Token> out;
@@ -40,32 +59,18 @@ QVector<Token> tokenize(const QString &s)
         Token t;
         t.pos = i;
         if (c == QLatin1Char('[')) {
-            const int close = int(s.indexOf(QLatin1Char(']'), i + 1));
-            if (close < 0)
-                refuse(QStringLiteral("닫는 ']'가 없습니다 (%1번째 글자).").arg(i + 1));
+            // A doubled "]]" inside the brackets stands for one "]".
             t.type = Token::Type::Bracketed;
-            t.text = s.mid(i + 1, close - i - 1);
+            const int j = readDelimited(s, i, QLatin1Char(']'), t.text);
+            if (j < 0)
+                refuse(QStringLiteral("닫는 ']'가 없습니다 (%1번째 글자).").arg(i + 1));
             if (t.text.trimmed().isEmpty())
                 refuse(QStringLiteral("빈 이름 []이 있습니다 (%1번째 글자).").arg(i + 1));
-            i = close + 1;
+            i = j;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             t.type = c == QLatin1Char('"') ? Token::Type::DoubleQuoted : Token::Type::SingleQuoted;
-            int j = i + 1;
-            bool closed = false;
-            while (j < n) {
-                if (s[j] == c) {
-                    if (j + 1 < n && s[j + 1] == c) { // doubled quote
-                        t.text += c;
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++j;
-                    break;
-                }
-                t.text += s[j++];
-            }
-            if (!closed)
+            const int j = readDelimited(s, i, c, t.text);
+            if (j < 0)
                 refuse(QStringLiteral("닫는 따옴표가 없습니다 (%1번째 글자).").arg(i + 1));
             i = j;
         } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n && s[i + 1].isDigit())) {
@@ -438,6 +443,28 @@ void bindLiteral(Db &d, sqlite3_stmt *st, int index, const QVariant &v)
         d.fail();
 }
 
+// A LIKE pattern of the grammar for SQLite's LIKE ... ESCAPE '\': "%" and
+// "_" are the wildcards, and a single character in square brackets ("[%]",
+// "[_]", "[[]") stands for itself.
+QString sqlitePattern(const QString &pattern)
+{
+    QString out;
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = pattern[i];
+        bool literal = false;
+        if (c == QLatin1Char('[') && i + 2 < n && pattern[i + 2] == QLatin1Char(']')) {
+            c = pattern[i + 1];
+            i += 2;
+            literal = true;
+        }
+        if (c == QLatin1Char('\\') || (literal && (c == QLatin1Char('%') || c == QLatin1Char('_'))))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 void emitNode(const ConditionNode &n, const QVector<FieldDef> &fields, QString &sql, QVector<QVariant> &params)
 {
     using K = ConditionNode::Kind;
@@ -467,15 +494,19 @@ void emitNode(const ConditionNode &n, const QVector<FieldDef> &fields, QString &
     switch (n.kind) {
     case K::IsNull: sql += QStringLiteral(" IS NULL)"); return;
     case K::IsNotNull: sql += QStringLiteral(" IS NOT NULL)"); return;
-    case K::Like: sql += QStringLiteral(" LIKE ?"); break;
-    case K::NotLike: sql += QStringLiteral(" NOT LIKE ?"); break;
+    case K::Like:
+    case K::NotLike:
+        sql += (n.kind == K::Like ? QStringLiteral(" LIKE ?") : QStringLiteral(" NOT LIKE ?"))
+            + QString::number(params.size() + 1) + QStringLiteral(" ESCAPE '\\')");
+        params.append(sqlitePattern(n.value.toString()));
+        return;
     default: {
         static const char *ops[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?"};
         sql += QLatin1String(ops[int(n.op)]);
     }
     }
     sql += QString::number(params.size() + 1) + QLatin1Char(')');
-    params.append(n.kind == K::Like || n.kind == K::NotLike ? QVariant(n.value.toString()) : n.value);
+    params.append(n.value);
 }
 
 } // namespace
@@ -572,7 +603,26 @@ QString conditionFieldName(const QString &field)
     bool plain = !field.isEmpty() && !keywords().contains(field.toUpper()) && !field[0].isDigit();
     for (const QChar c : field)
         plain = plain && isNameChar(c);
-    return plain ? field : QLatin1Char('[') + field + QLatin1Char(']');
+    return plain ? field : conditionBracketedName(field);
+}
+
+QString conditionBracketedName(const QString &name)
+{
+    QString t = name;
+    t.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + t + QLatin1Char(']');
+}
+
+QString conditionLikeText(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString conditionText(const QString &text)
@@ -588,7 +638,8 @@ QString likeTermsCondition(const QString &field, const QString &searchText)
     bool first = true;
     for (const QString &term : searchText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         out += first ? QStringLiteral(" (") : QStringLiteral(" OR (");
-        out += conditionFieldName(field) + QStringLiteral(" LIKE ") + conditionText(QLatin1Char('%') + term + QLatin1Char('%'))
+        out += conditionFieldName(field) + QStringLiteral(" LIKE ")
+            + conditionText(QLatin1Char('%') + conditionLikeText(term) + QLatin1Char('%'))
             + QLatin1Char(')');
         first = false;
     }

@@ -12,6 +12,8 @@
 //   test      := (= | <> | < | <= | > | >=) value | [NOT] LIKE value | IS [NOT] NULL
 //   field     := name | [name]         key := field [ASC | DESC]
 //   value     := "text" | 'text' (a doubled quote stands for one) | number
+// In [name] a doubled "]]" stands for one "]". In a LIKE value "%" and "_"
+// are wildcards and one character in square brackets stands for itself.
 #include "platform/db/Paradox.h"
 
 #include <QString>
@@ -64,10 +66,14 @@ QVector<int> selectRows(const TableData &table, const ListCondition &condition);
 
 // The condition texts of the list tools, built so that they always read back:
 // a quotation mark in a search text is doubled, a field name that is not a
-// plain name is put in square brackets.
+// plain name is put in square brackets (its "]" doubled).
 QString conditionFieldName(const QString &field);
+QString conditionBracketedName(const QString &name); // [name], "]" doubled
 QString conditionText(const QString &text); // "text" with inner quotes doubled
-// " WHERE  (F LIKE "%a%") OR (F LIKE "%b%")" for the search text "a;b".
+// A text matched by LIKE as typed: "%", "_" and "[" as "[%]", "[_]", "[[]".
+QString conditionLikeText(const QString &text);
+// " WHERE  (F LIKE "%a%") OR (F LIKE "%b%")" for the search text "a;b"; each
+// term is found as typed.
 QString likeTermsCondition(const QString &field, const QString &searchText);
 // " ORDER BY F ASC " or " ORDER BY F DESC ".
 QString sortCondition(const QString &field, bool descending);

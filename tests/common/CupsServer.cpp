@@ -10,6 +10,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -114,7 +115,7 @@ bool CupsServer::start(QString &why)
     const QString etc = m_dir + QStringLiteral("/etc");
     writeFile(etc + QStringLiteral("/cupsd.conf"),
               QStringLiteral("Listen %1\nBrowsing Off\nLogLevel debug\nDefaultAuthType None\nWebInterface No\n"
-                             "MaxJobTime 60\nPreserveJobHistory No\n"
+                             "MaxJobTime 60\nPreserveJobHistory Yes\nPreserveJobFiles No\n"
                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
                              "</Policy>\n")
@@ -230,6 +231,34 @@ int CupsServer::activeJobs(const QString &queue) const
     const int n = cupsGetJobs(&jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(n, jobs);
     return n < 0 ? 0 : n;
+}
+
+int CupsServer::lastJobCopies(const QString &queue) const
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs(&jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < n; ++i)
+        id = std::max(id, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    if (id == 0)
+        return -1;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const wanted[] = {"copies"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return -1;
+    int copies = -1;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ipp_attribute_t *a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
+        copies = a ? ippGetInteger(a, 0) : 1;
+    }
+    ippDelete(response);
+    return copies;
 }
 
 QStringList CupsServer::waitForPdfs(int count, int timeoutMs) const

@@ -39,6 +39,9 @@ public:
     void clearOutput() const;
     // Jobs not yet finished on a queue.
     int activeJobs(const QString &queue) const;
+    // The copy count the newest job of a queue asked the printer for (its
+    // "copies" attribute, 1 when the job did not name one); -1 without a job.
+    int lastJobCopies(const QString &queue) const;
 
 private:
     CupsServer() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for download tests: canned answers
 // by path (GET and HEAD), any other path 404; an answer may also be cut in
-// the middle of a chunked body or never sent. Records what was asked.
+// the middle of a chunked body, never sent, sent without end or a byte at a
+// time. Records what was asked.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMap>
@@ -9,13 +10,19 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace httptest {
 
 class HttpServer : public QObject {
 public:
-    enum class Mode { Whole, NoLength, CutChunked, Stall };
+    // Stall: no answer to GET; Silent: no answer at all (HEAD too);
+    // Endless: a body without length that never ends; Trickle: the body's
+    // length announced, then one byte every 100 ms.
+    enum class Mode { Whole, NoLength, CutChunked, Stall, Silent, Endless, Trickle };
     struct Answer {
         int status = 200;
         QByteArray body;
@@ -59,8 +66,25 @@ private:
         m_requests << QString::fromLatin1(method) + QLatin1Char(' ') + path;
         const bool head = method == "HEAD";
         const Answer a = m_answers.value(path, Answer{404, "not found", Mode::Whole});
-        if (a.mode == Mode::Stall && !head)
+        if ((a.mode == Mode::Stall && !head) || a.mode == Mode::Silent)
             return; // keeps the connection open and sends nothing
+        if ((a.mode == Mode::Endless || a.mode == Mode::Trickle) && !head) {
+            const bool endless = a.mode == Mode::Endless;
+            QByteArray start = "HTTP/1.1 200 OK\r\n";
+            if (!endless)
+                start += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+            s->write(start + "Connection: close\r\n\r\n");
+            auto *timer = new QTimer(s);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(timer, &QTimer::timeout, s, [s, endless, sent, body = a.body] {
+                if (endless)
+                    s->write(QByteArray(64 * 1024, 'e'));
+                else if (*sent < body.size())
+                    s->write(body.mid((*sent)++, 1));
+            });
+            timer->start(endless ? 1 : 100);
+            return;
+        }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + (a.status == 200 ? " OK" : " Error") + "\r\n";
         if (a.mode == Mode::CutChunked && !head) {
             out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";

@@ -3,6 +3,7 @@
 #include "datalist/QV_OpenTableDialog.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
+#include "platform/db/ListCondition.h"
 #include "sheet/MergeCursor.h"
 
 #include "common/TestEnv.h"
@@ -13,6 +14,8 @@
 
 #include <shapefil.h>
 #include <xlsxwriter.h>
+
+#include "platform/db/ListCondition.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,22 @@ TEST_F(DataLists, StatementsOfTheConditionStep)
     EXPECT_EQ(ConditionStatement(access), QStringLiteral("SELECT * FROM [T] "));
     TSendDBName paradox{QStringLiteral("/a/list.db"), QStringLiteral("kept"), QStringLiteral(" ORDER BY NAME ASC ")};
     EXPECT_EQ(ConditionStatement(paradox), QStringLiteral("SELECT * FROM \"list.db\"  ORDER BY NAME ASC "));
+    // Names that look like statements stay names: the whole list is read.
+    struct Case {
+        const char *what;
+        TSendDBName list;
+        QString table;
+    } cases[] = {
+        {"file", {QStringLiteral("/a/t.db\" WHERE NAME LIKE \"F%.db"), QString(), QString()},
+         QStringLiteral("t.db\" WHERE NAME LIKE \"F%.db")},
+        {"table", {QStringLiteral("/a/list.mdb"), QStringLiteral("T] WHERE [NAME] LIKE \"k%\" OR [T"), QString()},
+         QStringLiteral("T] WHERE [NAME] LIKE \"k%\" OR [T")},
+    };
+    for (const Case &c : cases) {
+        const ListStatement st = parseListStatement(ConditionStatement(c.list));
+        EXPECT_EQ(st.table, c.table) << c.what;
+        EXPECT_TRUE(st.condition.isEmpty()) << c.what;
+    }
 }
 
 TEST_F(DataLists, ConditionStepOnAParadoxListRunsOnItsFolder)

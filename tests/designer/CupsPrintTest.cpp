@@ -272,6 +272,9 @@ TEST_F(CupsPrintTest, CopiesComePageByPageAndLandWhereThePdfEntryPutsThem)
     const QStringList out = cups->waitForPdfs(1);
     ASSERT_EQ(out.size(), 1);
     ASSERT_EQ(pdftest::pageCount(out[0]), 4);
+    // The pages are repeated here: the printer is asked for one copy, or a
+    // real one (cups-pdf ignores the count) would print each page four times.
+    EXPECT_EQ(cups->lastJobCopies(QStringLiteral("VlPdf")), 1);
 
     pdfAnswer = testenv::makeTempDir() + QStringLiteral("/entry.pdf");
     answerPrint(plat::pdfFilePrinterName(), {}, 2);
@@ -346,5 +349,6 @@ TEST_F(CupsPrintTest, WhatThePropertiesButtonSetsGoesWithTheJob)
         const QStringList out = cups->waitForPdfs(1);
         ASSERT_EQ(out.size(), 1);
         EXPECT_EQ(pdftest::pageCount(out[0]), c.pages);
+        EXPECT_EQ(cups->lastJobCopies(QStringLiteral("VlPdf")), 1);
     }
 }

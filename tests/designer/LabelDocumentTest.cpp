@@ -19,6 +19,8 @@
 #include "sheet/QV_WorkSpace.h"
 #include "sheet/WorkLabel.h"
 
+#include <functional>
+#include <limits>
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
@@ -309,6 +311,60 @@ TEST_F(LabelDocumentTest, DamagedAndCutDocumentsAreRefusedAndLoseNothing)
     // The document itself still saves over its own file.
     EXPECT_TRUE(form->WriteDocumentFile(good));
     EXPECT_EQ(readAll(good), bytes);
+}
+
+// A stock no sheet can have (huge rows and columns, absurd lengths) makes a
+// document damaged, in the current layout and the older ones alike: its
+// panels and pixel sizes could not be made.
+TEST_F(LabelDocumentTest, AStockNoSheetCanHaveIsRefused)
+{
+    const auto document = [](int32_t version, const std::function<void(TQV_LabelSize &)> &spoil) {
+        TQV_WorkLabel sheet;
+        TQV_LabelSize &l = *sheet.LabelSize();
+        l.SetRows(2);
+        l.SetColumns(3);
+        l.SetWidth(2);
+        l.SetHeight(1);
+        l.SetPageWidth(8.27);
+        l.SetPageHeight(11.69);
+        if (spoil)
+            spoil(l);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WriteStreamInteger(out, version);
+        WriteStreamString(out, QLatin1String(LabelDocument::kTagWithoutMaster));
+        for (int i = 0; i < 4; ++i)
+            WriteStreamString(out, QString());
+        WriteStreamInteger(out, 100);
+        plat::writeComponent(out, sheet);
+        WriteStreamInteger(out, LabelDocument::kLabelPageCode); // one page without panels
+        LabelDocument::WriteTabSheet(out, QStringLiteral("Page_1"));
+        WriteStreamInteger(out, -1);
+        return out.data();
+    };
+    struct Case {
+        const char *name;
+        std::function<void(TQV_LabelSize &)> spoil;
+    } cases[] = {
+        {"rows", [](TQV_LabelSize &l) { l.SetRows(65535); }},
+        {"columns", [](TQV_LabelSize &l) { l.SetColumns(100); }},
+        {"width", [](TQV_LabelSize &l) { l.SetWidth(1e300); }},
+        {"height", [](TQV_LabelSize &l) { l.SetHeight(std::numeric_limits<double>::quiet_NaN()); }},
+        {"space", [](TQV_LabelSize &l) { l.SetHorizSpace(-1e30f); }},
+        {"page", [](TQV_LabelSize &l) { l.SetPageWidth(1e9); }},
+    };
+    for (int32_t version : {LabelDocument::kVersion, LabelDocument::kFirstVersion}) {
+        LabelDocument::LabelDocumentData sane;
+        EXPECT_EQ(LabelDocument::ReadDocument(document(version, {}), sane), LabelDocument::ReadResult::Ok);
+        for (const Case &c : cases) {
+            LabelDocument::LabelDocumentData data;
+            EXPECT_EQ(LabelDocument::ReadDocument(document(version, c.spoil), data), LabelDocument::ReadResult::Damaged)
+                << c.name << " " << version;
+        }
+    }
+    const QString seeds = qEnvironmentVariable("VL_FUZZ_SEED_DIR");
+    if (!seeds.isEmpty())
+        writeAll(seeds + QStringLiteral("/huge-sheet"), document(LabelDocument::kFirstVersion, cases[0].spoil));
 }
 
 TEST_F(LabelDocumentTest, TagWithoutMasterGetsAnEmptyMasterPage)

@@ -8,6 +8,7 @@
 #include "sheet/Handles1.h"
 #include "sheet/WorkLabel.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -147,6 +148,68 @@ TEST_F(ClipboardTest, TheFilesLiveInTheInstanceFolderAndGoWithTheWindow)
     EXPECT_FALSE(QFile::exists(clipFile("CopyObj.obx")));
 }
 
+TEST_F(ClipboardTest, SelectAllTakesEveryObjectBehindTheHandle)
+{
+    // The handle joins the work space with its first object; objects added
+    // after that object is gone stand behind the handle in the list, which
+    // moves to the front as each is attached.
+    plat::GraphicControl *first = add(QRect(40, 40, 30, 20));
+    select({first});
+    form->StretchHandle1->Detach();
+    delete first;
+    for (int i = 0; i < 4; ++i)
+        add(QRect(10 + 40 * i, 10, 30, 20));
+    ASSERT_EQ(count(), 4);
+    form->N18->trigger();
+    EXPECT_EQ(form->Selection().size(), 4);
+    // The rubber band walks the same list.
+    form->StretchHandle1->Detach();
+    form->StretchHandle1->SendToBack();
+    form->SelectInRubberBand(QRect(0, 0, 400, 400));
+    EXPECT_EQ(form->Selection().size(), 4);
+}
+
+TEST_F(ClipboardTest, APasteIntoEveryLabelIsWholeOrNothing)
+{
+    // Records that read once but not twice beside each other: two objects
+    // of one name under the window.
+    plat::ControlContainer source;
+    auto *named = new TQV_Gradient;
+    named->setName(QStringLiteral("Twice"));
+    named->SetParent(&source);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    WritePanelObjects(bytes, source, true);
+    QFile master(clipFile("mCopyObj.obx"));
+    ASSERT_TRUE(master.open(QIODevice::WriteOnly));
+    master.write(bytes.data());
+    master.close();
+
+    form->PasteMasterCopy();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(panel(0, i)->ControlCount(), 0) << i;
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."));
+}
+
+TEST_F(ClipboardTest, AnObjectThatCannotBeWrittenIsToldAndStays)
+{
+    plat::GraphicControl *o = add(QRect(40, 40, 30, 20));
+    o->setName(QString(300, QLatin1Char('n')));
+    select({o});
+    form->N13->trigger(); // cut: the copy fails, nothing is deleted
+    EXPECT_EQ(count(), 1);
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(script.shown().back().text, QStringLiteral("개체를 기록할 수 없어 복사하지 못했습니다."));
+    form->ApplyZoom(200);
+    select({o});
+    EXPECT_FALSE(form->WriteMasterCopy());
+    EXPECT_EQ(o->BoundsRect(), QRect(80, 80, 60, 40)); // back at the zoom's size
+    form->TakeUndoSnapshot();
+    form->CopyLabelContents(1, false);
+    EXPECT_EQ(count(), 1);
+}
+
 } // namespace
 
 namespace {
@@ -174,6 +237,12 @@ TEST_F(ClipboardTest, SeedsForTheFuzzer)
     keep(form->UndoSnapshotFile(1), "snapshot");
     form->CopyLabelContents(2, false);
     keep(clipFile("sCopyObj.obx"), "empty");
+    // An object whose name the window already holds: read once, it reads
+    // no second time beside the first.
+    a->setName(QStringLiteral("Twice"));
+    select({a});
+    form->N14->trigger();
+    keep(clipFile("CopyObj.obx"), "named-object");
 }
 
 } // namespace

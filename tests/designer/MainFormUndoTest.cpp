@@ -38,7 +38,7 @@ protected:
     QByteArray state()
     {
         form->StoreWorkSpaceObjects();
-        const QByteArray bytes = TMainForm::PanelRecordBytes(*form->GetLabelPanel(0, false));
+        const QByteArray bytes = TMainForm::PanelRecordBytes(*form->GetLabelPanel(0, false)).value_or(QByteArray());
         form->LoadPanelObjects(false);
         return bytes;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 
 namespace {
 
@@ -141,6 +142,18 @@ TEST_F(ObjectRecords, ReadErrorsLeaveNothingBehind)
     const QByteArray sheet = plat::componentToBytes(TQV_WorkLabel());
     const QByteArray box = records.mid(4, second - 4);
 
+    // A name of 255 bytes that read as UTF-8 only: written back it would
+    // need the UTF-8 mark and no longer fit its length byte.
+    plat::ControlContainer named;
+    addBox(named, 10, QStringLiteral("n"))->setName(QStringLiteral("NAMEX"));
+    QByteArray longName = write(named);
+    const QByteArray shortName = QByteArray("\x0cTQV_TextEdit\x05NAMEX");
+    ASSERT_TRUE(longName.contains(shortName));
+    longName.replace(shortName, QByteArray("\x0cTQV_TextEdit\xff") + QByteArray("\xe0\xa0\x80").repeated(85));
+
+    plat::ControlContainer far;
+    addBox(far, 10, QStringLiteral("far"))->SetBounds(10, 5, 80, 2000000000);
+
     struct Case {
         const char *what;
         QByteArray bytes;
@@ -152,13 +165,29 @@ TEST_F(ObjectRecords, ReadErrorsLeaveNothingBehind)
         {"damaged second record", int32(1) + records.left(records.size() - 9)},
         {"record cut after its code", int32(1) + records.left(second + 4)},
         {"class not registered", int32(0) + int32(tcGradient) + QByteArray("TPF0\x0cTQV_Gradient\x00\x00\x00", 19)},
+        {"name that cannot be written back", longName},
+        {"bounds beyond any sheet", write(far)},
     };
+    // Seeds of the record-list fuzz harness (tests/fuzz/corpus/ObjectRecord).
+    if (const QString seeds = qEnvironmentVariable("VL_FUZZ_SEED_DIR"); !seeds.isEmpty()) {
+        for (const auto &[name, bytes] : {std::pair{"name-not-writable", longName}, std::pair{"huge-bounds", write(far)}}) {
+            QFile f(seeds + QLatin1Char('/') + QLatin1String(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+    }
     for (const Case &c : cases) {
         plat::ControlContainer target;
         const int before = CountedTextEdit::live;
         EXPECT_THROW(read(c.bytes, target), plat::StreamReadError) << c.what;
         EXPECT_EQ(target.ControlCount(), 0) << c.what;
         EXPECT_EQ(CountedTextEdit::live, before) << c.what;
+        QBuffer pasted;
+        pasted.setData(c.bytes);
+        pasted.open(QIODevice::ReadOnly);
+        plat::Component owner;
+        EXPECT_THROW(ReadPastedObjects(pasted, target, 1, &owner), plat::StreamReadError) << c.what;
+        EXPECT_EQ(target.ControlCount(), 0) << c.what;
     }
 }
 

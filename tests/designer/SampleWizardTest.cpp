@@ -208,19 +208,33 @@ TEST_F(Samples, NothingToFetchIsTold)
     EXPECT_EQ(shownTexts(), QStringList(3, nothing));
 }
 
-TEST_F(Samples, CutTransferFailsAndLeavesNoPart)
+// A transfer cut short, or one that sends more than the size announced for
+// it (cut off there), fails and leaves no part behind.
+TEST_F(Samples, CutOrOverlongTransferFailsAndLeavesNoPart)
 {
-    serve("[Language]\nKorean=KOR\n[KOR]\nFileCount=1\nFile1=cut.lbl\n");
-    server.add(QStringLiteral("/smp/V3100/cut.lbl"), QByteArray(4000, 'x'), httptest::HttpServer::Mode::CutChunked);
-    TSampleDownFrm down;
-    down.SetProductCode(QStringLiteral("V3100"));
-    ASSERT_TRUE(down.PrepareDownload());
-    down.DownBtnClick();
-    EXPECT_EQ(down.result(), QDialog::Rejected);
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("샘플라벨을 다운로드할 수 없습니다.")));
-    EXPECT_EQ(script.shown()[0].caption, QStringLiteral("다운실패"));
-    EXPECT_TRUE(QDir(target()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const struct {
+        const char *name;
+        httptest::HttpServer::Mode mode;
+        plat::DownloadFailure kind;
+    } cases[] = {{"cut.lbl", httptest::HttpServer::Mode::CutChunked, plat::DownloadFailure::None},
+                 {"endless.lbl", httptest::HttpServer::Mode::Endless, plat::DownloadFailure::TooLarge}};
+    for (const auto &c : cases) {
+        script.clear();
+        serve("[Language]\nKorean=KOR\n[KOR]\nFileCount=1\nFile1=" + QByteArray(c.name) + "\n");
+        server.add(QStringLiteral("/smp/V3100/") + QLatin1String(c.name), QByteArray(4000, 'x'), c.mode);
+        TSampleDownFrm down;
+        down.SetProductCode(QStringLiteral("V3100"));
+        ASSERT_TRUE(down.PrepareDownload()) << c.name;
+        EXPECT_EQ(down.TotalSize(), 4000) << c.name;
+        down.DownBtnClick();
+        EXPECT_EQ(down.result(), QDialog::Rejected) << c.name;
+        if (c.kind != plat::DownloadFailure::None)
+            EXPECT_EQ(plat::lastDownloadFailure(), c.kind) << c.name;
+        ASSERT_EQ(script.shown().size(), 1u) << c.name;
+        EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("샘플라벨을 다운로드할 수 없습니다.")));
+        EXPECT_EQ(script.shown()[0].caption, QStringLiteral("다운실패"));
+        EXPECT_TRUE(QDir(target()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+    }
 }
 
 TEST_F(Samples, SilentServerEndsWithAClearMessage)
@@ -237,6 +251,28 @@ TEST_F(Samples, SilentServerEndsWithAClearMessage)
     EXPECT_EQ(script.shown()[0].text, QStringLiteral("샘플라벨을 다운로드할 수 없습니다.\n"
                                                      "서버가 0.3초 동안 응답하지 않아 전송을 멈췄습니다."));
     EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral("slow.lbl")));
+}
+
+// A list of more names than the cap keeps the first ones; names whose size
+// is never answered are asked side by side and given up together.
+TEST_F(Samples, AHugeListIsCappedAndSilentSizesCostOneWait)
+{
+    const int count = TSampleDownFrm::kMaxSampleFiles + 2;
+    QByteArray list = "[Language]\nKorean=KOR\n[KOR]\nFileCount=" + QByteArray::number(count) + "\n";
+    for (int i = 1; i <= count; ++i)
+        list += "File" + QByteArray::number(i) + "=s" + QByteArray::number(i) + ".lbl\n";
+    serve(list);
+    server.add(QStringLiteral("/smp/V3100/s1.lbl"), QByteArray(10, 'x'));
+    for (int i = 2; i <= count; ++i)
+        server.add(QStringLiteral("/smp/V3100/s%1.lbl").arg(i), {}, httptest::HttpServer::Mode::Silent);
+    TSampleDownFrm down;
+    down.IdleTimeoutMs = 500;
+    down.SetProductCode(QStringLiteral("V3100"));
+    ASSERT_TRUE(down.PrepareDownload());
+    EXPECT_EQ(down.FileList().size(), TSampleDownFrm::kMaxSampleFiles);
+    EXPECT_EQ(down.RefusedNames(), (QStringList{QStringLiteral("s%1.lbl").arg(count - 1), QStringLiteral("s%1.lbl").arg(count)}));
+    EXPECT_EQ(down.TotalSize(), 10);
+    EXPECT_EQ(server.count(QStringLiteral("HEAD /smp/V3100/s1.lbl")), 1);
 }
 
 TEST_F(Samples, OfflineIsToldAtCreation)

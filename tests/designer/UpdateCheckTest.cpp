@@ -1,6 +1,8 @@
 #include "designer/UpdateCheck.h"
 
 #include "StartupTestUtil.h"
+#include "common/HttpServer.h"
+#include "platform/Net.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -191,6 +193,25 @@ TEST_F(UpdateFiles, VersionFileGoesToTheUserFolderAndSlashIsAddedOnce)
     // A failed download leaves the version file as it was.
     EXPECT_FALSE(DownloadVersionFile(server.url(QStringLiteral("/gone.dat"))));
     EXPECT_EQ(OfferedVersion(), QStringLiteral("20200101"));
+}
+
+// A version file without end is cut at its cap, one that trickles in is
+// given up at the time bound; the check at start-up uses the same download.
+TEST_F(UpdateFiles, AVersionFileWithoutEndOrPaceIsGivenUp)
+{
+    httptest::HttpServer server;
+    server.add(QStringLiteral("/upd/endless.dat"), {}, httptest::HttpServer::Mode::Endless);
+    server.add(QStringLiteral("/upd/trickle.dat"), QByteArray(1000, ' '), httptest::HttpServer::Mode::Trickle);
+    EXPECT_FALSE(DownloadVersionFile(server.url(QStringLiteral("/upd/endless.dat"))));
+    EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::TooLarge);
+    EXPECT_FALSE(DownloadVersionFile(server.url(QStringLiteral("/upd/trickle.dat")), 400));
+    EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::TimedOut);
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("/version.dat")));
+
+    put(QStringLiteral("PrgUpdate"), "x");
+    put(QStringLiteral("UpdateType.dat"),
+        "[Update]\r\nURL=" + server.url(QStringLiteral("/upd")).toUtf8() + "\r\nVersionFile=endless.dat\r\n");
+    EXPECT_EQ(RunUpdateCheck(0).outcome, UpdateCheckResult::DownloadFailed);
 }
 
 TEST_F(UpdateFiles, UpdaterNamesMatchWithOrWithoutExeInAnyCase)

@@ -2,6 +2,7 @@
 // clipboard, the label-contents clipboard, the apply-to-all copy and an undo
 // snapshot, read by the paste, label paste, paste-to-all, apply-to-all and
 // undo commands of a window with a small sheet, then the thumbnails drawn.
+// A paste into every label reaches all of them or none.
 #include "designer/MainForm.h"
 #include "designer/ObjectRecord.h"
 #include "platform/Dialogs.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -95,7 +97,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     form->PasteLabelContents(2, false);
     form->PasteLabelContents(3, true);
     form->PasteToAllLabels();
+    // Into every other label, or into none.
+    const auto counts = [form] {
+        QList<int> n;
+        for (int i = 0; i < 4; ++i)
+            n << form->LabelPageControl->Panel(0, i)->ControlCount();
+        return n;
+    };
+    const QList<int> before = counts();
     form->PasteMasterCopy();
+    const QList<int> after = counts();
+    QSet<int> added;
+    for (int i = 0; i < 4; ++i)
+        if (i != form->CurrentLabel - 1)
+            added << after[i] - before[i];
+    if (added.size() > 1)
+        __builtin_trap();
     form->UndoIndex = 2;
     form->UndoStep();
     form->RefreshLabels();

@@ -1,11 +1,14 @@
 // Object record lists: any bytes read as a panel's record list (as in a label
 // document) and as pasted records (a clipboard file), the panel painted, and
 // what was read written, read and written again: the two writes must be equal.
+// Whatever reads must write (a copy, paste or undo snapshot writes it), and
+// bounds read are scaled by the zoom as copies and saves do.
 #include "FuzzCommon.h"
 
 #include "designer/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
+#include "sheet/QV_Common.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -48,11 +51,17 @@ void panelList(const QByteArray &bytes)
     if (!readList(bytes, panel))
         return;
     paint(panel);
+    for (plat::GraphicControl *c : panel.controls())
+        for (int zoom : {10, 300}) {
+            const QRect r = c->BoundsRect();
+            UnscaleByZoom(zoom, r.left() + r.width());
+            ScaleByZoom(zoom, r.top() + r.height());
+        }
     QByteArray once;
     try {
         once = writeList(panel);
-    } catch (const plat::StreamWriteError &) {
-        return;
+    } catch (const plat::StreamWriteError &e) {
+        vlfuzz::check(false, "a list that reads does not write", e.message());
     }
     plat::ControlContainer back;
     vlfuzz::check(readList(once, back), "written list does not read");

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -77,12 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile::remove(versionFile);
 
     server->answer = bytes;
-    // As DownloadVersionFile does it, with a shorter idle time: Qt waits
-    // that long on some broken answers (a chunked body cut off by a close).
-    plat::DownloadOptions options;
-    options.idleTimeoutMs = 1500;
-    if (plat::downloadFile(server->url(), versionFile, nullptr, options))
+    // Through DownloadVersionFile (its size cap), with a shorter time bound:
+    // Qt waits that long on some broken answers (a chunked body cut off by a
+    // close).
+    if (DownloadVersionFile(server->url(), 1500)) {
+        vlfuzz::check(QFileInfo(versionFile).size() <= kVersionFileMaxBytes, "version file beyond its cap");
         checkVersion();
+    }
 
     QFile f(versionFile);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -214,6 +214,25 @@ TEST(OldDocument, SheetsOfMoreThanNinetyNineColumnsOrRowsAreDamaged)
     }
 }
 
+// Lengths no sheet can have and objects beyond any sheet make the file
+// damaged too: the window scales both by the zoom in whole pixels.
+TEST(OldDocument, AbsurdLengthsAndBoundsAreDamaged)
+{
+    const auto sheet = [](const char *name, double v) {
+        Props p;
+        p.real(name, v);
+        return document({{11, component("TWorkLabel", "WorkLabel1", p)}});
+    };
+    OldDocument::ConvertedDocument doc;
+    EXPECT_TRUE(OldDocument::Read(sheet("LabelSize.Width", 3.5), QStringLiteral("/none/doc.lbl"), doc));
+    for (const char *name : {"LabelSize.Width", "LabelSize.Height", "LabelSize.PageWidth"})
+        EXPECT_FALSE(OldDocument::Read(sheet(name, 1e300), QStringLiteral("/none/doc.lbl"), doc)) << name;
+    EXPECT_FALSE(OldDocument::Read(document({{3, memo(10, 10, 2000000000, 20, 0, "clWhite")}}),
+                                   QStringLiteral("/none/doc.lbl"), doc));
+    EXPECT_FALSE(OldDocument::Read(document({{3, memo(-2000000000, 10, 20, 20, 0, "clWhite")}}),
+                                   QStringLiteral("/none/doc.lbl"), doc));
+}
+
 TEST(OldDocument, EveryBoundBarcodeNamesTheBarcodeListCopy)
 {
     auto doc = read(document({{4, barcode("Code39", "CODE")}, {4, barcode("EAN13", "EAN")}, {4, barcode("Code39")}}),

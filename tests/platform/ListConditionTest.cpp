@@ -99,6 +99,61 @@ TEST(ListCondition, InjectionTextsAreRefusedOrMatchedLiterally)
     EXPECT_EQ(run(QStringLiteral(" WHERE NAME = 'x\" OR 1=1 --'")), QVector<int>{3});
 }
 
+// NOT LIKE keeps the rows LIKE leaves out, in either spelling.
+TEST(ListCondition, NotLikeIsTheOppositeOfLike)
+{
+    const ListCondition c = parseListCondition(QStringLiteral(" WHERE NAME NOT LIKE \"k%\""));
+    ASSERT_TRUE(c.hasWhere);
+    EXPECT_EQ(c.where.kind, ConditionNode::Kind::NotLike);
+    EXPECT_EQ(run(QStringLiteral(" WHERE NAME LIKE \"k%\"")), (QVector<int>{0, 4}));
+    EXPECT_EQ(run(QStringLiteral(" WHERE NAME NOT LIKE \"k%\"")), (QVector<int>{1, 2, 3}));
+    EXPECT_EQ(run(QStringLiteral(" WHERE NOT NAME LIKE 'k%'")), (QVector<int>{1, 2, 3}));
+    EXPECT_EQ(run(QStringLiteral(" WHERE [고객 번호] NOT LIKE \"A%\"")), (QVector<int>{2, 3}));
+}
+
+// Field names of a list file are quoted by the grammar's rules, whatever
+// they hold: a search or sort on them names that field and nothing else.
+TEST(ListCondition, FieldNamesOfAnyTextStayNames)
+{
+    TableData t;
+    const QString hostile = QStringLiteral("NAME] LIKE \"%\" OR [AGE");
+    const QString bracketed = QStringLiteral("금액[원]");
+    t.fields = {{hostile, FieldType::Alpha, 20},
+                {bracketed, FieldType::Alpha, 20},
+                {QStringLiteral("NAME"), FieldType::Alpha, 20},
+                {QStringLiteral("AGE"), FieldType::Alpha, 20}};
+    t.rows = {{QStringLiteral("kim"), QStringLiteral("300"), QStringLiteral("a"), QStringLiteral("1")},
+              {QStringLiteral("lee"), QStringLiteral("100"), QStringLiteral("b"), QStringLiteral("2")},
+              {QStringLiteral("park"), QStringLiteral("200"), QStringLiteral("c"), QStringLiteral("3")}};
+    const auto rows = [&t](const QString &condition) { return selectRows(t, parseListCondition(condition)); };
+    EXPECT_EQ(conditionFieldName(bracketed), QStringLiteral("[금액[원]]]"));
+    EXPECT_EQ(rows(likeTermsCondition(hostile, QStringLiteral("lee"))), QVector<int>{1});
+    EXPECT_EQ(rows(likeTermsCondition(bracketed, QStringLiteral("2"))), QVector<int>{2});
+    EXPECT_EQ(rows(sortCondition(bracketed, false)), (QVector<int>{1, 2, 0}));
+    EXPECT_EQ(rows(sortCondition(hostile, true)), (QVector<int>{2, 1, 0}));
+}
+
+// A search finds its text as typed: "_" and "%" are no wildcards there,
+// while a condition's own wildcards keep working.
+TEST(ListCondition, SearchTextsMatchAsTyped)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("CODE"), FieldType::Alpha, 20}};
+    for (const char *v : {"a_b", "axb", "50%", "500", "[x]", "x", "a\\b"})
+        t.rows.append({QString::fromUtf8(v)});
+    const auto rows = [&t](const QString &condition) { return selectRows(t, parseListCondition(condition)); };
+    struct Case {
+        const char *text;
+        QVector<int> rows;
+    } cases[] = {{"a_b", {0}}, {"50%", {2}}, {"[x]", {4}}, {"a\\b", {6}}, {"x", {1, 4, 5}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(rows(likeTermsCondition(QStringLiteral("CODE"), QString::fromUtf8(c.text))), c.rows) << c.text;
+    EXPECT_EQ(likeTermsCondition(QStringLiteral("CODE"), QStringLiteral("a_b;5%")),
+              QStringLiteral(" WHERE  (CODE LIKE \"%a[_]b%\") OR (CODE LIKE \"%5[%]%\")"));
+    EXPECT_EQ(rows(QStringLiteral(" WHERE CODE LIKE \"a_b\"")), (QVector<int>{0, 1, 6}));
+    EXPECT_EQ(rows(QStringLiteral(" WHERE CODE LIKE \"50%\"")), (QVector<int>{2, 3}));
+}
+
 TEST(ListCondition, MessagesAreKoreanAndNameTheFault)
 {
     try {

@@ -97,6 +97,63 @@ const FailCase kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Net, NetFailure, ::testing::ValuesIn(kFailures),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A size limit ends an answer that announces or sends more; a time limit
+// ends one that keeps trickling in. The old file stays in both cases.
+TEST(NetTransfer, SizeAndTimeLimitsEndHostileAnswers)
+{
+    HttpServer server;
+    server.add(QStringLiteral("/endless"), {}, HttpServer::Mode::Endless);
+    server.add(QStringLiteral("/big"), QByteArray(5000, 'b'));
+    server.add(QStringLiteral("/trickle"), QByteArray(1000, 't'), HttpServer::Mode::Trickle);
+    server.add(QStringLiteral("/small"), QByteArray(100, 's'));
+    struct Case {
+        const char *path;
+        qint64 maxSize;
+        int totalTimeoutMs;
+        plat::DownloadFailure kind;
+    } cases[] = {
+        {"/endless", 1024 * 1024, 0, plat::DownloadFailure::TooLarge},
+        {"/big", 4999, 0, plat::DownloadFailure::TooLarge},
+        {"/trickle", -1, 500, plat::DownloadFailure::TimedOut},
+        {"/small", 100, 5000, plat::DownloadFailure::None},
+    };
+    const QString dir = testenv::makeTempDir();
+    for (const Case &c : cases) {
+        const QString file = dir + QStringLiteral("/f.dat");
+        testenv::writeFile(file, "old");
+        plat::DownloadOptions o;
+        o.maxSize = c.maxSize;
+        o.totalTimeoutMs = c.totalTimeoutMs;
+        QString error;
+        const bool ok = plat::downloadFile(server.url(QLatin1String(c.path)), file, &error, o);
+        EXPECT_EQ(ok, c.kind == plat::DownloadFailure::None) << c.path << error.toStdString();
+        EXPECT_EQ(plat::lastDownloadFailure(), c.kind) << c.path << error.toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), ok ? QByteArray(100, 's') : QByteArray("old")) << c.path;
+    }
+}
+
+// Sizes of many addresses are asked side by side: addresses that never
+// answer cost one wait together, and each answer keeps its place.
+TEST(NetTransfer, ContentLengthsOfManyAddresses)
+{
+    HttpServer server;
+    server.add(QStringLiteral("/a"), QByteArray(10, 'a'));
+    server.add(QStringLiteral("/silent"), {}, HttpServer::Mode::Silent);
+    server.add(QStringLiteral("/b"), QByteArray(20, 'b'));
+    QStringList urls{server.url(QStringLiteral("/a")), server.url(QStringLiteral("/b"))};
+    for (int i = 0; i < 20; ++i)
+        urls << server.url(QStringLiteral("/silent"));
+    urls << QStringLiteral("ftp://127.0.0.1/x");
+    const QVector<qint64> sizes = plat::queryContentLengths(urls, 1500);
+    ASSERT_EQ(sizes.size(), urls.size());
+    EXPECT_EQ(sizes[0], 10);
+    EXPECT_EQ(sizes[1], 20);
+    for (int i = 2; i < sizes.size(); ++i)
+        EXPECT_EQ(sizes[i], -1) << i;
+}
+
 TEST(NetTransfer, StopRequestEndsAStalledTransfer)
 {
     HttpServer server;

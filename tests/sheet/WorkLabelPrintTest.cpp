@@ -468,6 +468,38 @@ TEST(WorkLabelMerge, RecordCountsBeyondSixteenBits)
     EXPECT_EQ(list.RecNo(), 299993);
 }
 
+// An object larger than its label, merged onto one label and printed: the
+// label's cell holds its ink, the space between the cells and the cells
+// beside and below hold none.
+TEST(WorkLabelMerge, AnObjectLargerThanItsLabelStaysInItsCell)
+{
+    const QString path = testenv::makeTempDir() + QStringLiteral("/big.pdf");
+    Fixture f(k2x2);
+    f.templateProbe()->SetBounds(-200, -200, 2000, 2000); // 20 inches from beyond the corner
+    MemoryMergeList list = names(1);
+    f.w.DataList = &list;
+    f.w.MergeMode = true;
+    plat::PdfPrintSink pdf(path);
+    pdf.setResolution(254);
+    ASSERT_TRUE(f.w.PrintLabels(pdf).ok);
+    const QImage page = pdftest::renderPage(path, 1, 254);
+    ASSERT_FALSE(page.isNull());
+    const QPoint dev = pdf.physicalOffset();
+    const auto at = [&](double xInches, double yInches) {
+        return pixel(page, plat::Round(xInches * 254) + dev.x(), plat::Round(yInches * 254) + dev.y());
+    };
+    const Stock &s = k2x2;
+    const double right = s.left + s.width, bottom = s.top + s.height;
+    EXPECT_TRUE(black(at(s.left + 0.1, s.top + 0.1)));       // inside the cell
+    EXPECT_TRUE(black(at(right - 0.1, bottom - 0.1)));
+    EXPECT_FALSE(black(at(s.left - 0.1, s.top + 0.1)));      // left margin
+    EXPECT_FALSE(black(at(s.left + 0.1, s.top - 0.1)));      // top margin
+    EXPECT_FALSE(black(at(right + s.hspace / 2, s.top + 1))); // between the cells
+    EXPECT_FALSE(black(at(right + s.hspace + 0.1, s.top + 1))); // the cell beside
+    EXPECT_FALSE(black(at(s.left + 1, bottom + s.vspace / 2)));
+    EXPECT_FALSE(black(at(s.left + 1, bottom + s.vspace + 0.1))); // the cell below
+}
+
 TEST(WorkLabelMerge, PreviewPicturePage)
 {
     Fixture f(k2x2);
