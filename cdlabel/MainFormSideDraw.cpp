@@ -84,10 +84,13 @@ void TMainForm::CreateGuideShapes()
     BSide->OnDraw = ASide->OnDraw;
     Jacket->OnDraw = [this](TQV_CDRForm *s, plat::Canvas &c, uint16_t z, TDrawTarget t) { JacketDraw(s, c, z, t); };
     MiniCDR->OnDraw = [this](TQV_CDRForm *s, plat::Canvas &c, uint16_t z, TDrawTarget t) { MiniCDRDraw(s, c, z, t); };
-    // A new zoom or paper places the surface's guides again; the disc sides
+    // A new zoom or paper sizes the work area and places the surface's guides
+    // again; the disc sides
     // only while the kind last chosen is a disc kind.
     for (TQV_CDRForm *surface : {ASide, BSide, Jacket, MiniCDR}) {
         surface->OnLayoutChanged = [this](TQV_CDRForm *s) {
+            if (m_surfaceContent)
+                layoutWork(); // the scroll area grows with the paper
             if ((s == ASide || s == BSide) && GeometryGroup(KindGeometry) != 1)
                 return;
             const int kept = GuideSide;

@@ -8,6 +8,7 @@
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -524,4 +525,19 @@ TEST_F(SideDrawing, ShippedJacketPreviewsItsMarksInsideItsClipAndReadsItsTexts)
     EXPECT_TRUE(read.contains(QStringLiteral("FontName FontName")));
     for (const MMPoint &p : kFixedMarks)
         EXPECT_TRUE(darkNear(image, px(p.x), px(p.y))) << p.name;
+}
+
+TEST_F(SideDrawing, ZoomingInGrowsTheWorkAreaWithThePaper)
+{
+    TMainForm form;
+    form.resize(900, 700);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.ChooseKind(kindOfNumber(5)));
+    for (int zoom : {100, 200}) {
+        form.Jacket->SetZoomPercent(zoom);
+        const TQV_CDWorkLabel *shadow = form.Jacket->ShadowBox();
+        EXPECT_GE(form.Jacket->Width(), form.Jacket->PaperBox()->Left() + shadow->Width()) << zoom;
+        EXPECT_GE(form.Jacket->Height(), form.Jacket->PaperBox()->Top() + shadow->Height()) << zoom;
+    }
 }
