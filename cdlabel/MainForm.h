@@ -26,6 +26,7 @@ class QToolButton;
 class THRuler;
 class TVRuler;
 class TStretchHandle;
+class TTipForm;
 
 namespace plat {
 class ControlContainer;
@@ -95,6 +96,7 @@ public:
     QString CurrentFileName; // empty: untitled
     bool KindTabChanged = false;
     TCDRSelectForm *CDRSelectForm = nullptr;
+    TTipForm *TipForm = nullptr; // shown once, at the first surface shown
     TStretchHandle *StretchHandle1 = nullptr;
 
     // The new-design command (tool bar, File menu, start action).

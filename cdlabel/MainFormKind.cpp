@@ -2,6 +2,7 @@
 // [LabelCode] go into the surfaces of its group, which are shown.
 #include "cdlabel/MainForm.h"
 
+#include "designer/TipForm.h"
 #include "platform/Dialogs.h"
 #include "sheet/QV_Commlib.h"
 
@@ -72,6 +73,15 @@ void TMainForm::ShowCurrentSurface()
             Tab_LabelKind->setCurrentIndex(i);
             break;
         }
+    }
+    if (ShowTipsOnce) {
+        if (!TipForm) {
+            TipForm = new TTipForm(this);
+            TipForm->setAttribute(Qt::WA_ShowWithoutActivating); // the design keeps the focus
+        }
+        TipForm->move(x() + width() - TipForm->width() - 50, y() + height() - 300);
+        TipForm->show();
+        ShowTipsOnce = false;
     }
 }
 

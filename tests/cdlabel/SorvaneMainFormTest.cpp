@@ -155,6 +155,14 @@ TEST_F(SorvaneShipped, KindsGoToTheSurfacesOfTheirGroup)
     EXPECT_EQ(form.CurrentSurface, form.ASide);
     EXPECT_TRUE(form.BSide->Visible());
     EXPECT_DOUBLE_EQ(form.ASide->Geometry[14], 117);
+    // The tips came with the first surface shown, and only then.
+    ASSERT_NE(form.TipForm, nullptr);
+    EXPECT_TRUE(form.TipForm->isVisible());
+    EXPECT_FALSE(form.ShowTipsOnce);
+    form.TipForm->hide();
+    ASSERT_TRUE(form.ChooseKind(jacket));
+    EXPECT_FALSE(form.TipForm->isVisible());
+    ASSERT_TRUE(form.ChooseKind(disc));
 
     // A list that does not parse: a message naming the kind, nothing changes.
     WriteIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("망가진 종류"), QStringLiteral("1,9,x"));
