@@ -109,6 +109,24 @@ QString fromCp949(const QByteArray &bytes)
     return fromUtf8Exact(out);
 }
 
+QString fromCodePage(const QByteArray &bytes, const char *codePage)
+{
+    QByteArray out;
+    convert("UTF-8", codePage, bytes, out, true);
+    return fromUtf8Exact(out);
+}
+
+QByteArray toCodePage(const QString &text, const char *codePage, bool *ok)
+{
+    QByteArray out;
+    bool good = convert(codePage, "UTF-8", text.toUtf8(), out, false) && fromCodePage(out, codePage) == text;
+    if (ok)
+        *ok = good;
+    if (!good)
+        out.clear();
+    return out;
+}
+
 QString fromUtf8Exact(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
