@@ -372,7 +372,7 @@ ListData readDBase(const QString &path)
         d.rows.append(row);
         d.places.append(r);
     }
-    const QString text = isCp949(codePage) ? plat::fromCp949(joined) : plat::fromCodePage(joined, codePage);
+    const QString text = plat::fromCodePage(joined, codePage);
     qsizetype from = 0;
     for (const auto &w : where) {
         qsizetype to = text.indexOf(QChar(0), from);

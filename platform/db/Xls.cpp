@@ -62,6 +62,16 @@ bool fits8(const Record &r, int at, unsigned cch)
     return qint64(at) + 1 + qint64(cch) * ((flags & 1) ? 2 : 1) <= r.size;
 }
 
+// Whether characters (one or two bytes each) hold a NUL: freexl hands texts on
+// as C strings, so a NUL cuts them.
+bool hasNul(const uchar *p, qint64 bytes, bool wide)
+{
+    for (qint64 k = 0; k + (wide ? 1 : 0) < bytes; k += wide ? 2 : 1)
+        if (p[k] == 0 && (!wide || p[k + 1] == 0))
+            return true;
+    return false;
+}
+
 // The strings of the shared-string table (SST and its CONTINUE records) walk
 // to their ends within the records; notes whether any has formatting runs.
 void checkSharedStrings(const QString &path, const QVector<Record> &recs, int sst, bool *rich, bool *nul)
@@ -98,10 +108,8 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
                 continue;
             }
             const qint64 take = std::min<qint64>(left, want);
-            if (chars) // freexl hands texts on as C strings: a NUL cuts them
-                for (qint64 k = 0; k + (wide ? 1 : 0) < take; k += wide ? 2 : 1)
-                    if (parts[part]->body[at + k] == 0 && (!wide || parts[part]->body[at + k + 1] == 0))
-                        *nul = true;
+            if (chars && hasNul(parts[part]->body + at, take, wide))
+                *nul = true;
             at += int(take);
             want -= take;
         }
@@ -200,6 +208,9 @@ Scan scanWorkbook(const QString &path)
         case 0x0204: // LABEL
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
                 damaged(path, QStringLiteral("글자 셀"));
+            if (biff8 ? hasNul(r.body + 9, qint64(le16(r.body + 6)) * ((r.body[8] & 1) ? 2 : 1), r.body[8] & 1)
+                      : hasNul(r.body + 8, le16(r.body + 6), false))
+                nul = true;
             cellXf(r, 4);
             break;
         case 0x00D6: // RSTRING
