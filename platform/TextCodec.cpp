@@ -114,26 +114,32 @@ QByteArray toCp949(const QString &text, bool *ok)
             *ok = true;
         return text.toLatin1();
     }
-    // Text that is not well-formed UTF-16 (a lone surrogate) has no CP949
-    // form; neither has text whose CP949 bytes would read back differently.
+    return toCodePage(text, "CP949", ok);
+}
+
+QString fromCp949(const QByteArray &bytes)
+{
+    return fromCodePage(bytes, "CP949");
+}
+
+QString fromCodePage(const QByteArray &bytes, const char *codePage)
+{
     QByteArray out;
-    bool good = convert("CP949", "UTF-8", text.toUtf8(), out, false);
-    if (good) {
-        QByteArray back;
-        good = convert("UTF-8", "CP949", out, back, false) && fromUtf8Exact(back) == text;
-    }
+    convert("UTF-8", codePage, bytes, out, true);
+    return fromUtf8Exact(out);
+}
+
+QByteArray toCodePage(const QString &text, const char *codePage, bool *ok)
+{
+    // Text that is not well-formed UTF-16 (a lone surrogate) has no form in
+    // a code page; neither has text whose bytes would read back differently.
+    QByteArray out;
+    bool good = convert(codePage, "UTF-8", text.toUtf8(), out, false) && fromCodePage(out, codePage) == text;
     if (ok)
         *ok = good;
     if (!good)
         out.clear();
     return out;
-}
-
-QString fromCp949(const QByteArray &bytes)
-{
-    QByteArray out;
-    convert("UTF-8", "CP949", bytes, out, true);
-    return fromUtf8Exact(out);
 }
 
 QString fromUtf8Exact(const QByteArray &bytes)

@@ -25,6 +25,10 @@ private:
     void *m_cd;
 };
 
+// The same for another code page, named as iconv names it ("CP1252").
+QString fromCodePage(const QByteArray &bytes, const char *codePage);
+QByteArray toCodePage(const QString &text, const char *codePage, bool *ok = nullptr);
+
 bool isValidUtf8(const QByteArray &bytes);
 // UTF-8 to text, keeping a leading U+FEFF (QString::fromUtf8 drops it).
 QString fromUtf8Exact(const QByteArray &bytes);

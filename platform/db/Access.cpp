@@ -3,6 +3,8 @@
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
 
+#include "platform/TextCodec.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -133,7 +135,7 @@ ListData readAccess(const QString &path, const QString &table)
         Row row(ncols);
         for (int i = 0; i < ncols; ++i) {
             const int len = std::clamp(lens[i], 0, int(MDB_BIND_SIZE) - 1);
-            const QString s = QString::fromUtf8(bound[i].constData(), len);
+            const QString s = plat::fromUtf8Exact(QByteArray(bound[i].constData(), len)); // keeps a leading U+FEFF
             if (len == 0)
                 continue;
             try {

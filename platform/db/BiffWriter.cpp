@@ -121,12 +121,27 @@ void sharedStrings(QByteArray &s, const QStringList &strings, quint32 total)
     record(s, 0x00FF, ext);
 }
 
+// Readers hand texts on as C strings in UTF-8: a NUL would cut a text and a
+// lone surrogate has no UTF-8 form (freexl then opens no workbook at all).
+bool readsBackWhole(const QString &t)
+{
+    if (t.contains(QChar(0)))
+        return false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+            ++i;
+        else if (t[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 void checkSheetName(const QString &name, QSet<QString> &seen)
 {
     if (name.isEmpty() || name.size() > 31)
         refuse(QStringLiteral("시트 이름은 1자에서 31자까지입니다 ('%1').").arg(name));
     for (const QChar c : name)
-        if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 32)
+        if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 32 || !readsBackWhole(name))
             refuse(QStringLiteral("시트 이름에 쓸 수 없는 글자가 있습니다 ('%1').").arg(name));
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
         refuse(QStringLiteral("시트 이름은 작은따옴표로 시작하거나 끝날 수 없습니다 ('%1').").arg(name));
@@ -164,6 +179,9 @@ QByteArray workbookBytes(const QVector<Sheet> &sheets)
                 const QString t = v.toString();
                 if (t.isEmpty())
                     continue;
+                if (!readsBackWhole(t))
+                    refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
+                               .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
                 if (t.size() > kMaxText)
                     refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
                                           "긴 글은 .xlsx로 저장하십시오).")

@@ -16,6 +16,7 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -82,8 +83,9 @@ public:
 unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
 quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 
-// The header's numbers against the file's size.
-void checkHeader(const QString &path)
+// The header's numbers against the file's size. Returns the language driver
+// byte.
+quint8 checkHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -118,6 +120,61 @@ void checkHeader(const QString &path)
         damaged(path, QStringLiteral("필드 없음"));
     if (widths + 1 > recordLen)
         damaged(path, QStringLiteral("필드 길이의 합"));
+    return h[29];
+}
+
+// The language driver byte of a new file: Korean Windows (code page 949).
+constexpr quint8 kKoreanDriver = 0x79;
+
+// The code page (as iconv names it) a language driver byte states. Files
+// that state none, those of the system's ANSI code page (0x57, shapelib's
+// default) and Korean ones are CP949, the program's own.
+const char *codePageOf(quint8 driver)
+{
+    switch (driver) {
+    case 0x01: case 0x09: case 0x0B: case 0x0D: case 0x0F: case 0x11: case 0x15: case 0x18: case 0x19: case 0x1B:
+        return "CP437";
+    case 0x02: case 0x0A: case 0x0E: case 0x10: case 0x12: case 0x14: case 0x16: case 0x1A: case 0x1D: case 0x25: case 0x37:
+        return "CP850";
+    case 0x03: case 0x58: case 0x59: return "CP1252";
+    case 0x08: case 0x17: case 0x66: return "CP865";
+    case 0x13: case 0x7B: return "CP932";
+    case 0x1C: case 0x6C: return "CP863";
+    case 0x1F: case 0x22: case 0x23: case 0x40: case 0x64: case 0x87: return "CP852";
+    case 0x24: return "CP860";
+    case 0x26: case 0x65: return "CP866";
+    case 0x4D: case 0x7A: return "CP936";
+    case 0x4F: case 0x78: return "CP950";
+    case 0x50: case 0x7C: return "CP874";
+    case 0x67: return "CP861";
+    case 0x6A: return "CP737";
+    case 0x6B: case 0x88: return "CP857";
+    case 0x7D: return "CP1255";
+    case 0x7E: return "CP1256";
+    case 0xC8: return "CP1250";
+    case 0xC9: return "CP1251";
+    case 0xCA: return "CP1254";
+    case 0xCB: return "CP1253";
+    case 0xCC: return "CP1257";
+    default: return "CP949";
+    }
+}
+
+bool isCp949(const char *codePage) { return std::strcmp(codePage, "CP949") == 0; }
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// Bytes of a text in the file's code page; a text it cannot hold is refused.
+QByteArray encodeText(const QString &text, const char *codePage, const QString &field)
+{
+    bool ok = false;
+    const QByteArray b = isCp949(codePage) ? plat::toCp949(text, &ok) : plat::toCodePage(text, codePage, &ok);
+    // CP949 bytes that begin like the mark would read back as UTF-8.
+    if (!ok || (isCp949(codePage) && b.startsWith(kUtf8Mark)))
+        throw DbError(DbError::Kind::Conversion,
+                      QStringLiteral("'%1' 필드의 글에 이 dBase 파일의 문자 집합(%2)에 없는 글자가 있어 쓸 수 없습니다: %3")
+                          .arg(field, QString::fromLatin1(codePage), text));
+    return b;
 }
 
 FieldDef fieldOf(DBFHandle h, int i, char &native)
@@ -131,7 +188,7 @@ FieldDef fieldOf(DBFHandle h, int i, char &native)
     switch (native) {
     case 'C': f.type = FieldType::Alpha; f.size = width; break;
     case 'N':
-    case 'F': f.type = decimals == 0 && width <= 9 ? FieldType::Long : FieldType::Number; break;
+    case 'F': f.type = decimals == 0 && width <= 11 ? FieldType::Long : FieldType::Number; break;
     case 'L': f.type = FieldType::Logical; break;
     case 'D': f.type = FieldType::Date; break;
     default: f.type = FieldType::Other; break;
@@ -247,7 +304,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 ListData readDBase(const QString &path)
 {
-    checkHeader(path);
+    const char *codePage = codePageOf(checkHeader(path));
     Dbf dbf(path, "rb");
     if (!dbf.h)
         damaged(path, QStringLiteral("열 수 없음"));
@@ -260,11 +317,11 @@ ListData readDBase(const QString &path)
         d.fields.append(fieldOf(dbf.h, i, native[i]));
     const QVector<FieldSpan> layout = fieldSpans(dbf.h);
     const int count = DBFGetRecordCount(dbf.h);
-    // Text is read as bytes first (the file is UTF-8 only when all of it is)
-    // and decoded in one piece: pieces are separated by NUL, which no text holds.
+    // Text is read as bytes first and decoded in one piece: pieces are
+    // separated by NUL, which no text holds. Texts of CP949 files that were
+    // kept as UTF-8 behind the mark EF BB BF are decoded apart.
     QByteArray joined;
     QVector<QPair<int, int>> where; // (row, field) of each piece
-    bool utf8 = true, high = false;
     for (int r = 0; r < count; ++r) {
         if (DBFIsRecordDeleted(dbf.h, r))
             continue;
@@ -281,7 +338,11 @@ ListData readDBase(const QString &path)
                 bytes = QByteArray(s ? s : "");
             }
             switch (f.type) {
-            case FieldType::Long: row[i] = int(bytes.trimmed().toLongLong()); break;
+            case FieldType::Long: {
+                const qlonglong v = bytes.trimmed().toLongLong();
+                row[i] = v == int(v) ? QVariant(int(v)) : QVariant(v);
+                break;
+            }
             case FieldType::Number: row[i] = bytes.trimmed().toDouble(); break;
             case FieldType::Logical: {
                 const char c = bytes.trimmed().isEmpty() ? '?' : char(std::toupper(bytes.trimmed()[0]));
@@ -300,9 +361,10 @@ ListData readDBase(const QString &path)
             default:
                 if (bytes.isEmpty())
                     break;
-                utf8 = utf8 && plat::isValidUtf8(bytes);
-                for (const char ch : bytes)
-                    high = high || uchar(ch) >= 0x80;
+                if (isCp949(codePage) && bytes.startsWith(kUtf8Mark) && plat::isValidUtf8(bytes.mid(kUtf8Mark.size()))) {
+                    row[i] = plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
+                    break;
+                }
                 joined += bytes;
                 joined += '\0';
                 where.append({int(d.rows.size()), i});
@@ -311,9 +373,7 @@ ListData readDBase(const QString &path)
         d.rows.append(row);
         d.places.append(r);
     }
-    utf8 = utf8 && high;
-    d.utf8Text = utf8;
-    const QString text = utf8 ? QString::fromUtf8(joined) : plat::fromCp949(joined);
+    const QString text = plat::fromCodePage(joined, codePage);
     qsizetype from = 0;
     for (const auto &w : where) {
         qsizetype to = text.indexOf(QChar(0), from);
@@ -334,7 +394,7 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
     // What the file holds now: only fields that differ from it are written.
     const ListData before = readDBase(data.file);
-    const bool utf8Text = before.utf8Text;
+    const char *codePage = codePageOf(checkHeader(data.file));
 
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
@@ -386,7 +446,7 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
                     switch (f.type) {
                     case FieldType::Alpha:
                     case FieldType::Other: {
-                        const QByteArray bytes = utf8Text ? v.toString().toUtf8() : plat::encodeAnsi(v.toString());
+                        const QByteArray bytes = encodeText(v.toString(), codePage, f.name);
                         int width = 0;
                         DBFGetFieldInfo(dbf.h, i, nullptr, &width, nullptr);
                         if (bytes.size() > width)
@@ -395,8 +455,20 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
                         ok = DBFWriteStringAttribute(dbf.h, rec, i, bytes.constData());
                         break;
                     }
-                    case FieldType::Long: ok = DBFWriteIntegerAttribute(dbf.h, rec, i, v.toInt()); break;
-                    case FieldType::Number: ok = DBFWriteDoubleAttribute(dbf.h, rec, i, v.toDouble()); break;
+                    case FieldType::Long:
+                    case FieldType::Number: {
+                        // A field without decimals takes whole numbers only.
+                        int decimals = 0;
+                        DBFGetFieldInfo(dbf.h, i, nullptr, nullptr, &decimals);
+                        bool isNumber = false;
+                        const double d = v.toDouble(&isNumber);
+                        if (!isNumber || !std::isfinite(d) || (decimals == 0 && d != std::trunc(d)))
+                            throw DbError(DbError::Kind::Conversion,
+                                          QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
+                                              .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
+                        ok = DBFWriteDoubleAttribute(dbf.h, rec, i, d);
+                        break;
+                    }
                     case FieldType::Logical: ok = DBFWriteLogicalAttribute(dbf.h, rec, i, v.toBool() ? 'T' : 'F'); break;
                     case FieldType::Date: {
                         const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
@@ -431,7 +503,7 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields)
     tmp.close();
     const QString tmpName = tmp.fileName();
     {
-        DBFHandle h = DBFCreateEx(QFile::encodeName(tmpName).constData(), "LDID/0");
+        DBFHandle h = DBFCreateEx(QFile::encodeName(tmpName).constData(), QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
         if (!h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
         const QVector<QByteArray> names = dbaseFieldNames(fields);
@@ -530,7 +602,7 @@ void deleteDBaseRows(ListData &data, const QVector<int> &rows)
 
 void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf)
 {
-    checkHeader(path);
+    const char *codePage = codePageOf(checkHeader(path));
     QByteArray languageDriver(1, '\0');
     {
         QFile f(path);
@@ -603,7 +675,8 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
             for (int i = 0; i < fields.size(); ++i) {
                 const int from = sourceOf.value(i, -1);
                 int ok;
-                if (from < 0 || from >= oldCount) {
+                // An empty value stays empty (an empty date is "00000000").
+                if (from < 0 || from >= oldCount || DBFIsAttributeNULL(src.h, r, from)) {
                     ok = DBFWriteNULLAttribute(out, rec, i);
                 } else {
                     QByteArray raw = record.mid(old[from].offset, old[from].width);
@@ -615,7 +688,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
                                           QStringLiteral("'%1' 필드를 %2바이트로 줄이면 값이 잘립니다: %3")
                                               .arg(fields[i].name)
                                               .arg(fields[i].size)
-                                              .arg(plat::decodeAnsi(raw)));
+                                              .arg(isCp949(codePage) ? plat::decodeAnsi(raw) : plat::fromCodePage(raw, codePage)));
                     }
                     ok = DBFWriteAttributeDirectly(out, rec, i, raw.data());
                 }

@@ -97,7 +97,10 @@ QByteArray ucs2(const QString &s)
 }
 
 // Text as Jet stores it: compressed (FF FE, one byte a character) when every
-// character fits a byte, else UCS-2.
+// character fits a byte, else UCS-2. UCS-2 starting with U+FEFF would read as
+// the compressed mark: it goes behind the mark, switched to two bytes a
+// character at once (a zero byte switches), so no character of it may have a
+// zero low byte. Empty when the text has no stored form.
 QByteArray encodeText(const QString &s, bool compress)
 {
     if (compress && !s.isEmpty() && s.size() <= 1024
@@ -106,6 +109,11 @@ QByteArray encodeText(const QString &s, bool compress)
         for (QChar c : s)
             b.append(char(c.unicode()));
         return b;
+    }
+    if (s.startsWith(QChar(0xFEFF))) {
+        if (std::any_of(s.begin(), s.end(), [](QChar c) { return (c.unicode() & 0xFF) == 0; }))
+            return {};
+        return QByteArray("\xFF\xFE\x00", 3) + ucs2(s);
     }
     return ucs2(s);
 }
@@ -297,6 +305,13 @@ QVariant cellValue(const Col &c, const Cell &cell)
                   QStringLiteral("'%1' 필드에 넣을 수 없는 값입니다: %2").arg(c.name, v.toString()));
 }
 
+[[noreturn]] void noStoredForm(const Col &c, const QString &s)
+{
+    throw DbError(DbError::Kind::Conversion,
+                  QStringLiteral("'%1' 필드에 이 글을 그대로 쓸 수 없습니다 (보이지 않는 글자 U+FEFF로 시작함): %2")
+                      .arg(c.name, s));
+}
+
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
@@ -398,10 +413,16 @@ Cell encodeCell(const Col &c, const QVariant &v)
         if (s.size() > c.size / 2)
             throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드는 %2자까지입니다: %3").arg(c.name).arg(c.size / 2).arg(s));
         cell.raw = encodeText(s, c.compressed);
+        if (cell.raw.isEmpty() && !s.isEmpty())
+            noStoredForm(c, s);
+        if (cell.raw.size() > c.size) // the mark before a text starting with U+FEFF
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드는 %2자까지입니다: %3").arg(c.name).arg(c.size / 2 - 2).arg(s));
         break;
     }
     case TMemo: {
         const QByteArray text = encodeText(v.toString(), c.compressed);
+        if (text.isEmpty() && !v.toString().isEmpty())
+            noStoredForm(c, v.toString());
         cell.raw = le32(quint32(text.size()) | 0x80000000u) + QByteArray(8, 0) + text; // kept in the row itself
         break;
     }
@@ -449,6 +470,14 @@ bool sameValue(const Col &c, const Cell &cell, const QVariant &v)
         return ok && d == old.toDouble();
     }
     }
+}
+
+// Whether a value given is the one a reader showed.
+bool shownAs(const QVariant &v, const QVariant &shown)
+{
+    if (isNull(v) || isNull(shown))
+        return isNull(v) && isNull(shown);
+    return v == shown || v.toString() == shown.toString();
 }
 
 // ---- the file
@@ -851,9 +880,14 @@ public:
         std::sort(numbers.begin(), numbers.end());
         while (numbers.size() < pages.size())
             numbers.append(allocPage());
+        // Pages left without rows leave the table: readers walking its map
+        // take row 0 of every page they reach. They become blank pages.
+        for (int i = int(pages.size()); i < numbers.size(); ++i)
+            setPage(numbers[i], QByteArray(kPage, 0));
+        numbers.resize(pages.size());
         QVector<int> roomy;
         for (int i = 0; i < numbers.size(); ++i) {
-            const QByteArray img = dataPage(t.page, i < pages.size() ? pages[i] : QVector<QByteArray>());
+            const QByteArray img = dataPage(t.page, pages[i]);
             if (page(numbers[i]) != img)
                 setPage(numbers[i], img);
             if (u16(img, 2) >= 64)
@@ -1237,8 +1271,11 @@ void changeRows(const QString &path, const QString &table, const RowChanges &cha
         if (it.value().size() > t.cols.size())
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
         RawRow &row = t.rows[at];
+        const auto seen = changes.shown.constFind(at);
         for (int i = 0; i < t.cols.size(); ++i) {
             const QVariant v = it.value().value(i);
+            if (seen != changes.shown.cend() && i < seen->size() && shownAs(v, seen->at(i)))
+                continue;
             if (row[i].opaque) {
                 throw DbError(DbError::Kind::NotSupported,
                               QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있어 이 레코드는 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(t.cols[i].name));

@@ -52,6 +52,10 @@ struct RowChanges {
     QMap<int, QVector<QVariant>> updated; // position -> new values
     QVector<int> deleted;                 // positions
     QVector<QVector<QVariant>> appended;
+    // position -> the values the caller's reader showed for the row: a value
+    // given as shown was not touched and keeps its stored bytes (readers may
+    // show a stored value as empty or changed).
+    QMap<int, QVector<QVariant>> shown;
 };
 void changeRows(const QString &path, const QString &table, const RowChanges &changes);
 void deleteRows(const QString &path, const QString &table, const QVector<int> &positions);

@@ -219,6 +219,15 @@ void writeAccessRows(ListData &data, const QVector<int> &changed)
     std::sort(added.begin(), added.end());
     for (int i : added)
         c.appended.append(data.rows[i]);
+    // mdbtools shows some stored values as empty or changed (dates outside
+    // its range, characters beyond U+FFFF): only what differs from what it
+    // shows is written.
+    if (!c.updated.isEmpty()) {
+        const ListData shown = readAccess(data.file, data.table);
+        for (auto it = c.updated.cbegin(); it != c.updated.cend(); ++it)
+            if (it.key() < shown.rows.size())
+                c.shown.insert(it.key(), shown.rows[it.key()]);
+    }
     jet::changeRows(data.file, data.table, c); // throws: nothing changed
     for (int k = 0; k < added.size(); ++k)
         data.places.append(c.expectedRows + k);

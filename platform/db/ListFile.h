@@ -24,7 +24,6 @@ struct ListData {
     QVector<Row> rows;
     QVector<qint64> places;    // where each row lives: dBase record, sheet row (0-based), Paradox row
     QVector<int> columns;      // .xlsx: the sheet column (0-based) of each field
-    bool utf8Text = false;     // dBase: its text is UTF-8 (else CP949)
 
     TableData table_() const { return {fields, keyFields, rows}; }
 };

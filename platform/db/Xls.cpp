@@ -3,6 +3,8 @@
 // freexl reads them.
 #include "platform/db/ListFile.h"
 
+#include "platform/TextCodec.h"
+
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
 
@@ -60,9 +62,19 @@ bool fits8(const Record &r, int at, unsigned cch)
     return qint64(at) + 1 + qint64(cch) * ((flags & 1) ? 2 : 1) <= r.size;
 }
 
+// Whether characters (one or two bytes each) hold a NUL: freexl hands texts on
+// as C strings, so a NUL cuts them.
+bool hasNul(const uchar *p, qint64 bytes, bool wide)
+{
+    for (qint64 k = 0; k + (wide ? 1 : 0) < bytes; k += wide ? 2 : 1)
+        if (p[k] == 0 && (!wide || p[k + 1] == 0))
+            return true;
+    return false;
+}
+
 // The strings of the shared-string table (SST and its CONTINUE records) walk
 // to their ends within the records; notes whether any has formatting runs.
-void checkSharedStrings(const QString &path, const QVector<Record> &recs, int sst, bool *rich)
+void checkSharedStrings(const QString &path, const QVector<Record> &recs, int sst, bool *rich, bool *nul)
 {
     QVector<const Record *> parts{&recs[sst]};
     for (int i = sst + 1; i < recs.size() && recs[i].type == 0x003C; ++i)
@@ -96,6 +108,8 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
                 continue;
             }
             const qint64 take = std::min<qint64>(left, want);
+            if (chars && hasNul(parts[part]->body + at, take, wide))
+                *nul = true;
             at += int(take);
             want -= take;
         }
@@ -175,7 +189,7 @@ Scan scanWorkbook(const QString &path)
         damaged(path, QStringLiteral("시작 레코드"));
     const bool biff8 = le16(recs[0].body) == 0x0600;
     QVector<QByteArray> xfs;
-    bool rich = false;
+    bool rich = false, nul = false;
     QSet<QString> lost;
     auto plainXf = [&](unsigned i) {
         if (i >= unsigned(xfs.size()))
@@ -194,6 +208,9 @@ Scan scanWorkbook(const QString &path)
         case 0x0204: // LABEL
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
                 damaged(path, QStringLiteral("글자 셀"));
+            if (biff8 ? hasNul(r.body + 9, qint64(le16(r.body + 6)) * ((r.body[8] & 1) ? 2 : 1), r.body[8] & 1)
+                      : hasNul(r.body + 8, le16(r.body + 6), false))
+                nul = true;
             cellXf(r, 4);
             break;
         case 0x00D6: // RSTRING
@@ -216,7 +233,7 @@ Scan scanWorkbook(const QString &path)
                 damaged(path, QStringLiteral("수식 결과"));
             break;
         case 0x00FC: // SST
-            checkSharedStrings(path, recs, i, &rich);
+            checkSharedStrings(path, recs, i, &rich, &nul);
             break;
         case 0x00E0: // XF
             xfs.append(QByteArray(reinterpret_cast<const char *>(r.body), r.size).leftJustified(20, '\0'));
@@ -263,6 +280,8 @@ Scan scanWorkbook(const QString &path)
     }
     if (rich)
         lost.insert(QStringLiteral("글자 서식"));
+    if (nul)
+        lost.insert(QStringLiteral("NUL 글자가 든 글"));
     if (!biff8)
         lost.insert(QStringLiteral("엑셀 5.0 형식"));
     scan.lost = QStringList(lost.begin(), lost.end());
@@ -277,7 +296,9 @@ public:
     explicit Xls(const QString &path)
     {
         checkHeader(path);
-        if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {
+        // freexl reports success without a workbook when a text does not
+        // convert (a lone surrogate).
+        if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK || !h) {
             if (h)
                 freexl_close(h);
             h = nullptr;
@@ -300,7 +321,7 @@ public:
         for (unsigned i = 0; i < count && i < 65535; ++i) {
             const char *name = nullptr;
             if (freexl_get_worksheet_name(h, (unsigned short)i, &name) == FREEXL_OK && name)
-                out << QString::fromUtf8(name);
+                out << plat::fromUtf8Exact(name);
         }
         return out;
     }
@@ -368,7 +389,7 @@ ListData readXls(const QString &path, const QString &sheet)
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME:
-            out.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+            out.text = plat::fromUtf8Exact(v.value.text_value ? v.value.text_value : ""); // keeps a leading U+FEFF
             out.kind = out.text.isEmpty() ? 0 : 1;
             break;
         default: break;
@@ -464,7 +485,7 @@ QVector<biff::Sheet> readAllCells(const QString &path)
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                     if (v.value.text_value && *v.value.text_value)
-                        row[c] = QString::fromUtf8(v.value.text_value);
+                        row[c] = plat::fromUtf8Exact(v.value.text_value);
                     break;
                 case FREEXL_CELL_NULL: break;
                 default: // dates and times carry a format the rewrite would lose

@@ -164,6 +164,12 @@ TEST(BiffWriter, BadWorkbooksAreRefusedAndTheOldFileKept)
         {{QStringLiteral("Sheet"), {}}, {QStringLiteral("SHEET"), {}}},
         {{QStringLiteral("Wide"), {QVector<QVariant>(257, 1.0)}}},
         {{QStringLiteral("Long"), {{QStringLiteral("x").repeated(4001)}}}},
+        // freexl gives texts as C strings in UTF-8: a NUL cuts one, a lone
+        // surrogate has no such form.
+        {{QStringLiteral("Nul"), {{QStringLiteral("a") + QChar(0) + QStringLiteral("b")}}}},
+        {{QStringLiteral("High"), {{QStringLiteral("a") + QChar(0xD83D)}}}},
+        {{QStringLiteral("Low"), {{QChar(0xDE00) + QStringLiteral("a")}}}},
+        {{QStringLiteral("a") + QChar(0xD83D), {}}},
     };
     for (const auto &sheets : bad) {
         try {
@@ -432,4 +438,98 @@ TEST(XlsWriteBack, PostedRecordsReachTheWorkbook)
     EXPECT_EQ(got[0].rows[2][0].toString(), QStringLiteral("정약용"));
     EXPECT_EQ(got[0].rows[3], (QVector<QVariant>{QStringLiteral("유관순"), QVariant(), 17.0}));
     EXPECT_EQ(got[1].name, QStringLiteral("기타"));
+}
+
+// Texts that read back whole through freexl and our reader, exactly as written.
+TEST(BiffWriter, UnusualTextsReadBackWhole)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"leading U+FEFF", bom + QStringLiteral("홍길동")},
+        {"U+FEFF alone", bom},
+        {"U+FEFF inside", QStringLiteral("a") + bom + QStringLiteral("b")},
+        {"surrogate pair", QStringLiteral("웃음 😀")},
+    };
+    biff::Sheet sh{QStringLiteral("S"), {{QStringLiteral("NAME")}}};
+    for (const auto &c : cases)
+        sh.rows.append({c.text});
+    const QString path = dir() + QStringLiteral("/texts.xls");
+    biff::writeWorkbook(path, {sh});
+    const ListData d = readList(path, QStringLiteral("S$"));
+    ASSERT_EQ(d.rows.size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(d.rows[i][0].toString(), cases[i].text) << cases[i].name;
+}
+
+// Workbooks of other programs holding such texts: a lone surrogate (freexl
+// opens no workbook) is refused with a message; a NUL (freexl cuts the
+// text) is read, but a rewrite that would lose the rest is refused.
+TEST(XlsReader, TextsFreexlCannotGiveWholeAreRefused)
+{
+    const struct {
+        const char *name;
+        QByteArray patch; // in place of the UTF-16 of "一丁"
+        bool reads;
+    } cases[] = {
+        {"lone surrogate", QByteArray::fromHex("00D8014E"), false},
+        {"NUL", QByteArray::fromHex("0000014E"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir() + QStringLiteral("/foreign.xls");
+        biff::writeWorkbook(path, {{QStringLiteral("S"), {{QStringLiteral("NAME"), QStringLiteral("N")}, {QStringLiteral("一丁"), 1}}}});
+        QByteArray bytes = fileBytes(path);
+        const qsizetype at = bytes.indexOf(QByteArray::fromHex("004E014E"));
+        ASSERT_GE(at, 0);
+        bytes.replace(at, 4, c.patch);
+        testenv::writeFile(path, bytes);
+        if (!c.reads) {
+            EXPECT_THROW(listTables(path), DbError);
+            EXPECT_THROW(readList(path, QStringLiteral("S$")), DbError);
+            continue;
+        }
+        ListData d = readList(path, QStringLiteral("S$"));
+        ASSERT_EQ(d.rows.size(), 1);
+        d.rows[0][1] = 2;
+        try {
+            writeListRows(d, {0});
+            ADD_FAILURE() << "rewritten";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
+        }
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
+// Workbooks whose FAT fills its last sector exactly (the sector count a
+// multiple of 128 entries) read back through freexl.
+TEST(BiffWriter, WorkbooksWhoseFatEndsOnASectorEdgeReadBack)
+{
+    for (const int fatEntries : {128, 256, 384}) {
+        SCOPED_TRACE(fatEntries);
+        // The header's sector and one sector per FAT entry.
+        const qsizetype want = qsizetype(512) * (1 + fatEntries);
+        auto sheetOf = [](int rows) {
+            biff::Sheet sh{QStringLiteral("S"), {{QStringLiteral("N"), QStringLiteral("T")}}};
+            for (int r = 0; r < rows; ++r)
+                sh.rows.append({double(r), QStringLiteral("행 %1").arg(r)});
+            return sh;
+        };
+        int rows = 0;
+        while (biff::workbookBytes({sheetOf(rows + 64)}).size() <= want)
+            rows += 64;
+        while (biff::workbookBytes({sheetOf(rows)}).size() < want)
+            ++rows;
+        const biff::Sheet sh = sheetOf(rows);
+        ASSERT_EQ(biff::workbookBytes({sh}).size(), want);
+        const QString path = dir() + QStringLiteral("/fat.xls");
+        biff::writeWorkbook(path, {sh});
+        expectSame(readBack(path), normalised({sh}));
+        const ListData d = readList(path, QStringLiteral("S$"));
+        ASSERT_EQ(d.rows.size(), rows);
+        EXPECT_EQ(d.rows.last()[1].toString(), QStringLiteral("행 %1").arg(rows - 1));
+    }
 }

@@ -97,6 +97,77 @@ TEST(FuzzSeeds, WrittenWhenAsked)
         d.rows = {{QStringLiteral("  홍길동"), QStringLiteral(" 1")}};
         plat::db::writeDBaseRows(d, {0});
     }
+    {
+        // The code page stated by the header: Korean texts that are valid
+        // UTF-8 by chance, Cyrillic, a text kept as marked UTF-8.
+        const struct {
+            const char *file;
+            char driver;
+            QByteArray text;
+        } pages[] = {
+            {"DBaseList/cp949-like-utf8.dbf", '\x79', plat::toCp949(QStringLiteral("홍"))},
+            {"DBaseList/cp1251.dbf", '\xC9', QByteArray("\xCF\xF0\xE8")},
+            {"DBaseList/marked-utf8.dbf", '\x00', QByteArray("\xEF\xBB\xBF") + QStringLiteral("café").toUtf8()},
+        };
+        for (const auto &p : pages) {
+            const QString path = dir.filePath(QLatin1String(p.file));
+            DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+            DBFAddField(h, "NAME", FTString, 12, 0);
+            DBFAddField(h, "N", FTInteger, 11, 0);
+            DBFAddNativeFieldType(h, "BORN", 'D', 8, 0);
+            DBFWriteStringAttribute(h, 0, 0, p.text.constData());
+            DBFWriteIntegerAttribute(h, 0, 1, -2147483647);
+            DBFWriteNULLAttribute(h, 0, 2);
+            DBFClose(h);
+            QFile f(path);
+            if (f.open(QIODevice::ReadWrite) && f.seek(29))
+                f.write(&p.driver, 1);
+        }
+    }
+    {
+        const QString bom(QChar(0xFEFF));
+        testenv::writeFile(dir.filePath(QStringLiteral("XlsList/unusual-texts.xls")),
+                           plat::db::biff::workbookBytes({{QStringLiteral("S"),
+                                                           {{QStringLiteral("NAME")}, {bom + QStringLiteral("홍")}, {bom},
+                                                            {QStringLiteral("웃음 😀")}}}}));
+        // A lone surrogate in place of the UTF-16 of "一".
+        QByteArray lone = plat::db::biff::workbookBytes({{QStringLiteral("S"), {{QStringLiteral("NAME")}, {QStringLiteral("一丁")}}}});
+        lone.replace(QByteArray::fromHex("004E014E"), QByteArray::fromHex("00D8014E"));
+        testenv::writeFile(dir.filePath(QStringLiteral("XlsList/lone-surrogate.xls")), lone);
+        // A FAT that fills its one sector exactly: 128 sectors in all.
+        plat::db::biff::Sheet sh{QStringLiteral("S"), {{QStringLiteral("N")}}};
+        QByteArray edge;
+        for (int r = 0; (edge = plat::db::biff::workbookBytes({sh})).size() < 512 * 129; ++r)
+            sh.rows.append(QVector<QVariant>{double(r)});
+        if (edge.size() == 512 * 129)
+            testenv::writeFile(dir.filePath(QStringLiteral("XlsList/fat-sector-edge.xls")), edge);
+    }
+    {
+        namespace jet = plat::db::jet;
+        // Values mdbtools cannot show, a text starting with U+FEFF, and a
+        // table whose later pages were emptied by deletes.
+        const QString path = dir.filePath(QStringLiteral("AccessList/unusual.mdb"));
+        QFile::remove(path);
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("EMPTIED"), {{QStringLiteral("TEXT"), jet::ColumnType::Text, 100}});
+        QVector<QVector<QVariant>> rows;
+        QVector<int> gone;
+        for (int i = 0; i < 200; ++i) {
+            rows.append({QStringLiteral("행 %1 ").arg(i).repeated(4)});
+            if (i >= 10)
+                gone.append(i);
+        }
+        jet::appendRows(path, QStringLiteral("EMPTIED"), rows);
+        jet::deleteRows(path, QStringLiteral("EMPTIED"), gone);
+        jet::createTable(path, QStringLiteral("T"),
+                         {{QStringLiteral("NAME"), jet::ColumnType::Text, 12}, {QStringLiteral("BORN"), jet::ColumnType::DateTime, 0}});
+        jet::appendRows(path, QStringLiteral("T"),
+                        {{QStringLiteral("웃음 😀"), QDateTime(QDate(1850, 5, 1), QTime(0, 0))},
+                         {QString(QChar(0xFEFF)) + QStringLiteral("abc"), QDateTime(QDate(5000, 1, 2), QTime(3, 4, 5))}});
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        testenv::writeFile(dir.filePath(QStringLiteral("ListChange/access-unusual")), QByteArray(1, '\x02') + f.readAll());
+    }
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
                        plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf8.txt")), "\xEF\xBB\xBFNAME,ZIP,\r\na,1,x\r\n");

@@ -3,6 +3,7 @@
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
+#include "platform/TextCodec.h"
 
 #include "common/TestEnv.h"
 
@@ -83,7 +84,7 @@ MdbTable mdbRead(const QString &path, const QString &table)
     while (mdb_fetch_row(t)) {
         QStringList r;
         for (int i = 0; i < nc; ++i)
-            r << QString::fromUtf8(bound[i].constData(), lens[i]);
+            r << plat::fromUtf8Exact(QByteArray(bound[i].constData(), lens[i]));
         out.rows << r;
     }
     mdb_free_tabledef(t);
@@ -301,7 +302,7 @@ TEST(JetWriter, BadRequestsAndFilesWeCannotEditChangeNothing)
         {"bad name", [&] { jet::createTable(path, QStringLiteral("a.b"), {{QStringLiteral("A")}}); }, DbError::Kind::BadFormat},
         {"twice a field", [&] { jet::createTable(path, QStringLiteral("V"), {{QStringLiteral("A")}, {QStringLiteral("a")}}); }, DbError::Kind::BadFormat},
         {"text size", [&] { jet::createTable(path, QStringLiteral("V"), {{QStringLiteral("A"), jet::ColumnType::Text, 256}}); }, DbError::Kind::BadFormat},
-        {"read changed", [&] { jet::changeRows(path, QStringLiteral("T"), {5, {}, {}, {}}); }, DbError::Kind::NotSupported},
+        {"read changed", [&] { jet::changeRows(path, QStringLiteral("T"), {5, {}, {}, {}, {}}); }, DbError::Kind::NotSupported},
         {"no such row", [&] { jet::deleteRows(path, QStringLiteral("T"), {1}); }, DbError::Kind::NotEditing},
     };
     for (const Case &c : cases) {
@@ -503,4 +504,131 @@ TEST(JetWriter, MapsAreCheckedForEveryHeaderMdbtoolsReadsInFullPages)
     word[0x15] = 0x0B;
     testenv::writeFile(path, word);
     EXPECT_EQ(listTables(path), QStringList{QStringLiteral("T")});
+}
+
+// Deletes that empty data pages leave no row behind for mdbtools, and the
+// table stays editable by positions read from it.
+TEST(JetWriter, EmptiedDataPagesLeaveNoRows)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        QVector<int> deleted;
+    };
+    QVector<int> all, tail;
+    for (int i = 0; i < 400; ++i)
+        all << i;
+    for (int i = 100; i < 400; ++i)
+        tail << i;
+    const Case cases[] = {
+        {"every row", 400, all},
+        {"the later pages", 400, tail},
+        {"the only row", 1, {0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = newDb();
+        jet::createTable(path, QStringLiteral("T"),
+                         {{QStringLiteral("N"), jet::ColumnType::Long, 0}, {QStringLiteral("TEXT"), jet::ColumnType::Text, 100}});
+        QVector<QVector<QVariant>> rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.append({i, QStringLiteral("행 %1 ").arg(i).repeated(4)});
+        jet::appendRows(path, QStringLiteral("T"), rows);
+        ListData d = readList(path, QStringLiteral("T"));
+        ASSERT_EQ(d.rows.size(), c.rows);
+        deleteAccessRows(d, c.deleted);
+        const int left = c.rows - int(c.deleted.size());
+        EXPECT_EQ(mdbRead(path, QStringLiteral("T")).rows.size(), left);
+        d = readList(path, QStringLiteral("T"));
+        EXPECT_EQ(d.rows.size(), left);
+        d.rows.append({QVariant(7), QStringLiteral("새 행")});
+        ASSERT_NO_THROW(writeAccessRows(d, {int(d.rows.size()) - 1}));
+        EXPECT_EQ(mdbRead(path, QStringLiteral("T")).rows.size(), left + 1);
+    }
+}
+
+// mdbtools shows dates outside its range as empty and characters beyond
+// U+FFFF as "?": editing another field of such a row keeps them as stored.
+TEST(JetWriter, EditsKeepValuesTheReaderCannotShow)
+{
+    const QString path = newDb(QStringLiteral("list.mdb"));
+    using CT = jet::ColumnType;
+    jet::createTable(path, QStringLiteral("T"),
+                     {{QStringLiteral("NAME"), CT::Text, 20}, {QStringLiteral("MEMO"), CT::Memo, 0},
+                      {QStringLiteral("BORN"), CT::DateTime, 0}, {QStringLiteral("AGE"), CT::Long, 0}});
+    const QDateTime early(QDate(1850, 5, 1), QTime(0, 0)), late(QDate(5000, 1, 2), QTime(3, 4, 5));
+    const QVector<QVector<QVariant>> rows = {
+        {QStringLiteral("웃음 😀"), QStringLiteral("메모 🎉"), early, 1},
+        {QStringLiteral("보통"), QStringLiteral("x"), late, 2},
+    };
+    jet::appendRows(path, QStringLiteral("T"), rows);
+
+    ListDataSet ds;
+    ds.openList(path, QStringLiteral("T"));
+    ASSERT_EQ(ds.recordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        ds.setRecNo(r + 1);
+        ds.edit();
+        ds.fieldByName(QStringLiteral("AGE")).setAsString(QString::number(40 + r));
+        ds.post();
+    }
+    const auto back = jet::readRows(path, QStringLiteral("T"));
+    ASSERT_EQ(back.size(), 2);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(back[r][0], rows[r][0]);
+        EXPECT_EQ(back[r][1], rows[r][1]);
+        EXPECT_EQ(back[r][2].toDateTime(), rows[r][2].toDateTime());
+        EXPECT_EQ(back[r][3].toInt(), 40 + r);
+    }
+
+    // A field the user changes is written, also in such a row.
+    ds.setRecNo(1);
+    ds.edit();
+    ds.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("새 이름"));
+    ds.post();
+    const auto again = jet::readRows(path, QStringLiteral("T"));
+    EXPECT_EQ(again[0][0].toString(), QStringLiteral("새 이름"));
+    EXPECT_EQ(again[0][1], rows[0][1]);
+    EXPECT_EQ(again[0][2].toDateTime(), early);
+}
+
+// A text starting with U+FEFF reads back whole through mdbtools and our
+// reader; one the file cannot hold so is refused, the file unchanged.
+TEST(JetWriter, TextsStartingWithAByteOrderMarkReadBackWhole)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char *name;
+        QString text;
+    } kept[] = {
+        {"ascii", bom + QStringLiteral("abc")},
+        {"korean", bom + QStringLiteral("홍길동")},
+        {"mark alone", bom},
+        {"mark twice", bom + bom + QStringLiteral("x")},
+    };
+    const QString path = newDb(QStringLiteral("list.mdb"));
+    jet::createTable(path, QStringLiteral("T"), {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("MEMO"), jet::ColumnType::Memo, 0}});
+    for (const auto &k : kept)
+        jet::appendRows(path, QStringLiteral("T"), {{k.text, k.text}});
+    const ListData d = readList(path, QStringLiteral("T"));
+    const MdbTable m = mdbRead(path, QStringLiteral("T"));
+    const auto ours = jet::readRows(path, QStringLiteral("T"));
+    ASSERT_EQ(d.rows.size(), int(std::size(kept)));
+    ASSERT_EQ(m.rows.size(), int(std::size(kept)));
+    for (int i = 0; i < int(std::size(kept)); ++i) {
+        SCOPED_TRACE(kept[i].name);
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(d.rows[i][c].toString(), kept[i].text);
+            EXPECT_EQ(m.rows[i][c], kept[i].text);
+            EXPECT_EQ(ours[i][c].toString(), kept[i].text);
+        }
+    }
+
+    const QByteArray before = fileBytes(path);
+    for (const QString &text : {bom + QStringLiteral("가"), bom + QStringLiteral("Āb")}) {
+        EXPECT_THROW(jet::appendRows(path, QStringLiteral("T"), {{text, QVariant()}}), DbError);
+        EXPECT_THROW(jet::appendRows(path, QStringLiteral("T"), {{QVariant(), text}}), DbError);
+    }
+    EXPECT_EQ(fileBytes(path), before);
 }

@@ -252,7 +252,6 @@ TEST(ListChange, DBaseKeepsItsOtherFieldTypesAndCodePage)
     EXPECT_EQ(d.rows[1][2].toBool(), false);
     EXPECT_EQ(d.rows[0][3].toDate(), QDate(1999, 1, 1));
     EXPECT_FALSE(d.rows[0][4].isValid());
-    EXPECT_FALSE(d.utf8Text);
 }
 
 TEST(ListChange, ExcelListsRefuseDeletesAndFieldChangesAndStayWhole)

@@ -363,16 +363,113 @@ TEST(DBase, EditsAndAppendsInPlaceKeepingOtherRecords)
     EXPECT_EQ(after.mid(header + 2 * rec, rec), before.mid(header + 2 * rec, rec));
 }
 
-TEST(DBase, Utf8TablesStayUtf8)
+// The header's language driver byte states the code page of every text; no
+// guess from the bytes. Edits write that code page, and a text it cannot
+// hold is refused with the file unchanged.
+TEST(DBase, TextsFollowTheCodePageTheHeaderStates)
 {
-    const QString path = makeDbf(dir() + QStringLiteral("/u.dbf"),
-                                 {{QStringLiteral("홍길동").toUtf8(), "1", "0", "T", "20000101"}});
+    const QString hong = QStringLiteral("홍"); // CP949 C8 AB, valid UTF-8 for U+022B
+    const struct {
+        const char *name;
+        quint8 driver;
+        QByteArray stored;
+        QString shown;
+        QString typed;       // written back and read again
+        QString refused;     // a text the code page cannot hold
+    } cases[] = {
+        {"shapelib's ANSI", 0x57, plat::toCp949(hong), hong, QStringLiteral("강감찬"), QStringLiteral("café")},
+        {"none stated", 0x00, plat::toCp949(hong), hong, QStringLiteral("강감찬"), QStringLiteral("웃음 😀")},
+        {"Korean", 0x79, plat::toCp949(hong), hong, QStringLiteral("강감찬"), QStringLiteral("café")},
+        {"Korean, text kept as marked UTF-8", 0x79, QByteArray("\xEF\xBB\xBF") + QStringLiteral("café").toUtf8(),
+         QStringLiteral("café"), QStringLiteral("이순신"), QStringLiteral("é")},
+        {"Cyrillic", 0xC9, QByteArray("\xCF\xF0\xE8"), QStringLiteral("При"), QStringLiteral("Мир"), hong},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeDbf(dir() + QStringLiteral("/cp.dbf"), {{c.stored, "1", "0", "T", "20000101"}});
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(29));
+            f.write(QByteArray(1, char(c.driver)));
+        }
+        ListData d = readList(path);
+        EXPECT_EQ(d.rows[0][0].toString(), c.shown);
+
+        d.rows[0][0] = c.refused;
+        const QByteArray before = fileBytes(path);
+        try {
+            writeListRows(d, {0});
+            ADD_FAILURE() << "written";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Conversion);
+        }
+        EXPECT_EQ(fileBytes(path), before);
+
+        d.rows[0][0] = c.typed;
+        writeListRows(d, {0});
+        EXPECT_EQ(readList(path).rows[0][0].toString(), c.typed);
+        EXPECT_EQ(fileBytes(path)[29], char(c.driver));
+    }
+}
+
+// New tables state the Korean code page; what is written there reads back.
+TEST(DBase, NewTablesStateTheKoreanCodePage)
+{
+    const QString path = dir() + QStringLiteral("/new.dbf");
+    createDBase(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}});
+    EXPECT_EQ(quint8(fileBytes(path)[29]), 0x79);
     ListData d = readList(path);
-    EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍길동"));
-    d.rows[0][0] = QStringLiteral("강감찬");
+    d.rows.append(Row{QStringLiteral("홍")});
     writeListRows(d, {0});
-    EXPECT_TRUE(fileBytes(path).contains(QStringLiteral("강감찬").toUtf8()));
-    EXPECT_EQ(readList(path).rows[0][0].toString(), QStringLiteral("강감찬"));
+    EXPECT_TRUE(fileBytes(path).contains(plat::toCp949(QStringLiteral("홍"))));
+    EXPECT_EQ(readList(path).rows[0][0].toString(), QStringLiteral("홍"));
+}
+
+// Whole-number fields (no decimals; the list writer makes N 11,0) read as
+// whole numbers: a typed fraction is refused before and after a read, and
+// the writer refuses one given as a number.
+TEST(DBase, WholeNumberFieldsTakeWholeNumbersOnly)
+{
+    const QString path = dir() + QStringLiteral("/n.dbf");
+    createDBase(path, {{QStringLiteral("N"), FieldType::Long, 0}, {QStringLiteral("X"), FieldType::Number, 0}});
+    ListDataSet ds;
+    ds.openList(path, {});
+    EXPECT_EQ(ds.listData().fields[0].type, FieldType::Long);
+    ds.append();
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("N")).setAsString(QStringLiteral("12.75")), DbError);
+    ds.fieldByName(QStringLiteral("N")).setAsString(QStringLiteral("-2147483647"));
+    ds.fieldByName(QStringLiteral("X")).setAsString(QStringLiteral("12.75"));
+    ds.post();
+    const ListData back = readList(path);
+    EXPECT_EQ(back.fields[0].type, FieldType::Long);
+    EXPECT_EQ(back.rows[0][0], QVariant(-2147483647));
+    EXPECT_DOUBLE_EQ(back.rows[0][1].toDouble(), 12.75);
+
+    ListData d = back;
+    d.rows[0][0] = 12.75;
+    const QByteArray before = fileBytes(path);
+    EXPECT_THROW(writeListRows(d, {0}), DbError);
+    EXPECT_EQ(fileBytes(path), before);
+    d.rows[0][0] = 13.0;
+    writeListRows(d, {0});
+    EXPECT_EQ(readList(path).rows[0][0], QVariant(13));
+}
+
+// Empty values stay empty when their field becomes text (an empty date is
+// stored as "00000000", an empty number as stars or blanks).
+TEST(DBase, EmptyValuesStayEmptyWhenTheirFieldBecomesText)
+{
+    const QString path = makeDbf(dir() + QStringLiteral("/e.dbf"), {{"a", "", "0", "T", "00000000"}, {"b", "7", "0", "T", "20240229"}});
+    QVector<FieldDef> fields = readList(path).fields;
+    ASSERT_FALSE(readList(path).rows[0][4].isValid());
+    fields[1] = {QStringLiteral("AGE"), FieldType::Alpha, 5};
+    fields[4] = {QStringLiteral("BORN"), FieldType::Alpha, 8};
+    restructureList(path, fields, {0, 1, 2, 3, 4});
+    const ListData d = readList(path);
+    EXPECT_FALSE(d.rows[0][1].isValid()) << d.rows[0][1].toString().toStdString();
+    EXPECT_FALSE(d.rows[0][4].isValid()) << d.rows[0][4].toString().toStdString();
+    EXPECT_EQ(d.rows[1][1].toString().trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(d.rows[1][4].toString(), QStringLiteral("20240229"));
 }
 
 TEST(DBase, FailedWritesLeaveTheFileWhole)

@@ -1,4 +1,5 @@
 #include "platform/TextCodec.h"
+#include "platform/db/ListCondition.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/Query.h"
 
@@ -236,6 +237,9 @@ TEST(Paradox, EmptyWholeNumbersReadAsEmpty)
     EXPECT_EQ(back.rows[2][0], QVariant(-2147483647));
     EXPECT_EQ(back.rows[2][2], QVariant(-32767));
     EXPECT_EQ(back.rows[2][6], QVariant(2147483647));
+    // Conditions see an empty value, not the smallest number.
+    EXPECT_EQ(selectRows(back, parseListCondition(QStringLiteral(" WHERE N IS NULL"))), QVector<int>{0});
+    EXPECT_EQ(selectRows(back, parseListCondition(QStringLiteral(" WHERE LAST < 0"))), QVector<int>{1});
 
     // The grid shows nothing for it.
     Table table;
