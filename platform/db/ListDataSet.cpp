@@ -48,7 +48,8 @@ void ListDataSet::checkFits(const Row &row) const
         if (f.type != FieldType::Alpha || f.size <= 0 || !row[i].isValid() || row[i].isNull())
             continue;
         const QString text = row[i].toString();
-        const qsizetype bytes = data_.utf8Text ? text.toUtf8().size() : plat::encodeAnsi(text).size();
+        // The writer checks again in the file's own code page.
+        const qsizetype bytes = plat::encodeAnsi(text).size();
         if (bytes > f.size)
             throw DbError(DbError::Kind::FieldTooLong,
                           QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(f.size).arg(text));
