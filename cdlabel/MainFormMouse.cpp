@@ -23,32 +23,12 @@ void TMainForm::connectSurfaceMouse()
     }
 }
 
-void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button,
-                                      plat::TShiftState shift, int x, int y)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-}
+// Selection, drawing and the rubber band on the surfaces come with the
+// design tools; until then the surfaces take no mouse work.
+void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *, plat::TMouseButton, plat::TShiftState, int, int) {}
 
-void TMainForm::CDRWorkSpaceMouseMove(plat::GraphicControl *sender, plat::TShiftState shift, int x, int y)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-}
+void TMainForm::CDRWorkSpaceMouseMove(plat::GraphicControl *, plat::TShiftState, int, int) {}
 
-void TMainForm::CDRWorkSpaceMouseUp(plat::GraphicControl *sender, plat::TMouseButton button,
-                                    plat::TShiftState shift, int x, int y)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-}
+void TMainForm::CDRWorkSpaceMouseUp(plat::GraphicControl *, plat::TMouseButton, plat::TShiftState, int, int) {}
 
 } // namespace sorvane

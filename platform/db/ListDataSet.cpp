@@ -26,16 +26,21 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
     shown_ = shown;
 }
 
-void ListDataSet::close()
+void ListDataSet::dropDeferred()
 {
-    data_ = ListData();
-    shown_.clear();
     deferred_ = false;
     before_ = ListData();
     shownBefore_.clear();
     rowsBefore_.clear();
     changed_.clear();
     changedSet_.clear();
+}
+
+void ListDataSet::close()
+{
+    data_ = ListData();
+    shown_.clear();
+    dropDeferred();
     DataSet::close();
 }
 
@@ -126,11 +131,7 @@ void ListDataSet::abandonWrites()
     data_ = std::move(before_);
     shown_ = std::move(shownBefore_);
     restoreRows(std::move(rowsBefore_));
-    before_ = ListData();
-    shownBefore_.clear();
-    rowsBefore_.clear();
-    changed_.clear();
-    changedSet_.clear();
+    dropDeferred();
 }
 
 void ListDataSet::endWrites(const Progress &progress)
@@ -148,12 +149,7 @@ void ListDataSet::endWrites(const Progress &progress)
         abandonWrites();
         throw;
     }
-    deferred_ = false;
-    before_ = ListData();
-    shownBefore_.clear();
-    rowsBefore_.clear();
-    changed_.clear();
-    changedSet_.clear();
+    dropDeferred();
 }
 
 void ListDataSet::doDelete(int rowIndex)

@@ -36,6 +36,7 @@ private:
     // Refuses a row the file could not store (a text longer than its field)
     // before anything is written.
     void checkFits(const Row &row) const;
+    void dropDeferred(); // forgets the writes put off and what they would undo
 
     ListData data_;
     QVector<int> shown_;
