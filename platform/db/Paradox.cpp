@@ -396,6 +396,10 @@ TableData readParadox(const QString &path)
     file.close();
     FILE *fp = px.memory.isEmpty() ? nullptr : fmemopen(px.memory.data(), size_t(px.memory.size()), "rb");
     if (!fp || PX_open_fp(px.doc, fp) < 0) {
+        // A data block chain that breaks off makes pxlib free its block index
+        // but keep the pointer, which PX_delete would free again.
+        px.doc->px_indexdata = nullptr;
+        px.doc->px_indexdatalen = 0;
         if (fp)
             std::fclose(fp);
         throw DbError(DbError::Kind::BadFormat,
