@@ -40,13 +40,18 @@ QVector<Record> records(const QString &path, const QByteArray &stream)
     QVector<Record> out;
     const auto *b = reinterpret_cast<const uchar *>(stream.constData());
     const qsizetype n = stream.size();
+    bool padding = false; // after the last sheet; freexl reads on through it
     for (qsizetype at = 0; at + 4 <= n;) {
         const unsigned type = le16(b + at), size = le16(b + at + 2);
-        if (type == 0 && size == 0)
-            break; // padding after the last sheet
+        if (type == 0 && size == 0) {
+            padding = true;
+            at += 4;
+            continue;
+        }
         if (size > 8224 || at + 4 + size > n)
             damaged(path, QStringLiteral("레코드 길이"));
-        out.append({type, b + at + 4, int(size)});
+        if (!padding)
+            out.append({type, b + at + 4, int(size)});
         at += 4 + size;
     }
     return out;

@@ -533,3 +533,18 @@ TEST(BiffWriter, WorkbooksWhoseFatEndsOnASectorEdgeReadBack)
         EXPECT_EQ(d.rows.last()[1].toString(), QStringLiteral("행 %1").arg(rows - 1));
     }
 }
+
+// freexl reads on through the zero padding after the last sheet and takes a
+// record there at its word: one that runs past the stream is refused first.
+TEST(XlsReader, RecordsAfterThePaddingMustFitTheStream)
+{
+    const QString found = testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsList/freexl-record-past-padding.xls"));
+    ASSERT_TRUE(QFileInfo::exists(found));
+    try {
+        listTables(found);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+    }
+    EXPECT_THROW(readList(found, QStringLiteral("Sheet1$")), DbError);
+}
