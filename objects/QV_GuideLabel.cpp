@@ -45,6 +45,7 @@ const plat::PropertyList &customGuideLabelProperties()
             .object("Pen", &plat::penProperties, [](T &t) { return &t.FPen; })
             .integer("Escapement", &T::Escapement, &T::SetEscapement)
             .floating("ImsiFontSize", &T::ImsiFontSize, &T::SetImsiFontSize)
+            .noDefault() // 0 (take the font's size) must not read back as the 10 a new label starts with
             .boolean("IndexGuide", &T::IndexGuide, &T::SetIndexGuide)
             .string("OnlyName", &T::OnlyName, &T::SetOnlyName)
             .integer("IndexTop", &T::IndexTop, &T::SetIndexTop)
