@@ -42,6 +42,7 @@ else
   done
 fi
 
+export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for name in "${harnesses[@]}"; do
   bin="$build/fuzz/fuzz_$name"
