@@ -61,6 +61,8 @@ public:
     void SetupKindSurface();
     void ShowCurrentSurface();
     void ShowKindSurfaces(bool show, int group);
+    // The kind-tab panel with a current surface, the picture strip with a disc side.
+    void ShowKindPanels();
     void HideAllSurfaces();
     // Reads [LabelCode] <kindName>, applies and shows it. False when the
     // kind's list does not parse.

@@ -50,6 +50,11 @@ void TMainForm::SetupKindSurface()
         CurrentSurface = MiniCDR;
     }
     PlaceKindGuides(group);
+    ShowKindPanels();
+}
+
+void TMainForm::ShowKindPanels()
+{
     const bool any = CurrentSurface != nullptr;
     Panel1->setVisible(any);
     Scb_BackImage->setVisible(any && (CurrentSurface == ASide || CurrentSurface == BSide));
@@ -57,14 +62,11 @@ void TMainForm::SetupKindSurface()
 
 void TMainForm::ShowCurrentSurface()
 {
-    const bool side = CurrentSurface == ASide || CurrentSurface == BSide;
     ShowSideChooser();
     if (CurrentSurface == Jacket)
         GuideSide = 3;
-    const bool any = CurrentSurface != nullptr;
-    Panel1->setVisible(any);
-    Scb_BackImage->setVisible(any && side);
-    if (!any)
+    ShowKindPanels();
+    if (!CurrentSurface)
         return;
     const QString kind = ReadIniString(IniFileName, QStringLiteral("LabelCode"),
                                        LabelNumberKey(CurrentSurface->Geometry[gpLabelNumber]));

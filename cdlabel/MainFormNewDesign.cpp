@@ -280,9 +280,6 @@ void TMainForm::startEmptyDesign(const QString &name)
     setWindowTitle(datText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")));
     DesignModified = false;
     CurrentFileName.clear();
-    const bool any = CurrentSurface != nullptr;
-    Panel1->setVisible(any);
-    Scb_BackImage->setVisible(any && (CurrentSurface == ASide || CurrentSurface == BSide));
 }
 
 bool TMainForm::NewCdDesign(const QString &name)

@@ -45,6 +45,15 @@ protected:
         f.write(bytes);
         return path;
     }
+    // A stretched 80 x 40 picture holding twoColourImage(), selected.
+    TQV_DBImage *selectedStretchedPicture()
+    {
+        auto *p = addObject<TQV_DBImage>(QRect(40, 30, 80, 40));
+        p->SetStretch(true);
+        p->Picture().SetBitmap(twoColourImage());
+        form->StretchHandle1->Attach(p);
+        return p;
+    }
     QList<TQV_DBImage *> pictures() const
     {
         QList<TQV_DBImage *> list;
@@ -151,10 +160,7 @@ TEST_F(MainFormPictureTest, UnreadableOrRefusedFilesMakeNothing)
 TEST_F(MainFormPictureTest, DoubleClickEditsThePictureInItsDialog)
 {
     form->Options.UndoModifyFlag = true;
-    auto *p = addObject<TQV_DBImage>(QRect(40, 30, 80, 40));
-    p->SetStretch(true);
-    p->Picture().SetBitmap(twoColourImage()); // 40 x 20
-    form->StretchHandle1->Attach(p);
+    auto *p = selectedStretchedPicture(); // 40 x 20
     script.pushModal([](QDialog &d) {
         auto &dlg = static_cast<TImageFrm &>(d);
         // The height, set last, recomputes the width from the rounded own size.
@@ -249,10 +255,7 @@ TEST_F(MainFormPictureTest, PicturesAreRecordsOfCode24)
 
 TEST_F(MainFormPictureTest, AScanFromTheTestSourceLandsInThePictureObject)
 {
-    auto *p = addObject<TQV_DBImage>(QRect(40, 30, 80, 40));
-    p->SetStretch(true);
-    p->Picture().SetBitmap(twoColourImage());
-    form->StretchHandle1->Attach(p);
+    auto *p = selectedStretchedPicture();
     script.pushModal([](QDialog &d) {
         auto &dlg = static_cast<TImageFrm &>(d);
         const int source = dlg.Cbo_ListSources->findText(sanetest::TestDevice::firstSource());
@@ -301,10 +304,7 @@ TEST_F(MainFormPictureTest, ZoomBringsEveryFreePictureToItsProportions)
 // object keeps its size.
 TEST_F(MainFormPictureTest, ASizeThatIsNoNumberIsRefusedInKorean)
 {
-    auto *p = addObject<TQV_DBImage>(QRect(40, 30, 80, 40));
-    p->SetStretch(true);
-    p->Picture().SetBitmap(twoColourImage());
-    form->StretchHandle1->Attach(p);
+    auto *p = selectedStretchedPicture();
     script.pushModal([](QDialog &d) {
         auto &dlg = static_cast<TImageFrm &>(d);
         dlg.Img_Width->setText(QStringLiteral("1.2."));

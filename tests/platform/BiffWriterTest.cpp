@@ -212,6 +212,22 @@ QByteArray withRecord(const QString &path, unsigned type, const QByteArray &body
     return cfb::writeSingleStream(QStringLiteral("Workbook"), stream);
 }
 
+// A workbook the fuzzer found (tests/fuzz/corpus/XlsList/<name>): listing its
+// sheets is refused as damaged, with a message holding `says`. Its path.
+QString expectDamagedCorpusWorkbook(const char *name, const QString &says = {})
+{
+    const QString found = testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsList/") + QLatin1String(name));
+    EXPECT_TRUE(QFileInfo::exists(found)) << name;
+    try {
+        listTables(found);
+        ADD_FAILURE() << name << " was read";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        EXPECT_TRUE(e.message().contains(says)) << e.message().toStdString();
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(XlsWriteBack, EditsAndAppendsKeepEveryOtherCell)
@@ -329,15 +345,7 @@ TEST(XlsReader, DirectoryNamesLongerThanTheirFieldAreRefused)
         }
     }
     // The input the fuzzer found (the root entry claims a 65535-byte name).
-    const QString found = testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsList/freexl-root-entry-name-length-overflow.xls"));
-    ASSERT_TRUE(QFileInfo::exists(found));
-    try {
-        listTables(found);
-        FAIL();
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("디렉터리 항목"))) << e.message().toStdString();
-    }
+    expectDamagedCorpusWorkbook("freexl-root-entry-name-length-overflow.xls", QStringLiteral("디렉터리 항목"));
 }
 
 // freexl misreads (and may crash on) a shared string continued over more than
@@ -538,13 +546,6 @@ TEST(BiffWriter, WorkbooksWhoseFatEndsOnASectorEdgeReadBack)
 // record there at its word: one that runs past the stream is refused first.
 TEST(XlsReader, RecordsAfterThePaddingMustFitTheStream)
 {
-    const QString found = testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsList/freexl-record-past-padding.xls"));
-    ASSERT_TRUE(QFileInfo::exists(found));
-    try {
-        listTables(found);
-        FAIL();
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
-    }
+    const QString found = expectDamagedCorpusWorkbook("freexl-record-past-padding.xls");
     EXPECT_THROW(readList(found, QStringLiteral("Sheet1$")), DbError);
 }
