@@ -27,6 +27,9 @@ class THRuler;
 class TVRuler;
 class TStretchHandle;
 class TTipForm;
+class TQV_DBImage;
+class TQV_OstrelLabel;
+class TQV_TextEdit;
 
 namespace plat {
 class ControlContainer;
@@ -149,6 +152,100 @@ public:
     void CDRWorkSpaceMouseMove(plat::GraphicControl *sender, plat::TShiftState shift, int x, int y);
     void CDRWorkSpaceMouseUp(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
                              int x, int y);
+    // The mouse-down handler of every design object.
+    void SelectObj(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+    // Gives a design object SelectObj and the surface's move and up handlers.
+    void HookObjectMouse(plat::GraphicControl *object);
+
+    // ---- selection, band, zoom and stacking (MainFormSelect.cpp)
+    void SelectAllOnSurface(TQV_CDRForm *surface);
+    void SelectInBand();
+    void DeleteSelection();
+    void ClearSurface(TQV_CDRForm *surface);
+    void SetSurfaceZoom(int zoom);
+    void ApplyZoomToSelection(int zoom);
+    plat::GraphicControl *FirstSelected() const;
+    // The attached objects in attach order.
+    QList<plat::GraphicControl *> Selection() const;
+    void MoveSelectionToEnd(bool toFront);
+    void MoveSelectionOneStep(bool forward);
+    void GuidesToFront();
+    QPoint BandStart, BandEnd;
+    // <select: more declarations here>
+
+    // ---- insertion tools, guide mouse, tool cursors, ruler marks (MainFormTools.cpp)
+    void TextBtnClick();
+    void ImgBtnClick(QObject *sender = nullptr);
+    void BarcodeBtnClick();
+    void WordArtBtnClick();
+    void grdtBtnClick();
+    void Barcode2DBtnClick();
+    void LineBtnClick();
+    void RectBtnClick();
+    void EllipseBtnClick();
+    void BSideBigCircleMouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
+                                 int x, int y);
+    void SetToolCursor(const QString &name);
+    void ResetToolCursor();
+    void SetHoverCursor(const QString &name);
+    void TrackRulerMarks();
+    // Region zoom (tool 5000) comes with the view commands.
+    void ZoomIntoRegion(const QPoint &topLeft, const QPoint &bottomRight);
+    // <tools: more declarations here>
+
+    // ---- object creation and in-place text (MainFormCreate.cpp, MainFormTextEdit.cpp)
+    void CreateTextBox(const QPoint &start, const QPoint &end);
+    void CreatePictureObject(const QPoint &start, const QPoint &end, bool clipart);
+    void Create1DBarcode(const QPoint &start, const QPoint &end);
+    void Create2DBarcode(const QPoint &start, const QPoint &end);
+    void CreateGradientBox(const QPoint &start, const QPoint &end);
+    void CreateWordArt(const QPoint &start, const QPoint &end);
+    void CreateFreeShape(const QPoint &start, const QPoint &end);
+    void CreateCurvedText();
+    void SelectShapeTool(uint8_t shapeKind);
+    void StartTextEdit(TQV_TextEdit *box);
+    void CommitTextEdit();
+    void CommitInPlaceEdit();
+    void KeepPictureAspect(TQV_DBImage *picture);
+    int MMToZoomPixels(double mm) const;
+    double ZoomPixelsToMM(int pixels) const;
+    // Undo snapshots are taken by the design file's undo store; until it is
+    // set, the calls are only counted.
+    void TakeCdSnapshot();
+    std::function<void(TMainForm *)> CdSnapshotHandler;
+    // <create: more declarations here>
+
+    // ---- zoom, rotate, order, font and shape commands (MainFormCommands.cpp, MainFormFormat.cpp)
+    void ZoomPercentBoxChange();
+    void ZoominBtnClick();
+    void ZoomOutBtnClick();
+    void L_RotateBtnClick();
+    void R_RotateBtnClick();
+    void LR_FlipBtnClick();
+    void UD_FlipBtnClick();
+    void bringToFrontBtnClick();
+    void sendToBackBtnClick();
+    void toBringBtnClick();
+    void toBackBtnClick();
+    void FontNameChange();
+    void FontSizeChange();
+    void ShapeComboBoxChange();
+    void Panel5Click();
+    void BoldBtnClick();
+    void ItalicBtnClick();
+    void UnderlineBtnClick();
+    void FontColorBtnClick();
+    void l_alignBtnClick();
+    void C_alignBtnClick();
+    void R_alignBtnClick();
+    void ToggleSelectionFontStyle(int styleBit);
+    void SetSelectionAlignment(int alignment);
+    // <commands: more declarations here>
+
+    // ---- circular text (MainFormCurvedText.cpp)
+    void TextArtBtnClick();
+    void EditCurvedText(TQV_OstrelLabel *label);
+    // <curved: more declarations here>
 
     // Surfaces and their state.
     TQV_CDRForm *ASide = nullptr;
@@ -251,6 +348,16 @@ private:
     void connectSurfaceMouse();
     bool m_formActive = false;
     QList<QLabel *> m_statusPanels;
+
+    // <select: private members here>
+
+    // <tools: private members here>
+
+    // <create: private members here>
+
+    // <commands: private members here>
+
+    // <curved: private members here>
 };
 
 } // namespace sorvane

@@ -9,7 +9,9 @@
 #include "platform/db/CompoundFile.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QSet>
 
 #include <freexl.h>
@@ -160,6 +162,8 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
 }
 
 struct Scan {
+    QByteArray stream; // the workbook stream the records point into
+    QString streamName;
     QVector<Record> recs;
     QStringList lost; // what a rewrite would lose
 };
@@ -175,20 +179,21 @@ Scan scanWorkbook(const QString &path)
     const QByteArray all = f.readAll();
     if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
         damaged(path, QStringLiteral("엑셀 97-2003 파일이 아님"));
-    QByteArray stream;
+    Scan scan;
     try {
         try {
-            stream = cfb::readStream(all, QStringLiteral("Workbook"));
+            scan.streamName = QStringLiteral("Workbook");
+            scan.stream = cfb::readStream(all, scan.streamName);
         } catch (const DbError &e) {
             if (e.kind() != DbError::Kind::MissingTable)
                 throw;
-            stream = cfb::readStream(all, QStringLiteral("Book"));
+            scan.streamName = QStringLiteral("Book");
+            scan.stream = cfb::readStream(all, scan.streamName);
         }
     } catch (const DbError &e) {
         damaged(path, e.message());
     }
-    Scan scan;
-    scan.recs = records(path, stream);
+    scan.recs = records(path, scan.stream);
     const QVector<Record> &recs = scan.recs;
     if (recs.isEmpty() || recs[0].type != 0x0809 || recs[0].size < 4)
         damaged(path, QStringLiteral("시작 레코드"));
@@ -207,9 +212,17 @@ Scan scanWorkbook(const QString &path)
         if (r.size >= at + 2 && !plainXf(le16(r.body + at)))
             lost.insert(QStringLiteral("셀 서식"));
     };
+    int dimensions = 0; // of the current sheet; freexl sizes its cells by the first
     for (int i = 0; i < recs.size(); ++i) {
         const Record &r = recs[i];
         switch (r.type) {
+        case 0x0809: // BOF: a new sheet
+            dimensions = 0;
+            break;
+        case 0x0200: // DIMENSION: a second one would resize the cells under freexl
+            if (++dimensions > 1 || r.size < (biff8 ? 14 : 10))
+                damaged(path, QStringLiteral("시트 크기"));
+            break;
         case 0x0204: // LABEL
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
                 damaged(path, QStringLiteral("글자 셀"));
@@ -294,16 +307,19 @@ Scan scanWorkbook(const QString &path)
     return scan;
 }
 
-void checkHeader(const QString &path) { scanWorkbook(path); }
-
 class Xls {
 public:
+    // freexl reads a plain copy of the checked workbook stream: it never sees
+    // the file's own container, whose sector tables it trusts.
     explicit Xls(const QString &path)
     {
-        checkHeader(path);
+        const Scan scan = scanWorkbook(path);
+        copy.setFileTemplate(QDir::temp().filePath(QStringLiteral("vellora-xls-XXXXXX.xls")));
+        if (!copy.open() || copy.write(cfb::writeSingleStream(scan.streamName, scan.stream)) < 0 || !copy.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 쓸 수 없습니다: %1").arg(copy.errorString()));
         // freexl reports success without a workbook when a text does not
         // convert (a lone surrogate).
-        if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK || !h) {
+        if (freexl_open(QFile::encodeName(copy.fileName()).constData(), &h) != FREEXL_OK || !h) {
             if (h)
                 freexl_close(h);
             h = nullptr;
@@ -317,6 +333,7 @@ public:
     }
     Xls(const Xls &) = delete;
     Xls &operator=(const Xls &) = delete;
+    QTemporaryFile copy;
     QStringList names() const
     {
         unsigned count = 0;

@@ -549,3 +549,25 @@ TEST(XlsReader, RecordsAfterThePaddingMustFitTheStream)
     const QString found = expectDamagedCorpusWorkbook("freexl-record-past-padding.xls");
     EXPECT_THROW(readList(found, QStringLiteral("Sheet1$")), DbError);
 }
+
+// freexl sizes a sheet's cells by its DIMENSION record and a second one
+// leaves the cells it frees at close out of step with those it made: a sheet
+// with two is refused, the fuzzer's workbooks and a written one alike.
+TEST(XlsReader, ASheetWithTwoSizesIsRefused)
+{
+    expectDamagedCorpusWorkbook("freexl-two-dimension-records.xls", QStringLiteral("시트 크기"));
+    expectDamagedCorpusWorkbook("freexl-two-dimension-records-2.xls", QStringLiteral("시트 크기"));
+    const QString path = twoSheetBook();
+    ASSERT_NO_THROW(readList(path, QStringLiteral("기타$")));
+    QByteArray dimension(14, '\0');
+    dimension[4] = 9; // rows 0-9, columns 0-4
+    dimension[10] = 4;
+    testenv::writeFile(path, withRecord(path, 0x0200, dimension));
+    try {
+        readList(path, QStringLiteral("기타$"));
+        ADD_FAILURE() << "read";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("시트 크기"))) << e.message().toStdString();
+    }
+}
