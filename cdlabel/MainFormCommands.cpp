@@ -186,8 +186,11 @@ void TMainForm::ZoomPercentBoxChange()
         return;
     // The text is checked before anything changes.
     const int zoom = ZoomBoxPercent();
-    if (zoom <= 0)
+    if (zoom <= 0) {
+        // The box shows the zoom that stays.
+        ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(CurrentSurface->ZoomPercent()));
         return;
+    }
     ReleaseSelection();
     m_surfaceArea->horizontalScrollBar()->setValue(0);
     m_surfaceArea->verticalScrollBar()->setValue(0);

@@ -65,6 +65,35 @@ protected:
     std::unique_ptr<TMainForm> form;
 };
 
+// Stands for the track list: known by its class name, reached through its
+// published AutoSize, AlignMent and ImsiFontSize.
+class TrackListStandIn : public plat::GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    QString className() const override { return QStringLiteral("TQV_MPListBox"); }
+    const plat::PropertyList &publishedProperties() const override
+    {
+        using T = TrackListStandIn;
+        static const plat::PropertyList list = [] {
+            auto b = plat::describe<T>(QStringLiteral("TQV_MPListBox"), &plat::controlProperties());
+            b.integer("AlignMent", &T::alignment);
+            b.boolean(
+                "AutoSize", [](const T &t) { return t.autoSize; },
+                [](T &t, bool v) {
+                    t.autoSize = v;
+                    t.autoSizeSteps << v;
+                });
+            b.floating("ImsiFontSize", &T::imsiFontSize);
+            return b.build();
+        }();
+        return list;
+    }
+    int alignment = 0;
+    bool autoSize = false;
+    QList<bool> autoSizeSteps;
+    double imsiFontSize = 0;
+};
+
 QImage halves(int width, int height)
 {
     QImage img(width, height, QImage::Format_RGB32);
@@ -148,6 +177,7 @@ TEST_F(CdCommands, BadZoomTextChangesNothing)
         ASSERT_EQ(dialogs.shown().size(), before + 1);
         EXPECT_TRUE(dialogs.shown().back().text.contains(QStringLiteral("숫자")));
         EXPECT_EQ(form->ASide->ZoomPercent(), zoom);
+        EXPECT_EQ(form->ZoomPercentBox->currentText(), QStringLiteral("%1 %").arg(zoom));
         EXPECT_TRUE(form->StretchHandle1->HasAttached());
     }
 }
@@ -484,6 +514,33 @@ TEST_F(CdCommands, FontBoxesActOnlyWithTheFocus)
     EXPECT_EQ(box->Font().Name(), QStringLiteral("돋움"));
     EXPECT_EQ(art->Font().Name(), QStringLiteral("돋움"));
     form->FontNameExit();
+}
+
+TEST_F(CdCommands, TrackListsTakeTheTextCommands)
+{
+    form->ZoomPercentBox->setCurrentText(QStringLiteral("200 %"));
+    form->ZoomPercentBoxChange();
+    auto *list = place<TrackListStandIn>(0, 0, 80, 40);
+    select({list});
+    form->BoldBtnClick();
+    EXPECT_TRUE(list->Font().hasStyle(plat::fsBold));
+    // Sized once to the new style, then left as it is.
+    EXPECT_EQ(list->autoSizeSteps, (QList<bool>{true, false}));
+    form->C_alignBtnClick();
+    EXPECT_EQ(list->alignment, int(taCenter));
+    form->FontSizeEnter();
+    form->FontSize->setCurrentText(QStringLiteral("12"));
+    form->FontSizeChange();
+    EXPECT_EQ(list->imsiFontSize, 12);
+    EXPECT_EQ(list->Font().Size(), 24);
+    EXPECT_EQ(list->autoSizeSteps, (QList<bool>{true, false, true, false}));
+    form->ColorDialogHandler = [](TMainForm *, plat::TColor &c) {
+        c = 0x00FF00;
+        return true;
+    };
+    form->FontColorBtnClick();
+    EXPECT_EQ(list->Font().Color(), 0x00FF00u);
+    EXPECT_EQ(sorvane::CdRecordCode(*list), 34);
 }
 
 TEST_F(CdCommands, ShapeBoxSetsTheKindOfAFreeShape)
