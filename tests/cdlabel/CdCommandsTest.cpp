@@ -15,6 +15,7 @@
 #include "sheet/QV_Common.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QMenu>
@@ -541,6 +542,26 @@ TEST_F(CdCommands, TrackListsTakeTheTextCommands)
     form->FontColorBtnClick();
     EXPECT_EQ(list->Font().Color(), 0x00FF00u);
     EXPECT_EQ(sorvane::CdRecordCode(*list), 34);
+}
+
+TEST_F(CdCommands, FocusOnTheFontBoxesArmsThem)
+{
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->CurrentTool = 27;
+    form->FontSize->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->FontSize->hasFocus());
+    EXPECT_TRUE(form->FontSizeFocused);
+    EXPECT_EQ(form->CurrentTool, 0);
+    form->FontName->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->FontSizeFocused);
+    EXPECT_TRUE(form->FontNameFocused);
+    form->ZoomPercentBox->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->FontNameFocused);
 }
 
 TEST_F(CdCommands, ShapeBoxSetsTheKindOfAFreeShape)
