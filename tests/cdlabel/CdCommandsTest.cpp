@@ -247,6 +247,7 @@ TEST_F(CdCommands, TurningByClass)
         // The frame holds the object again.
         ASSERT_EQ(form->StretchHandle1->GetAttachedCount(), 1);
         EXPECT_EQ(form->StretchHandle1->GetAttachedControl(0), o);
+        form->ReleaseSelection();
         delete o;
     }
     // Nothing selected: nothing happens.
@@ -332,6 +333,7 @@ TEST_F(CdCommands, PicturesOtherThanBitmapsAndJpegsAreLeftAlone)
         EXPECT_EQ(picture->Picture().Kind(), row.kind);
         EXPECT_EQ(picture->Picture().Data(), data);
         EXPECT_EQ(bounds(picture), QRect(5, 5, 30, 10));
+        form->ReleaseSelection();
         delete picture;
     }
 }
