@@ -109,6 +109,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     setObjectName(QStringLiteral("MainForm"));
     setName(QStringLiteral("MainForm"));
     buildWindow();
+    buildCommandControls();
     buildNewDesignParts();
     FormCreate();
     // Activation is followed across all the program's windows.
@@ -207,7 +208,7 @@ void TMainForm::buildToolBars()
             const QString name = QLatin1String(e.name);
             if (name == QLatin1String("ZoomPercentBox")) {
                 ZoomPercentBox = combo(panel, name, true, 80,
-                                       {QStringLiteral("50 %"), QStringLiteral("75 %"), QStringLiteral("100 %"),
+                                       {QStringLiteral("50 %"), QStringLiteral("80 %"), QStringLiteral("100 %"),
                                         QStringLiteral("150 %"), QStringLiteral("200 %"), QStringLiteral("250 %"),
                                         QStringLiteral("300 %")});
                 lay->addWidget(ZoomPercentBox);

@@ -241,6 +241,41 @@ public:
     void ToggleSelectionFontStyle(int styleBit);
     void SetSelectionAlignment(int alignment);
     // <commands: more declarations here>
+    // The style bar's font boxes act only while they have the focus.
+    void FontNameEnter();
+    void FontNameExit();
+    void FontSizeEnter();
+    void FontSizeExit();
+    bool FontNameFocused = false;
+    bool FontSizeFocused = false;
+    // The zoom in the box's first three characters; 0, after a message,
+    // when they are not a whole number from 1 up.
+    int ZoomBoxPercent();
+    // View menu zooms: the box takes "<tag> %" and applies it.
+    void mn100Click(int tag);
+    void mnMilimeterClick();
+    void mnInchClick();
+    // Format menu items that forward to the style-bar handlers.
+    void M_LeftAlignClick();
+    void M_RightAlignClick();
+    void M_CenterAlignClick();
+    void M_LeftClick();
+    void M_RightClick();
+    void M_UpDownClick();
+    void M_LeftRightClick();
+    void N29Click();
+    void N30Click();
+    void N31Click();
+    void N32Click();
+    QAction *mnMilimeter = nullptr;
+    QAction *mnInch = nullptr;
+    QMenu *FormatMenu = nullptr;
+    // The stacking items of the objects' right-click menus ("개체 맨 앞으로",
+    // "개체 맨 뒤로", "한칸 앞으로", "한칸 뒤로").
+    QList<QAction *> OrderPopupItems;
+    // The colour dialog; tests answer it (false: cancelled).
+    std::function<bool(TMainForm *, plat::TColor &color)> ColorDialogHandler;
+    plat::TColor FontColorBtnColor = plat::clBlack;
 
     // ---- circular text (MainFormCurvedText.cpp)
     void TextArtBtnClick();
@@ -356,6 +391,10 @@ private:
     // <create: private members here>
 
     // <commands: private members here>
+    void buildCommandControls();
+    void rotateFirstSelected(bool toLeft);
+    void flipFirstSelected(bool leftRight);
+    void selectZoomItem(int index);
 
     // <curved: private members here>
 };

@@ -2,6 +2,8 @@
 // first selected one, fitting one to the label, and the sheet orientation.
 #include "designer/MainForm.h"
 
+#include "designer/ObjectCommands.h"
+
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
@@ -118,19 +120,10 @@ void TMainForm::AlignSelection(TObjAlign how)
 // ---- turning and mirroring -------------------------------------------------------------------
 
 namespace {
-// New bounds of an object turned by 90 degrees about its centre.
 void turnBounds(GraphicControl *c)
 {
-    const int L = c->Left(), T = c->Top(), W = c->Width(), H = c->Height();
-    const int cx = Round(L + W / 2.0), cy = Round(T + H / 2.0);
-    c->SetBounds(cx - (cy - T), cy - (cx - L), H, W);
-}
-
-TStartType turnedSide(TStartType side, bool toLeft)
-{
-    static const TStartType left[] = {spLeft, spTop, spRight, spBottom};   // from spTop, spRight, spBottom, spLeft
-    static const TStartType right[] = {spRight, spBottom, spLeft, spTop};
-    return (toLeft ? left : right)[side];
+    const QRect r = QuarterTurnedBounds(QRect(c->Left(), c->Top(), c->Width(), c->Height()));
+    c->SetBounds(r.left(), r.top(), r.width(), r.height());
 }
 } // namespace
 
@@ -143,10 +136,10 @@ void TMainForm::RotateSelection(bool toLeft)
     const int sign = toLeft ? 1 : -1;
     bool turned = true;
     if (obj->className() == QLatin1String("TQV_DBImage")) {
-        const int L = obj->Left(), T = obj->Top(), W = obj->Width(), H = obj->Height();
+        const QRect r = QuarterTurnedPictureBounds(QRect(obj->Left(), obj->Top(), obj->Width(), obj->Height()));
         turned = PictureTurnHandler && PictureTurnHandler(this, obj, true, toLeft);
         if (turned)
-            obj->SetBounds(L + W / 2 - H / 2, T + H / 2 - W / 2, H, W);
+            obj->SetBounds(r.left(), r.top(), r.width(), r.height());
     } else if (auto *box = dynamic_cast<TQV_TextEdit *>(obj)) {
         turnBounds(box);
         box->SetAngle(box->Angle() + sign * 90);
@@ -161,7 +154,7 @@ void TMainForm::RotateSelection(bool toLeft)
     } else if (auto *shape = dynamic_cast<TQV_OstrelShape *>(obj)) {
         turnBounds(shape);
         if (shape->Shape() == mstLine || shape->Shape() == mstDLine || shape->Shape() == mstTriAngle)
-            shape->SetStartType(turnedSide(shape->StartType(), toLeft));
+            shape->SetStartType(TurnedStartSide(shape->StartType(), toLeft));
     } else if (auto *table = dynamic_cast<TQV_ShapeTable *>(obj)) {
         turnBounds(table);
         const int rows = table->Rows();

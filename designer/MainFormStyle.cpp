@@ -4,6 +4,7 @@
 // boxes; the kind of a free shape; the Format menu's font and alignment.
 #include "designer/MainForm.h"
 
+#include "designer/ObjectCommands.h"
 #include "designer/ObjectRecord.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
@@ -17,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
+#include "sheet/MainWindowFrame.h"
 #include "sheet/ObjectStyle.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_WorkSpace.h"
@@ -71,24 +73,6 @@ private:
     std::function<void()> m_onEnter;
 };
 
-// A colour button shows its colour under its picture as loaded (the
-// button's "baseIcon").
-void showButtonColor(QToolButton *button, TColor color)
-{
-    if (!button)
-        return;
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const QIcon base = button->property("baseIcon").value<QIcon>();
-    if (!base.isNull())
-        base.paint(&p, QRect(0, 0, 24, 19));
-    p.fillRect(QRect(1, 19, 22, 5), toQColor(color));
-    p.end();
-    button->setIcon(QIcon(pm));
-    button->setProperty("shownColor", QVariant::fromValue(uint32_t(color)));
-}
-
 QFont qtFont(const TFont &f)
 {
     QFont q(f.Name());
@@ -122,15 +106,6 @@ TFont fromQtFont(const QFont &q, TColor color)
 int zoomOf(const TQV_WorkLabel *label)
 {
     return label ? label->ZoomPercent() : 100;
-}
-
-// Repaint after a change of look; a text box draws through its cached
-// picture.
-void refresh(GraphicControl *c)
-{
-    if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
-        box->RenderToMetafile();
-    c->Invalidate();
 }
 
 } // namespace
@@ -294,9 +269,9 @@ void TMainForm::buildStyleBar()
 
 void TMainForm::ShowColorButtons()
 {
-    showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), FontColorBtnColor);
-    showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
-    showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
+    ShowButtonColor(ToolButton(QStringLiteral("FontColorBtn")), FontColorBtnColor);
+    ShowButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
+    ShowButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
 }
 
 // ---- font name and size -------------------------------------------------------------
@@ -346,7 +321,7 @@ void TMainForm::FontNameChange()
         } else {
             continue;
         }
-        refresh(c);
+        RefreshObjectLook(c);
         changed = true;
     }
     if (changed)
@@ -390,7 +365,7 @@ void TMainForm::FontSizeChange()
         } else {
             continue;
         }
-        refresh(c);
+        RefreshObjectLook(c);
         changed = true;
     }
     if (changed)
@@ -416,7 +391,7 @@ void TMainForm::ToggleFontStyle(TFontStyle style)
         f.SetStyle(f.hasStyle(style) ? TFontStyles(f.Style() & ~bit) : TFontStyles(f.Style() | bit));
         if (label)
             label->SetAutoSize(false);
-        refresh(c);
+        RefreshObjectLook(c);
         ShowFontStyle(f);
         any = true;
     }
@@ -445,7 +420,7 @@ void TMainForm::SetTextAlignment(int alignment)
             box->SetAlignMent(a);
         else
             continue;
-        refresh(c);
+        RefreshObjectLook(c);
         changed = true;
     }
     if (changed)
@@ -482,13 +457,13 @@ void TMainForm::FontColorBtnClick()
     if (!color)
         return;
     FontColorBtnColor = *color;
-    showButtonColor(ToolButton(QStringLiteral("FontColorBtn")), *color);
+    ShowButtonColor(ToolButton(QStringLiteral("FontColorBtn")), *color);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (!dynamic_cast<TQV_GuideLabel *>(c) && !dynamic_cast<TQV_TextEdit *>(c))
             continue;
         c->Font().SetColor(*color);
-        refresh(c);
+        RefreshObjectLook(c);
         changed = true;
     }
     if (changed)
@@ -515,10 +490,10 @@ void TMainForm::ApplyPickedColor(TColor &buttonColor, const QString &button,
     if (!color)
         return;
     buttonColor = *color;
-    showButtonColor(ToolButton(button), *color);
+    ShowButtonColor(ToolButton(button), *color);
     for (GraphicControl *c : Selection()) {
         setter(c, *color);
-        refresh(c);
+        RefreshObjectLook(c);
     }
     if (!Selection().isEmpty())
         RecordEdit(Options.UndoModifyFlag);
@@ -561,7 +536,7 @@ void TMainForm::muLine2Click(QAction *item)
     const int width = item->data().toInt();
     for (GraphicControl *c : Selection()) {
         SetObjectLineWidth(c, width);
-        refresh(c);
+        RefreshObjectLook(c);
     }
     RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
@@ -575,7 +550,7 @@ void TMainForm::ApplyLineStyle(TPenStyle style, QAction *item)
         item->setChecked(true);
     for (GraphicControl *c : Selection()) {
         SetObjectLineStyle(c, style);
-        refresh(c);
+        RefreshObjectLook(c);
     }
     RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
@@ -603,7 +578,7 @@ void TMainForm::ApplyLineGap()
         box->SetLineGap(gap);
         box->SetRowGap(true);
         box->SetBounds(box->Left(), box->Top(), width, box->Height());
-        refresh(box);
+        RefreshObjectLook(box);
         changed = true;
     }
     if (changed)
@@ -638,30 +613,10 @@ void TMainForm::ShapeComboBoxChange()
     auto *shape = dynamic_cast<TQV_OstrelShape *>(FirstSelected());
     if (!shape)
         return;
-    const QString text = ShapeComboBox->currentText();
-    struct Kind {
-        const char *key;
-        int kind; // -1: transparent
-    };
-    const Kind order[] = {{"mstLine", mstLine},         {"mstDLine", mstDLine},   {"mstVLine", mstVLine},
-                          {"mstRoundRect", mstRoundRect}, {"mstEllipse", mstEllipse}, {"mstCircle", mstCircle},
-                          {"mstRectangle", mstRectangle}, {"mstTransparent", -1}};
-    for (const Kind &k : order) {
-        const QString kindText = shapeKindText(k.key);
-        const bool same = k.kind == mstLine ? text == kindText : text.trimmed() == kindText.trimmed();
-        if (!same)
-            continue;
-        if (k.kind < 0) {
-            shape->Brush().SetColor(clWhite);
-            shape->Brush().SetStyle(bsClear);
-        } else {
-            shape->SetShape(TQVMultiShapeType(k.kind));
-        }
-        shape->Invalidate();
-        RecordEdit(Options.UndoModifyFlag);
-        RefreshLabels();
+    if (!ApplyShapeKindText(*shape, ShapeComboBox->currentText()))
         return;
-    }
+    RecordEdit(Options.UndoModifyFlag);
+    RefreshLabels();
 }
 
 // ---- font dialog ---------------------------------------------------------------------------------
@@ -696,7 +651,7 @@ void TMainForm::mnFontStyleClick()
             label->SetImsiFontSize(size);
         else
             box->SetImsiFontSize(size);
-        refresh(c);
+        RefreshObjectLook(c);
         changed = true;
     }
     if (changed)
@@ -727,8 +682,8 @@ void TMainForm::ShowObjectStyle(GraphicControl *object)
     } else if (auto *shape = dynamic_cast<TQV_OstrelShape *>(object)) {
         FillColorBtnColor = shape->Brush().Color();
         LineColorBtnColor = shape->Pen().Color();
-        showButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
-        showButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
+        ShowButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
+        ShowButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
         EnableLineGap(false);
         EnableShapeCombo(true);
         ShowShapeKind(shape->Shape());

@@ -1,7 +1,10 @@
 #include "sheet/MainWindowFrame.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,4 +51,24 @@ MainWindowFrame BuildMainWindowFrame(QMainWindow *window, plat::Component *owner
     f.leftRulerBox->setGeometry(0, thick, thick, 2000);
     f.rulers = CreateWindowRulers(owner, f.work, f.leftRulerBox, thick);
     return f;
+}
+
+void ShowButtonColor(QToolButton *button, plat::TColor color)
+{
+    if (!button)
+        return;
+    QIcon base = button->property("baseIcon").value<QIcon>();
+    if (base.isNull()) {
+        base = button->icon();
+        button->setProperty("baseIcon", base);
+    }
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (!base.isNull())
+        base.paint(&p, QRect(0, 0, 24, 19));
+    p.fillRect(QRect(1, 19, 22, 5), plat::toQColor(color));
+    p.end();
+    button->setIcon(QIcon(pm));
+    button->setProperty("shownColor", QVariant::fromValue(uint32_t(color)));
 }

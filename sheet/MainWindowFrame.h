@@ -2,6 +2,7 @@
 // The frame both main windows are built in: the top and style tool bars above,
 // the left tool bar beside a work panel that reports its resizes, a corner
 // button where the rulers meet and the two rulers along the work panel.
+#include "platform/Color.h"
 #include "sheet/Rulers.h"
 
 #include <QWidget>
@@ -37,3 +38,8 @@ struct MainWindowFrame {
 MainWindowFrame BuildMainWindowFrame(QMainWindow *window, plat::Component *owner, QWidget *topTools,
                                      QWidget *styleTools, QWidget *leftTools, int thick,
                                      const QString &cornerName);
+
+class QToolButton;
+// A colour button of a tool bar: its colour in a bar under its picture (the
+// picture as first loaded, kept in the button's "baseIcon").
+void ShowButtonColor(QToolButton *button, plat::TColor color);

@@ -1,0 +1,180 @@
+#include "cdlabel/CdCommon.h"
+
+#include "designer/ObjectCommands.h"
+#include "designer/ObjectRecord.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "platform/PublishedProperties.h"
+#include "sheet/QV_Common.h"
+
+#include <QApplication>
+
+#include <cstring>
+
+namespace sorvane {
+
+namespace {
+
+template <class C>
+bool is(const plat::Component &o)
+{
+    return dynamic_cast<const C *>(&o) != nullptr;
+}
+
+void setPublished(plat::Component &object, const char *name, double value)
+{
+    const plat::PropertyInfo *p = object.publishedProperties().find(QLatin1String(name));
+    if (!p)
+        return;
+    void *target = &object;
+    if (p->setFloat)
+        p->setFloat(target, value);
+    else if (p->setInt)
+        p->setInt(target, int64_t(value));
+}
+
+} // namespace
+
+bool IsTrackList(const plat::Component &object)
+{
+    return object.className() == QLatin1String("TQV_MPListBox");
+}
+
+void SetPublishedNumber(plat::Component &object, const char *name, double value)
+{
+    setPublished(object, name, value);
+}
+
+void FitOnceAround(plat::GraphicControl *c, const std::function<void()> &change)
+{
+    if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
+        label->SetAutoSize(true);
+        change();
+        label->AdjustBounds();
+        label->SetAutoSize(false);
+    } else if (IsTrackList(*c)) {
+        setPublished(*c, "AutoSize", 1);
+        change();
+        c->Repaint();
+        setPublished(*c, "AutoSize", 0);
+    } else {
+        change();
+    }
+}
+
+int32_t CdRecordCode(const plat::Component &o)
+{
+    if (is<TQV_DBImage>(o))
+        return tcDBImage;
+    if (is<TQV_OstrelShape>(o))
+        return tcOstrelShape;
+    if (is<TQV_OstrelLabel>(o))
+        return tcOstrelLabel;
+    if (is<TQV_Barcode>(o))
+        return tcBarcode;
+    if (is<TQV_2DBarcode>(o))
+        return tc2DBarcode;
+    if (is<TQV_GuideLabel>(o))
+        return tcGuideLabel;
+    if (is<TQV_TextEdit>(o))
+        return tcTextEdit;
+    if (IsTrackList(o))
+        return tcMPListBox;
+    if (is<TQV_WordArt>(o))
+        return tcWordArt;
+    if (is<TQV_Gradient>(o))
+        return tcGradient;
+    return 0;
+}
+
+void WriteObjectRecord(QIODevice &stream, const plat::Component &object)
+{
+    if (const int32_t code = CdRecordCode(object))
+        ::WriteObjectRecord(stream, code, object);
+}
+
+void MirrorBitmap(const QImage &source, QImage &destination, bool leftRight)
+{
+    const QImage src = source.convertToFormat(QImage::Format_RGB888);
+    const int w = src.width(), h = src.height();
+    destination = QImage(w, h, QImage::Format_RGB888);
+    for (int r = 0; r < h; ++r) {
+        const uchar *from = src.constScanLine(r);
+        uchar *to = destination.scanLine(leftRight ? r : h - 1 - r);
+        if (!leftRight) {
+            std::memcpy(to, from, size_t(w) * 3);
+            continue;
+        }
+        for (int i = 0; i < w; ++i)
+            std::memcpy(to + (w - 1 - i) * 3, from + i * 3, 3);
+    }
+}
+
+bool RotatePicture(TPictureOperation operation, TQV_DBImage *picture, bool direction)
+{
+    if (!picture)
+        return false;
+    const plat::GraphicKind kind = picture->Picture().Kind();
+    if (kind != plat::GraphicKind::Bitmap && kind != plat::GraphicKind::Jpeg)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QImage first = picture->Picture().Image().convertToFormat(QImage::Format_RGB888);
+    QImage second;
+    if (operation == poTurn)
+        RotateBitmap90(first, second, direction);
+    else
+        MirrorBitmap(first, second, direction);
+    picture->Picture().SetBitmap(second);
+    picture->Invalidate();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+plat::TFont *ToggleObjectFontStyle(plat::Component *object, int styleBit)
+{
+    auto *c = dynamic_cast<plat::GraphicControl *>(object);
+    if (!c || styleBit < 0 || styleBit > 2)
+        return nullptr;
+    if (!is<TQV_TextEdit>(*c) && !IsTrackList(*c) && !is<TQV_Barcode>(*c) && !is<TQV_GuideLabel>(*c))
+        return nullptr;
+    plat::TFont &f = c->Font();
+    const plat::TFontStyles bit = plat::fontStyleBit(plat::TFontStyle(styleBit));
+    FitOnceAround(c, [&f, bit] {
+        f.SetStyle((f.Style() & bit) ? plat::TFontStyles(f.Style() & ~bit) : plat::TFontStyles(f.Style() | bit));
+    });
+    RefreshObjectLook(c);
+    return &f;
+}
+
+void SetObjectAlignment(plat::Component *object, int alignment)
+{
+    auto *c = dynamic_cast<plat::GraphicControl *>(object);
+    if (!c || alignment < 0 || alignment > 2)
+        return;
+    if (auto *label = dynamic_cast<TQV_GuideLabel *>(c))
+        label->SetAlignment(TAlignment(alignment));
+    else if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
+        box->SetAlignMent(TAlignment(alignment));
+    else if (IsTrackList(*c))
+        setPublished(*c, "AlignMent", alignment);
+    else
+        return;
+    RefreshObjectLook(c);
+}
+
+void SetObjectFontColor(plat::Component *object, plat::TColor color)
+{
+    auto *c = dynamic_cast<plat::GraphicControl *>(object);
+    if (!c || !(is<TQV_GuideLabel>(*c) || is<TQV_TextEdit>(*c) || IsTrackList(*c)))
+        return;
+    c->Font().SetColor(color);
+    RefreshObjectLook(c);
+}
+
+} // namespace sorvane

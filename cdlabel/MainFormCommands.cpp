@@ -1,0 +1,495 @@
+// Zoom of the current surface, turning, mirroring and stacking the
+// selection, the font boxes and the shape box of the style bar, and the
+// ruler unit; with the bar buttons and menu items that reach them.
+#include "cdlabel/MainForm.h"
+
+#include "cdlabel/CdCommon.h"
+#include "designer/ObjectCommands.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_Gradient.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "sheet/Handles1.h"
+#include "sheet/Rulers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+using namespace plat;
+
+namespace sorvane {
+
+namespace {
+
+// Calls enter and leave as the box gains and loses the input focus; a drop
+// down list that opens keeps it.
+class FocusWatcher : public QObject {
+public:
+    FocusWatcher(QObject *parent, std::function<void()> enter, std::function<void()> leave)
+        : QObject(parent), m_enter(std::move(enter)), m_leave(std::move(leave))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                (event->type() == QEvent::FocusIn ? m_enter : m_leave)();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_enter, m_leave;
+};
+
+// A positive whole number, or nullopt.
+std::optional<int> positiveNumber(const QString &text)
+{
+    try {
+        const int n = StrToInt(text.trimmed());
+        if (n > 0)
+            return n;
+    } catch (const ConvertError &) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TMainForm::buildCommandControls()
+{
+    ZoomPercentBox->setInsertPolicy(QComboBox::NoInsert);
+    // A list choice applies at once, typed text on Enter.
+    connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
+    connect(ZoomPercentBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { ZoomPercentBoxChange(); });
+
+    FontName->addItems(QFontDatabase::families());
+    FontName->setInsertPolicy(QComboBox::NoInsert);
+    FontSize->setInsertPolicy(QComboBox::NoInsert);
+    FontName->installEventFilter(new FocusWatcher(FontName, [this] { FontNameEnter(); }, [this] { FontNameExit(); }));
+    FontSize->installEventFilter(new FocusWatcher(FontSize, [this] { FontSizeEnter(); }, [this] { FontSizeExit(); }));
+    connect(FontName, qOverload<int>(&QComboBox::activated), this, [this](int) { FontNameChange(); });
+    connect(FontSize, qOverload<int>(&QComboBox::activated), this, [this](int) { FontSizeChange(); });
+    connect(FontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { FontSizeChange(); });
+    connect(ShapeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ShapeComboBoxChange(); });
+
+    const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
+        if (QToolButton *b = ToolButton(QLatin1String(name))) {
+            b->setEnabled(true);
+            connect(b, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
+        }
+    };
+    bind("ZoominBtn", &TMainForm::ZoominBtnClick);
+    bind("ZoomOutBtn", &TMainForm::ZoomOutBtnClick);
+    bind("L_RotateBtn", &TMainForm::L_RotateBtnClick);
+    bind("R_RotateBtn", &TMainForm::R_RotateBtnClick);
+    bind("LR_FlipBtn", &TMainForm::LR_FlipBtnClick);
+    bind("UD_FlipBtn", &TMainForm::UD_FlipBtnClick);
+    bind("bringToFrontBtn", &TMainForm::bringToFrontBtnClick);
+    bind("sendToBackBtn", &TMainForm::sendToBackBtnClick);
+    bind("toBringBtn", &TMainForm::toBringBtnClick);
+    bind("toBackBtn", &TMainForm::toBackBtnClick);
+    bind("BoldBtn", &TMainForm::BoldBtnClick);
+    bind("ItalicBtn", &TMainForm::ItalicBtnClick);
+    bind("UnderlineBtn", &TMainForm::UnderlineBtnClick);
+    bind("FontColorBtn", &TMainForm::FontColorBtnClick);
+    bind("l_alignBtn", &TMainForm::l_alignBtnClick);
+    bind("C_alignBtn", &TMainForm::C_alignBtnClick);
+    bind("R_alignBtn", &TMainForm::R_alignBtnClick);
+    connect(Panel5, &QToolButton::clicked, this, [this] { Panel5Click(); });
+
+    // The rulers start in millimetres, as the corner says.
+    HRuler1->SetMeasureUnit(Rulers::muMilimeter);
+    VRuler1->SetMeasureUnit(Rulers::muMilimeter);
+
+    // View menu: zooms and the ruler unit.
+    ViewMenu->addSeparator();
+    const std::pair<int, const char *> zooms[] = {{140, "140 %"}, {180, "180 %"}, {200, "200 %"},
+                                                  {250, "250 %"}, {300, "300 %"}, {80, "80 %"},
+                                                  {60, "60 %"},   {40, "40 %"},   {100, "원본크기로"}};
+    for (const auto &[tag, caption] : zooms) {
+        QAction *a = ViewMenu->addAction(QString::fromUtf8(caption), this, [this, tag] { mn100Click(tag); });
+        a->setData(tag);
+    }
+    ViewMenu->addSeparator();
+    mnMilimeter = ViewMenu->addAction(QStringLiteral("미리"), this, [this] { mnMilimeterClick(); });
+    mnMilimeter->setObjectName(QStringLiteral("mnMilimeter"));
+    mnInch = ViewMenu->addAction(QStringLiteral("인치"), this, [this] { mnInchClick(); });
+    mnInch->setObjectName(QStringLiteral("mnInch"));
+    mnMilimeter->setCheckable(true);
+    mnInch->setCheckable(true);
+    mnMilimeter->setChecked(true);
+
+    // Format menu.
+    FormatMenu = menuBar()->findChild<QMenu *>(QStringLiteral("FormatMenu"));
+    const auto item = [this](QMenu *menu, const char *caption, void (TMainForm::*slot)()) {
+        return menu->addAction(QString::fromUtf8(caption), this, [this, slot] { (this->*slot)(); });
+    };
+    QMenu *align = FormatMenu->addMenu(QStringLiteral("문자 정렬"));
+    item(align, "왼쪽 정렬", &TMainForm::M_LeftAlignClick);
+    item(align, "가운데 정렬", &TMainForm::M_RightAlignClick);
+    item(align, "오른쪽 정렬", &TMainForm::M_CenterAlignClick);
+    QMenu *turn = FormatMenu->addMenu(QStringLiteral("회전/뒤집기"));
+    item(turn, "좌로 90˚", &TMainForm::M_LeftClick);
+    item(turn, "우로 90˚", &TMainForm::M_RightClick);
+    item(turn, "상하바꾸기", &TMainForm::M_UpDownClick);
+    item(turn, "좌우바꾸기", &TMainForm::M_LeftRightClick);
+    QMenu *order = FormatMenu->addMenu(QStringLiteral("개체 순서"));
+    item(order, "개체맨앞으로", &TMainForm::N29Click);
+    item(order, "개체맨뒤로", &TMainForm::N30Click);
+    item(order, "한칸앞으로", &TMainForm::N32Click);
+    item(order, "한칸뒤로", &TMainForm::N31Click);
+
+    // Items for the objects' right-click menus.
+    const std::pair<const char *, void (TMainForm::*)()> popupItems[] = {
+        {"개체 맨 앞으로", &TMainForm::bringToFrontBtnClick},
+        {"개체 맨 뒤로", &TMainForm::sendToBackBtnClick},
+        {"한칸 앞으로", &TMainForm::toBringBtnClick},
+        {"한칸 뒤로", &TMainForm::toBackBtnClick}};
+    for (const auto &[caption, slot] : popupItems) {
+        auto *a = new QAction(QString::fromUtf8(caption), this);
+        connect(a, &QAction::triggered, this, [this, slot = slot] { (this->*slot)(); });
+        OrderPopupItems << a;
+    }
+}
+
+// ---- zoom ---------------------------------------------------------------------------------
+
+int TMainForm::ZoomBoxPercent()
+{
+    if (const std::optional<int> zoom = positiveNumber(ZoomPercentBox->currentText().left(3)))
+        return *zoom;
+    ShowMessage(QStringLiteral("배율은 \"100 %\"처럼 숫자로 입력하십시오."));
+    return 0;
+}
+
+void TMainForm::ZoomPercentBoxChange()
+{
+    if (!CurrentSurface)
+        return;
+    // The text is checked before anything changes.
+    const int zoom = ZoomBoxPercent();
+    if (zoom <= 0) {
+        // The box shows the zoom that stays.
+        ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(CurrentSurface->ZoomPercent()));
+        return;
+    }
+    ReleaseSelection();
+    m_surfaceArea->horizontalScrollBar()->setValue(0);
+    m_surfaceArea->verticalScrollBar()->setValue(0);
+    SetSurfaceZoom(zoom);
+}
+
+void TMainForm::selectZoomItem(int index)
+{
+    const QSignalBlocker block(ZoomPercentBox);
+    ZoomPercentBox->setCurrentIndex(index);
+    ZoomPercentBoxChange();
+}
+
+void TMainForm::ZoominBtnClick()
+{
+    const int at = ZoomPercentBox->findText(ZoomPercentBox->currentText(), Qt::MatchExactly);
+    if (at + 1 < ZoomPercentBox->count())
+        selectZoomItem(at + 1);
+}
+
+void TMainForm::ZoomOutBtnClick()
+{
+    const int at = ZoomPercentBox->findText(ZoomPercentBox->currentText(), Qt::MatchExactly);
+    if (at > 0)
+        selectZoomItem(at - 1);
+}
+
+void TMainForm::mn100Click(int tag)
+{
+    ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(tag));
+    ZoomPercentBoxChange();
+}
+
+// ---- turning and mirroring ------------------------------------------------------------------
+
+void TMainForm::rotateFirstSelected(bool toLeft)
+{
+    GraphicControl *o = FirstSelected();
+    if (!o)
+        return;
+    const QRect bounds(o->Left(), o->Top(), o->Width(), o->Height());
+    const QRect turned = QuarterTurnedBounds(bounds);
+    const int angleStep = toLeft ? 90 : -90;
+    if (auto *picture = dynamic_cast<TQV_DBImage *>(o)) {
+        // A picture that cannot be turned keeps its bounds too.
+        if (!RotatePicture(poTurn, picture, !toLeft))
+            return;
+        const QRect r = QuarterTurnedPictureBounds(bounds);
+        o->SetBounds(r.left(), r.top(), r.width(), r.height());
+    } else if (auto *box = dynamic_cast<TQV_TextEdit *>(o)) {
+        box->SetBounds(turned.left(), turned.top(), turned.width(), turned.height());
+        box->SetAngle(box->Angle() + angleStep);
+        box->SetAutoSize(false);
+        RefreshObjectLook(box);
+    } else if (auto *gradient = dynamic_cast<TQV_Gradient *>(o)) { // word art too
+        gradient->SetBounds(turned.left(), turned.top(), turned.width(), turned.height());
+        gradient->SetAngle(gradient->Angle() + angleStep);
+    } else if (auto *shape = dynamic_cast<TQV_OstrelShape *>(o)) {
+        shape->SetBounds(turned.left(), turned.top(), turned.width(), turned.height());
+        // Both directions move the start side alike.
+        if (shape->Shape() == mstLine || shape->Shape() == mstDLine || shape->Shape() == mstTriAngle)
+            shape->SetStartType(TurnedStartSide(shape->StartType(), true));
+    } else {
+        return;
+    }
+    o->Invalidate();
+    ReleaseSelection();
+    StretchHandle1->Attach(o);
+}
+
+void TMainForm::L_RotateBtnClick()
+{
+    rotateFirstSelected(true);
+}
+
+void TMainForm::R_RotateBtnClick()
+{
+    rotateFirstSelected(false);
+}
+
+void TMainForm::flipFirstSelected(bool leftRight)
+{
+    if (auto *picture = dynamic_cast<TQV_DBImage *>(FirstSelected()))
+        RotatePicture(poMirror, picture, leftRight);
+}
+
+void TMainForm::LR_FlipBtnClick()
+{
+    flipFirstSelected(true);
+}
+
+void TMainForm::UD_FlipBtnClick()
+{
+    flipFirstSelected(false);
+}
+
+// ---- stacking order ---------------------------------------------------------------------------
+
+void TMainForm::bringToFrontBtnClick()
+{
+    MoveSelectionToEnd(true);
+}
+
+void TMainForm::sendToBackBtnClick()
+{
+    MoveSelectionToEnd(false);
+}
+
+void TMainForm::toBringBtnClick()
+{
+    MoveSelectionOneStep(true);
+}
+
+void TMainForm::toBackBtnClick()
+{
+    MoveSelectionOneStep(false);
+}
+
+// ---- font boxes -----------------------------------------------------------------------------
+
+void TMainForm::FontNameEnter()
+{
+    FontNameFocused = true;
+}
+
+void TMainForm::FontNameExit()
+{
+    FontNameFocused = false;
+}
+
+void TMainForm::FontSizeEnter()
+{
+    FontSizeFocused = true;
+    CurrentTool = 0;
+}
+
+void TMainForm::FontSizeExit()
+{
+    FontSizeFocused = false;
+}
+
+void TMainForm::FontNameChange()
+{
+    const QList<GraphicControl *> selection = Selection();
+    if (!FontNameFocused || selection.isEmpty() || FontName->currentIndex() < 0)
+        return;
+    const QString name = FontName->itemText(FontName->currentIndex());
+    for (GraphicControl *c : selection) {
+        if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
+            TFont f(art->Font());
+            f.SetName(name);
+            art->SetFont(f);
+        } else if (dynamic_cast<TQV_TextEdit *>(c) || dynamic_cast<TQV_GuideLabel *>(c) || IsTrackList(*c)) {
+            FitOnceAround(c, [c, &name] { c->Font().SetName(name); });
+        } else {
+            continue;
+        }
+        RefreshObjectLook(c);
+    }
+}
+
+void TMainForm::FontSizeChange()
+{
+    if (!FontSizeFocused)
+        return;
+    // The text is checked before any object changes.
+    const std::optional<int> size = positiveNumber(FontSize->currentText());
+    if (!size) {
+        ShowMessage(QStringLiteral("글자 크기는 숫자로 입력하십시오."));
+        return;
+    }
+    const int n = *size;
+    const int zoom = CurrentSurface ? CurrentSurface->ZoomPercent() : 100;
+    const int shown = Round(n * zoom / 100.0);
+    for (GraphicControl *c : Selection()) {
+        if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
+            FitOnceAround(label, [label, n, shown] {
+                label->SetImsiFontSize(n);
+                label->Font().SetSize(shown);
+            });
+        } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
+            curved->Font().SetSize(shown);
+            curved->SetHint(QString::number(n));
+        } else if (IsTrackList(*c)) {
+            FitOnceAround(c, [c, n, shown] {
+                SetPublishedNumber(*c, "ImsiFontSize", n);
+                c->Font().SetSize(shown);
+            });
+        } else if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
+            box->SetImsiFontSize(n);
+            box->Font().SetSize(shown);
+        } else if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
+            TFont f(art->Font());
+            f.SetSize(n);
+            art->SetFont(f);
+        } else {
+            continue;
+        }
+        RefreshObjectLook(c);
+    }
+}
+
+// ---- shape box ---------------------------------------------------------------------------------
+
+void TMainForm::ShapeComboBoxChange()
+{
+    if (TextEditActive)
+        CommitInPlaceEdit();
+    ShapeComboBox->setEditable(false);
+    if (auto *shape = dynamic_cast<TQV_OstrelShape *>(FirstSelected()))
+        ApplyShapeKindText(*shape, ShapeComboBox->currentText());
+}
+
+// ---- ruler unit -----------------------------------------------------------------------------------
+
+void TMainForm::Panel5Click()
+{
+    const bool toInch = HRuler1->MeasureUnit() == Rulers::muMilimeter;
+    HRuler1->SetMeasureUnit(toInch ? Rulers::muInch : Rulers::muMilimeter);
+    VRuler1->SetMeasureUnit(toInch ? Rulers::muInch : Rulers::muMilimeter);
+    mnInch->setChecked(toInch);
+    mnMilimeter->setChecked(!toInch);
+    Panel5->setText(toInch ? QStringLiteral("Inch") : QStringLiteral("mm"));
+    HRuler1->Invalidate();
+    VRuler1->Invalidate();
+}
+
+void TMainForm::mnMilimeterClick()
+{
+    // The item checks itself when clicked: Panel5 tells the unit shown.
+    if (Panel5->text() != QLatin1String("mm"))
+        Panel5Click();
+    else
+        mnMilimeter->setChecked(true);
+}
+
+void TMainForm::mnInchClick()
+{
+    if (Panel5->text() != QLatin1String("Inch"))
+        Panel5Click();
+    else
+        mnInch->setChecked(true);
+}
+
+// ---- Format menu ----------------------------------------------------------------------------------
+
+void TMainForm::M_LeftAlignClick()
+{
+    l_alignBtnClick();
+}
+
+void TMainForm::M_RightAlignClick()
+{
+    C_alignBtnClick();
+}
+
+void TMainForm::M_CenterAlignClick()
+{
+    R_alignBtnClick();
+}
+
+void TMainForm::M_LeftClick()
+{
+    L_RotateBtnClick();
+}
+
+void TMainForm::M_RightClick()
+{
+    R_RotateBtnClick();
+}
+
+void TMainForm::M_UpDownClick()
+{
+    UD_FlipBtnClick();
+}
+
+void TMainForm::M_LeftRightClick()
+{
+    LR_FlipBtnClick();
+}
+
+void TMainForm::N29Click()
+{
+    bringToFrontBtnClick();
+}
+
+void TMainForm::N30Click()
+{
+    sendToBackBtnClick();
+}
+
+void TMainForm::N31Click()
+{
+    toBackBtnClick();
+}
+
+void TMainForm::N32Click()
+{
+    toBringBtnClick();
+}
+
+} // namespace sorvane

@@ -1,0 +1,60 @@
+#include "designer/ObjectCommands.h"
+
+#include "objects/QV_TextEdit.h"
+#include "platform/Numbers.h"
+#include "sheet/QV_Commlib.h"
+
+using namespace plat;
+
+QRect QuarterTurnedBounds(const QRect &b)
+{
+    const int L = b.left(), T = b.top(), W = b.width(), H = b.height();
+    const int cx = Round(L + W / 2.0), cy = Round(T + H / 2.0);
+    return QRect(cx + T - cy, cy + L - cx, H, W);
+}
+
+QRect QuarterTurnedPictureBounds(const QRect &b)
+{
+    const int cx = b.left() + b.width() / 2, cy = b.top() + b.height() / 2;
+    return QRect(cx - b.height() / 2, cy - b.width() / 2, b.height(), b.width());
+}
+
+TStartType TurnedStartSide(TStartType side, bool toLeft)
+{
+    static const TStartType left[] = {spLeft, spTop, spRight, spBottom}; // from spTop, spRight, spBottom, spLeft
+    static const TStartType right[] = {spRight, spBottom, spLeft, spTop};
+    return (toLeft ? left : right)[side];
+}
+
+bool ApplyShapeKindText(TQV_OstrelShape &shape, const QString &text)
+{
+    struct Kind {
+        const char *key;
+        int kind; // -1: transparent
+    };
+    static const Kind order[] = {{"mstLine", mstLine},         {"mstDLine", mstDLine},     {"mstVLine", mstVLine},
+                                 {"mstRoundRect", mstRoundRect}, {"mstEllipse", mstEllipse}, {"mstCircle", mstCircle},
+                                 {"mstRectangle", mstRectangle}, {"mstTransparent", -1}};
+    for (const Kind &k : order) {
+        const QString kindText = ReadIniString(IniFileName, QStringLiteral("ShapeCombo"), QLatin1String(k.key));
+        const bool same = k.kind == mstLine ? text == kindText : text.trimmed() == kindText.trimmed();
+        if (!same)
+            continue;
+        if (k.kind < 0) {
+            shape.Brush().SetColor(clWhite);
+            shape.Brush().SetStyle(bsClear);
+        } else {
+            shape.SetShape(TQVMultiShapeType(k.kind));
+        }
+        shape.Invalidate();
+        return true;
+    }
+    return false;
+}
+
+void RefreshObjectLook(GraphicControl *c)
+{
+    if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
+        box->RenderToMetafile();
+    c->Invalidate();
+}
