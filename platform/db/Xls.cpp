@@ -52,8 +52,11 @@ QVector<Record> records(const QString &path, const QByteArray &stream)
         }
         if (size > 8224 || at + 4 + size > n)
             damaged(path, QStringLiteral("레코드 길이"));
-        if (!padding)
-            out.append({type, b + at + 4, int(size)});
+        // Our writer pads its short streams with zeros; a record after them
+        // is damage (freexl would read it and may keep what it allocated).
+        if (padding)
+            damaged(path, QStringLiteral("스트림 끝의 레코드"));
+        out.append({type, b + at + 4, int(size)});
         at += 4 + size;
     }
     return out;
@@ -219,10 +222,17 @@ Scan scanWorkbook(const QString &path)
         case 0x0809: // BOF: a new sheet
             dimensions = 0;
             break;
-        case 0x0200: // DIMENSION: a second one would resize the cells under freexl
+        case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
+            // A second one would resize the cells under freexl.
             if (++dimensions > 1 || r.size < (biff8 ? 14 : 10))
                 damaged(path, QStringLiteral("시트 크기"));
+            const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
+            const quint32 endRow = biff8 ? le32(r.body + 4) : le16(r.body + 2);
+            const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
+            if (firstRow > endRow || endRow > 65536 || firstCol > endCol || endCol > 256)
+                damaged(path, QStringLiteral("시트 크기"));
             break;
+        }
         case 0x0204: // LABEL
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
                 damaged(path, QStringLiteral("글자 셀"));

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <freexl.h>
 
@@ -550,24 +551,66 @@ TEST(XlsReader, RecordsAfterThePaddingMustFitTheStream)
     EXPECT_THROW(readList(found, QStringLiteral("Sheet1$")), DbError);
 }
 
-// freexl sizes a sheet's cells by its DIMENSION record and a second one
-// leaves the cells it frees at close out of step with those it made: a sheet
-// with two is refused, the fuzzer's workbooks and a written one alike.
-TEST(XlsReader, ASheetWithTwoSizesIsRefused)
+// freexl sizes a sheet's cells by its DIMENSION record: a second one leaves
+// the cells it frees at close out of step with those it made, and a size
+// past the sheet's limits makes it allocate (and keep) megabytes. Such
+// sheets are refused, the fuzzer's workbooks and written ones alike.
+TEST(XlsReader, SheetSizesFreexlCannotTakeAreRefused)
 {
     expectDamagedCorpusWorkbook("freexl-two-dimension-records.xls", QStringLiteral("시트 크기"));
     expectDamagedCorpusWorkbook("freexl-two-dimension-records-2.xls", QStringLiteral("시트 크기"));
+    expectDamagedCorpusWorkbook("freexl-dimension-rows-reversed.xls", QStringLiteral("시트 크기"));
+    const auto dimension = [](quint32 firstRow, quint32 endRow, quint16 firstCol, quint16 endCol) {
+        QByteArray b(14, '\0');
+        qToLittleEndian(firstRow, b.data());
+        qToLittleEndian(endRow, b.data() + 4);
+        qToLittleEndian(firstCol, b.data() + 8);
+        qToLittleEndian(endCol, b.data() + 10);
+        return b;
+    };
+    struct Case {
+        const char *what;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"a second size", dimension(0, 10, 0, 5)},
+        {"first row past the end", dimension(0x61000000, 3, 0, 2)},
+        {"more than 65536 rows", dimension(0, 65537, 0, 2)},
+        {"more than 256 columns", dimension(0, 3, 0, 257)},
+        {"first column past the end", dimension(0, 3, 9, 2)},
+    };
+    for (const Case &c : cases) {
+        const QString path = twoSheetBook();
+        ASSERT_NO_THROW(readList(path, QStringLiteral("기타$"))) << c.what;
+        testenv::writeFile(path, withRecord(path, 0x0200, c.body));
+        try {
+            readList(path, QStringLiteral("기타$"));
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.what;
+            EXPECT_TRUE(e.message().contains(QStringLiteral("시트 크기"))) << e.message().toStdString();
+        }
+    }
+}
+
+// Our writer pads a short stream with zeros; freexl reads on through them and
+// keeps what a record it finds there made it allocate.
+TEST(XlsReader, RecordsAmongThePaddingAreRefused)
+{
+    expectDamagedCorpusWorkbook("freexl-record-among-padding.xls", QStringLiteral("스트림 끝의 레코드"));
     const QString path = twoSheetBook();
-    ASSERT_NO_THROW(readList(path, QStringLiteral("기타$")));
-    QByteArray dimension(14, '\0');
-    dimension[4] = 9; // rows 0-9, columns 0-4
-    dimension[10] = 4;
-    testenv::writeFile(path, withRecord(path, 0x0200, dimension));
+    QByteArray stream = cfb::readStream(fileBytes(path), QStringLiteral("Workbook"));
+    qsizetype end = 0;
+    while (end + 4 <= stream.size() && (stream[end] || stream[end + 1] || stream[end + 2] || stream[end + 3]))
+        end += 4 + (uchar(stream[end + 2]) | uchar(stream[end + 3]) << 8);
+    ASSERT_GE(stream.size() - end, 32) << "no padding";
+    stream.replace(end + 8, 6, QByteArray::fromHex("0f00 0200 0000"));
+    testenv::writeFile(path, cfb::writeSingleStream(QStringLiteral("Workbook"), stream));
     try {
-        readList(path, QStringLiteral("기타$"));
+        listTables(path);
         ADD_FAILURE() << "read";
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("시트 크기"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("스트림 끝의 레코드"))) << e.message().toStdString();
     }
 }
