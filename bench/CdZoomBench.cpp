@@ -7,6 +7,8 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -78,10 +80,7 @@ void BM_ZoomSide80To200(benchmark::State &state)
         plainSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    state.counters["ms_per_zoom"] = 1000 * zoomSeconds / double(state.iterations());
-    state.counters["plain_repaint_ms"] = 1000 * plainSeconds / double(state.iterations());
-    if (plainSeconds > 0)
-        state.counters["ratio"] = zoomSeconds / plainSeconds;
+    ReportBesideBaseline(state, "ms_per_zoom", zoomSeconds, "plain_repaint_ms", plainSeconds);
 }
 
 } // namespace
@@ -90,10 +89,5 @@ BENCHMARK(BM_ZoomSide80To200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

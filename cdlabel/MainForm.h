@@ -39,6 +39,7 @@ class TQV_TextEdit;
 
 namespace plat {
 class ControlContainer;
+class TFont;
 }
 
 namespace sorvane {
@@ -398,6 +399,10 @@ private:
     void showSurfaceCursor(plat::TCursor cursor);
     void applySelectionBarRule(bool selectAll);
     void showPointerPosition();
+    void showTextStyle(double imsiFontSize, const plat::TFont &font, int alignment);
+    void armTool(int tool, const QString &cursor, bool cursorBeforeRelease);
+    bool prepareInstantTool(const QString &cursor);
+    void beginBand(plat::GraphicControl *sender, int x, int y);
     QPointer<QRubberBand> m_band;
     std::weak_ptr<void> m_bandSenderAlive;
     plat::GraphicControl *m_bandSender = nullptr;

@@ -95,11 +95,7 @@ void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton butto
     if (CurrentTool != 0) {
         if (button == plat::mbLeft) {
             StretchHandle1->Detach();
-            showBandCursor();
-            m_bandSender = sender;
-            m_bandSenderAlive = sender->aliveToken();
-            BandStart = BandEnd = QPoint(x, y);
-            BandActive = true;
+            beginBand(sender, x, y);
         }
         return;
     }
@@ -117,21 +113,11 @@ void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton butto
         CurrentShapeKind = uint8_t(shape->Shape());
         SelectShapeComboItem();
     } else if (auto *box = dynamic_cast<TQV_TextEdit *>(sender)) {
-        FontSize->setCurrentText(sizeBoxText(box->ImsiFontSize()));
-        FontName->setCurrentText(box->Font().Name());
-        TextSelected = true;
-        ShowTextAlignment(int(box->AlignMent()));
-        ShowFontStyle(styleOf(box->Font()));
+        showTextStyle(box->ImsiFontSize(), box->Font(), int(box->AlignMent()));
         SetLineGapEnabled(true);
-        SetShapeComboEnabled(false);
     } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(sender)) {
-        FontSize->setCurrentText(sizeBoxText(label->ImsiFontSize()));
-        FontName->setCurrentText(label->Font().Name());
-        TextSelected = true;
-        ShowTextAlignment(int(label->Alignment()));
-        ShowFontStyle(styleOf(label->Font()));
+        showTextStyle(label->ImsiFontSize(), label->Font(), int(label->Alignment()));
         SetLineGapEnabled(false);
-        SetShapeComboEnabled(false);
     }
     if (!(shift & plat::ssCtrl))
         StretchHandle1->Detach();
@@ -143,6 +129,18 @@ void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton butto
                               .replace(QStringLiteral("%s"), QString()));
 }
 
+// The style bar shows a clicked text's size at 100 %, font, alignment and
+// style.
+void TMainForm::showTextStyle(double imsiFontSize, const plat::TFont &font, int alignment)
+{
+    FontSize->setCurrentText(sizeBoxText(imsiFontSize));
+    FontName->setCurrentText(font.Name());
+    TextSelected = true;
+    ShowTextAlignment(alignment);
+    ShowFontStyle(styleOf(font));
+    SetShapeComboEnabled(false);
+}
+
 void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState,
                                       int x, int y)
 {
@@ -151,6 +149,12 @@ void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouse
     if (TextEditActive)
         CommitInPlaceEdit();
     StretchHandle1->Detach();
+    beginBand(sender, x, y);
+}
+
+// A band starts at (x, y) of sender, with the cross cursor.
+void TMainForm::beginBand(plat::GraphicControl *sender, int x, int y)
+{
     showBandCursor();
     m_bandSender = sender;
     m_bandSenderAlive = sender->aliveToken();

@@ -71,14 +71,23 @@ int TMainForm::ToolRandom(int n)
     return n > 0 ? int(m_toolRandom.bounded(n)) : 0;
 }
 
-void TMainForm::TextBtnClick()
+// The steps before a kind made at once: the check, an open edit finished,
+// the selection released, the tool's cursor. False without a label kind.
+bool TMainForm::prepareInstantTool(const QString &cursor)
 {
     if (!CheckCdLabelChosen())
-        return;
+        return false;
     if (TextEditActive)
         CommitInPlaceEdit();
     ReleaseSelection();
-    SetToolCursor(QStringLiteral("Text"));
+    SetToolCursor(cursor);
+    return true;
+}
+
+void TMainForm::TextBtnClick()
+{
+    if (!prepareInstantTool(QStringLiteral("Text")))
+        return;
     const int x = 50 + ToolRandom(50);
     const int y = 50 + ToolRandom(100);
     CreateTextBox(QPoint(x, y), QPoint(x + 250, y + 100));
@@ -86,12 +95,8 @@ void TMainForm::TextBtnClick()
 
 void TMainForm::ImgBtnClick(QObject *sender)
 {
-    if (!CheckCdLabelChosen())
+    if (!prepareInstantTool(QStringLiteral("Image")))
         return;
-    if (TextEditActive)
-        CommitInPlaceEdit();
-    ReleaseSelection();
-    SetToolCursor(QStringLiteral("Image"));
     const int x = 50 + ToolRandom(50);
     const int y = 50 + ToolRandom(100);
     const TQV_CDWorkLabel *paper = CurrentSurface->PaperBox();
@@ -101,12 +106,8 @@ void TMainForm::ImgBtnClick(QObject *sender)
 
 void TMainForm::BarcodeBtnClick()
 {
-    if (!CheckCdLabelChosen())
+    if (!prepareInstantTool(QStringLiteral("Barcode")))
         return;
-    if (TextEditActive)
-        CommitInPlaceEdit();
-    SetToolCursor(QStringLiteral("Barcode"));
-    ReleaseSelection();
     SeedToolRandom();
     const int x = 30 + ToolRandom(40);
     const int y = 30 + ToolRandom(40);
@@ -116,31 +117,31 @@ void TMainForm::BarcodeBtnClick()
 // The kinds drawn by a drag: armed here, made by the surface's mouse
 // release. The tool is armed before its cursor is shown, so the cursor is
 // the new tool's and never the one armed before.
-void TMainForm::WordArtBtnClick()
+void TMainForm::armTool(int tool, const QString &cursor, bool cursorBeforeRelease)
 {
     if (!CheckCdLabelChosen())
         return;
-    ReleaseSelection();
-    CurrentTool = 30;
-    SetToolCursor(QStringLiteral("WordArt"));
+    if (!cursorBeforeRelease)
+        ReleaseSelection();
+    CurrentTool = tool;
+    SetToolCursor(cursor);
+    if (cursorBeforeRelease)
+        ReleaseSelection();
+}
+
+void TMainForm::WordArtBtnClick()
+{
+    armTool(30, QStringLiteral("WordArt"), false);
 }
 
 void TMainForm::grdtBtnClick()
 {
-    if (!CheckCdLabelChosen())
-        return;
-    ReleaseSelection();
-    CurrentTool = 23;
-    SetToolCursor(QStringLiteral("Gradient"));
+    armTool(23, QStringLiteral("Gradient"), false);
 }
 
 void TMainForm::Barcode2DBtnClick()
 {
-    if (!CheckCdLabelChosen())
-        return;
-    CurrentTool = 26;
-    SetToolCursor(QStringLiteral("2DBarcode"));
-    ReleaseSelection();
+    armTool(26, QStringLiteral("2DBarcode"), true);
 }
 
 void TMainForm::LineBtnClick()
@@ -196,11 +197,7 @@ void TMainForm::BSideBigCircleMouseDown(plat::GraphicControl *sender, plat::TMou
         return;
     if (TextEditActive)
         CommitInPlaceEdit();
-    showBandCursor();
-    m_bandSender = sender;
-    m_bandSenderAlive = sender->aliveToken();
-    BandStart = BandEnd = QPoint(x, y);
-    BandActive = true;
+    beginBand(sender, x, y);
 }
 
 } // namespace sorvane
