@@ -7,6 +7,8 @@
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -75,10 +77,7 @@ void BM_ChooserSwitchProduct(benchmark::State &state)
         baselineSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    state.counters["ms_per_switch"] = 1000 * chooserSeconds / double(state.iterations());
-    state.counters["baseline_ms"] = 1000 * baselineSeconds / double(state.iterations());
-    if (baselineSeconds > 0)
-        state.counters["ratio"] = chooserSeconds / baselineSeconds;
+    ReportBesideBaseline(state, "ms_per_switch", chooserSeconds, "baseline_ms", baselineSeconds);
 }
 
 } // namespace
@@ -87,10 +86,5 @@ BENCHMARK(BM_ChooserSwitchProduct)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

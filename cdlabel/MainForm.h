@@ -7,13 +7,19 @@
 #include "platform/Component.h"
 #include "sheet/QV_Common.h"
 
+#include <QCursor>
 #include <QMainWindow>
+#include <QPointer>
+#include <QRandomGenerator>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
+class QRubberBand;
 class QDoubleSpinBox;
 class QLabel;
 class QMenu;
@@ -33,6 +39,7 @@ class TQV_TextEdit;
 
 namespace plat {
 class ControlContainer;
+class TFont;
 }
 
 namespace sorvane {
@@ -172,6 +179,39 @@ public:
     void GuidesToFront();
     QPoint BandStart, BandEnd;
     // <select: more declarations here>
+    // Edit menu and frame keys: select all on the current surface, delete
+    // the selection.
+    void M_SelectClick();
+    void M_DeleteClick();
+    void mmDeleteClick();
+    void StretchHandle1KeyDown(plat::GraphicControl *sender, uint16_t &key, plat::TShiftState shift);
+    // Random(n) of the tools that place an object at once: 0 .. n - 1.
+    // Seeded from the clock; FixedToolSeed (tests) replaces every seed.
+    int ToolRandom(int n);
+    void SeedToolRandom();
+    std::optional<quint32> FixedToolSeed;
+    // The marks that follow the pointer on the rulers.
+    QWidget *ShapeHline = nullptr;
+    QWidget *ShapeVline = nullptr;
+    // Classes the selection takes: by band; by select all; any of the ten
+    // design object classes (a click or a guide's hit test).
+    static bool IsBandClass(const plat::GraphicControl *c);
+    static bool IsSelectAllClass(const plat::GraphicControl *c);
+    static bool IsCdDesignObject(const plat::GraphicControl *c);
+    // The control whose coordinates BandStart and BandEnd are in.
+    plat::GraphicControl *BandSender() const;
+    // The tool buttons' hover and leave handlers.
+    void TextBtnMouseEnter();
+    void TextArtBtnMouseEnter();
+    void ImgBtnMouseEnter(QObject *sender = nullptr);
+    void WordArtBtnMouseEnter();
+    void grdtBtnMouseEnter();
+    void BarcodeBtnMouseEnter();
+    void Barcode2DBtnMouseEnter();
+    void LineBtnMouseEnter();
+    void TextBtnMouseLeave();
+    // The name of the cursor file last loaded into the tool slot.
+    QString ToolCursorName;
 
     // ---- insertion tools, guide mouse, tool cursors, ruler marks (MainFormTools.cpp)
     void TextBtnClick();
@@ -385,6 +425,24 @@ private:
     QList<QLabel *> m_statusPanels;
 
     // <select: private members here>
+    void buildSelectParts();
+    void buildToolParts();
+    void hookToolHover();
+    void hookGuideMouse();
+    void showBandCursor();
+    void showDefaultCursor();
+    void showSurfaceCursor(plat::TCursor cursor);
+    void applySelectionBarRule(bool selectAll);
+    void showPointerPosition();
+    void showTextStyle(double imsiFontSize, const plat::TFont &font, int alignment);
+    void armTool(int tool, const QString &cursor, bool cursorBeforeRelease);
+    bool prepareInstantTool(const QString &cursor);
+    void beginBand(plat::GraphicControl *sender, int x, int y);
+    QPointer<QRubberBand> m_band;
+    std::weak_ptr<void> m_bandSenderAlive;
+    plat::GraphicControl *m_bandSender = nullptr;
+    QRandomGenerator m_toolRandom;
+    std::unique_ptr<QCursor> m_toolCursor;
 
     // <tools: private members here>
 

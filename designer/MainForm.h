@@ -898,7 +898,7 @@ private:
     QPlainTextEdit *m_editMemo = nullptr;
     TQV_TextEdit *m_editedBox = nullptr;
     std::weak_ptr<void> m_editedAlive;
-    QRubberBand *m_rubberBand = nullptr;
+    QPointer<QRubberBand> m_rubberBand;
     class MemoFilter;
     MemoFilter *m_memoFilter = nullptr;
 

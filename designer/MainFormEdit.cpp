@@ -18,6 +18,7 @@
 #include "platform/Keys.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
+#include "sheet/MainWindowFrame.h"
 #include "sheet/QV_WorkSpace.h"
 #include "sheet/WorkLabel.h"
 
@@ -319,19 +320,13 @@ void TMainForm::beginRubberBand(GraphicControl *sender, int x, int y)
 
 void TMainForm::showRubberBand(bool on)
 {
-    QWidget *w = WorkSpace->Content()->widget();
-    if (!on || !RubberSender || !w) {
-        if (m_rubberBand)
-            m_rubberBand->hide();
+    if (!on || !RubberSender) {
+        HideRubberBand(m_rubberBand);
         return;
     }
     ControlContainer *content = WorkSpace->Content();
-    const QPoint a = RubberSender->ClientToParent(RubberStart, content);
-    const QPoint b = RubberSender->ClientToParent(RubberEnd, content);
-    if (!m_rubberBand)
-        m_rubberBand = new QRubberBand(QRubberBand::Rectangle, w);
-    m_rubberBand->setGeometry(QRect(a, b).normalized());
-    m_rubberBand->show();
+    ShowRubberBand(m_rubberBand, content->widget(), RubberSender->ClientToParent(RubberStart, content),
+                   RubberSender->ClientToParent(RubberEnd, content));
 }
 
 void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, int x, int y)
@@ -524,10 +519,7 @@ GraphicControl *TMainForm::FirstSelected() const
 
 QList<GraphicControl *> TMainForm::Selection() const
 {
-    QList<GraphicControl *> list;
-    for (int i = 0; i < StretchHandle1->GetAttachedCount(); ++i)
-        list << StretchHandle1->GetAttachedControl(i);
-    return list;
+    return StretchHandle1->AttachedControls();
 }
 
 namespace {
@@ -577,7 +569,7 @@ void TMainForm::SelectInRubberBand(const QRect &rect)
 {
     const int x1 = rect.left(), y1 = rect.top(), x2 = rect.left() + rect.width(), y2 = rect.top() + rect.height();
     for (GraphicControl *c : shownObjects(*WorkSpace->Content(), *this))
-        if (c->Left() >= x1 && c->Top() >= y1 && c->Left() + c->Width() <= x2 && c->Top() + c->Height() <= y2)
+        if (LiesInBand(c->BoundsRect(), QPoint(x1, y1), QPoint(x2, y2)))
             StretchHandle1->Attach(c);
     applyStyleBarRule(this, Selection());
 }

@@ -4,6 +4,7 @@
 #include "designer/MainForm.h"
 
 #include "designer/ObjectRecord.h"
+#include "designer/ToolCursor.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_Gradient.h"
@@ -17,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "sheet/Handles1.h"
+#include "sheet/MainWindowFrame.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_WorkSpace.h"
 #include "sheet/Rulers.h"
@@ -37,9 +39,6 @@
 using namespace plat;
 
 namespace {
-
-// The slot of the screen's custom cursor that the tool cursors share.
-constexpr TCursor crToolSlot = 20;
 
 template <class T>
 bool isA(const GraphicControl *c)
@@ -250,16 +249,9 @@ void TMainForm::buildPopupMenus()
     pnl_rulertype->setCursor(Qt::PointingHandCursor);
 
     // Guide marks in the rulers.
-    for (QWidget **mark : {&ShapeHline, &ShapeVline}) {
-        const bool horizontal = mark == &ShapeHline;
-        QWidget *host = (horizontal ? pnl_hruler : pnl_vruler)->widget();
-        *mark = new QWidget(host);
-        (*mark)->setObjectName(horizontal ? QStringLiteral("ShapeHline") : QStringLiteral("ShapeVline"));
-        (*mark)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        (*mark)->setStyleSheet(QStringLiteral("background: black;"));
-        (*mark)->setGeometry(horizontal ? QRect(-10, 0, 1, 20) : QRect(0, -10, 20, 1));
-        (*mark)->show();
-    }
+    const RulerMarks marks = CreateRulerMarks({pnl_hruler, pnl_vruler, HRuler1, VRuler1}, QColor(Qt::black));
+    ShapeHline = marks.h;
+    ShapeVline = marks.v;
 
     StretchHandle1->OnMouseDown = [this](GraphicControl *s, TMouseButton b, TShiftState sh, int x, int y) {
         StretchHandle1MouseDown(s, b, sh, x, y);
@@ -358,34 +350,6 @@ void TMainForm::miSPropertyClick()
 
 // ---- cursors ---------------------------------------------------------------------------
 
-namespace {
-bool loadToolSlot(const QString &name, std::unique_ptr<QCursor> &slot)
-{
-    const QString dir = ProgramFolder + QStringLiteral("Cur");
-    // Names beside the program are matched without regard to case.
-    QString path = dir + QLatin1Char('/') + name + QStringLiteral(".cur");
-    if (!QFile::exists(path)) {
-        const QStringList hits =
-            QDir(dir).entryList({name + QStringLiteral(".cur")}, QDir::Files);
-        if (!hits.isEmpty())
-            path = dir + QLatin1Char('/') + hits.first();
-    }
-    QFile file(path);
-    QImage image;
-    QPoint hot;
-    if (!file.open(QIODevice::ReadOnly) || !ReadCursorFile(file.read(1 << 20), image, hot)) {
-        // A missing cursor leaves the platform's default.
-        slot.reset();
-        setCustomCursor(crToolSlot, QCursor(Qt::ArrowCursor));
-        return false;
-    }
-    const QCursor cursor(QPixmap::fromImage(image), hot.x(), hot.y());
-    slot = std::make_unique<QCursor>(cursor);
-    setCustomCursor(crToolSlot, cursor);
-    return true;
-}
-} // namespace
-
 void TMainForm::SetToolCursor(const QString &name)
 {
     QString n = name;
@@ -395,7 +359,7 @@ void TMainForm::SetToolCursor(const QString &name)
         n = QStringLiteral("Shape");
     else if (ToolCode == 33)
         n = QStringLiteral("Table");
-    loadToolSlot(n, m_customCursor);
+    LoadToolCursor(n, m_customCursor);
     CustomCursorName = n;
     WorkSpace->Content()->SetCursor(crToolSlot);
     if (QWidget *w = WorkSpace->Content()->widget())
@@ -418,7 +382,7 @@ void TMainForm::RestoreWorkSpaceCursor()
 
 void TMainForm::ShowHoverCursor(const QString &name)
 {
-    loadToolSlot(name, m_customCursor);
+    LoadToolCursor(name, m_customCursor);
     CustomCursorName = name;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -442,15 +406,7 @@ void TMainForm::ShowPointerPosition(int x, int y)
 
 void TMainForm::TrackRulerGuides()
 {
-    const QPoint p = QCursor::pos();
-    if (QWidget *h = pnl_hruler->widget()) {
-        const QPoint at = h->mapFromGlobal(p);
-        ShapeHline->move(at.x(), 0);
-    }
-    if (QWidget *v = pnl_vruler->widget()) {
-        const QPoint at = v->mapFromGlobal(p);
-        ShapeVline->move(0, at.y());
-    }
+    FollowPointer({ShapeHline, ShapeVline}, QCursor::pos());
 }
 
 // ---- ruler unit ---------------------------------------------------------------------------

@@ -76,6 +76,8 @@ public:
     // throws std::out_of_range.
     plat::GraphicControl *GetAttachedControl(int index) const;
     bool HasAttached() const { return !FAttachedList.isEmpty(); }
+    // The attached controls in attach order.
+    QList<plat::GraphicControl *> AttachedControls() const { return FAttachedList; }
     // p (parent coordinates) in an attached control's rectangle grown by 2.
     bool IsOverAttached(const QPoint &p) const;
     // Removes the first attached control whose grown rectangle holds p;

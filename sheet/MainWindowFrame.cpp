@@ -1,10 +1,13 @@
 #include "sheet/MainWindowFrame.h"
 
+#include "platform/ControlContainer.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QRubberBand>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,4 +74,52 @@ void ShowButtonColor(QToolButton *button, plat::TColor color)
     p.end();
     button->setIcon(QIcon(pm));
     button->setProperty("shownColor", QVariant::fromValue(uint32_t(color)));
+
+RulerMarks CreateRulerMarks(const WindowRulers &rulers, const QColor &color)
+{
+    RulerMarks marks;
+    for (QWidget **mark : {&marks.h, &marks.v}) {
+        const bool horizontal = mark == &marks.h;
+        QWidget *host = (horizontal ? rulers.hPanel : rulers.vPanel)->widget();
+        *mark = new QWidget(host);
+        (*mark)->setObjectName(horizontal ? QStringLiteral("ShapeHline") : QStringLiteral("ShapeVline"));
+        (*mark)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*mark)->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
+        const int thick = horizontal ? rulers.hPanel->Height() : rulers.vPanel->Width();
+        (*mark)->setGeometry(horizontal ? QRect(-10, 0, 1, thick) : QRect(0, -10, thick, 1));
+        (*mark)->show();
+    }
+    return marks;
+}
+
+void FollowPointer(const RulerMarks &marks, const QPoint &globalPos)
+{
+    if (marks.h && marks.h->parentWidget())
+        marks.h->move(marks.h->parentWidget()->mapFromGlobal(globalPos).x(), 0);
+    if (marks.v && marks.v->parentWidget())
+        marks.v->move(0, marks.v->parentWidget()->mapFromGlobal(globalPos).y());
+}
+
+void ShowRubberBand(QPointer<QRubberBand> &band, QWidget *host, const QPoint &a, const QPoint &b)
+{
+    if (!host)
+        return;
+    if (!band || band->parentWidget() != host) {
+        delete band.data();
+        band = new QRubberBand(QRubberBand::Rectangle, host);
+    }
+    band->setGeometry(QRect(a, b).normalized());
+    band->show();
+}
+
+void HideRubberBand(QPointer<QRubberBand> &band)
+{
+    if (band)
+        band->hide();
+}
+
+bool LiesInBand(const QRect &r, const QPoint &topLeft, const QPoint &bottomRight)
+{
+    return r.left() >= topLeft.x() && r.top() >= topLeft.y() && r.left() + r.width() <= bottomRight.x() &&
+           r.top() + r.height() <= bottomRight.y();
 }

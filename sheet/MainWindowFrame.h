@@ -5,10 +5,12 @@
 #include "platform/Color.h"
 #include "sheet/Rulers.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class QRubberBand;
 class QToolButton;
 class QVBoxLayout;
 class QMainWindow;
@@ -43,3 +45,21 @@ class QToolButton;
 // A colour button of a tool bar: its colour in a bar under its picture (the
 // picture as first loaded, kept in the button's "baseIcon").
 void ShowButtonColor(QToolButton *button, plat::TColor color);
+
+// The two marks that follow the pointer on the rulers: 1-pixel lines of the
+// colour given, across each ruler's panel.
+struct RulerMarks {
+    QWidget *h = nullptr; // on the horizontal ruler
+    QWidget *v = nullptr; // on the vertical ruler
+};
+RulerMarks CreateRulerMarks(const WindowRulers &rulers, const QColor &color);
+// Puts the marks where the pointer (screen position) stands over each ruler.
+void FollowPointer(const RulerMarks &marks, const QPoint &globalPos);
+
+// The rubber band of a drag on a work surface: a QRubberBand on host,
+// created at the first show, between the two corners (host coordinates).
+void ShowRubberBand(QPointer<QRubberBand> &band, QWidget *host, const QPoint &a, const QPoint &b);
+void HideRubberBand(QPointer<QRubberBand> &band);
+// A control's rectangle lies wholly inside the band from topLeft to
+// bottomRight: touching an edge from inside counts, crossing it does not.
+bool LiesInBand(const QRect &r, const QPoint &topLeft, const QPoint &bottomRight);

@@ -134,6 +134,18 @@ int main(int argc, char **argv)
              p.drawRect(QRect(14, 17, 10, 9));
              p.drawEllipse(QRect(20, 21, 11, 10));
          }},
+        {"TextArt", [](QPainter &p) {
+             p.drawEllipse(QRectF(14.5, 16.5, 16, 14));
+             p.drawArc(QRectF(17.5, 19.5, 10, 8), 20 * 16, 140 * 16);
+             p.drawEllipse(QRectF(21.5, 22.5, 2, 2));
+         }},
+        {"ZOOMINOUT", [](QPainter &p) {
+             p.drawEllipse(QRectF(14.5, 16.5, 11, 11));
+             p.drawLine(QPointF(17, 22), QPointF(23, 22));
+             p.drawLine(QPointF(20, 19), QPointF(20, 25));
+             p.setPen(QPen(Qt::black, 2.5));
+             p.drawLine(QPointF(24.5, 26.5), QPointF(30, 31));
+         }},
         {"Table", [](QPainter &p) {
              p.drawRect(QRect(14, 17, 17, 13));
              p.drawLine(14, 23, 31, 23);

@@ -1,0 +1,300 @@
+// The selection on the current surface: band and select-all with their
+// classes, deleting, clearing, stacking, the surface's zoom and the Edit
+// menu items and frame keys that reach them.
+#include "cdlabel/MainForm.h"
+
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_Gradient.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "platform/Keys.h"
+#include "platform/Numbers.h"
+#include "platform/PublishedProperties.h"
+#include "sheet/Handles1.h"
+#include "sheet/MainWindowFrame.h"
+#include "sheet/Rulers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace sorvane {
+
+namespace {
+
+template <class T>
+bool isA(const plat::GraphicControl *c)
+{
+    return dynamic_cast<const T *>(c) != nullptr;
+}
+
+// The track list is known by its class name.
+bool isTrackList(const plat::GraphicControl *c)
+{
+    return c && c->className() == QLatin1String("TQV_MPListBox");
+}
+
+bool isPicture(const plat::GraphicControl *c)
+{
+    return isA<TQV_DBImage>(c);
+}
+
+bool isTextKind(const plat::GraphicControl *c)
+{
+    return isA<TQV_TextEdit>(c) || isA<TQV_GuideLabel>(c);
+}
+
+// A published property of an object by name (nullptr when it has none of
+// that name).
+const plat::PropertyInfo *propertyOf(const plat::GraphicControl *c, const char *name)
+{
+    return c->publishedProperties().find(QLatin1String(name));
+}
+
+void setAutoSize(plat::GraphicControl *c, bool on)
+{
+    if (const plat::PropertyInfo *p = propertyOf(c, "AutoSize"); p && p->setInt)
+        p->setInt(c, on ? 1 : 0);
+}
+
+double imsiFontSize(const plat::GraphicControl *c)
+{
+    const plat::PropertyInfo *p = propertyOf(c, "ImsiFontSize");
+    return p && p->getFloat ? p->getFloat(c) : 0.0;
+}
+
+} // namespace
+
+bool TMainForm::IsBandClass(const plat::GraphicControl *c)
+{
+    return isA<TQV_GuideLabel>(c) || isA<TQV_TextEdit>(c) || isA<TQV_OstrelLabel>(c) || isA<TQV_Gradient>(c) ||
+           isA<TQV_DBImage>(c) || isA<TQV_OstrelShape>(c);
+}
+
+bool TMainForm::IsSelectAllClass(const plat::GraphicControl *c)
+{
+    return IsBandClass(c) || isA<TQV_Barcode>(c) || isA<TQV_2DBarcode>(c);
+}
+
+bool TMainForm::IsCdDesignObject(const plat::GraphicControl *c)
+{
+    return IsSelectAllClass(c) || isTrackList(c);
+}
+
+void TMainForm::buildSelectParts()
+{
+    if (QMenu *edit = menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu"))) {
+        QAction *all = edit->addAction(QStringLiteral("전체선택"), this, [this] { M_SelectClick(); });
+        all->setObjectName(QStringLiteral("M_Select"));
+        all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+        QAction *del = edit->addAction(QStringLiteral("삭제하기"), this, [this] { M_DeleteClick(); });
+        del->setObjectName(QStringLiteral("M_Delete"));
+        del->setShortcut(QKeySequence(QKeySequence::Delete));
+    }
+    StretchHandle1->OnKeyDown = [this](plat::GraphicControl *s, uint16_t &key, plat::TShiftState shift) {
+        StretchHandle1KeyDown(s, key, shift);
+    };
+    // The marks follow the pointer over the frame too.
+    StretchHandle1->OnMouseMove = [this](plat::GraphicControl *, plat::TShiftState, int, int) {
+        TrackRulerMarks();
+        showPointerPosition();
+    };
+    const RulerMarks marks = CreateRulerMarks({m_hruler, m_vruler, HRuler1, VRuler1}, QColor(Qt::red));
+    ShapeHline = marks.h;
+    ShapeVline = marks.v;
+    SeedToolRandom();
+    buildToolParts();
+}
+
+QList<plat::GraphicControl *> TMainForm::Selection() const
+{
+    return StretchHandle1->AttachedControls();
+}
+
+plat::GraphicControl *TMainForm::FirstSelected() const
+{
+    return StretchHandle1->GetAttachedControl(0);
+}
+
+// The line-gap box and the shape list after a band (false) or select all
+// (true) attached the objects.
+void TMainForm::applySelectionBarRule(bool selectAll)
+{
+    const QList<plat::GraphicControl *> sel = Selection();
+    if (sel.isEmpty())
+        return;
+    const auto any = [&sel](auto test) { return std::any_of(sel.begin(), sel.end(), test); };
+    if (!any([](const plat::GraphicControl *c) { return isPicture(c) || isA<TQV_OstrelShape>(c); })) {
+        SetLineGapEnabled(false);
+        SetShapeComboEnabled(false);
+    }
+    const bool textLike = selectAll ? any(isTextKind) : any([](const plat::GraphicControl *c) {
+        return isPicture(c) || isTextKind(c);
+    });
+    if (!textLike) {
+        SetLineGapEnabled(false);
+        SetShapeComboEnabled(true);
+    }
+}
+
+void TMainForm::SelectInBand()
+{
+    if (!CurrentSurface)
+        return;
+    // Taken whole first: attaching brings the frame to the front.
+    const QList<plat::GraphicControl *> children = CurrentSurface->controls();
+    for (plat::GraphicControl *c : children)
+        if (IsBandClass(c) && LiesInBand(c->BoundsRect(), BandStart, BandEnd))
+            StretchHandle1->Attach(c);
+    applySelectionBarRule(false);
+}
+
+void TMainForm::SelectAllOnSurface(TQV_CDRForm *surface)
+{
+    if (!surface)
+        return;
+    const QList<plat::GraphicControl *> children = surface->controls();
+    for (plat::GraphicControl *c : children)
+        if (IsSelectAllClass(c))
+            StretchHandle1->Attach(c);
+    applySelectionBarRule(true);
+}
+
+void TMainForm::DeleteSelection()
+{
+    // The frame lets go first, so it never holds a freed object.
+    const QList<plat::GraphicControl *> sel = Selection();
+    StretchHandle1->Detach();
+    for (plat::GraphicControl *c : sel)
+        delete c;
+    if (!sel.isEmpty())
+        DesignModified = true;
+}
+
+void TMainForm::ClearSurface(TQV_CDRForm *surface)
+{
+    SelectAllOnSurface(surface);
+    DeleteSelection();
+}
+
+void TMainForm::SetSurfaceZoom(int zoom)
+{
+    if (!CurrentSurface)
+        return;
+    pnl_work->setUpdatesEnabled(false);
+    m_surfaceArea->horizontalScrollBar()->setValue(0);
+    m_surfaceArea->verticalScrollBar()->setValue(0);
+    CurrentSurface->SetZoomPercent(zoom);
+    CurrentSurface->Invalidate();
+    HRuler1->SetHZoomPercent(uint16_t(zoom));
+    VRuler1->SetVZoomPercent(uint16_t(zoom));
+    ApplyZoomToSelection(zoom);
+    pnl_work->setUpdatesEnabled(true);
+}
+
+void TMainForm::ApplyZoomToSelection(int zoom)
+{
+    // The font follows the zoom; the size at 100 % stays as it is.
+    for (plat::GraphicControl *c : Selection()) {
+        const bool autoSized = isA<TQV_GuideLabel>(c) || isTrackList(c);
+        if (!autoSized && !isA<TQV_TextEdit>(c))
+            continue;
+        if (autoSized)
+            setAutoSize(c, true);
+        c->Font().SetSize(plat::Round(zoom / 100.0 * imsiFontSize(c)));
+        if (autoSized)
+            setAutoSize(c, false);
+        c->Invalidate();
+    }
+}
+
+void TMainForm::MoveSelectionToEnd(bool toFront)
+{
+    if (!CheckCdLabelChosen())
+        return;
+    if (TextEditActive)
+        CommitInPlaceEdit();
+    if (toFront)
+        StretchHandle1->BringAttachedToFront();
+    else
+        StretchHandle1->SendAttachedToBack();
+    CurrentSurface->PaperBox()->SendToBack();
+    CurrentSurface->ShadowBox()->SendToBack();
+}
+
+void TMainForm::MoveSelectionOneStep(bool forward)
+{
+    if (!CheckCdLabelChosen())
+        return;
+    plat::GraphicControl *obj = FirstSelected();
+    if (!obj || obj->Parent() != CurrentSurface)
+        return;
+    // The object changes places with the next design object above or below.
+    QList<plat::GraphicControl *> objects;
+    for (plat::GraphicControl *c : CurrentSurface->controls())
+        if (IsCdDesignObject(c))
+            objects << c;
+    const qsizetype at = objects.indexOf(obj);
+    const qsizetype to = forward ? at + 1 : at - 1;
+    if (at >= 0 && to >= 0 && to < objects.size()) {
+        const int mine = obj->ZOrderIndex(), theirs = objects[to]->ZOrderIndex();
+        CurrentSurface->SetChildOrder(obj, theirs);
+        CurrentSurface->SetChildOrder(objects[to], mine);
+    }
+    CurrentSurface->PaperBox()->SendToBack();
+    CurrentSurface->ShadowBox()->SendToBack();
+    GuidesToFront();
+    CurrentSurface->Invalidate();
+}
+
+void TMainForm::GuidesToFront()
+{
+    if (!CurrentSurface)
+        return;
+    QList<plat::GraphicControl *> guides;
+    for (plat::GraphicControl *c : CurrentSurface->controls())
+        if (isA<TGuideShapes>(c))
+            guides << c;
+    for (plat::GraphicControl *guide : guides)
+        guide->BringToFront();
+}
+
+void TMainForm::M_SelectClick()
+{
+    if (!CurrentSurface)
+        return;
+    if (TextEditActive)
+        CommitInPlaceEdit();
+    SelectAllOnSurface(CurrentSurface);
+}
+
+void TMainForm::M_DeleteClick()
+{
+    if (TextEditActive)
+        CommitInPlaceEdit();
+    DeleteSelection();
+}
+
+void TMainForm::mmDeleteClick()
+{
+    M_DeleteClick();
+}
+
+void TMainForm::StretchHandle1KeyDown(plat::GraphicControl *, uint16_t &key, plat::TShiftState shift)
+{
+    if (key == plat::VK_DELETE)
+        DeleteSelection();
+    else if (key == 'A' && (shift & plat::ssCtrl))
+        SelectAllOnSurface(CurrentSurface);
+}
+
+} // namespace sorvane
