@@ -53,6 +53,9 @@ void StyleMemoLike(QPlainTextEdit *memo, const TQV_TextEdit *box, bool wordWrap)
     opt.setAlignment(MemoAlignment(box->AlignMent()));
     opt.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     memo->document()->setDefaultTextOption(opt);
+    // The text starts where the box draws it (inside its bevel), so that it
+    // stays in place when the edit ends.
+    memo->document()->setDocumentMargin(box->BevelFlag() ? box->BevelWidth() : 0);
 }
 
 QStringList TypedLines(const QPlainTextEdit *memo)

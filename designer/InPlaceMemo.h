@@ -30,7 +30,8 @@ QFont MemoFont(const plat::TFont &font);
 Qt::Alignment MemoAlignment(TAlignment alignment);
 
 // A flat one-pixel frame without scroll bars, the box's colour, font colour,
-// font and alignment; wordWrap wraps the text at the memo's width.
+// font and alignment, the text inset by the box's bevel; wordWrap wraps the
+// text at the memo's width.
 void StyleMemoLike(QPlainTextEdit *memo, const TQV_TextEdit *box, bool wordWrap);
 
 // The lines as typed, and as they wrap at the memo's width.

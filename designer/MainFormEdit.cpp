@@ -876,9 +876,6 @@ void layMemoOver(QPlainTextEdit *memo, TQV_TextEdit *box)
     }
     memo->setGeometry(box->Left() - 1, box->Top() - 1, w, h);
     memo->setPlainText(box->WWFMemo().join(QLatin1Char('\n')));
-    // The text starts where the box draws it (inside its bevel), so that it
-    // stays in place when the edit ends.
-    memo->document()->setDocumentMargin(box->BevelFlag() ? box->BevelWidth() : 0);
 }
 } // namespace
 
