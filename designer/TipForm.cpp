@@ -245,7 +245,8 @@ bool TTipForm::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     // The header moves the window as a caption would.
-    if (watched == Panel1 || watched == Label1) {
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove;
+    if (mouse && (watched == Panel1 || watched == Label1)) {
         auto *m = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
             m_dragFrom = m->globalPosition().toPoint() - frameGeometry().topLeft();
