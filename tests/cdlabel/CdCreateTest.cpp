@@ -536,6 +536,34 @@ TEST_F(CdCreate, CurvedTextSitsOnTheDiscEightMillimetresIn)
     }
 }
 
+TEST_F(CdCreate, OnTheMiniSheetCurvedTextStandsOnTheFirstDisc)
+{
+    ASSERT_TRUE(form->ChooseKind(QStringLiteral("미니 CD 라벨 (A4 6면)")));
+    ASSERT_EQ(form->CurrentSurface, form->MiniCDR);
+    form->CreateCurvedText();
+    const QList<TQV_OstrelLabel *> labels = objects<TQV_OstrelLabel>();
+    ASSERT_EQ(labels.size(), 1);
+    const int zoom = form->MiniCDR->ZoomPercent();
+    const int side = plat::Round(zoom * ((78 - 16) / 25.4 * 96) / 100.0);
+    EXPECT_EQ(labels.front()->BoundsRect(),
+              QRect(form->MiniCDBIgCircle->Left(), form->MiniCDBIgCircle->Top(), side, side));
+}
+
+TEST_F(CdCreate, TextBoxesAreTypedOnTheJacketToo)
+{
+    ASSERT_TRUE(form->ChooseKind(QStringLiteral("CD 자켓 (A4)")));
+    ASSERT_EQ(form->CurrentSurface, form->Jacket);
+    form->CreateTextBox(QPoint(40, 40), QPoint(140, 80));
+    ASSERT_NE(form->EditMemo, nullptr);
+    EXPECT_EQ(form->EditMemo->parentWidget(), form->Jacket->widget());
+    commitText(form->EditMemo, QStringLiteral("가을"));
+    form->CommitInPlaceEdit();
+    const QList<TQV_TextEdit *> boxes = objects<TQV_TextEdit>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.front()->WWFMemo(), QStringList{QStringLiteral("가을")});
+    EXPECT_EQ(boxes.front()->Parent(), form->Jacket);
+}
+
 TEST_F(CdCreate, ToolsNeedAChosenKind)
 {
     TMainForm bare;
