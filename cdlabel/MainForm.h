@@ -254,6 +254,29 @@ public:
     void TakeCdSnapshot();
     std::function<void(TMainForm *)> CdSnapshotHandler;
     // <create: more declarations here>
+    // The zoom box's first three characters as a whole number, and the font
+    // size box's value; 0 when the text is not a number above 0.
+    int ZoomBoxPercent() const;
+    double FontSizeBoxValue() const;
+    // Shows the message for a zoom or font size text that is not a number
+    // and answers false; true when both read.
+    bool CheckSizeBoxes();
+    // The memo of an open in-place edit and the text box it edits.
+    QPlainTextEdit *EditMemo = nullptr;
+    TQV_TextEdit *EditedTextBox = nullptr;
+    // An edit was committed since the last undo snapshot.
+    bool TextChanged = false;
+    // The colours shown on FillColorBtn and LineColorBtn, and those the shape
+    // tool took from them.
+    plat::TColor FillColorBtnColor = plat::clWhite;
+    plat::TColor LineColorBtnColor = plat::clBlack;
+    plat::TColor ShapeFillColor = plat::clWhite;
+    plat::TColor ShapeLineColor = plat::clBlack;
+    // Calls of TakeCdSnapshot so far.
+    int CdSnapshotCount = 0;
+    // Picks a picture file in a folder; empty when cancelled. The
+    // open-picture dialog unless set.
+    std::function<QString(TMainForm *, const QString &folder)> PictureDialogHandler;
 
     // ---- zoom, rotate, order, font and shape commands (MainFormCommands.cpp, MainFormFormat.cpp)
     void ZoomPercentBoxChange();
@@ -447,6 +470,21 @@ private:
     // <tools: private members here>
 
     // <create: private members here>
+    // Owned by the window, a child of the current surface, in the band's
+    // rectangle, with the object mouse handlers.
+    void placeOnSurface(plat::GraphicControl *object, const QPoint &start, const QPoint &end);
+    // Attaches a created object to the frame and takes a snapshot when
+    // creations are undoable.
+    void selectCreated(plat::GraphicControl *object);
+    // After the new object's dialog: confirmed applies it and selects the
+    // object, otherwise it is freed.
+    void keepOrFreeCreated(plat::GraphicControl *object, bool confirmed, const std::function<void()> &apply);
+    // Guides to the front, no tool, the two bar states, the default cursor.
+    void finishCreationTool(bool lineGap, bool shapeList);
+    bool editMemoEvent(QEvent *event);
+    int zoomOfBox() const;
+    std::weak_ptr<void> m_editedAlive;
+    QObject *m_editMemoHook = nullptr;
 
     // <commands: private members here>
     void buildCommandControls();

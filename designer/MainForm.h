@@ -899,8 +899,8 @@ private:
     TQV_TextEdit *m_editedBox = nullptr;
     std::weak_ptr<void> m_editedAlive;
     QPointer<QRubberBand> m_rubberBand;
-    class MemoFilter;
-    MemoFilter *m_memoFilter = nullptr;
+    // Hands the edit memo's events to memoEvent.
+    QObject *m_memoFilter = nullptr;
 
     TQV_WorkLabel *m_workLabel = nullptr;
     QWidget *m_work = nullptr;

@@ -2,6 +2,7 @@
 // restacking, locking, the drawing tools and the in-place text edit.
 #include "designer/MainForm.h"
 
+#include "designer/InPlaceMemo.h"
 #include "designer/ObjectRecord.h"
 #include "objects/OstrelLabel_Frm.h"
 #include "objects/QV_OstrelLabel.h"
@@ -46,50 +47,10 @@ namespace {
 
 const QString kPlaceholder = QStringLiteral("여기에 입력");
 
-bool isVerticalFont(const TFont &f)
-{
-    return f.Name().contains(QLatin1Char('@'));
-}
-
-QFont qtFontOf(const TFont &f)
-{
-    QString family = f.Name();
-    family.remove(QLatin1Char('@'));
-    QFont q(family);
-    q.setPixelSize(std::max(1, std::abs(f.Height())));
-    q.setBold(f.hasStyle(fsBold));
-    q.setItalic(f.hasStyle(fsItalic));
-    q.setUnderline(f.hasStyle(fsUnderline));
-    q.setStrikeOut(f.hasStyle(fsStrikeOut));
-    return q;
-}
-
-Qt::Alignment qtAlignOf(TAlignment a)
-{
-    return a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
-}
-
-QStringList memoLines(const QPlainTextEdit *memo)
-{
-    return memo->toPlainText().split(QLatin1Char('\n'));
-}
+using inplace::IsVerticalFont;
+using inplace::TypedLines;
 
 } // namespace
-
-// Watches the edit memo: a press clears the placeholder, a key (or an input
-// method's text) grows the memo before it is applied.
-class TMainForm::MemoFilter : public QObject {
-public:
-    explicit MemoFilter(TMainForm *form) : QObject(form), m_form(form) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        Q_UNUSED(watched);
-        return m_form->memoEvent(event);
-    }
-
-private:
-    TMainForm *m_form;
-};
 
 // ---- set-up ------------------------------------------------------------------------
 
@@ -130,7 +91,7 @@ void TMainForm::buildEditing()
         ruler->OnMouseDown = [this](GraphicControl *, TMouseButton, TShiftState, int, int) { finishEditOnPressAway(); };
     // The grips of the frame can lie beyond the work space, in the gray room.
     StretchHandle1->SetGripHost(room->widget());
-    m_memoFilter = new MemoFilter(this);
+    m_memoFilter = new inplace::EventHook(this, [this](QEvent *e) { return memoEvent(e); });
 
     // Edit menu.
     N18 = N12->addAction(QStringLiteral("전체선택"), this, [this] { SelectAll(); });
@@ -894,14 +855,10 @@ namespace {
 // A memo laid over a box: position, size, colour, font, alignment, lines.
 void layMemoOver(QPlainTextEdit *memo, TQV_TextEdit *box)
 {
-    memo->setFrameShape(QFrame::Box);
-    memo->setLineWidth(1);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    int w = 185, h = 89; // a memo's own size
+    inplace::StyleMemoLike(memo, box, false);
+    int w = inplace::kMemoOwnSize.width(), h = inplace::kMemoOwnSize.height();
     if (!box->VertFlag()) {
-        if (isVerticalFont(box->Font())) {
+        if (IsVerticalFont(box->Font())) {
             w = box->Height();
             h = box->Width();
         } else {
@@ -910,19 +867,7 @@ void layMemoOver(QPlainTextEdit *memo, TQV_TextEdit *box)
         }
     }
     memo->setGeometry(box->Left() - 1, box->Top() - 1, w, h);
-    QPalette pal = memo->palette();
-    pal.setColor(QPalette::Base, toQColor(box->Color()));
-    pal.setColor(QPalette::Text, toQColor(box->Font().Color()));
-    memo->setPalette(pal);
-    memo->setFont(qtFontOf(box->Font()));
     memo->setPlainText(box->WWFMemo().join(QLatin1Char('\n')));
-    QTextOption opt = memo->document()->defaultTextOption();
-    opt.setAlignment(qtAlignOf(box->AlignMent()));
-    opt.setWrapMode(QTextOption::NoWrap);
-    memo->document()->setDefaultTextOption(opt);
-    // The text starts where the box draws it (inside its bevel), so that it
-    // stays in place when the edit ends.
-    memo->document()->setDocumentMargin(box->BevelFlag() ? box->BevelWidth() : 0);
 }
 } // namespace
 
@@ -979,22 +924,12 @@ bool TMainForm::memoEvent(QEvent *event)
                 return true;
             }
         }
-        if (event->type() == QEvent::InputMethod &&
-            static_cast<QInputMethodEvent *>(event)->commitString().isEmpty() &&
-            static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty())
+        if (!inplace::IsTyping(event))
             return false;
         PlaceholderFlag = false;
-        const QFont f = memo->font();
         const int points = m_editedBox && !m_editedAlive.expired() ? std::abs(m_editedBox->Font().Size())
-                                                                  : qMax(1, QFontInfo(f).pointSize());
-        const QString line = memo->textCursor().block().text();
-        if (QFontMetrics(f).horizontalAdvance(line) + 3 * points > memo->width())
-            memo->resize(memo->width() + 3 * points, memo->height());
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                memo->resize(memo->width(), memo->height() + f.pixelSize());
-        }
+                                                                  : qMax(1, QFontInfo(memo->font()).pointSize());
+        inplace::GrowForTyping(memo, event, points);
         return false;
     }
     default:
@@ -1014,33 +949,13 @@ QAction *TMainForm::memoUndoKey(const QKeyEvent *key) const
 
 QStringList TMainForm::wrappedMemoLines(QPlainTextEdit *memo) const
 {
-    // The width text has inside the memo's frame and margins.
-    const int width = memo->width() - 2 * memo->frameWidth() - 2 * int(memo->document()->documentMargin());
-    QStringList lines;
-    const QTextOption base = memo->document()->defaultTextOption();
-    for (const QString &para : memoLines(memo)) {
-        if (para.isEmpty()) {
-            lines << QString();
-            continue;
-        }
-        QTextLayout layout(para, memo->font());
-        QTextOption opt = base;
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(opt);
-        layout.beginLayout();
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            l.setLineWidth(qMax(1, width));
-            lines << para.mid(l.textStart(), l.textLength());
-        }
-        layout.endLayout();
-    }
-    return lines;
+    return inplace::WrappedLines(memo);
 }
 
 void TMainForm::writeMemoBack(QPlainTextEdit *memo, TQV_TextEdit *box)
 {
     box->SetWWTMemo(wrappedMemoLines(memo));
-    box->SetWWFMemo(memoLines(memo));
+    box->SetWWFMemo(TypedLines(memo));
     box->SetAutoSize(false);
 }
 
@@ -1049,7 +964,7 @@ void TMainForm::CommitTextEdit()
     if (TextEditActive()) {
         QPlainTextEdit *memo = m_editMemo;
         TQV_TextEdit *box = m_editedAlive.expired() ? nullptr : m_editedBox;
-        const QStringList lines = memoLines(memo);
+        const QStringList lines = TypedLines(memo);
         const bool keep = box && !memo->toPlainText().isEmpty() && lines.first() != kPlaceholder;
         if (keep) {
             memo->hide();
@@ -1057,7 +972,7 @@ void TMainForm::CommitTextEdit()
             // The box keeps its place: the memo lies one pixel outside it.
             const QRect g = memo->geometry();
             int w = g.width(), h = g.height();
-            if (isVerticalFont(box->Font()) && !box->VertFlag())
+            if (IsVerticalFont(box->Font()) && !box->VertFlag())
                 std::swap(w, h);
             box->SetBounds(g.left() + 1, g.top() + 1, w, h);
             box->Show();

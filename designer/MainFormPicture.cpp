@@ -31,9 +31,6 @@ QString twoDecimals(double v)
     return FloatToStr(Round(v * 100) / 100.0);
 }
 
-// Files above this size are loaded only after a question.
-constexpr qint64 kLargePicture = 4000000;
-
 } // namespace
 
 void TMainForm::ImgBtnClick()
@@ -83,10 +80,7 @@ void TMainForm::CreatePicture(const QPoint &start, const QPoint &end, bool clipa
         finish();
         return;
     }
-    if (QFileInfo(path).size() > kLargePicture &&
-        plat::MessageBox(QStringLiteral("이미지 용량이 너무 큽니다. 작업하는데 속도가 저하될 수 있습니다.\n그래도 "
-                                        "불러오시겠습니까?"),
-                         QStringLiteral("이미지 불러오기"), MB_YESNO | MB_ICONQUESTION, this) != IDYES) {
+    if (!ConfirmLargePicture(path, this)) {
         WorkSpace->Content()->SetCursor(crDefault);
         return;
     }

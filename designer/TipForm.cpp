@@ -246,7 +246,7 @@ bool TTipForm::eventFilter(QObject *watched, QEvent *event)
     }
     // The header moves the window as a caption would.
     const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove;
-    if ((watched == Panel1 || watched == Label1) && mouse) {
+    if (mouse && (watched == Panel1 || watched == Label1)) {
         auto *m = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
             m_dragFrom = m->globalPosition().toPoint() - frameGeometry().topLeft();

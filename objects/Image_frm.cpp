@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,6 +138,17 @@ QString RunOpenPictureDialog(QWidget *parent, const QString &folder)
         return {};
     lastFolder = dialog.directory().absolutePath();
     return dialog.selectedFiles().first();
+}
+
+bool ConfirmLargePicture(const QString &path, QWidget *parent)
+{
+    constexpr qint64 kLargePicture = 4000000;
+    if (QFileInfo(path).size() <= kLargePicture)
+        return true;
+    return plat::MessageBox(QStringLiteral("이미지 용량이 너무 큽니다. 작업하는데 속도가 저하될 수 있습니다.\n그래도 "
+                                           "불러오시겠습니까?"),
+                            QStringLiteral("이미지 불러오기"), plat::MB_YESNO | plat::MB_ICONQUESTION,
+                            parent) == plat::IDYES;
 }
 
 TImageFrm::TImageFrm(QWidget *parent)

@@ -115,3 +115,6 @@ private:
 QStringList PictureNameFilters();
 // The Qt file dialog for pictures starting in folder (empty: the last one).
 QString RunOpenPictureDialog(QWidget *parent, const QString &folder = QString());
+// A picture file above 4,000,000 bytes is loaded only when the user says
+// so; true for a smaller file or a Yes.
+bool ConfirmLargePicture(const QString &path, QWidget *parent);

@@ -1,0 +1,61 @@
+#pragma once
+// The plain memo laid over a text box while its text is typed in place:
+// its look taken from the box, its lines read back (as typed and as
+// wrapped), and its growth while the user types. Shared by the main windows
+// of both programs.
+#include "objects/QV_TextEdit.h"
+
+#include <QFont>
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+
+class QEvent;
+class QPlainTextEdit;
+
+namespace plat {
+class TFont;
+}
+
+namespace inplace {
+
+// The size a memo has of its own, before it is laid over a box.
+constexpr QSize kMemoOwnSize{185, 89};
+
+// A vertical font ("@" before its name) sets the text in columns.
+bool IsVerticalFont(const plat::TFont &font);
+QFont MemoFont(const plat::TFont &font);
+Qt::Alignment MemoAlignment(TAlignment alignment);
+
+// A flat one-pixel frame without scroll bars, the box's colour, font colour,
+// font and alignment, the text inset by the box's bevel; wordWrap wraps the
+// text at the memo's width.
+void StyleMemoLike(QPlainTextEdit *memo, const TQV_TextEdit *box, bool wordWrap);
+
+// The lines as typed, and as they wrap at the memo's width.
+QStringList TypedLines(const QPlainTextEdit *memo);
+QStringList WrappedLines(const QPlainTextEdit *memo);
+
+// A key press, or an input method's committed or composing text: typing.
+bool IsTyping(const QEvent *event);
+// Before a typed key lands: the memo widens by three times the font size
+// when the caret's line comes near its right edge, and Enter makes it one
+// line taller. fontPoints is the size of the edited box's font.
+void GrowForTyping(QPlainTextEdit *memo, const QEvent *event, int fontPoints);
+
+// An event filter that hands the events of what it watches to a function
+// (true: the event is taken).
+class EventHook : public QObject {
+public:
+    EventHook(QObject *parent, std::function<bool(QEvent *)> handler) : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<bool(QEvent *)> m_handler;
+};
+
+} // namespace inplace
