@@ -246,6 +246,9 @@ public:
     void TextArtBtnClick();
     void EditCurvedText(TQV_OstrelLabel *label);
     // <curved: more declarations here>
+    // The curved label first in the selection frame, or null.
+    TQV_OstrelLabel *SelectedCurvedText() const;
+    QAction *M_TextArt = nullptr; // Insert menu "원형글자"
 
     // Surfaces and their state.
     TQV_CDRForm *ASide = nullptr;
@@ -358,6 +361,8 @@ private:
     // <commands: private members here>
 
     // <curved: private members here>
+    // The circular-text button and Insert menu item.
+    void wireCurvedTextCommands();
 };
 
 } // namespace sorvane
