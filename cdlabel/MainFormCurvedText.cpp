@@ -52,6 +52,12 @@ void TMainForm::TextArtBtnClick()
     dialog.Edit2FontName->setEditText(fontName);
     dialog.Edit1FontSize->setEditText(fontSize);
     dialog.Edit2FontSize->setEditText(fontSize);
+    // The new label takes the style bar's font, also where a box already
+    // showed that text.
+    dialog.Edit1FontNameChange();
+    dialog.Edit2FontNameChange();
+    dialog.Edit1FontSizeChange();
+    dialog.Edit2FontSizeChange();
     if (plat::runModal(dialog) == plat::mrOk)
         return;
     if (TQV_OstrelLabel *label = SelectedCurvedText()) {

@@ -301,7 +301,8 @@ TEST_F(CurvedTextTool, CancelFreesTheNewCurvedTextAndOkKeepsIt)
     EXPECT_EQ(form.M_TextArt->text(), QStringLiteral("원형글자"));
     EXPECT_TRUE(form.ToolButton(QStringLiteral("TextArtBtn"))->isEnabled());
     form.FontName->setEditText(QStringLiteral("돋움"));
-    form.FontSize->setEditText(QStringLiteral("16"));
+    // The dialog's size boxes start at 10 too.
+    form.FontSize->setEditText(QStringLiteral("10"));
     form.CurrentTool = 30;
 
     dialogs.pushModal([&](QDialog &d) {
@@ -310,8 +311,9 @@ TEST_F(CurvedTextTool, CancelFreesTheNewCurvedTextAndOkKeepsIt)
         ASSERT_NE(label, nullptr);
         // The style bar's font went to both lines before the dialog showed.
         EXPECT_EQ(label->Line1Font().Name(), QStringLiteral("돋움"));
-        EXPECT_EQ(label->Line2Font().Size(), 16);
-        EXPECT_EQ(art.Edit1FontSize->currentText(), QStringLiteral("16"));
+        EXPECT_EQ(label->Line1Font().Size(), 10);
+        EXPECT_EQ(label->Line2Font().Size(), 10);
+        EXPECT_EQ(art.Edit1FontSize->currentText(), QStringLiteral("10"));
         art.Edit1->setText(QStringLiteral("봄날의 노래"));
         EXPECT_EQ(label->Line1(), QStringLiteral("봄날의 노래"));
         art.CancelBtn->click();
