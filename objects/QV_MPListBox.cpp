@@ -1,6 +1,8 @@
 #include "objects/QV_MPListBox.h"
 
+#include "objects/QV_GuideLabel.h"
 #include "platform/GraphicsProperties.h"
+#include "platform/MetafileRecord.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/CountryFont.h"
 
@@ -44,28 +46,11 @@ TQV_MPListBox::~TQV_MPListBox()
 const plat::PropertyList &TQV_MPListBox::publishedProperties() const
 {
     using T = TQV_MPListBox;
-    static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TQV_MPListBox"), &plat::controlProperties())
-            .enumeration("AlignMent", alignmentNames(), &T::AlignMent, &T::SetAlignMent).def(taLeftJustify)
-            .enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone)
-            .color("Color", [](const T &t) { return t.Color(); },
-                   [](T &t, plat::TColor c) {
-                       t.SetColor(c);
-                       t.SetParentColor(false);
-                   })
-            .def(plat::clWindow)
-            .storedIf([](const T &t) { return !t.ParentColor(); })
-            .cursor("DragCursor", &T::DragCursor, &T::SetDragCursor).def(plat::crDrag)
-            .enumeration("DragMode", dragModeNames(), &T::DragMode, &T::SetDragMode).def(dmManual)
-            .boolean("Enabled", [](const T &t) { return t.Enabled(); }, [](T &t, bool v) { t.SetEnabled(v); })
-            .def(true)
-            .reference("FocusControl", &T::FocusControl, &T::SetFocusControl)
-            .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
-            .storedIf([](const T &t) { return !t.ParentFont(); })
-            .boolean("ParentColor", &T::ParentColor, &T::SetParentColor).def(true)
-            .boolean("ParentFont", &T::ParentFont, &T::SetParentFont).def(true)
-            .boolean("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).def(true)
-            .reference("PopupMenu", &T::PopupMenu, &T::SetPopupMenu)
+    static const plat::PropertyList list = [] {
+        auto b = plat::describe<T>(QStringLiteral("TQV_MPListBox"), &plat::controlProperties());
+        b.enumeration("AlignMent", alignmentNames(), &T::AlignMent, &T::SetAlignMent).def(taLeftJustify)
+            .enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone);
+        addLabelControlProperties(b)
             .boolean("ShowHint", [](const T &t) { return t.ShowHint(); },
                      [](T &t, bool v) {
                          t.SetShowHint(v);
@@ -91,8 +76,9 @@ const plat::PropertyList &TQV_MPListBox::publishedProperties() const
                      [](T &t, int v) { t.SetBevelWidth(uint8_t(v)); })
             .def(0)
             .color("BevelColor", &T::BevelColor, &T::SetBevelColor)
-            .floating("ImsiFontSize", &T::ImsiFontSize, &T::SetImsiFontSize)
-            .build();
+            .floating("ImsiFontSize", &T::ImsiFontSize, &T::SetImsiFontSize);
+        return b.build();
+    }();
     return list;
 }
 
@@ -111,29 +97,11 @@ void TQV_MPListBox::SetAlignMent(TAlignment value)
     Invalidate();
 }
 
-void TQV_MPListBox::SetFocusControl(plat::Component *c)
-{
-    FFocusControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_MPListBox::SetPopupMenu(plat::Component *c)
-{
-    FPopupMenu = c;
-    if (c)
-        c->freeNotification(this);
-}
-
 void TQV_MPListBox::notification(plat::Component *c, plat::Operation op)
 {
     plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FFocusControl)
-        FFocusControl = nullptr;
-    if (c == FPopupMenu)
-        FPopupMenu = nullptr;
+    FFocusControl.forget(c, op);
+    FPopupMenu.forget(c, op);
 }
 
 void TQV_MPListBox::SetTransparent(bool value)
@@ -295,14 +263,7 @@ void TQV_MPListBox::Paint(plat::Canvas &canvas)
 const plat::Metafile &TQV_MPListBox::RenderToMetafile()
 {
     countLines();
-    FMetafile.Clear();
-    FMetafile.SetWidth(Width());
-    FMetafile.SetHeight(Height());
-    FMetafile.SetEnhanced(true);
-    plat::MetafileCanvas mc(FMetafile);
-    DrawToCanvas(mc);
-    mc.end();
-    return FMetafile;
+    return plat::RecordMetafile(FMetafile, Width(), Height(), [this](plat::Canvas &c) { DrawToCanvas(c); });
 }
 
 void TQV_MPListBox::DrawStretched(plat::Canvas &canvas, const QRect &target)

@@ -5,6 +5,7 @@
 // stretched into preview and print.
 #include "objects/QV_TextEdit.h" // TAlignment, TDragMode and their names
 #include "platform/Align.h"
+#include "platform/ComponentRef.h"
 #include "platform/GraphicControl.h"
 #include "platform/Metafile.h"
 #include "sheet/SheetObject.h"
@@ -37,10 +38,10 @@ public:
     void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode v) { FDragMode = v; }
-    plat::Component *FocusControl() const { return FFocusControl; }
-    void SetFocusControl(plat::Component *c);
-    plat::Component *PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(plat::Component *c);
+    plat::Component *FocusControl() const { return FFocusControl.get(); }
+    void SetFocusControl(plat::Component *c) { FFocusControl.set(this, c); }
+    plat::Component *PopupMenu() const { return FPopupMenu.get(); }
+    void SetPopupMenu(plat::Component *c) { FPopupMenu.set(this, c); }
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool v) { FParentColor = v; }
     bool ParentFont() const { return FParentFont; }
@@ -114,8 +115,8 @@ private:
     plat::TAlign FAlign = plat::alNone;
     plat::TCursor FDragCursor = plat::crDrag;
     TDragMode FDragMode = dmManual;
-    plat::Component *FFocusControl = nullptr;
-    plat::Component *FPopupMenu = nullptr;
+    plat::ComponentRef FFocusControl;
+    plat::ComponentRef FPopupMenu;
     bool FParentColor = true;
     bool FParentFont = true;
     bool FParentShowHint = true;

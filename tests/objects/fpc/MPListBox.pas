@@ -1,8 +1,8 @@
 // Writes the reference track-list stream of MPListBoxTest.cpp with Free
-// Pascal's TWriter: fpc MPListBox.pas && ./MPListBox
+// Pascal's TWriter: fpc -Fu../../common/fpc MPListBox.pas && ./MPListBox
 program mplist;
 {$mode delphi}
-uses Classes, SysUtils;
+uses Classes, SysUtils, StreamDump;
 type
   TColor = type LongInt;
   TFontCharset = 0..255;
@@ -90,17 +90,6 @@ function CharsetToIdent(Int: LongInt; var Ident: string): Boolean;
 begin
   Result := Int = 129;
   if Result then Ident := 'HANGEUL_CHARSET';
-end;
-procedure Dump(c: TComponent; const name: string);
-var m: TMemoryStream; i: Integer; s: string;
-begin
-  m := TMemoryStream.Create;
-  m.WriteComponent(c);
-  s := '';
-  for i := 0 to m.Size - 1 do
-    s := s + IntToHex(PByte(m.Memory)[i], 2);
-  WriteLn(name, ' ', s);
-  m.Free;
 end;
 var l: TQV_MPListBox;
 begin
