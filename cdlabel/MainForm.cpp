@@ -112,6 +112,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     buildCommandControls();
     buildNewDesignParts();
     buildSelectParts();
+    wireCurvedTextCommands();
     FormCreate();
     // Activation is followed across all the program's windows.
     qApp->installEventFilter(this);

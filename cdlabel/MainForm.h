@@ -344,6 +344,9 @@ public:
     void TextArtBtnClick();
     void EditCurvedText(TQV_OstrelLabel *label);
     // <curved: more declarations here>
+    // The curved label first in the selection frame, or null.
+    TQV_OstrelLabel *SelectedCurvedText() const;
+    QAction *M_TextArt = nullptr; // Insert menu "원형글자"
 
     // Surfaces and their state.
     TQV_CDRForm *ASide = nullptr;
@@ -493,6 +496,8 @@ private:
     void selectZoomItem(int index);
 
     // <curved: private members here>
+    // The circular-text button and Insert menu item.
+    void wireCurvedTextCommands();
 };
 
 } // namespace sorvane

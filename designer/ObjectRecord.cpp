@@ -4,6 +4,7 @@
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_OstrelLabel.h"
@@ -227,6 +228,9 @@ void RegisterStreamClasses()
     RegisterObjectKind<TQV_ZipBarcode>(tcZipBarcode);
     RegisterPostBoxClass();
     RegisterObjectKind<TQV_PostBox>(tcPostBox);
+    // Sorvane's track list: the label program reads its records and drops them.
+    RegisterMPListBoxClass();
+    RegisterObjectKind<TQV_MPListBox>(tcMPListBox);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)

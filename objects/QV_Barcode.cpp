@@ -1,5 +1,6 @@
 #include "objects/QV_Barcode.h"
 
+#include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -161,15 +162,7 @@ QString TQV_Barcode::GetErrorText()
 const plat::Metafile &TQV_Barcode::GetPicture()
 {
     RefreshPicture();
-    FMetafile.Clear();
-    FMetafile.SetWidth(Width());
-    FMetafile.SetHeight(Height());
-    FMetafile.SetEnhanced(true);
-    {
-        plat::MetafileCanvas canvas(FMetafile);
-        DrawBarcode(canvas, ClientRect());
-    }
-    return FMetafile;
+    return plat::RecordMetafile(FMetafile, Width(), Height(), [this](plat::Canvas &c) { DrawBarcode(c, ClientRect()); });
 }
 
 void TQV_Barcode::DrawBarcode(plat::Canvas &canvas, const QRect &target)

@@ -1,5 +1,6 @@
 #include "objects/QV_Gradient.h"
 
+#include "platform/MetafileRecord.h"
 #include "objects/GradientProperties.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
@@ -307,14 +308,7 @@ void TQV_Gradient::PaintGradientAt(plat::Canvas &canvas, plat::TColor startColor
 
 const plat::Metafile &TQV_Gradient::RenderToMetafile()
 {
-    FMetafile.Clear();
-    FMetafile.SetWidth(workWidth());
-    FMetafile.SetHeight(workHeight());
-    FMetafile.SetEnhanced(true);
-    plat::MetafileCanvas mc(FMetafile);
-    DrawToCanvas(mc);
-    mc.end();
-    return FMetafile;
+    return plat::RecordMetafile(FMetafile, workWidth(), workHeight(), [this](plat::Canvas &c) { DrawToCanvas(c); });
 }
 
 // -------------------------------------------------------------- work label

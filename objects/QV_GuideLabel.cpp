@@ -1,5 +1,6 @@
 #include "objects/QV_GuideLabel.h"
 
+#include "platform/MetafileRecord.h"
 #include "objects/MergedGuideLabel.h"
 #include "sheet/MergeCursor.h"
 
@@ -330,15 +331,10 @@ void TQV_CustomGuideLabel::DrawToCanvas(plat::Canvas &canvas)
 
 const plat::Metafile &TQV_CustomGuideLabel::RenderToMetafile()
 {
-    FMetafile.Clear();
-    FMetafile.SetWidth(Width());
-    FMetafile.SetHeight(Height());
-    FMetafile.SetEnhanced(true);
-    plat::MetafileCanvas mc(FMetafile);
-    mc.Font() = Font();
-    DrawToCanvas(mc);
-    mc.end();
-    return FMetafile;
+    return plat::RecordMetafile(FMetafile, Width(), Height(), [this](plat::Canvas &c) {
+        c.Font() = Font();
+        DrawToCanvas(c);
+    });
 }
 
 void TQV_CustomGuideLabel::DrawStretched(plat::Canvas &canvas, const QRect &target)

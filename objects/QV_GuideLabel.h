@@ -205,20 +205,16 @@ void RegisterGuideLabelClass();
 #include "platform/GraphicsProperties.h"
 #include "platform/PublishedProperties.h"
 
-// The properties TQV_GuideLabel publishes, for it and for classes that
-// publish them again with another AutoSize default (the serial number).
+// The run of a label control's published properties from Color to
+// PopupMenu, as the one-line label and the track list stream them.
 template <class T>
-plat::PropertyBuilder<T> &addGuideLabelProperties(plat::PropertyBuilder<T> &b, bool autoSizeDefault)
+plat::PropertyBuilder<T> &addLabelControlProperties(plat::PropertyBuilder<T> &b)
 {
-    b.enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone)
-        .enumeration("Alignment", alignmentNames(), &T::Alignment, &T::SetAlignment).def(taLeftJustify)
-        .boolean("AutoSize", &T::AutoSize, [](T &t, bool v) { t.SetAutoSize(v); }).def(autoSizeDefault)
-        .string("Caption", &T::Caption, &T::SetCaption)
-        .color("Color", [](const T &t) { return t.Color(); },
-               [](T &t, plat::TColor c) {
-                   t.SetColor(c);
-                   t.SetParentColor(false);
-               })
+    b.color("Color", [](const T &t) { return t.Color(); },
+            [](T &t, plat::TColor c) {
+                t.SetColor(c);
+                t.SetParentColor(false);
+            })
         .def(plat::clWindow)
         .storedIf([](const T &t) { return !t.ParentColor(); })
         .cursor("DragCursor", &T::DragCursor, &T::SetDragCursor).def(plat::crDrag)
@@ -231,7 +227,20 @@ plat::PropertyBuilder<T> &addGuideLabelProperties(plat::PropertyBuilder<T> &b, b
         .boolean("ParentColor", &T::ParentColor, &T::SetParentColor).def(true)
         .boolean("ParentFont", &T::ParentFont, &T::SetParentFont).def(true)
         .boolean("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).def(true)
-        .reference("PopupMenu", &T::PopupMenu, &T::SetPopupMenu)
+        .reference("PopupMenu", &T::PopupMenu, &T::SetPopupMenu);
+    return b;
+}
+
+// The properties TQV_GuideLabel publishes, for it and for classes that
+// publish them again with another AutoSize default (the serial number).
+template <class T>
+plat::PropertyBuilder<T> &addGuideLabelProperties(plat::PropertyBuilder<T> &b, bool autoSizeDefault)
+{
+    b.enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone)
+        .enumeration("Alignment", alignmentNames(), &T::Alignment, &T::SetAlignment).def(taLeftJustify)
+        .boolean("AutoSize", &T::AutoSize, [](T &t, bool v) { t.SetAutoSize(v); }).def(autoSizeDefault)
+        .string("Caption", &T::Caption, &T::SetCaption);
+    addLabelControlProperties(b)
         .boolean("ShowAccelChar", &T::ShowAccelChar, &T::SetShowAccelChar).def(true)
         .boolean("ShowHint", [](const T &t) { return t.ShowHint(); },
                  [](T &t, bool v) {

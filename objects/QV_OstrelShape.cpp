@@ -1,5 +1,6 @@
 #include "objects/QV_OstrelShape.h"
 
+#include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -393,14 +394,7 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
 
 const plat::Metafile &TQV_OstrelShape::RenderToMetafile()
 {
-    FMetafile.Clear();
-    FMetafile.SetWidth(Width());
-    FMetafile.SetHeight(Height());
-    FMetafile.SetEnhanced(true);
-    plat::MetafileCanvas mc(FMetafile);
-    DrawToCanvas(mc);
-    mc.end();
-    return FMetafile;
+    return plat::RecordMetafile(FMetafile, Width(), Height(), [this](plat::Canvas &c) { DrawToCanvas(c); });
 }
 
 // -------------------------------------------------------------- work label

@@ -1,5 +1,6 @@
 #include "objects/QV_PostBox.h"
 
+#include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -162,15 +163,7 @@ void TQV_PostBox::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const 
 
 const plat::Metafile &TQV_PostBox::RenderToMetafile()
 {
-    FMetafile.Clear();
-    FMetafile.SetWidth(Width());
-    FMetafile.SetHeight(Height());
-    FMetafile.SetEnhanced(true);
-    {
-        plat::MetafileCanvas canvas(FMetafile);
-        DrawToCanvas(canvas);
-    }
-    return FMetafile;
+    return plat::RecordMetafile(FMetafile, Width(), Height(), [this](plat::Canvas &c) { DrawToCanvas(c); });
 }
 
 void TQV_PostBox::Paint(plat::Canvas &canvas)

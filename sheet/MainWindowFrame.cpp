@@ -74,6 +74,7 @@ void ShowButtonColor(QToolButton *button, plat::TColor color)
     p.end();
     button->setIcon(QIcon(pm));
     button->setProperty("shownColor", QVariant::fromValue(uint32_t(color)));
+}
 
 RulerMarks CreateRulerMarks(const WindowRulers &rulers, const QColor &color)
 {

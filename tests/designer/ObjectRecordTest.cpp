@@ -1,6 +1,7 @@
 // Object records and record lists: empty lists, byte-exact round trips,
 // the codes the writers give, and read errors that leave nothing behind.
 #include "designer/ObjectRecord.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
@@ -256,6 +257,29 @@ TEST_F(ObjectRecords, PastedObjectsAreOwnedAndOffset)
     EXPECT_THROW(ReadPastedObjects(bad, parent, 0, &owner), plat::StreamReadError);
     EXPECT_EQ(CountedTextEdit::live, before);
     EXPECT_EQ(parent.ControlCount(), 1);
+}
+
+// Sorvane's track list (34) is read by the label program and dropped; its
+// writers never give it a code.
+TEST_F(ObjectRecords, TrackListRecordsAreReadAndDropped)
+{
+    plat::ControlContainer panel;
+    addBox(panel, 10, QStringLiteral("one"));
+    auto *list = new TQV_MPListBox;
+    list->SetWWTMemo({QStringLiteral("01 봄.mp3")});
+    list->SetParent(&panel);
+    EXPECT_EQ(PanelRecordCode(*list), 0);
+    EXPECT_EQ(SelectedRecordCode(*list), 0);
+    const QByteArray box = write(panel).mid(4);
+    QBuffer records;
+    records.open(QIODevice::WriteOnly);
+    WriteObjectRecord(records, tcMPListBox, *list);
+    const QByteArray bytes = int32(1) + records.data() + box;
+    plat::ControlContainer back;
+    const auto objects = read(bytes, back);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(dynamic_cast<TQV_TextEdit *>(objects[0]), nullptr);
+    EXPECT_EQ(back.ControlCount(), 1);
 }
 
 TEST_F(ObjectRecords, StartUpRegistersTheStreamClasses)

@@ -8,6 +8,7 @@
 #include "designer/ObjectRecord.h"
 #include "designer/SampleDocument.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_PostBox.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_ZipBarcode.h"
@@ -19,6 +20,7 @@
 #include "platform/Metafile.h"
 #include "platform/TextCodec.h"
 #include "platform/db/Paradox.h"
+#include "sheet/QV_Common.h"
 #include "sheet/SheetPicture.h"
 #include "sheet/WorkLabel.h"
 
@@ -139,6 +141,26 @@ void streams()
         out.open(QIODevice::WriteOnly);
         WritePanelObjects(out, zipPanel, true);
         seed(QStringLiteral("ObjectRecord"), QStringLiteral("zip-panel"), out.data());
+    }
+    {
+        // A text box and a track list, as Sorvane writes them.
+        TQV_TextEdit box;
+        box.SetBounds(10, 5, 80, 30);
+        box.SetWWFMemo({QStringLiteral("앨범")});
+        TQV_MPListBox list;
+        list.SetBounds(10, 40, 120, 60);
+        list.SetWWTMemo({QStringLiteral("01 봄날의 노래.mp3"), QStringLiteral("02 Rain.mp3")});
+        list.SetRowGap(3);
+        list.SetAlignMent(taCenter);
+        list.SetTransparent(false);
+        list.SetAutoSize(true);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WriteStreamInteger(out, 1);
+        WriteObjectRecord(out, tcTextEdit, box);
+        WriteObjectRecord(out, tcMPListBox, list);
+        seed(QStringLiteral("ObjectRecord"), QStringLiteral("track-list"), out.data());
+        seed(QStringLiteral("ComponentStream"), QStringLiteral("track-list"), plat::componentToBytes(list));
     }
     int i = 0;
     for (plat::GraphicControl *c : panel.controls())

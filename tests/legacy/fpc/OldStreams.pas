@@ -1,8 +1,8 @@
 // Writes the reference component streams of OldStreamsFpcTest.cpp with Free
-// Pascal's TWriter: fpc OldStreams.pas && ./OldStreams
+// Pascal's TWriter: fpc -Fu../../common/fpc OldStreams.pas && ./OldStreams
 program gen;
 {$mode delphi}
-uses Classes, SysUtils;
+uses Classes, SysUtils, StreamDump;
 type
   TMultiShapeType = (mstLine, mstDLine, mstVLine, mstSquare, mstRoundRect, mstRoundSquare, mstRectangle,
     mstEllipse, mstCircle, mstTriAngle, mstTriAngleLean, mstRectLean, mstRectLeanMid, mstRectLeanCenter,
@@ -41,17 +41,6 @@ type
     property XDimension: Double read FX write FX;
     property DataField: string read FDataField write FDataField;
   end;
-procedure Dump(c: TComponent; const name: string);
-var m: TMemoryStream; i: Integer; s: string;
-begin
-  m := TMemoryStream.Create;
-  m.WriteComponent(c);
-  s := '';
-  for i := 0 to m.Size - 1 do
-    s := s + IntToHex(PByte(m.Memory)[i], 2);
-  WriteLn(name, ' ', s);
-  m.Free;
-end;
 var sh: TostrelShape; b: TBarCode;
 begin
   sh := TostrelShape.Create(nil);
