@@ -6,6 +6,7 @@
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
@@ -27,28 +28,11 @@ bool is(const plat::Component &o)
     return dynamic_cast<const C *>(&o) != nullptr;
 }
 
-void setPublished(plat::Component &object, const char *name, double value)
-{
-    const plat::PropertyInfo *p = object.publishedProperties().find(QLatin1String(name));
-    if (!p)
-        return;
-    void *target = &object;
-    if (p->setFloat)
-        p->setFloat(target, value);
-    else if (p->setInt)
-        p->setInt(target, int64_t(value));
-}
-
 } // namespace
 
 bool IsTrackList(const plat::Component &object)
 {
-    return object.className() == QLatin1String("TQV_MPListBox");
-}
-
-void SetPublishedNumber(plat::Component &object, const char *name, double value)
-{
-    setPublished(object, name, value);
+    return is<TQV_MPListBox>(object);
 }
 
 void FitOnceAround(plat::GraphicControl *c, const std::function<void()> &change)
@@ -58,11 +42,11 @@ void FitOnceAround(plat::GraphicControl *c, const std::function<void()> &change)
         change();
         label->AdjustBounds();
         label->SetAutoSize(false);
-    } else if (IsTrackList(*c)) {
-        setPublished(*c, "AutoSize", 1);
+    } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
+        list->SetAutoSize(true);
         change();
         c->Repaint();
-        setPublished(*c, "AutoSize", 0);
+        list->SetAutoSize(false);
     } else {
         change();
     }
@@ -161,8 +145,8 @@ void SetObjectAlignment(plat::Component *object, int alignment)
         label->SetAlignment(TAlignment(alignment));
     else if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
         box->SetAlignMent(TAlignment(alignment));
-    else if (IsTrackList(*c))
-        setPublished(*c, "AlignMent", alignment);
+    else if (auto *list = dynamic_cast<TQV_MPListBox *>(c))
+        list->SetAlignMent(TAlignment(alignment));
     else
         return;
     RefreshObjectLook(c);

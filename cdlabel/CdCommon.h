@@ -48,10 +48,7 @@ void SetObjectAlignment(plat::Component *object, int alignment);
 // One-line label, text box and track list.
 void SetObjectFontColor(plat::Component *object, plat::TColor color);
 
-// The track list is known by its class name and reached through its
-// published properties (AutoSize, AlignMent, ImsiFontSize).
 bool IsTrackList(const plat::Component &object);
-void SetPublishedNumber(plat::Component &object, const char *name, double value);
 // Runs the change with a one-line label's or track list's AutoSize switched
 // on, so that the object fits its text once, and off again after; any other
 // object just takes the change.

@@ -311,9 +311,6 @@ public:
     void FontSizeExit();
     bool FontNameFocused = false;
     bool FontSizeFocused = false;
-    // The zoom in the box's first three characters; 0, after a message,
-    // when they are not a whole number from 1 up.
-    int ZoomBoxPercent();
     // View menu zooms: the box takes "<tag> %" and applies it.
     void mn100Click(int tag);
     void mnMilimeterClick();

@@ -8,6 +8,7 @@
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
@@ -172,14 +173,6 @@ void TMainForm::buildCommandControls()
 
 // ---- zoom ---------------------------------------------------------------------------------
 
-int TMainForm::ZoomBoxPercent()
-{
-    if (const std::optional<int> zoom = positiveNumber(ZoomPercentBox->currentText().left(3)))
-        return *zoom;
-    ShowMessage(QStringLiteral("배율은 \"100 %\"처럼 숫자로 입력하십시오."));
-    return 0;
-}
-
 void TMainForm::ZoomPercentBoxChange()
 {
     if (!CurrentSurface)
@@ -187,6 +180,7 @@ void TMainForm::ZoomPercentBoxChange()
     // The text is checked before anything changes.
     const int zoom = ZoomBoxPercent();
     if (zoom <= 0) {
+        ShowMessage(QStringLiteral("화면 배율이 올바른 숫자가 아닙니다: ") + ZoomPercentBox->currentText());
         // The box shows the zoom that stays.
         ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(CurrentSurface->ZoomPercent()));
         return;
@@ -376,7 +370,7 @@ void TMainForm::FontSizeChange()
             curved->SetHint(QString::number(n));
         } else if (IsTrackList(*c)) {
             FitOnceAround(c, [c, n, shown] {
-                SetPublishedNumber(*c, "ImsiFontSize", n);
+                dynamic_cast<TQV_MPListBox *>(c)->SetImsiFontSize(n);
                 c->Font().SetSize(shown);
             });
         } else if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {

@@ -133,7 +133,8 @@ void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton butto
 // style.
 void TMainForm::showTextStyle(double imsiFontSize, const plat::TFont &font, int alignment)
 {
-    FontSize->setCurrentText(sizeBoxText(imsiFontSize));
+    // A size at 100 % of 0 (an older object) stands for the font's own size.
+    FontSize->setCurrentText(sizeBoxText(imsiFontSize > 0 ? imsiFontSize : font.Size()));
     FontName->setCurrentText(font.Name());
     TextSelected = true;
     ShowTextAlignment(alignment);

@@ -8,6 +8,7 @@
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
@@ -37,10 +38,9 @@ bool isA(const plat::GraphicControl *c)
     return dynamic_cast<const T *>(c) != nullptr;
 }
 
-// The track list is known by its class name.
 bool isTrackList(const plat::GraphicControl *c)
 {
-    return c && c->className() == QLatin1String("TQV_MPListBox");
+    return isA<TQV_MPListBox>(c);
 }
 
 bool isPicture(const plat::GraphicControl *c)

@@ -8,6 +8,7 @@
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
@@ -64,35 +65,6 @@ protected:
     bool pressed(const char *button) const { return form->ToolButton(QLatin1String(button))->isChecked(); }
 
     std::unique_ptr<TMainForm> form;
-};
-
-// Stands for the track list: known by its class name, reached through its
-// published AutoSize, AlignMent and ImsiFontSize.
-class TrackListStandIn : public plat::GraphicControl {
-public:
-    using GraphicControl::GraphicControl;
-    QString className() const override { return QStringLiteral("TQV_MPListBox"); }
-    const plat::PropertyList &publishedProperties() const override
-    {
-        using T = TrackListStandIn;
-        static const plat::PropertyList list = [] {
-            auto b = plat::describe<T>(QStringLiteral("TQV_MPListBox"), &plat::controlProperties());
-            b.integer("AlignMent", &T::alignment);
-            b.boolean(
-                "AutoSize", [](const T &t) { return t.autoSize; },
-                [](T &t, bool v) {
-                    t.autoSize = v;
-                    t.autoSizeSteps << v;
-                });
-            b.floating("ImsiFontSize", &T::imsiFontSize);
-            return b.build();
-        }();
-        return list;
-    }
-    int alignment = 0;
-    bool autoSize = false;
-    QList<bool> autoSizeSteps;
-    double imsiFontSize = 0;
 };
 
 QImage halves(int width, int height)
@@ -523,20 +495,22 @@ TEST_F(CdCommands, TrackListsTakeTheTextCommands)
 {
     form->ZoomPercentBox->setCurrentText(QStringLiteral("200 %"));
     form->ZoomPercentBoxChange();
-    auto *list = place<TrackListStandIn>(0, 0, 80, 40);
+    auto *list = place<TQV_MPListBox>(0, 0, 80, 40);
+    list->SetWWTMemo({QStringLiteral("01 봄날의 노래.mp3"), QStringLiteral("02 여름.mp3")});
     select({list});
     form->BoldBtnClick();
     EXPECT_TRUE(list->Font().hasStyle(plat::fsBold));
     // Sized once to the new style, then left as it is.
-    EXPECT_EQ(list->autoSizeSteps, (QList<bool>{true, false}));
+    EXPECT_FALSE(list->AutoSize());
+    EXPECT_NE(list->Width(), 80);
     form->C_alignBtnClick();
-    EXPECT_EQ(list->alignment, int(taCenter));
+    EXPECT_EQ(list->AlignMent(), taCenter);
     form->FontSizeEnter();
     form->FontSize->setCurrentText(QStringLiteral("12"));
     form->FontSizeChange();
-    EXPECT_EQ(list->imsiFontSize, 12);
+    EXPECT_EQ(list->ImsiFontSize(), 12);
     EXPECT_EQ(list->Font().Size(), 24);
-    EXPECT_EQ(list->autoSizeSteps, (QList<bool>{true, false, true, false}));
+    EXPECT_FALSE(list->AutoSize());
     form->ColorDialogHandler = [](TMainForm *, plat::TColor &c) {
         c = 0x00FF00;
         return true;

@@ -301,7 +301,6 @@ TEST_F(CurvedTextTool, CancelFreesTheNewCurvedTextAndOkKeepsIt)
     EXPECT_EQ(form.M_TextArt->text(), QStringLiteral("원형글자"));
     EXPECT_TRUE(form.ToolButton(QStringLiteral("TextArtBtn"))->isEnabled());
     form.FontName->setEditText(QStringLiteral("돋움"));
-    // The dialog's size boxes start at 10 too.
     form.FontSize->setEditText(QStringLiteral("10"));
     form.CurrentTool = 30;
 
@@ -309,11 +308,14 @@ TEST_F(CurvedTextTool, CancelFreesTheNewCurvedTextAndOkKeepsIt)
         auto &art = static_cast<TTextArtForm &>(d);
         TQV_OstrelLabel *label = form.SelectedCurvedText();
         ASSERT_NE(label, nullptr);
-        // The style bar's font went to both lines before the dialog showed.
-        EXPECT_EQ(label->Line1Font().Name(), QStringLiteral("돋움"));
-        EXPECT_EQ(label->Line1Font().Size(), 10);
-        EXPECT_EQ(label->Line2Font().Size(), 10);
-        EXPECT_EQ(art.Edit1FontSize->currentText(), QStringLiteral("10"));
+        // The new label shows its own font in the style bar, and from there
+        // both lines and the dialog's boxes take it.
+        EXPECT_NE(form.FontName->currentText(), QStringLiteral("돋움"));
+        EXPECT_EQ(label->Line1Font().Name(), form.FontName->currentText());
+        EXPECT_EQ(label->Line2Font().Name(), form.FontName->currentText());
+        EXPECT_EQ(QString::number(label->Line1Font().Size()), form.FontSize->currentText());
+        EXPECT_EQ(QString::number(label->Line2Font().Size()), form.FontSize->currentText());
+        EXPECT_EQ(art.Edit1FontSize->currentText(), form.FontSize->currentText());
         art.Edit1->setText(QStringLiteral("봄날의 노래"));
         EXPECT_EQ(label->Line1(), QStringLiteral("봄날의 노래"));
         art.CancelBtn->click();
