@@ -49,7 +49,7 @@ QVariant DataSetModel::value(int row, int column) const
     if (!m_dataSet || row < 0 || row >= m_dataSet->recordCount() || column < 0
         || column >= m_dataSet->fieldCount())
         return {};
-    const plat::db::Row &r = m_dataSet->rows().at(row);
+    const plat::db::Row &r = m_dataSet->rowAt(row);
     return column < r.size() ? r.at(column) : QVariant();
 }
 

@@ -9,9 +9,52 @@
 
 namespace plat::db {
 
+namespace {
+
+// The rows a condition shows, read from the list's records.
+class ShownRows : public RowSource {
+public:
+    ShownRows(std::unique_ptr<ParadoxRows> list, QVector<int> shown, bool all)
+        : list_(std::move(list)), shown_(std::move(shown)), all_(all)
+    {
+    }
+    ParadoxRows &list() { return *list_; }
+    qint64 count() const override { return all_ ? list_->count() : shown_.size(); }
+    const Row &row(qint64 index) override { return list_->row(all_ ? index : shown_[qsizetype(index)]); }
+
+private:
+    std::unique_ptr<ParadoxRows> list_;
+    QVector<int> shown_;
+    bool all_;
+};
+
+} // namespace
+
 void ListDataSet::openList(const QString &path, const QString &table, const ListCondition &condition)
 {
     close();
+    if (listKindOf(path) == ListKind::Paradox && QFileInfo(path).isFile()) {
+        auto list = std::make_unique<ParadoxRows>(path);
+        ListCondition c = condition;
+        resolveFields(c, list->fields());
+        const bool all = c.isEmpty();
+        QVector<int> shown;
+        if (!all) {
+            ParadoxRows &l = *list;
+            shown = selectRows(l.fields(), l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c);
+        }
+        ListData data;
+        data.kind = ListKind::Paradox;
+        data.file = path;
+        data.fields = list->fields();
+        data.keyFields = list->keyFields();
+        QVector<FieldDef> fields = data.fields;
+        setContents(std::move(fields), std::make_unique<ShownRows>(std::move(list), shown, all));
+        data_ = std::move(data);
+        shown_ = std::move(shown);
+        allShown_ = all;
+        return;
+    }
     ListData data = readList(path, table);
     ListCondition c = condition;
     resolveFields(c, data.fields);
@@ -24,6 +67,33 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
     setContents(std::move(fields), std::move(rows));
     data_ = std::move(data);
     shown_ = shown;
+}
+
+void ListDataSet::materialize()
+{
+    if (!streamed())
+        return;
+    // The records as this set reads them (the file it opened), all held now.
+    auto &source = static_cast<ShownRows &>(*rowSource());
+    ParadoxRows &list = source.list();
+    const qint64 n = list.count();
+    data_.rows.reserve(n);
+    data_.places.reserve(n);
+    for (qint64 i = 0; i < n; ++i) {
+        data_.rows.append(list.row(i));
+        data_.places.append(i);
+    }
+    if (allShown_) {
+        shown_.reserve(n);
+        for (int i = 0; i < n; ++i)
+            shown_.append(i);
+        allShown_ = false;
+    }
+    QVector<Row> rows;
+    rows.reserve(shown_.size());
+    for (int i : shown_)
+        rows.append(data_.rows[i]);
+    holdRows(std::move(rows));
 }
 
 void ListDataSet::dropDeferred()
@@ -40,6 +110,7 @@ void ListDataSet::close()
 {
     data_ = ListData();
     shown_.clear();
+    allShown_ = false;
     dropDeferred();
     DataSet::close();
 }
@@ -115,6 +186,7 @@ void ListDataSet::beginWrites()
 {
     if (deferred_ || !isOpen())
         return;
+    materialize();
     deferred_ = true;
     before_ = data_;
     shownBefore_ = shown_;
