@@ -1,7 +1,7 @@
-// Long lists read on demand: a Paradox list keeps a window of its records,
-// conditions keep the indexes of the rows shown, edits still write the whole
-// list, and the text import reads its file in pieces yet gives what the
-// whole-text reader gives.
+// Long lists read on demand: a Paradox or dBase list keeps a window of its
+// records, conditions keep the indexes of the rows shown, edits still write
+// the whole list, and the text import reads its file in pieces yet gives what
+// the whole-text reader gives.
 #include "platform/TextCodec.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <shapefil.h>
 
 #include <gtest/gtest.h>
 
@@ -125,9 +127,11 @@ TEST(StreamedList, ReadingALongListHoldsAWindowOfIt)
     q.open();
     ASSERT_EQ(q.recordCount(), 200000);
     int k = 0;
-    for (q.first(); !q.eof(); q.next(), ++k)
-        if (k % 997 == 0)
+    for (q.first(); !q.eof(); q.next(), ++k) {
+        if (k % 997 == 0) {
             ASSERT_EQ(q.currentRow(), nameRow(k));
+        }
+    }
     EXPECT_EQ(k, 200000);
     // Sorted: the indexes and SQLite's own bounded cache.
     EngineQuery sorted;
@@ -197,4 +201,63 @@ TEST(StreamedList, TheImportReadsPiecesAsTheWholeTextReaderReadsTheText)
         for (int r = 0; r < got.rows.size(); ++r)
             ASSERT_EQ(got.rows[r], expected.rows[r]) << c.name << " record " << r;
     }
+}
+
+TEST(StreamedList, ADBaseListPassesOverDeletedRecordsAndEditsTheRightOne)
+{
+    // 1,000 records, every seventh deleted: the list reads 857 of them.
+    const QString path = dir() + QStringLiteral("/names.dbf");
+    {
+        DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+        ASSERT_TRUE(h);
+        DBFAddField(h, "NAME", FTString, 20, 0);
+        DBFAddField(h, "NO", FTInteger, 6, 0);
+        for (int r = 0; r < 1000; ++r) {
+            DBFWriteStringAttribute(h, r, 0, plat::toCp949(QStringLiteral("홍길동%1").arg(r)).constData());
+            DBFWriteIntegerAttribute(h, r, 1, r);
+            if (r % 7 == 3)
+                DBFMarkRecordDeleted(h, r, 1);
+        }
+        DBFClose(h);
+    }
+    QVector<int> live;
+    for (int r = 0; r < 1000; ++r)
+        if (r % 7 != 3)
+            live.append(r);
+
+    EngineTable t;
+    t.setTableName(path);
+    t.open();
+    ASSERT_TRUE(t.streamed());
+    ASSERT_EQ(t.recordCount(), live.size());
+    int k = 0;
+    for (t.first(); !t.eof(); t.next(), ++k) {
+        ASSERT_EQ(t.text(QStringLiteral("NAME")), QStringLiteral("홍길동%1").arg(live[k]));
+        ASSERT_EQ(t.fieldByName(QStringLiteral("NO")).value().toInt(), live[k]);
+    }
+    for (int i : {800, 3, 500, 255, 256, 0})
+        EXPECT_EQ(t.rowAt(i).value(1).toInt(), live[i]) << i;
+
+    // The 600th record shown is record live[599] of the file.
+    t.setRecNo(600);
+    t.edit();
+    t.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("부산"));
+    t.post();
+    EXPECT_FALSE(t.streamed());
+    const ListData after = readDBase(path);
+    ASSERT_EQ(after.rows.size(), live.size());
+    for (int i = 0; i < live.size(); ++i)
+        ASSERT_EQ(after.rows[i].value(0).toString(), i == 599 ? QStringLiteral("부산") : QStringLiteral("홍길동%1").arg(live[i])) << i;
+    EXPECT_EQ(after.places[599], live[599]);
+
+    // A condition keeps the indexes of its rows.
+    EngineQuery q;
+    q.setDatabaseName(QFileInfo(path).absolutePath());
+    q.sql() = {QStringLiteral("SELECT * FROM \"names.dbf\" WHERE NO >= 990 ORDER BY NO DESC")};
+    q.open();
+    EXPECT_TRUE(q.streamed());
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.text(QStringLiteral("NO"));
+    EXPECT_EQ(names, QStringList({"999", "998", "996", "995", "994", "993", "992", "991"}));
 }
