@@ -119,7 +119,9 @@ double baselineOpenMs()
     return best;
 }
 
-void openBench(benchmark::State &state, const QString &path, const QString &table)
+// Opens the list; with walk, reads every record through the cursor too (a
+// Paradox list reads its records as they are asked for).
+void openBench(benchmark::State &state, const QString &path, const QString &table, bool walk = false)
 {
     const double base = baselineOpenMs();
     double total = 0;
@@ -129,6 +131,9 @@ void openBench(benchmark::State &state, const QString &path, const QString &tabl
         ListDataSet set;
         set.openList(path, table);
         benchmark::DoNotOptimize(set.recordCount());
+        if (walk)
+            for (set.first(); !set.eof(); set.next())
+                benchmark::DoNotOptimize(set.currentRow().size());
         total += t.nsecsElapsed() / 1e6;
         if (set.recordCount() != kRows)
             state.SkipWithError("wrong record count");
@@ -141,6 +146,7 @@ void openBench(benchmark::State &state, const QString &path, const QString &tabl
 
 void BM_OpenDBase100k(benchmark::State &state) { openBench(state, files().dbf, {}); }
 void BM_OpenParadox100k(benchmark::State &state) { openBench(state, files().paradox, {}); }
+void BM_ReadParadox100k(benchmark::State &state) { openBench(state, files().paradox, {}, true); }
 void BM_OpenXlsx100k(benchmark::State &state) { openBench(state, files().xlsx, QStringLiteral("Sheet1$")); }
 
 void BM_ConditionSort100k(benchmark::State &state)
@@ -181,7 +187,7 @@ void BM_ScrollScreen100k(benchmark::State &state)
         for (int r = 0; r < rows && firstRow + r < set.recordCount(); ++r)
             for (int c = 0; c < set.fieldCount(); ++c)
                 p.drawText(QRect(c * colW, r * rowH, colW, rowH), Qt::AlignVCenter,
-                           valueToText(set.rows()[firstRow + r].value(c), set.fieldDefs()[c].type));
+                           valueToText(set.rowAt(firstRow + r).value(c), set.fieldDefs()[c].type));
     };
     double base = 1e9;
     for (int k = 0; k < 20; ++k) {
@@ -205,25 +211,23 @@ void BM_ScrollScreen100k(benchmark::State &state)
     state.counters["ratio"] = ms / base;
 }
 
-// Name, street, city and code of 100,000 people as comma text.
-QString importText()
+// Name, street, city and code of n people as comma text, made once per size.
+QString importText(int n)
 {
-    static const QString path = [] {
-        const QString p = files().dir.filePath(QStringLiteral("import.txt"));
-        QByteArray csv = plat::toCp949(QStringLiteral("이름,주소,도시,우편번호\n"));
-        for (int i = 0; i < kRows; ++i)
-            csv += plat::toCp949(nameOf(i) + QLatin1Char(',') + addressOf(i) + QStringLiteral(",서울,") + zipOf(i) + QLatin1Char('\n'));
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write(csv);
+    const QString p = files().dir.filePath(QStringLiteral("import%1.txt").arg(n));
+    if (QFile::exists(p))
         return p;
-    }();
-    return path;
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(plat::toCp949(QStringLiteral("이름,주소,도시,우편번호\n")));
+    for (int i = 0; i < n; ++i)
+        f.write(plat::toCp949(nameOf(i) + QLatin1Char(',') + addressOf(i) + QStringLiteral(",서울,") + zipOf(i) + QLatin1Char('\n')));
+    return p;
 }
 
-void BM_ImportText100k(benchmark::State &state)
+void BM_ImportText(benchmark::State &state)
 {
-    const QString text = importText();
+    const QString text = importText(int(state.range(0)));
     const QString table = importCommaText(text);
     QFile in(table);
     in.open(QIODevice::ReadOnly);
@@ -262,14 +266,16 @@ void BM_ReplaceParadox10k(benchmark::State &state)
     for (int i = 0; i < kReplaceRows; ++i)
         t.rows.append(Row{nameOf(i), addressOf(i), QStringLiteral("서울"), zipOf(i)});
     writeParadox(path, t);
-    // Baseline: the list read once.
+    // Baseline: the list read once, every record (a list is read as its
+    // records are asked for).
     double base = 1e9;
     for (int k = 0; k < 3; ++k) {
         QElapsedTimer timer;
         timer.start();
         ListDataSet set;
         set.openList(path, {});
-        benchmark::DoNotOptimize(set.recordCount());
+        for (set.first(); !set.eof(); set.next())
+            benchmark::DoNotOptimize(set.currentRow().size());
         base = std::min(base, timer.nsecsElapsed() / 1e6);
     }
     double total = 0;
@@ -295,10 +301,11 @@ void BM_ReplaceParadox10k(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ImportText100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConditionSort100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollScreen100k)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@
 #include "sheet/MergeCursor.h"
 #include "sheet/WorkLabel.h"
 
+#include "../tests/common/OnePanel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -39,41 +41,31 @@
 
 namespace {
 
-class OnePanel : public ISheetPageControl {
-public:
-    plat::ControlContainer panel;
-    int PageCount() const override { return 1; }
-    int PanelCount(int) const override { return 1; }
-    plat::ControlContainer *Panel(int, int) const override { return const_cast<plat::ControlContainer *>(&panel); }
-};
-
+// The peak resident size since the last resetPeak (VmHWM), so that each
+// benchmark reports its own run's peak rather than the process's.
 double peakRssMiB()
 {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// The 3 x 7 A4 stock of every merge bench, merging from the first cell of the
-// first page into the labels of one panel.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The 3 x 7 A4 stock of every merge bench.
 void setUpMergeSheet(TQV_WorkLabel &w, OnePanel &labels, const QTemporaryDir &dir)
 {
-    TQV_LabelSize &s = *w.LabelSize();
-    s.SetMeasureUnit(muInches);
-    s.SetRows(7);
-    s.SetColumns(3);
-    s.SetPageWidth(210 / 25.4);
-    s.SetPageHeight(297 / 25.4);
-    s.SetWidth(70 / 25.4);
-    s.SetHeight(38 / 25.4);
-    s.SetLeftMargin(0);
-    s.SetTopMargin(float(15.5 / 25.4));
-    w.LabelDatPath = dir.filePath(QStringLiteral("label.dat"));
-    w.LabelPageControl = &labels;
-    w.CurrentPage = 2;
-    w.StartCellRow = w.StartCellColumn = 1;
-    w.FirstPage = 1;
-    w.MergeMode = true;
+    setUpA4MergeSheet(w, labels, dir.path());
 }
 
 // One merge print to a 600-dpi PDF; adds its pages. False (the benchmark
@@ -226,11 +218,14 @@ void BM_MergePrintCsvList(benchmark::State &state)
     const int64_t records = state.range(0);
     const QString csv = csvList(records);
     QTemporaryDir dir;
+    resetPeak();
     // The baseline, drawn once in the same run before the merge.
     QElapsedTimer straight;
     straight.start();
     drawCsvStraight(csv, dir.filePath(QStringLiteral("base.pdf")));
     const double baselineMs = double(straight.nsecsElapsed()) / 1e6;
+    const double baselinePeak = peakRssMiB();
+    resetPeak();
     OnePanel labels;
     const char *fields[] = {"NAME", "STREET", "CITY"};
     for (int i = 0; i < 3; ++i) {
@@ -283,6 +278,7 @@ void BM_MergePrintCsvList(benchmark::State &state)
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = double(pages) / double(state.iterations());
     state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["baseline_peak_MiB"] = baselinePeak;
     // Of the time: importing and reading the two lists.
     state.counters["lists_ms"] = listMs / double(state.iterations());
 }
@@ -340,6 +336,7 @@ void BM_BaselineCsvStraight(benchmark::State &state)
     const int64_t records = state.range(0);
     const QString csv = csvList(records);
     QTemporaryDir dir;
+    resetPeak();
     int64_t pages = 0;
     for (auto _ : state)
         pages += drawCsvStraight(csv, dir.filePath(QStringLiteral("base.pdf")));
@@ -415,6 +412,11 @@ public:
                 GetOutputStream() << "  " << name << ": " << t << " ms against " << it->second << " ms ("
                                   << base << "), ratio " << t / it->second << "; CPU " << m_cpu[name] << " ms against "
                                   << m_cpu[base] << " ms, ratio " << m_cpu[name] / std::max(1e-9, m_cpu[base]) << "\n";
+            const auto peak = r.counters.find("peak_rss_MiB"), basePeak = r.counters.find("baseline_peak_MiB");
+            if (peak != r.counters.end() && basePeak != r.counters.end())
+                GetOutputStream() << "  " << name << ": peak memory " << double(peak->second) << " MiB (goal under 64 MiB) against "
+                                  << double(basePeak->second) << " MiB of the plain program, ratio "
+                                  << double(peak->second) / std::max(1e-9, double(basePeak->second)) << "\n";
         }
     }
 
@@ -430,6 +432,8 @@ BENCHMARK(BM_BaselineCsvStraight)->Arg(10000)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_MergePrintCsvList)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BaselineCsvStraight)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergePrintCsvList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BaselineCsvStraight)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergePrintCsvList)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergePrintPdfCode128)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BaselineQPdfWriterThreeTexts)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergePrintPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

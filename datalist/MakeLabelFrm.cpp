@@ -239,8 +239,8 @@ void TMakeLabelFrm::CreateSendTable()
 
 void TMakeLabelFrm::CopySelectedRecords()
 {
-    // The table is built whole and written in one go, so that a failure
-    // leaves the previous label.tmp as it was.
+    // The table is written whole through a copy renamed when done, so that
+    // a failure leaves the previous label.tmp as it was.
     DataSet &ds = *DataGrid->DataSet();
     const QVector<int> rows = SelectedGridRows(DataGrid);
     if (!rows.isEmpty()) {
@@ -250,16 +250,15 @@ void TMakeLabelFrm::CopySelectedRecords()
         ProgressBar1->setValue(1);
         adjustSize();
     }
-    m_table.rows.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        Row row;
-        row.reserve(m_sources.size());
+    // Rows are made as the writer asks for them, so a long send is not held.
+    Row row;
+    WriteSendTable(SendTablePath, m_table.fields, rows.size(), [&](qint64 i) -> const Row & {
+        row.clear();
         for (int f : m_sources)
-            row.append(SendFieldText(ds, f, rows[i]));
-        m_table.rows.append(std::move(row));
-        ProgressBar1->setValue(i + 1);
-    }
-    WriteSendTable(SendTablePath, m_table);
+            row.append(SendFieldText(ds, f, rows[qsizetype(i)]));
+        ProgressBar1->setValue(int(i) + 1);
+        return row;
+    });
     m_table = TableData();
 }
 

@@ -28,7 +28,7 @@ FieldDef SendFieldDef(const FieldDef &source, const QString &name)
 QString SendFieldText(const DataSet &list, int field, int row, bool wideBlank)
 {
     const FieldDef &def = list.fieldDefs()[field];
-    const QVariant &v = list.rows()[row][field];
+    const QVariant v = list.rowAt(row).value(field);
     const QString text = v.isValid() ? valueToText(v, def.type) : QString();
     if (wideBlank && def.type == FieldType::Alpha && text.isEmpty()) {
         if (auto *l = dynamic_cast<const ListDataSet *>(&list)) {
@@ -43,10 +43,23 @@ QString SendFieldText(const DataSet &list, int field, int row, bool wideBlank)
 QVector<int> SelectedGridRows(const TQV_DBGrid *grid)
 {
     QVector<int> rows;
-    if (!grid || !grid->selectionModel())
+    if (!grid || !grid->selectionModel() || !grid->model())
         return rows;
-    for (const QModelIndex &i : grid->selectionModel()->selectedRows())
-        rows.append(i.row());
+    // Whole rows straight from the selection's ranges (a long list selected
+    // whole is one range); a range of some columns only: row by row.
+    const int columns = grid->model()->columnCount();
+    const QItemSelection selection = grid->selectionModel()->selection();
+    bool wholeRows = true;
+    for (const QItemSelectionRange &r : selection)
+        wholeRows = wholeRows && r.left() == 0 && r.right() == columns - 1 && !r.parent().isValid();
+    if (wholeRows) {
+        for (const QItemSelectionRange &r : selection)
+            for (int row = r.top(); row <= r.bottom(); ++row)
+                rows.append(row);
+    } else {
+        for (const QModelIndex &i : grid->selectionModel()->selectedRows())
+            rows.append(i.row());
+    }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
@@ -54,11 +67,18 @@ QVector<int> SelectedGridRows(const TQV_DBGrid *grid)
 
 void WriteSendTable(const QString &path, const TableData &table)
 {
-    for (int i = 0; i < table.fields.size(); ++i)
+    WriteSendTable(path, table.fields, table.rows.size(),
+                   [&table](qint64 i) -> const Row & { return table.rows[qsizetype(i)]; });
+}
+
+void WriteSendTable(const QString &path, const QVector<FieldDef> &fields, qint64 count,
+                    const std::function<const Row &(qint64)> &rowAt)
+{
+    for (int i = 0; i < fields.size(); ++i)
         for (int j = 0; j < i; ++j)
-            if (table.fields[i].name.compare(table.fields[j].name, Qt::CaseInsensitive) == 0)
+            if (fields[i].name.compare(fields[j].name, Qt::CaseInsensitive) == 0)
                 throw DbError(DbError::Kind::BadFormat,
                               QStringLiteral("'%1' 필드명이 중복되어 보낼 테이블을 만들 수 없습니다.")
-                                  .arg(table.fields[i].name));
-    writeParadox(path, table);
+                                  .arg(fields[i].name));
+    writeParadox(path, fields, 0, count, rowAt);
 }

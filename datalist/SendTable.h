@@ -28,3 +28,6 @@ QVector<int> SelectedGridRows(const TQV_DBGrid *grid);
 // plat::db::DbError; a failed write leaves the previous file as it was.
 // Two fields of one name are refused.
 void WriteSendTable(const QString &path, const plat::db::TableData &table);
+// The same for count rows given in order by rowAt (a long send is not held).
+void WriteSendTable(const QString &path, const QVector<plat::db::FieldDef> &fields, qint64 count,
+                    const std::function<const plat::db::Row &(qint64)> &rowAt);

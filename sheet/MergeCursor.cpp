@@ -46,7 +46,11 @@ bool DataSetCursor::FieldValue(const QString &name, QString &value) const
     const plat::db::Field *f = m_dataSet->findField(name);
     if (!f)
         return false;
-    value = f->asString();
+    try {
+        value = f->asString();
+    } catch (const plat::db::DbError &) {
+        value.clear(); // a list file cut short under the merge: an empty value
+    }
     return true;
 }
 

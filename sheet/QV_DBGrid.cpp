@@ -49,8 +49,12 @@ QVariant DataSetModel::value(int row, int column) const
     if (!m_dataSet || row < 0 || row >= m_dataSet->recordCount() || column < 0
         || column >= m_dataSet->fieldCount())
         return {};
-    const plat::db::Row &r = m_dataSet->rows().at(row);
-    return column < r.size() ? r.at(column) : QVariant();
+    try {
+        const plat::db::Row &r = m_dataSet->rowAt(row);
+        return column < r.size() ? r.at(column) : QVariant();
+    } catch (const plat::db::DbError &) {
+        return {}; // a list file cut short under the grid: the cell stays empty
+    }
 }
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const

@@ -1,6 +1,7 @@
 // dBase tables through shapelib. The header is checked against the file before
 // shapelib reads it; writes go into a copy of the file that replaces it when
 // whole, and only the fields that changed are written.
+#include "platform/db/DBaseRows.h"
 #include "platform/db/ListFile.h"
 
 #include "platform/TextCodec.h"
@@ -302,85 +303,161 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-ListData readDBase(const QString &path)
-{
-    const char *codePage = codePageOf(checkHeader(path));
-    Dbf dbf(path, "rb");
-    if (!dbf.h)
-        damaged(path, QStringLiteral("열 수 없음"));
-    ListData d;
-    d.kind = ListKind::DBase;
-    d.file = path;
-    const int n = DBFGetFieldCount(dbf.h);
-    QVector<char> native(n);
-    for (int i = 0; i < n; ++i)
-        d.fields.append(fieldOf(dbf.h, i, native[i]));
-    const QVector<FieldSpan> layout = fieldSpans(dbf.h);
-    const int count = DBFGetRecordCount(dbf.h);
+struct DBaseRows::Impl {
+    QString path;
+    const char *codePage = nullptr;
+    std::unique_ptr<Dbf> dbf;
+    QVector<FieldDef> fields;
+    QVector<FieldSpan> layout;
+    QVector<int> live;      // record numbers of the records not deleted, when some are
+    qint64 count = 0;
+    // Decoded records: two runs of kRun, the last one read and the one before.
+    static constexpr qint64 kRun = 256;
+    struct Run {
+        qint64 first = -1;
+        QVector<Row> rows;
+    };
+    Run runs[2];
+    int nextRun = 0;
+
+    qint64 placeOf(qint64 index) const { return live.isEmpty() ? index : live[qsizetype(index)]; }
+
     // Text is read as bytes first and decoded in one piece: pieces are
     // separated by NUL, which no text holds. Texts of CP949 files that were
     // kept as UTF-8 behind the mark EF BB BF are decoded apart.
-    QByteArray joined;
-    QVector<QPair<int, int>> where; // (row, field) of each piece
-    for (int r = 0; r < count; ++r) {
-        if (DBFIsRecordDeleted(dbf.h, r))
-            continue;
-        Row row(n);
-        for (int i = 0; i < n; ++i) {
-            if (DBFIsAttributeNULL(dbf.h, r, i))
-                continue;
-            const FieldDef &f = d.fields[i];
-            QByteArray bytes;
-            if (f.type == FieldType::Alpha || f.type == FieldType::Other) {
-                bytes = rawText(dbf.h, r, layout[i]);
-            } else {
-                const char *s = DBFReadStringAttribute(dbf.h, r, i);
-                bytes = QByteArray(s ? s : "");
-            }
-            switch (f.type) {
-            case FieldType::Long: {
-                const qlonglong v = bytes.trimmed().toLongLong();
-                row[i] = v == int(v) ? QVariant(int(v)) : QVariant(v);
-                break;
-            }
-            case FieldType::Number: row[i] = bytes.trimmed().toDouble(); break;
-            case FieldType::Logical: {
-                const char c = bytes.trimmed().isEmpty() ? '?' : char(std::toupper(bytes.trimmed()[0]));
-                if (c == 'T' || c == 'Y')
-                    row[i] = true;
-                else if (c == 'F' || c == 'N')
-                    row[i] = false;
-                break;
-            }
-            case FieldType::Date: {
-                const QDate date = QDate::fromString(QString::fromLatin1(bytes.trimmed()), QStringLiteral("yyyyMMdd"));
-                if (date.isValid())
-                    row[i] = date;
-                break;
-            }
-            default:
-                if (bytes.isEmpty())
-                    break;
-                if (isCp949(codePage) && bytes.startsWith(kUtf8Mark) && plat::isValidUtf8(bytes.mid(kUtf8Mark.size()))) {
-                    row[i] = plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
+    void decode(qint64 from, qint64 to, QVector<Row> &out)
+    {
+        const int n = int(fields.size());
+        DBFHandle h = dbf->h;
+        out.clear();
+        out.reserve(to - from);
+        QByteArray joined;
+        QVector<QPair<int, int>> where; // (row, field) of each piece
+        for (qint64 k = from; k < to; ++k) {
+            const int r = int(placeOf(k));
+            Row row(n);
+            for (int i = 0; i < n; ++i) {
+                if (DBFIsAttributeNULL(h, r, i))
+                    continue;
+                const FieldDef &f = fields[i];
+                QByteArray bytes;
+                if (f.type == FieldType::Alpha || f.type == FieldType::Other) {
+                    bytes = rawText(h, r, layout[i]);
+                } else {
+                    const char *s = DBFReadStringAttribute(h, r, i);
+                    bytes = QByteArray(s ? s : "");
+                }
+                switch (f.type) {
+                case FieldType::Long: {
+                    const qlonglong v = bytes.trimmed().toLongLong();
+                    row[i] = v == int(v) ? QVariant(int(v)) : QVariant(v);
                     break;
                 }
-                joined += bytes;
-                joined += '\0';
-                where.append({int(d.rows.size()), i});
+                case FieldType::Number: row[i] = bytes.trimmed().toDouble(); break;
+                case FieldType::Logical: {
+                    const char c = bytes.trimmed().isEmpty() ? '?' : char(std::toupper(bytes.trimmed()[0]));
+                    if (c == 'T' || c == 'Y')
+                        row[i] = true;
+                    else if (c == 'F' || c == 'N')
+                        row[i] = false;
+                    break;
+                }
+                case FieldType::Date: {
+                    const QDate date = QDate::fromString(QString::fromLatin1(bytes.trimmed()), QStringLiteral("yyyyMMdd"));
+                    if (date.isValid())
+                        row[i] = date;
+                    break;
+                }
+                default:
+                    if (bytes.isEmpty())
+                        break;
+                    if (isCp949(codePage) && bytes.startsWith(kUtf8Mark) && plat::isValidUtf8(bytes.mid(kUtf8Mark.size()))) {
+                        row[i] = plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
+                        break;
+                    }
+                    joined += bytes;
+                    joined += '\0';
+                    where.append({int(out.size()), i});
+                }
             }
+            out.append(row);
         }
-        d.rows.append(row);
-        d.places.append(r);
+        const QString text = plat::fromCodePage(joined, codePage);
+        qsizetype at = 0;
+        for (const auto &w : where) {
+            qsizetype end = text.indexOf(QChar(0), at);
+            if (end < 0)
+                end = text.size();
+            out[w.first][w.second] = text.mid(at, end - at);
+            at = end + 1;
+        }
     }
-    const QString text = plat::fromCodePage(joined, codePage);
-    qsizetype from = 0;
-    for (const auto &w : where) {
-        qsizetype to = text.indexOf(QChar(0), from);
-        if (to < 0)
-            to = text.size();
-        d.rows[w.first][w.second] = text.mid(from, to - from);
-        from = to + 1;
+};
+
+DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    d->codePage = codePageOf(checkHeader(path));
+    d->dbf = std::make_unique<Dbf>(path, "rb");
+    DBFHandle h = d->dbf->h;
+    if (!h)
+        damaged(path, QStringLiteral("열 수 없음"));
+    const int n = DBFGetFieldCount(h);
+    QVector<char> native(n);
+    for (int i = 0; i < n; ++i)
+        d->fields.append(fieldOf(h, i, native[i]));
+    d->layout = fieldSpans(h);
+    const int count = DBFGetRecordCount(h);
+    // The records not deleted: listed only when some are.
+    int r = 0;
+    while (r < count && !DBFIsRecordDeleted(h, r))
+        ++r;
+    if (r < count) {
+        for (int k = 0; k < r; ++k)
+            d->live.append(k);
+        for (; r < count; ++r)
+            if (!DBFIsRecordDeleted(h, r))
+                d->live.append(r);
+        d->count = d->live.size();
+    } else {
+        d->count = count;
+    }
+}
+
+DBaseRows::~DBaseRows() = default;
+
+const QVector<FieldDef> &DBaseRows::fields() const { return d->fields; }
+qint64 DBaseRows::count() const { return d->count; }
+qint64 DBaseRows::place(qint64 index) const { return d->placeOf(index); }
+
+const Row &DBaseRows::row(qint64 index)
+{
+    if (index < 0 || index >= d->count)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
+    const qint64 first = index - index % Impl::kRun;
+    for (const Impl::Run &run : d->runs)
+        if (run.first == first)
+            return run.rows[qsizetype(index - first)];
+    Impl::Run &run = d->runs[d->nextRun];
+    d->nextRun = 1 - d->nextRun;
+    run.first = -1;
+    d->decode(first, std::min(first + Impl::kRun, d->count), run.rows);
+    run.first = first;
+    return run.rows[qsizetype(index - first)];
+}
+
+ListData readDBase(const QString &path)
+{
+    DBaseRows source(path);
+    ListData d;
+    d.kind = ListKind::DBase;
+    d.file = path;
+    d.fields = source.fields();
+    d.rows.reserve(source.count());
+    d.places.reserve(source.count());
+    for (qint64 i = 0; i < source.count(); ++i) {
+        d.rows.append(source.row(i));
+        d.places.append(source.place(i));
     }
     return d;
 }

@@ -178,6 +178,7 @@ DataSet &DataSet::operator=(DataSet &&other) noexcept
         return *this;
     defs_ = std::move(other.defs_);
     rows_ = std::move(other.rows_);
+    source_ = std::move(other.source_);
     fields_ = std::move(other.fields_);
     for (auto &f : fields_)
         f->owner_ = this;
@@ -194,6 +195,7 @@ void DataSet::close()
 {
     defs_.clear();
     rows_.clear();
+    source_.reset();
     fields_.clear();
     buffer_.clear();
     state_ = State::Inactive;
@@ -214,9 +216,39 @@ void DataSet::setContents(QVector<FieldDef> defs, QVector<Row> rows)
     first();
 }
 
+void DataSet::setContents(QVector<FieldDef> defs, std::unique_ptr<RowSource> source)
+{
+    setContents(std::move(defs), QVector<Row>());
+    source_ = std::move(source);
+    first();
+}
+
+int DataSet::recordCount() const
+{
+    return source_ ? int(source_->count()) : int(rows_.size());
+}
+
+const Row &DataSet::rowAt(int index) const
+{
+    return source_ ? source_->row(index) : rows_[index];
+}
+
+QVector<Row> DataSet::rows() const
+{
+    if (!source_)
+        return rows_;
+    QVector<Row> all;
+    const int n = recordCount();
+    all.reserve(n);
+    for (int i = 0; i < n; ++i)
+        all.append(rowAt(i));
+    return all;
+}
+
 void DataSet::restoreRows(QVector<Row> rows)
 {
     cancel();
+    source_.reset();
     rows_ = std::move(rows);
     for (Row &r : rows_)
         r.resize(defs_.size());
@@ -257,16 +289,16 @@ QString DataSet::text(const QString &name) const
 
 void DataSet::first()
 {
-    pos_ = rows_.isEmpty() ? -1 : 0;
+    pos_ = recordCount() == 0 ? -1 : 0;
     bof_ = true;
-    eof_ = rows_.isEmpty();
+    eof_ = recordCount() == 0;
 }
 
 void DataSet::last()
 {
-    pos_ = int(rows_.size()) - 1;
+    pos_ = recordCount() - 1;
     eof_ = true;
-    bof_ = rows_.isEmpty();
+    bof_ = recordCount() == 0;
 }
 
 void DataSet::next() { moveBy(1); }
@@ -274,11 +306,11 @@ void DataSet::prior() { moveBy(-1); }
 
 int DataSet::moveBy(int n)
 {
-    if (rows_.isEmpty()) {
+    if (recordCount() == 0) {
         eof_ = bof_ = true;
         return 0;
     }
-    const int count = int(rows_.size());
+    const int count = recordCount();
     const long long target = (long long)pos_ + n;
     const int from = pos_;
     eof_ = bof_ = false;
@@ -298,9 +330,9 @@ int DataSet::recNo() const { return pos_ < 0 ? 0 : pos_ + 1; }
 
 void DataSet::setRecNo(int recNo)
 {
-    if (rows_.isEmpty())
+    if (recordCount() == 0)
         return;
-    pos_ = std::clamp(recNo, 1, int(rows_.size())) - 1;
+    pos_ = std::clamp(recNo, 1, recordCount()) - 1;
     eof_ = bof_ = false;
 }
 
@@ -309,7 +341,7 @@ const Row &DataSet::currentRow() const
     static const Row empty;
     if (state_ == State::Edit || state_ == State::Insert)
         return buffer_;
-    return pos_ < 0 ? empty : rows_[pos_];
+    return pos_ < 0 ? empty : rowAt(pos_);
 }
 
 QVariant DataSet::valueAt(int field) const
@@ -331,7 +363,7 @@ void DataSet::edit()
         return;
     if (state_ == State::Inactive || pos_ < 0)
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("No record to edit"));
-    buffer_ = rows_[pos_];
+    buffer_ = rowAt(pos_);
     state_ = State::Edit;
 }
 
@@ -350,6 +382,7 @@ void DataSet::post()
     if (state_ != State::Edit && state_ != State::Insert)
         return;
     const int index = state_ == State::Edit ? pos_ : -1;
+    materialize();
     doPost(index, buffer_); // throws: the record stays in edit mode
     if (index >= 0) {
         rows_[index] = buffer_;
@@ -375,12 +408,27 @@ void DataSet::remove()
     if (state_ == State::Inactive || pos_ < 0)
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("No record to delete"));
     cancel();
+    materialize();
     doDelete(pos_); // throws: nothing deleted
     rows_.removeAt(pos_);
     if (pos_ >= rows_.size())
         pos_ = int(rows_.size()) - 1;
     eof_ = rows_.isEmpty();
     bof_ = rows_.isEmpty();
+}
+
+void DataSet::materialize()
+{
+    if (source_)
+        holdRows(rows());
+}
+
+void DataSet::holdRows(QVector<Row> rows)
+{
+    source_.reset();
+    rows_ = std::move(rows);
+    for (Row &r : rows_)
+        r.resize(defs_.size());
 }
 
 void DataSet::doDelete(int)

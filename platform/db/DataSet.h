@@ -1,6 +1,8 @@
 #pragma once
-// Data sets: a field list and rows held in memory with a cursor over them.
-// Tables and queries fill them; merge printing and data lists read them.
+// Data sets: a field list and rows with a cursor over them. The rows are held
+// in memory or read on demand from a RowSource (a long list keeps only a
+// window of its records). Tables and queries fill them; merge printing and
+// data lists read them.
 #include <QFileDevice>
 #include <QString>
 #include <QVariant>
@@ -60,6 +62,16 @@ bool writableFile(const QString &path);
 
 class DataSet;
 
+// Records read on demand where they are stored, keeping only a window of them.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual qint64 count() const = 0;
+    // Record index (0-based, below count()). The reference stays valid until
+    // two further records have been read. Throws DbError when the file fails.
+    virtual const Row &row(qint64 index) = 0;
+};
+
 class Field {
 public:
     const QString &name() const;
@@ -104,7 +116,7 @@ public:
     // Text of the named field of the current record; "" when absent or empty.
     QString text(const QString &name) const;
 
-    int recordCount() const { return int(rows_.size()); }
+    int recordCount() const;
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     void first();
@@ -116,7 +128,12 @@ public:
     int recNo() const;           // 1-based; 0 when there is no record
     void setRecNo(int recNo);    // clamped to the records present
     const Row &currentRow() const;
-    const QVector<Row> &rows() const { return rows_; }
+    // Record index (0-based, below recordCount()); valid as RowSource::row.
+    const Row &rowAt(int index) const;
+    // Every record (a copy: a long streamed list reads them all).
+    QVector<Row> rows() const;
+    // Whether the records are read on demand rather than held.
+    bool streamed() const { return bool(source_); }
 
     void edit();     // current record into edit mode
     void append();   // a new empty record in insert mode
@@ -138,9 +155,19 @@ public:
 
 protected:
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
-    // Puts back the records (after abandoned writes); the cursor stays where
-    // it was as far as the records reach and the record in hand is dropped.
+    // Records read through source (held by the set until it closes).
+    void setContents(QVector<FieldDef> defs, std::unique_ptr<RowSource> source);
+    // Puts back the records (after abandoned writes, or held in place of a
+    // source); the cursor stays where it was as far as the records reach and
+    // the record in hand is dropped.
     void restoreRows(QVector<Row> rows);
+    // Holds every record in memory in place of the source before a post or a
+    // delete (a set whose file is rewritten needs them all).
+    virtual void materialize();
+    // Holds these records (as many as the source had) in place of the source;
+    // the cursor and the record in hand stay.
+    void holdRows(QVector<Row> rows);
+    RowSource *rowSource() const { return source_.get(); }
     // Stores an edited (rowIndex >= 0) or appended (rowIndex == -1) record.
     // The base class is read-only.
     virtual void doPost(int rowIndex, const Row &row);
@@ -154,6 +181,7 @@ private:
 
     QVector<FieldDef> defs_;
     QVector<Row> rows_;
+    std::unique_ptr<RowSource> source_; // when set, rows_ is empty
     std::vector<std::unique_ptr<Field>> fields_;
     State state_ = State::Inactive;
     int pos_ = -1;

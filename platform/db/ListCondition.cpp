@@ -359,7 +359,9 @@ struct Db {
     sqlite3 *db = nullptr;
     Db()
     {
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE, nullptr) != SQLITE_OK)
+        // A private temporary database: kept in memory while it is small,
+        // spilled to a temporary file for long lists.
+        if (sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE, nullptr) != SQLITE_OK)
             fail();
     }
     ~Db() { sqlite3_close(db); }
@@ -535,18 +537,25 @@ void resolveFields(ListCondition &condition, const QVector<FieldDef> &fields)
 
 QVector<int> selectRows(const TableData &table, const ListCondition &condition)
 {
+    return selectRows(table.fields, table.rows.size(), [&table](qint64 i) -> const Row & { return table.rows[qsizetype(i)]; },
+                      condition);
+}
+
+QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std::function<const Row &(qint64)> &rowAt,
+                        const ListCondition &condition)
+{
     QVector<int> out;
     if (condition.isEmpty()) {
-        out.reserve(table.rows.size());
-        for (int i = 0; i < table.rows.size(); ++i)
+        out.reserve(count);
+        for (int i = 0; i < count; ++i)
             out.append(i);
         return out;
     }
     ListCondition c = condition;
-    resolveFields(c, table.fields);
+    resolveFields(c, fields);
 
     Db d;
-    const int n = int(table.fields.size());
+    const int n = int(fields.size());
     QString create = QStringLiteral("CREATE TABLE t (");
     QString insert = QStringLiteral("INSERT INTO t VALUES (");
     for (int i = 0; i < n; ++i) {
@@ -554,7 +563,7 @@ QVector<int> selectRows(const TableData &table, const ListCondition &condition)
             create += QLatin1Char(',');
             insert += QLatin1Char(',');
         }
-        create += col(i) + QLatin1Char(' ') + QLatin1String(sqlType(table.fields[i].type));
+        create += col(i) + QLatin1Char(' ') + QLatin1String(sqlType(fields[i].type));
         insert += QLatin1Char('?');
     }
     if (n == 0)
@@ -563,10 +572,11 @@ QVector<int> selectRows(const TableData &table, const ListCondition &condition)
     d.exec("BEGIN");
     {
         Stmt ins(d, insert + QLatin1Char(')'));
-        for (const Row &row : table.rows) {
+        for (qint64 r = 0; r < count; ++r) {
+            const Row &row = rowAt(r);
             sqlite3_reset(ins.st);
             for (int i = 0; i < n; ++i)
-                bindCell(d, ins.st, i + 1, row.value(i), table.fields[i].type);
+                bindCell(d, ins.st, i + 1, row.value(i), fields[i].type);
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
         }
@@ -577,11 +587,11 @@ QVector<int> selectRows(const TableData &table, const ListCondition &condition)
     QVector<QVariant> params;
     if (c.hasWhere) {
         sql += QStringLiteral(" WHERE ");
-        emitNode(c.where, table.fields, sql, params);
+        emitNode(c.where, fields, sql, params);
     }
     sql += QStringLiteral(" ORDER BY ");
     for (const SortKey &k : c.order)
-        sql += col(findFieldIndex(table.fields, k.field)) + (k.descending ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
+        sql += col(findFieldIndex(fields, k.field)) + (k.descending ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
     sql += QStringLiteral("rowid");
 
     Stmt q(d, sql);

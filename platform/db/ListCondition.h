@@ -16,6 +16,8 @@
 // are wildcards and one character in square brackets stands for itself.
 #include "platform/db/Paradox.h"
 
+#include <functional>
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -63,6 +65,10 @@ void resolveFields(ListCondition &condition, const QVector<FieldDef> &fields);
 // Indexes of the rows that satisfy the condition, in its order (ties and an
 // unordered condition keep the rows' order). Runs in SQLite with bound values.
 QVector<int> selectRows(const TableData &table, const ListCondition &condition);
+// The same over count records read by rowAt in order (a long list is read
+// once and not held).
+QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std::function<const Row &(qint64)> &rowAt,
+                        const ListCondition &condition);
 
 // The condition texts of the list tools, built so that they always read back:
 // a quotation mark in a search text is doubled, a field name that is not a

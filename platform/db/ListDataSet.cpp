@@ -1,6 +1,7 @@
 #include "platform/db/ListDataSet.h"
 
 #include "platform/TextCodec.h"
+#include "platform/db/DBaseRows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +10,66 @@
 
 namespace plat::db {
 
+namespace {
+
+// The rows a condition shows, read from the list's records; place gives
+// where a record lives in the file.
+class ShownRows : public RowSource {
+public:
+    ShownRows(std::unique_ptr<RowSource> list, std::function<qint64(qint64)> place, QVector<int> shown, bool all)
+        : list_(std::move(list)), place_(std::move(place)), shown_(std::move(shown)), all_(all)
+    {
+    }
+    RowSource &list() { return *list_; }
+    qint64 place(qint64 index) const { return place_(index); }
+    qint64 count() const override { return all_ ? list_->count() : shown_.size(); }
+    const Row &row(qint64 index) override { return list_->row(all_ ? index : shown_[qsizetype(index)]); }
+
+private:
+    std::unique_ptr<RowSource> list_;
+    std::function<qint64(qint64)> place_;
+    QVector<int> shown_;
+    bool all_;
+};
+
+} // namespace
+
 void ListDataSet::openList(const QString &path, const QString &table, const ListCondition &condition)
 {
     close();
+    const ListKind kind = listKindOf(path);
+    if ((kind == ListKind::Paradox || kind == ListKind::DBase) && QFileInfo(path).isFile()) {
+        ListData data;
+        data.kind = kind;
+        data.file = path;
+        std::unique_ptr<RowSource> list;
+        std::function<qint64(qint64)> place = [](qint64 i) { return i; };
+        if (kind == ListKind::Paradox) {
+            auto px = std::make_unique<ParadoxRows>(path);
+            data.fields = px->fields();
+            data.keyFields = px->keyFields();
+            list = std::move(px);
+        } else {
+            auto dbf = std::make_unique<DBaseRows>(path);
+            data.fields = dbf->fields();
+            place = [d = dbf.get()](qint64 i) { return d->place(i); };
+            list = std::move(dbf);
+        }
+        ListCondition c = condition;
+        resolveFields(c, data.fields);
+        const bool all = c.isEmpty();
+        QVector<int> shown;
+        if (!all) {
+            RowSource &l = *list;
+            shown = selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c);
+        }
+        QVector<FieldDef> fields = data.fields;
+        setContents(std::move(fields), std::make_unique<ShownRows>(std::move(list), std::move(place), shown, all));
+        data_ = std::move(data);
+        shown_ = std::move(shown);
+        allShown_ = all;
+        return;
+    }
     ListData data = readList(path, table);
     ListCondition c = condition;
     resolveFields(c, data.fields);
@@ -24,6 +82,33 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
     setContents(std::move(fields), std::move(rows));
     data_ = std::move(data);
     shown_ = shown;
+}
+
+void ListDataSet::materialize()
+{
+    if (!streamed())
+        return;
+    // The records as this set reads them (the file it opened), all held now.
+    auto &source = static_cast<ShownRows &>(*rowSource());
+    RowSource &list = source.list();
+    const qint64 n = list.count();
+    data_.rows.reserve(n);
+    data_.places.reserve(n);
+    for (qint64 i = 0; i < n; ++i) {
+        data_.rows.append(list.row(i));
+        data_.places.append(source.place(i));
+    }
+    if (allShown_) {
+        shown_.reserve(n);
+        for (int i = 0; i < n; ++i)
+            shown_.append(i);
+        allShown_ = false;
+    }
+    QVector<Row> rows;
+    rows.reserve(shown_.size());
+    for (int i : shown_)
+        rows.append(data_.rows[i]);
+    holdRows(std::move(rows));
 }
 
 void ListDataSet::dropDeferred()
@@ -40,6 +125,7 @@ void ListDataSet::close()
 {
     data_ = ListData();
     shown_.clear();
+    allShown_ = false;
     dropDeferred();
     DataSet::close();
 }
@@ -115,6 +201,7 @@ void ListDataSet::beginWrites()
 {
     if (deferred_ || !isOpen())
         return;
+    materialize();
     deferred_ = true;
     before_ = data_;
     shownBefore_ = shown_;

@@ -3,7 +3,9 @@
 // queries and the ADO connections and queries of the data lists. Statements
 // are kept as text where the program shows or stores them, but only their
 // parsed form is run (ListCondition.h). Posted records are written back into
-// the list's file at once.
+// the list's file at once. A Paradox or dBase list is read on demand:
+// only the indexes of the rows a condition shows are held, until a post or a
+// delete needs the whole list.
 #include "platform/db/ListCondition.h"
 #include "platform/db/ListFile.h"
 
@@ -18,10 +20,10 @@ public:
     // Throws DbError; the set is closed then.
     void openList(const QString &path, const QString &table, const ListCondition &condition = {});
     void close() override;
+    // The list; its rows and places are empty while the records are read on
+    // demand (streamed()).
     const ListData &listData() const { return data_; }
     ListKind kind() const { return data_.kind; }
-    // Index into listData().rows of each row shown.
-    const QVector<int> &shownRows() const { return shown_; }
 
     void beginWrites() override;
     void endWrites(const Progress &progress = {}) override;
@@ -29,6 +31,7 @@ public:
     bool writesDeferred() const override { return deferred_; }
 
 protected:
+    void materialize() override;
     void doPost(int rowIndex, const Row &row) override;
     void doDelete(int rowIndex) override;
 
@@ -39,7 +42,8 @@ private:
     void dropDeferred(); // forgets the writes put off and what they would undo
 
     ListData data_;
-    QVector<int> shown_;
+    QVector<int> shown_;       // while streamed and every row shown: empty
+    bool allShown_ = false;
     bool deferred_ = false;
     ListData before_;          // the list at beginWrites
     QVector<int> shownBefore_;

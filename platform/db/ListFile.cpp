@@ -308,8 +308,8 @@ struct CommaRecord {
 // is kept as it stands; a mark never closed is an ordinary character.
 class CommaReader {
 public:
-    explicit CommaReader(const QString &text)
-        : text_(text)
+    explicit CommaReader(const QString &text, int firstLine = 1)
+        : text_(text), line_(firstLine)
     {
         text_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
@@ -377,6 +377,189 @@ private:
     int line_ = 1;
 };
 
+// The field names of the first record: a trailing "," adds no name; empty
+// and repeated names and more than a table holds are refused.
+QStringList commaNames(CommaRecord head)
+{
+    if (!head.lastQuoted && head.values.last().isEmpty())
+        head.values.removeLast();
+    if (head.values.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 필드 이름이 없습니다."));
+    QSet<QString> seen;
+    for (const QString &n : head.values) {
+        const QString key = n.trimmed().toUpper();
+        if (key.isEmpty())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 빈 필드 이름이 있습니다."));
+        if (seen.contains(key))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 '%1' 필드가 두 번 있습니다.").arg(n));
+        seen.insert(key);
+    }
+    // A table holds at most 255 fields.
+    if (head.values.size() > 255)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 필드가 너무 많습니다 (255개까지)."));
+    return head.values;
+}
+
+// The lines whose number of values differs from the fields, gathered record
+// by record into the notice commaTextNotice gives.
+class CommaNotice {
+public:
+    explicit CommaNotice(int fields) : fields_(fields) {}
+    void add(const QStringList &values, int line)
+    {
+        constexpr int kShown = 10;
+        if (values.size() == fields_ || (values.size() == 1 && values[0].isEmpty()))
+            return;
+        QString what;
+        if (values.size() < fields_) {
+            what = QStringLiteral("값 %1개: 나머지 필드는 비워 두었습니다").arg(values.size());
+        } else {
+            const QStringList surplus = values.mid(fields_);
+            if (std::all_of(surplus.begin(), surplus.end(), [](const QString &v) { return v.isEmpty(); }))
+                return;
+            what = QStringLiteral("값 %1개: 남는 값은 가져오지 않았습니다 (%2)").arg(values.size()).arg(surplus.join(QLatin1Char(',')));
+        }
+        if (shown_.size() < kShown)
+            shown_ << QStringLiteral("%1번째 줄: %2").arg(line).arg(what);
+        else
+            ++more_;
+    }
+    QString text() const
+    {
+        if (shown_.isEmpty())
+            return {};
+        QString notice = QStringLiteral("필드는 %1개인데 값의 수가 다른 줄이 있습니다.\n").arg(fields_) + shown_.join(QLatin1Char('\n'));
+        if (more_ > 0)
+            notice += QStringLiteral("\n그 밖에 %1줄").arg(more_);
+        return notice;
+    }
+
+private:
+    int fields_;
+    QStringList shown_;
+    int more_ = 0;
+};
+
+// Widens the text fields to the record's values as the table stores them;
+// a value longer than a text field can hold throws naming its line.
+void widenFields(QVector<FieldDef> &fields, const QStringList &line, int lineNumber)
+{
+    for (int i = 0; i < fields.size() && i < line.size(); ++i) {
+        if (line[i].isEmpty())
+            continue;
+        const qsizetype bytes = plat::encodeAnsi(line[i]).size();
+        if (bytes > kMaxTextField)
+            throw DbError(DbError::Kind::FieldTooLong,
+                          QStringLiteral("%1번째 줄의 '%2' 값이 %3바이트로, 텍스트 필드에 넣을 수 있는 %4바이트를 넘어 "
+                                         "가져올 수 없습니다: %5")
+                              .arg(QString::number(lineNumber), fields[i].name, QString::number(bytes),
+                                   QString::number(kMaxTextField), line[i]));
+        fields[i].size = std::max(fields[i].size, int(bytes));
+    }
+}
+
+// The row a record imports as: missing values empty, surplus ones dropped.
+void fillRow(Row &row, const QStringList &line)
+{
+    for (int i = 0; i < row.size(); ++i)
+        row[i] = i < line.size() && !line[i].isEmpty() ? QVariant(line[i]) : QVariant();
+}
+
+// A comma text file read in pieces of whole records (about a MiB each), so
+// that a long file is never held whole. A piece ends after a line break that
+// is not inside a quoted value; a quoted value never closed runs to the end
+// of the file, as CommaReader reads it.
+class CommaPieces {
+public:
+    explicit CommaPieces(const QString &path) : file_(path)
+    {
+        if (!file_.open(QIODevice::ReadOnly))
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+    }
+    // Back to the start; utf8 says how the pieces decode (a mark at the start
+    // is dropped).
+    void rewind(bool utf8)
+    {
+        utf8_ = utf8;
+        file_.seek(0);
+        pending_.clear();
+        line_ = 1;
+        atStart_ = true;
+    }
+    // The next piece as text and the line (from 1) it starts on; false at the end.
+    bool next(QString &text, int &firstLine, bool *validUtf8 = nullptr)
+    {
+        constexpr qint64 kPiece = 1 << 20;
+        qsizetype scanned = 0;
+        bool inQuote = false, valueStart = true;
+        qsizetype cut = -1;
+        for (;;) {
+            // Scans what has come in for the last line break outside quotes.
+            const char *b = pending_.constData();
+            const qsizetype n = pending_.size();
+            qsizetype i = scanned;
+            for (; i < n; ++i) {
+                const char c = b[i];
+                if (inQuote) {
+                    if (c == '"') {
+                        if (i + 1 >= n)
+                            break; // "" or a closing mark: seen with the next bytes
+                        if (b[i + 1] == '"')
+                            ++i;
+                        else
+                            inQuote = false;
+                    }
+                    continue;
+                }
+                if (c == '"' && valueStart) {
+                    inQuote = true;
+                    valueStart = false;
+                } else if (c == ',' || c == '\n') {
+                    valueStart = true;
+                    if (c == '\n')
+                        cut = i + 1;
+                } else {
+                    valueStart = false;
+                }
+            }
+            scanned = i;
+            const bool atEnd = file_.atEnd();
+            if ((cut >= 0 && pending_.size() >= kPiece) || atEnd)
+                break;
+            pending_.append(file_.read(kPiece));
+        }
+        if (file_.atEnd())
+            cut = pending_.size(); // the rest of the file
+        if (cut <= 0)
+            return false;
+        QByteArray piece = pending_.left(cut);
+        pending_.remove(0, cut);
+        if (atStart_ && piece.startsWith("\xEF\xBB\xBF"))
+            piece.remove(0, 3);
+        atStart_ = false;
+        if (validUtf8)
+            *validUtf8 = plat::isValidUtf8(piece);
+        text = utf8_ ? QString::fromUtf8(piece) : plat::fromCp949(piece);
+        firstLine = line_;
+        line_ += int(piece.count('\n'));
+        return true;
+    }
+    bool markedUtf8()
+    {
+        file_.seek(0);
+        const bool marked = file_.read(3) == "\xEF\xBB\xBF";
+        file_.seek(0);
+        return marked;
+    }
+
+private:
+    QFile file_;
+    QByteArray pending_;
+    int line_ = 1;
+    bool utf8_ = true;
+    bool atStart_ = true;
+};
+
 } // namespace
 
 CommaText parseCommaText(const QByteArray &bytes)
@@ -385,25 +568,7 @@ CommaText parseCommaText(const QByteArray &bytes)
     if (reader.atEnd())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
     CommaText out;
-    CommaRecord head = reader.next();
-    // A trailing "," adds no name.
-    if (!head.lastQuoted && head.values.last().isEmpty())
-        head.values.removeLast();
-    out.names = head.values;
-    if (out.names.isEmpty())
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 필드 이름이 없습니다."));
-    QSet<QString> seen;
-    for (const QString &n : out.names) {
-        const QString key = n.trimmed().toUpper();
-        if (key.isEmpty())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 빈 필드 이름이 있습니다."));
-        if (seen.contains(key))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 첫 줄에 '%1' 필드가 두 번 있습니다.").arg(n));
-        seen.insert(key);
-    }
-    // A table holds at most 255 fields, and empty lines still make records.
-    if (out.names.size() > 255)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일의 필드가 너무 많습니다 (255개까지)."));
+    out.names = commaNames(reader.next());
     const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * qint64(bytes.size()));
     while (!reader.atEnd()) {
         CommaRecord r = reader.next();
@@ -425,34 +590,10 @@ CommaText readCommaText(const QString &path)
 
 QString commaTextNotice(const CommaText &text)
 {
-    constexpr int kShown = 10;
-    const int fields = int(text.names.size());
-    QStringList shown;
-    int more = 0;
-    for (int r = 0; r < text.lines.size(); ++r) {
-        const QStringList &values = text.lines[r];
-        if (values.size() == fields || (values.size() == 1 && values[0].isEmpty()))
-            continue;
-        QString what;
-        if (values.size() < fields) {
-            what = QStringLiteral("값 %1개: 나머지 필드는 비워 두었습니다").arg(values.size());
-        } else {
-            const QStringList surplus = values.mid(fields);
-            if (std::all_of(surplus.begin(), surplus.end(), [](const QString &v) { return v.isEmpty(); }))
-                continue;
-            what = QStringLiteral("값 %1개: 남는 값은 가져오지 않았습니다 (%2)").arg(values.size()).arg(surplus.join(QLatin1Char(',')));
-        }
-        if (shown.size() < kShown)
-            shown << QStringLiteral("%1번째 줄: %2").arg(text.lineNumbers.value(r)).arg(what);
-        else
-            ++more;
-    }
-    if (shown.isEmpty())
-        return {};
-    QString notice = QStringLiteral("필드는 %1개인데 값의 수가 다른 줄이 있습니다.\n").arg(fields) + shown.join(QLatin1Char('\n'));
-    if (more > 0)
-        notice += QStringLiteral("\n그 밖에 %1줄").arg(more);
-    return notice;
+    CommaNotice notice(int(text.names.size()));
+    for (int r = 0; r < text.lines.size(); ++r)
+        notice.add(text.lines[r], text.lineNumbers.value(r));
+    return notice.text();
 }
 
 TableData commaTextTable(const CommaText &text)
@@ -462,22 +603,9 @@ TableData commaTextTable(const CommaText &text)
         t.fields.append({n, FieldType::Alpha, kMinTextField});
     t.rows.reserve(text.lines.size());
     for (int r = 0; r < text.lines.size(); ++r) {
-        const QStringList &line = text.lines[r];
+        widenFields(t.fields, text.lines[r], text.lineNumbers.value(r));
         Row row(t.fields.size());
-        for (int i = 0; i < row.size() && i < line.size(); ++i) {
-            if (line[i].isEmpty())
-                continue;
-            // Each field as wide as its longest value, as the table stores it.
-            const qsizetype bytes = plat::encodeAnsi(line[i]).size();
-            if (bytes > kMaxTextField)
-                throw DbError(DbError::Kind::FieldTooLong,
-                              QStringLiteral("%1번째 줄의 '%2' 값이 %3바이트로, 텍스트 필드에 넣을 수 있는 %4바이트를 넘어 "
-                                             "가져올 수 없습니다: %5")
-                                  .arg(QString::number(text.lineNumbers.value(r)), t.fields[i].name,
-                                       QString::number(bytes), QString::number(kMaxTextField), line[i]));
-            t.fields[i].size = std::max(t.fields[i].size, int(bytes));
-            row[i] = line[i];
-        }
+        fillRow(row, text.lines[r]);
         t.rows.append(row);
     }
     return t;
@@ -502,12 +630,77 @@ QString commaTextLine(const QStringList &values)
 
 QString importCommaText(const QString &path, QString *notice)
 {
-    const CommaText text = readCommaText(path);
-    const TableData t = commaTextTable(text);
+    // Two passes over the file, a piece at a time: the first finds the
+    // fields' widths (and whether the text is UTF-8), the second writes the
+    // records into the table.
+    CommaPieces pieces(path);
+    const bool marked = pieces.markedUtf8();
+    // As parseCommaText: values past a bound set by the file's size are refused.
+    const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * QFileInfo(path).size());
+    QVector<FieldDef> fields;
+    CommaNotice lines(0);
+    qint64 records = 0;
+    auto measure = [&](bool utf8) {
+        pieces.rewind(utf8);
+        fields.clear();
+        records = 0;
+        QString text;
+        int firstLine = 0;
+        bool valid = true;
+        while (pieces.next(text, firstLine, marked || !utf8 ? nullptr : &valid)) {
+            if (!valid)
+                return false; // not UTF-8: read again as CP949
+            CommaReader reader(text, firstLine);
+            if (fields.isEmpty()) {
+                if (reader.atEnd())
+                    break;
+                const QStringList names = commaNames(reader.next());
+                for (const QString &n : names)
+                    fields.append({n, FieldType::Alpha, kMinTextField});
+                lines = CommaNotice(int(names.size()));
+            }
+            while (!reader.atEnd()) {
+                const CommaRecord r = reader.next();
+                widenFields(fields, r.values, r.line);
+                lines.add(r.values, r.line);
+                if (qint64(fields.size()) * ++records > limit)
+                    throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
+            }
+        }
+        return true;
+    };
+    const bool utf8 = measure(true);
+    if (!utf8)
+        measure(false);
+    if (fields.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
+
+    pieces.rewind(utf8);
+    std::unique_ptr<CommaReader> reader;
+    bool header = true;
+    Row row(fields.size());
+    auto nextRow = [&](qint64) -> const Row & {
+        for (;;) {
+            if (reader && !reader->atEnd()) {
+                const CommaRecord r = reader->next();
+                if (header) {
+                    header = false;
+                    continue;
+                }
+                fillRow(row, r.values);
+                return row;
+            }
+            QString text;
+            int firstLine = 0;
+            if (!pieces.next(text, firstLine))
+                throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(path));
+            reader = std::make_unique<CommaReader>(text, firstLine);
+        }
+    };
     const QString target = path + QStringLiteral(".db");
-    writeParadox(target, t);
+    writeParadox(target, fields, 0, records, nextRow);
     if (notice)
-        *notice = commaTextNotice(text);
+        *notice = lines.text();
     return target;
 }
 

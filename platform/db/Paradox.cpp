@@ -71,7 +71,6 @@ public:
     pxdoc_t *doc = nullptr;
     bool opened = false;
     FILE *fp = nullptr;
-    QByteArray memory; // the bytes fp reads
     PxErrors errors;
 };
 
@@ -377,72 +376,173 @@ QString checkTableFile(const QString &path)
 
 } // namespace
 
-TableData readParadox(const QString &path)
+struct ParadoxRows::Impl {
+    QString path;
+    PxDoc px;
+    QFile file;
+    QVector<FieldDef> fields;
+    std::vector<int> offsets;
+    pxfield_t *pf = nullptr;
+    int keyFields = 0;
+    int recSize = 0;
+    qint64 count = 0;
+    // The data blocks in chain order: where each starts in the file, its
+    // first record and how many it holds.
+    struct Block {
+        qint64 at;
+        qint64 first;
+        int records;
+    };
+    std::vector<Block> blocks;
+    qint64 blockSize = 0;
+    // The last two blocks read, raw.
+    struct Raw {
+        qint64 block = -1;
+        QByteArray bytes;
+    };
+    Raw raw[2];
+    int rawNext = 0;
+    // Decoded records: slot index % kWindow holds the last one read there.
+    static constexpr qint64 kWindow = 1024;
+    std::vector<qint64> slotIndex = std::vector<qint64>(size_t(kWindow), -1);
+    std::vector<Row> windowRows = std::vector<Row>(size_t(kWindow));
+
+    [[noreturn]] void damaged(const QString &why) const
+    {
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("Paradox 테이블이 아니거나 손상되었습니다: %1 (%2)").arg(path, why));
+    }
+    const QByteArray &block(qint64 b)
+    {
+        for (const Raw &r : raw)
+            if (r.block == b)
+                return r.bytes;
+        Raw &r = raw[rawNext];
+        rawNext = 1 - rawNext;
+        r.block = -1;
+        r.bytes.resize(qsizetype(blockSize));
+        if (!file.seek(blocks[size_t(b)].at) || file.read(r.bytes.data(), blockSize) != blockSize)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다")
+                                                         .arg(blocks[size_t(b)].first + 1)
+                                                         .arg(path));
+        r.block = b;
+        return r.bytes;
+    }
+};
+
+ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
 {
+    d->path = path;
     const QFileInfo fi(path);
     if (!fi.isFile())
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
     if (const QString damage = checkTableFile(path); !damage.isEmpty())
-        throw DbError(DbError::Kind::BadFormat,
-                      QStringLiteral("Paradox 테이블이 아니거나 손상되었습니다: %1 (%2)").arg(path, damage));
-    PxDoc px;
+        d->damaged(damage);
+    PxDoc &px = d->px;
     if (!px.doc)
         throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 읽을 수 없습니다: %1").arg(path));
-    // pxlib seeks before every record: it reads from a copy in memory.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // pxlib reads the header and field list; the records are read here, a
+    // block at a time.
+    d->file.setFileName(path);
+    if (!d->file.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
-    px.memory = file.readAll();
-    file.close();
-    FILE *fp = px.memory.isEmpty() ? nullptr : fmemopen(px.memory.data(), size_t(px.memory.size()), "rb");
-    if (!fp || PX_open_fp(px.doc, fp) < 0) {
+    FILE *fp = std::fopen(QFile::encodeName(path).constData(), "rb");
+    pxdoc_t *doc = px.doc;
+    if (!fp || PX_open_fp(doc, fp) < 0) {
         // A data block chain that breaks off makes pxlib free its block index
         // but keep the pointer, which PX_delete would free again.
-        px.doc->px_indexdata = nullptr;
-        px.doc->px_indexdatalen = 0;
+        doc->px_indexdata = nullptr;
+        doc->px_indexdatalen = 0;
         if (fp)
             std::fclose(fp);
-        throw DbError(DbError::Kind::BadFormat,
-                      QStringLiteral("Paradox 테이블이 아니거나 손상되었습니다: %1 (%2)").arg(path, px.errors.last));
+        d->damaged(px.errors.last);
     }
     px.opened = true;
     px.fp = fp;
-
-    TableData out;
-    const int n = PX_get_num_fields(px.doc);
-    pxfield_t *pf = PX_get_fields(px.doc);
+    if (!doc->px_head)
+        d->damaged(px.errors.last);
+    const int n = PX_get_num_fields(doc);
+    pxfield_t *pf = PX_get_fields(doc);
     if (n <= 0 || !pf)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 없는 테이블입니다: %1").arg(path));
-    std::vector<int> offsets;
+    d->pf = pf;
     int offset = 0;
     for (int i = 0; i < n; ++i) {
         FieldDef f;
         f.name = plat::decodeAnsi(QByteArray(pf[i].px_fname ? pf[i].px_fname : ""));
         f.type = fromPxType(pf[i].px_ftype);
         f.size = f.type == FieldType::Alpha ? pf[i].px_flen : 0;
-        out.fields.append(f);
-        offsets.push_back(offset);
+        d->fields.append(f);
+        d->offsets.push_back(offset);
         offset += pf[i].px_flen;
     }
-    out.keyFields = px.doc->px_head ? std::clamp(px.doc->px_head->px_primarykeyfields, 0, n) : 0;
-    const int recSize = PX_get_recordsize(px.doc);
-    if (recSize < offset)
+    d->keyFields = std::clamp(doc->px_head->px_primarykeyfields, 0, n);
+    d->recSize = PX_get_recordsize(doc);
+    if (d->recSize < offset || d->recSize <= 0)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블이 손상되었습니다: %1").arg(path));
-    QByteArray buf(recSize, '\0');
-    const int count = PX_get_num_records(px.doc);
-    for (int r = 0; r < count; ++r) {
-        int deleted = 0;
-        pxdatablockinfo_t info;
-        std::memset(buf.data(), 0, size_t(recSize));
-        if (!PX_get_record2(px.doc, r, buf.data(), &deleted, &info))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다").arg(r + 1).arg(path));
-        if (deleted)
-            continue;
-        Row row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = readValue(px.doc, buf.data() + offsets[size_t(i)], pf[i]);
-        out.rows.append(row);
+
+    // The block chain, as checkTableFile found it whole.
+    const pxhead_t &h = *doc->px_head;
+    d->blockSize = qint64(h.px_maxtablesize) * 0x400;
+    const qint64 headerSize = h.px_headersize;
+    const qint64 numRecords = h.px_numrecords;
+    constexpr int kBlockHeader = 6;
+    qint64 records = 0;
+    for (int block = h.px_firstblock, steps = 0; block != 0 && records < numRecords && steps <= h.px_fileblocks; ++steps) {
+        const qint64 at = headerSize + qint64(block - 1) * d->blockSize;
+        uchar head[kBlockHeader];
+        if (!d->file.seek(at) || d->file.read(reinterpret_cast<char *>(head), kBlockHeader) != kBlockHeader)
+            d->damaged(QStringLiteral("cut short"));
+        const int next = head[0] | (head[1] << 8);
+        const int addDataSize = int(int16_t(head[4] | (head[5] << 8)));
+        if (addDataSize >= 0) {
+            const int inBlock = int(std::min<qint64>(addDataSize / d->recSize + 1, numRecords - records));
+            d->blocks.push_back({at + kBlockHeader, records, inBlock});
+            records += inBlock;
+        }
+        block = next;
     }
+    d->count = records;
+    // Blocks are read whole from where their records start.
+    d->blockSize -= kBlockHeader;
+}
+
+ParadoxRows::~ParadoxRows() = default;
+
+const QVector<FieldDef> &ParadoxRows::fields() const { return d->fields; }
+int ParadoxRows::keyFields() const { return d->keyFields; }
+qint64 ParadoxRows::count() const { return d->count; }
+
+const Row &ParadoxRows::row(qint64 index)
+{
+    const size_t slot = size_t(index % Impl::kWindow);
+    Row &out = d->windowRows[slot];
+    if (d->slotIndex[slot] == index)
+        return out;
+    d->slotIndex[slot] = -1;
+    const auto it = std::upper_bound(d->blocks.begin(), d->blocks.end(), index,
+                                     [](qint64 i, const Impl::Block &b) { return i < b.first; });
+    const qint64 b = qint64(it - d->blocks.begin()) - 1;
+    if (index < 0 || index >= d->count || b < 0)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
+    const QByteArray &bytes = d->block(b);
+    const int n = int(d->fields.size());
+    QByteArray rec = bytes.mid(qsizetype((index - d->blocks[size_t(b)].first) * d->recSize), d->recSize);
+    out.resize(n);
+    for (int i = 0; i < n; ++i)
+        out[i] = readValue(d->px.doc, rec.data() + d->offsets[size_t(i)], d->pf[i]);
+    d->slotIndex[slot] = index;
+    return out;
+}
+
+TableData readParadox(const QString &path)
+{
+    ParadoxRows source(path);
+    TableData out;
+    out.fields = source.fields();
+    out.keyFields = source.keyFields();
+    out.rows.reserve(source.count());
+    for (qint64 r = 0; r < source.count(); ++r)
+        out.rows.append(source.row(r));
     return out;
 }
 
@@ -465,15 +565,15 @@ int findKeyClash(const TableData &data, const Row &row, int except)
 namespace {
 
 // The key of a row as text that is equal for rows findKeyClash calls equal.
-QString keyText(const TableData &data, const Row &row)
+QString keyText(const QVector<FieldDef> &fields, int keyFields, const Row &row)
 {
     QString key;
-    for (int k = 0; k < data.keyFields; ++k) {
+    for (int k = 0; k < keyFields; ++k) {
         const QVariant v = row.value(k);
         if (!v.isValid() || v.isNull()) {
             key += QLatin1Char('\x01');
         } else {
-            const FieldType t = data.fields[k].type;
+            const FieldType t = fields[k].type;
             key += QLatin1Char('\x02') + (t == FieldType::Alpha ? v.toString().toCaseFolded() : valueToText(v, t));
         }
         key += QLatin1Char('\0');
@@ -503,17 +603,24 @@ void putU32(char *at, qint64 v)
 
 void writeParadox(const QString &path, const TableData &data, const Progress &progress)
 {
-    if (data.fields.isEmpty())
+    writeParadox(path, data.fields, data.keyFields, data.rows.size(),
+                 [&data](qint64 i) -> const Row & { return data.rows[qsizetype(i)]; }, progress);
+}
+
+void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
+                  const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+{
+    if (fields.isEmpty())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 하나는 있어야 합니다."));
-    for (const FieldDef &f : data.fields) {
+    for (const FieldDef &f : fields) {
         if (f.type == FieldType::Other || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255)))
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
     }
-    if (data.keyFields > 0) {
+    if (keyFields > 0) {
         QSet<QString> keys;
-        keys.reserve(data.rows.size());
-        for (const Row &row : data.rows) {
-            const QString key = keyText(data, row);
+        keys.reserve(count);
+        for (qint64 r = 0; r < count; ++r) {
+            const QString key = keyText(fields, keyFields, rowAt(r));
             if (keys.contains(key))
                 throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
             keys.insert(key);
@@ -533,7 +640,7 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
     // pxlib writes the header of the empty table; the data blocks are ours,
     // written in one pass (pxlib looks for each record's block from the first
     // one, which grows with the square of the records).
-    const int n = int(data.fields.size());
+    const int n = int(fields.size());
     {
         PxDoc px;
         pxdoc_t *doc = px.doc;
@@ -541,7 +648,7 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
             cannotWrite(path);
         auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(n), "writeParadox"));
         for (int i = 0; i < n; ++i) {
-            const FieldDef &f = data.fields[i];
+            const FieldDef &f = fields[i];
             const QByteArray name = fieldNameBytes(f.name);
             pf[i].px_fname = PX_strdup(doc, name.constData());
             pf[i].px_ftype = char(toPxType(f.type));
@@ -549,12 +656,12 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
             pf[i].px_fdc = 0;
         }
         if (PX_create_file(doc, pf, n, QFile::encodeName(tmpName).constData(),
-                           data.keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
+                           keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
             cannotWrite(path, px.errors.last);
         px.opened = true;
         PX_set_value(doc, "codepage", 949);
-        if (data.keyFields > 0)
-            PX_set_value(doc, "numprimkeys", float(data.keyFields));
+        if (keyFields > 0)
+            PX_set_value(doc, "numprimkeys", float(keyFields));
         PX_set_tablename(doc, QFile::encodeName(fi.completeBaseName()).constData());
     } // closes the file: its header is written
 
@@ -567,7 +674,7 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
     if (recSize <= 0 || headerSize != header.size())
         cannotWrite(path);
     // Block numbers are 16 bits: a long table gets larger blocks.
-    const qint64 rows = data.rows.size();
+    const qint64 rows = count;
     int blockKiB = uint8_t(header[5]);
     auto perBlockOf = [recSize](int kib) { return (qint64(kib) * 0x400 - 6) / recSize; };
     auto blocksOf = [rows](qint64 perBlock) { return (rows + perBlock - 1) / perBlock; };
@@ -595,7 +702,7 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
             cannotWrite(path);
         std::vector<int> lengths(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            lengths[size_t(i)] = pxLength(data.fields[i]);
+            lengths[size_t(i)] = pxLength(fields[i]);
         constexpr qint64 kFlushAt = 1 << 20;
         QByteArray buffer = header;
         buffer.reserve(kFlushAt + blockSize);
@@ -610,10 +717,10 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
             putU16(block + 4, (inBlock - 1) * recSize);
             char *rec = block + 6;
             for (qint64 k = 0; k < inBlock; ++k, ++r, rec += recSize) {
-                const Row &row = data.rows[qsizetype(r)];
+                const Row &row = rowAt(r);
                 int off = 0;
                 for (int i = 0; i < n; ++i) {
-                    writeValue(values.doc, rec + off, data.fields[i], row.value(i));
+                    writeValue(values.doc, rec + off, fields[i], row.value(i));
                     off += lengths[size_t(i)];
                 }
             }
@@ -666,7 +773,7 @@ bool Table::locate(const QString &fieldName, const QString &value, bool caseInse
         return false;
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < recordCount(); ++r) {
-        if (valueToText(rows()[r].value(f->index()), f->type()).compare(value, cs) == 0) {
+        if (valueToText(rowAt(r).value(f->index()), f->type()).compare(value, cs) == 0) {
             setRecNo(r + 1);
             return true;
         }

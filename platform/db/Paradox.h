@@ -3,6 +3,8 @@
 // the text can be represented (else UTF-8), read as UTF-8 when valid, else CP949.
 #include "platform/db/DataSet.h"
 
+#include <functional>
+
 namespace plat::db {
 
 struct TableData {
@@ -14,12 +16,36 @@ struct TableData {
 // Reads the whole table. Throws DbError(MissingTable) or DbError(BadFormat).
 TableData readParadox(const QString &path);
 
+// The records of a table read block by block as they are asked for, in the
+// order of its block chain; the last records read are kept (about a
+// thousand), so a pass through a long table holds little of it. The file
+// stays open while this lives: a table renamed over it later is not seen.
+class ParadoxRows : public RowSource {
+public:
+    // Throws as readParadox.
+    explicit ParadoxRows(const QString &path);
+    ~ParadoxRows() override;
+    const QVector<FieldDef> &fields() const;
+    int keyFields() const;
+    qint64 count() const override;
+    const Row &row(qint64 index) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // Writes the whole table into a temporary file beside path and renames it over
 // path, so a failed write leaves the old file whole. Throws DbError(ReadOnly)
 // when the file or its folder cannot be written, DbError(FieldTooLong) when a
 // text does not fit its field, DbError(DuplicateKey) when two rows share a key,
 // DbError(Stopped) when progress says stop.
 void writeParadox(const QString &path, const TableData &data, const Progress &progress = {});
+// The same for count rows given by rowAt, asked for in order (and once more
+// from the first when the table has a key), so that a long table need not be
+// held: the reference rowAt gives is used before it is asked again.
+void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
+                  const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
 
 // Index of a row other than `except` whose key equals that of `row`
 // (text compared without regard to case); -1 when none.

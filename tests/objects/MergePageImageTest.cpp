@@ -5,6 +5,7 @@
 // pixels; anything more is a change of the output.
 //
 // VL_WRITE_PAGE_FIXTURES=1 writes the images instead of comparing them.
+#include "common/OnePanel.h"
 #include "../common/TestEnv.h"
 #include "common/PdfReadBack.h"
 #include "objects/QV_GuideLabel.h"
@@ -21,14 +22,6 @@
 #include <QImage>
 
 namespace {
-
-class OnePanel : public ISheetPageControl {
-public:
-    plat::ControlContainer panel;
-    int PageCount() const override { return 1; }
-    int PanelCount(int) const override { return 1; }
-    plat::ControlContainer *Panel(int, int) const override { return const_cast<plat::ControlContainer *>(&panel); }
-};
 
 QString fixturePath(const QString &name)
 {

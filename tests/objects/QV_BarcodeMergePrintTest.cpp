@@ -1,5 +1,6 @@
 // A Code 128 bound to a field of the barcode list, merge-printed into a PDF:
 // every cell's code scans as its record's value.
+#include "common/OnePanel.h"
 #include "../common/TestEnv.h"
 #include "common/BarcodeScan.h"
 #include "common/PdfReadBack.h"
@@ -12,18 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
-namespace {
-
-class OnePanel : public ISheetPageControl {
-public:
-    plat::ControlContainer panel;
-    int PageCount() const override { return 1; }
-    int PanelCount(int) const override { return 1; }
-    plat::ControlContainer *Panel(int, int) const override { return const_cast<plat::ControlContainer *>(&panel); }
-};
-
-} // namespace
 
 TEST(BarcodeMergePrint, EveryCellScansAsItsRecord)
 {

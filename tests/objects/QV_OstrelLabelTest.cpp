@@ -5,6 +5,7 @@
 // and in a PDF through the work label.
 #include "objects/QV_OstrelLabel.h"
 
+#include "common/OnePanel.h"
 #include "../common/TestEnv.h"
 #include "common/CanvasTestUtil.h"
 #include "common/PdfReadBack.h"
@@ -278,14 +279,6 @@ TEST(OstrelLabel, SizesAtTheZoom)
 }
 
 // ---- preview and PDF through the work label -------------------------------------------------
-
-class OnePanel : public ISheetPageControl {
-public:
-    plat::ControlContainer panel;
-    int PageCount() const override { return 1; }
-    int PanelCount(int) const override { return 1; }
-    plat::ControlContainer *Panel(int, int) const override { return const_cast<plat::ControlContainer *>(&panel); }
-};
 
 struct Sheet {
     OnePanel labels;

@@ -1,5 +1,6 @@
 // A text box bound to a field, merge-printed into a PDF: one file with every
 // page, each cell showing its record's value.
+#include "common/OnePanel.h"
 #include "../common/TestEnv.h"
 #include "common/CanvasTestUtil.h"
 #include "common/PdfReadBack.h"
@@ -14,14 +15,6 @@
 #include <QImage>
 
 namespace {
-
-class OnePanel : public ISheetPageControl {
-public:
-    plat::ControlContainer panel;
-    int PageCount() const override { return 1; }
-    int PanelCount(int) const override { return 1; }
-    plat::ControlContainer *Panel(int, int) const override { return const_cast<plat::ControlContainer *>(&panel); }
-};
 
 int darkPixels(const QImage &img, const QRect &r)
 {

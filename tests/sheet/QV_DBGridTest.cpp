@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 #include "sheet/ControlTestUtil.h"
+#include "sheet/MergeCursor.h"
 #include "sheet/QV_DBGrid.h"
 
 #include <QHeaderView>
@@ -77,6 +78,49 @@ TEST_F(QV_DBGridTest, ModelShowsTheDataSet)
     EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QStringLiteral("kim"));
     EXPECT_EQ(grid.property("vlClassName").toString(), QStringLiteral("TQV_DBGrid"));
     EXPECT_EQ(grid.FontCharset(), 128);
+}
+
+namespace {
+
+// A list read on demand whose file was cut short after its first 10 records.
+class CutShortRows : public plat::db::RowSource {
+public:
+    qint64 count() const override { return 1000; }
+    const plat::db::Row &row(qint64 index) override
+    {
+        if (index >= 10)
+            throw plat::db::DbError(plat::db::DbError::Kind::BadFormat, QStringLiteral("cut short"));
+        return m_row = {QStringLiteral("name%1").arg(index)};
+    }
+
+private:
+    plat::db::Row m_row;
+};
+
+class CutShortDataSet : public plat::db::DataSet {
+public:
+    CutShortDataSet() { setContents({{QStringLiteral("Name"), FieldType::Alpha, 20}}, std::make_unique<CutShortRows>()); }
+};
+
+} // namespace
+
+TEST(QV_DBGridStreamed, ARecordThatCannotBeReadIsEmptyInTheGridAndTheMerge)
+{
+    CutShortDataSet data;
+    TQV_DBGrid grid;
+    grid.SetDataSet(&data);
+    EXPECT_EQ(grid.model()->rowCount(), 1000);
+    EXPECT_EQ(grid.model()->index(9, 0).data().toString(), QStringLiteral("name9"));
+    EXPECT_EQ(grid.model()->index(500, 0).data().toString(), QString());
+
+    DataSetCursor cursor(&data);
+    QString value;
+    cursor.SetRecNo(10);
+    EXPECT_TRUE(cursor.FieldValue(QStringLiteral("Name"), value));
+    EXPECT_EQ(value, QStringLiteral("name9"));
+    cursor.SetRecNo(11);
+    EXPECT_TRUE(cursor.FieldValue(QStringLiteral("Name"), value));
+    EXPECT_EQ(value, QString());
 }
 
 TEST_F(QV_DBGridTest, PictureSizesFollowTheBitmaps)

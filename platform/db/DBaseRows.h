@@ -1,0 +1,29 @@
+#pragma once
+// The records of a dBase list read as they are asked for (ListDataSet and
+// readDBase read through it).
+#include "platform/db/DataSet.h"
+
+#include <memory>
+
+namespace plat::db {
+
+// Deleted records are passed over; texts are decoded in the table's code
+// page a few hundred records at a time, and only the last of them are kept.
+// The file stays open while this lives.
+class DBaseRows : public RowSource {
+public:
+    // Throws as readDBase.
+    explicit DBaseRows(const QString &path);
+    ~DBaseRows() override;
+    const QVector<FieldDef> &fields() const;
+    qint64 count() const override;
+    const Row &row(qint64 index) override;
+    // The record number in the file of record index.
+    qint64 place(qint64 index) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace plat::db
