@@ -31,21 +31,8 @@ using namespace sorvane;
 
 namespace {
 
-class CdCommands : public SorvaneShipped {
+class CdCommands : public SorvaneDiscForm {
 protected:
-    void SetUp() override
-    {
-        SorvaneShipped::SetUp();
-        form = std::make_unique<TMainForm>();
-        const QString disc = ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"));
-        ASSERT_TRUE(form->ChooseKind(disc));
-        ASSERT_EQ(form->CurrentSurface, form->ASide);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        SorvaneShipped::TearDown();
-    }
 
     template <class T>
     T *place(int left, int top, int width, int height)
@@ -64,7 +51,6 @@ protected:
     static QRect bounds(const plat::GraphicControl *o) { return QRect(o->Left(), o->Top(), o->Width(), o->Height()); }
     bool pressed(const char *button) const { return form->ToolButton(QLatin1String(button))->isChecked(); }
 
-    std::unique_ptr<TMainForm> form;
 };
 
 QImage halves(int width, int height)

@@ -36,24 +36,16 @@ using namespace sorvane;
 
 namespace {
 
-class CdCreate : public SorvaneShipped {
+class CdCreate : public SorvaneDiscForm {
 protected:
     void SetUp() override
     {
-        SorvaneShipped::SetUp();
-        form = std::make_unique<TMainForm>();
-        const QString disc = ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"));
-        ASSERT_TRUE(form->ChooseKind(disc));
+        SorvaneDiscForm::SetUp();
         dialogs.clear();
         form->ZoomPercentBox->setCurrentText(QStringLiteral("100 %"));
         form->FontSize->setCurrentText(QStringLiteral("12"));
         form->Options.UndoCreateFlag = true;
         form->Options.UndoModifyFlag = true;
-    }
-    void TearDown() override
-    {
-        form.reset();
-        SorvaneShipped::TearDown();
     }
 
     // The design objects of the current surface of one class.
@@ -92,7 +84,6 @@ protected:
         return path;
     }
 
-    std::unique_ptr<TMainForm> form;
     QTemporaryDir tmp;
 };
 

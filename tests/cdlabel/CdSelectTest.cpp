@@ -42,21 +42,8 @@ Maker make()
     return [](plat::Component *owner) { return new T(owner); };
 }
 
-class CdSelection : public SorvaneShipped {
+class CdSelection : public SorvaneDiscForm {
 protected:
-    void SetUp() override
-    {
-        SorvaneShipped::SetUp();
-        form = std::make_unique<TMainForm>();
-        const QString disc = ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"));
-        ASSERT_TRUE(form->ChooseKind(disc));
-        ASSERT_EQ(form->CurrentSurface, form->ASide);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        SorvaneShipped::TearDown();
-    }
     // An object on the current surface, hooked as the creation routines do.
     template <class T = TQV_TextEdit>
     T *put(const QRect &r)
@@ -88,7 +75,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<TMainForm> form;
 };
 
 struct BandRow {

@@ -1,6 +1,7 @@
 #pragma once
 // A program folder holding the shipped Sorvane.Dat, formlang.dat and
 // RESOURCE.DLL, with the program files pointed at it and boxes scripted.
+#include "cdlabel/MainForm.h"
 #include "designer/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 class SorvaneShipped : public startuptest::StartupFixture {
 protected:
@@ -55,4 +58,23 @@ protected:
     plat::DialogScript dialogs;
     int keyReads = 0;
     QStringList missingKeys;
+};
+
+// Sorvane's main window with the first disc product laid out (side A current).
+class SorvaneDiscForm : public SorvaneShipped {
+protected:
+    void SetUp() override
+    {
+        SorvaneShipped::SetUp();
+        form = std::make_unique<sorvane::TMainForm>();
+        ASSERT_TRUE(form->ChooseKind(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+        ASSERT_EQ(form->CurrentSurface, form->ASide);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SorvaneShipped::TearDown();
+    }
+
+    std::unique_ptr<sorvane::TMainForm> form;
 };
