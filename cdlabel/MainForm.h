@@ -282,6 +282,9 @@ public:
     void EditCurvedText(TQV_OstrelLabel *label);
     // <curved: more declarations here>
 
+    // ---- design files, clipboard, undo, auto-save (MainFormFile.cpp, MainFormUndo.cpp, ...)
+    // <file: more declarations here>
+
     // Surfaces and their state.
     TQV_CDRForm *ASide = nullptr;
     TQV_CDRForm *BSide = nullptr;
@@ -397,6 +400,8 @@ private:
     void selectZoomItem(int index);
 
     // <curved: private members here>
+
+    // <file: private members here>
 };
 
 } // namespace sorvane
