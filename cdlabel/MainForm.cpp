@@ -110,6 +110,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     setName(QStringLiteral("MainForm"));
     buildWindow();
     buildCommandControls();
+    buildFileCommands();
     buildNewDesignParts();
     FormCreate();
     // Activation is followed across all the program's windows.

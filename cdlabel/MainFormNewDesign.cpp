@@ -280,6 +280,7 @@ void TMainForm::startEmptyDesign(const QString &name)
     setWindowTitle(datText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")));
     DesignModified = false;
     CurrentFileName.clear();
+    StartDesignHistory();
 }
 
 bool TMainForm::NewCdDesign(const QString &name)

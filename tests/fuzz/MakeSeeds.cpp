@@ -5,9 +5,17 @@
 #include "FuzzCommon.h"
 
 #include "DocumentWriter.h"
+#include "cdlabel/CdDesignFile.h"
 #include "designer/ObjectRecord.h"
 #include "designer/SampleDocument.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_WordArt.h"
 #include "objects/QV_PostBox.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_ZipBarcode.h"
@@ -323,6 +331,54 @@ void singleInstance()
     seed(QStringLiteral("SingleInstance"), QStringLiteral("other"), "OPEN /tmp/a.lbl\n");
 }
 
+// Sorvane's design files of each kind group, a clip file and snapshots, with
+// one object of every recorded kind.
+void cdDesign()
+{
+    using namespace sorvane;
+    const QString h = QStringLiteral("CdDesignFile");
+    plat::TPanel a, b, one;
+    const auto put = [](plat::ControlContainer &panel, plat::GraphicControl *o, int left, int top) {
+        o->SetParent(&panel);
+        o->SetBounds(left, top, 60, 30);
+    };
+    auto *text = new TQV_TextEdit;
+    text->SetCaption(QStringLiteral("앨범 제목"));
+    put(a, text, 1, 2);
+    put(a, new TQV_DBImage, 3, 4);
+    put(a, new TQV_OstrelShape, 5, 6);
+    put(a, new TQV_Gradient, 7, 8);
+    put(a, new TQV_WordArt, 9, 10);
+    auto *label = new TQV_GuideLabel;
+    label->SetCaption(QStringLiteral("한 줄"));
+    put(a, label, 11, 12);
+    put(a, new TQV_OstrelLabel, 13, 14);
+    put(b, new TQV_Barcode, 15, 16);
+    put(b, new TQV_2DBarcode, 17, 18);
+    put(one, new TQV_TextEdit, 19, 20);
+    const auto design = [](int32_t group, int32_t label, std::vector<CdDesignFile::SideToWrite> sides) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        CdDesignFile::WriteDesign(out, group, label, sides);
+        return out.data();
+    };
+    seed(h, QStringLiteral("discs"), design(1, 7, {{101, &a, 80, 0, 0}, {102, &b, 80, 0, 0}}));
+    seed(h, QStringLiteral("jacket"), design(2, 5, {{103, &one, 50, 0, 0}}));
+    seed(h, QStringLiteral("mini"), design(3, 30, {{105, &b, 100, 0, 0}}));
+    seed(h, QStringLiteral("empty-jacket"), design(2, 5, {{103, &b, 50, 0, 0}}));
+    QBuffer clip;
+    clip.open(QIODevice::WriteOnly);
+    CdDesignFile::WriteObjectList(clip, a.controls());
+    seed(h, QStringLiteral("clip"), clip.data());
+    seed(h, QStringLiteral("clip-empty"), QByteArray(4, '\0'));
+    QBuffer snap;
+    snap.open(QIODevice::WriteOnly);
+    CdDesignFile::WriteSnapshotBlock(snap, a, 80);
+    seed(h, QStringLiteral("snapshot-one"), snap.data());
+    CdDesignFile::WriteSnapshotBlock(snap, b, 200);
+    seed(h, QStringLiteral("snapshot-two"), snap.data());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -344,5 +400,6 @@ int main(int argc, char **argv)
     updateCheck();
     singleInstance();
     samplePreview();
+    cdDesign();
     return 0;
 }
