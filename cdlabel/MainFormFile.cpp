@@ -282,8 +282,11 @@ void TMainForm::closeEvent(QCloseEvent *e)
 {
     QV_HistoryList1->SaveToRegistry();
     CloseAllowed = true;
+    const bool wasModified = DesignModified;
     DesignModified = true;
     if (CurrentSurface && !SkipSaveOnClose && SaveDesign() == SaveAnswer::Cancelled) {
+        // A window that stays keeps its design as it was.
+        DesignModified = wasModified;
         e->ignore();
         return;
     }

@@ -20,7 +20,9 @@
 #include "sheet/QV_Common.h"
 #include "sheet/QV_HistoryList.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -397,6 +399,18 @@ TEST_F(CdDesignFileTest, AutoSaveWritesOneTmpFileUntilARealSave)
     form->TextEditActive = false;
     form->AutoSaveTimerTimer();
     ASSERT_TRUE(QFile::exists(tmp));
+    // Nor while a dialog of the program is open.
+    QFile::remove(tmp);
+    {
+        QDialog dialog(form.get());
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        form->AutoSaveTimerTimer();
+        EXPECT_FALSE(QFile::exists(tmp));
+    }
+    form->AutoSaveTimerTimer();
+    ASSERT_TRUE(QFile::exists(tmp));
     // The real save removes the Tmp file once its own file is whole.
     dialogs.push(plat::IDYES);
     dialogAnswers << folder + QStringLiteral("/label");
@@ -418,6 +432,22 @@ TEST_F(CdDesignFileTest, AFailedAutoSaveIsToldOnceAndTheTimerGoesOn)
     EXPECT_TRUE(form->updatesEnabled());
     EXPECT_TRUE(form->AutoSaveFailureTold);
     EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(CdDesignFileTest, TheFileCommandsReadOnlyKeysSorvaneDatHolds)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    watchKeys();
+    form->DesignModified = true;
+    dialogs.push(plat::IDYES);
+    dialogAnswers << folder + QStringLiteral("/keys");
+    ASSERT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::Saved);
+    form->DesignModified = true;
+    dialogs.push(plat::IDNO);
+    dialogAnswers << folder + QStringLiteral("/keys.CDL");
+    ASSERT_TRUE(form->OpenCdDesign(QString()));
+    EXPECT_GT(keyReads, 0);
+    EXPECT_TRUE(missingKeys.isEmpty()) << keyReport();
 }
 
 } // namespace

@@ -113,12 +113,9 @@ void clip(const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    vlfuzz::env();
-    static const bool registered = [] {
-        RegisterStreamClasses();
-        return true;
-    }();
-    (void)registered;
+    static const bool ready = (vlfuzz::env(), RegisterStreamClasses(), true);
+    vlfuzz::env(); // a clean box script for every input
+    (void)ready;
     const QByteArray bytes = vlfuzz::bytes(data, size);
     design(bytes);
     snapshot(bytes, 1);

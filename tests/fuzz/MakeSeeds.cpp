@@ -338,24 +338,20 @@ void cdDesign()
     using namespace sorvane;
     const QString h = QStringLiteral("CdDesignFile");
     plat::TPanel a, b, one;
-    const auto put = [](plat::ControlContainer &panel, plat::GraphicControl *o, int left, int top) {
-        o->SetParent(&panel);
-        o->SetBounds(left, top, 60, 30);
-    };
     auto *text = new TQV_TextEdit;
     text->SetCaption(QStringLiteral("앨범 제목"));
-    put(a, text, 1, 2);
-    put(a, new TQV_DBImage, 3, 4);
-    put(a, new TQV_OstrelShape, 5, 6);
-    put(a, new TQV_Gradient, 7, 8);
-    put(a, new TQV_WordArt, 9, 10);
     auto *label = new TQV_GuideLabel;
     label->SetCaption(QStringLiteral("한 줄"));
-    put(a, label, 11, 12);
-    put(a, new TQV_OstrelLabel, 13, 14);
-    put(b, new TQV_Barcode, 15, 16);
-    put(b, new TQV_2DBarcode, 17, 18);
-    put(one, new TQV_TextEdit, 19, 20);
+    const std::pair<plat::ControlContainer *, plat::GraphicControl *> objects[] = {
+        {&a, text}, {&a, new TQV_DBImage}, {&a, new TQV_OstrelShape}, {&a, new TQV_Gradient},
+        {&a, new TQV_WordArt}, {&a, label}, {&a, new TQV_OstrelLabel}, {&b, new TQV_Barcode},
+        {&b, new TQV_2DBarcode}, {&one, new TQV_TextEdit}};
+    int at = 1;
+    for (const auto &[panel, o] : objects) {
+        o->SetParent(panel);
+        o->SetBounds(at, at + 1, 60, 30);
+        at += 2;
+    }
     const auto design = [](int32_t group, int32_t label, std::vector<CdDesignFile::SideToWrite> sides) {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
