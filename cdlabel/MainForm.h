@@ -333,6 +333,7 @@ public:
     // Undo snapshots.
     QString UndoSnapshotPath(int step) const;
     void TakeCdSnapshotNow();
+    QByteArray CdSnapshotBytes();
     bool WriteCdSnapshot(const QString &path);
     void UndoCdStep();
     void RedoCdStep();

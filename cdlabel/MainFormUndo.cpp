@@ -41,14 +41,30 @@ void TMainForm::ClearUndoHistory()
         mnRedo->setEnabled(true);
 }
 
-bool TMainForm::WriteCdSnapshot(const QString &path)
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
+
+QByteArray TMainForm::CdSnapshotBytes()
 {
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
     for (TQV_CDRForm *s : savedSurfaces())
         CdDesignFile::WriteSnapshotBlock(stream, *s, s->ZoomPercent());
+    return stream.data();
+}
+
+bool TMainForm::WriteCdSnapshot(const QString &path)
+{
+    const QByteArray bytes = CdSnapshotBytes();
     QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(stream.data()) == stream.data().size() && out.commit())
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
         return true;
     StatusBar1->showMessage(QStringLiteral("되돌리기 정보를 기록할 수 없습니다."));
     return false;
@@ -68,6 +84,10 @@ void TMainForm::TakeCdSnapshotNow()
     if (!CurrentSurface)
         return;
     lockedSnapshotStep([this] {
+        // Finishing a text edit may have recorded this very state already:
+        // undo always shows a change.
+        if (UndoStep >= 1 && fileBytes(UndoSnapshotPath(UndoStep)) == CdSnapshotBytes())
+            return;
         int step = UndoStep + 1;
         if (step > kUndoSlots) {
             QFile::remove(UndoSnapshotPath(1));

@@ -237,4 +237,12 @@ TEST_F(CdUndoClipboard, ADamagedClipFilePastesNothing)
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
+TEST_F(CdUndoClipboard, AStateTheStepHoldsIsNoNewStep)
+{
+    box(form->ASide, 5);
+    form->TakeCdSnapshot();
+    form->TakeCdSnapshot();
+    EXPECT_EQ(form->UndoStep, 1);
+}
+
 } // namespace
