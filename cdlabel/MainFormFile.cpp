@@ -333,7 +333,8 @@ bool TMainForm::LoadCdDesign(const QString &path)
     }
     const QString kind = datText(QStringLiteral("LabelCode"), QString::number(data.labelNumber));
     const QString list = datText(QStringLiteral("LabelCode"), kind);
-    if (kind == QLatin1String("0") || listGroup(list) != data.group)
+    LabelGeometry geometry{};
+    if (kind == QLatin1String("0") || listGroup(list) != data.group || !ParseLabelGeometry(geometry, list))
         return refuse(QStringLiteral("이 파일의 라벨 제품(%1번)을 Sorvane.Dat에서 찾을 수 없어 열 수 없습니다.")
                           .arg(data.labelNumber));
     UpdatesLock lock(this);

@@ -304,12 +304,13 @@ void TMainForm::NewBtnClick()
     const int index = chooser.LabelListBox->currentRow();
     const QString name = chooser.ChosenKindName();
     if (!chooser.ChosenSampleFile.isEmpty()) {
-        CurrentKindName = name;
-        {
-            const QSignalBlocker quiet(Tab_LabelKind);
-            Tab_LabelKind->setCurrentIndex(index);
+        // The save question was answered above; a sample that does not open
+        // leaves the design as it was.
+        const bool wasModified = std::exchange(DesignModified, false);
+        if (!OpenDesign(chooser.ChosenSampleFile)) {
+            DesignModified = wasModified;
+            return;
         }
-        OpenDesign(chooser.ChosenSampleFile);
         BringGuidesToFront();
         return;
     }

@@ -4,6 +4,7 @@
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
+#include "cdlabel/SorvaneKindForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
 #include "designer/ObjectRecord.h"
@@ -26,6 +27,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTime>
 #include <QTimer>
 
@@ -448,6 +452,28 @@ TEST_F(CdDesignFileTest, TheFileCommandsReadOnlyKeysSorvaneDatHolds)
     ASSERT_TRUE(form->OpenCdDesign(QString()));
     EXPECT_GT(keyReads, 0);
     EXPECT_TRUE(missingKeys.isEmpty()) << keyReport();
+}
+
+TEST_F(CdDesignFileTest, ASampleThatDoesNotOpenLeavesTheDesignAndAsksOnce)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    const QString before = design();
+    testenv::writeFile(folder + QStringLiteral("/sample.cdl"), "damaged");
+    form->DesignModified = true;
+    dialogs.push(plat::IDNO);
+    dialogs.pushModal([&](QDialog &d) {
+        auto &chooser = static_cast<TSorvaneKindForm &>(d);
+        chooser.LabelListBox->setCurrentRow(3);
+        chooser.OkBtn->click();
+        chooser.ChosenSampleFile = folder + QStringLiteral("/sample.cdl");
+    });
+    form->NewBtnClick();
+    EXPECT_EQ(design(), before);
+    EXPECT_TRUE(form->DesignModified);
+    EXPECT_EQ(form->CurrentKindName, QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)"));
+    EXPECT_EQ(form->Tab_LabelKind->currentIndex(), 0);
+    // The save question, the chooser and the refusal.
+    EXPECT_EQ(boxes(), 3);
 }
 
 } // namespace
