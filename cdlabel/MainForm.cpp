@@ -110,6 +110,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     setName(QStringLiteral("MainForm"));
     buildWindow();
     buildCommandControls();
+    buildFileCommands();
     buildNewDesignParts();
     buildSelectParts();
     wireCurvedTextCommands();

@@ -4,6 +4,7 @@
 #include "cdlabel/LabelGeometry.h"
 #include "cdlabel/QV_CDRForm.h"
 #include "cdlabel/SideDraw.h"
+#include "designer/FileDialogRequest.h"
 #include "platform/Component.h"
 #include "sheet/QV_Common.h"
 
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -28,6 +30,10 @@ class QScrollArea;
 class QStatusBar;
 class QTabBar;
 class QTimer;
+class QTime;
+class QCloseEvent;
+class QIODevice;
+class TQV_HistoryList;
 class QToolButton;
 class THRuler;
 class TVRuler;
@@ -345,6 +351,67 @@ public:
     TQV_OstrelLabel *SelectedCurvedText() const;
     QAction *M_TextArt = nullptr; // Insert menu "원형글자"
 
+    // ---- design files, clipboard, undo, auto-save (MainFormFile.cpp, MainFormUndo.cpp, ...)
+    // <file: more declarations here>
+    // Design files.
+    SaveAnswer SaveDesign();
+    // Writes the design to path (no questions); false after a message (or,
+    // for an auto-save, a status-bar note) when it could not be written.
+    bool SaveCdDesign(const QString &path, bool autoSave = false);
+    // The design's bytes as SaveCdDesign writes them.
+    QByteArray CdDesignBytes();
+    void WriteCdSide(QIODevice &stream, TQV_CDRForm *surface, int32_t sideCode);
+    int CountSideObjects(const TQV_CDRForm *surface) const;
+    // Objects of any recorded kind on the surfaces a save writes.
+    bool DesignHasObjects() const;
+    // The open flow: an empty path asks with the open dialog. False when
+    // nothing was opened (cancelled or refused; the design is unchanged).
+    bool OpenCdDesign(const QString &path);
+    // Reads the file whole and swaps it in; false after a message.
+    bool LoadCdDesign(const QString &path);
+    void SaveBtnClick();
+    void M_SaveasClick();
+    void OpenBtnClick();
+    void QV_HistoryList1Click(const QString &fileName);
+    // A new or opened design: a new undo history and auto-save name.
+    void StartDesignHistory();
+    QString SaveProposal() const;
+    // The open and save dialogs (tests answer them); empty: cancelled.
+    std::function<QString(TMainForm *, const FileDialogRequest &)> FileDialogHandler;
+    TQV_HistoryList *QV_HistoryList1 = nullptr;
+    QAction *M_Save = nullptr;
+    QAction *M_Saveas = nullptr;
+    QAction *M_Open = nullptr;
+    bool SaveAsMode = false;
+    bool CloseAllowed = true;
+    QString LastSaveDialogFile; // the file chosen in the save dialog last
+    // Clipboard.
+    QString ClipFilePath() const;
+    bool CopyCdSelection();
+    void PasteCdSelection();
+    void CopyBtnClick();
+    void CutBtnClick();
+    void PasteBtnClick();
+    // Undo snapshots.
+    QString UndoSnapshotPath(int step) const;
+    void TakeCdSnapshotNow();
+    QByteArray CdSnapshotBytes();
+    bool WriteCdSnapshot(const QString &path);
+    void UndoCdStep();
+    void RedoCdStep();
+    bool LoadCdSnapshot(const QString &path);
+    void ClearUndoHistory();
+    uint16_t UndoStep = 0;
+    QAction *mnUndo = nullptr;
+    QAction *mnRedo = nullptr;
+    // Auto-save.
+    QString AutoSaveTarget();
+    std::function<QTime()> AutoSaveClock;
+    QString AutoSaveFileName;
+    bool AutoSaveBusy = false;
+    bool AutoSaveFailureTold = false;
+    void closeEvent(QCloseEvent *e) override;
+
     // Surfaces and their state.
     TQV_CDRForm *ASide = nullptr;
     TQV_CDRForm *BSide = nullptr;
@@ -495,6 +562,14 @@ private:
     // <curved: private members here>
     // The circular-text button and Insert menu item.
     void wireCurvedTextCommands();
+
+    // <file: private members here>
+    void buildFileCommands();
+    void buildEditCommands();
+    QList<TQV_CDRForm *> savedSurfaces() const;
+    void placeRead(TQV_CDRForm *surface, std::vector<std::unique_ptr<plat::GraphicControl>> &objects,
+                   int storedZoom);
+    void lockedSnapshotStep(const std::function<void()> &step);
 };
 
 } // namespace sorvane

@@ -1,6 +1,8 @@
 // Activation of the main window and the auto-save timer it pauses.
 #include "cdlabel/MainForm.h"
 
+#include "sheet/UpdatesLock.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -24,9 +26,21 @@ void TMainForm::AutoSaveTimerTimer()
         AutoSaveTimer->stop();
         return;
     }
-    if (TextEditActive)
+    // No tick while a text is edited or another window of the program (a
+    // dialog) is in front.
+    if (TextEditActive || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        (QApplication::activeWindow() && QApplication::activeWindow() != this))
         return;
-    // Writing the design comes with the design file.
+    if (AutoSaveBusy)
+        return;
+    UpdatesLock lock(this);
+    const QString target = AutoSaveTarget();
+    AutoSaveBusy = true;
+    AutoSaveTimer->stop();
+    // A failed write is told once in the status bar; the timer goes on.
+    SaveCdDesign(target, true);
+    AutoSaveBusy = false;
+    AutoSaveTimer->start();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *e)

@@ -280,6 +280,7 @@ void TMainForm::startEmptyDesign(const QString &name)
     setWindowTitle(datText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")));
     DesignModified = false;
     CurrentFileName.clear();
+    StartDesignHistory();
 }
 
 bool TMainForm::NewCdDesign(const QString &name)
@@ -303,12 +304,13 @@ void TMainForm::NewBtnClick()
     const int index = chooser.LabelListBox->currentRow();
     const QString name = chooser.ChosenKindName();
     if (!chooser.ChosenSampleFile.isEmpty()) {
-        CurrentKindName = name;
-        {
-            const QSignalBlocker quiet(Tab_LabelKind);
-            Tab_LabelKind->setCurrentIndex(index);
+        // The save question was answered above; a sample that does not open
+        // leaves the design as it was.
+        const bool wasModified = std::exchange(DesignModified, false);
+        if (!OpenDesign(chooser.ChosenSampleFile)) {
+            DesignModified = wasModified;
+            return;
         }
-        OpenDesign(chooser.ChosenSampleFile);
         BringGuidesToFront();
         return;
     }

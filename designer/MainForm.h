@@ -3,6 +3,7 @@
 // holding the open label document (one work label, a master page and label
 // pages of panels), the zoom, and the window's life cycle.
 #include "datalist/SendDBName.h"
+#include "designer/FileDialogRequest.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
@@ -90,18 +91,6 @@ std::unique_ptr<NewJobSeam> MakeNewJobDialog(QWidget *owner);
 // Connects the new-job dialog's help, sample wizard and event page to
 // their windows.
 void WireNewJobWindows(class TNewJobFrm &dialog);
-
-// What the open and save dialogs are asked for.
-struct FileDialogRequest {
-    bool save = false;
-    QString title;      // empty: the dialog's own
-    QString fileName;   // proposed name
-    QString filter;     // the program's filter text ("Text|*.lbl|...")
-    QString defaultExt; // without the dot
-};
-
-// The Qt file dialog for a request; empty when cancelled.
-QString RunFileDialog(QWidget *owner, const FileDialogRequest &request);
 
 class TMainForm : public QMainWindow, public plat::Component {
 public:

@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTime>
@@ -73,33 +72,6 @@ bool copyWhole(const QString &source, const QString &target)
 }
 
 } // namespace
-
-QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
-{
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.title.isEmpty())
-        dialog.setWindowTitle(request.title);
-    const QStringList filters = plat::QtNameFilters(request.filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString());
-    if (!request.fileName.isEmpty()) {
-        // The folder and the name apart: the dialog shows the name alone in
-        // its field and the folder as the one it browses.
-        const QFileInfo proposed(request.fileName);
-        if (proposed.isAbsolute() && proposed.absoluteDir().exists()) {
-            dialog.setDirectory(proposed.absolutePath());
-            dialog.selectFile(proposed.fileName());
-        } else {
-            dialog.selectFile(request.fileName);
-        }
-    }
-    if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
-}
 
 // ---- commands -------------------------------------------------------------
 

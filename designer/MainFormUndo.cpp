@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/PageControl.h"
 #include "sheet/Handles1.h"
+#include "sheet/UpdatesLock.h"
 #include "sheet/WorkLabel.h"
 
 #include <QAction>
@@ -19,15 +20,6 @@
 namespace {
 constexpr int kUndoSlots = 10;
 
-class UpdatesLock {
-public:
-    explicit UpdatesLock(QWidget *w) : m_w(w), m_was(w->updatesEnabled()) { m_w->setUpdatesEnabled(false); }
-    ~UpdatesLock() { m_w->setUpdatesEnabled(m_was); }
-
-private:
-    QWidget *m_w;
-    bool m_was;
-};
 QByteArray fileBytes(const QString &path)
 {
     QFile in(path);

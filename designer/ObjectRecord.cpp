@@ -308,6 +308,16 @@ std::vector<plat::GraphicControl *> ReadPanelObjects(QIODevice &stream, plat::Co
     return placed;
 }
 
+std::unique_ptr<plat::GraphicControl> ReadObjectOfType(QIODevice &stream, const ObjectTypeInfo &type,
+                                                       plat::Component *owner)
+{
+    std::unique_ptr<plat::Component> instance(
+        plat::ClassRegistry::global().create(QLatin1String(type.className), owner));
+    // Reading into the instance makes a stream of another class an error.
+    plat::readComponent(stream, instance.get());
+    return checkedControl(instance.release(), type);
+}
+
 std::vector<plat::GraphicControl *> ReadPastedObjects(QIODevice &stream, plat::ControlContainer &parent,
                                                       uint16_t pasteCount, plat::Component *owner,
                                                       const std::function<void(plat::GraphicControl *)> &wireObject)
@@ -324,11 +334,7 @@ std::vector<plat::GraphicControl *> ReadPastedObjects(QIODevice &stream, plat::C
         const ObjectTypeInfo *type = ObjectTypeByCode(code);
         if (!type || !type->readPasted)
             throw plat::StreamReadError(QStringLiteral("Object code %1 cannot be pasted").arg(code));
-        const QString className = QLatin1String(type->className);
-        std::unique_ptr<plat::Component> instance(plat::ClassRegistry::global().create(className, owner));
-        // Reading into the instance makes a stream of another class an error.
-        plat::readComponent(stream, instance.get());
-        ControlPtr control = checkedControl(instance.release(), *type);
+        ControlPtr control = ReadObjectOfType(stream, *type, owner);
         if (const ObjectKind *k = kindOf(code); k && k->afterPaste)
             k->afterPaste(*control);
         read.push_back(std::move(control));

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -117,6 +118,11 @@ struct PanelReadOptions {
 // the objects placed on the panel.
 std::vector<plat::GraphicControl *> ReadPanelObjects(QIODevice &stream, plat::ControlContainer &panel,
                                                      const PanelReadOptions &options = {});
+// The component stream of one record of the type, read into a new object of
+// the type's class owned by owner. Throws plat::StreamReadError (a class not
+// registered, a stream of another class, bounds outside any sheet).
+std::unique_ptr<plat::GraphicControl> ReadObjectOfType(QIODevice &stream, const ObjectTypeInfo &type,
+                                                       plat::Component *owner);
 // Reads a record list from a clipboard file into parent, each object owned
 // by owner and moved by pasteCount x 5 pixels. An empty stream reads
 // nothing. A code without a paste class is a read error (the record's

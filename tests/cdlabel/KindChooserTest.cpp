@@ -367,7 +367,7 @@ TEST_F(SorvaneShipped, StartWithAFileOpensItOrFallsBackToTheChooser)
         TMainForm form;
         form.CommandLineArguments = {QStringLiteral("disc.cdl")};
         pushChoice(dialogs, 3);
-        form.Timer1Timer(); // no open flow yet: the chooser
+        form.Timer1Timer(); // a file that does not open: the chooser
         EXPECT_EQ(form.CurrentSurface, form.Jacket);
     }
     dialogs.clear();

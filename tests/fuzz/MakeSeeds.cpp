@@ -5,10 +5,18 @@
 #include "FuzzCommon.h"
 
 #include "DocumentWriter.h"
+#include "cdlabel/CdDesignFile.h"
 #include "designer/ObjectRecord.h"
 #include "designer/SampleDocument.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_WordArt.h"
 #include "objects/QV_PostBox.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_ZipBarcode.h"
@@ -345,6 +353,50 @@ void singleInstance()
     seed(QStringLiteral("SingleInstance"), QStringLiteral("other"), "OPEN /tmp/a.lbl\n");
 }
 
+// Sorvane's design files of each kind group, a clip file and snapshots, with
+// one object of every recorded kind.
+void cdDesign()
+{
+    using namespace sorvane;
+    const QString h = QStringLiteral("CdDesignFile");
+    plat::TPanel a, b, one;
+    auto *text = new TQV_TextEdit;
+    text->SetCaption(QStringLiteral("앨범 제목"));
+    auto *label = new TQV_GuideLabel;
+    label->SetCaption(QStringLiteral("한 줄"));
+    const std::pair<plat::ControlContainer *, plat::GraphicControl *> objects[] = {
+        {&a, text}, {&a, new TQV_DBImage}, {&a, new TQV_OstrelShape}, {&a, new TQV_Gradient},
+        {&a, new TQV_WordArt}, {&a, label}, {&a, new TQV_OstrelLabel}, {&b, new TQV_Barcode},
+        {&b, new TQV_2DBarcode}, {&one, new TQV_TextEdit}};
+    int at = 1;
+    for (const auto &[panel, o] : objects) {
+        o->SetParent(panel);
+        o->SetBounds(at, at + 1, 60, 30);
+        at += 2;
+    }
+    const auto design = [](int32_t group, int32_t label, std::vector<CdDesignFile::SideToWrite> sides) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        CdDesignFile::WriteDesign(out, group, label, sides);
+        return out.data();
+    };
+    seed(h, QStringLiteral("discs"), design(1, 7, {{101, &a, 80, 0, 0}, {102, &b, 80, 0, 0}}));
+    seed(h, QStringLiteral("jacket"), design(2, 5, {{103, &one, 50, 0, 0}}));
+    seed(h, QStringLiteral("mini"), design(3, 30, {{105, &b, 100, 0, 0}}));
+    seed(h, QStringLiteral("empty-jacket"), design(2, 5, {{103, &b, 50, 0, 0}}));
+    QBuffer clip;
+    clip.open(QIODevice::WriteOnly);
+    CdDesignFile::WriteObjectList(clip, a.controls());
+    seed(h, QStringLiteral("clip"), clip.data());
+    seed(h, QStringLiteral("clip-empty"), QByteArray(4, '\0'));
+    QBuffer snap;
+    snap.open(QIODevice::WriteOnly);
+    CdDesignFile::WriteSnapshotBlock(snap, a, 80);
+    seed(h, QStringLiteral("snapshot-one"), snap.data());
+    CdDesignFile::WriteSnapshotBlock(snap, b, 200);
+    seed(h, QStringLiteral("snapshot-two"), snap.data());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -366,5 +418,6 @@ int main(int argc, char **argv)
     updateCheck();
     singleInstance();
     samplePreview();
+    cdDesign();
     return 0;
 }

@@ -1,0 +1,201 @@
+#include "cdlabel/CdDesignFile.h"
+
+#include "cdlabel/CdCommon.h"
+#include "designer/ObjectRecord.h"
+#include "platform/ComponentStream.h"
+#include "platform/ControlContainer.h"
+#include "sheet/QV_Common.h"
+
+#include <QBuffer>
+
+namespace sorvane {
+
+namespace CdDesignFile {
+
+namespace {
+
+// The codes a Sorvane object list may hold.
+const int32_t kCdCodes[] = {tcGradient, tcDBImage,   tcBarcode,   tc2DBarcode,   tcTextEdit,
+                            tcGuideLabel, tcOstrelShape, tcWordArt, tcOstrelLabel, tcMPListBox};
+
+bool isCdCode(int32_t code)
+{
+    for (int32_t c : kCdCodes)
+        if (c == code)
+            return true;
+    return false;
+}
+
+[[noreturn]] void damaged(const QString &what)
+{
+    throw plat::StreamReadError(what);
+}
+
+void readSide(QIODevice &stream, SideData &side, plat::Component *owner)
+{
+    side.zoom = ReadStreamInteger(stream);
+    if (side.zoom < 1 || side.zoom > kMaxZoom)
+        damaged(QStringLiteral("Zoom %1 out of range").arg(side.zoom));
+    ReadStreamInteger(stream); // paper box left and top: the box goes to (0, 0)
+    ReadStreamInteger(stream);
+    side.objects = ReadObjectList(stream, owner);
+}
+
+} // namespace
+
+QString damagedMessage()
+{
+    return QStringLiteral("파일이 손상된것 같습니다. 파일 내용을 불러올 수 없습니다.");
+}
+
+QString olderFormatMessage()
+{
+    return QStringLiteral("이전 버전의 CD 라벨 파일입니다. 이 형식은 아직 불러올 수 없습니다.");
+}
+
+int CountSideObjects(const plat::ControlContainer &surface)
+{
+    int n = 0;
+    for (const plat::GraphicControl *c : surface.controls())
+        if (CdRecordCode(*c))
+            ++n;
+    return n;
+}
+
+void WriteObjectList(QIODevice &stream, const QList<plat::GraphicControl *> &objects)
+{
+    int32_t n = 0;
+    for (const plat::GraphicControl *c : objects)
+        if (CdRecordCode(*c))
+            ++n;
+    WriteStreamInteger(stream, n);
+    for (const plat::GraphicControl *c : objects)
+        WriteObjectRecord(stream, *c);
+}
+
+void WriteSideObjects(QIODevice &stream, const plat::ControlContainer &surface)
+{
+    WriteObjectList(stream, surface.controls());
+}
+
+ObjectList ReadObjectList(QIODevice &stream, plat::Component *owner)
+{
+    const int32_t n = ReadStreamInteger(stream);
+    if (n < 0)
+        damaged(QStringLiteral("Negative object count"));
+    // Each record takes at least its code and a component header.
+    if (int64_t(n) > stream.bytesAvailable() / 8)
+        damaged(QStringLiteral("Object count %1 beyond the stream").arg(n));
+    ObjectList objects;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t code = ReadStreamInteger(stream);
+        const ObjectTypeInfo *type = ObjectTypeByCode(code);
+        if (!type || !isCdCode(code))
+            damaged(QStringLiteral("Object code %1 unknown").arg(code));
+        objects.push_back(ReadObjectOfType(stream, *type, owner));
+    }
+    return objects;
+}
+
+void WriteDesign(QIODevice &stream, int32_t group, int32_t labelNumber, const std::vector<SideToWrite> &sides)
+{
+    WriteStreamInteger(stream, kVersion);
+    WriteStreamString(stream, QLatin1String(kTag));
+    WriteStreamInteger(stream, group);
+    WriteStreamInteger(stream, labelNumber);
+    for (const SideToWrite &s : sides) {
+        WriteStreamInteger(stream, s.code);
+        WriteStreamInteger(stream, s.zoom);
+        WriteStreamInteger(stream, s.paperLeft);
+        WriteStreamInteger(stream, s.paperTop);
+        WriteSideObjects(stream, *s.surface);
+    }
+}
+
+ReadResult ReadDesign(const QByteArray &bytes, DesignData &data, plat::Component *owner)
+{
+    QByteArray copy = bytes;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    try {
+        data.version = ReadStreamInteger(stream);
+        if (data.version <= kLastOldVersion)
+            return ReadResult::OlderFormat;
+        data.tag = ReadStreamString(stream);
+        data.group = ReadStreamInteger(stream);
+        data.labelNumber = ReadStreamInteger(stream);
+        const std::vector<int32_t> expected = data.group == 1   ? std::vector<int32_t>{kSideA, kSideB}
+                                              : data.group == 2 ? std::vector<int32_t>{kJacketSide}
+                                              : data.group == 3 ? std::vector<int32_t>{kMiniSide}
+                                                                : std::vector<int32_t>{};
+        if (expected.empty())
+            return ReadResult::Damaged;
+        for (int32_t code : expected) {
+            SideData side;
+            side.code = ReadStreamInteger(stream);
+            // Sides A and B must come in order; a single side's code is not told apart.
+            if (data.group == 1 && side.code != code)
+                return ReadResult::Damaged;
+            readSide(stream, side, owner);
+            data.sides.push_back(std::move(side));
+        }
+    } catch (const plat::StreamReadError &) {
+        data.sides.clear();
+        return ReadResult::Damaged;
+    }
+    return ReadResult::Ok;
+}
+
+void WriteSnapshotBlock(QIODevice &stream, const plat::ControlContainer &surface, int zoom)
+{
+    WriteStreamInteger(stream, zoom);
+    WriteSideObjects(stream, surface);
+}
+
+bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData> &blocks, plat::Component *owner)
+{
+    QByteArray copy = bytes;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    std::vector<SideData> read;
+    try {
+        for (int i = 0; i < blockCount; ++i) {
+            SideData side;
+            side.zoom = ReadStreamInteger(stream);
+            if (side.zoom < 1 || side.zoom > kMaxZoom)
+                return false;
+            side.objects = ReadObjectList(stream, owner);
+            read.push_back(std::move(side));
+        }
+    } catch (const plat::StreamReadError &) {
+        return false;
+    }
+    if (!stream.atEnd())
+        return false;
+    blocks = std::move(read);
+    return true;
+}
+
+bool ReadClip(const QByteArray &bytes, ObjectList &objects, plat::Component *owner)
+{
+    if (bytes.isEmpty()) {
+        objects.clear();
+        return true;
+    }
+    QByteArray copy = bytes;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    try {
+        ObjectList read = ReadObjectList(stream, owner);
+        if (!stream.atEnd())
+            return false;
+        objects = std::move(read);
+    } catch (const plat::StreamReadError &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace CdDesignFile
+
+} // namespace sorvane

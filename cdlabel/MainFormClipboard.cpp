@@ -1,0 +1,77 @@
+// Cut, copy and paste of design objects through the clip file Temp\CopyObj.obx
+// of the per-user folder (never the system clipboard); it outlasts the run,
+// so a copy can be pasted after the next start.
+#include "cdlabel/CdDesignFile.h"
+#include "cdlabel/MainForm.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace sorvane {
+
+QString TMainForm::ClipFilePath() const
+{
+    return plat::userFolder() + QStringLiteral("/Temp/CopyObj.obx");
+}
+
+bool TMainForm::CopyCdSelection()
+{
+    QDir().mkpath(QFileInfo(ClipFilePath()).absolutePath());
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    CdDesignFile::WriteObjectList(stream, Selection());
+    QSaveFile out(ClipFilePath());
+    if (out.open(QIODevice::WriteOnly) && out.write(stream.data()) == stream.data().size() && out.commit())
+        return true;
+    plat::MessageBox(QStringLiteral("개체를 기록할 수 없어 복사하지 못했습니다."), windowTitle(),
+                     plat::MB_OK | plat::MB_ICONWARNING, this);
+    return false;
+}
+
+void TMainForm::PasteCdSelection()
+{
+    if (!CurrentSurface)
+        return;
+    QFile in(ClipFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    CdDesignFile::ObjectList objects;
+    if (!CdDesignFile::ReadClip(in.readAll(), objects, this)) {
+        plat::MessageBox(QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."), windowTitle(),
+                         plat::MB_OK | plat::MB_ICONWARNING, this);
+        return;
+    }
+    if (objects.empty())
+        return;
+    // At the positions they were copied from, unselected.
+    placeRead(CurrentSurface, objects, CurrentSurface->ZoomPercent());
+    DesignModified = true;
+}
+
+void TMainForm::CopyBtnClick()
+{
+    CopyCdSelection();
+}
+
+void TMainForm::CutBtnClick()
+{
+    // Nothing is deleted unless the copy was written.
+    if (!CopyCdSelection() || Selection().isEmpty())
+        return;
+    DeleteSelection();
+    DesignModified = true;
+}
+
+void TMainForm::PasteBtnClick()
+{
+    PasteCdSelection();
+    BringGuidesToFront();
+}
+
+} // namespace sorvane

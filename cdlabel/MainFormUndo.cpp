@@ -1,0 +1,181 @@
+// Undo and redo of Sorvane's main window: after each recorded change the
+// surfaces being edited go into a numbered snapshot file (ten at most) in
+// the instance's own temporary folder; undo and redo load the previous or
+// the next one back. A new or opened design starts a new history.
+#include "cdlabel/CdDesignFile.h"
+#include "cdlabel/MainForm.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "sheet/Handles1.h"
+#include "sheet/UpdatesLock.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QBuffer>
+
+namespace sorvane {
+
+namespace {
+constexpr int kUndoSlots = 10;
+} // namespace
+
+QString TMainForm::UndoSnapshotPath(int step) const
+{
+    return plat::instanceTempPath(QStringLiteral("reun%1.tmp").arg(step));
+}
+
+void TMainForm::ClearUndoHistory()
+{
+    for (int n = 1; n <= kUndoSlots; ++n)
+        QFile::remove(UndoSnapshotPath(n));
+    UndoStep = 0;
+    if (mnUndo)
+        mnUndo->setEnabled(true);
+    if (mnRedo)
+        mnRedo->setEnabled(true);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
+
+QByteArray TMainForm::CdSnapshotBytes()
+{
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    for (TQV_CDRForm *s : savedSurfaces())
+        CdDesignFile::WriteSnapshotBlock(stream, *s, s->ZoomPercent());
+    return stream.data();
+}
+
+bool TMainForm::WriteCdSnapshot(const QString &path)
+{
+    const QByteArray bytes = CdSnapshotBytes();
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    StatusBar1->showMessage(QStringLiteral("되돌리기 정보를 기록할 수 없습니다."));
+    return false;
+}
+
+void TMainForm::lockedSnapshotStep(const std::function<void()> &step)
+{
+    UpdatesLock lock(this);
+    QDir().mkpath(plat::instanceTempFolder());
+    if (TextEditActive)
+        CommitInPlaceEdit();
+    step();
+}
+
+void TMainForm::TakeCdSnapshotNow()
+{
+    if (!CurrentSurface)
+        return;
+    lockedSnapshotStep([this] {
+        // Finishing a text edit may have recorded this very state already:
+        // undo always shows a change.
+        if (UndoStep >= 1 && fileBytes(UndoSnapshotPath(UndoStep)) == CdSnapshotBytes())
+            return;
+        int step = UndoStep + 1;
+        if (step > kUndoSlots) {
+            QFile::remove(UndoSnapshotPath(1));
+            for (int i = 1; i < kUndoSlots; ++i)
+                QFile::rename(UndoSnapshotPath(i + 1), UndoSnapshotPath(i));
+            step = kUndoSlots;
+        }
+        for (int n = step; n <= kUndoSlots; ++n)
+            QFile::remove(UndoSnapshotPath(n));
+        if (!WriteCdSnapshot(UndoSnapshotPath(step)))
+            return;
+        UndoStep = uint16_t(step);
+        mnRedo->setEnabled(false);
+        mnUndo->setEnabled(true);
+    });
+}
+
+bool TMainForm::LoadCdSnapshot(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QList<TQV_CDRForm *> surfaces = savedSurfaces();
+    std::vector<CdDesignFile::SideData> blocks;
+    if (surfaces.isEmpty() || !CdDesignFile::ReadSnapshot(in.readAll(), int(surfaces.size()), blocks, this)) {
+        StatusBar1->showMessage(QStringLiteral("되돌리기 정보를 읽을 수 없습니다."));
+        return false;
+    }
+    ClearAllSurfaces();
+    for (qsizetype i = 0; i < surfaces.size(); ++i)
+        placeRead(surfaces[i], blocks[size_t(i)].objects, blocks[size_t(i)].zoom);
+    mnRedo->setEnabled(true);
+    return true;
+}
+
+void TMainForm::UndoCdStep()
+{
+    lockedSnapshotStep([this] {
+        if (UndoStep == 0)
+            return;
+        if (UndoStep == 1) {
+            UndoStep = 0;
+            mnUndo->setEnabled(false);
+            return;
+        }
+        // A snapshot that does not read leaves the design and the step.
+        if (!QFile::exists(UndoSnapshotPath(UndoStep - 1)) || !LoadCdSnapshot(UndoSnapshotPath(UndoStep - 1)))
+            return;
+        --UndoStep;
+        ReleaseSelection();
+        BringGuidesToFront();
+        DesignModified = true;
+    });
+}
+
+void TMainForm::RedoCdStep()
+{
+    lockedSnapshotStep([this] {
+        mnRedo->setEnabled(false);
+        const int step = UndoStep + 1;
+        if (step > kUndoSlots)
+            return;
+        if (!QFile::exists(UndoSnapshotPath(step)) || !LoadCdSnapshot(UndoSnapshotPath(step)))
+            return;
+        UndoStep = uint16_t(step);
+        mnUndo->setEnabled(true);
+        ReleaseSelection();
+        BringGuidesToFront();
+        DesignModified = true;
+    });
+}
+
+void TMainForm::buildEditCommands()
+{
+    QMenu *edit = menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu"));
+    const auto item = [this, edit](const QString &caption, const char *name, const char *shortcut,
+                                   std::function<void()> run) {
+        auto *a = edit->addAction(caption, this, std::move(run));
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(QKeySequence(QLatin1String(shortcut)));
+        return a;
+    };
+    mnUndo = item(QStringLiteral("되돌리기"), "mnUndo", "Ctrl+Z", [this] { UndoCdStep(); });
+    mnRedo = item(QStringLiteral("다시하기"), "mnRedo", "Ctrl+Y", [this] { RedoCdStep(); });
+    edit->addSeparator();
+    item(QStringLiteral("잘라내기"), "M_Cut", "Ctrl+X", [this] { CutBtnClick(); });
+    item(QStringLiteral("복사하기"), "M_Copy", "Ctrl+C", [this] { CopyBtnClick(); });
+    item(QStringLiteral("붙이기"), "M_Paste", "Ctrl+V", [this] { PasteBtnClick(); });
+}
+
+} // namespace sorvane

@@ -1,0 +1,479 @@
+// Sorvane's design files: the bytes written, round trips of every object
+// kind, a reader that refuses damage and changes nothing, the save flow's
+// questions and names, open and recent files, closing, and the auto-save.
+#include "cdlabel/CdCommon.h"
+#include "cdlabel/CdDesignFile.h"
+#include "cdlabel/MainForm.h"
+#include "cdlabel/SorvaneKindForm.h"
+#include "cdlabel/SorvaneShippedFixture.h"
+
+#include "designer/ObjectRecord.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_Gradient.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "sheet/Handles1.h"
+#include "sheet/QV_Common.h"
+#include "sheet/QV_HistoryList.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTime>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace sorvane;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CdDesignFileTest : public SorvaneShipped {
+protected:
+    void SetUp() override
+    {
+        SorvaneShipped::SetUp();
+        RegisterStreamClasses();
+        form = std::make_unique<TMainForm>();
+        form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &r) {
+            requests << r;
+            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        };
+        ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)")));
+        ASSERT_EQ(form->CurrentSurface, form->ASide);
+        folder = user + QStringLiteral("/designs");
+        QDir().mkpath(folder);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SorvaneShipped::TearDown();
+    }
+
+    template <class T>
+    T *place(TQV_CDRForm *surface, int left, int top, int width, int height)
+    {
+        auto *o = new T(form.get());
+        o->SetParent(surface);
+        o->SetBounds(left, top, width, height);
+        return o;
+    }
+    // One object of each kind on side A, a text box and word art on side B.
+    void designBothSides()
+    {
+        place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40)->SetCaption(QStringLiteral("앨범 제목"));
+        place<TQV_DBImage>(form->ASide, 30, 40, 50, 60);
+        place<TQV_OstrelShape>(form->ASide, 5, 6, 70, 80);
+        place<TQV_Gradient>(form->ASide, 7, 8, 90, 30);
+        place<TQV_WordArt>(form->ASide, 11, 12, 100, 50);
+        place<TQV_GuideLabel>(form->ASide, 13, 14, 60, 20)->SetCaption(QStringLiteral("한 줄 글자"));
+        place<TQV_OstrelLabel>(form->ASide, 15, 16, 160, 160);
+        place<TQV_Barcode>(form->ASide, 17, 18, 120, 50);
+        place<TQV_2DBarcode>(form->ASide, 19, 20, 60, 60);
+        place<TQV_TextEdit>(form->BSide, 40, 50, 100, 30)->SetCaption(QStringLiteral("트랙 목록"));
+        place<TQV_WordArt>(form->BSide, 60, 70, 80, 40);
+    }
+    QStringList objectsOf(const TQV_CDRForm *surface) const
+    {
+        QStringList list;
+        for (const plat::GraphicControl *c : surface->controls())
+            if (CdRecordCode(*c))
+                list << QStringLiteral("%1 %2,%3 %4x%5")
+                            .arg(c->className())
+                            .arg(c->Left())
+                            .arg(c->Top())
+                            .arg(c->Width())
+                            .arg(c->Height());
+        return list;
+    }
+    QString design() const { return (objectsOf(form->ASide) + objectsOf(form->BSide) + objectsOf(form->Jacket)).join(';'); }
+    int boxes() const { return int(dialogs.shown().size()); }
+
+    std::unique_ptr<TMainForm> form;
+    QString folder;
+    QStringList dialogAnswers;
+    QList<FileDialogRequest> requests;
+};
+
+TEST_F(CdDesignFileTest, SideBCurrentWritesSideAThenSideBWithCountsEqualToRecords)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40)->SetCaption(QStringLiteral("가"));
+    place<TQV_WordArt>(form->BSide, 60, 70, 80, 40);
+    place<TQV_Gradient>(form->BSide, 1, 2, 30, 40);
+    form->SpeedButton2Click();
+    ASSERT_EQ(form->CurrentSurface, form->BSide);
+    QByteArray bytes = form->CdDesignBytes();
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    EXPECT_EQ(ReadStreamInteger(in), 2005);
+    EXPECT_EQ(ReadStreamString(in), QStringLiteral("v1.0"));
+    EXPECT_EQ(ReadStreamInteger(in), 1);
+    EXPECT_EQ(ReadStreamInteger(in), 7);
+    const auto side = [&](int code, int zoom, std::vector<int> codes) {
+        EXPECT_EQ(ReadStreamInteger(in), code);
+        EXPECT_EQ(ReadStreamInteger(in), zoom);
+        ReadStreamInteger(in);
+        ReadStreamInteger(in);
+        EXPECT_EQ(ReadStreamInteger(in), int(codes.size()));
+        for (int expected : codes) {
+            EXPECT_EQ(ReadStreamInteger(in), expected);
+            delete plat::readComponent(in, nullptr);
+        }
+    };
+    side(101, 80, {tcTextEdit});
+    side(102, 80, {tcWordArt, tcGradient});
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST_F(CdDesignFileTest, EveryKindRoundTripsThroughSaveAndOpen)
+{
+    designBothSides();
+    form->ASide->SetZoomPercent(100);
+    const QString before = design();
+    const QString path = folder + QStringLiteral("/round.cdl");
+    ASSERT_TRUE(form->SaveCdDesign(path));
+    const QByteArray saved = fileBytes(path);
+    ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD 자켓 (A4)")));
+    ASSERT_TRUE(form->OpenCdDesign(path));
+    EXPECT_EQ(design(), before);
+    EXPECT_EQ(form->ASide->ZoomPercent(), 100);
+    EXPECT_EQ(form->CurrentSurface, form->ASide);
+    EXPECT_EQ(form->CurrentKindName, QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)"));
+    EXPECT_EQ(form->ASide->PaperBox()->Left(), 0);
+    EXPECT_EQ(form->CdDesignBytes(), saved);
+    // Opened by path: untitled, not modified, in the recent files.
+    EXPECT_TRUE(form->CurrentFileName.isEmpty());
+    EXPECT_FALSE(form->DesignModified);
+    EXPECT_EQ(TQV_HistoryList::EntryHint(form->QV_HistoryList1->GetHistoryItem(0)), path);
+}
+
+TEST_F(CdDesignFileTest, EveryCutOfAFileIsRefusedByTheReader)
+{
+    designBothSides();
+    const QByteArray bytes = form->CdDesignBytes();
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        CdDesignFile::DesignData data;
+        ASSERT_NE(CdDesignFile::ReadDesign(bytes.left(n), data, form.get()), CdDesignFile::ReadResult::Ok) << n;
+        EXPECT_TRUE(data.sides.empty());
+    }
+}
+
+struct BadFile {
+    const char *name;
+    std::function<QByteArray(QByteArray)> spoil;
+};
+
+TEST_F(CdDesignFileTest, DamagedFilesAreRefusedAndChangeNothing)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    const QByteArray good = form->CdDesignBytes();
+    // Offsets: version 0, tag 4..11, group 12, label 16, side code 20, zoom 24,
+    // paper 28 and 32, N 36, first code 40.
+    const auto put = [](QByteArray b, int at, int32_t v) {
+        b.replace(at, 4, QByteArray(reinterpret_cast<const char *>(&v), 4));
+        return b;
+    };
+    const BadFile files[] = {
+        {"cut in half", [](QByteArray b) { return b.left(b.size() / 2); }},
+        {"count of 2^31 - 1", [&](QByteArray b) { return put(b, 36, 0x7fffffff); }},
+        {"negative count", [&](QByteArray b) { return put(b, 36, -1); }},
+        {"unknown code", [&](QByteArray b) { return put(b, 40, 99); }},
+        {"label number not in Sorvane.Dat", [&](QByteArray b) { return put(b, 16, 4711); }},
+        {"group unlike the kind's", [&](QByteArray b) { return put(b, 12, 2); }},
+        {"zoom 0", [&](QByteArray b) { return put(b, 24, 0); }},
+        {"side B before side A", [&](QByteArray b) { return put(b, 20, 102); }},
+        {"older format", [&](QByteArray b) { return put(b, 0, 101); }},
+    };
+    form->CurrentFileName = folder + QStringLiteral("/mine.cdl");
+    form->DesignModified = true;
+    const QString before = design();
+    for (const BadFile &f : files) {
+        const QString path = folder + QStringLiteral("/bad.cdl");
+        QFile::remove(path);
+        testenv::writeFile(path, f.spoil(good));
+        const int shown = boxes();
+        EXPECT_FALSE(form->LoadCdDesign(path)) << f.name;
+        EXPECT_FALSE(form->OpenCdDesign(path)) << f.name;
+        EXPECT_EQ(design(), before) << f.name;
+        EXPECT_EQ(form->CurrentFileName, folder + QStringLiteral("/mine.cdl")) << f.name;
+        EXPECT_TRUE(form->DesignModified) << f.name;
+        EXPECT_GE(boxes(), shown + 2) << f.name << ": the refusal is told";
+    }
+}
+
+TEST_F(CdDesignFileTest, TrackListCodeReadsThroughTheRegisteredClass)
+{
+    const ObjectTypeInfo *type = ObjectTypeByCode(tcMPListBox);
+    ASSERT_NE(type, nullptr);
+    EXPECT_STREQ(type->className, "TQV_MPListBox");
+    // Until its class is registered a track list record is damage, not skipped.
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    WriteStreamInteger(stream, 1);
+    WriteStreamInteger(stream, tcMPListBox);
+    TQV_TextEdit box;
+    plat::writeComponent(stream, box);
+    CdDesignFile::ObjectList objects;
+    EXPECT_FALSE(CdDesignFile::ReadClip(stream.data(), objects, form.get())) << "a text box under code 34";
+    EXPECT_TRUE(objects.empty());
+}
+
+// ---- the save flow ---------------------------------------------------------
+
+struct SaveRow {
+    const char *name;
+    bool titled;
+    bool saveAs;
+    QList<int> answers;     // boxes: save question, overwrite questions
+    QStringList dialog;     // names typed into the save dialog ("" cancels)
+    TMainForm::SaveAnswer result;
+    const char *savedAs;    // file written ("" none)
+    bool modifiedAfter;
+};
+
+
+TEST_F(CdDesignFileTest, SaveFlowAnswersNamesAndOverwrite)
+{
+    using A = TMainForm::SaveAnswer;
+    const SaveRow rows[] = {
+        {"untitled Yes label", false, false, {plat::IDYES}, {"label"}, A::Saved, "label.CDL", false},
+        {"untitled No", false, false, {plat::IDNO}, {}, A::NotSaved, "", true},
+        {"untitled Cancel", false, false, {plat::IDCANCEL}, {}, A::Cancelled, "", true},
+        {"untitled Yes, dialog cancelled", false, false, {plat::IDYES}, {""}, A::Cancelled, "", true},
+        {"titled Yes", true, false, {plat::IDYES}, {}, A::Saved, "titled.cdl", false},
+        {"save as asks nothing", true, true, {}, {"other"}, A::Saved, "other.CDL", false},
+        {"extension inside the name", false, false, {plat::IDYES}, {"my.cdl.bak"}, A::Saved, "my.cdl.bak", false},
+        {"overwrite No shows the dialog again", false, false, {plat::IDYES, plat::IDNO}, {"exists", "fresh"},
+         A::Saved, "fresh.CDL", false},
+        {"overwrite Yes", false, false, {plat::IDYES, plat::IDYES}, {"exists"}, A::Saved, "exists.CDL", false},
+    };
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    for (const SaveRow &row : rows) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        testenv::writeFile(folder + QStringLiteral("/exists.CDL"), "old");
+        form->CurrentFileName = row.titled ? folder + QStringLiteral("/titled.cdl") : QString();
+        form->DesignModified = true;
+        form->SaveAsMode = row.saveAs;
+        dialogs.clear();
+        for (int a : row.answers)
+            dialogs.push(a);
+        dialogAnswers.clear();
+        for (const QString &d : row.dialog)
+            dialogAnswers << (d.isEmpty() ? QString() : folder + QLatin1Char('/') + d);
+        EXPECT_EQ(form->SaveDesign(), row.result) << row.name;
+        form->SaveAsMode = false;
+        EXPECT_EQ(dialogs.pendingAnswers(), 0) << row.name;
+        EXPECT_TRUE(dialogAnswers.isEmpty()) << row.name;
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        files.removeOne(QStringLiteral("exists.CDL"));
+        if (*row.savedAs && QLatin1String(row.savedAs) != QLatin1String("exists.CDL"))
+            EXPECT_EQ(files, QStringList{QLatin1String(row.savedAs)}) << row.name;
+        else
+            EXPECT_TRUE(files.isEmpty()) << row.name;
+        EXPECT_EQ(fileBytes(folder + QStringLiteral("/exists.CDL")) == "old",
+                  QLatin1String(row.savedAs) != QLatin1String("exists.CDL"))
+            << row.name;
+        EXPECT_EQ(form->DesignModified, row.modifiedAfter) << row.name;
+        if (row.result == A::Saved)
+            EXPECT_EQ(form->CurrentFileName, folder + QLatin1Char('/') + QLatin1String(row.savedAs)) << row.name;
+    }
+}
+
+TEST_F(CdDesignFileTest, NameProposals)
+{
+    EXPECT_EQ(form->SaveProposal(), QStringLiteral("noname1.cdl"));
+    for (int n = 1; n <= 3; ++n)
+        testenv::writeFile(folder + QStringLiteral("/noname%1.cdl").arg(n), "x");
+    form->LastSaveDialogFile = folder + QStringLiteral("/label.CDL");
+    EXPECT_EQ(form->SaveProposal(), folder + QStringLiteral("/noname4.cdl"));
+}
+
+TEST_F(CdDesignFileTest, NothingOnAnySideOfTheKindAsksNothing)
+{
+    form->DesignModified = true;
+    EXPECT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::NotSaved);
+    EXPECT_EQ(boxes(), 0);
+    // Work on side A is asked for while side B is current.
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    form->SpeedButton2Click();
+    dialogs.push(plat::IDCANCEL);
+    EXPECT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::Cancelled);
+    EXPECT_EQ(boxes(), 1);
+}
+
+TEST_F(CdDesignFileTest, CommandsThatAskStopOnCancel)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    const QString before = design();
+    const auto cancelAfterYes = [&] {
+        form->DesignModified = true;
+        dialogs.push(plat::IDYES);
+        dialogAnswers = QStringList{QString()};
+    };
+    // Close: Cancel keeps the window; Yes and a cancelled dialog too.
+    dialogs.push(plat::IDCANCEL);
+    QCloseEvent close1;
+    form->closeEvent(&close1);
+    EXPECT_FALSE(close1.isAccepted());
+    cancelAfterYes();
+    QCloseEvent close2;
+    form->closeEvent(&close2);
+    EXPECT_FALSE(close2.isAccepted());
+    // New design of another kind (the tab), open and recent files.
+    cancelAfterYes();
+    EXPECT_FALSE(form->NewCdDesign(QStringLiteral("CD 자켓 (A4)")));
+    cancelAfterYes();
+    EXPECT_FALSE(form->OpenCdDesign(QString()));
+    cancelAfterYes();
+    form->QV_HistoryList1Click(folder + QStringLiteral("/any.cdl"));
+    EXPECT_EQ(design(), before);
+    EXPECT_TRUE(form->DesignModified);
+    EXPECT_EQ(form->CurrentSurface, form->ASide);
+    // No closes without saving; an empty design closes unasked.
+    dialogs.push(plat::IDNO);
+    QCloseEvent close3;
+    form->closeEvent(&close3);
+    EXPECT_TRUE(close3.isAccepted());
+}
+
+TEST_F(CdDesignFileTest, AFailedSaveSaysSoAndStaysModified)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    form->CurrentFileName = folder + QStringLiteral("/missing/dir/x.cdl");
+    form->DesignModified = true;
+    dialogs.push(plat::IDYES);
+    EXPECT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::Cancelled);
+    EXPECT_TRUE(form->DesignModified);
+    EXPECT_EQ(boxes(), 2);
+}
+
+TEST_F(CdDesignFileTest, OpenThroughTheDialogTitlesTheDesign)
+{
+    place<TQV_GuideLabel>(form->ASide, 10, 20, 60, 20);
+    const QString path = folder + QStringLiteral("/a.cdl");
+    ASSERT_TRUE(form->SaveCdDesign(path));
+    ASSERT_TRUE(form->NewCdDesign(QStringLiteral("미니 CD 라벨 (A4 6면)")));
+    dialogAnswers << path;
+    form->OpenBtnClick();
+    EXPECT_EQ(form->CurrentFileName, path);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("  ( ") + path + QStringLiteral(" )")));
+    EXPECT_EQ(objectsOf(form->ASide).size(), 1);
+}
+
+// ---- auto-save -------------------------------------------------------------
+
+TEST_F(CdDesignFileTest, AutoSaveWritesOneTmpFileUntilARealSave)
+{
+    form->Options.AutoSaveFlag = true;
+    form->Options.AutoSaveFolder = folder;
+    int second = 5;
+    form->AutoSaveClock = [&] { return QTime(9, 8, second++); };
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    form->DesignModified = true;
+    form->AutoSaveTimerTimer();
+    form->AutoSaveTimerTimer();
+    const QString tmp = folder + QStringLiteral("/Tmp090805.tmp");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Tmp090805.tmp")});
+    EXPECT_EQ(fileBytes(tmp), form->CdDesignBytes());
+    EXPECT_TRUE(form->DesignModified) << "an auto-save is no save";
+    EXPECT_TRUE(form->AutoSaveTimer->isActive());
+    // No tick while a text is edited.
+    QFile::remove(tmp);
+    form->TextEditActive = true;
+    form->AutoSaveTimerTimer();
+    EXPECT_FALSE(QFile::exists(tmp));
+    form->TextEditActive = false;
+    form->AutoSaveTimerTimer();
+    ASSERT_TRUE(QFile::exists(tmp));
+    // Nor while a dialog of the program is open.
+    QFile::remove(tmp);
+    {
+        QDialog dialog(form.get());
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        form->AutoSaveTimerTimer();
+        EXPECT_FALSE(QFile::exists(tmp));
+    }
+    form->AutoSaveTimerTimer();
+    ASSERT_TRUE(QFile::exists(tmp));
+    // The real save removes the Tmp file once its own file is whole.
+    dialogs.push(plat::IDYES);
+    dialogAnswers << folder + QStringLiteral("/label");
+    EXPECT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::Saved);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("label.CDL")});
+    // A new design gets a new name.
+    ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD 자켓 (A4)")));
+    form->AutoSaveTimerTimer();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Tmp090806.tmp")));
+}
+
+TEST_F(CdDesignFileTest, AFailedAutoSaveIsToldOnceAndTheTimerGoesOn)
+{
+    form->Options.AutoSaveFlag = true;
+    form->Options.AutoSaveFolder = folder + QStringLiteral("/not/there");
+    form->AutoSaveTimerTimer();
+    EXPECT_FALSE(form->AutoSaveBusy);
+    EXPECT_TRUE(form->AutoSaveTimer->isActive());
+    EXPECT_TRUE(form->updatesEnabled());
+    EXPECT_TRUE(form->AutoSaveFailureTold);
+    EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(CdDesignFileTest, TheFileCommandsReadOnlyKeysSorvaneDatHolds)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    watchKeys();
+    form->DesignModified = true;
+    dialogs.push(plat::IDYES);
+    dialogAnswers << folder + QStringLiteral("/keys");
+    ASSERT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::Saved);
+    form->DesignModified = true;
+    dialogs.push(plat::IDNO);
+    dialogAnswers << folder + QStringLiteral("/keys.CDL");
+    ASSERT_TRUE(form->OpenCdDesign(QString()));
+    EXPECT_GT(keyReads, 0);
+    EXPECT_TRUE(missingKeys.isEmpty()) << keyReport();
+}
+
+TEST_F(CdDesignFileTest, ASampleThatDoesNotOpenLeavesTheDesignAndAsksOnce)
+{
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40);
+    const QString before = design();
+    testenv::writeFile(folder + QStringLiteral("/sample.cdl"), "damaged");
+    form->DesignModified = true;
+    dialogs.push(plat::IDNO);
+    dialogs.pushModal([&](QDialog &d) {
+        auto &chooser = static_cast<TSorvaneKindForm &>(d);
+        chooser.LabelListBox->setCurrentRow(3);
+        chooser.OkBtn->click();
+        chooser.ChosenSampleFile = folder + QStringLiteral("/sample.cdl");
+    });
+    form->NewBtnClick();
+    EXPECT_EQ(design(), before);
+    EXPECT_TRUE(form->DesignModified);
+    EXPECT_EQ(form->CurrentKindName, QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)"));
+    EXPECT_EQ(form->Tab_LabelKind->currentIndex(), 0);
+    // The save question, the chooser and the refusal.
+    EXPECT_EQ(boxes(), 3);
+}
+
+} // namespace
