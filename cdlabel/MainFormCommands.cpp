@@ -125,8 +125,9 @@ void TMainForm::buildCommandControls()
     const std::pair<int, const char *> zooms[] = {{140, "140 %"}, {180, "180 %"}, {200, "200 %"},
                                                   {250, "250 %"}, {300, "300 %"}, {80, "80 %"},
                                                   {60, "60 %"},   {40, "40 %"},   {100, "원본크기로"}};
-    for (const auto &[tag, caption] : zooms) {
-        QAction *a = ViewMenu->addAction(QString::fromUtf8(caption), this, [this, tag] { mn100Click(tag); });
+    for (const auto &zoom : zooms) {
+        const int tag = zoom.first;
+        QAction *a = ViewMenu->addAction(QString::fromUtf8(zoom.second), this, [this, tag] { mn100Click(tag); });
         a->setData(tag);
     }
     ViewMenu->addSeparator();

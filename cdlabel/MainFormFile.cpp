@@ -73,13 +73,14 @@ void TMainForm::buildFileCommands()
     M_Save = item(QStringLiteral("저장"), "M_Save", "Ctrl+S", [this] { SaveBtnClick(); });
     M_Saveas = item(QStringLiteral("다른 이름으로 저장"), "M_Saveas", nullptr, [this] { M_SaveasClick(); });
     FileMenu->insertSeparator(FileMenu->actions().value(FileMenu->actions().size() - 1));
-    for (const auto &[name, run] : std::initializer_list<std::pair<const char *, void (TMainForm::*)()>>{
+    for (const auto &button : std::initializer_list<std::pair<const char *, void (TMainForm::*)()>>{
              {"OpenBtn", &TMainForm::OpenBtnClick},
              {"SaveBtn", &TMainForm::SaveBtnClick},
              {"CutBtn", &TMainForm::CutBtnClick},
              {"CopyBtn", &TMainForm::CopyBtnClick},
              {"PasteBtn", &TMainForm::PasteBtnClick}}) {
-        if (QToolButton *b = ToolButton(QLatin1String(name))) {
+        const auto run = button.second;
+        if (QToolButton *b = ToolButton(QLatin1String(button.first))) {
             b->setEnabled(true);
             connect(b, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
         }
