@@ -219,6 +219,7 @@ Scan scanWorkbook(const QString &path)
     int dimensions = 0; // of the current sheet; freexl sizes its cells by the first
     QVector<quint32> sheetStarts; // where the sheet list says each sheet begins
     QSet<qsizetype> starts;       // where a BOF record stands
+    quint32 sheetEndRow = 0, sheetEndCol = 0; // past the current sheet's size
     for (int i = 0; i < recs.size(); ++i) {
         const Record &r = recs[i];
         switch (r.type) {
@@ -226,6 +227,25 @@ Scan scanWorkbook(const QString &path)
             dimensions = 0;
             starts.insert(r.at);
             break;
+        default: break;
+        }
+        // freexl keeps the text of a cell outside its sheet's size.
+        if (dimensions > 0 && r.size >= 4) {
+            switch (r.type) {
+            case 0x0204: case 0x00FD: case 0x0203: case 0x027E: case 0x0201: case 0x0205: case 0x0006:
+            case 0x00D6: case 0x00BD: case 0x00BE: {
+                const unsigned row = le16(r.body);
+                unsigned col = le16(r.body + 2);
+                if ((r.type == 0x00BD || r.type == 0x00BE) && r.size >= 6)
+                    col = std::max(col, le16(r.body + r.size - 2));
+                if (row >= sheetEndRow || col >= sheetEndCol)
+                    damaged(path, QStringLiteral("셀 위치"));
+                break;
+            }
+            default: break;
+            }
+        }
+        switch (r.type) {
         case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
             // A second one would resize the cells under freexl.
             if (++dimensions > 1 || r.size < (biff8 ? 14 : 10))
@@ -235,6 +255,8 @@ Scan scanWorkbook(const QString &path)
             const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
             if (firstRow > endRow || endRow > 65536 || firstCol > endCol || endCol > 256)
                 damaged(path, QStringLiteral("시트 크기"));
+            sheetEndRow = endRow;
+            sheetEndCol = endCol;
             break;
         }
         case 0x0204: // LABEL
