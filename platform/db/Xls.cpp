@@ -34,6 +34,7 @@ struct Record {
     unsigned type;
     const uchar *body;
     int size;
+    qsizetype at; // of its header in the stream
 };
 
 // The workbook stream's records; every length checked against the stream.
@@ -56,7 +57,7 @@ QVector<Record> records(const QString &path, const QByteArray &stream)
         // is damage (freexl would read it and may keep what it allocated).
         if (padding)
             damaged(path, QStringLiteral("스트림 끝의 레코드"));
-        out.append({type, b + at + 4, int(size)});
+        out.append({type, b + at + 4, int(size), at});
         at += 4 + size;
     }
     return out;
@@ -216,12 +217,35 @@ Scan scanWorkbook(const QString &path)
             lost.insert(QStringLiteral("셀 서식"));
     };
     int dimensions = 0; // of the current sheet; freexl sizes its cells by the first
+    QVector<quint32> sheetStarts; // where the sheet list says each sheet begins
+    QSet<qsizetype> starts;       // where a BOF record stands
+    quint32 sheetEndRow = 0, sheetEndCol = 0; // past the current sheet's size
     for (int i = 0; i < recs.size(); ++i) {
         const Record &r = recs[i];
         switch (r.type) {
         case 0x0809: // BOF: a new sheet
             dimensions = 0;
+            starts.insert(r.at);
             break;
+        default: break;
+        }
+        // freexl keeps the text of a cell outside its sheet's size.
+        if (dimensions > 0 && r.size >= 4) {
+            switch (r.type) {
+            case 0x0204: case 0x00FD: case 0x0203: case 0x027E: case 0x0201: case 0x0205: case 0x0006:
+            case 0x00D6: case 0x00BD: case 0x00BE: {
+                const unsigned row = le16(r.body);
+                unsigned col = le16(r.body + 2);
+                if ((r.type == 0x00BD || r.type == 0x00BE) && r.size >= 6)
+                    col = std::max(col, le16(r.body + r.size - 2));
+                if (row >= sheetEndRow || col >= sheetEndCol)
+                    damaged(path, QStringLiteral("셀 위치"));
+                break;
+            }
+            default: break;
+            }
+        }
+        switch (r.type) {
         case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
             // A second one would resize the cells under freexl.
             if (++dimensions > 1 || r.size < (biff8 ? 14 : 10))
@@ -231,6 +255,8 @@ Scan scanWorkbook(const QString &path)
             const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
             if (firstRow > endRow || endRow > 65536 || firstCol > endCol || endCol > 256)
                 damaged(path, QStringLiteral("시트 크기"));
+            sheetEndRow = endRow;
+            sheetEndCol = endCol;
             break;
         }
         case 0x0204: // LABEL
@@ -249,6 +275,7 @@ Scan scanWorkbook(const QString &path)
         case 0x0085: // BOUNDSHEET
             if (r.size < 7 || (biff8 ? !fits8(r, 7, r.body[6]) : 7 + int(r.body[6]) > r.size))
                 damaged(path, QStringLiteral("시트 이름"));
+            sheetStarts.append(le32(r.body));
             if (r.body[4] != 0 || r.body[5] != 0)
                 lost.insert(QStringLiteral("숨긴 시트나 차트 시트"));
             break;
@@ -306,6 +333,10 @@ Scan scanWorkbook(const QString &path)
         default: break;
         }
     }
+    // freexl keeps what it read of a sheet whose start is not a sheet.
+    for (const quint32 at : sheetStarts)
+        if (!starts.contains(qsizetype(at)))
+            damaged(path, QStringLiteral("시트 위치"));
     if (rich)
         lost.insert(QStringLiteral("글자 서식"));
     if (nul)
