@@ -269,8 +269,9 @@ TEST(XlsWriteBack, WorkbooksARewriteWouldSpoilAreRefusedUnchanged)
         {"formula", 0x0006, QByteArray(26, '\0'), QStringLiteral("수식")},
         {"merged cells", 0x00E5, QByteArray("\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00", 10), QStringLiteral("병합된 셀")},
         {"column widths", 0x007D, QByteArray(12, '\0'), QStringLiteral("열 너비")},
-        {"formatted cell", 0x0203, QByteArray("\x05\x00\x00\x00\x40\x00", 6) + QByteArray(8, '\0'), QStringLiteral("셀 서식")},
-        {"boolean cell", 0x0205, QByteArray("\x05\x00\x00\x00\x0F\x00\x01\x00", 8), QStringLiteral("논리값")},
+        // Cells within the last sheet's size (two rows, two columns).
+        {"formatted cell", 0x0203, QByteArray("\x01\x00\x00\x00\x40\x00", 6) + QByteArray(8, '\0'), QStringLiteral("셀 서식")},
+        {"boolean cell", 0x0205, QByteArray("\x01\x00\x00\x00\x0F\x00\x01\x00", 8), QStringLiteral("논리값")},
     };
     for (const Case &c : cases) {
         const QString path = twoSheetBook();
