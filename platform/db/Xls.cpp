@@ -220,13 +220,21 @@ Scan scanWorkbook(const QString &path)
     QVector<quint32> sheetStarts; // where the sheet list says each sheet begins
     QSet<qsizetype> starts;       // where a BOF record stands
     quint32 sheetEndRow = 0, sheetEndCol = 0; // past the current sheet's size
+    int depth = 0; // open BOF ... EOF blocks; freexl keeps what an unclosed one made
     for (int i = 0; i < recs.size(); ++i) {
         const Record &r = recs[i];
         switch (r.type) {
-        case 0x0809: // BOF: a new sheet
+        case 0x0809: // BOF: a new sheet (or a chart within one)
             dimensions = 0;
             starts.insert(r.at);
+            ++depth;
             break;
+        case 0x000A: // EOF
+            if (--depth < 0)
+                damaged(path, QStringLiteral("시트 끝"));
+            break;
+        case 0x0000: // the padding is left out above: an old format's record here
+            damaged(path, QStringLiteral("레코드 종류"));
         default: break;
         }
         // freexl keeps the text of a cell outside its sheet's size.
@@ -333,6 +341,8 @@ Scan scanWorkbook(const QString &path)
         default: break;
         }
     }
+    if (depth != 0)
+        damaged(path, QStringLiteral("시트 끝"));
     // freexl keeps what it read of a sheet whose start is not a sheet.
     for (const quint32 at : sheetStarts)
         if (!starts.contains(qsizetype(at)))

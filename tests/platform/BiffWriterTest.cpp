@@ -617,3 +617,26 @@ TEST(XlsReader, RecordsAmongThePaddingAreRefused)
         EXPECT_TRUE(e.message().contains(QStringLiteral("스트림 끝의 레코드"))) << e.message().toStdString();
     }
 }
+
+// Each sheet ends with its EOF record, and a record of the oldest format has
+// no place in the stream: freexl keeps what such a sheet made it allocate.
+TEST(XlsReader, SheetsMustEndAndHoldOnlyThisFormatsRecords)
+{
+    expectDamagedCorpusWorkbook("freexl-unclosed-sheet.xls");
+    const QString path = twoSheetBook();
+    QByteArray stream = cfb::readStream(fileBytes(path), QStringLiteral("Workbook"));
+    qsizetype end = 0;
+    while (end + 4 <= stream.size() && (stream[end] || stream[end + 1] || stream[end + 2] || stream[end + 3]))
+        end += 4 + (uchar(stream[end + 2]) | uchar(stream[end + 3]) << 8);
+    ASSERT_EQ(stream.mid(end - 4, 4), QByteArray::fromHex("0a000000")) << "the last record is the EOF";
+    QByteArray unclosed = stream;
+    unclosed.replace(end - 4, 4, QByteArray(4, '\0'));
+    testenv::writeFile(path, cfb::writeSingleStream(QStringLiteral("Workbook"), unclosed));
+    try {
+        listTables(path);
+        ADD_FAILURE() << "read";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("시트 끝"))) << e.message().toStdString();
+    }
+}
