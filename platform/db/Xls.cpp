@@ -221,12 +221,15 @@ Scan scanWorkbook(const QString &path)
     QSet<qsizetype> starts;       // where a BOF record stands
     quint32 sheetEndRow = 0, sheetEndCol = 0; // past the current sheet's size
     int depth = 0; // open BOF ... EOF blocks; freexl keeps what an unclosed one made
+    QVector<qsizetype> topStarts; // the sheets' BOF records after the workbook's own
     for (int i = 0; i < recs.size(); ++i) {
         const Record &r = recs[i];
         switch (r.type) {
         case 0x0809: // BOF: a new sheet (or a chart within one)
             dimensions = 0;
             starts.insert(r.at);
+            if (depth == 0 && i > 0)
+                topStarts.append(r.at);
             ++depth;
             break;
         case 0x000A: // EOF
@@ -343,9 +346,13 @@ Scan scanWorkbook(const QString &path)
     }
     if (depth != 0)
         damaged(path, QStringLiteral("시트 끝"));
-    // freexl keeps what it read of a sheet whose start is not a sheet.
+    // freexl keeps what it read of a sheet whose start is not a sheet, and of
+    // a sheet the sheet list does not name.
     for (const quint32 at : sheetStarts)
         if (!starts.contains(qsizetype(at)))
+            damaged(path, QStringLiteral("시트 위치"));
+    for (const qsizetype at : topStarts)
+        if (!sheetStarts.contains(quint32(at)))
             damaged(path, QStringLiteral("시트 위치"));
     if (rich)
         lost.insert(QStringLiteral("글자 서식"));

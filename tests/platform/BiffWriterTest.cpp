@@ -618,11 +618,14 @@ TEST(XlsReader, RecordsAmongThePaddingAreRefused)
     }
 }
 
-// Each sheet ends with its EOF record, and a record of the oldest format has
-// no place in the stream: freexl keeps what such a sheet made it allocate.
+// Each sheet ends with its EOF record and is named by the sheet list, and a
+// record of the oldest format has no place in the stream: freexl keeps what
+// such a sheet made it allocate.
 TEST(XlsReader, SheetsMustEndAndHoldOnlyThisFormatsRecords)
 {
     expectDamagedCorpusWorkbook("freexl-unclosed-sheet.xls");
+    // A sheet the sheet list does not name.
+    expectDamagedCorpusWorkbook("freexl-sheet-not-listed.xls", QStringLiteral("시트 위치"));
     const QString path = twoSheetBook();
     QByteArray stream = cfb::readStream(fileBytes(path), QStringLiteral("Workbook"));
     qsizetype end = 0;
