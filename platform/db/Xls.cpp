@@ -216,17 +216,22 @@ Scan scanWorkbook(const QString &path)
         if (r.size >= at + 2 && !plainXf(le16(r.body + at)))
             lost.insert(QStringLiteral("셀 서식"));
     };
-    int dimensions = 0; // of the current sheet; freexl sizes its cells by the first
+    // The size records of each open BOF ... EOF block (a chart inside a
+    // sheet has its own); freexl sizes a sheet's cells by the first.
+    struct Block {
+        int dimensions = 0;
+        quint32 endRow = 0, endCol = 0; // past the size
+    };
+    QVector<Block> blocks;
     QVector<quint32> sheetStarts; // where the sheet list says each sheet begins
     QSet<qsizetype> starts;       // where a BOF record stands
-    quint32 sheetEndRow = 0, sheetEndCol = 0; // past the current sheet's size
     int depth = 0; // open BOF ... EOF blocks; freexl keeps what an unclosed one made
     QVector<qsizetype> topStarts; // the sheets' BOF records after the workbook's own
     for (int i = 0; i < recs.size(); ++i) {
         const Record &r = recs[i];
         switch (r.type) {
         case 0x0809: // BOF: a new sheet (or a chart within one)
-            dimensions = 0;
+            blocks.append(Block{});
             starts.insert(r.at);
             if (depth == 0 && i > 0)
                 topStarts.append(r.at);
@@ -235,13 +240,16 @@ Scan scanWorkbook(const QString &path)
         case 0x000A: // EOF
             if (--depth < 0)
                 damaged(path, QStringLiteral("시트 끝"));
+            blocks.removeLast();
             break;
         case 0x0000: // the padding is left out above: an old format's record here
             damaged(path, QStringLiteral("레코드 종류"));
         default: break;
         }
-        // freexl keeps the text of a cell outside its sheet's size.
-        if (dimensions > 0 && r.size >= 4) {
+        // freexl keeps the text of a cell outside its sheet's size, or of one
+        // before the sheet has a size.
+        if (!blocks.isEmpty() && r.size >= 4) {
+            const Block &b = blocks.last();
             switch (r.type) {
             case 0x0204: case 0x00FD: case 0x0203: case 0x027E: case 0x0201: case 0x0205: case 0x0006:
             case 0x00D6: case 0x00BD: case 0x00BE: {
@@ -249,7 +257,7 @@ Scan scanWorkbook(const QString &path)
                 unsigned col = le16(r.body + 2);
                 if ((r.type == 0x00BD || r.type == 0x00BE) && r.size >= 6)
                     col = std::max(col, le16(r.body + r.size - 2));
-                if (row >= sheetEndRow || col >= sheetEndCol)
+                if (b.dimensions == 0 || row >= b.endRow || col >= b.endCol)
                     damaged(path, QStringLiteral("셀 위치"));
                 break;
             }
@@ -259,15 +267,15 @@ Scan scanWorkbook(const QString &path)
         switch (r.type) {
         case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
             // A second one would resize the cells under freexl.
-            if (++dimensions > 1 || r.size < (biff8 ? 14 : 10))
+            if (blocks.isEmpty() || ++blocks.last().dimensions > 1 || r.size < (biff8 ? 14 : 10))
                 damaged(path, QStringLiteral("시트 크기"));
             const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
             const quint32 endRow = biff8 ? le32(r.body + 4) : le16(r.body + 2);
             const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
             if (firstRow > endRow || endRow > 65536 || firstCol > endCol || endCol > 256)
                 damaged(path, QStringLiteral("시트 크기"));
-            sheetEndRow = endRow;
-            sheetEndCol = endCol;
+            blocks.last().endRow = endRow;
+            blocks.last().endCol = endCol;
             break;
         }
         case 0x0204: // LABEL

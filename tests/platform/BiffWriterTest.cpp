@@ -561,8 +561,10 @@ TEST(XlsReader, SheetSizesFreexlCannotTakeAreRefused)
     expectDamagedCorpusWorkbook("freexl-two-dimension-records.xls", QStringLiteral("시트 크기"));
     expectDamagedCorpusWorkbook("freexl-two-dimension-records-2.xls", QStringLiteral("시트 크기"));
     expectDamagedCorpusWorkbook("freexl-dimension-rows-reversed.xls", QStringLiteral("시트 크기"));
-    // A cell past the size: freexl fails the file and keeps the cell's text.
+    // A cell past the size, or before the sheet has one: freexl fails the
+    // file and keeps the cell's text.
     expectDamagedCorpusWorkbook("freexl-cell-outside-sheet-size.xls", QStringLiteral("셀 위치"));
+    expectDamagedCorpusWorkbook("freexl-cells-before-sheet-size.xls", QStringLiteral("셀 위치"));
     const auto dimension = [](quint32 firstRow, quint32 endRow, quint16 firstCol, quint16 endCol) {
         QByteArray b(14, '\0');
         qToLittleEndian(firstRow, b.data());
