@@ -311,7 +311,27 @@ public:
     explicit CommaReader(const QString &text, int firstLine = 1)
         : text_(text), line_(firstLine)
     {
-        text_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // A line ends with LF, CR LF or more CRs before the LF: a field
+        // never holds a CR right before an LF, so every field reads back as
+        // it is written.
+        if (text_.contains(QLatin1Char('\r'))) {
+            QString out;
+            out.reserve(text_.size());
+            const qsizetype n = text_.size();
+            for (qsizetype i = 0; i < n; ++i) {
+                if (text_[i] == QLatin1Char('\r')) {
+                    qsizetype j = i;
+                    while (j < n && text_[j] == QLatin1Char('\r'))
+                        ++j;
+                    if (j < n && text_[j] == QLatin1Char('\n')) {
+                        i = j - 1;
+                        continue;
+                    }
+                }
+                out.append(text_[i]);
+            }
+            text_ = out;
+        }
     }
     bool atEnd() const { return pos_ >= text_.size(); }
     CommaRecord next()
