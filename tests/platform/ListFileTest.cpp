@@ -146,6 +146,10 @@ TEST(CommaText, QuotedValuesAreOneValue)
         {"doubled mark", "\"a \"\"b\"\" c\",2,3", {"a \"b\" c", "2", "3"}},
         {"empty quoted", "\"\",,\"\"", {"", "", ""}},
         {"line break inside", "\"1층\r\n2층\",x,y", {"1층\n2층", "x", "y"}},
+        // CRs before a line feed belong to the line end: a written value
+        // never holds one there, and reads back as it was.
+        {"line break with two CRs inside", "\"1층\r\r\n2층\",x,y", {"1층\n2층", "x", "y"}},
+        {"lone CR inside", "\"1층\r2층\",x,y", {"1층\r2층", "x", "y"}},
         {"mark inside a plain value", "12\" pipe,a\"b,c", {"12\" pipe", "a\"b", "c"}},
         {"text after the closing mark", "\"ab\"cd,x,y", {"abcd", "x", "y"}},
         {"never closed", "\"abc,def,g", {"\"abc", "def", "g"}},
@@ -155,6 +159,9 @@ TEST(CommaText, QuotedValuesAreOneValue)
         ASSERT_EQ(t.lines.size(), 2) << c.name;
         EXPECT_EQ(t.lines[0], c.values) << c.name;
         EXPECT_EQ(t.lines[1], (QStringList{"last", "1", "2"})) << c.name;
+        const CommaText back = parseCommaText("A,B,C\n" + commaTextLine(t.lines[0]).toUtf8());
+        ASSERT_EQ(back.lines.size(), 1) << c.name;
+        EXPECT_EQ(back.lines[0], t.lines[0]) << c.name;
     }
     // Names may be quoted too; a trailing "," adds no name.
     const CommaText t = parseCommaText("\"이름\",\"주소, 상세\",ZIP,\n");
