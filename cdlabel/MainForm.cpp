@@ -78,16 +78,12 @@ const char *const kHintControls[] = {
     "toBringBtn", "toBackBtn", "HomepageBtn", "HelpBtn", "CDRFullImgBtn", "VelloraBtn", "TextArtBtn",
 };
 
-QString datText(const QString &section, const QString &key)
-{
-    return ReadIniString(IniFileName, section, key);
-}
 
 // A value that is not a number reads as 0.
 int datNumber(const QString &section, const QString &key)
 {
     bool ok = false;
-    const int n = datText(section, key).trimmed().toInt(&ok);
+    const int n = DatText(section, key).trimmed().toInt(&ok);
     return ok ? n : 0;
 }
 
@@ -352,8 +348,8 @@ void TMainForm::FormCreate()
         surface->SetZoomPercent(zoom);
         PlaceSurfaceGuides(surface);
     }
-    FontName->setCurrentText(datText(QStringLiteral("FontName"), QStringLiteral("FontName")));
-    FontSize->setCurrentText(datText(QStringLiteral("FontName"), QStringLiteral("FontSize")));
+    FontName->setCurrentText(DatText(QStringLiteral("FontName"), QStringLiteral("FontName")));
+    FontSize->setCurrentText(DatText(QStringLiteral("FontName"), QStringLiteral("FontSize")));
     StartActionPending = true;
     GuideSide = 1;
     CurrentSurface = ASide;
@@ -370,13 +366,13 @@ void TMainForm::FormCreate()
 
 void TMainForm::LoadCdCaptions()
 {
-    setWindowTitle(datText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainForm")));
+    setWindowTitle(DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainForm")));
     for (const char *n : kHintControls) {
         QString key = QLatin1String(n);
         const QString control = key;
         if (key == QLatin1String("grdtBtn"))
             key = QStringLiteral("GrdtBtn");
-        const QString hint = datText(QStringLiteral("ButtonHint"), key);
+        const QString hint = DatText(QStringLiteral("ButtonHint"), key);
         if (QWidget *w = findChild<QWidget *>(control))
             w->setToolTip(hint);
     }
@@ -388,7 +384,7 @@ void TMainForm::LoadShapeCombo()
     const int n = datNumber(QStringLiteral("ShapeCombo"), QStringLiteral("ItemsCount"));
     ShapeComboBox->clear();
     for (int i = 1; i <= n; ++i)
-        ShapeComboBox->addItem(datText(QStringLiteral("ShapeCombo"), QStringLiteral("Items%1").arg(i)));
+        ShapeComboBox->addItem(DatText(QStringLiteral("ShapeCombo"), QStringLiteral("Items%1").arg(i)));
 }
 
 void TMainForm::SelectShapeComboItem()
@@ -404,7 +400,7 @@ void TMainForm::SelectShapeComboItem()
     case 8: key = QStringLiteral("mstCircle"); break;
     default: break;
     }
-    const QString text = key.isEmpty() ? QString() : datText(QStringLiteral("ShapeCombo"), key);
+    const QString text = key.isEmpty() ? QString() : DatText(QStringLiteral("ShapeCombo"), key);
     ShapeComboBox->setCurrentIndex(text.isEmpty() ? -1 : ShapeComboBox->findText(text, Qt::MatchExactly));
 }
 

@@ -6,6 +6,7 @@
 #include "cdlabel/SideDraw.h"
 #include "designer/FileDialogRequest.h"
 #include "platform/Component.h"
+#include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 
 #include <QCursor>
@@ -49,6 +50,12 @@ class TFont;
 }
 
 namespace sorvane {
+
+// A text of Sorvane.Dat ("0" when missing, as the INI reader gives).
+inline QString DatText(const QString &section, const QString &key)
+{
+    return ReadIniString(IniFileName, section, key);
+}
 
 class TCDRSelectForm;
 

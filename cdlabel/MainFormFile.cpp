@@ -32,19 +32,15 @@ namespace sorvane {
 
 namespace {
 
-QString datText(const QString &section, const QString &key)
-{
-    return ReadIniString(IniFileName, section, key);
-}
 
 QString fileExtension()
 {
-    return datText(QStringLiteral("OpenSave"), QStringLiteral("FileExe"));
+    return DatText(QStringLiteral("OpenSave"), QStringLiteral("FileExe"));
 }
 
 QString titleWithPath(const QString &path)
 {
-    return datText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")) + QStringLiteral("  ( ") + path +
+    return DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")) + QStringLiteral("  ( ") + path +
            QStringLiteral(" )");
 }
 
@@ -212,8 +208,8 @@ TMainForm::SaveAnswer TMainForm::SaveDesign()
     if (!DesignHasObjects())
         return SaveAnswer::NotSaved;
     if (DesignModified && !SaveAsMode) {
-        const int answer = plat::MessageBox(datText(QStringLiteral("PrgMessage"), QStringLiteral("FileSave")),
-                                            datText(QStringLiteral("PrgMessage"), QStringLiteral("FileSaveCaption")),
+        const int answer = plat::MessageBox(DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileSave")),
+                                            DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileSaveCaption")),
                                             plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, this);
         if (answer == plat::IDNO) {
             CloseAllowed = true;
@@ -233,8 +229,8 @@ TMainForm::SaveAnswer TMainForm::SaveDesign()
         for (;;) {
             FileDialogRequest request;
             request.save = true;
-            request.title = datText(QStringLiteral("PrgMessage"), QStringLiteral("SaveTitle"));
-            request.filter = datText(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"));
+            request.title = DatText(QStringLiteral("PrgMessage"), QStringLiteral("SaveTitle"));
+            request.filter = DatText(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"));
             request.fileName = SaveProposal();
             const QString chosen = FileDialogHandler ? FileDialogHandler(this, request) : QString();
             if (chosen.isEmpty()) {
@@ -247,8 +243,8 @@ TMainForm::SaveAnswer TMainForm::SaveDesign()
             path = chosen.contains(suffix, Qt::CaseInsensitive) ? chosen : chosen + suffix;
             if (!QFileInfo::exists(path))
                 break;
-            if (plat::MessageBox(datText(QStringLiteral("PrgMessage"), QStringLiteral("FileApply")),
-                                 datText(QStringLiteral("PrgMessage"), QStringLiteral("FileApplyCaption")),
+            if (plat::MessageBox(DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileApply")),
+                                 DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileApplyCaption")),
                                  plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, this) == plat::IDYES)
                 break;
         }
@@ -332,8 +328,8 @@ bool TMainForm::LoadCdDesign(const QString &path)
     case CdDesignFile::ReadResult::Ok:
         break;
     }
-    const QString kind = datText(QStringLiteral("LabelCode"), QString::number(data.labelNumber));
-    const QString list = datText(QStringLiteral("LabelCode"), kind);
+    const QString kind = DatText(QStringLiteral("LabelCode"), QString::number(data.labelNumber));
+    const QString list = DatText(QStringLiteral("LabelCode"), kind);
     LabelGeometry geometry{};
     if (kind == QLatin1String("0") || listGroup(list) != data.group || !ParseLabelGeometry(geometry, list))
         return refuse(QStringLiteral("이 파일의 라벨 제품(%1번)을 Sorvane.Dat에서 찾을 수 없어 열 수 없습니다.")
@@ -363,8 +359,8 @@ bool TMainForm::LoadCdDesign(const QString &path)
 bool TMainForm::OpenCdDesign(const QString &path)
 {
     if (DesignModified && DesignHasObjects()) {
-        const int answer = plat::MessageBox(datText(QStringLiteral("PrgMessage"), QStringLiteral("FileSave")),
-                                            datText(QStringLiteral("PrgMessage"), QStringLiteral("FileSaveCaption")),
+        const int answer = plat::MessageBox(DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileSave")),
+                                            DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileSaveCaption")),
                                             plat::MB_YESNO | plat::MB_ICONQUESTION, this);
         if (answer == plat::IDYES) {
             DesignModified = false;
@@ -377,7 +373,7 @@ bool TMainForm::OpenCdDesign(const QString &path)
     QString file = path;
     if (file.isEmpty()) {
         FileDialogRequest request;
-        request.filter = datText(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"));
+        request.filter = DatText(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"));
         file = FileDialogHandler ? FileDialogHandler(this, request) : QString();
         if (file.isEmpty())
             return false;

@@ -32,10 +32,6 @@ namespace sorvane {
 
 namespace {
 
-QString datText(const QString &section, const QString &key)
-{
-    return ReadIniString(IniFileName, section, key);
-}
 
 // Guide shapes of each surface, in the order they come to the front.
 const char *const kASideGuides[] = {"ASideTopRect1",    "ASideTopRect2",  "ASideBigCircle",
@@ -145,7 +141,7 @@ QString TMainForm::StatusPanelText(int index) const
 
 void TMainForm::ShowKindStatus(const QString &name)
 {
-    m_statusPanels.at(1)->setText(datText(QStringLiteral("LabelStatusbar"), name));
+    m_statusPanels.at(1)->setText(DatText(QStringLiteral("LabelStatusbar"), name));
 }
 
 bool TMainForm::CheckCdLabelChosen()
@@ -217,7 +213,7 @@ bool TMainForm::kindDescribed(const QString &name)
     } catch (const plat::ConvertError &) {
     }
     bool numbers = listed;
-    QString rest = datText(QStringLiteral("LabelCode"), name);
+    QString rest = DatText(QStringLiteral("LabelCode"), name);
     int group = 0;
     for (int pos = 0; numbers && !rest.isEmpty(); ++pos) {
         const std::optional<double> v = plat::StrToFloat(SplitToken(rest, QStringLiteral(",")));
@@ -261,10 +257,10 @@ void TMainForm::startEmptyDesign(const QString &name)
     setUpdatesEnabled(false);
     CurrentKindName = name;
     ShowKindStatus(name);
-    FontName->setCurrentText(datText(QStringLiteral("FontName"), QStringLiteral("FontName")));
-    FontSize->setCurrentText(datText(QStringLiteral("FontName"), QStringLiteral("FontSize")));
+    FontName->setCurrentText(DatText(QStringLiteral("FontName"), QStringLiteral("FontName")));
+    FontSize->setCurrentText(DatText(QStringLiteral("FontName"), QStringLiteral("FontSize")));
     ClearAllSurfaces();
-    if (ApplyKindGeometry(datText(QStringLiteral("LabelCode"), name), name)) {
+    if (ApplyKindGeometry(DatText(QStringLiteral("LabelCode"), name), name)) {
         HideAllSurfaces();
         SetupKindSurface();
     }
@@ -277,7 +273,7 @@ void TMainForm::startEmptyDesign(const QString &name)
     BringGuidesToFront();
     layoutWork();
     setUpdatesEnabled(true);
-    setWindowTitle(datText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")));
+    setWindowTitle(DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")));
     DesignModified = false;
     CurrentFileName.clear();
     StartDesignHistory();
@@ -367,7 +363,7 @@ void TMainForm::Tab_LabelKindMouseUp()
         m_surfaceArea->horizontalScrollBar()->setValue(0);
         m_surfaceArea->verticalScrollBar()->setValue(0);
         const int index = Tab_LabelKind->currentIndex();
-        const QString name = datText(QStringLiteral("SorvaneKindForm"), QStringLiteral("Item%1").arg(index + 1));
+        const QString name = DatText(QStringLiteral("SorvaneKindForm"), QStringLiteral("Item%1").arg(index + 1));
         if (!NewCdDesign(name))
             selectCurrentKindTab();
     }

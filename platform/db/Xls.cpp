@@ -377,9 +377,9 @@ class Xls {
 public:
     // freexl reads a plain copy of the checked workbook stream: it never sees
     // the file's own container, whose sector tables it trusts.
-    explicit Xls(const QString &path)
+    explicit Xls(const QString &path) : Xls(path, scanWorkbook(path)) {}
+    Xls(const QString &path, const Scan &scan)
     {
-        const Scan scan = scanWorkbook(path);
         copy.setFileTemplate(QDir::temp().filePath(QStringLiteral("vellora-xls-XXXXXX.xls")));
         if (!copy.open() || copy.write(cfb::writeSingleStream(scan.streamName, scan.stream)) < 0 || !copy.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 쓸 수 없습니다: %1").arg(copy.errorString()));
@@ -546,9 +546,9 @@ ListData readXls(const QString &path, const QString &sheet)
 namespace {
 
 // Every sheet's cells as numbers (double) and texts; row 0 first.
-QVector<biff::Sheet> readAllCells(const QString &path)
+QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
 {
-    Xls x(path);
+    Xls x(path, scan);
     QVector<biff::Sheet> out;
     const QStringList names = x.names();
     for (int i = 0; i < names.size(); ++i) {
@@ -599,7 +599,7 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
         why = scan.lost.join(QStringLiteral(", "));
     else {
         try {
-            sheets = readAllCells(path);
+            sheets = readAllCells(path, scan);
         } catch (const DbError &e) {
             if (e.kind() != DbError::Kind::NotSupported)
                 throw;
