@@ -3,6 +3,8 @@
 // menu items and frame keys that reach them.
 #include "cdlabel/MainForm.h"
 
+#include "cdlabel/CdCommon.h"
+
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"
@@ -53,23 +55,16 @@ bool isTextKind(const plat::GraphicControl *c)
     return isA<TQV_TextEdit>(c) || isA<TQV_GuideLabel>(c);
 }
 
-// A published property of an object by name (nullptr when it has none of
-// that name).
-const plat::PropertyInfo *propertyOf(const plat::GraphicControl *c, const char *name)
-{
-    return c->publishedProperties().find(QLatin1String(name));
-}
-
-void setAutoSize(plat::GraphicControl *c, bool on)
-{
-    if (const plat::PropertyInfo *p = propertyOf(c, "AutoSize"); p && p->setInt)
-        p->setInt(c, on ? 1 : 0);
-}
-
+// The font size at 100 % of a text kind (0 for others).
 double imsiFontSize(const plat::GraphicControl *c)
 {
-    const plat::PropertyInfo *p = propertyOf(c, "ImsiFontSize");
-    return p && p->getFloat ? p->getFloat(c) : 0.0;
+    if (const auto *box = dynamic_cast<const TQV_TextEdit *>(c))
+        return box->ImsiFontSize();
+    if (const auto *label = dynamic_cast<const TQV_GuideLabel *>(c))
+        return label->ImsiFontSize();
+    if (const auto *list = dynamic_cast<const TQV_MPListBox *>(c))
+        return list->ImsiFontSize();
+    return 0;
 }
 
 } // namespace
@@ -205,14 +200,10 @@ void TMainForm::ApplyZoomToSelection(int zoom)
 {
     // The font follows the zoom; the size at 100 % stays as it is.
     for (plat::GraphicControl *c : Selection()) {
-        const bool autoSized = isA<TQV_GuideLabel>(c) || isTrackList(c);
-        if (!autoSized && !isA<TQV_TextEdit>(c))
+        if (!isA<TQV_GuideLabel>(c) && !isTrackList(c) && !isA<TQV_TextEdit>(c))
             continue;
-        if (autoSized)
-            setAutoSize(c, true);
-        c->Font().SetSize(plat::Round(zoom / 100.0 * imsiFontSize(c)));
-        if (autoSized)
-            setAutoSize(c, false);
+        // Labels and track lists fit the new size once.
+        FitOnceAround(c, [c, zoom] { c->Font().SetSize(plat::Round(zoom / 100.0 * imsiFontSize(c))); });
         c->Invalidate();
     }
 }
