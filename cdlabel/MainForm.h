@@ -358,6 +358,16 @@ public:
     TQV_OstrelLabel *SelectedCurvedText() const;
     QAction *M_TextArt = nullptr; // Insert menu "원형글자"
 
+    // ---- menus, printing, preview, styles, play lists, samples, help
+    // <audit: more declarations here>
+    // <menus: more declarations here>
+    // <print: more declarations here>
+    // <preview: more declarations here>
+    // <style: more declarations here>
+    // <playlist: more declarations here>
+    // <samples: more declarations here>
+    // <help: more declarations here>
+
     // ---- design files, clipboard, undo, auto-save (MainFormFile.cpp, MainFormUndo.cpp, ...)
     // <file: more declarations here>
     // Design files.
@@ -569,6 +579,15 @@ private:
     // <curved: private members here>
     // The circular-text button and Insert menu item.
     void wireCurvedTextCommands();
+
+    // <audit: private members here>
+    // <menus: private members here>
+    // <print: private members here>
+    // <preview: private members here>
+    // <style: private members here>
+    // <playlist: private members here>
+    // <samples: private members here>
+    // <help: private members here>
 
     // <file: private members here>
     void buildFileCommands();
