@@ -2,6 +2,7 @@
 
 #include "designer/MainWindowSkins.h"
 #include "designer/SingleInstance.h"
+#include "platform/HintPauses.h"
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/MainWindowFrame.h"
@@ -336,6 +337,8 @@ void TMainForm::FormCreate()
     Panel1->hide();
     Scb_BackImage->hide();
     ShowTipsOnce = true;
+    // Hints come at once and stay while the pointer rests.
+    plat::setHintPauses(10000000, 10);
     ResetToolButtons(pnl_Icon1);
     ResetToolButtons(pnl_Icon2);
     ResetToolButtons(pnl_Icon3);

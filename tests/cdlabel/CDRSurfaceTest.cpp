@@ -7,6 +7,7 @@
 #include "objects/QV_Gradient.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Canvas.h"
+#include "sheet/SheetObject.h"
 
 #include <QImage>
 #include <QPainter>
@@ -180,6 +181,53 @@ TEST_F(Rendering, DiscSideGrowsTheDiscAndShrinksTheHoleBy3mm)
     EXPECT_FALSE(inked(img, 118 + 2.6, 134));
 }
 
+namespace {
+
+// An object that notes the resolution it is asked to draw at.
+class DpiProbe : public plat::GraphicControl, public ISheetObject {
+public:
+    using plat::GraphicControl::GraphicControl;
+    void DrawOnSheet(plat::Canvas &, const QRect &, const SheetDrawContext &) override {}
+    void DrawComposed(plat::Canvas &, const QRect &target, const SheetComposeContext &context) override
+    {
+        dpi = QPoint(context.deviceDpiX, context.deviceDpiY);
+        rect = target;
+    }
+    QPoint dpi;
+    QRect rect;
+};
+
+} // namespace
+
+// While printing (draw events off) the owner draws no guides and pictures
+// are made at the printer's resolution; a preview asks for the screen's.
+TEST_F(Rendering, DrawEventsOffSkipsTheOwnerAndDrawsAtPrinterResolution)
+{
+    geometry(QStringLiteral("3,30,210,297,20,20,80,80,2,3,10,10,0,0,78,21"));
+    auto *probe = new DpiProbe(&surface);
+    probe->SetParent(&surface);
+    probe->SetBounds(10, 20, 30, 40);
+    int owner = 0;
+    surface.OnDraw = [&](TQV_CDRForm *, plat::Canvas &, uint16_t, TDrawTarget) { ++owner; };
+    surface.PrinterDpi = 600;
+    struct Row {
+        const char *name;
+        bool drawEvents;
+        QPoint dpi;
+        int ownerCalls;
+    };
+    for (const Row &row : {Row{"preview", true, QPoint(96, 96), 1}, Row{"print", false, QPoint(600, 600), 0}}) {
+        owner = 0;
+        surface.DrawEvents = row.drawEvents;
+        render(&TQV_CDRForm::ClipDiscSide);
+        EXPECT_EQ(probe->dpi, row.dpi) << row.name;
+        EXPECT_EQ(owner, row.ownerCalls) << row.name;
+        // Surface coordinates at 100 %, moved by the bleed of the mini cell.
+        const int bleed = TQV_CDRForm::MMToScreenPixels(2);
+        EXPECT_EQ(probe->rect.topLeft(), QPoint(10 + bleed, 20 + bleed)) << row.name;
+    }
+}
+
 TEST_F(Rendering, JacketMarginsAndTargetFollowTheLabelNumber)
 {
     struct Row {
@@ -277,5 +325,47 @@ TEST(CDRPaper, GuideShapesDrawAsTheTableSays)
         }
         EXPECT_LT(qGray(img.pixel(row.inked)), 128) << row.name;
         EXPECT_GT(qGray(img.pixel(row.blank)), 128) << row.name;
+    }
+}
+
+// Arcs run counter-clockwise from their first point to their second: each
+// draws one side of the ellipse of the control and leaves the opposite one.
+TEST(CDRPaper, ArcsAndTheVerticalLineDrawTheirSide)
+{
+    struct Row {
+        const char *name;
+        GuideShapesType shape;
+        QPoint inked, blank;
+    };
+    const Row rows[] = {
+        {"VerticalLine", gsVLine, QPoint(0, 20), QPoint(5, 20)},
+        {"LeftArc", gsLArc, QPoint(0, 20), QPoint(99, 20)},
+        {"RightArc", gsRArc, QPoint(99, 20), QPoint(0, 20)},
+        {"TopArc", gsTArc, QPoint(50, 0), QPoint(50, 39)},
+        {"BottomArc", gsBArc, QPoint(50, 39), QPoint(50, 0)},
+    };
+    // Ink within a pixel of p (the outline may fall on either side).
+    const auto inkNear = [](const QImage &img, QPoint p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.rect().contains(p + QPoint(dx, dy)) && qGray(img.pixel(p + QPoint(dx, dy))) < 128)
+                    return true;
+        return false;
+    };
+    for (const Row &row : rows) {
+        TGuideShapes g;
+        g.SetBounds(0, 0, 100, 40);
+        g.SetShape(row.shape);
+        g.Pen().SetColor(plat::clBlack);
+        g.Brush().SetStyle(plat::bsClear);
+        QImage img(100, 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            plat::Canvas c(p);
+            g.Paint(c);
+        }
+        EXPECT_TRUE(inkNear(img, row.inked)) << row.name;
+        EXPECT_FALSE(inkNear(img, row.blank)) << row.name;
     }
 }

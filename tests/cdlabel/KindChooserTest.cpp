@@ -6,6 +6,7 @@
 #include "cdlabel/SorvaneKindForm.h"
 
 #include "SorvaneShippedFixture.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
@@ -78,11 +79,19 @@ TQV_TextEdit *putObject(TQV_CDRForm *surface)
     return text;
 }
 
-int objectCount(TQV_CDRForm *surface)
+TQV_MPListBox *putTrackList(TQV_CDRForm *surface)
+{
+    auto *list = new TQV_MPListBox(surface);
+    list->SetParent(surface);
+    list->SetBounds(20, 40, 80, 60);
+    return list;
+}
+
+int objectCount(TQV_CDRForm *surface, const char *className = "TQV_TextEdit")
 {
     int n = 0;
     for (const plat::GraphicControl *c : surface->controls())
-        n += c->className() == QLatin1String("TQV_TextEdit");
+        n += c->className() == QLatin1String(className);
     return n;
 }
 
@@ -323,14 +332,25 @@ TEST_F(SorvaneShipped, NewDesignStartsEmptyOnEverySurface)
     TMainForm &form = shown.form;
     pushChoice(dialogs, 0);
     form.NewBtnClick();
-    for (TQV_CDRForm *s : {form.ASide, form.BSide, form.Jacket, form.MiniCDR})
+    for (TQV_CDRForm *s : {form.ASide, form.BSide, form.Jacket, form.MiniCDR}) {
+        putTrackList(s);
         putObject(s);
+    }
     form.StretchHandle1->Attach(form.ASide->Controls(form.ASide->ControlCount() - 1));
     EXPECT_TRUE(form.HasDesignObjects());
     clickTab(form.Tab_LabelKind, 6);
     EXPECT_EQ(form.CurrentSurface, form.MiniCDR);
-    for (TQV_CDRForm *s : {form.ASide, form.BSide, form.Jacket, form.MiniCDR})
+    // Track lists go with the other objects.
+    for (TQV_CDRForm *s : {form.ASide, form.BSide, form.Jacket, form.MiniCDR}) {
         EXPECT_EQ(objectCount(s), 0) << s->name().toStdString();
+        EXPECT_EQ(objectCount(s, "TQV_MPListBox"), 0) << s->name().toStdString();
+    }
+    // And so from the chooser.
+    putTrackList(form.MiniCDR);
+    pushChoice(dialogs, 0);
+    form.NewBtnClick();
+    EXPECT_EQ(form.CurrentSurface, form.ASide);
+    EXPECT_EQ(objectCount(form.MiniCDR, "TQV_MPListBox"), 0);
     EXPECT_EQ(form.StretchHandle1->GetAttachedCount(), 0);
     EXPECT_FALSE(form.HasDesignObjects());
     // The paper boxes stay.

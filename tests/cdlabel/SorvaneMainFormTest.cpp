@@ -26,6 +26,7 @@
 #include "designer/VelloraProgram.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
+#include "platform/HintPauses.h"
 #include "platform/IniFile.h"
 #include "platform/Net.h"
 #include "platform/ResourceBundle.h"
@@ -44,9 +45,16 @@
 #include <QImage>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <QDeadlineTimer>
+#include <QHelpEvent>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace sorvane;
 
@@ -78,6 +86,23 @@ TEST_F(SorvaneShipped, MainWindowReadsNoMissingKey)
     EXPECT_FALSE(form.ShapeComboBox->isEnabled());
     // The window's number for a second start.
     EXPECT_EQ(ReadOpenHandle(QStringLiteral("Sorvane.Dat")), QCoreApplication::applicationPid());
+}
+
+// A button's hint comes 10 ms after the pointer rests on it and stays.
+TEST_F(SorvaneShipped, HintsComeAtOnceAndStay)
+{
+    TMainForm form;
+    form.show();
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
+    EXPECT_EQ(plat::hintHidePause(), 10000000);
+    QToolButton *button = form.ToolButton(QStringLiteral("NewBtn"));
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), ReadIniString(IniFileName, QStringLiteral("ButtonHint"), QStringLiteral("NewBtn")));
+    QToolTip::hideText();
 }
 
 TEST_F(SorvaneShipped, EveryKindHasThirtyThreeNumbersAndItsNumberNamesIt)
@@ -197,6 +222,44 @@ TEST_F(SorvaneShipped, StartEndsWithoutResourceFileOrWhenHandedOver)
     EXPECT_EQ(RunSorvaneStartupChecks(alone), SorvaneGate::NoResourceFile);
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("resource.dll 파일을 찾을 수 없습니다."));
+}
+
+// The program itself started twice: the second start reaches the first over
+// the socket and ends before any window of its own, so the window number in
+// the user's Sorvane.Dat stays the first's and the first runs on.
+TEST_F(SorvaneShipped, SecondStartOfTheProgramEndsAndTheFirstRunsOn)
+{
+    const auto handle = [this] {
+        return plat::IniFile(user + QStringLiteral("/Sorvane.Dat"))
+            .readString(QStringLiteral("OPENHANDLE"), QStringLiteral("HANDLE"), {});
+    };
+    // A generous bound for a start on a busy machine, not a timing.
+    const auto eventually = [](const std::function<bool()> &done) {
+        QDeadlineTimer deadline(60000);
+        while (!done() && !deadline.hasExpired())
+            QThread::msleep(50);
+        return done();
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(VL_SORVANE_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString firstNumber = QString::number(first.processId());
+    EXPECT_TRUE(eventually([&] { return handle() == firstNumber; })) << handle().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(VL_SORVANE_PROGRAM), {});
+    ASSERT_TRUE(second.waitForStarted());
+    EXPECT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(handle(), firstNumber);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 // ---- window life ------------------------------------------------------------
