@@ -102,6 +102,9 @@ TSorvaneKindForm::TSorvaneKindForm(QWidget *parent) : QDialog(parent)
     lbl_Spec->setWordWrap(true);
     lbl_Spec->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_Spec->setPalette(blue);
+    // Blue under every skin of the main window, too.
+    for (QLabel *label : {LabelNum, lbl_Spec})
+        label->setStyleSheet(QStringLiteral("QLabel { color: #0000ff; }"));
 
     Lbl_Sample = new QLabel(QStringLiteral("샘플마법사"), this);
     Lbl_Sample->setObjectName(QStringLiteral("Lbl_Sample"));

@@ -176,6 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {{57, 50}}}),
     [](const ::testing::TestParamInfo<ProductRow> &info) { return "Product" + std::to_string(info.index); });
 
+// The count and the description stay blue whatever skin the main window
+// wears.
+TEST_F(SorvaneShipped, CountAndDescriptionStayBlueUnderASkin)
+{
+    TMainForm form;
+    form.ApplyCdSkin(3);
+    ASSERT_FALSE(form.styleSheet().isEmpty());
+    TSorvaneKindForm chooser(&form);
+    chooser.ensurePolished();
+    for (QLabel *label : {chooser.LabelNum, chooser.lbl_Spec}) {
+        const QImage shown = label->grab().toImage();
+        int blue = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+            }
+        EXPECT_GT(blue, 10) << label->objectName().toStdString();
+    }
+}
+
 TEST_F(SorvaneShipped, CaseTwentyThreeSwapsDottedAndSolid)
 {
     TSorvaneKindForm chooser;
