@@ -104,6 +104,11 @@ void SingleInstance::bringToFront(QWidget *window)
     window->show();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
+    // Its stay-on-top tool windows come back above it (without a window
+    // manager nothing else keeps them there).
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->isVisible() && child->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            child->raise();
     window->activateWindow();
 }
 

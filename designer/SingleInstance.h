@@ -32,7 +32,8 @@ public:
     // Called when a later start asks this instance to come to the front.
     void setActivateHandler(std::function<void()> handler) { m_activate = std::move(handler); }
 
-    // Shows, restores and raises a window and gives it the focus.
+    // Shows, restores and raises a window (its visible stay-on-top tool
+    // windows above it) and gives it the focus.
     static void bringToFront(QWidget *window);
 
 private:

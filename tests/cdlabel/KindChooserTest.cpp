@@ -6,6 +6,7 @@
 #include "cdlabel/SorvaneKindForm.h"
 
 #include "SorvaneShippedFixture.h"
+#include "designer/SingleInstance.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/FloatText.h"
@@ -550,6 +551,33 @@ TEST_F(SorvaneShipped, SideChooserSwitchesSidesWithTheirZoom)
     EXPECT_TRUE(chooser->isVisible());
     form.mmPreview->trigger();
     EXPECT_FALSE(chooser->isVisible());
+}
+
+// A second start brings the main window forward: the side chooser comes back
+// above it (no window manager keeps it there).
+TEST_F(SorvaneShipped, SideChooserStaysAboveTheWindowBroughtForward)
+{
+    ShownForm shown;
+    TMainForm &form = shown.form;
+    pushChoice(dialogs, 0);
+    form.NewBtnClick();
+    ASSERT_TRUE(form.CDRSelectForm->isVisible());
+    struct Raised : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            count += e->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    } raised;
+    form.CDRSelectForm->installEventFilter(&raised);
+    SingleInstance::bringToFront(&form);
+    EXPECT_EQ(raised.count, 1);
+    // Hidden (a jacket shown), it stays hidden.
+    form.CDRSelectForm->hide();
+    SingleInstance::bringToFront(&form);
+    EXPECT_EQ(raised.count, 1);
+    EXPECT_FALSE(form.CDRSelectForm->isVisible());
 }
 
 // ---- shipped data -------------------------------------------------------------------
