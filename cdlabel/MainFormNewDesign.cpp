@@ -339,8 +339,8 @@ void TMainForm::Timer1Timer()
     if (const QScreen *screen = this->screen())
         resize(screen->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
-    // A design named on the command line opens; until the file commands can
-    // open one, the chooser comes instead.
+    // A design named on the command line opens; one that does not open
+    // (after its message) leaves the chooser to pick a product.
     if (!CommandLineArguments.isEmpty() && OpenDesign(CommandLineArguments.first())) {
         BringGuidesToFront();
         return;
