@@ -6,6 +6,7 @@
 #include "cdlabel/SorvaneKindForm.h"
 
 #include "SorvaneShippedFixture.h"
+#include "common/EventCounter.h"
 #include "designer/SingleInstance.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
@@ -562,14 +563,7 @@ TEST_F(SorvaneShipped, SideChooserStaysAboveTheWindowBroughtForward)
     pushChoice(dialogs, 0);
     form.NewBtnClick();
     ASSERT_TRUE(form.CDRSelectForm->isVisible());
-    struct Raised : QObject {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            count += e->type() == QEvent::ZOrderChange;
-            return false;
-        }
-    } raised;
+    testenv::EventCounter raised(QEvent::ZOrderChange);
     form.CDRSelectForm->installEventFilter(&raised);
     SingleInstance::bringToFront(&form);
     EXPECT_EQ(raised.count, 1);

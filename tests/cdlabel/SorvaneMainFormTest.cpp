@@ -148,11 +148,17 @@ TEST_F(SorvaneShipped, SkinIsRememberedAndTheWindowOpensOnAnyValue)
         EXPECT_EQ(form.CurrentSkin, 13);
         form.SkinItems.at(2)->trigger(); // 스킨3
         EXPECT_EQ(form.CurrentSkin, 3);
+        // A skin chosen from the menu leaves the bars without tiles.
+        EXPECT_EQ(form.pnl_TopTools->findChild<QObject *>(QStringLiteral("BarTiles")), nullptr);
     }
     {
         TMainForm form;
         EXPECT_EQ(form.CurrentSkin, 3);
         EXPECT_FALSE(form.styleSheet().isEmpty());
+        // The remembered skin brings the tiles at creation, and only then.
+        for (QWidget *bar : {form.pnl_TopTools, form.pnl_StyleTools, form.pnl_LeftTools})
+            EXPECT_NE(bar->findChild<QObject *>(QStringLiteral("BarTiles")), nullptr) << bar->objectName().toStdString();
+        EXPECT_FALSE(form.TileLoadingEnabled);
         form.SkinItems.back()->trigger(); // 기본스킨
     }
     EXPECT_EQ(ReadIniString(IniFileName, QStringLiteral("SkinNo"), QStringLiteral("SkinNo")), QStringLiteral("13"));
