@@ -60,9 +60,9 @@ CDUpdateResult RunSorvaneUpdateCheck()
     r.decision = DecideCDUpdate(f);
     if (r.decision.settingsFile.isEmpty())
         return r; // no settings: no address to ask
+    // The update settings file is read by its path; the program's own
+    // settings file (IniFileName) stays as it is.
     const QString settings = programFile(r.decision.settingsFile);
-    // The update settings file stands in IniFileName while the check runs.
-    IniFileName = settings;
     r.versionFileUrl = UpdateVersionFileUrl(settings);
     if (!DownloadVersionFile(r.versionFileUrl)) {
         r.outcome = CDUpdateResult::DownloadFailed;

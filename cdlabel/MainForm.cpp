@@ -365,6 +365,7 @@ void TMainForm::FormCreate()
     SkipSaveOnClose = false;
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
     layoutWork();
+    wireHelpCommands();
 }
 
 void TMainForm::LoadCdCaptions()

@@ -367,6 +367,22 @@ public:
     // <playlist: more declarations here>
     // <samples: more declarations here>
     // <help: more declarations here>
+    // Help menu, web pages, the update check and the label program
+    // (MainFormHelp.cpp).
+    void HomepageBtnClick();
+    void HelpBtnClick();
+    void N36Click();
+    void N34Click();
+    void N7Click();
+    void N33Click();
+    void M_SorvaneClick();
+    void VelloraBtnClick();
+    QAction *HelpBtnn = nullptr;
+    QAction *N36 = nullptr;
+    QAction *N34 = nullptr;
+    QAction *N7 = nullptr;
+    QAction *N33 = nullptr;
+    QAction *M_Sorvane = nullptr;
 
     // ---- design files, clipboard, undo, auto-save (MainFormFile.cpp, MainFormUndo.cpp, ...)
     // <file: more declarations here>
@@ -588,6 +604,7 @@ private:
     // <playlist: private members here>
     // <samples: private members here>
     // <help: private members here>
+    void wireHelpCommands();
 
     // <file: private members here>
     void buildFileCommands();

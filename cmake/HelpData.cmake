@@ -21,3 +21,11 @@ add_custom_command(OUTPUT ${VL_SAMPLE_STAMP}
   COMMENT "Writing the sample label documents")
 add_custom_target(vl_helpdata DEPENDS ${_helpdata_out} ${VL_SAMPLE_STAMP})
 add_dependencies(Vellora vl_helpdata)
+
+# Sorvane's help page (Help/index.htm beside Sorvane).
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Sorvane2/Help/index.htm
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VL_DATA_DIR}/SorvaneHelp/index.htm
+          ${CMAKE_BINARY_DIR}/Sorvane2/Help/index.htm
+  DEPENDS ${VL_DATA_DIR}/SorvaneHelp/index.htm)
+add_custom_target(vl_sorvane_help DEPENDS ${CMAKE_BINARY_DIR}/Sorvane2/Help/index.htm)
+add_dependencies(Sorvane vl_sorvane_help)

@@ -4,43 +4,22 @@
 // sample and event windows.
 #include "designer/CallFrm.h"
 #include "designer/EventForm.h"
+#include "designer/HelpCommands.h"
 #include "designer/HelpForm.h"
 #include "designer/MainForm.h"
 #include "designer/SampleFrm.h"
 #include "designer/TipForm.h"
 #include "designer/UpdateCheck.h"
-#include "designer/WebBrowser.h"
 #include "designer/ZelAbout.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "platform/Dialogs.h"
-#include "platform/Net.h"
-#include "platform/Paths.h"
-#include "platform/Shell.h"
 #include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QAction>
 #include <QLineEdit>
-#include <QApplication>
 #include <QMenu>
 #include <QToolButton>
-
-namespace {
-
-// Shows a help address: a page beside the program in the help window, an
-// address on the web in the user's browser. Null when no window was made.
-THelpForm *OpenHelpAddress(QWidget *owner, const QString &url)
-{
-    if (TWebBrowser::IsWebAddress(url)) {
-        plat::shellOpen(url.trimmed());
-        return nullptr;
-    }
-    auto *help = new THelpForm(owner);
-    help->WebBrowser1->Navigate(url);
-    return help;
-}
-
-} // namespace
 
 void WireNewJobWindows(TNewJobFrm &dialog)
 {
@@ -120,21 +99,8 @@ void TMainForm::HelpBtnClick()
 void TMainForm::HomepageBtnClick()
 {
     FinishTextEdit();
-    const QString url = ReadIniString(IniFileName, QStringLiteral("About"), QStringLiteral("URL"));
-    if (!url.isEmpty() && url != QLatin1String("0"))
-        plat::shellOpen(url);
+    OpenHomePage();
 }
-
-namespace {
-
-void OpenAboutAddress(const QString &key)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    plat::shellOpen(ReadIniString(IniFileName, QStringLiteral("About"), key));
-    QApplication::restoreOverrideCursor();
-}
-
-} // namespace
 
 void TMainForm::N108Click()
 {
@@ -160,39 +126,7 @@ void TMainForm::N67Click()
 
 void TMainForm::N107Click()
 {
-    if (!plat::isInternetConnected()) {
-        plat::ShowMessage(QStringLiteral("인터넷에 연결 되어 있지 않습니다."));
-        return;
-    }
-    const QString folder = plat::programFolder();
-    QString settings = plat::findNoCase(folder, QStringLiteral("Label.dat"));
-    QString valueName = QStringLiteral("LabelVersion");
-    if (settings.isEmpty()) {
-        settings = plat::findNoCase(folder, QStringLiteral("Sorvane.dat"));
-        valueName = QStringLiteral("CDVersion");
-    }
-    // Without a settings file there is no address to ask.
-    if (settings.isEmpty())
-        return;
-    if (!DownloadVersionFile(UpdateVersionFileUrl(settings)))
-        return;
-    const QString installed =
-        ReadRegString(QStringLiteral("Software\\VARNEX\\Update"), valueName, HKEY_LOCAL_MACHINE);
-    if (installed == OfferedVersion()) {
-        plat::ShowMessage(QStringLiteral("현재 프로그램은 최신 버전입니다."));
-        return;
-    }
-    if (!AskForUpdate())
-        return;
-    // The updater replaces the program's files: it starts only once the
-    // window (and its document) has closed.
-    if (!close())
-        return;
-    const QString updater = FindUpdaterProgram(QStringLiteral("RezadEdeziz"));
-    if (updater.isEmpty())
-        OpenProgramFile(QStringLiteral("RezadEdeziz.exe"));
-    else
-        plat::startProgram(updater);
+    RunMenuUpdateCheck([this] { return close(); });
 }
 
 void TMainForm::CDRBtnClick()
@@ -201,19 +135,13 @@ void TMainForm::CDRBtnClick()
     const QString question = ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("ZelCD"));
     const QString caption = ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("ZelCDCaption"));
     const QString program = QStringLiteral("../Sorvane2/Sorvane");
-    const auto start = [&] {
-        const QString path = plat::findNoCase(plat::programFolder(), program);
-        if (path.isEmpty())
-            return OpenProgramFile(QStringLiteral("..\\Sorvane2\\Sorvane"));
-        return plat::startProgram(path);
-    };
     if (plat::MessageBox(question, caption, plat::MB_YESNO | plat::MB_ICONQUESTION, this) == plat::IDYES) {
         SaveBtnClick();
         SaveOnClose = true;
-        start();
+        StartProgramBeside(program);
         close();
     } else {
-        start();
+        StartProgramBeside(program);
     }
 }
 

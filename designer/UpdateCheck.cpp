@@ -2,6 +2,7 @@
 
 #include "designer/SingleInstance.h"
 #include "platform/Dialogs.h"
+#include "platform/Net.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/TextCodec.h"
@@ -154,4 +155,40 @@ UpdateCheckResult RunUpdateCheck(qint64 applicationHandle)
         plat::ShowMessage(shown + QStringLiteral(" 파일을 찾을 수 없습니다."));
     }
     return r;
+}
+
+void RunMenuUpdateCheck(const std::function<bool()> &closeWindow)
+{
+    if (!plat::isInternetConnected()) {
+        plat::ShowMessage(QStringLiteral("인터넷에 연결 되어 있지 않습니다."));
+        return;
+    }
+    const QString folder = plat::programFolder();
+    QString settings = plat::findNoCase(folder, QStringLiteral("Label.dat"));
+    QString valueName = QStringLiteral("LabelVersion");
+    if (settings.isEmpty()) {
+        settings = plat::findNoCase(folder, QStringLiteral("Sorvane.dat"));
+        valueName = QStringLiteral("CDVersion");
+    }
+    // Without a settings file there is no address to ask.
+    if (settings.isEmpty())
+        return;
+    if (!DownloadVersionFile(UpdateVersionFileUrl(settings)))
+        return;
+    const QString installed = ReadRegString(kUpdateKey, valueName, HKEY_LOCAL_MACHINE);
+    if (installed == OfferedVersion()) {
+        plat::ShowMessage(QStringLiteral("현재 프로그램은 최신 버전입니다."));
+        return;
+    }
+    if (!AskForUpdate())
+        return;
+    // The updater replaces the program's files: it starts only once the
+    // window (and its design) has closed.
+    if (!closeWindow())
+        return;
+    const QString updater = FindUpdaterProgram(QStringLiteral("RezadEdeziz"));
+    if (updater.isEmpty())
+        OpenProgramFile(QStringLiteral("RezadEdeziz.exe"));
+    else
+        plat::startProgram(updater);
 }

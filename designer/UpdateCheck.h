@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 // Which settings and updaters the check uses.
 enum class UpdatePath {
     A, // "RezadEdeziz", settings in Label.dat or Sorvane.dat
@@ -63,3 +65,10 @@ QString OfferedVersion();
 bool VersionSortsBefore(const QString &a, const QString &b);
 // Asks "프로그램이 업데이트 되었습니다. 업데이트 하시겠습니까?"; true on OK.
 bool AskForUpdate();
+
+// The check of the Help menus: offline, equal and declined end it with their
+// messages; on OK the window is asked to close (closeWindow answers whether
+// it did) and only a closed window starts "RezadEdeziz" beside the program.
+// The settings file (Label.dat, else Sorvane.dat, beside the program) is
+// chosen afresh each time; the program's own settings file stays as it is.
+void RunMenuUpdateCheck(const std::function<bool()> &closeWindow);

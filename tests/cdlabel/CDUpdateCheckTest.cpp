@@ -129,12 +129,18 @@ TEST_F(CDUpdateRun, PlainPathDeclinedOrFailedStartsNothing)
     WriteRegString(QStringLiteral("Software\\VARNEX\\Update"), QStringLiteral("CDVersion"), QStringLiteral("20110101"),
                    HKEY_LOCAL_MACHINE);
     plat::ShellRecorder shell;
+    // The program's own settings file stays as it is.
+    const QString previous = IniFileName;
+    const QString ownSettings = program + QStringLiteral("/Own.ini");
+    IniFileName = ownSettings;
     {
         plat::DialogScript dialogs;
         dialogs.push(plat::IDCANCEL);
         EXPECT_EQ(RunSorvaneUpdateCheck().outcome, CDUpdateResult::Declined);
         EXPECT_EQ(dialogs.shown().size(), 1u);
     }
+    EXPECT_EQ(IniFileName, ownSettings);
+    IniFileName = previous;
     put(QStringLiteral("Sorvane.Dat"),
         "[Update]\r\nURL=" + server.url(QStringLiteral("/none")).toUtf8() + "\r\nVersionFile=ver.dat\r\n");
     plat::DialogScript none;

@@ -227,6 +227,20 @@ TEST_F(HelpWindows, MissingCdProgramIsReported)
     EXPECT_TRUE(script.shown()[1].text.endsWith(QStringLiteral(" 파일을 찾을 수 없습니다.")));
 }
 
+TEST_F(HelpWindows, FailedCdProgramStartIsTold)
+{
+    const QString cd = QFileInfo(program).path() + QStringLiteral("/Sorvane2/Sorvane");
+    testenv::writeFile(cd, "#!/bin/sh\n");
+    QFile::setPermissions(cd, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    shell.setSucceed(false);
+    script.push(plat::IDNO);
+    form->CDRBtnClick();
+    ASSERT_EQ(shell.calls().size(), 1u);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_TRUE(script.shown()[1].text.contains(QStringLiteral("프로그램을 시작할 수 없습니다.")));
+    QFile::remove(cd);
+}
+
 // ---- about and contact
 
 TEST_F(HelpWindows, AboutShowsItsKeysAndOpensTheHomePage)
