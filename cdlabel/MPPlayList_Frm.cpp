@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +36,21 @@ PlayListEntry entryOf(const QTreeWidgetItem *item)
 {
     return {item->text(0), item->data(0, kSubItemsRole).toStringList()};
 }
+
+// Pictures and type names of the folder tree without looking into files: a
+// file's type read from its first bytes may never come (/proc/kmsg).
+class FolderIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override
+    {
+        return icon(info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+};
 
 } // namespace
 
@@ -96,8 +112,10 @@ TMPPlayListFrm::TMPPlayListFrm(QWidget *owner) : QDialog(owner)
     gbFolder = new QGroupBox(QStringLiteral("폴더"), this);
     gbFolder->setObjectName(QStringLiteral("gbFolder"));
     auto *folderBox = new QVBoxLayout(gbFolder);
+    m_icons = std::make_unique<FolderIconProvider>();
     ShellModel = new QFileSystemModel(this);
     ShellModel->setObjectName(QStringLiteral("ShellModel"));
+    ShellModel->setIconProvider(m_icons.get());
     ShellModel->setOption(QFileSystemModel::DontWatchForChanges);
     ShellModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     ShellModel->setRootPath(QDir::rootPath());
@@ -175,6 +193,19 @@ TMPPlayListFrm::TMPPlayListFrm(QWidget *owner) : QDialog(owner)
     FormCreate();
 }
 
+TMPPlayListFrm::~TMPPlayListFrm()
+{
+    // The model's gatherer uses the icon provider until the model is gone.
+    delete ShellModel;
+}
+
+void TMPPlayListFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!ShellTreeView1->currentIndex().isValid())
+        SelectFolder(QDir::homePath());
+}
+
 void TMPPlayListFrm::FormCreate()
 {
     AttributeMask = 0;
@@ -184,12 +215,6 @@ void TMPPlayListFrm::FormCreate()
     ListView1->setColumnWidth(0, 200);
     LoadCaptions();
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
-    // The home folder in sight, nothing chosen yet.
-    const QModelIndex home = ShellModel->index(QDir::homePath());
-    if (home.isValid()) {
-        ShellTreeView1->expand(home.parent());
-        ShellTreeView1->scrollTo(home);
-    }
 }
 
 void TMPPlayListFrm::LoadCaptions()

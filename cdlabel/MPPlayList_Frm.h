@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class QAbstractFileIconProvider;
 class QButtonGroup;
 class QFileSystemModel;
 class QGroupBox;
@@ -45,6 +47,7 @@ class TMPPlayListFrm : public QDialog {
     Q_OBJECT
 public:
     explicit TMPPlayListFrm(QWidget *owner = nullptr);
+    ~TMPPlayListFrm() override;
 
     QGroupBox *gbFolder;
     QTreeView *ShellTreeView1;
@@ -94,8 +97,13 @@ public:
     uint32_t AttributeMask = 0;
     QString FilePattern;
 
+protected:
+    // The first show chooses the home folder unless one is chosen.
+    void showEvent(QShowEvent *event) override;
+
 private:
     FileDialogRequest listRequest(bool save) const;
+    std::unique_ptr<QAbstractFileIconProvider> m_icons;
 };
 
 } // namespace sorvane

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QAbstractFileIconProvider>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -120,6 +122,42 @@ TEST_F(PlayList, ListsFoldersOrMp3FilesWithoutHiddenOrReadOnlyOnes)
         EXPECT_EQ(dialog.StatusPanel2->text(), dir.filePath(QStringLiteral("album"))) << r.name;
         EXPECT_TRUE(dialog.CheckedCaptions().isEmpty()) << r.name;
     }
+}
+
+// The tree never reads a file to tell its type: some files (/proc/kmsg)
+// never answer a read.
+TEST_F(PlayList, TheFolderTreeTellsFileTypesWithoutReadingThem)
+{
+    const QString png = dir.filePath(QStringLiteral("picture"));
+    {
+        QFile f(png);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0'));
+    }
+    TMPPlayListFrm dialog;
+    const QAbstractFileIconProvider *icons = dialog.ShellModel->iconProvider();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(icons->type(QFileInfo(png)), QStringLiteral("File"));
+    EXPECT_EQ(icons->type(QFileInfo(dir.path())), QStringLiteral("Folder"));
+}
+
+// A dialog shown with no folder chosen lists the home folder.
+TEST_F(PlayList, TheFirstShowChoosesTheHomeFolder)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = folder(QStringLiteral("home"));
+    qputenv("HOME", home.toUtf8());
+    {
+        TMPPlayListFrm dialog;
+        EXPECT_TRUE(dialog.SelectedFolder().isEmpty());
+        dialog.show();
+        EXPECT_EQ(dialog.SelectedFolder(), home);
+        dialog.SelectFolder(dir.path());
+        dialog.hide();
+        dialog.show();
+        EXPECT_EQ(dialog.SelectedFolder(), dir.path());
+    }
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(PlayList, TheTypeChangesTheListOnlyWhenAnotherFolderIsChosen)
