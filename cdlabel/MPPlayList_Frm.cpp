@@ -346,17 +346,17 @@ QStringList TMPPlayListFrm::CheckedCaptions() const
     return captions;
 }
 
-FileDialogRequest TMPPlayListFrm::listRequest(bool save) const
+QString TMPPlayListFrm::askListFile(bool save)
 {
     FileDialogRequest request;
     request.save = save;
     request.filter = kListFilter;
-    return request;
+    return FileDialogHandler ? FileDialogHandler(this, request) : QString();
 }
 
 void TMPPlayListFrm::SaveBtnClick()
 {
-    const QString path = FileDialogHandler ? FileDialogHandler(this, listRequest(true)) : QString();
+    const QString path = askListFile(true);
     if (!path.isEmpty())
         SavePlayList(path);
 }
@@ -380,7 +380,7 @@ bool TMPPlayListFrm::SavePlayList(const QString &path)
 
 void TMPPlayListFrm::OpenBtnClick()
 {
-    const QString path = FileDialogHandler ? FileDialogHandler(this, listRequest(false)) : QString();
+    const QString path = askListFile(false);
     if (!path.isEmpty())
         LoadPlayList(path);
 }

@@ -102,7 +102,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    FileDialogRequest listRequest(bool save) const;
+    // The save or open dialog for a play-list file; empty when cancelled.
+    QString askListFile(bool save);
     std::unique_ptr<QAbstractFileIconProvider> m_icons;
 };
 
