@@ -366,6 +366,7 @@ void TMainForm::FormCreate()
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
     layoutWork();
     wireHelpCommands();
+    wirePlayListCommands();
 }
 
 void TMainForm::LoadCdCaptions()

@@ -365,6 +365,13 @@ public:
     // <preview: more declarations here>
     // <style: more declarations here>
     // <playlist: more declarations here>
+    // Insert menu "플레이 리스트 삽입" (MP3 files) and "파일 디렉토리구조 삽입"
+    // (folders): a track list of the entries checked in the play-list dialog.
+    void N27Click();
+    void N28Click();
+    void InsertTrackList(bool playList);
+    QAction *N27 = nullptr;
+    QAction *N28 = nullptr;
     // <samples: more declarations here>
     // <help: more declarations here>
     // Help menu, web pages, the update check and the label program
@@ -602,6 +609,7 @@ private:
     // <preview: private members here>
     // <style: private members here>
     // <playlist: private members here>
+    void wirePlayListCommands();
     // <samples: private members here>
     // <help: private members here>
     void wireHelpCommands();

@@ -6,6 +6,7 @@
 
 #include "DocumentWriter.h"
 #include "cdlabel/CdDesignFile.h"
+#include "cdlabel/MPPlayList_Frm.h"
 #include "designer/ObjectRecord.h"
 #include "designer/SampleDocument.h"
 #include "objects/QV_2DBarcode.h"
@@ -397,6 +398,21 @@ void cdDesign()
     seed(h, QStringLiteral("snapshot-two"), snap.data());
 }
 
+// Play lists of MP3 files and of folders, in CP949 and marked UTF-8.
+void playLists()
+{
+    using sorvane::PlayListEntry;
+    const QString h = QStringLiteral("PlayListFile");
+    seed(h, QStringLiteral("mp3.mpl"),
+         sorvane::WritePlayList({{QStringLiteral("01 봄날의 노래.mp3"), {QStringLiteral("4123456")}},
+                                 {QStringLiteral("12:30 live, \"encore\".mp3"), {QStringLiteral("77")}}}));
+    seed(h, QStringLiteral("folders.mpl"),
+         sorvane::WritePlayList({{QStringLiteral("Music"), {QStringLiteral(" ")}},
+                                 {QStringLiteral("앨범"), {QStringLiteral(" ")}}}));
+    seed(h, QStringLiteral("utf8.mpl"),
+         sorvane::WritePlayList({{QStringLiteral("เพลง 🎵.mp3"), {QStringLiteral("9"), QString(), QStringLiteral("a b")}}}));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -419,5 +435,6 @@ int main(int argc, char **argv)
     singleInstance();
     samplePreview();
     cdDesign();
+    playLists();
     return 0;
 }

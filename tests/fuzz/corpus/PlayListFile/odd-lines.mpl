@@ -1,0 +1,4 @@
+a.mp3:1
+no colon here"open quote:"x
+::
+:"a""b", c ,,
