@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QTransform>
@@ -36,22 +37,6 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// A picture played once onto white at its own size, turned with the page.
-QImage pictureImage(const plat::Metafile &picture, bool turned)
-{
-    if (picture.Empty() || picture.Width() <= 0 || picture.Height() <= 0)
-        return {};
-    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        picture.Play(p, QRectF(0, 0, picture.Width(), picture.Height()));
-    }
-    return turned ? image.transformed(QTransform().rotate(90)) : image;
-}
-
 QToolButton *toolButton(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
 {
     auto *b = new QToolButton(parent);
@@ -65,14 +50,13 @@ QToolButton *toolButton(QWidget *parent, QBoxLayout *row, const char *name, cons
 
 } // namespace
 
-void BuildSidePicture(plat::Metafile &picture, TQV_CDRForm *surface, int sideCode, double widthMM, double heightMM)
+QImage BuildSidePicture(TQV_CDRForm *surface, int sideCode, double widthMM, double heightMM)
 {
-    picture.Clear();
     const double grow = sideCode == scMiniSheet ? 2 * kCellBleed : 0;
-    picture.SetWidth(TQV_CDRForm::MMToScreenPixels(widthMM + grow));
-    picture.SetHeight(TQV_CDRForm::MMToScreenPixels(heightMM + grow));
-    picture.SetEnhanced(true);
-    plat::MetafileCanvas canvas(picture);
+    QImage picture(std::max(1, TQV_CDRForm::MMToScreenPixels(widthMM + grow)),
+                   std::max(1, TQV_CDRForm::MMToScreenPixels(heightMM + grow)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    plat::Canvas canvas(&picture);
     switch (sideCode) {
     case scSideA:
     case scSideB:
@@ -94,6 +78,7 @@ void BuildSidePicture(plat::Metafile &picture, TQV_CDRForm *surface, int sideCod
         break;
     }
     canvas.end();
+    return picture;
 }
 
 QRectF PreviewSheet::shownPlace(const QRectF &place) const
@@ -252,10 +237,10 @@ void TCDRPreviewForm::SetSheet(const LabelGeometry &g)
     m_sheet = PreviewSheetOf(g);
     PaperSize.SetWidth(m_sheet.page.width());
     PaperSize.SetHeight(m_sheet.page.height());
-    // Each picture is played once here; repaints only compose the images.
-    m_sideA = pictureImage(ASidePicture, m_sheet.turned);
-    m_sideB = pictureImage(BSidePicture, m_sheet.turned);
-    m_jacket = pictureImage(JacketPicture, false);
+    if (m_sheet.turned) {
+        ASidePicture = ASidePicture.transformed(QTransform().rotate(90));
+        BSidePicture = BSidePicture.transformed(QTransform().rotate(90));
+    }
     m_pageBitmapZoom = -1;
     LayoutPage();
 }
@@ -316,7 +301,7 @@ QImage TCDRPreviewForm::composePage()
     switch (m_sheet.group) {
     case 1:
         for (int i = 0; i < m_sheet.places.size() && i < 2; ++i) {
-            const QImage &side = i == 0 ? m_sideA : m_sideB;
+            const QImage &side = i == 0 ? ASidePicture : BSidePicture;
             const QRect target = at(m_sheet.places[i]);
             p.fillRect(target, Qt::white);
             if (!side.isNull())
@@ -324,14 +309,14 @@ QImage TCDRPreviewForm::composePage()
         }
         break;
     case 2:
-        if (!m_jacket.isNull())
-            p.drawImage(QRect(QPoint(0, 0), page.size()), m_jacket);
+        if (!JacketPicture.isNull())
+            p.drawImage(QRect(QPoint(0, 0), page.size()), JacketPicture);
         break;
     case 3:
         // The cell's picture with the 2 mm around it, as the print places it.
-        if (!m_sideA.isNull())
+        if (!ASidePicture.isNull())
             for (const QRectF &cell : m_sheet.places)
-                p.drawImage(at(cell.adjusted(-kCellBleed, -kCellBleed, kCellBleed, kCellBleed)), m_sideA);
+                p.drawImage(at(cell.adjusted(-kCellBleed, -kCellBleed, kCellBleed, kCellBleed)), ASidePicture);
         break;
     default:
         break;
@@ -403,6 +388,15 @@ void TCDRPreviewForm::ShowPageCursor()
 {
     m_paintBox->setCursor(PageCursor());
     ScrollBox1->viewport()->setCursor(PageCursor());
+}
+
+void TCDRPreviewForm::showEvent(QShowEvent *event)
+{
+    // Maximised also where no window manager does it.
+    if ((windowState() & Qt::WindowMaximized) && screen())
+        setGeometry(screen()->availableGeometry());
+    QDialog::showEvent(event);
+    LayoutPage();
 }
 
 void TCDRPreviewForm::resizeEvent(QResizeEvent *event)

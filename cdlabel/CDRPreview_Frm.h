@@ -5,7 +5,6 @@
 // repaint only composes those pictures.
 #include "cdlabel/LabelGeometry.h"
 #include "cdlabel/QV_CDRPaper.h"
-#include "platform/Metafile.h"
 
 #include <QCursor>
 #include <QDialog>
@@ -30,11 +29,12 @@ class TQV_CDRForm;
 // Codes of the pictures BuildSidePicture makes.
 enum TSideCode { scSideA = 101, scSideB = 102, scJacket = 103, scMiniSheet = 105 };
 
-// Renders a surface into picture at screen resolution (96 pixels per inch,
-// no zoom) with the renderer of the code: disc sides with their clip and
+// Renders a surface onto white at screen resolution (96 pixels per inch, no
+// zoom) with the renderer of the code: disc sides with their clip and
 // outlines, the jacket sheet, one mini-disc cell with 2 mm around it (the
-// picture is then 4 mm wider and higher than widthMM x heightMM).
-void BuildSidePicture(plat::Metafile &picture, TQV_CDRForm *surface, int sideCode, double widthMM, double heightMM);
+// picture is then 4 mm wider and higher than widthMM x heightMM). A bitmap,
+// not a recording: pictures of many megapixels are drawn once at this size.
+QImage BuildSidePicture(TQV_CDRForm *surface, int sideCode, double widthMM, double heightMM);
 
 // The page of a kind in millimetres and where its pictures go on it.
 struct PreviewSheet {
@@ -61,11 +61,11 @@ public:
     void SetZoom(int percent);
     // The pictures of the surfaces (BuildSidePicture); the side-A picture
     // also holds the mini-disc cell.
-    plat::Metafile JacketPicture;
-    plat::Metafile ASidePicture;
-    plat::Metafile BSidePicture;
-    // Lays the kind's page out and turns the pictures into the images every
-    // repaint composes; call once the pictures are built.
+    QImage JacketPicture;
+    QImage ASidePicture;
+    QImage BSidePicture;
+    // Lays the kind's page out (turning the side pictures with a turned
+    // page); call once the pictures are built.
     void SetSheet(const LabelGeometry &g);
     const PreviewSheet &Sheet() const { return m_sheet; }
     bool ZoomCursorOn = false;
@@ -110,6 +110,7 @@ public:
     QToolButton *CloseBtn = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -123,8 +124,6 @@ private:
     PaintBox *m_paintBox = nullptr;
     int m_zoom = 70;
     PreviewSheet m_sheet;
-    // The pictures as images at 100 %, turned with the page when it is.
-    QImage m_sideA, m_sideB, m_jacket;
     QImage m_pageBitmap;
     int m_pageBitmapZoom = -1;
     int m_composeCount = 0;

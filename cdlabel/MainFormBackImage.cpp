@@ -16,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace sorvane {
 
@@ -85,8 +86,11 @@ void TMainForm::LoadBackImageFiles(const QString &folder, const QStringList &nam
         Lbl_NotImage->setObjectName(QStringLiteral("Lbl_NotImage"));
         Lbl_NotImage->setAlignment(Qt::AlignCenter);
         Lbl_NotImage->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+        auto *fill = new QVBoxLayout(QV_Gradient1);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(Lbl_NotImage);
         Scb_BackImage->setWidget(QV_Gradient1);
-        Scb_BackImage->setWidgetResizable(false);
+        Scb_BackImage->setWidgetResizable(true);
         Scb_BackImage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     const QList<TQV_EllipsePanel *> old = BackImageCells();
@@ -118,9 +122,8 @@ void TMainForm::LoadBackImageFiles(const QString &folder, const QStringList &nam
     }
     const bool any = !names.isEmpty();
     Lbl_NotImage->setVisible(!any);
-    const int height = qMax(Scb_BackImage->viewport()->height(), kCellSize + 4);
-    QV_Gradient1->resize(qMax(place * kCellPitch + 10, Scb_BackImage->viewport()->width()), height);
-    Lbl_NotImage->setGeometry(QV_Gradient1->rect());
+    // The ground fills the strip and is as long as the cells need.
+    QV_Gradient1->setMinimumSize(place * kCellPitch + 10, kCellSize + 4);
 }
 
 QList<TQV_EllipsePanel *> TMainForm::BackImageCells() const
@@ -135,12 +138,14 @@ QList<TQV_EllipsePanel *> TMainForm::BackImageCells() const
 
 void TMainForm::SampleImageMouseEnter()
 {
-    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    if (!QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::PointingHandCursor);
 }
 
 void TMainForm::SampleImageMouseLeave()
 {
-    if (QApplication::overrideCursor())
+    const QCursor *cursor = QApplication::overrideCursor();
+    if (cursor && cursor->shape() == Qt::PointingHandCursor)
         QApplication::restoreOverrideCursor();
 }
 

@@ -32,12 +32,12 @@ bool TMainForm::BuildPreviewPictures(TCDRPreviewForm &form)
         return false;
     const LabelGeometry &g = surface->Geometry;
     if (surface == Jacket) {
-        BuildSidePicture(form.JacketPicture, Jacket, scJacket, g[gpSheetWidth], g[gpSheetHeight]);
+        form.JacketPicture = BuildSidePicture(Jacket, scJacket, g[gpSheetWidth], g[gpSheetHeight]);
     } else if (surface == ASide || surface == BSide) {
-        BuildSidePicture(form.ASidePicture, ASide, scSideA, g[gpWidth], g[gpHeight]);
-        BuildSidePicture(form.BSidePicture, BSide, scSideB, g[gpWidth], g[gpHeight]);
+        form.ASidePicture = BuildSidePicture(ASide, scSideA, g[gpWidth], g[gpHeight]);
+        form.BSidePicture = BuildSidePicture(BSide, scSideB, g[gpWidth], g[gpHeight]);
     } else if (surface == MiniCDR) {
-        BuildSidePicture(form.ASidePicture, MiniCDR, scMiniSheet, g[gpWidth], g[gpHeight]);
+        form.ASidePicture = BuildSidePicture(MiniCDR, scMiniSheet, g[gpWidth], g[gpHeight]);
     } else {
         return false;
     }

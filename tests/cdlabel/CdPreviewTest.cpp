@@ -159,17 +159,32 @@ TEST_F(CdPreview, BothSidesAppearWhereThePrintPutsThem)
     }
 }
 
-TEST_F(CdPreview, TheMiniSheetShowsTheCellInEveryCell)
+TEST_F(CdPreview, JacketAndMiniSheetShowTheirPictureClipped)
 {
-    chooseList(kindList("미니 CD 라벨 (A4 6면)"));
-    ASSERT_EQ(form->CurrentSurface, form->MiniCDR);
-    paint(form->MiniCDR, Qt::green);
-    preview([&](TCDRPreviewForm &p) {
-        for (const QRectF &cell : p.Sheet().places) {
-            EXPECT_EQ(pixelIn(p, cell, QPointF(40, 10)), 0x00FF00u);
-            EXPECT_EQ(pixelIn(p, cell, QPointF(40, 40)), 0xFFFFFFu); // the hole
-        }
-    });
+    struct Row {
+        const char *name;
+        const char *kind;
+        TQV_CDRForm *TMainForm::*surface;
+        QPointF inked, blank; // mm from each place's corner
+    } rows[] = {
+        // The jacket's first panel grown by 10 mm; the sheet's corner stays white.
+        {"jacket", "CD 자켓 (A4)", &TMainForm::Jacket, {50, 30}, {5, 5}},
+        // Every cell shows the cell's disc, also cells a print would skip; the hole stays white.
+        {"mini sheet", "미니 CD 라벨 (A4 6면)", &TMainForm::MiniCDR, {40, 10}, {40, 40}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        chooseList(kindList(row.kind));
+        TQV_CDRForm *surface = (*form).*row.surface;
+        ASSERT_EQ(form->CurrentSurface, surface);
+        paint(surface, Qt::green);
+        preview([&](TCDRPreviewForm &p) {
+            for (const QRectF &place : p.Sheet().places) {
+                EXPECT_EQ(pixelIn(p, place, row.inked), 0x00FF00u);
+                EXPECT_EQ(pixelIn(p, place, row.blank), 0xFFFFFFu);
+            }
+        });
+    }
 }
 
 TEST_F(CdPreview, PicturesAreMadeOnceAndZoomsOnlyCompose)
@@ -204,6 +219,7 @@ TEST_F(CdPreview, SmallWindowsScrollAndLargeOnesCentreThePage)
 {
     preview([&](TCDRPreviewForm &p) {
         p.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
         for (const QSize window : {QSize(300, 200), QSize(3000, 2400)}) {
             SCOPED_TRACE(window.width());
             p.resize(window);
@@ -245,7 +261,7 @@ TEST_F(CdPreview, PrintingGoesToTheMainWindowOnlyWithAPrinter)
         const char *name;
         QList<plat::PrinterDescription> printers;
         int printed;
-    } rows[] = {{"none", {}, 0}, {"one", {{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("usb://")}}, 1}};
+    } rows[] = {{"none", {}, 0}, {"one", {{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("usb://"), 3, {}}}, 1}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(row.printers, QString()));
