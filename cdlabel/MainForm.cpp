@@ -364,6 +364,7 @@ void TMainForm::FormCreate()
     WriteOpenHandle(QCoreApplication::applicationPid(), QStringLiteral("Sorvane.Dat"));
     SkipSaveOnClose = false;
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
+    wirePreviewCommands();
     layoutWork();
     wireHelpCommands();
     wirePlayListCommands();

@@ -363,6 +363,28 @@ public:
     // <menus: more declarations here>
     // <print: more declarations here>
     // <preview: more declarations here>
+    // Print preview (MainFormPreview.cpp): the tool button and the File
+    // menu's item.
+    void PreviewBtnClick();
+    // Renders the current sheet's pictures into the window and lays its page
+    // out at 60 %; false with no current surface.
+    bool BuildPreviewPictures(class TCDRPreviewForm &form);
+    // The print command, built with printing (its declaration there replaces
+    // this one).
+    void PrintBtnClick();
+    // Background-picture strip (MainFormBackImage.cpp).
+    void LoadBackImages();
+    // One cell per .jpg or .bmp of names (in that order) that decodes; every
+    // name takes a 70-pixel place.
+    void LoadBackImageFiles(const QString &folder, const QStringList &names);
+    QList<class TQV_EllipsePanel *> BackImageCells() const;
+    void SampleImageClick(TQV_EllipsePanel *cell);
+    void SampleImageMouseEnter();
+    void SampleImageMouseLeave();
+    bool ReplaceBackImage(TQV_EllipsePanel *cell);
+    void CDRFullImgBtnClick();
+    QLabel *Lbl_NotImage = nullptr;
+    QWidget *QV_Gradient1 = nullptr;
     // <style: more declarations here>
     // <playlist: more declarations here>
     // Insert menu "플레이 리스트 삽입" (MP3 files) and "파일 디렉토리구조 삽입"
@@ -607,6 +629,10 @@ private:
     // <menus: private members here>
     // <print: private members here>
     // <preview: private members here>
+    void wirePreviewCommands();
+    // The disc guide of the current side (or the mini sheet's paper box)
+    // grown by 3 mm, in surface pixels; empty where there is none.
+    QRect backImageBounds() const;
     // <style: private members here>
     // <playlist: private members here>
     void wirePlayListCommands();

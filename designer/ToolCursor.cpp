@@ -10,6 +10,11 @@
 
 bool LoadToolCursor(const QString &name, std::unique_ptr<QCursor> &slot)
 {
+    return LoadProgramCursor(name, crToolSlot, slot);
+}
+
+bool LoadProgramCursor(const QString &name, plat::TCursor id, std::unique_ptr<QCursor> &slot)
+{
     const QString dir = ProgramFolder + QStringLiteral("Cur");
     // Names beside the program are matched without regard to case.
     QString path = dir + QLatin1Char('/') + name + QStringLiteral(".cur");
@@ -24,11 +29,11 @@ bool LoadToolCursor(const QString &name, std::unique_ptr<QCursor> &slot)
     if (!file.open(QIODevice::ReadOnly) || !plat::ReadCursorFile(file.read(1 << 20), image, hot)) {
         // A missing cursor leaves the platform's default.
         slot.reset();
-        plat::setCustomCursor(crToolSlot, QCursor(Qt::ArrowCursor));
+        plat::setCustomCursor(id, QCursor(Qt::ArrowCursor));
         return false;
     }
     const QCursor cursor(QPixmap::fromImage(image), hot.x(), hot.y());
     slot = std::make_unique<QCursor>(cursor);
-    plat::setCustomCursor(crToolSlot, cursor);
+    plat::setCustomCursor(id, cursor);
     return true;
 }

@@ -15,3 +15,5 @@ constexpr plat::TCursor crToolSlot = 20;
 // without regard to case; a missing or unreadable file leaves the arrow in
 // the slot (false).
 bool LoadToolCursor(const QString &name, std::unique_ptr<QCursor> &slot);
+// The same into screen cursor id instead of crToolSlot.
+bool LoadProgramCursor(const QString &name, plat::TCursor id, std::unique_ptr<QCursor> &slot);

@@ -76,6 +76,34 @@ QCursor PreviewZoomCursor()
     return QCursor(pm, 11, 11);
 }
 
+PreviewPageLayout LayoutPreviewPage(const QSize &page, const QSize &client)
+{
+    PreviewPageLayout layout;
+    const auto axis = [](int pageLength, int clientLength, int &box, int &start) {
+        if (pageLength < clientLength) {
+            box = clientLength;
+            start = (clientLength - pageLength) / 2;
+        } else {
+            box = pageLength + 100;
+            start = 50;
+        }
+    };
+    int w = 0, h = 0, x = 0, y = 0;
+    axis(page.width(), client.width(), w, x);
+    axis(page.height(), client.height(), h, y);
+    layout.box = QSize(w, h);
+    layout.page = QPoint(x, y);
+    return layout;
+}
+
+void PaintPreviewBackground(QPainter &p, const QSize &box, const QRect &page, int zoomPercent)
+{
+    p.fillRect(QRect(QPoint(0, 0), box), QColor(kGray));
+    const int shadow = plat::Round(zoomPercent * 7 / 100.0);
+    p.fillRect(page.translated(shadow, shadow), Qt::black);
+    p.fillRect(page.adjusted(-1, -1, 1, 1), Qt::white);
+}
+
 class TQV_LabelPreviewForm::PaintBox : public QWidget {
 public:
     explicit PaintBox(TQV_LabelPreviewForm &form) : QWidget(nullptr), m_form(form)
@@ -273,23 +301,10 @@ void TQV_LabelPreviewForm::LayoutPage()
     const QSize page = PageSizePixels();
     m_pageWidth = page.width();
     m_pageHeight = page.height();
-    const QSize client = ScrollBox1->viewport()->size();
-    int boxW, boxH;
-    if (m_pageHeight < client.height()) {
-        boxH = client.height();
-        m_pageTop = (client.height() - m_pageHeight) / 2;
-    } else {
-        boxH = m_pageHeight + 100;
-        m_pageTop = 50;
-    }
-    if (m_pageWidth < client.width()) {
-        boxW = client.width();
-        m_pageLeft = (client.width() - m_pageWidth) / 2;
-    } else {
-        boxW = m_pageWidth + 100;
-        m_pageLeft = 50;
-    }
-    m_paintBox->resize(boxW, boxH);
+    const PreviewPageLayout layout = LayoutPreviewPage(page, ScrollBox1->viewport()->size());
+    m_pageLeft = layout.page.x();
+    m_pageTop = layout.page.y();
+    m_paintBox->resize(layout.box);
 }
 
 void TQV_LabelPreviewForm::RenderPage()
@@ -306,11 +321,8 @@ void TQV_LabelPreviewForm::PaintBox1Paint(QPainter &p, const QSize &box)
         FromPage->setRange(1, m_pageCount);
         m_firstPaint = false;
     }
-    p.fillRect(QRect(QPoint(0, 0), box), QColor(kGray));
-    const int shadow = plat::Round(m_zoom * 7 / 100.0);
     const QRect page = PageRect();
-    p.fillRect(page.translated(shadow, shadow), Qt::black);
-    p.fillRect(page.adjusted(-1, -1, 1, 1), Qt::white);
+    PaintPreviewBackground(p, box, page, m_zoom);
     if (m_owner.PreviewImage && !m_owner.PreviewImage->isNull())
         p.drawImage(page, *m_owner.PreviewImage);
     m_ready = true;

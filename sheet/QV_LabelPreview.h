@@ -19,6 +19,7 @@ class QScrollArea;
 class QSpinBox;
 class QComboBox;
 class QStatusBar;
+class QPainter;
 class QWidget;
 class TQV_WorkLabel;
 namespace plat {
@@ -39,6 +40,17 @@ struct PreviewPrintChoice {
 // and a minus (installed by the preview window).
 constexpr plat::TCursor crPreviewZoom = 5;
 QCursor PreviewZoomCursor();
+
+// Where a preview page lies in its paint box: centred in the client area on
+// each axis where it fits, else 50 pixels in with the box 100 pixels larger.
+struct PreviewPageLayout {
+    QSize box;
+    QPoint page;
+};
+PreviewPageLayout LayoutPreviewPage(const QSize &page, const QSize &client);
+// The gray paint box, the page's black shadow (zoom x 7 / 100 pixels right
+// and down) and its white frame one pixel around it.
+void PaintPreviewBackground(QPainter &p, const QSize &box, const QRect &page, int zoomPercent);
 
 class TQV_LabelPreviewForm : public QDialog {
 public:

@@ -1,5 +1,6 @@
-// Build tool: renders an SVG file at its own size and writes it as a JPEG.
-// Usage: svg2jpg input.svg output.jpg
+// Build tool: renders an SVG file at its own size and writes it as a JPEG,
+// or as a BMP when the output's name ends in .bmp.
+// Usage: svg2jpg input.svg output.jpg|output.bmp
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,7 +12,7 @@
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: svg2jpg input.svg output.jpg\n");
+        std::fprintf(stderr, "usage: svg2jpg input.svg output.jpg|output.bmp\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -30,8 +31,11 @@ int main(int argc, char **argv)
         p.setRenderHint(QPainter::TextAntialiasing);
         svg.render(&p);
     }
-    QImageWriter writer(QString::fromLocal8Bit(argv[2]), "jpg");
-    writer.setQuality(92);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const bool bmp = output.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    QImageWriter writer(output, bmp ? "bmp" : "jpg");
+    if (!bmp)
+        writer.setQuality(92);
     if (!writer.write(image)) {
         std::fprintf(stderr, "svg2jpg: cannot write %s: %s\n", argv[2], qPrintable(writer.errorString()));
         return 1;

@@ -1,0 +1,198 @@
+// The background-picture strip: cells from the cdr_image folder, a click
+// placing the side's one background, and the full-disc button.
+#include "cdlabel/MainForm.h"
+#include "cdlabel/QV_EllipsePanel.h"
+#include "cdlabel/SorvaneShippedFixture.h"
+
+#include "objects/QV_DBImage.h"
+#include "objects/QV_TextEdit.h"
+#include "sheet/Handles1.h"
+
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace sorvane;
+
+namespace {
+
+class CdStrip : public SorvaneDiscForm {
+protected:
+    void SetUp() override
+    {
+        SorvaneDiscForm::SetUp();
+        folder = program + QStringLiteral("/cdr_image");
+        QDir().mkpath(folder);
+    }
+
+    void picture(const QString &name, QColor color, QSize size = QSize(120, 90)) const
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(folder + QLatin1Char('/') + name));
+    }
+
+    QList<int> cellLefts() const
+    {
+        QList<int> lefts;
+        for (TQV_EllipsePanel *cell : form->BackImageCells())
+            lefts << cell->geometry().left();
+        std::sort(lefts.begin(), lefts.end());
+        return lefts;
+    }
+
+    TQV_EllipsePanel *cellOf(const QString &name) const
+    {
+        for (TQV_EllipsePanel *cell : form->BackImageCells())
+            if (cell->SampleFileName().endsWith(QLatin1Char('/') + name))
+                return cell;
+        return nullptr;
+    }
+
+    QList<TQV_DBImage *> pictures(TQV_CDRForm *surface) const
+    {
+        QList<TQV_DBImage *> list;
+        for (plat::GraphicControl *c : surface->controls())
+            if (auto *p = dynamic_cast<TQV_DBImage *>(c))
+                list << p;
+        return list;
+    }
+
+    QRect discGrown(TGuideShapes *guide) const
+    {
+        const int p3 = form->MMToZoomPixels(3), p6 = form->MMToZoomPixels(6);
+        const QRect r = guide->BoundsRect();
+        return QRect(r.left() - p3, r.top() - p3, r.width() + p6, r.height() + p6);
+    }
+
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(CdStrip, PicturesOfTheFolderBecomeCellsInListingOrder)
+{
+    picture(QStringLiteral("a.jpg"), Qt::red);
+    testenv::writeFile(folder + QStringLiteral("/notes.txt"), "not a picture");
+    picture(QStringLiteral("b.bmp"), Qt::blue);
+    struct Row {
+        const char *name;
+        QStringList names;
+        QList<int> lefts;
+    } rows[] = {
+        {"a text between", {QStringLiteral("a.jpg"), QStringLiteral("notes.txt"), QStringLiteral("b.bmp")}, {10, 150}},
+        {"a damaged jpeg between", {QStringLiteral("a.jpg"), QStringLiteral("bad.jpg"), QStringLiteral("b.bmp")},
+         {10, 150}},
+        {"nothing", {}, {}},
+    };
+    testenv::writeFile(folder + QStringLiteral("/bad.jpg"), QByteArray("\xFF\xD8\xFF\xE0 broken", 12));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->LoadBackImageFiles(folder, row.names);
+        EXPECT_EQ(cellLefts(), row.lefts);
+        EXPECT_EQ(form->Lbl_NotImage->isVisibleTo(form.get()), row.names.isEmpty());
+        for (TQV_EllipsePanel *cell : form->BackImageCells()) {
+            EXPECT_EQ(cell->geometry(), QRect(cell->geometry().left(), 2, 60, 60));
+            // The thumbnail is decoded at the cell's size, not the photo's.
+            EXPECT_EQ(cell->SampleImage().size(), QSize(60, 60));
+            EXPECT_TRUE(cell->BevelFlag());
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+    // The folder beside the program is read in name order: a.jpg, b.bmp,
+    // bad.jpg (its place left empty), notes.txt.
+    form->LoadBackImages();
+    EXPECT_EQ(cellLefts(), (QList<int>{10, 80}));
+    EXPECT_NE(cellOf(QStringLiteral("b.bmp")), nullptr);
+}
+
+TEST_F(CdStrip, EachSideKeepsOneBackgroundHoldingTheLastClick)
+{
+    picture(QStringLiteral("a.jpg"), Qt::red);
+    picture(QStringLiteral("b.bmp"), Qt::blue, QSize(64, 48));
+    form->LoadBackImages();
+    struct Row {
+        const char *name;
+        TQV_CDRForm *TMainForm::*side;
+        TGuideShapes *TMainForm::*disc;
+        const char *background;
+    } rows[] = {{"side A", &TMainForm::ASide, &TMainForm::ASideBigCircle, "a_image"},
+                {"side B", &TMainForm::BSide, &TMainForm::BSideBigCircle, "b_image"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TQV_CDRForm *side = (*form).*row.side;
+        if (side == form->BSide)
+            form->SpeedButton2Click();
+        ASSERT_EQ(form->CurrentSurface, side);
+        // A picture of another name is never the background.
+        auto *own = new TQV_DBImage(form.get());
+        own->setName(QStringLiteral("Image1"));
+        own->SetParent(side);
+        form->DesignModified = false;
+        const int snapshots = form->CdSnapshotCount;
+
+        form->SampleImageClick(cellOf(QStringLiteral("a.jpg")));
+        form->SampleImageClick(cellOf(QStringLiteral("b.bmp")));
+
+        QList<TQV_DBImage *> backgrounds;
+        for (TQV_DBImage *p : pictures(side))
+            if (p->name() == QLatin1String(row.background))
+                backgrounds << p;
+        ASSERT_EQ(backgrounds.size(), 1);
+        TQV_DBImage *bg = backgrounds.first();
+        EXPECT_EQ(bg->Picture().Image().size(), QSize(64, 48));
+        EXPECT_TRUE(own->Picture().Empty());
+        EXPECT_EQ(bg->BoundsRect(), discGrown((*form).*row.disc));
+        EXPECT_TRUE(bg->Stretch());
+        EXPECT_FALSE(bg->AutoSize());
+        // From the back: shadow box, paper box, the background.
+        const QList<plat::GraphicControl *> order = side->controls();
+        ASSERT_GE(order.size(), 3);
+        EXPECT_EQ(order[0], side->ShadowBox());
+        EXPECT_EQ(order[1], side->PaperBox());
+        EXPECT_EQ(order[2], bg);
+        EXPECT_TRUE(form->DesignModified);
+        EXPECT_EQ(form->CdSnapshotCount, snapshots);
+        EXPECT_TRUE(cellOf(QStringLiteral("b.bmp"))->SelectFlag());
+        EXPECT_FALSE(cellOf(QStringLiteral("a.jpg"))->SelectFlag());
+    }
+}
+
+TEST_F(CdStrip, TheFullDiscButtonSpreadsOnlyAPicture)
+{
+    auto *picture = new TQV_DBImage(form.get());
+    picture->SetParent(form->ASide);
+    picture->SetBounds(30, 30, 40, 20);
+    auto *text = new TQV_TextEdit(form.get());
+    text->SetParent(form->ASide);
+    text->SetBounds(50, 50, 60, 20);
+
+    form->StretchHandle1->Attach(text);
+    form->DesignModified = false;
+    form->CDRFullImgBtnClick();
+    EXPECT_EQ(text->BoundsRect(), QRect(50, 50, 60, 20));
+    EXPECT_FALSE(form->DesignModified);
+
+    form->ReleaseSelection();
+    form->StretchHandle1->Attach(picture);
+    const int snapshots = form->CdSnapshotCount;
+    form->CDRFullImgBtnClick();
+    EXPECT_TRUE(picture->Fixed());
+    EXPECT_EQ(picture->BoundsRect(), discGrown(form->ASideBigCircle));
+    EXPECT_TRUE(form->DesignModified);
+    EXPECT_EQ(form->CdSnapshotCount, snapshots);
+}
+
+TEST_F(CdStrip, AClickBeforeAnyProductOnlyTells)
+{
+    picture(QStringLiteral("a.jpg"), Qt::red);
+    form.reset();
+    TMainForm bare;
+    ASSERT_EQ(bare.BackImageCells().size(), 1);
+    TQV_EllipsePanel *cell = bare.BackImageCells().first();
+    bare.SampleImageClick(cell);
+    EXPECT_FALSE(cell->SelectFlag());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
+    EXPECT_TRUE(pictures(bare.ASide).isEmpty());
+}
