@@ -54,11 +54,13 @@ void setSheetPaper(plat::PrintSink &sink, double w, double h, bool landscape)
 
 void TMainForm::wirePrintCommands()
 {
-    if (QToolButton *b = ToolButton(QStringLiteral("PrintBtn")))
+    if (QToolButton *b = ToolButton(QStringLiteral("PrintBtn"))) {
+        b->setEnabled(true);
         connect(b, &QToolButton::clicked, this, [this] { PrintBtnClick(); });
+    }
     QAction *before = nullptr;
     for (QAction *a : FileMenu->actions())
-        if (a->text() == QLatin1String("끝내기"))
+        if (a->text() == QStringLiteral("끝내기"))
             before = a;
     mnSetPrinter = new QAction(QStringLiteral("프린터 설정"), FileMenu);
     mnSetPrinter->setObjectName(QStringLiteral("mnSetPrinter"));
