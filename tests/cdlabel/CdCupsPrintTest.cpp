@@ -1,6 +1,7 @@
 // CD labels printed on the test run's own CUPS server: every shipped product
 // to the cups-pdf queue and read back, a paused and a refusing queue, the
 // offsets kept between prints, and the printer chosen with 프린터 설정.
+#include "CdPrintTestUtil.h"
 #include "SorvaneShippedFixture.h"
 
 #include "cdlabel/CDRPrint_Frm.h"
@@ -34,37 +35,23 @@ protected:
         cups = cupstest::CupsServer::instance();
         if (!cups)
             GTEST_SKIP() << "no private CUPS server: " << cupstest::CupsServer::skipReason().toStdString();
-        ASSERT_TRUE(cups->resetQueues()) << cups->lastOutput().toStdString();
-        cups->clearOutput();
-        plat::setPrinterProvider(
-            std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::CupsPrinterProvider>()));
+        ASSERT_TRUE(cups->prepareForPrinting()) << cups->lastOutput().toStdString();
         form = std::make_unique<TMainForm>();
     }
     void TearDown() override
     {
         form.reset();
         if (cups)
-            cupsSetServer(cups->socketPath().toLocal8Bit().constData());
-        plat::setPrinterProvider(nullptr);
+            cups->endPrinting();
         SorvaneShipped::TearDown();
     }
 
-    void fillBlack(TQV_CDRForm *surface)
-    {
-        auto *box = new TQV_Gradient(form.get());
-        box->SetParent(surface);
-        box->SetGradientStartColor(plat::clBlack);
-        box->SetGradientEndColor(plat::clBlack);
-        box->SetLayOutStyle(lsGradient);
-        const QRect paper = surface->PaperBox()->BoundsRect();
-        box->SetBounds(paper.left() - 40, paper.top() - 40, paper.width() + 80, paper.height() + 80);
-    }
+    void fillBlack(TQV_CDRForm *surface) { cdprinttest::fillPaper(form.get(), surface, plat::clBlack); }
     // Answers the setup dialog on a queue with offsets; then() may add more.
     void answerSetup(const QString &printer, const QString &left = {}, const QString &top = {},
                      std::function<void(TCDRPrintSetupForm &)> then = {})
     {
-        dialogs.pushModal([=](QDialog &d) {
-            auto &p = dynamic_cast<TCDRPrintSetupForm &>(d);
+        cdprinttest::answerSetup(dialogs, [=](TCDRPrintSetupForm &p) {
             const int i = p.PrinterComboBox->findText(printer);
             ASSERT_GE(i, 0) << printer.toStdString();
             p.PrinterComboBox->setCurrentIndex(i);
@@ -76,17 +63,9 @@ protected:
             p.Chk_Spare->setChecked(false);
             if (then)
                 then(p);
-            p.OkBtnClick();
         });
     }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &s : dialogs.shown())
-            if (s.kind != plat::ShownDialog::Modal)
-                texts << s.text;
-        return texts;
-    }
+    QStringList messages() const { return cdprinttest::messages(dialogs); }
     // The first inked column of a row of a page read back at 300 dpi, in mm.
     static double firstInkMM(const QImage &page, double ymm)
     {

@@ -2,6 +2,7 @@
 // cell range, the jacket's marks and margins, the clip and the objects at
 // unlike printer resolutions with physical offsets, failures, and the print
 // setup dialog with its registry values.
+#include "CdPrintTestUtil.h"
 #include "SorvaneShippedFixture.h"
 
 #include "cdlabel/CDRPrint_Frm.h"
@@ -18,7 +19,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -61,17 +65,7 @@ protected:
         SorvaneDiscForm::TearDown();
     }
 
-    // A box of one colour over the whole paper of a surface.
-    void fill(TQV_CDRForm *surface, plat::TColor color)
-    {
-        auto *box = new TQV_Gradient(form.get());
-        box->SetParent(surface);
-        box->SetGradientStartColor(color);
-        box->SetGradientEndColor(color);
-        box->SetLayOutStyle(lsGradient);
-        const QRect paper = surface->PaperBox()->BoundsRect();
-        box->SetBounds(paper.left() - 40, paper.top() - 40, paper.width() + 80, paper.height() + 80);
-    }
+    void fill(TQV_CDRForm *surface, plat::TColor color) { cdprinttest::fillPaper(form.get(), surface, color); }
     // A box at 100 % pixels of the paper (the surface at zoom 100).
     void box(TQV_CDRForm *surface, plat::TColor color, QRect at100)
     {
@@ -92,24 +86,11 @@ protected:
         form->SetupKindSurface();
         return true;
     }
-    // Answers the setup dialog: then() fills it, then 인 쇄.
-    void answerSetup(std::function<void(TCDRPrintSetupForm &)> then = {})
+    void answerSetup(std::function<void(TCDRPrintSetupForm &)> fill = {})
     {
-        dialogs.pushModal([then](QDialog &d) {
-            auto &p = dynamic_cast<TCDRPrintSetupForm &>(d);
-            if (then)
-                then(p);
-            p.OkBtnClick();
-        });
+        cdprinttest::answerSetup(dialogs, std::move(fill));
     }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &s : dialogs.shown())
-            if (s.kind != plat::ShownDialog::Modal)
-                texts << s.text;
-        return texts;
-    }
+    QStringList messages() const { return cdprinttest::messages(dialogs); }
     // The colour of the recorded page at a point in mm (page rendered at dpi).
     QColor at(const QImage &page, double dpi, double xmm, double ymm) const
     {
@@ -530,4 +511,33 @@ TEST_F(CdPrint, NoKindChosenPrintsNothing)
     EXPECT_EQ(messages()[0], QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
     EXPECT_EQ(dialogs.pendingModals(), 0);
     EXPECT_TRUE(sink->jobs().isEmpty());
+}
+
+TEST_F(CdPrint, PrintButtonAndFileMenuRunTheCommandWithoutAutoSave)
+{
+    form->Options.AutoSaveFlag = true;
+    int shown = 0;
+    for (int i = 0; i < 2; ++i)
+        dialogs.pushModal([this, &shown](QDialog &d) {
+            shown += dynamic_cast<TCDRPrintSetupForm *>(&d) != nullptr;
+            EXPECT_FALSE(form->AutoSaveTimer->isActive());
+            EXPECT_TRUE(form->AutoSaveBusy);
+        });
+    QToolButton *button = form->ToolButton(QStringLiteral("PrintBtn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    form->mnPrint->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(form->AutoSaveTimer->isActive());
+    EXPECT_FALSE(form->AutoSaveBusy);
+    // 프린터 설정 and 인쇄 stand above 끝내기.
+    const QList<QAction *> items = form->FileMenu->actions();
+    int quit = -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->text() == QStringLiteral("끝내기"))
+            quit = i;
+    ASSERT_GE(quit, 0);
+    EXPECT_LT(items.indexOf(form->mnSetPrinter), quit);
+    EXPECT_LT(items.indexOf(form->mnPrint), quit);
 }
