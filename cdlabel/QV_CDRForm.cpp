@@ -44,7 +44,8 @@ plat::TRegion ellipseRegion(const MMRect &r, const MMToPixels &to = screen100())
 
 void add(plat::TRegion &region, const plat::TRegion &part)
 {
-    region = region.combined(part, plat::RGN_OR);
+    // The first part is the region as it stands (no path arithmetic).
+    region = region.isEmpty() ? part : region.combined(part, plat::RGN_OR);
 }
 
 // A band of no size is no band: growing it would clip in a square of nothing.
