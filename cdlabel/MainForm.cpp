@@ -111,6 +111,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), plat::Component(nul
     buildNewDesignParts();
     buildSelectParts();
     wireCurvedTextCommands();
+    wirePrintCommands();
     FormCreate();
     // Activation is followed across all the program's windows.
     qApp->installEventFilter(this);

@@ -27,6 +27,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QScrollArea;
 class QStatusBar;
 class QTabBar;
@@ -45,6 +46,7 @@ class TQV_OstrelLabel;
 class TQV_TextEdit;
 
 namespace plat {
+class PrintSink;
 class ControlContainer;
 class TFont;
 }
@@ -362,6 +364,25 @@ public:
     // <audit: more declarations here>
     // <menus: more declarations here>
     // <print: more declarations here>
+    // ---- printing (MainFormPrint.cpp)
+    // The print command (PrintBtn, the File menu, the preview's print buttons).
+    void PrintBtnClick();
+    // One job holding the sides of a side mode (0 to 6) on the chosen printer.
+    void PrintSidesByMode(int mode);
+    // The printer's own dialog; its printer and settings go with the next print.
+    void mnSetPrinterClick();
+    // Printer offsets in mm (left margin + 1, top margin + 0.5 of the dialog).
+    double PrintOffsetX = 0;
+    double PrintOffsetY = 0;
+    // The printer prints go to (empty: the default one) and the printer object
+    // its own settings dialog set up.
+    QString CurrentPrinterName;
+    std::shared_ptr<QPrinter> SetupPrinter;
+    // The sink of a job on the named printer; unset: that printer, or a PDF
+    // file for the PDF entry (tests install their own).
+    std::function<std::shared_ptr<plat::PrintSink>(TMainForm *, const QString &printerName)> PrintSinkFactory;
+    QAction *mnPrint = nullptr;
+    QAction *mnSetPrinter = nullptr;
     // <preview: more declarations here>
     // Print preview (MainFormPreview.cpp): the tool button and the File
     // menu's item.
@@ -369,9 +390,6 @@ public:
     // Renders the current sheet's pictures into the window and lays its page
     // out at 60 %; false with no current surface.
     bool BuildPreviewPictures(class TCDRPreviewForm &form);
-    // The print command, built with printing (its declaration there replaces
-    // this one).
-    void PrintBtnClick();
     // Background-picture strip (MainFormBackImage.cpp).
     void LoadBackImages();
     // One cell per .jpg or .bmp of names (in that order) that decodes; every
@@ -628,6 +646,13 @@ private:
     // <audit: private members here>
     // <menus: private members here>
     // <print: private members here>
+    void wirePrintCommands();
+    std::shared_ptr<plat::PrintSink> makeCdPrintSink(const QString &printerName);
+    // One job on the sink titled "소르반": draw() fills its page. A failure
+    // aborts the job and is told with the numbered text and the reason.
+    bool runCdPrintJob(plat::PrintSink &sink, int failureNumber,
+                       const std::function<void(plat::Canvas &canvas, QPoint physicalOffset)> &draw);
+    std::shared_ptr<plat::PrintSink> m_printSink; // the sink of the running print command
     // <preview: private members here>
     void wirePreviewCommands();
     // The disc guide of the current side (or the mini sheet's paper box)

@@ -1,11 +1,15 @@
 #include "cdlabel/QV_CDRForm.h"
 
+#include "cdlabel/SideDraw.h"
 #include "legacy/GuideLabel.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "sheet/SheetObject.h"
 #include "sheet/WorkLabel.h"
+
+#include <QPainter>
+#include <QTransform>
 
 namespace sorvane {
 
@@ -21,32 +25,81 @@ MMRect boxAt(double left, double top, double width, double height)
     return {left, top, left + width, top + height};
 }
 
-plat::TRegion rectRegion(const MMRect &r)
+// Millimetres of the surface's paper on the screen at 100 %.
+const MMToPixels &screen100()
 {
-    return plat::TRegion::CreateRectRgn(TQV_CDRForm::MMToScreenPixels(r.left), TQV_CDRForm::MMToScreenPixels(r.top),
-                                        TQV_CDRForm::MMToScreenPixels(r.right),
-                                        TQV_CDRForm::MMToScreenPixels(r.bottom));
+    static const MMToPixels to = MMToPixels::Screen(100);
+    return to;
 }
 
-plat::TRegion ellipseRegion(const MMRect &r)
+plat::TRegion rectRegion(const MMRect &r, const MMToPixels &to = screen100())
 {
-    return plat::TRegion::CreateEllipticRgn(TQV_CDRForm::MMToScreenPixels(r.left),
-                                            TQV_CDRForm::MMToScreenPixels(r.top),
-                                            TQV_CDRForm::MMToScreenPixels(r.right),
-                                            TQV_CDRForm::MMToScreenPixels(r.bottom));
+    return plat::TRegion::CreateRectRgn(to.x(r.left), to.y(r.top), to.x(r.right), to.y(r.bottom));
+}
+
+plat::TRegion ellipseRegion(const MMRect &r, const MMToPixels &to = screen100())
+{
+    return plat::TRegion::CreateEllipticRgn(to.x(r.left), to.y(r.top), to.x(r.right), to.y(r.bottom));
 }
 
 void add(plat::TRegion &region, const plat::TRegion &part)
 {
-    region = region.combined(part, plat::RGN_OR);
+    // The first part is the region as it stands (no path arithmetic).
+    region = region.isEmpty() ? part : region.combined(part, plat::RGN_OR);
+}
+
+// A band of no size is no band: growing it would clip in a square of nothing.
+void addBand(plat::TRegion &region, const MMRect &band, double grow, const MMToPixels &to)
+{
+    if (band.right > band.left && band.bottom > band.top)
+        add(region, rectRegion(band.grown(grow), to));
 }
 
 // A hole whose rectangle has crossed over (narrowed below nothing) removes nothing.
-void removeHole(plat::TRegion &region, const MMRect &hole)
+void removeHole(plat::TRegion &region, const MMRect &hole, const MMToPixels &to = screen100())
 {
     if (hole.right <= hole.left || hole.bottom <= hole.top)
         return;
-    region = region.combined(ellipseRegion(hole), plat::RGN_DIFF);
+    region = region.combined(ellipseRegion(hole, to), plat::RGN_DIFF);
+}
+
+// One mini-disc cell of width w and height h whose corner lies at (left,
+// top), grown by b: the disc (the whole cell for a card without one) less
+// the hole, both centred.
+plat::TRegion miniCellRegion(const LabelGeometry &g, double left, double top, double b, const MMToPixels &to)
+{
+    const double w = g[gpWidth], h = g[gpHeight];
+    const double cx = left + w / 2, cy = top + h / 2;
+    plat::TRegion region;
+    const double outer = g[gpOuterDiameter];
+    if (outer > 0) {
+        const double d = outer + 2 * b;
+        add(region, ellipseRegion(boxAt(cx - d / 2, cy - d / 2, d, d), to));
+    } else {
+        add(region, rectRegion(boxAt(left - b, top - b, w + 2 * b, h + 2 * b), to));
+    }
+    const double hole = g[gpHoleDiameter] - 2 * b;
+    removeHole(region, boxAt(cx - hole / 2, cy - hole / 2, hole, hole), to);
+    return region;
+}
+
+// Clears the surface's draw-events flag for a print and sets it again
+// whichever way the print ends.
+class DrawEventsHeld {
+public:
+    explicit DrawEventsHeld(bool &flag) : m_flag(flag) { m_flag = false; }
+    ~DrawEventsHeld() { m_flag = true; }
+    DrawEventsHeld(const DrawEventsHeld &) = delete;
+    DrawEventsHeld &operator=(const DrawEventsHeld &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+// Printer pixels of a length in pixels at 100 % on the screen.
+int printerPixels(int screenPixels, int dpi)
+{
+    return plat::Round(double(screenPixels) * dpi / kScreenPixelsPerInch);
 }
 
 } // namespace
@@ -157,17 +210,28 @@ void TQV_CDRForm::RenderObjects(plat::Canvas &canvas)
 
 void TQV_CDRForm::RenderObjectsOffset(plat::Canvas &canvas, double xOffsetMM, double yOffsetMM)
 {
+    const bool printer = !DrawEvents;
+    renderObjects(
+        canvas,
+        [this, xOffsetMM, yOffsetMM](const plat::GraphicControl *c) { return ObjectRect100(c, xOffsetMM, yOffsetMM); },
+        printer, printer ? PrinterDpi : kScreenPixelsPerInch, printer ? PrinterDpi : kScreenPixelsPerInch);
+}
+
+void TQV_CDRForm::renderObjects(plat::Canvas &canvas, const std::function<QRect(const plat::GraphicControl *)> &place,
+                                bool printer, int dpiX, int dpiY)
+{
     if (!FComposeLabel)
         FComposeLabel = std::make_unique<TQV_WorkLabel>();
     SheetComposeContext context{*FComposeLabel, QString()};
-    context.preview = DrawEvents;
-    context.deviceDpiX = context.deviceDpiY = DrawEvents ? kScreenPixelsPerInch : PrinterDpi;
+    context.preview = !printer;
+    context.deviceDpiX = dpiX;
+    context.deviceDpiY = dpiY;
     const QList<plat::GraphicControl *> children = controls();
     for (plat::GraphicControl *c : children) {
         auto *object = dynamic_cast<ISheetObject *>(c);
         if (!object)
             continue; // paper boxes, guides
-        object->DrawComposed(canvas, ObjectRect100(c, xOffsetMM, yOffsetMM), context);
+        object->DrawComposed(canvas, place(c), context);
     }
 }
 
@@ -213,21 +277,165 @@ void TQV_CDRForm::ClipJacket(plat::Canvas &canvas)
 
 void TQV_CDRForm::ClipDiscSide(plat::Canvas &canvas)
 {
-    const LabelGeometry &g = Geometry;
     const double b = Bleed;
-    const double w = g[gpWidth], h = g[gpHeight];
-    const double cx = b + w / 2, cy = b + h / 2;
-    plat::TRegion region;
-    const double outer = g[gpOuterDiameter];
-    if (outer > 0) {
-        const double d = outer + 2 * b;
-        add(region, ellipseRegion(boxAt(cx - d / 2, cy - d / 2, d, d)));
-    } else {
-        add(region, rectRegion(boxAt(0, 0, w + 2 * b, h + 2 * b)));
+    clipAndDraw(canvas, miniCellRegion(Geometry, b, b, b, screen100()), b, b, dtASidePreview);
+}
+
+// ---- printing -------------------------------------------------------------------
+
+void TQV_CDRForm::printStraight(plat::Canvas &canvas, QPoint physicalOffset, double x0, double y0)
+{
+    const int dpiX = canvas.dpiX(), dpiY = canvas.dpiY();
+    const MMToPixels to = MMToPixels::Printer(dpiX, dpiY, x0, y0, physicalOffset);
+    // Objects stand at the origin, each axis with its own resolution.
+    const int left = to.x(0), top = to.y(0);
+    renderObjects(
+        canvas,
+        [this, left, top, dpiX, dpiY](const plat::GraphicControl *c) {
+            const QRect r = ObjectRect100(c);
+            const int l = left + printerPixels(r.left(), dpiX);
+            const int t = top + printerPixels(r.top(), dpiY);
+            return QRect(QPoint(l, t), QPoint(left + printerPixels(r.right() + 1, dpiX) - 1,
+                                              top + printerPixels(r.bottom() + 1, dpiY) - 1));
+        },
+        true, dpiX, dpiY);
+}
+
+void TQV_CDRForm::PrintSide(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0)
+{
+    DrawEventsHeld held(DrawEvents);
+    PrintX0 = X0;
+    PrintY0 = Y0;
+    PrintPhysicalOffset = physicalOffset;
+    if (RotatedPrint) {
+        printTurned(canvas, physicalOffset, secondHalf, X0, Y0);
+        return;
     }
-    const double hole = g[gpHoleDiameter] - 2 * b;
-    removeHole(region, boxAt(cx - hole / 2, cy - hole / 2, hole, hole));
-    clipAndDraw(canvas, region, b, b, dtASidePreview);
+    const LabelGeometry &g = Geometry;
+    const double x0 = X0;
+    const double y0 = secondHalf ? g[gpSheetHeight] / 2 + Y0 : Y0 + g[gpTop];
+    const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), x0, y0, physicalOffset);
+    const double m = PrintMargin;
+    plat::TRegion region;
+    addBand(region, boxAt(g[gpBand1Left], g[gpBand1Top], g[gpBandWidth], g[gpBandHeight]), 2, to);
+    addBand(region, boxAt(g[gpBand2Left], g[gpBand2Top], g[gpBandWidth], g[gpBandHeight]), 2, to);
+    addBand(region, boxAt(g[gpLeftBandLeft], g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight]), 2, to);
+    addBand(region, boxAt(g[gpRightBandLeft], g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight]), 2, to);
+    const double outer = g[gpOuterDiameter], hole = g[gpHoleDiameter];
+    add(region, ellipseRegion(boxAt(g[gpDiscLeft], g[gpDiscTop], outer, outer).grown(m), to));
+    const double inset = (outer - hole) / 2;
+    removeHole(region, boxAt(g[gpDiscLeft] + inset, g[gpDiscTop] + inset, hole, hole).grown(-m), to);
+    canvas.SelectClipRgn(&region);
+    printStraight(canvas, physicalOffset, x0, y0);
+    canvas.SelectClipRgn(nullptr);
+}
+
+void TQV_CDRForm::printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0)
+{
+    const LabelGeometry &g = Geometry;
+    const int dpiX = canvas.dpiX(), dpiY = canvas.dpiY();
+    const double d = secondHalf ? 148.5 : 0;
+    const double m = PrintMargin;
+    // Page coordinates of the fixed half-sheet layout.
+    const MMToPixels to = MMToPixels::Printer(dpiX, dpiY, X0, d + Y0, physicalOffset);
+    plat::TRegion region;
+    const auto span = [](double x1, double x2, double y1, double y2) { return MMRect{x1, y1, x2, y2}; };
+    add(region, rectRegion(span(192.2, 202.4, 14.25, 135.25), to));
+    add(region, rectRegion(span(182.5, 192.7, 14.25, 135.25), to));
+    add(region, rectRegion(span(7, 48, 14.25, 72.25), to));
+    add(region, rectRegion(span(7, 48, 76.25, 134.25), to));
+    add(region, ellipseRegion(span(55.5 - m, 173.5 + m, 15.25 - m, 133.25 + m), to));
+    const double hole = g[gpHoleDiameter];
+    const double a = (g[gpOuterDiameter] - hole) / 2 + 55.5;
+    const double b = (g[gpOuterDiameter] - hole) / 2 + 15.25;
+    removeHole(region, span(a + m, a + hole - m, b + m, b + hole - m), to);
+    canvas.SelectClipRgn(&region);
+
+    // The paper's corner at the top right of the half; its x runs down the
+    // page and its y to the left: each object turned by 90 degrees clockwise
+    // and drawn by its routine at the page's resolution along each axis.
+    const int T = to.y(0);
+    const int R = to.x(210);
+    QPainter &painter = canvas.painter();
+    const QTransform kept = painter.worldTransform();
+    painter.setWorldTransform(QTransform(0, 1, -1, 0, R, T), true);
+    renderObjects(
+        canvas,
+        [this, dpiX, dpiY](const plat::GraphicControl *c) {
+            const QRect r = ObjectRect100(c);
+            // Design x lands on the page's y axis, design y on its x axis.
+            const int l = printerPixels(r.left(), dpiY);
+            const int t = printerPixels(r.top(), dpiX);
+            return QRect(QPoint(l, t), QPoint(printerPixels(r.right() + 1, dpiY) - 1,
+                                              printerPixels(r.bottom() + 1, dpiX) - 1));
+        },
+        true, dpiY, dpiX);
+    painter.setWorldTransform(kept);
+    canvas.SelectClipRgn(nullptr);
+}
+
+void TQV_CDRForm::PrintJacket(plat::Canvas &canvas, QPoint physicalOffset, double X0, double Y0)
+{
+    const LabelGeometry &g = Geometry;
+    const bool marks = GeometryLabelNumber(g) < 10;
+    const double m = marks ? 10 : PrintMargin;
+    PrintX0 = X0;
+    PrintY0 = Y0;
+    PrintPhysicalOffset = physicalOffset;
+    // The clip moves with the offsets, as the objects and the marks do.
+    const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), X0, Y0, physicalOffset);
+    plat::TRegion region;
+    add(region, rectRegion(boxAt(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight]).grown(m), to));
+    add(region, rectRegion(boxAt(g[12], g[13], g[14], g[15]).grown(m), to));
+    canvas.SelectClipRgn(&region);
+    printStraight(canvas, physicalOffset, X0, Y0);
+    canvas.SelectClipRgn(nullptr);
+    if (marks && DrawEvents && OnDraw) {
+        canvas.Brush().SetStyle(plat::bsClear);
+        OnDraw(this, canvas, uint16_t(FZoomPercent), dtASidePrint);
+        canvas.Brush().SetStyle(plat::bsSolid);
+    }
+}
+
+QList<int> TQV_CDRForm::PrintedMiniCells() const
+{
+    const LabelGeometry &g = Geometry;
+    const int columns = plat::Round(g[gpColumns]), rows = plat::Round(g[gpRows]);
+    const int last = FirstCell + CellCount - 1;
+    QList<int> cells;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int k = columns * r + c + 1;
+            if (k < FirstCell)
+                continue;
+            if (k > last)
+                break;
+            cells << k;
+        }
+    }
+    return cells;
+}
+
+void TQV_CDRForm::PrintMiniSheet(plat::Canvas &canvas, QPoint physicalOffset, double X0, double Y0)
+{
+    DrawEventsHeld held(DrawEvents);
+    const LabelGeometry &g = Geometry;
+    const double b = PrintMargin;
+    Bleed = b;
+    PrintX0 = X0;
+    PrintY0 = Y0;
+    PrintPhysicalOffset = physicalOffset;
+    const int columns = qMax(1, plat::Round(g[gpColumns]));
+    const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), X0, Y0, physicalOffset);
+    for (int k : PrintedMiniCells()) {
+        const int r = (k - 1) / columns, c = (k - 1) % columns;
+        const double x = c * g[gpWidth] + g[gpLeft] + c * g[gpHGap];
+        const double y = r * g[gpHeight] + g[gpTop] + r * g[gpVGap];
+        const plat::TRegion region = miniCellRegion(g, x, y, b, to);
+        canvas.SelectClipRgn(&region);
+        printStraight(canvas, physicalOffset, X0 + x, Y0 + y);
+    }
+    canvas.SelectClipRgn(nullptr);
 }
 
 } // namespace sorvane

@@ -8,6 +8,7 @@
 #include "cdlabel/QV_CDRPaper.h"
 #include "platform/ControlContainer.h"
 
+#include <QList>
 #include <QRect>
 
 #include <cstdint>
@@ -72,6 +73,22 @@ public:
     void ClipJacket(plat::Canvas &canvas);
     void ClipDiscSide(plat::Canvas &canvas);
 
+    // Printing onto a printer page (canvas in device pixels at the printer's
+    // resolutions, its origin at the printable area's corner, physicalOffset
+    // that corner's distance from the paper's edge). X0 and Y0 are the printer
+    // offsets in mm. Each object is drawn by its own routine at the printer's
+    // resolution under the print clip. OnDraw is held back while a side or a
+    // mini sheet prints (DrawEvents is restored on every path).
+    // Disc side: the first or the second half of the sheet; RotatedPrint
+    // chooses the turned layout of a landscape sheet on portrait paper.
+    void PrintSide(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0);
+    // Jacket or case sheet; below label number 10 OnDraw prints the marks.
+    void PrintJacket(plat::Canvas &canvas, QPoint physicalOffset, double X0, double Y0);
+    // Cells FirstCell .. FirstCell + CellCount - 1 of a mini-disc sheet, row by row.
+    void PrintMiniSheet(plat::Canvas &canvas, QPoint physicalOffset, double X0, double Y0);
+    // The cells PrintMiniSheet prints (1-based, row by row).
+    QList<int> PrintedMiniCells() const;
+
     // Every design object at 100 % (offset by millimetres).
     void RenderObjects(plat::Canvas &canvas);
     void RenderObjectsOffset(plat::Canvas &canvas, double xOffsetMM, double yOffsetMM);
@@ -83,6 +100,12 @@ public:
     void PaperSizeChanged();
 
 private:
+    // Draws every design object into the rectangle place() gives it;
+    // printer: pictures at the printer's resolutions.
+    void renderObjects(plat::Canvas &canvas, const std::function<QRect(const plat::GraphicControl *)> &place,
+                       bool printer, int dpiX, int dpiY);
+    void printStraight(plat::Canvas &canvas, QPoint physicalOffset, double x0, double y0);
+    void printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0);
     void rescaleChildren(double horizontal, double vertical);
     void clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region, double xOffsetMM, double yOffsetMM,
                      TDrawTarget target);

@@ -3,6 +3,7 @@
 // lists, let it print or preview, and put the design surface back as it was.
 #include "designer/MainForm.h"
 #include "designer/PrintFrm.h"
+#include "designer/PrintSinkChoice.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
@@ -27,7 +28,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -109,65 +109,6 @@ private:
     bool m_merge;
     uint16_t m_zoom;
 };
-
-// A queue that is paused or stopped keeps the job until someone starts it
-// again: the user is told before it is sent, and may not send it. A queue
-// that refuses jobs is reported as a failed print.
-bool confirmPrinterReady(const QString &name)
-{
-    const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(name);
-    if (!st.ok || !plat::printerHeld(st.statusCode))
-        return true;
-    if (st.statusCode & plat::PrinterStatus::NotAvailable) {
-        plat::ShowMessage(QStringLiteral("인쇄하지 못했습니다.\n'%1' 프린터가 인쇄 작업을 받지 않고 있습니다.").arg(name));
-        return false;
-    }
-    const QString text =
-        QStringLiteral("'%1' 프린터는 지금 %2 상태입니다.\n보낸 작업은 프린터가 다시 시작될 때까지 인쇄되지 "
-                       "않고 대기열에 남습니다.\n\n그래도 인쇄하시겠습니까?")
-            .arg(name, PrinterStatusText(st.statusCode));
-    return plat::MessageBox(text, kJobTitle, plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2)
-           == plat::IDYES;
-}
-
-// The settings made with the dialog's 속성 button go with a job on that printer.
-void adoptSetupPrinter(plat::PrintSink *sink, const std::shared_ptr<QPrinter> &printer)
-{
-    auto *p = dynamic_cast<plat::PrinterPrintSink *>(sink);
-    if (p && printer && printer->printerName().compare(p->printerName(), Qt::CaseInsensitive) == 0)
-        p->adoptPrinter(printer);
-}
-
-// The PDF file first proposed: named after the document ("label.pdf" for a
-// new one), beside it, else in the user's documents folder, else at home;
-// always in a folder that is there and can be written.
-QString proposedPdfPath(const QString &documentPath)
-{
-    QStringList folders;
-    QString name = QStringLiteral("label.pdf");
-    if (!documentPath.isEmpty()) {
-        const QFileInfo doc(documentPath);
-        folders << doc.absolutePath();
-        name = doc.completeBaseName() + QStringLiteral(".pdf");
-    }
-    folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << QDir::homePath()
-            << QDir::tempPath();
-    for (const QString &folder : folders) {
-        const QFileInfo dir(folder);
-        if (!folder.isEmpty() && dir.isDir() && dir.isWritable())
-            return QDir(dir.absoluteFilePath()).filePath(name);
-    }
-    return QDir(QDir::tempPath()).filePath(name);
-}
-
-bool parseMillimetres(const QString &text, double &value)
-{
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    if (!ok)
-        plat::ShowMessage(plat::InvalidFloatMessage(text));
-    return ok;
-}
 
 } // namespace
 
@@ -314,32 +255,10 @@ std::shared_ptr<plat::PrintSink> TMainForm::MakePrintSink(const QString &printer
 {
     if (PrintSinkFactory)
         return PrintSinkFactory(this, printerName);
-    if (plat::isPdfFilePrinter(printerName)) {
-        FileDialogRequest request;
-        request.save = true;
-        request.title = printerName;
-        request.fileName = proposedPdfPath(DocumentPath);
-        request.filter = QStringLiteral("PDF 파일|*.pdf");
-        request.defaultExt = QStringLiteral("pdf");
-        QString path = FileDialogHandler ? FileDialogHandler(this, request) : QString();
-        if (path.isEmpty())
-            return nullptr;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".pdf");
-        auto sink = std::make_shared<plat::PdfPrintSink>(path);
-        return sink;
-    }
-    auto sink = std::make_shared<plat::PrinterPrintSink>();
-    // The chosen printer or none: never the default one instead.
-    if (!printerName.isEmpty() && !sink->setPrinterName(printerName)) {
-        plat::ShowMessage(QStringLiteral("인쇄하지 못했습니다.\n'%1' 프린터를 찾을 수 없습니다. 프린터가 삭제되었거나 "
-                                         "인쇄 서버(CUPS)에 연결할 수 없습니다.")
-                              .arg(printerName));
-        return nullptr;
-    }
-    if (!confirmPrinterReady(sink->printerName()))
-        return nullptr;
-    return sink;
+    return MakeChosenPrintSink(printerName, kJobTitle, DocumentPath, QStringLiteral("label.pdf"),
+                               [this](const FileDialogRequest &request) {
+                                   return FileDialogHandler ? FileDialogHandler(this, request) : QString();
+                               });
 }
 
 void TMainForm::InstallPreview(TQV_WorkLabel &w)
@@ -367,7 +286,7 @@ void TMainForm::InstallPreview(TQV_WorkLabel &w)
             const QString name = **chosen;
             chosen->reset();
             auto made = MakePrintSink(name);
-            adoptSetupPrinter(made.get(), *setup);
+            AdoptSetupPrinter(made.get(), *setup);
             setup->reset();
             return made;
         }
@@ -492,15 +411,15 @@ void TMainForm::RunPrintDialog()
 
     double left = 0, top = 0;
     std::shared_ptr<plat::PrintSink> sink;
-    if (plat::runModal(dialog) == plat::mrOk && parseMillimetres(dialog.LeftMargin->text(), left)
-        && parseMillimetres(dialog.TopMargin->text(), top)) {
+    if (plat::runModal(dialog) == plat::mrOk && ParsePrinterOffset(dialog.LeftMargin->text(), left)
+        && ParsePrinterOffset(dialog.TopMargin->text(), top)) {
         // No entry chosen (the default printer is not in the list): the
         // first one. A PDF file is asked for here.
         QString printer = dialog.PrinterName();
         if (printer.isEmpty() && dialog.PrinterComboBox->count() > 0)
             printer = dialog.PrinterComboBox->itemText(0).trimmed();
         sink = MakePrintSink(printer);
-        adoptSetupPrinter(sink.get(), dialog.SetupPrinter);
+        AdoptSetupPrinter(sink.get(), dialog.SetupPrinter);
     }
     if (!sink) {
         if (stored)

@@ -1,5 +1,6 @@
 #include "sheet/QV_SelectPrintPage.h"
 
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/PrintSink.h"
@@ -76,6 +77,15 @@ void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top)
     const QString key = QString::fromLatin1(PrinterOffsetKey);
     WriteRegString(key, QString::fromLatin1(LeftOffsetValue), left->text(), HKEY_LOCAL_MACHINE);
     WriteRegString(key, QString::fromLatin1(TopOffsetValue), top->text(), HKEY_LOCAL_MACHINE);
+}
+
+bool ParsePrinterOffset(const QString &text, double &value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        plat::ShowMessage(plat::InvalidFloatMessage(text));
+    return ok;
 }
 
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName)

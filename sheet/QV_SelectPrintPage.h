@@ -38,6 +38,9 @@ TFSpinEdit *MakePrinterOffsetField(QWidget *parent, const QString &name, const Q
 void LoadPrinterOffsets(TFSpinEdit *left, TFSpinEdit *top);
 // Stores the two fields' texts for later jobs.
 void StorePrinterOffsets(const TFSpinEdit *left, const TFSpinEdit *top);
+// An offset field's text (trimmed) as millimetres; a text that is not a
+// number is told and answers false.
+bool ParsePrinterOffset(const QString &text, double &value);
 // The printer's own settings dialog for the named printer.
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName);
 // The same on a printer object that is kept: made (or made again for another

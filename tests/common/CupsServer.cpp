@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "platform/PrinterList.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
@@ -272,6 +274,21 @@ QStringList CupsServer::waitForPdfs(int count, int timeoutMs) const
         QThread::msleep(50);
     }
     return QStringList();
+}
+
+bool CupsServer::prepareForPrinting()
+{
+    if (!resetQueues())
+        return false;
+    clearOutput();
+    plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::CupsPrinterProvider>()));
+    return true;
+}
+
+void CupsServer::endPrinting()
+{
+    cupsSetServer(socketPath().toLocal8Bit().constData());
+    plat::setPrinterProvider(nullptr);
 }
 
 } // namespace cupstest

@@ -32,6 +32,13 @@ public:
     QString lastOutput() const { return m_lastOutput; }
     // Puts the three queues back as described above.
     bool resetQueues();
+    // For a print test: the queues reset, no PDF files, and the program's
+    // printer list on this server with the PDF file entry. False (with
+    // lastOutput()) when the queues could not be reset.
+    bool prepareForPrinting();
+    // After a print test: libcups back on this server (a test may have
+    // pointed it elsewhere) and the printer list back to its default.
+    void endPrinting();
     // PDF files cups-pdf has written, once no job is active on VlPdf; empty
     // after timeoutMs when fewer than count appeared.
     QStringList waitForPdfs(int count, int timeoutMs = 30000) const;

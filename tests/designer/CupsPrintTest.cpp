@@ -38,10 +38,7 @@ protected:
         cups = cupstest::CupsServer::instance();
         if (!cups)
             GTEST_SKIP() << "no private CUPS server: " << cupstest::CupsServer::skipReason().toStdString();
-        ASSERT_TRUE(cups->resetQueues()) << cups->lastOutput().toStdString();
-        cups->clearOutput();
-        plat::setPrinterProvider(
-            std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::CupsPrinterProvider>()));
+        ASSERT_TRUE(cups->prepareForPrinting()) << cups->lastOutput().toStdString();
         form->PrintSinkFactory = nullptr;
         form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &) {
             ++fileDialogs;
@@ -60,8 +57,7 @@ protected:
     void TearDown() override
     {
         if (cups)
-            cupsSetServer(cups->socketPath().toLocal8Bit().constData());
-        plat::setPrinterProvider(nullptr);
+            cups->endPrinting();
         MainFormTest::TearDown();
     }
 

@@ -1,0 +1,543 @@
+// Printing CD labels into a recording sink: the side modes, the mini-sheet
+// cell range, the jacket's marks and margins, the clip and the objects at
+// unlike printer resolutions with physical offsets, failures, and the print
+// setup dialog with its registry values.
+#include "CdPrintTestUtil.h"
+#include "SorvaneShippedFixture.h"
+
+#include "cdlabel/CDRPrint_Frm.h"
+#include "objects/QV_Gradient.h"
+#include "platform/Canvas.h"
+#include "platform/Convert.h"
+#include "platform/PrintSink.h"
+#include "platform/PrinterList.h"
+#include "platform/Registry.h"
+#include "sheet/QV_Common.h"
+#include "sheet/Spin4.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace sorvane;
+
+namespace {
+
+// A group-2 or group-3 kind from its first numbers, the rest zeros.
+QString kindList(const QString &head)
+{
+    QStringList parts = head.split(QLatin1Char(','));
+    while (parts.size() < kGeometrySize)
+        parts << QStringLiteral("0");
+    return parts.join(QLatin1Char(','));
+}
+
+class CdPrint : public SorvaneDiscForm {
+protected:
+    void SetUp() override
+    {
+        SorvaneDiscForm::SetUp();
+        provider = std::make_shared<plat::FixedPrinterProvider>(
+            QList<plat::PrinterDescription>{
+                {QStringLiteral("Recorder"), QStringLiteral("Recorder"), QStringLiteral("FILE:"), 3, {}},
+                {QStringLiteral("Held"), QStringLiteral("Recorder"), QStringLiteral("FILE:"), 5,
+                 {QStringLiteral("paused"), QStringLiteral("media-empty-error")}},
+            },
+            QStringLiteral("Recorder"));
+        plat::setPrinterProvider(provider);
+        sink = std::make_shared<plat::RecordingPrintSink>(provider);
+        form->PrintSinkFactory = [this](TMainForm *, const QString &name) -> std::shared_ptr<plat::PrintSink> {
+            sinkPrinters << name;
+            sink->setPrinterName(name);
+            return sink;
+        };
+    }
+    void TearDown() override
+    {
+        plat::setPrinterProvider(nullptr);
+        SorvaneDiscForm::TearDown();
+    }
+
+    void fill(TQV_CDRForm *surface, plat::TColor color) { cdprinttest::fillPaper(form.get(), surface, color); }
+    // A box at 100 % pixels of the paper (the surface at zoom 100).
+    void box(TQV_CDRForm *surface, plat::TColor color, QRect at100)
+    {
+        surface->SetZoomPercent(100);
+        auto *b = new TQV_Gradient(form.get());
+        b->SetParent(surface);
+        b->SetGradientStartColor(color);
+        b->SetGradientEndColor(color);
+        b->SetLayOutStyle(lsGradient);
+        const QRect r = at100.translated(surface->PaperBox()->BoundsRect().topLeft());
+        b->SetBounds(r.left(), r.top(), r.width(), r.height());
+    }
+    bool useKind(const QString &list)
+    {
+        if (!form->ApplyKindGeometry(list, QStringLiteral("test")))
+            return false;
+        form->HideAllSurfaces();
+        form->SetupKindSurface();
+        return true;
+    }
+    void answerSetup(std::function<void(TCDRPrintSetupForm &)> fill = {})
+    {
+        cdprinttest::answerSetup(dialogs, std::move(fill));
+    }
+    QStringList messages() const { return cdprinttest::messages(dialogs); }
+    // The colour of the recorded page at a point in mm (page rendered at dpi).
+    QColor at(const QImage &page, double dpi, double xmm, double ymm) const
+    {
+        return page.pixelColor(int(xmm / 25.4 * dpi), int(ymm / 25.4 * dpi));
+    }
+    QImage page(double dpi) const
+    {
+        return sink->jobs().isEmpty() ? QImage() : sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi);
+    }
+
+    std::shared_ptr<plat::FixedPrinterProvider> provider;
+    std::shared_ptr<plat::RecordingPrintSink> sink;
+    QStringList sinkPrinters;
+};
+
+bool isRed(const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+bool isBlue(const QColor &c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
+bool isWhite(const QColor &c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
+bool isDark(const QColor &c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+
+} // namespace
+
+TEST_F(CdPrint, SideModesPutEachSideInItsSlot)
+{
+    fill(form->ASide, plat::clRed);
+    fill(form->BSide, plat::clBlue);
+    enum Ink { None, A, B };
+    struct Row {
+        const char *name;
+        int mode;
+        Ink slot0, slot1;
+    };
+    const Row rows[] = {
+        {"AOnly", 0, A, None},   {"BOnly", 1, None, B},  {"AOnB", 2, None, A},   {"BOnA", 3, B, None},
+        {"Both", 4, A, B},       {"AOnBoth", 5, A, A},   {"BOnBoth", 6, B, B},   {"NoMode", 7, None, None},
+    };
+    const auto matches = [](Ink ink, const QColor &c) {
+        return ink == A ? isRed(c) : ink == B ? isBlue(c) : isWhite(c);
+    };
+    for (const Row &row : rows) {
+        sink->clear();
+        form->PrintSidesByMode(row.mode);
+        ASSERT_EQ(sink->jobs().size(), 1) << row.name;
+        EXPECT_EQ(sink->jobs()[0].title, QStringLiteral("소르반")) << row.name;
+        const QImage p = page(50);
+        // The disc ring of each half: centre 105 mm across, 74.25 mm down each half.
+        EXPECT_TRUE(matches(row.slot0, at(p, 50, 105, 74.25 - 40))) << row.name;
+        EXPECT_TRUE(matches(row.slot1, at(p, 50, 105, 148.5 + 74.25 - 40))) << row.name;
+        EXPECT_TRUE(isWhite(at(p, 50, 105, 74.25))) << row.name << ": the hole";
+    }
+    EXPECT_TRUE(form->ASide->DrawEvents);
+    EXPECT_TRUE(form->BSide->DrawEvents);
+}
+
+TEST_F(CdPrint, MiniCellsAreCountedRowByRow)
+{
+    TQV_CDRForm &s = *form->MiniCDR;
+    ASSERT_TRUE(ParseLabelGeometry(s.Geometry, kindList(QStringLiteral("3,40,210,297,10,10,60,60,3,4"))));
+    s.FirstCell = 5;
+    s.CellCount = 3;
+    EXPECT_EQ(s.PrintedMiniCells(), (QList<int>{5, 6, 7}));
+    s.FirstCell = 11;
+    s.CellCount = 5;
+    EXPECT_EQ(s.PrintedMiniCells(), (QList<int>{11, 12}));
+}
+
+TEST_F(CdPrint, MiniOptionsChooseTheCells)
+{
+    // Ten cells of 80 x 50 mm, two columns, 5 mm gaps, a 46-mm disc each.
+    ASSERT_TRUE(useKind(kindList(QStringLiteral("3,40,210,297,10,10,80,50,2,5,5,5,0,0,46,15"))));
+    ASSERT_EQ(form->CurrentSurface, form->MiniCDR);
+    fill(form->MiniCDR, plat::clRed);
+    struct Row {
+        const char *name;
+        int option, pos, pos1, count;
+        int first, cells;
+    };
+    const Row rows[] = {
+        {"All", 0, 4, 4, 4, 1, 10},
+        {"FromLabelTen", 1, 10, 1, 1, 10, 1},
+        {"SingleFromThreeTen", 2, 1, 3, 10, 3, 8},
+        {"SingleFromThreeTwo", 2, 1, 3, 2, 3, 2},
+    };
+    for (const Row &row : rows) {
+        sink->clear();
+        answerSetup([&row](TCDRPrintSetupForm &d) {
+            EXPECT_TRUE(d.MiniCDROption->isVisibleTo(&d));
+            EXPECT_FALSE(d.CDROption->isVisibleTo(&d));
+            EXPECT_EQ(d.height(), 450);
+            EXPECT_EQ(d.KLabelPos->maximum(), 10);
+            d.SetMiniOption(row.option);
+            d.KLabelPos->setValue(row.pos);
+            d.KLabelPos1->setValue(row.pos1);
+            d.KLabelCount->setValue(row.count);
+        });
+        form->PrintBtnClick();
+        EXPECT_EQ(form->MiniCDR->FirstCell, row.first) << row.name;
+        EXPECT_EQ(form->MiniCDR->CellCount, row.cells) << row.name;
+        ASSERT_EQ(sink->jobs().size(), 1) << row.name;
+        const QImage p = page(50);
+        const double x0 = form->PrintOffsetX, y0 = form->PrintOffsetY;
+        for (int k = 1; k <= 10; ++k) {
+            const int r = (k - 1) / 2, c = (k - 1) % 2;
+            const double cx = x0 + 10 + c * 85 + 40, cy = y0 + 10 + r * 55 + 25;
+            const bool printed = k >= row.first && k < row.first + row.cells;
+            EXPECT_EQ(isRed(at(p, 50, cx, cy - 18)), printed) << row.name << " cell " << k;
+            EXPECT_TRUE(isWhite(at(p, 50, cx, cy))) << row.name << " hole of cell " << k;
+        }
+    }
+}
+
+TEST_F(CdPrint, JacketMarksBelowLabelTenAndItsMargins)
+{
+    struct Row {
+        const char *name;
+        int labelNumber;
+        bool spare;
+        double margin;  // how far the clip reaches out of the panel
+        bool marks;
+    };
+    const Row rows[] = {
+        {"NineKeepsTenMillimetresAndMarks", 9, false, 10, true},
+        {"TwelveWithoutSpare", 12, false, 0, false},
+        {"TwelveWithSpareThree", 12, true, 3, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(useKind(kindList(QStringLiteral("2,%1,210,297,44.5,20,121,121,0,0,0,0,29.5,160,151,117,6.5")
+                                         .arg(row.labelNumber))));
+        ASSERT_EQ(form->CurrentSurface, form->Jacket);
+        form->ClearAllSurfaces();
+        fill(form->Jacket, plat::clRed);
+        sink->clear();
+        answerSetup([&row](TCDRPrintSetupForm &d) {
+            EXPECT_FALSE(d.CDROption->isEnabled());
+            EXPECT_TRUE(d.CDROption->isVisibleTo(&d));
+            EXPECT_FALSE(d.MiniCDROption->isVisibleTo(&d));
+            d.LeftMargin->setText(QStringLiteral("1"));  // X0 2 mm
+            d.TopMargin->setText(QStringLiteral("2.5")); // Y0 3 mm
+            d.Chk_Spare->setChecked(row.spare);
+            d.Spe_Spare->setValue(3);
+        });
+        form->PrintBtnClick();
+        ASSERT_EQ(sink->jobs().size(), 1);
+        EXPECT_EQ(sink->jobs()[0].orientation, plat::PrintOrientation::Portrait);
+        const QImage p = page(300);
+        const double x0 = 2, y0 = 3;
+        // The first panel's left edge, halfway down: the clip moves with the offsets.
+        const double y = y0 + 20 + 60;
+        EXPECT_TRUE(isRed(at(p, 300, x0 + 44.5 + 1, y)));
+        EXPECT_TRUE(isRed(at(p, 300, x0 + 44.5 - row.margin + 0.5, y)));
+        EXPECT_TRUE(isWhite(at(p, 300, x0 + 44.5 - row.margin - 0.5, y)));
+        // A cutting mark beside the top-left corner of the front part.
+        int dark = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            dark += isDark(at(p, 300, x0 + 42, y0 + 20 + dy * 25.4 / 300)) ? 1 : 0;
+        EXPECT_EQ(dark > 0, row.marks);
+    }
+}
+
+TEST_F(CdPrint, SideMarginsAreSparePlusTwoOrNothing)
+{
+    fill(form->ASide, plat::clRed);
+    struct Row {
+        const char *name;
+        bool spare;
+        int value;
+        double margin;
+    };
+    const Row rows[] = {{"Unchecked", false, 3, 0}, {"SpareThree", true, 3, 5}, {"SpareOne", true, 1, 3}};
+    for (const Row &row : rows) {
+        sink->clear();
+        answerSetup([&row](TCDRPrintSetupForm &d) {
+            EXPECT_FALSE(d.MiniCDROption->isVisibleTo(&d));
+            d.SetSideMode(0);
+            d.LeftMargin->setText(QStringLiteral("-1"));   // X0 0
+            d.TopMargin->setText(QStringLiteral("-0.5"));  // Y0 0
+            d.Chk_Spare->setChecked(row.spare);
+            d.Spe_Spare->setValue(row.value);
+        });
+        form->PrintBtnClick();
+        EXPECT_DOUBLE_EQ(form->ASide->PrintMargin, row.margin) << row.name;
+        EXPECT_DOUBLE_EQ(form->BSide->PrintMargin, row.margin) << row.name;
+        EXPECT_FALSE(form->ASide->RotatedPrint) << row.name;
+        ASSERT_EQ(sink->jobs().size(), 1) << row.name;
+        const QImage p = page(100);
+        // Disc: left edge 46.5 mm, centre 74.25 mm down; hole radius 20.5 mm.
+        EXPECT_TRUE(isRed(at(p, 100, 46.5 - row.margin + 0.4, 74.25))) << row.name;
+        EXPECT_TRUE(isWhite(at(p, 100, 46.5 - row.margin - 0.4, 74.25))) << row.name;
+        EXPECT_TRUE(isWhite(at(p, 100, 105 - 20.5 + row.margin + 0.4, 74.25))) << row.name;
+        EXPECT_TRUE(isRed(at(p, 100, 105 - 20.5 + row.margin - 0.4, 74.25))) << row.name;
+    }
+}
+
+TEST_F(CdPrint, UnlikeResolutionsAndPhysicalOffsetsKeepObjectsOnTheClip)
+{
+    sink->setResolution(600, 300);
+    sink->setMargins(50, 30, 0, 0); // 2.12 mm and 2.54 mm
+    fill(form->ASide, plat::clRed);
+    // A blue bar from 200 pixels at 100 % (52.92 mm) down the disc.
+    box(form->ASide, plat::clBlue, QRect(200, 200, 40, 300));
+    answerSetup([](TCDRPrintSetupForm &d) {
+        d.SetSideMode(0);
+        d.LeftMargin->setText(QStringLiteral("0.5"));
+        d.TopMargin->setText(QStringLiteral("1"));
+        d.Chk_Spare->setChecked(true);
+        d.Spe_Spare->setValue(3);
+    });
+    form->PrintBtnClick();
+    EXPECT_DOUBLE_EQ(form->PrintOffsetX, 1.5);
+    EXPECT_DOUBLE_EQ(form->PrintOffsetY, 1.5);
+    ASSERT_EQ(sink->jobs().size(), 1);
+    EXPECT_EQ(sink->jobs()[0].dpiX, 600);
+    EXPECT_EQ(sink->jobs()[0].dpiY, 300);
+    const double dpi = 300;
+    const QImage p = page(dpi);
+    const double x0 = 1.5, y0 = 1.5, m = 5;
+    const double cy = y0 + 74.25, cx = x0 + 105;
+    EXPECT_TRUE(isRed(at(p, dpi, x0 + 46.5 - m + 0.3, cy)));   // just inside the grown disc
+    EXPECT_TRUE(isWhite(at(p, dpi, x0 + 46.5 - m - 0.3, cy))); // just outside it
+    EXPECT_TRUE(isWhite(at(p, dpi, cx, cy)));                  // the hole
+    EXPECT_TRUE(isWhite(at(p, dpi, cx - 20.5 + m + 0.3, cy)));
+    EXPECT_TRUE(isRed(at(p, dpi, cx - 20.5 + m - 0.3, cy)));
+    EXPECT_TRUE(isRed(at(p, dpi, cx, y0 + 15.75 - m + 0.3)));   // top of the disc
+    EXPECT_TRUE(isWhite(at(p, dpi, cx, y0 + 15.75 - m - 0.3)));
+    // The bar's edges where the design puts them.
+    const double barLeft = x0 + 200 * 25.4 / 96, barTop = y0 + 200 * 25.4 / 96;
+    EXPECT_TRUE(isBlue(at(p, dpi, barLeft + 0.2, cy)));
+    EXPECT_TRUE(isRed(at(p, dpi, barLeft - 0.2, cy)));
+    EXPECT_TRUE(isBlue(at(p, dpi, barLeft + 2, barTop + 0.2)));
+    EXPECT_TRUE(isRed(at(p, dpi, barLeft + 2, barTop - 0.2)));
+}
+
+TEST_F(CdPrint, TurnedLayoutForALandscapeDiscSheet)
+{
+    // A disc sheet lying on its side: printed turned onto portrait paper.
+    ASSERT_TRUE(useKind(kindList(QStringLiteral("1,50,297,210,0,0,148.5,210,0,0,0,0,15.25,55.5,118,41"))));
+    fill(form->ASide, plat::clRed);
+    // 15.9 to 26.5 mm across the paper, 90 to 100.5 mm down it.
+    box(form->ASide, plat::clBlue, QRect(60, 340, 40, 40));
+    answerSetup([](TCDRPrintSetupForm &d) {
+        d.SetSideMode(0);
+        d.LeftMargin->setText(QStringLiteral("-1"));
+        d.TopMargin->setText(QStringLiteral("-0.5"));
+        d.Chk_Spare->setChecked(false);
+    });
+    form->PrintBtnClick();
+    EXPECT_TRUE(form->ASide->RotatedPrint);
+    ASSERT_EQ(sink->jobs().size(), 1);
+    EXPECT_EQ(sink->jobs()[0].orientation, plat::PrintOrientation::Portrait);
+    const QImage p = page(100);
+    if (!qEnvironmentVariableIsEmpty("CD_PRINT_DUMP"))
+        p.save(qEnvironmentVariable("CD_PRINT_DUMP"));
+    // The fixed layout's disc: 118 mm at 55.5, 15.25 of the upper half.
+    EXPECT_TRUE(isRed(at(p, 100, 55.5 + 59, 133.25 - 5)));
+    EXPECT_TRUE(isWhite(at(p, 100, 55.5 + 59, 15.25 + 59)));
+    // The paper's corner turned to the top right: its x runs down the page,
+    // its y to the left.
+    EXPECT_TRUE(isBlue(at(p, 100, 210 - 95, 21)));
+    EXPECT_TRUE(isRed(at(p, 100, 210 - 95, 30)));
+    EXPECT_TRUE(isRed(at(p, 100, 210 - 104, 21)));
+    EXPECT_TRUE(isWhite(at(p, 100, 209, 1))) << "clipped outside the bands";
+}
+
+TEST_F(CdPrint, FailuresAreToldWithTheReasonAndDrawEventsComeBack)
+{
+    fill(form->ASide, plat::clRed);
+    sink->setRefuseJobs(true);
+    form->PrintSidesByMode(4);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("프린터에 문제가 있습니다. 다시 확인 하십시오1.\n")))
+        << messages().last().toStdString();
+    EXPECT_GT(messages().last().size(), QStringLiteral("프린터에 문제가 있습니다. 다시 확인 하십시오1.\n").size());
+    EXPECT_TRUE(sink->jobs().isEmpty() || !sink->jobs().last().ended);
+    sink->setRefuseJobs(false);
+
+    // After a print the preview of the surface raises OnDraw again.
+    form->PrintSidesByMode(0);
+    int draws = 0;
+    const TDrawEvent kept = form->ASide->OnDraw;
+    form->ASide->OnDraw = [&draws](TQV_CDRForm *, plat::Canvas &, uint16_t, TDrawTarget) { ++draws; };
+    QImage img(800, 600, QImage::Format_RGB32);
+    plat::Canvas canvas(&img);
+    form->ASide->ClipLabelSide(canvas);
+    form->ASide->OnDraw = kept;
+    EXPECT_EQ(draws, 1);
+}
+
+TEST_F(CdPrint, HeldQueueIsWarnedBeforeTheJob)
+{
+    fill(form->ASide, plat::clRed);
+    for (int answer : {plat::IDNO, plat::IDYES}) {
+        sink->clear();
+        answerSetup([](TCDRPrintSetupForm &d) {
+            d.PrinterComboBox->setCurrentIndex(d.PrinterComboBox->findText(QStringLiteral("Held")));
+            d.PrinterComboBoxChange();
+            // Every condition in words, not one idle word for several.
+            const uint32_t code = plat::statusFromCups(5, {QStringLiteral("paused"), QStringLiteral("media-empty-error")});
+            EXPECT_EQ(d.lbl_state->text(), PrinterStatusText(code));
+            EXPECT_NE(d.lbl_state->text(), PrinterStatusText(0));
+        });
+        dialogs.push(answer);
+        form->PrintBtnClick();
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_TRUE(messages().last().contains(QStringLiteral("'Held'")));
+        EXPECT_EQ(sink->jobs().size(), answer == plat::IDYES ? 1 : 0);
+    }
+    EXPECT_EQ(form->CurrentPrinterName, QStringLiteral("Held"));
+}
+
+// ---- the setup dialog -----------------------------------------------------------
+
+TEST_F(CdPrint, SetupKeepsOffsetsAndSpareInTheRegistry)
+{
+    {
+        TCDRPrintSetupForm first(form.get());
+        EXPECT_EQ(first.LeftMargin->text(), QStringLiteral("0"));
+        EXPECT_EQ(first.TopMargin->text(), QStringLiteral("0"));
+        EXPECT_EQ(first.Spe_Spare->value(), 3);
+        EXPECT_TRUE(first.Chk_Spare->isChecked());
+        EXPECT_EQ(first.SideMode(), 4);
+        EXPECT_EQ(first.MiniOption(), 0);
+        EXPECT_EQ(first.PrinterName(), QStringLiteral("Recorder"));
+        first.LeftMargin->setText(QStringLiteral("-1.5"));
+        first.TopMargin->setText(QStringLiteral("0"));
+        first.Chk_Spare->setChecked(false);
+        first.Spe_Spare->setValue(7);
+        first.OkBtnClick();
+        EXPECT_EQ(first.result(), plat::mrOk);
+        EXPECT_DOUBLE_EQ(first.PrintOffsetX, -0.5);
+        EXPECT_DOUBLE_EQ(first.PrintOffsetY, 0.5);
+    }
+    const auto key = plat::RegistryKey::open(plat::HKEY_LOCAL_MACHINE, QString::fromLatin1(CdPrintKey), false);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->readString(QStringLiteral("LeftMargin")), QStringLiteral("-1.5"));
+    EXPECT_EQ(key->readString(QStringLiteral("SpareFlag")), QStringLiteral("0"));
+    EXPECT_EQ(key->readString(QStringLiteral("SpareMargin")), QStringLiteral("7"));
+    TCDRPrintSetupForm second(form.get());
+    EXPECT_EQ(second.LeftMargin->text(), QStringLiteral("-1.5"));
+    EXPECT_EQ(second.TopMargin->text(), QStringLiteral("0"));
+    EXPECT_EQ(second.Spe_Spare->value(), 7);
+    EXPECT_FALSE(second.Chk_Spare->isChecked());
+}
+
+TEST_F(CdPrint, MarginThatIsNoNumberKeepsTheDialogOpen)
+{
+    fill(form->ASide, plat::clRed);
+    form->PrintOffsetX = 7;
+    bool stayed = false;
+    dialogs.pushModal([&stayed](QDialog &d) {
+        auto &p = dynamic_cast<TCDRPrintSetupForm &>(d);
+        p.LeftMargin->setText(QStringLiteral("abc"));
+        p.OkBtnClick();
+        stayed = p.result() == 0 && p.OffSet->isVisibleTo(&p);
+    });
+    form->PrintBtnClick();
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().last(), plat::InvalidFloatMessage(QStringLiteral("abc")));
+    EXPECT_TRUE(sink->jobs().isEmpty());
+    EXPECT_DOUBLE_EQ(form->PrintOffsetX, 7);
+    EXPECT_FALSE(plat::registryKeyExists(plat::HKEY_LOCAL_MACHINE, QString::fromLatin1(CdPrintKey)));
+}
+
+TEST_F(CdPrint, FailedRegistryWriteIsToldAndThePrintGoesOn)
+{
+    fill(form->ASide, plat::clRed);
+    // A file where the registry's folder should be: nothing can be written.
+    const QString blocked = program + QStringLiteral("/blocked");
+    testenv::writeFile(blocked, "x");
+    const QByteArray kept = qgetenv("VELLORA_REGISTRY_DIR");
+    qputenv("VELLORA_REGISTRY_DIR", blocked.toUtf8());
+    answerSetup([](TCDRPrintSetupForm &d) { d.SetSideMode(0); });
+    form->PrintBtnClick();
+    qputenv("VELLORA_REGISTRY_DIR", kept);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("인쇄 여백 설정을 저장하지 못했습니다.")));
+    EXPECT_EQ(sink->jobs().size(), 1);
+}
+
+TEST_F(CdPrint, SingleSheetCountFollowsTheStartCell)
+{
+    TCDRPrintSetupForm d(form.get());
+    d.AdaptForMiniSheet(6);
+    EXPECT_TRUE(d.KLabelPos1->isEnabled());
+    d.KLabelPos1->setValue(6);
+    EXPECT_EQ(d.KLabelCount->maximum(), 1);
+    d.KLabelPos1->setValue(2);
+    EXPECT_EQ(d.KLabelCount->maximum(), 5);
+    // The side modes show how the sheet goes in.
+    TCDRPrintSetupForm sides(form.get());
+    sides.AdaptForSides();
+    struct Row {
+        int mode;
+        bool upper, lower;
+        const char *upperLetter, *lowerLetter;
+    };
+    const Row rows[] = {{0, true, false, "A", "B"}, {1, false, true, "A", "B"}, {2, false, true, "A", "A"},
+                        {3, true, false, "B", "B"}, {5, true, true, "A", "A"},  {6, true, true, "B", "B"}};
+    for (const Row &row : rows) {
+        sides.SetSideMode(row.mode);
+        EXPECT_EQ(sides.UpperDisc->isVisibleTo(&sides), row.upper) << row.mode;
+        EXPECT_EQ(sides.LowerDisc->isVisibleTo(&sides), row.lower) << row.mode;
+        if (row.upper)
+            EXPECT_EQ(sides.UpperLetter->text(), QLatin1String(row.upperLetter)) << row.mode;
+        if (row.lower)
+            EXPECT_EQ(sides.LowerLetter->text(), QLatin1String(row.lowerLetter)) << row.mode;
+    }
+}
+
+TEST_F(CdPrint, NoKindChosenPrintsNothing)
+{
+    form->HideAllSurfaces();
+    form->CurrentSurface = nullptr;
+    form->ShowKindPanels();
+    form->PrintBtnClick();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
+    EXPECT_EQ(dialogs.pendingModals(), 0);
+    EXPECT_TRUE(sink->jobs().isEmpty());
+}
+
+TEST_F(CdPrint, PrintButtonAndFileMenuRunTheCommandWithoutAutoSave)
+{
+    form->Options.AutoSaveFlag = true;
+    int shown = 0;
+    for (int i = 0; i < 2; ++i)
+        dialogs.pushModal([this, &shown](QDialog &d) {
+            shown += dynamic_cast<TCDRPrintSetupForm *>(&d) != nullptr;
+            EXPECT_FALSE(form->AutoSaveTimer->isActive());
+            EXPECT_TRUE(form->AutoSaveBusy);
+        });
+    QToolButton *button = form->ToolButton(QStringLiteral("PrintBtn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    form->mnPrint->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(form->AutoSaveTimer->isActive());
+    EXPECT_FALSE(form->AutoSaveBusy);
+    // 프린터 설정 and 인쇄 stand above 끝내기.
+    const QList<QAction *> items = form->FileMenu->actions();
+    int quit = -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->text() == QStringLiteral("끝내기"))
+            quit = i;
+    ASSERT_GE(quit, 0);
+    EXPECT_LT(items.indexOf(form->mnSetPrinter), quit);
+    EXPECT_LT(items.indexOf(form->mnPrint), quit);
+}

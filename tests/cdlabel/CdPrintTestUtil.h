@@ -1,0 +1,48 @@
+#pragma once
+// Shared pieces of the CD print tests: the setup dialog answered from the
+// script, the texts of the boxes shown, and a surface covered with a colour.
+#include "cdlabel/CDRPrint_Frm.h"
+#include "cdlabel/QV_CDRForm.h"
+#include "objects/QV_Gradient.h"
+#include "platform/Dialogs.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace cdprinttest {
+
+// Texts of the message boxes shown so far.
+inline QStringList messages(const plat::DialogScript &script)
+{
+    QStringList texts;
+    for (const auto &s : script.shown())
+        if (s.kind != plat::ShownDialog::Modal)
+            texts << s.text;
+    return texts;
+}
+
+// Answers the next print setup dialog: fill() sets it, then 인 쇄.
+inline void answerSetup(plat::DialogScript &script, std::function<void(sorvane::TCDRPrintSetupForm &)> fill = {})
+{
+    script.pushModal([fill](QDialog &d) {
+        auto &p = dynamic_cast<sorvane::TCDRPrintSetupForm &>(d);
+        if (fill)
+            fill(p);
+        p.OkBtnClick();
+    });
+}
+
+// A box of one colour over the whole paper of a surface (and beyond it).
+inline void fillPaper(plat::Component *owner, sorvane::TQV_CDRForm *surface, plat::TColor color)
+{
+    auto *box = new TQV_Gradient(owner);
+    box->SetParent(surface);
+    box->SetGradientStartColor(color);
+    box->SetGradientEndColor(color);
+    box->SetLayOutStyle(lsGradient);
+    const QRect paper = surface->PaperBox()->BoundsRect();
+    box->SetBounds(paper.left() - 40, paper.top() - 40, paper.width() + 80, paper.height() + 80);
+}
+
+} // namespace cdprinttest
