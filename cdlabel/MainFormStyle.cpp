@@ -550,14 +550,17 @@ void TMainForm::ShowTipWindow()
     }
     TipForm->move(x() + width() - TipForm->width() - 50, y() + height() - 300);
     TipForm->show();
+    if (mnHelpTip)
+        mnHelpTip->setChecked(true);
 }
 
 void TMainForm::mnHelpTipClick()
 {
-    // The click has inverted the mark: it tells what to do.
-    if (!mnHelpTip->isChecked()) {
-        if (TipForm)
-            TipForm->hide();
+    // The window shown at the first product, or closed by its own button,
+    // counts as it stands.
+    if (TipForm && TipForm->isVisible()) {
+        TipForm->hide();
+        mnHelpTip->setChecked(false);
     } else {
         ShowTipWindow();
     }

@@ -574,14 +574,16 @@ TEST_F(CdStyle, ViewTogglesHideAndShow)
         EXPECT_TRUE(item->isChecked());
         EXPECT_FALSE(row.second->isHidden());
     }
+    // The tips item's mark follows the window, shown at the first product.
     QAction *tips = action("mnHelpTip");
-    tips->trigger();
-    ASSERT_NE(form->TipForm, nullptr);
-    EXPECT_FALSE(form->TipForm->isHidden());
-    EXPECT_TRUE(tips->isChecked());
-    tips->trigger();
-    EXPECT_TRUE(form->TipForm->isHidden());
-    EXPECT_FALSE(tips->isChecked());
+    EXPECT_EQ(tips->isChecked(), form->TipForm && form->TipForm->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        const bool was = form->TipForm && form->TipForm->isVisible();
+        tips->trigger();
+        ASSERT_NE(form->TipForm, nullptr);
+        EXPECT_EQ(form->TipForm->isVisible(), !was);
+        EXPECT_EQ(tips->isChecked(), !was);
+    }
 }
 
 TEST_F(CdStyle, MenuItemsKeepTheirCaptionsAndForward)
