@@ -581,6 +581,9 @@ void TMainForm::pnl_Icon3Click()
 
 void TMainForm::ZoomIntoRegion(const QPoint &topLeft, const QPoint &bottomRight)
 {
+    // The release that ran it disarms the tool.
+    if (CurrentTool == 5000)
+        CurrentTool = 0;
     if (!CurrentSurface)
         return;
     const int old = CurrentSurface->ZoomPercent();

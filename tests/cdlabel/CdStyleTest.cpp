@@ -309,7 +309,7 @@ TEST_F(CdStyle, RegionZoomAddsTwoHundredUpToFourHundred)
         ASSERT_EQ(dialogs.shown().size(), boxes + (row.refused ? 1 : 0));
         if (row.refused)
             EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("더이상 확대할 수 없습니다."));
-        form->CurrentTool = 0;
+        EXPECT_EQ(form->CurrentTool, 0);
     }
 }
 
