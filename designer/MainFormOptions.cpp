@@ -4,14 +4,9 @@
 
 #include "designer/Property_frm.h"
 #include "platform/Dialogs.h"
-#include "sheet/QV_HistoryList.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QMenu>
-#include <QSpinBox>
-#include <QTimer>
 
 void TMainForm::buildOptionCommands()
 {

@@ -57,20 +57,6 @@ void typeText(QWidget *w, const QString &text)
 
 class CdStyle : public SorvaneDiscForm {
 protected:
-    template <class T>
-    T *place(int left, int top, int width, int height)
-    {
-        auto *o = new T(form.get());
-        o->SetParent(form->ASide);
-        o->SetBounds(left, top, width, height);
-        return o;
-    }
-    void select(const QList<plat::GraphicControl *> &objects)
-    {
-        form->ReleaseSelection();
-        for (plat::GraphicControl *o : objects)
-            form->StretchHandle1->Attach(o);
-    }
     QAction *action(const char *name) const { return form->findChild<QAction *>(QLatin1String(name)); }
     QList<QAction *> checkedOf(const QMenu *menu) const
     {
