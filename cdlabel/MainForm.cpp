@@ -369,6 +369,7 @@ void TMainForm::FormCreate()
     layoutWork();
     wireHelpCommands();
     wirePlayListCommands();
+    wireStyleCommands();
 }
 
 void TMainForm::LoadCdCaptions()

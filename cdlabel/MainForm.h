@@ -244,7 +244,7 @@ public:
     void ResetToolCursor();
     void SetHoverCursor(const QString &name);
     void TrackRulerMarks();
-    // Region zoom (tool 5000) comes with the view commands.
+    // Region zoom (tool 5000): 200 % more, up to 400 % (MainFormStyle.cpp).
     void ZoomIntoRegion(const QPoint &topLeft, const QPoint &bottomRight);
     // <tools: more declarations here>
 
@@ -404,6 +404,65 @@ public:
     QLabel *Lbl_NotImage = nullptr;
     QWidget *QV_Gradient1 = nullptr;
     // <style: more declarations here>
+    // ---- line style, lining up, options, font, line gap, track lists, view (MainFormStyle.cpp)
+    void LineColorBtnClick();
+    void FillColorBtnClick();
+    void LineStyleBtnClick();
+    void LineThickBtnClick();
+    // The five width items: the item's data is the width (0 no line).
+    void muLine2Click(QAction *item);
+    void CheckLineWidthItem(QAction *item);
+    // The style items of LineStyleMenu and of the free shape's menu (the
+    // item clicked as sender): solid, dot, dash.
+    void muSolidLineClick(QAction *sender = nullptr);
+    void muDotLineClick(QAction *sender = nullptr);
+    void muDashLineClick(QAction *sender = nullptr);
+    void ApplyLineStyle(QAction *item, plat::TPenStyle style);
+    void CheckLineStyleItem(QAction *item);
+    // The colour dialog (ColorDialogHandler when set); false when cancelled.
+    bool PickColor(plat::TColor &color);
+    QMenu *LineMenu = nullptr;
+    QMenu *LineStyleMenu = nullptr;
+    QAction *muNotLine = nullptr, *muLine1 = nullptr, *muLine2 = nullptr, *muLine3 = nullptr, *muLine4 = nullptr,
+            *muUseLine = nullptr, *muSolidLine = nullptr, *muDotLine = nullptr, *muDashLine = nullptr;
+    // Pops a line menu up at a screen point (tests record it).
+    std::function<void(QMenu *, const QPoint &)> LinePopupHandler;
+    // Lining up: nothing unless more than one object is selected.
+    bool HasMultipleSelection() const;
+    void mnObjLeftAlignClick();
+    void mnObjRightAlignClick();
+    void mnObjTopAlignClick();
+    void mnObjBottomAlignClick();
+    void mnObjLRCenterAlignClick();
+    void mnObjTBCenterAlignClick();
+    // The options dialog on Sorvane's key; OK copies it into Options.
+    void mnPropertyClick();
+    // File menu items that do what the tool buttons do.
+    void mnPrintClick();
+    void mnPreviewClick();
+    QAction *mnProperty = nullptr, *mnPrint = nullptr, *mnPreview = nullptr;
+    // The font dialog on the selection.
+    void M_FontClick();
+    // Line gap: typed digits apply on Enter, the arrows at once.
+    void LineGapBtnChange();
+    void LineGapBtnKeyDown(int key);
+    void LineGapBtnKeyUp();
+    void ApplyLineGap();
+    bool LineGapTyping = false;
+    // The character table into an open in-place edit.
+    void muCharTableClick();
+    void SpecialBtnClick();
+    // View menu.
+    void mnTopToolsClick();
+    void mnStyleToolsClick();
+    void mnLeftToolsClick();
+    void mnHelpTipClick();
+    void miRegionZoomClick();
+    void pnl_Icon3Click();
+    // Shows the tips window (made at the first call).
+    void ShowTipWindow();
+    QAction *mnTopTools = nullptr, *mnStyleTools = nullptr, *mnLeftTools = nullptr, *mnHelpTip = nullptr,
+            *miRegionZoom = nullptr;
     // <playlist: more declarations here>
     // Insert menu "플레이 리스트 삽입" (MP3 files) and "파일 디렉토리구조 삽입"
     // (folders): a track list of the entries checked in the play-list dialog.
@@ -659,6 +718,15 @@ private:
     // grown by 3 mm, in surface pixels; empty where there is none.
     QRect backImageBounds() const;
     // <style: private members here>
+    void wireStyleCommands();
+    void pickStyleColor(plat::TColor &buttonColor, const char *button,
+                        void (*setter)(plat::Component *, plat::TColor));
+    // Changes each selected object and repaints it; the design is modified
+    // when something was selected.
+    void restyleSelection(const std::function<void(plat::GraphicControl *)> &change);
+    void popUpLineMenu(QMenu *menu, const char *button);
+    void alignSelection(int how);
+    void forwardToButton(const char *name);
     // <playlist: private members here>
     void wirePlayListCommands();
     // <samples: private members here>

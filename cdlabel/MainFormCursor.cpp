@@ -164,9 +164,6 @@ void TMainForm::TextBtnMouseLeave()
         showSurfaceCursor(plat::crDefault);
 }
 
-// Region zoom comes with the view commands.
-void TMainForm::ZoomIntoRegion(const QPoint &, const QPoint &) {}
-
 void TMainForm::hookToolHover()
 {
     const struct {

@@ -65,8 +65,8 @@ void TMainForm::buildFileCommands()
         FileMenu->insertAction(FileMenu->actions().value(FileMenu->actions().size() - 1), a);
         return a;
     };
-    M_Open = item(QStringLiteral("열기"), "M_Open", "Ctrl+O", [this] { OpenBtnClick(); });
-    M_Save = item(QStringLiteral("저장"), "M_Save", "Ctrl+S", [this] { SaveBtnClick(); });
+    M_Open = item(QStringLiteral("불러오기"), "M_Open", "Ctrl+O", [this] { OpenBtnClick(); });
+    M_Save = item(QStringLiteral("저장하기"), "M_Save", "Ctrl+S", [this] { SaveBtnClick(); });
     M_Saveas = item(QStringLiteral("다른 이름으로 저장"), "M_Saveas", nullptr, [this] { M_SaveasClick(); });
     FileMenu->insertSeparator(FileMenu->actions().value(FileMenu->actions().size() - 1));
     for (const auto &button : std::initializer_list<std::pair<const char *, void (TMainForm::*)()>>{

@@ -8,7 +8,6 @@
 #include "sheet/Handles1.h"
 #include "sheet/MainWindowFrame.h"
 
-#include <QColorDialog>
 #include <QToolButton>
 
 using namespace plat;
@@ -64,17 +63,7 @@ void TMainForm::ToggleSelectionFontStyle(int styleBit)
 void TMainForm::FontColorBtnClick()
 {
     TColor color = FontColorBtnColor;
-    bool chosen = false;
-    if (ColorDialogHandler) {
-        chosen = ColorDialogHandler(this, color);
-    } else {
-        QColorDialog dialog(toQColor(color), this);
-        dialog.setObjectName(QStringLiteral("ColorDialog1"));
-        chosen = runModal(dialog) == mrOk;
-        if (chosen)
-            color = fromQColor(dialog.selectedColor());
-    }
-    if (!chosen)
+    if (!PickColor(color))
         return;
     FontColorBtnColor = color;
     ShowButtonColor(ToolButton(QStringLiteral("FontColorBtn")), color);

@@ -77,12 +77,7 @@ void TMainForm::ShowCurrentSurface()
         }
     }
     if (ShowTipsOnce) {
-        if (!TipForm) {
-            TipForm = new TTipForm(this);
-            TipForm->setAttribute(Qt::WA_ShowWithoutActivating); // the design keeps the focus
-        }
-        TipForm->move(x() + width() - TipForm->width() - 50, y() + height() - 300);
-        TipForm->show();
+        ShowTipWindow();
         ShowTipsOnce = false;
     }
 }

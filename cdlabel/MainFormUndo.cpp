@@ -175,7 +175,7 @@ void TMainForm::buildEditCommands()
     edit->addSeparator();
     item(QStringLiteral("잘라내기"), "M_Cut", "Ctrl+X", [this] { CutBtnClick(); });
     item(QStringLiteral("복사하기"), "M_Copy", "Ctrl+C", [this] { CopyBtnClick(); });
-    item(QStringLiteral("붙이기"), "M_Paste", "Ctrl+V", [this] { PasteBtnClick(); });
+    item(QStringLiteral("붙여넣기"), "M_Paste", "Ctrl+V", [this] { PasteBtnClick(); });
 }
 
 } // namespace sorvane

@@ -3,6 +3,7 @@
 // holding the open label document (one work label, a master page and label
 // pages of panels), the zoom, and the window's life cycle.
 #include "datalist/SendDBName.h"
+#include "designer/ObjectCommands.h"
 #include "designer/FileDialogRequest.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -657,7 +658,6 @@ public:
             *N901 = nullptr, *N902 = nullptr, *N53 = nullptr, *N54 = nullptr, *mnGaro = nullptr, *mnSero = nullptr;
     // The orientation carrying the check mark.
     bool Landscape = true;
-    enum TObjAlign { oaLeft, oaRight, oaTop, oaBottom, oaLRCenter, oaTBCenter };
     bool CheckMultiSelection();
     void AlignSelection(TObjAlign how);
     void RotateSelection(bool toLeft);

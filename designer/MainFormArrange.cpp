@@ -88,32 +88,7 @@ void TMainForm::AlignSelection(TObjAlign how)
 {
     if (!CheckMultiSelection())
         return;
-    const QList<GraphicControl *> sel = Selection();
-    int lo = 10000, hi = (how == oaLRCenter || how == oaTBCenter) ? 0 : 1;
-    const bool horizontal = how == oaLeft || how == oaRight || how == oaLRCenter;
-    for (const GraphicControl *c : sel) {
-        const int start = horizontal ? c->Left() : c->Top();
-        const int extent = horizontal ? c->Width() : c->Height();
-        lo = std::min(lo, start);
-        hi = std::max(hi, start + extent);
-    }
-    for (GraphicControl *c : sel) {
-        const int extent = horizontal ? c->Width() : c->Height();
-        int to = 0;
-        switch (how) {
-        case oaLeft:
-        case oaTop: to = lo; break;
-        case oaRight:
-        case oaBottom: to = hi - extent; break;
-        case oaLRCenter:
-        case oaTBCenter: to = (lo + hi) / 2 - extent / 2; break;
-        }
-        if (horizontal)
-            c->SetBounds(to, c->Top(), c->Width(), c->Height());
-        else
-            c->SetBounds(c->Left(), to, c->Width(), c->Height());
-        noteMoved(c);
-    }
+    AlignControls(Selection(), how, [this](GraphicControl *c) { noteMoved(c); });
     RecordEdit(Options.UndoMoveFlag);
 }
 

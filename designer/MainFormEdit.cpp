@@ -781,10 +781,7 @@ void TMainForm::miPropertyClick()
 
 void TMainForm::mnCharTableClick()
 {
-    TQV_SpecialCharFrm dlg(this);
-    if (runModal(dlg) != mrOk)
-        return;
-    const QString text = dlg.Edt_SelectChar->text();
+    const QString text = ChooseSpecialCharacters(this);
     if (m_editMemo && !text.isEmpty()) {
         PlaceholderFlag = false;
         m_editMemo->insertPlainText(text);

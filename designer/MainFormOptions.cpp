@@ -4,14 +4,9 @@
 
 #include "designer/Property_frm.h"
 #include "platform/Dialogs.h"
-#include "sheet/QV_HistoryList.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QMenu>
-#include <QSpinBox>
-#include <QTimer>
 
 void TMainForm::buildOptionCommands()
 {
@@ -62,18 +57,6 @@ void TMainForm::mnPropertyClick()
     TPropertyForm dlg(this);
     if (plat::runModal(dlg) != plat::mrOk)
         return;
-    Options.AutoSaveFlag = dlg.Chk_AutoSave->isChecked();
-    Options.AutoSaveFolder = dlg.Edt_SaveFolder->text();
-    Options.UndoMoveFlag = dlg.Chk_ObjMove->isChecked();
-    Options.UndoCreateFlag = dlg.Chk_ObjCreate->isChecked();
-    Options.UndoModifyFlag = dlg.Chk_ObjModify->isChecked();
-    Options.ImgFolderFlag = dlg.Chk_ImgFolder->isChecked();
-    Options.ImgFolder = dlg.Edt_ImgFolder->text();
-    Options.OpenFileNum = dlg.Spe_OpenFile->value();
-    if (Options.AutoSaveFlag)
-        AutoSaveTimer->start();
-    else
-        AutoSaveTimer->stop();
-    QV_HistoryList1->SetMaxItems(dlg.Spe_OpenFile->value());
+    ApplyPropertyForm(dlg, Options, AutoSaveTimer, QV_HistoryList1);
     // The clip-art folder is read again at the next start.
 }

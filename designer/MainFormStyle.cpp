@@ -4,6 +4,7 @@
 // boxes; the kind of a free shape; the Format menu's font and alignment.
 #include "designer/MainForm.h"
 
+#include "designer/LineMenus.h"
 #include "designer/ObjectCommands.h"
 #include "designer/ObjectRecord.h"
 #include "objects/QV_Barcode.h"
@@ -26,7 +27,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
@@ -72,36 +72,6 @@ protected:
 private:
     std::function<void()> m_onEnter;
 };
-
-QFont qtFont(const TFont &f)
-{
-    QFont q(f.Name());
-    q.setPointSize(std::max(1, f.Size()));
-    q.setBold(f.hasStyle(fsBold));
-    q.setItalic(f.hasStyle(fsItalic));
-    q.setUnderline(f.hasStyle(fsUnderline));
-    q.setStrikeOut(f.hasStyle(fsStrikeOut));
-    return q;
-}
-
-TFont fromQtFont(const QFont &q, TColor color)
-{
-    TFont f;
-    f.SetName(q.family());
-    f.SetSize(q.pointSize() > 0 ? q.pointSize() : 10);
-    TFontStyles s = 0;
-    if (q.bold())
-        s |= fontStyleBit(fsBold);
-    if (q.italic())
-        s |= fontStyleBit(fsItalic);
-    if (q.underline())
-        s |= fontStyleBit(fsUnderline);
-    if (q.strikeOut())
-        s |= fontStyleBit(fsStrikeOut);
-    f.SetStyle(s);
-    f.SetColor(color);
-    return f;
-}
 
 int zoomOf(const TQV_WorkLabel *label)
 {
@@ -217,31 +187,19 @@ void TMainForm::buildStyleBar()
     ShowColorButtons();
 
     // Line width and style menus.
-    LineMenu = new QMenu(this);
-    LineMenu->setObjectName(QStringLiteral("LineMenu"));
-    const auto widthItem = [this](const QString &text, int tag) {
-        QAction *a = LineMenu->addAction(text);
-        a->setData(tag);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] { muLine2Click(a); });
-        return a;
-    };
-    muNotLine = widthItem(QStringLiteral("라인 없음"), 0);
-    muLine1 = widthItem(QStringLiteral("1 포인트"), 1);
-    muLine2 = widthItem(QStringLiteral("2 포인트"), 2);
-    muLine3 = widthItem(QStringLiteral("3 포인트"), 3);
-    muLine4 = widthItem(QStringLiteral("4 포인트"), 4);
-    muLine1->setChecked(true);
-    QAction *custom = LineMenu->addAction(QStringLiteral("사용자 정의"), this, [this] { muUseLineClick(); });
-    custom->setObjectName(QStringLiteral("muUseLine"));
-    custom->setCheckable(true);
-    LineStyleMenu = new QMenu(this);
-    LineStyleMenu->setObjectName(QStringLiteral("LineStyleMenu"));
-    muSolidLine = LineStyleMenu->addAction(QStringLiteral("실선"), this, [this] { ApplyLineStyle(psSolid, muSolidLine); });
-    muDotLine = LineStyleMenu->addAction(QStringLiteral("점선"), this, [this] { ApplyLineStyle(psDot, muDotLine); });
-    muDashLine = LineStyleMenu->addAction(QStringLiteral("쇄선"), this, [this] { ApplyLineStyle(psDash, muDashLine); });
-    for (QAction *a : {muSolidLine, muDotLine, muDashLine})
-        a->setCheckable(true);
+    const LineMenus lines = BuildLineMenus(
+        this, [this](QAction *a) { muLine2Click(a); }, [this] { muUseLineClick(); },
+        [this](TPenStyle style, QAction *a) { ApplyLineStyle(style, a); });
+    LineMenu = lines.LineMenu;
+    muNotLine = lines.muNotLine;
+    muLine1 = lines.muLine1;
+    muLine2 = lines.muLine2;
+    muLine3 = lines.muLine3;
+    muLine4 = lines.muLine4;
+    LineStyleMenu = lines.LineStyleMenu;
+    muSolidLine = lines.muSolidLine;
+    muDotLine = lines.muDotLine;
+    muDashLine = lines.muDashLine;
 
     // Format menu.
     mnFontStyle = N46->addAction(QStringLiteral("글꼴"), this, [this] { mnFontStyleClick(); });
@@ -442,11 +400,7 @@ std::optional<TColor> pickColor(TMainForm *form, TColor start)
 {
     if (form->ColorDialogHandler)
         return form->ColorDialogHandler(form, start);
-    QColorDialog dlg(toQColor(start), form);
-    dlg.setObjectName(QStringLiteral("ColorDialog1"));
-    if (runModal(dlg) != mrOk)
-        return std::nullopt;
-    return fromQColor(dlg.selectedColor());
+    return ChooseColor(form, start);
 }
 } // namespace
 
@@ -530,9 +484,7 @@ void TMainForm::LineStyleBtnClick()
 
 void TMainForm::muLine2Click(QAction *item)
 {
-    for (QAction *a : LineMenu->actions())
-        a->setChecked(false);
-    item->setChecked(true);
+    CheckOnly(LineMenu->actions(), item);
     const int width = item->data().toInt();
     for (GraphicControl *c : Selection()) {
         SetObjectLineWidth(c, width);
@@ -544,10 +496,7 @@ void TMainForm::muLine2Click(QAction *item)
 
 void TMainForm::ApplyLineStyle(TPenStyle style, QAction *item)
 {
-    for (QAction *a : {muSolidLine, muDotLine, muDashLine})
-        a->setChecked(false);
-    if (item)
-        item->setChecked(true);
+    CheckOnly({muSolidLine, muDotLine, muDashLine}, item);
     for (GraphicControl *c : Selection()) {
         SetObjectLineStyle(c, style);
         RefreshObjectLook(c);
@@ -626,15 +575,8 @@ void TMainForm::mnFontStyleClick()
     TFont start;
     start.SetName(FontName->currentText());
     start.SetSize(StrToIntDef(FontSize->currentText(), 10));
-    std::optional<TFont> chosen;
-    if (FontDialogHandler) {
-        chosen = FontDialogHandler(this, start);
-    } else {
-        FontDialog dlg(qtFont(start), this);
-        dlg.setObjectName(QStringLiteral("FontDialog1"));
-        if (runModal(dlg) == mrOk)
-            chosen = fromQtFont(dlg.selectedFont(), FontColorBtnColor);
-    }
+    start.SetColor(FontColorBtnColor);
+    const std::optional<TFont> chosen = FontDialogHandler ? FontDialogHandler(this, start) : ChooseFont(this, start);
     if (!chosen)
         return;
     const int size = chosen->Size();

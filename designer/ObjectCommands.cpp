@@ -1,8 +1,11 @@
 #include "designer/ObjectCommands.h"
 
 #include "objects/QV_TextEdit.h"
+#include "platform/GraphicControl.h"
 #include "platform/Numbers.h"
 #include "sheet/QV_Commlib.h"
+
+#include <algorithm>
 
 using namespace plat;
 
@@ -57,4 +60,36 @@ void RefreshObjectLook(GraphicControl *c)
     if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
         box->RenderToMetafile();
     c->Invalidate();
+}
+
+void AlignControls(const QList<plat::GraphicControl *> &controls, TObjAlign how,
+                   const std::function<void(plat::GraphicControl *)> &moved)
+{
+    const bool centre = how == oaLRCenter || how == oaTBCenter;
+    const bool horizontal = how == oaLeft || how == oaRight || how == oaLRCenter;
+    int lo = 10000, hi = centre ? 0 : 1;
+    for (const plat::GraphicControl *c : controls) {
+        const int start = horizontal ? c->Left() : c->Top();
+        const int extent = horizontal ? c->Width() : c->Height();
+        lo = std::min(lo, start);
+        hi = std::max(hi, start + extent);
+    }
+    for (plat::GraphicControl *c : controls) {
+        const int extent = horizontal ? c->Width() : c->Height();
+        int to = 0;
+        switch (how) {
+        case oaLeft:
+        case oaTop: to = lo; break;
+        case oaRight:
+        case oaBottom: to = hi - extent; break;
+        case oaLRCenter:
+        case oaTBCenter: to = (lo + hi) / 2 - extent / 2; break;
+        }
+        if (horizontal)
+            c->SetBounds(to, c->Top(), c->Width(), c->Height());
+        else
+            c->SetBounds(c->Left(), to, c->Width(), c->Height());
+        if (moved)
+            moved(c);
+    }
 }

@@ -5,8 +5,11 @@
 // after a change of look.
 #include "objects/QV_OstrelShape.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
+
+#include <functional>
 
 namespace plat {
 class GraphicControl;
@@ -27,6 +30,14 @@ TStartType TurnedStartSide(TStartType side, bool toLeft);
 // the first match sets the shape's kind (transparent: a white clear brush).
 // False, the shape unchanged, when none matches.
 bool ApplyShapeKindText(TQV_OstrelShape &shape, const QString &text);
+
+// Lines up several controls: left or top edges on the smallest, right or
+// bottom edges on the largest, or centres on the middle of the two (halves
+// cut). The searches start at 10000 and at 1 (edges) or 0 (centres). moved
+// is called for each control after it moved.
+enum TObjAlign { oaLeft, oaRight, oaTop, oaBottom, oaLRCenter, oaTBCenter };
+void AlignControls(const QList<plat::GraphicControl *> &controls, TObjAlign how,
+                   const std::function<void(plat::GraphicControl *)> &moved = {});
 
 // Repaints an object after its font, colour or alignment changed (a text
 // box renders its cached picture again first).

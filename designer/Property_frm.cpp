@@ -5,6 +5,7 @@
 #include "sheet/FormControls.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
+#include "sheet/QV_HistoryList.h"
 #include "sheet/Tz_BitBtn.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -228,4 +230,25 @@ void TPropertyForm::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void ApplyPropertyForm(const TPropertyForm &dlg, TQV_Property &options, QTimer *autoSaveTimer,
+                       TQV_HistoryList *history)
+{
+    options.AutoSaveFlag = dlg.Chk_AutoSave->isChecked();
+    options.AutoSaveFolder = dlg.Edt_SaveFolder->text();
+    options.UndoMoveFlag = dlg.Chk_ObjMove->isChecked();
+    options.UndoCreateFlag = dlg.Chk_ObjCreate->isChecked();
+    options.UndoModifyFlag = dlg.Chk_ObjModify->isChecked();
+    options.ImgFolderFlag = dlg.Chk_ImgFolder->isChecked();
+    options.ImgFolder = dlg.Edt_ImgFolder->text();
+    options.OpenFileNum = dlg.Spe_OpenFile->value();
+    if (autoSaveTimer) {
+        if (options.AutoSaveFlag)
+            autoSaveTimer->start();
+        else
+            autoSaveTimer->stop();
+    }
+    if (history)
+        history->SetMaxItems(dlg.Spe_OpenFile->value());
 }

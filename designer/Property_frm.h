@@ -13,6 +13,9 @@ class QSpinBox;
 class QTabWidget;
 class TTz_BitBtn;
 class QPushButton;
+class QTimer;
+class TQV_HistoryList;
+struct TQV_Property;
 
 class TPropertyForm : public QDialog {
     Q_OBJECT
@@ -62,3 +65,9 @@ private:
     void browse(QLineEdit *edit, const QString &title);
     QString m_key;
 };
+
+// After OK: the dialog's options into options (the clip-art folder is left
+// as it is), the auto-save timer running exactly when auto-save is on, and
+// the recent-files list as long as the dialog says.
+void ApplyPropertyForm(const TPropertyForm &dlg, TQV_Property &options, QTimer *autoSaveTimer,
+                       TQV_HistoryList *history);

@@ -141,3 +141,11 @@ void TQV_SpecialCharFrm::StringGrid1DblClick()
     const QString text = item ? item->text() : QString();
     Edt_SelectChar->setText(Edt_SelectChar->text() + text);
 }
+
+QString ChooseSpecialCharacters(QWidget *parent)
+{
+    TQV_SpecialCharFrm dlg(parent);
+    if (plat::runModal(dlg) != plat::mrOk)
+        return {};
+    return dlg.Edt_SelectChar->text();
+}

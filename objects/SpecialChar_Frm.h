@@ -51,3 +51,7 @@ public:
 private:
     QStringList m_chars;
 };
+
+// Shows the table modally; the characters collected when confirmed with OK,
+// else an empty text.
+QString ChooseSpecialCharacters(QWidget *parent);

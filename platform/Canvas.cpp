@@ -130,14 +130,16 @@ QList<qreal> cosmeticDashes(TPenStyle s)
 
 // Dash lengths of the geometric pens, in pen widths: dash 3, dot 1, gap 1,
 // as drawn with square caps (the painter adds half a width to both ends of
-// every dash, so the pattern is shortened by that much).
+// every dash, so the pattern is shortened by that much). A dot is a dash of
+// almost no length: the painter drops dashes of none at all from wide pens.
 QList<qreal> geometricDashes(TPenStyle s)
 {
+    constexpr qreal dot = 0.01;
     switch (s) {
     case psDash: return {2, 2};
-    case psDot: return {0, 2};
-    case psDashDot: return {2, 2, 0, 2};
-    case psDashDotDot: return {2, 2, 0, 2, 0, 2};
+    case psDot: return {dot, 2 - dot};
+    case psDashDot: return {2, 2, dot, 2 - dot};
+    case psDashDotDot: return {2, 2, dot, 2 - dot, dot, 2 - dot};
     default: return {};
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/FontDialog.h"
 
+#include "platform/Dialogs.h"
+
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -176,6 +178,45 @@ void FontDialog::showSample()
     // The sample keeps a readable size whatever the size chosen.
     font.setPointSize(std::clamp(font.pointSize(), 6, 36));
     sample->setFont(font);
+}
+
+QFont toQFont(const TFont &f)
+{
+    QFont q(f.Name());
+    q.setPointSize(std::max(1, f.Size()));
+    q.setBold(f.hasStyle(fsBold));
+    q.setItalic(f.hasStyle(fsItalic));
+    q.setUnderline(f.hasStyle(fsUnderline));
+    q.setStrikeOut(f.hasStyle(fsStrikeOut));
+    return q;
+}
+
+TFont fromQFont(const QFont &q, TColor color)
+{
+    TFont f;
+    f.SetName(q.family());
+    f.SetSize(q.pointSize() > 0 ? q.pointSize() : 10);
+    TFontStyles s = 0;
+    if (q.bold())
+        s |= fontStyleBit(fsBold);
+    if (q.italic())
+        s |= fontStyleBit(fsItalic);
+    if (q.underline())
+        s |= fontStyleBit(fsUnderline);
+    if (q.strikeOut())
+        s |= fontStyleBit(fsStrikeOut);
+    f.SetStyle(s);
+    f.SetColor(color);
+    return f;
+}
+
+std::optional<TFont> ChooseFont(QWidget *parent, const TFont &start)
+{
+    FontDialog dlg(toQFont(start), parent);
+    dlg.setObjectName(QStringLiteral("FontDialog1"));
+    if (runModal(dlg) != mrOk)
+        return std::nullopt;
+    return fromQFont(dlg.selectedFont(), start.Color());
 }
 
 } // namespace plat

@@ -3,8 +3,12 @@
 // Korean captions and a Korean sample. The styles offered are the four a
 // text keeps (regular, italic, bold, bold italic), named in Korean whatever
 // names the font itself gives them.
+#include "platform/Graphics.h"
+
 #include <QDialog>
 #include <QFont>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -35,5 +39,14 @@ public:
 private:
     void showSample();
 };
+
+// A font of ours as a QFont (name, points, the four styles) and back; the
+// colour, which a QFont does not hold, is given.
+QFont toQFont(const TFont &font);
+TFont fromQFont(const QFont &font, TColor color);
+
+// Shows the font dialog ("FontDialog1") on start; the chosen font keeps
+// start's colour. Nothing when cancelled.
+std::optional<TFont> ChooseFont(QWidget *parent, const TFont &start);
 
 } // namespace plat

@@ -1,7 +1,9 @@
 #include "sheet/MainWindowFrame.h"
 
 #include "platform/ControlContainer.h"
+#include "platform/Dialogs.h"
 
+#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMainWindow>
@@ -54,6 +56,15 @@ MainWindowFrame BuildMainWindowFrame(QMainWindow *window, plat::Component *owner
     f.leftRulerBox->setGeometry(0, thick, thick, 2000);
     f.rulers = CreateWindowRulers(owner, f.work, f.leftRulerBox, thick);
     return f;
+}
+
+std::optional<plat::TColor> ChooseColor(QWidget *parent, plat::TColor start)
+{
+    QColorDialog dlg(plat::toQColor(start), parent);
+    dlg.setObjectName(QStringLiteral("ColorDialog1"));
+    if (plat::runModal(dlg) != plat::mrOk)
+        return std::nullopt;
+    return plat::fromQColor(dlg.selectedColor());
 }
 
 void ShowButtonColor(QToolButton *button, plat::TColor color)

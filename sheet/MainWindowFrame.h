@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QRubberBand;
 class QToolButton;
@@ -45,6 +46,8 @@ class QToolButton;
 // A colour button of a tool bar: its colour in a bar under its picture (the
 // picture as first loaded, kept in the button's "baseIcon").
 void ShowButtonColor(QToolButton *button, plat::TColor color);
+// The colour dialog ("ColorDialog1") on start; nothing when cancelled.
+std::optional<plat::TColor> ChooseColor(QWidget *parent, plat::TColor start);
 
 // The two marks that follow the pointer on the rulers: 1-pixel lines of the
 // colour given, across each ruler's panel.

@@ -33,21 +33,6 @@ namespace {
 
 class CdCommands : public SorvaneDiscForm {
 protected:
-
-    template <class T>
-    T *place(int left, int top, int width, int height)
-    {
-        auto *o = new T(form.get());
-        o->SetParent(form->ASide);
-        o->SetBounds(left, top, width, height);
-        return o;
-    }
-    void select(std::initializer_list<plat::GraphicControl *> objects)
-    {
-        form->ReleaseSelection();
-        for (plat::GraphicControl *o : objects)
-            form->StretchHandle1->Attach(o);
-    }
     static QRect bounds(const plat::GraphicControl *o) { return QRect(o->Left(), o->Top(), o->Width(), o->Height()); }
     bool pressed(const char *button) const { return form->ToolButton(QLatin1String(button))->isChecked(); }
 

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Net.h"
 #include "platform/ResourceBundle.h"
+#include "sheet/Handles1.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QDir>
@@ -74,6 +75,23 @@ protected:
     {
         form.reset();
         SorvaneShipped::TearDown();
+    }
+
+    // An object of the window on side A.
+    template <class T>
+    T *place(int left, int top, int width, int height)
+    {
+        auto *o = new T(form.get());
+        o->SetParent(form->ASide);
+        o->SetBounds(left, top, width, height);
+        return o;
+    }
+    // The frame holds exactly these objects, in this order.
+    void select(const QList<plat::GraphicControl *> &objects)
+    {
+        form->ReleaseSelection();
+        for (plat::GraphicControl *o : objects)
+            form->StretchHandle1->Attach(o);
     }
 
     std::unique_ptr<sorvane::TMainForm> form;

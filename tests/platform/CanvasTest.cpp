@@ -107,6 +107,11 @@ TEST(Canvas, DashesOnlyForThinPensUnlessGeometric)
     EXPECT_GT(gapsOnRow(1, psDot, false), 30);
     EXPECT_EQ(gapsOnRow(3, psDash, false), 0); // wide cosmetic-style pens draw solid
     EXPECT_GT(gapsOnRow(3, psDash, true), 5);  // geometric pens keep their dashes
+    // ... and their dots, which a wide pen draws as squares.
+    for (TPenStyle dotted : {psDot, psDashDot, psDashDotDot}) {
+        EXPECT_GT(gapsOnRow(3, dotted, true), 5) << int(dotted);
+        EXPECT_LT(gapsOnRow(3, dotted, true), 60) << int(dotted);
+    }
     EXPECT_EQ(gapsOnRow(3, psSolid, true), 0);
     EXPECT_EQ(gapsOnRow(3, psClear, true), 88); // the null pen
 }
