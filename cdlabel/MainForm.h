@@ -381,7 +381,6 @@ public:
     // The sink of a job on the named printer; unset: that printer, or a PDF
     // file for the PDF entry (tests install their own).
     std::function<std::shared_ptr<plat::PrintSink>(TMainForm *, const QString &printerName)> PrintSinkFactory;
-    QAction *mnPrint = nullptr;
     QAction *mnSetPrinter = nullptr;
     // <preview: more declarations here>
     // Print preview (MainFormPreview.cpp): the tool button and the File

@@ -65,12 +65,7 @@ void TMainForm::wirePrintCommands()
     mnSetPrinter = new QAction(QStringLiteral("프린터 설정"), FileMenu);
     mnSetPrinter->setObjectName(QStringLiteral("mnSetPrinter"));
     connect(mnSetPrinter, &QAction::triggered, this, [this] { mnSetPrinterClick(); });
-    mnPrint = new QAction(QStringLiteral("인쇄"), FileMenu);
-    mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    mnPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    connect(mnPrint, &QAction::triggered, this, [this] { PrintBtnClick(); });
     FileMenu->insertAction(before, mnSetPrinter);
-    FileMenu->insertAction(before, mnPrint);
     if (before)
         FileMenu->insertSeparator(before);
 }

@@ -150,11 +150,18 @@ void TMainForm::wireStyleCommands()
     // File menu, above "끝내기".
     QAction *quit = FileMenu->actions().value(FileMenu->actions().size() - 1);
     mnPreview = action("mnPreview", "미리보기", [this] { mnPreviewClick(); });
-    mnPrint = action("mnPrint", "인쇄", [this] { mnPrintClick(); });
+    mnPrint = action("mnPrint", "인쇄", [this] { mnPrintClick(); }, "Ctrl+P");
     mnProperty = action("mnProperty", "환경설정", [this] { mnPropertyClick(); });
-    for (QAction *a : {mnPreview, mnPrint, mnProperty})
-        FileMenu->insertAction(quit, a);
-    FileMenu->insertSeparator(quit);
+    // Preview and print go before the printer's item when printing placed it.
+    QAction *printGroup = mnSetPrinter ? mnSetPrinter : quit;
+    FileMenu->insertAction(printGroup, mnPreview);
+    FileMenu->insertAction(printGroup, mnPrint);
+    if (mnSetPrinter) {
+        FileMenu->insertAction(FileMenu->actions().value(FileMenu->actions().indexOf(mnSetPrinter) + 1), mnProperty);
+    } else {
+        FileMenu->insertAction(quit, mnProperty);
+        FileMenu->insertSeparator(quit);
+    }
 
     // Format menu.
     QMenu *format = FormatMenu;

@@ -82,11 +82,14 @@ protected:
 
 } // namespace
 
-TEST_F(CdCupsPrint, EveryShippedProductPrintsWhereItsGeometryPutsIt)
+// One case per shipped product, so each runs (and is timed) on its own.
+class CdCupsPrintProduct : public CdCupsPrint, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(CdCupsPrintProduct, PrintsWhereItsGeometryPutsIt)
 {
     const double x0 = 2, y0 = 3; // margins 1 and 2.5
-    for (const char *code : {"7", "8", "6", "5", "10", "23", "30", "31"}) {
-        SCOPED_TRACE(code);
+    {
+        const char *code = GetParam();
         const QString name = ReadIniString(IniFileName, QStringLiteral("LabelCode"), QLatin1String(code));
         ASSERT_TRUE(form->ChooseKind(name));
         form->ClearAllSurfaces();
@@ -135,6 +138,10 @@ TEST_F(CdCupsPrint, EveryShippedProductPrintsWhereItsGeometryPutsIt)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedProducts, CdCupsPrintProduct,
+                         ::testing::Values("7", "8", "6", "5", "10", "23", "30", "31"),
+                         [](const auto &info) { return std::string("Kind") + info.param; });
 
 TEST_F(CdCupsPrint, PausedQueueIsWarnedAndRefusingQueueTold)
 {
