@@ -362,6 +362,7 @@ void TMainForm::FormCreate()
     SkipSaveOnClose = false;
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
     layoutWork();
+    wireMenusCommands();
 }
 
 void TMainForm::LoadCdCaptions()

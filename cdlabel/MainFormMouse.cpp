@@ -127,6 +127,8 @@ void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton butto
     if (FontName->currentText().isEmpty() && TextSelected)
         plat::ShowMessage(ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("FontError"))
                               .replace(QStringLiteral("%s"), QString()));
+    if (button == plat::mbRight)
+        ShowObjectPopupMenu();
 }
 
 // The style bar shows a clicked text's size at 100 %, font, alignment and
@@ -145,6 +147,8 @@ void TMainForm::showTextStyle(double imsiFontSize, const plat::TFont &font, int 
 void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState,
                                       int x, int y)
 {
+    if (button == plat::mbRight)
+        ShowObjectPopupMenu();
     if (button != plat::mbLeft || !sender)
         return;
     if (TextEditActive)
