@@ -144,9 +144,13 @@ void TMainForm::showTextStyle(double imsiFontSize, const plat::TFont &font, int 
     SetShapeComboEnabled(false);
 }
 
-void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState,
-                                      int x, int y)
+void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button,
+                                      plat::TShiftState shift, int x, int y)
 {
+    // The press that ends a double click belongs to it: the in-place edit
+    // the double click opened on a text box stays open.
+    if ((shift & plat::ssDouble) && TextEditActive)
+        return;
     if (button == plat::mbRight)
         ShowObjectPopupMenu();
     if (button != plat::mbLeft || !sender)

@@ -354,9 +354,15 @@ TEST_F(CdMenus, TextBoxDialogAndInPlaceEdit)
     EXPECT_EQ(form->CdSnapshotCount, before + 1);
     EXPECT_FALSE(form->StretchHandle1->HasAttached());
 
-    // A double click on a selected text box edits it in place.
-    select({box});
-    form->StretchHandle1->DblClick();
+    // A double click on a text box edits it in place: the first press
+    // selects it, the second reaches the frame over it (and then the
+    // surface beneath, the box being hidden for the edit).
+    const QPoint at(box->Left() + 5, box->Top() + 5);
+    form->ASide->mousePress(plat::mbLeft, plat::ssLeft, at);
+    form->ASide->mouseRelease(plat::mbLeft, {}, at);
+    EXPECT_EQ(form->FirstSelected(), box);
+    form->ASide->mouseDoubleClick(plat::mbLeft, plat::ssLeft, at);
+    form->ASide->mouseRelease(plat::mbLeft, {}, at);
     EXPECT_TRUE(form->TextEditActive);
     ASSERT_TRUE(form->EditMemo);
     EXPECT_EQ(form->EditMemo->toPlainText(), QStringLiteral("가나"));
