@@ -637,6 +637,9 @@ private:
     void wireMenusCommands();
     void buildObjectPopupMenus();
     void takeModifySnapshot();
+    // The press that ends a double click belongs to it: the in-place edit
+    // the double click opened on a text box stays open.
+    bool pressEndsEditingDoubleClick(plat::TShiftState shift) const;
     // <print: private members here>
     // <preview: private members here>
     // <style: private members here>

@@ -87,7 +87,7 @@ plat::GraphicControl *TMainForm::BandSender() const
 void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift, int x,
                           int y)
 {
-    if (!sender)
+    if (!sender || pressEndsEditingDoubleClick(shift))
         return;
     Memo1->setFocus();
     setUpdatesEnabled(false);
@@ -147,9 +147,7 @@ void TMainForm::showTextStyle(double imsiFontSize, const plat::TFont &font, int 
 void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button,
                                       plat::TShiftState shift, int x, int y)
 {
-    // The press that ends a double click belongs to it: the in-place edit
-    // the double click opened on a text box stays open.
-    if ((shift & plat::ssDouble) && TextEditActive)
+    if (pressEndsEditingDoubleClick(shift))
         return;
     if (button == plat::mbRight)
         ShowObjectPopupMenu();

@@ -36,6 +36,11 @@ void TMainForm::takeModifySnapshot()
         TakeCdSnapshot();
 }
 
+bool TMainForm::pressEndsEditingDoubleClick(plat::TShiftState shift) const
+{
+    return (shift & plat::ssDouble) && TextEditActive;
+}
+
 bool TMainForm::EditPictureObject(TQV_DBImage *picture)
 {
     TImageFrm dlg(this);

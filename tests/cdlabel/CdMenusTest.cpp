@@ -355,19 +355,37 @@ TEST_F(CdMenus, TextBoxDialogAndInPlaceEdit)
     EXPECT_FALSE(form->StretchHandle1->HasAttached());
 
     // A double click on a text box edits it in place: the first press
-    // selects it, the second reaches the frame over it (and then the
-    // surface beneath, the box being hidden for the edit).
-    const QPoint at(box->Left() + 5, box->Top() + 5);
-    form->ASide->mousePress(plat::mbLeft, plat::ssLeft, at);
-    form->ASide->mouseRelease(plat::mbLeft, {}, at);
-    EXPECT_EQ(form->FirstSelected(), box);
-    form->ASide->mouseDoubleClick(plat::mbLeft, plat::ssLeft, at);
-    form->ASide->mouseRelease(plat::mbLeft, {}, at);
-    EXPECT_TRUE(form->TextEditActive);
-    ASSERT_TRUE(form->EditMemo);
-    EXPECT_EQ(form->EditMemo->toPlainText(), QStringLiteral("가나"));
+    // selects it, the second reaches the frame over it and then what lies
+    // beneath the box, hidden for the edit: the surface, or a guide of the
+    // disc with an object under it.
+    plat::GraphicControl *under = make(Shape);
+    const QRect disc = form->ASideBigCircle->BoundsRect();
+    const struct {
+        const char *name;
+        QPoint at;
+        bool objectBeneath;
+    } rows[] = {{"over the surface", QPoint(box->Left() + 5, box->Top() + 5), false},
+                {"over a disc guide", QPoint(disc.left() + 30, disc.center().y()), false},
+                {"over a disc guide and an object", QPoint(disc.left() + 30, disc.center().y()), true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->ReleaseSelection();
+        box->SetBounds(row.at.x() - 5, row.at.y() - 5, 120, 60);
+        const QPoint beneath = row.objectBeneath ? row.at - QPoint(10, 10) : QPoint(0, 0);
+        under->SetBounds(beneath.x(), beneath.y(), 30, 30);
+        under->SendToBack();
+        form->ASide->mousePress(plat::mbLeft, plat::ssLeft, row.at);
+        form->ASide->mouseRelease(plat::mbLeft, {}, row.at);
+        EXPECT_EQ(form->FirstSelected(), box);
+        form->ASide->mouseDoubleClick(plat::mbLeft, plat::ssLeft, row.at);
+        form->ASide->mouseRelease(plat::mbLeft, {}, row.at);
+        EXPECT_TRUE(form->TextEditActive);
+        ASSERT_TRUE(form->EditMemo);
+        EXPECT_EQ(form->EditMemo->toPlainText(), QStringLiteral("가나"));
+        form->CommitInPlaceEdit();
+        EXPECT_FALSE(form->TextEditActive);
+    }
     EXPECT_EQ(dialogs.shown().size(), 1u);
-    form->CommitInPlaceEdit();
 }
 
 TEST_F(CdMenus, KindsWithoutADialog)
