@@ -370,6 +370,7 @@ void TMainForm::FormCreate()
     wireHelpCommands();
     wirePlayListCommands();
     wireStyleCommands();
+    wireMenusCommands();
 }
 
 void TMainForm::LoadCdCaptions()

@@ -363,6 +363,52 @@ public:
     // ---- menus, printing, preview, styles, play lists, samples, help
     // <audit: more declarations here>
     // <menus: more declarations here>
+    // ---- object menus, lock, the frame's mouse (MainFormMenus.cpp)
+    // The weight of an object's class in the sum that chooses the menu.
+    static int ObjectClassWeight(const plat::GraphicControl *c);
+    // The menu the selection gets (by the sum of its weights), with its lock
+    // items set; ShowObjectPopupMenu pops it up at the mouse.
+    QMenu *ChooseObjectPopupMenu();
+    void ShowObjectPopupMenu();
+    void SetLockMenuItems(QAction *lockItem, QAction *unlockItem, bool flag);
+    void StretchHandle1MouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
+                                 int x, int y);
+    void StretchHandle1MouseMove(plat::GraphicControl *sender, plat::TShiftState shift, int x, int y);
+    void StretchHandle1MouseUp(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift,
+                               int x, int y);
+    void miLockClick();
+    void miUnLockClick();
+    void mnUndoClick();
+    void mnRedoClick();
+    void Obj_LeftAlignBtnClick();
+    void Obj_RightAlignBtnClick();
+    void Obj_TopAlignBtnClick();
+    void DLineBtnClick();
+    void VLineBtnClick();
+    void RoundRectBtnClick();
+    // A curved text back in the middle of its disc, 1 mm inside the edge.
+    void CentreCurvedText(TQV_OstrelLabel *label);
+    // The square of the current surface's disc, inset by mm on each side,
+    // in surface pixels.
+    QRect DiscSquare(double insetMm) const;
+    // Pops a menu up at a screen point; tests record it instead.
+    std::function<void(QMenu *, const QPoint &)> PopupHandler;
+    QMenu *PopupMenu = nullptr; // the menu popped up last
+    bool SelectionMoved = false;
+    QMenu *pmDefault = nullptr, *pmTextEdit = nullptr, *pmBarcode = nullptr, *pmShape = nullptr,
+          *pmDBImage = nullptr, *pmGradient = nullptr;
+    QAction *miDLock = nullptr, *miDUnLock = nullptr, *miLock = nullptr, *miUnLock = nullptr, *miBLock = nullptr,
+            *miBUnLock = nullptr, *miSLock = nullptr, *miSUnLock = nullptr, *miImgLock = nullptr,
+            *miImgUnLock = nullptr, *miGLock = nullptr, *miGUnLock = nullptr;
+    QAction *miProperty = nullptr, *miSProperty = nullptr;
+    QAction *pmnSolid = nullptr, *pmnDot = nullptr, *pmnDash = nullptr;
+
+    // ---- property dialogs (MainFormProperties.cpp)
+    void StretchHandle1DblClick(plat::GraphicControl *sender);
+    void miPropertyClick();
+    void miSPropertyClick();
+    // The picture dialog; false when nothing was changed.
+    bool EditPictureObject(TQV_DBImage *picture);
     // <print: more declarations here>
     // ---- printing (MainFormPrint.cpp)
     // The print command (PrintBtn, the File menu, the preview's print buttons).
@@ -703,6 +749,12 @@ private:
 
     // <audit: private members here>
     // <menus: private members here>
+    void wireMenusCommands();
+    void buildObjectPopupMenus();
+    void takeModifySnapshot();
+    // The press that ends a double click belongs to it: the in-place edit
+    // the double click opened on a text box stays open.
+    bool pressEndsEditingDoubleClick(plat::TShiftState shift) const;
     // <print: private members here>
     void wirePrintCommands();
     std::shared_ptr<plat::PrintSink> makeCdPrintSink(const QString &printerName);

@@ -222,12 +222,7 @@ void TMainForm::CreateGradientBox(const QPoint &start, const QPoint &end)
     placeOnSurface(box, start, end);
     box->SetGradientStartColor(plat::clWhite);
     box->SetGradientEndColor(plat::clGreen);
-    {
-        TQV_GradientFrm dlg(this);
-        TQV_GradientFrm::CopyGradient(dlg.tmpPreview, box);
-        keepOrFreeCreated(box, plat::runModal(dlg) == plat::mrOk,
-                          [&] { TQV_GradientFrm::CopyGradient(box, dlg.tmpPreview); });
-    }
+    keepOrFreeCreated(box, TQV_GradientFrm::Edit(this, box), [] {});
     finishCreationTool(false, false);
     unsetCursor();
 }
@@ -239,13 +234,7 @@ void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
     auto *art = new TQV_WordArt(this);
     placeOnSurface(art, start, end);
     art->SetLayOutStyle(lsGradient);
-    {
-        TWordArtForm dlg(this);
-        TWordArtForm::CopyWordArt(dlg.prvWordArt, art);
-        dlg.LoadFromWordArt(art);
-        keepOrFreeCreated(art, plat::runModal(dlg) == plat::mrOk,
-                          [&] { TWordArtForm::CopyWordArt(art, dlg.prvWordArt); });
-    }
+    keepOrFreeCreated(art, TWordArtForm::Edit(this, art), [] {});
     finishCreationTool(false, false);
 }
 

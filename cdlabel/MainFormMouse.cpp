@@ -87,7 +87,7 @@ plat::GraphicControl *TMainForm::BandSender() const
 void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift, int x,
                           int y)
 {
-    if (!sender)
+    if (!sender || pressEndsEditingDoubleClick(shift))
         return;
     Memo1->setFocus();
     setUpdatesEnabled(false);
@@ -127,6 +127,8 @@ void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton butto
     if (FontName->currentText().isEmpty() && TextSelected)
         plat::ShowMessage(ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("FontError"))
                               .replace(QStringLiteral("%s"), QString()));
+    if (button == plat::mbRight)
+        ShowObjectPopupMenu();
 }
 
 // The style bar shows a clicked text's size at 100 %, font, alignment and
@@ -142,9 +144,13 @@ void TMainForm::showTextStyle(double imsiFontSize, const plat::TFont &font, int 
     SetShapeComboEnabled(false);
 }
 
-void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState,
-                                      int x, int y)
+void TMainForm::CDRWorkSpaceMouseDown(plat::GraphicControl *sender, plat::TMouseButton button,
+                                      plat::TShiftState shift, int x, int y)
 {
+    if (pressEndsEditingDoubleClick(shift))
+        return;
+    if (button == plat::mbRight)
+        ShowObjectPopupMenu();
     if (button != plat::mbLeft || !sender)
         return;
     if (TextEditActive)

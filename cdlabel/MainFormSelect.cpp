@@ -98,11 +98,6 @@ void TMainForm::buildSelectParts()
     StretchHandle1->OnKeyDown = [this](plat::GraphicControl *s, uint16_t &key, plat::TShiftState shift) {
         StretchHandle1KeyDown(s, key, shift);
     };
-    // The marks follow the pointer over the frame too.
-    StretchHandle1->OnMouseMove = [this](plat::GraphicControl *, plat::TShiftState, int, int) {
-        TrackRulerMarks();
-        showPointerPosition();
-    };
     const RulerMarks marks = CreateRulerMarks({m_hruler, m_vruler, HRuler1, VRuler1}, QColor(Qt::red));
     ShapeHline = marks.h;
     ShapeVline = marks.v;

@@ -104,9 +104,6 @@ void TMainForm::wireStyleCommands()
     bind("LineThickBtn", [this] { LineThickBtnClick(); });
     bind("LineStyleBtn", [this] { LineStyleBtnClick(); });
     bind("SpecialBtn", [this] { SpecialBtnClick(); });
-    bind("Obj_LeftAlignBtn", [this] { mnObjLeftAlignClick(); });
-    bind("Obj_RightAlignBtn", [this] { mnObjRightAlignClick(); });
-    bind("Obj_TopAlignBtn", [this] { mnObjTopAlignClick(); });
     ShowButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
     ShowButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
 

@@ -177,7 +177,7 @@ void TMainForm::hookGuideMouse()
 void TMainForm::BSideBigCircleMouseDown(plat::GraphicControl *sender, plat::TMouseButton button,
                                         plat::TShiftState shift, int x, int y)
 {
-    if (!sender || !CurrentSurface)
+    if (!sender || !CurrentSurface || pressEndsEditingDoubleClick(shift))
         return;
     if (CurrentTool == 0) {
         // The design objects under the point, topmost first, edges included.

@@ -170,8 +170,8 @@ void TMainForm::buildEditCommands()
         a->setShortcut(QKeySequence(QLatin1String(shortcut)));
         return a;
     };
-    mnUndo = item(QStringLiteral("되돌리기"), "mnUndo", "Ctrl+Z", [this] { UndoCdStep(); });
-    mnRedo = item(QStringLiteral("다시하기"), "mnRedo", "Ctrl+Y", [this] { RedoCdStep(); });
+    mnUndo = item(QStringLiteral("되돌리기"), "mnUndo", "Ctrl+Z", [this] { mnUndoClick(); });
+    mnRedo = item(QStringLiteral("다시하기"), "mnRedo", "Ctrl+Y", [this] { mnRedoClick(); });
     edit->addSeparator();
     item(QStringLiteral("잘라내기"), "M_Cut", "Ctrl+X", [this] { CutBtnClick(); });
     item(QStringLiteral("복사하기"), "M_Copy", "Ctrl+C", [this] { CopyBtnClick(); });

@@ -595,13 +595,8 @@ void TMainForm::StepSelection(bool forward)
 
 void TMainForm::LockSelection(bool lock)
 {
-    const QList<GraphicControl *> sel = Selection();
-    if (sel.isEmpty())
-        return;
-    for (GraphicControl *c : sel)
-        c->SetHelpContext(lock ? 1 : 0);
-    StretchHandle1->SetLocked(lock);
-    Modified = true;
+    if (LockAttached(*StretchHandle1, lock))
+        Modified = true;
 }
 
 void TMainForm::SetGridSnap(bool on)

@@ -23,16 +23,6 @@
 
 using namespace plat;
 
-namespace {
-
-// A number with at most two decimals (the value x 100 rounded, divided by 100).
-QString twoDecimals(double v)
-{
-    return FloatToStr(Round(v * 100) / 100.0);
-}
-
-} // namespace
-
 void TMainForm::ImgBtnClick()
 {
     FinishTextEdit();
@@ -171,17 +161,7 @@ void TMainForm::EditPicture(TQV_DBImage *picture)
         return;
     }
     TImageFrm dlg(this);
-    dlg.QV_EffectImage1->SetBitmap(picture->Picture().ToBitmap());
-    dlg.Chk_Fixed->setChecked(picture->Fixed());
-    const int pw = picture->Picture().Width(), ph = picture->Picture().Height();
-    dlg.sur_WidthSize->setText(twoDecimals(PixelsToMm(pw)));
-    dlg.sur_HeightSize->setText(twoDecimals(PixelsToMm(ph)));
-    if (pw > 0 && ph > 0) {
-        dlg.ratio_Width->setText(twoDecimals(picture->Width() * 100.0 / pw) + QStringLiteral(" %"));
-        dlg.ratio_Height->setText(twoDecimals(picture->Height() * 100.0 / ph) + QStringLiteral(" %"));
-    }
-    dlg.Img_Width->setText(twoDecimals(PixelsToMm(picture->Width())));
-    dlg.Img_Height->setText(twoDecimals(PixelsToMm(picture->Height())));
+    dlg.LoadFromPicture(*picture, [this](int pixels) { return PixelsToMm(pixels); });
     if (runModal(dlg) == mrOk) {
         picture->Picture().SetBitmap(dlg.QV_EffectImage1->Bitmap());
         picture->SetFixed(dlg.Chk_Fixed->isChecked());

@@ -241,10 +241,7 @@ void TMainForm::buildPopupMenus()
     mnMilimeter->setCheckable(true);
     mnMilimeter->setChecked(true);
     connect(pnl_rulertype, &QToolButton::pressed, this, [this] {
-        if (PopupHandler)
-            PopupHandler(pmRulerType, QCursor::pos());
-        else
-            pmRulerType->popup(QCursor::pos());
+        PopUpMenu(pmRulerType, QCursor::pos(), PopupHandler);
     });
     pnl_rulertype->setCursor(Qt::PointingHandCursor);
 
@@ -283,10 +280,7 @@ void TMainForm::ChoosePopupMenu()
 {
     QMenu *menu = ChoosePopupMenuFor(Selection().isEmpty() ? -1 : SelectionKindBits());
     PopupMenu = menu;
-    if (PopupHandler)
-        PopupHandler(menu, QCursor::pos());
-    else
-        menu->popup(QCursor::pos());
+    PopUpMenu(menu, QCursor::pos(), PopupHandler);
 }
 
 QMenu *TMainForm::ChoosePopupMenuFor(int kindBits)

@@ -150,16 +150,10 @@ void TMainForm::CreateGradient(const QPoint &start, const QPoint &end)
     WireObject(box);
     box->SetGradientStartColor(clWhite);
     box->SetGradientEndColor(0x008000);
-    {
-        TQV_GradientFrm dlg(this);
-        TQV_GradientFrm::CopyGradient(dlg.tmpPreview, box);
-        if (runModal(dlg) == mrOk) {
-            TQV_GradientFrm::CopyGradient(box, dlg.tmpPreview);
-            KeepCreatedObject(box);
-        } else {
-            delete box;
-        }
-    }
+    if (TQV_GradientFrm::Edit(this, box))
+        KeepCreatedObject(box);
+    else
+        delete box;
     EndCreationTool();
 }
 
@@ -170,17 +164,10 @@ void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
     art->SetBounds(start.x(), start.y(), end.x() - start.x(), end.y() - start.y());
     WireObject(art);
     art->SetLayOutStyle(lsGradient);
-    {
-        TWordArtForm dlg(this);
-        TWordArtForm::CopyWordArt(dlg.prvWordArt, art);
-        dlg.LoadFromWordArt(art);
-        if (runModal(dlg) == mrOk) {
-            TWordArtForm::CopyWordArt(art, dlg.prvWordArt);
-            KeepCreatedObject(art);
-        } else {
-            delete art;
-        }
-    }
+    if (TWordArtForm::Edit(this, art))
+        KeepCreatedObject(art);
+    else
+        delete art;
     EndCreationTool();
 }
 
@@ -196,13 +183,7 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
         // The shape is already changed: both snapshots come after it.
         before = changed;
     } else if (auto *art = dynamic_cast<TQV_WordArt *>(object)) {
-        TWordArtForm dlg(this);
-        TWordArtForm::CopyWordArt(dlg.prvWordArt, art);
-        dlg.LoadFromWordArt(art);
-        if (runModal(dlg) == mrOk) {
-            TWordArtForm::CopyWordArt(art, dlg.prvWordArt);
-            changed = true;
-        }
+        changed = TWordArtForm::Edit(this, art);
     } else if (auto *box = dynamic_cast<TQV_Gradient *>(object)) {
         TQV_GradientFrm dlg(this);
         TQV_GradientFrm::CopyGradient(dlg.tmpPreview, box);

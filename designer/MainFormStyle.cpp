@@ -463,10 +463,7 @@ void TMainForm::LineThickBtnClick()
         return;
     QToolButton *b = ToolButton(QStringLiteral("LineThickBtn"));
     const QPoint at = b->mapToGlobal(QPoint(28, 0));
-    if (PopupHandler)
-        PopupHandler(LineMenu, at);
-    else
-        LineMenu->popup(at);
+    PopUpMenu(LineMenu, at, PopupHandler);
 }
 
 void TMainForm::LineStyleBtnClick()
@@ -476,10 +473,7 @@ void TMainForm::LineStyleBtnClick()
         return;
     QToolButton *b = ToolButton(QStringLiteral("LineStyleBtn"));
     const QPoint at = b->mapToGlobal(QPoint(28, 0));
-    if (PopupHandler)
-        PopupHandler(LineStyleMenu, at);
-    else
-        LineStyleMenu->popup(at);
+    PopUpMenu(LineStyleMenu, at, PopupHandler);
 }
 
 void TMainForm::muLine2Click(QAction *item)

@@ -164,6 +164,16 @@ TQV_GradientFrm::TQV_GradientFrm(QWidget *parent)
 
 TQV_GradientFrm::~TQV_GradientFrm() = default;
 
+bool TQV_GradientFrm::Edit(QWidget *owner, TQV_Gradient *box)
+{
+    TQV_GradientFrm dlg(owner);
+    CopyGradient(dlg.tmpPreview, box);
+    if (plat::runModal(dlg) != plat::mrOk)
+        return false;
+    CopyGradient(box, dlg.tmpPreview);
+    return true;
+}
+
 void TQV_GradientFrm::CopyGradient(TQV_Gradient *target, const TQV_Gradient *source)
 {
     if (!target || !source)

@@ -55,6 +55,9 @@ public:
     // GradBevelUpColor, GradBevelDownColor, rulerBevelWidth, GradientStyle,
     // Angle, BevelToUpColor, through target's write accessors.
     static void CopyGradient(TQV_Gradient *target, const TQV_Gradient *source);
+    // Runs the dialog on a gradient box: the preview takes it, OK copies the
+    // preview back. True when confirmed.
+    static bool Edit(QWidget *owner, TQV_Gradient *box);
     // The two patterns of a style item.
     static std::pair<TGradientStyle, TGradientStyle> StylePair(int item);
     // The style item showing a pattern; -1 when none does (gsDiagonalRT,

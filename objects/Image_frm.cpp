@@ -511,3 +511,37 @@ void TImageFrm::TwainFileTransferred(const QString &path)
     QFile::remove(path);
     fit();
 }
+
+namespace {
+
+// A number with at most two decimals (the value x 100 rounded, divided by 100).
+QString twoDecimals(double v)
+{
+    return plat::FloatToStr(plat::Round(v * 100) / 100.0);
+}
+
+} // namespace
+
+void TImageFrm::LoadFromPicture(const TQV_DBImage &picture, const std::function<double(int)> &toMm)
+{
+    QV_EffectImage1->SetBitmap(picture.Picture().ToBitmap());
+    Chk_Fixed->setChecked(picture.Fixed());
+    const int pw = picture.Picture().Width(), ph = picture.Picture().Height();
+    sur_WidthSize->setText(twoDecimals(toMm(pw)));
+    sur_HeightSize->setText(twoDecimals(toMm(ph)));
+    if (pw > 0 && ph > 0) {
+        ratio_Width->setText(twoDecimals(picture.Width() * 100.0 / pw) + QStringLiteral(" %"));
+        ratio_Height->setText(twoDecimals(picture.Height() * 100.0 / ph) + QStringLiteral(" %"));
+    }
+    Img_Width->setText(twoDecimals(toMm(picture.Width())));
+    Img_Height->setText(twoDecimals(toMm(picture.Height())));
+}
+
+std::optional<QSizeF> TImageFrm::TypedSizeMM() const
+{
+    const std::optional<double> w = plat::StrToFloat(Img_Width->text());
+    const std::optional<double> h = plat::StrToFloat(Img_Height->text());
+    if (!w || !h)
+        return std::nullopt;
+    return QSizeF(*w, *h);
+}

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class TFSpinEdit;
+class TQV_DBImage;
 class TQV_EffectImage;
 
 namespace plat {
@@ -96,6 +98,14 @@ public:
     void AcquireAndWait();
     // The file of a finished transfer: loaded into the preview and deleted.
     void TwainFileTransferred(const QString &path);
+
+    // Fills the preview with the object's picture (as a bitmap) and the size
+    // fields from it; toMm converts screen pixels to millimetres. Texts have
+    // at most two decimals.
+    void LoadFromPicture(const TQV_DBImage &picture, const std::function<double(int)> &toMm);
+    // The size typed into Img_Width and Img_Height in millimetres; nothing
+    // when either is not a number.
+    std::optional<QSizeF> TypedSizeMM() const;
 
     // The preview placed in its panel by the picture's proportions.
     static void FitPreview(plat::GraphicControl *preview, const QSize &picture, const QSize &panel);

@@ -157,6 +157,17 @@ TWordArtForm::TWordArtForm(QWidget *parent)
 
 TWordArtForm::~TWordArtForm() = default;
 
+bool TWordArtForm::Edit(QWidget *owner, TQV_WordArt *art)
+{
+    TWordArtForm dlg(owner);
+    CopyWordArt(dlg.prvWordArt, art);
+    dlg.LoadFromWordArt(art);
+    if (plat::runModal(dlg) != plat::mrOk)
+        return false;
+    CopyWordArt(art, dlg.prvWordArt);
+    return true;
+}
+
 void TWordArtForm::CopyWordArt(TQV_WordArt *target, const TQV_WordArt *source)
 {
     if (!target || !source)

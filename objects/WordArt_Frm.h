@@ -49,6 +49,9 @@ public:
     // SolidColor, SolidWidthMM, GrdtShadowFlag, GrdtShadowMM. Font, angle,
     // outline and size stay.
     static void CopyWordArt(TQV_WordArt *target, const TQV_WordArt *source);
+    // Runs the dialog on a word art: the preview takes it, OK copies the
+    // preview back. True when confirmed.
+    static bool Edit(QWidget *owner, TQV_WordArt *art);
     // The pattern of a direction item.
     static TGradientStyle PatternOfItem(int item);
     void LoadFromWordArt(const TQV_WordArt *source);

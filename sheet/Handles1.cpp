@@ -735,3 +735,13 @@ void TStretchHandle::KeyDown(uint16_t &key, TShiftState shift)
     }
     GraphicControl::KeyDown(key, shift);
 }
+
+bool LockAttached(TStretchHandle &frame, bool lock)
+{
+    if (!frame.HasAttached())
+        return false;
+    for (plat::GraphicControl *c : frame.AttachedControls())
+        c->SetHelpContext(lock ? 1 : 0);
+    frame.SetLocked(lock);
+    return true;
+}

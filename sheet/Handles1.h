@@ -150,3 +150,7 @@ private:
     QPointer<QWidget> m_gripHost;
     QPointer<QWidget> m_gripLayer;
 };
+
+// Marks every attached control locked (help context 1) or free (0) and locks
+// or frees the frame with them; false when nothing is attached.
+bool LockAttached(TStretchHandle &frame, bool lock);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QRubberBand>
@@ -134,4 +135,12 @@ bool LiesInBand(const QRect &r, const QPoint &topLeft, const QPoint &bottomRight
 {
     return r.left() >= topLeft.x() && r.top() >= topLeft.y() && r.left() + r.width() <= bottomRight.x() &&
            r.top() + r.height() <= bottomRight.y();
+}
+
+void PopUpMenu(QMenu *menu, const QPoint &at, const MenuPopupHandler &handler)
+{
+    if (handler)
+        handler(menu, at);
+    else
+        menu->popup(at);
 }

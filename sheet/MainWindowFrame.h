@@ -66,3 +66,9 @@ void HideRubberBand(QPointer<QRubberBand> &band);
 // A control's rectangle lies wholly inside the band from topLeft to
 // bottomRight: touching an edge from inside counts, crossing it does not.
 bool LiesInBand(const QRect &r, const QPoint &topLeft, const QPoint &bottomRight);
+
+class QMenu;
+// Pops a menu up at a screen point, or hands it to the handler when there is
+// one (tests record menus instead of showing them).
+using MenuPopupHandler = std::function<void(QMenu *, const QPoint &)>;
+void PopUpMenu(QMenu *menu, const QPoint &at, const MenuPopupHandler &handler);

@@ -241,15 +241,7 @@ TEST_F(CdCommands, MirroringPictures)
 
 TEST_F(CdCommands, PicturesOtherThanBitmapsAndJpegsAreLeftAlone)
 {
-    plat::Metafile mf;
-    QPicture drawing;
-    {
-        QPainter p(&drawing);
-        p.fillRect(0, 0, 30, 10, Qt::red);
-    }
-    mf.setPicture(drawing);
-    mf.SetWidth(30);
-    mf.SetHeight(10);
+    const plat::Metafile mf = SmallMetafile();
     struct Row {
         const char *name;
         std::function<void(plat::Picture &)> fill;

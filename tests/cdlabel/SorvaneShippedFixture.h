@@ -5,6 +5,7 @@
 #include "designer/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/Metafile.h"
 #include "platform/Net.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/Handles1.h"
@@ -13,8 +14,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPicture>
 
 #include <memory>
+
+// A 30 x 10 metafile holding a red box.
+inline plat::Metafile SmallMetafile()
+{
+    plat::Metafile mf;
+    QPicture drawing;
+    {
+        QPainter p(&drawing);
+        p.fillRect(0, 0, 30, 10, Qt::red);
+    }
+    mf.setPicture(drawing);
+    mf.SetWidth(30);
+    mf.SetHeight(10);
+    return mf;
+}
 
 class SorvaneShipped : public startuptest::StartupFixture {
 protected:
