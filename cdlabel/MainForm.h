@@ -366,6 +366,9 @@ public:
     // <style: more declarations here>
     // <playlist: more declarations here>
     // <samples: more declarations here>
+    // A design file of the older layout (first int32 a side code), read whole
+    // and converted before the design is replaced; false after a message.
+    bool ReadOldCdDesign(const QByteArray &bytes);
     // <help: more declarations here>
 
     // ---- design files, clipboard, undo, auto-save (MainFormFile.cpp, MainFormUndo.cpp, ...)

@@ -322,7 +322,7 @@ bool TMainForm::LoadCdDesign(const QString &path)
     CdDesignFile::DesignData data;
     switch (CdDesignFile::ReadDesign(bytes, data, this)) {
     case CdDesignFile::ReadResult::OlderFormat:
-        return refuse(CdDesignFile::olderFormatMessage());
+        return ReadOldCdDesign(bytes);
     case CdDesignFile::ReadResult::Damaged:
         return refuse(CdDesignFile::damagedMessage());
     case CdDesignFile::ReadResult::Ok:

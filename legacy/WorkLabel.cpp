@@ -38,18 +38,17 @@ const plat::PropertyList &labelSizeProperties()
 
 } // namespace WorkLabel
 
-TWorkLabel::TWorkLabel(plat::Component *owner) : OldControl(owner)
+OldPaintBox::OldPaintBox(plat::Component *owner) : OldControl(owner)
 {
     SetColor(plat::clWhite);
 }
 
-const plat::PropertyList &TWorkLabel::publishedProperties() const
+const plat::PropertyList &oldPaintBoxProperties()
 {
-    using T = TWorkLabel;
+    using T = OldPaintBox;
     using G = plat::GraphicControl;
-    static const QStringList orientations{QStringLiteral("poPortrait"), QStringLiteral("poLandscape")};
     static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TWorkLabel"), &oldControlProperties())
+        plat::describe<T>(QStringLiteral("TPaintBox"), &oldControlProperties())
             .enumeration("Align", plat::alignNames(), oldGet<T>(&OldControl::Align), oldSet<T>(&OldControl::Align)).def(0)
             .set("Anchors", oldAnchorNames(), &T::Anchors).def(3)
             .color("Color", &G::Color, [](T &t, plat::TColor c) { t.SetColor(c); }).def(plat::clWhite)
@@ -68,7 +67,29 @@ const plat::PropertyList &TWorkLabel::publishedProperties() const
             .boolean("ShowHint", &G::ShowHint, &G::SetShowHint)
             .boolean("Visible", [](const T &t) { return t.Visible(); }, [](T &t, bool v) { t.SetVisible(v); })
             .def(true)
-            .enumeration("Orientation", orientations, &T::Orientation).def(0)
+            .build();
+    return list;
+}
+
+const plat::PropertyList &OldPaintBox::publishedProperties() const
+{
+    return oldPaintBoxProperties();
+}
+
+const QStringList &printerOrientationNames()
+{
+    static const QStringList names{QStringLiteral("poPortrait"), QStringLiteral("poLandscape")};
+    return names;
+}
+
+TWorkLabel::TWorkLabel(plat::Component *owner) : OldPaintBox(owner) {}
+
+const plat::PropertyList &TWorkLabel::publishedProperties() const
+{
+    using T = TWorkLabel;
+    static const plat::PropertyList list =
+        plat::describe<T>(QStringLiteral("TWorkLabel"), &oldPaintBoxProperties())
+            .enumeration("Orientation", printerOrientationNames(), &T::Orientation).def(0)
             .integer("ZoomPercent", &T::ZoomPercent).def(100)
             .object("LabelSize", &WorkLabel::labelSizeProperties, [](T &t) { return &t.LabelSize; })
             .integer("LabelPos", &T::LabelPos)

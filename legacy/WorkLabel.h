@@ -33,7 +33,25 @@ const plat::PropertyList &labelSizeProperties();
 
 } // namespace WorkLabel
 
-class TWorkLabel : public OldControl {
+// The class library's paint box as old work labels publish it (white by
+// default): the common ground of the old work labels.
+class OldPaintBox : public OldControl {
+public:
+    explicit OldPaintBox(plat::Component *owner = nullptr);
+    const plat::PropertyList &publishedProperties() const override;
+
+    int Anchors = 3;
+    plat::TSizeConstraints Constraints;
+    uint8_t DragKind = 0;
+    bool ParentColor = false;
+    bool ParentFont = true;
+    plat::Component *PopupMenu = nullptr;
+};
+const plat::PropertyList &oldPaintBoxProperties();
+// "poPortrait", "poLandscape".
+const QStringList &printerOrientationNames();
+
+class TWorkLabel : public OldPaintBox {
 public:
     explicit TWorkLabel(plat::Component *owner = nullptr);
     QString className() const override { return QStringLiteral("TWorkLabel"); }
@@ -42,12 +60,6 @@ public:
     uint16_t GetZoomPercent() const { return ZoomPercent; }
 
     WorkLabel::TLabelSize LabelSize;
-    int Anchors = 3;
-    plat::TSizeConstraints Constraints;
-    uint8_t DragKind = 0;
-    bool ParentColor = false;
-    bool ParentFont = true;
-    plat::Component *PopupMenu = nullptr;
     // Kept as read: an old document does not turn the printer.
     uint8_t Orientation = 0;
     uint16_t ZoomPercent = 100;
