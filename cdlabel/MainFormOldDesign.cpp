@@ -53,6 +53,8 @@ bool TMainForm::ReadOldCdDesign(const QByteArray &bytes)
         if (side.code != CdDesignFile::kSideB)
             CurrentSurface = surface;
     }
+    // Converted text boxes leave the selection tool chosen.
+    CurrentTool = 0;
     ShowKindStatus(kind);
     return true;
 }

@@ -14,6 +14,9 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace sorvane;
@@ -252,6 +255,30 @@ TEST_F(OldCdDesigns, DamageIsRefusedAndTheDesignStays)
         EXPECT_EQ(objectsOf(form->ASide).join(';'), before) << row.name;
         EXPECT_EQ(form->CurrentKindName, kind) << row.name;
         EXPECT_EQ(form->CurrentSurface, form->ASide) << row.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(OldCdDesignSeeds, SeedsReadWholeAndNoCutCopyReads)
+{
+    RegisterStreamClasses();
+    const QDir corpus(QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/CdDesignFile"));
+    const QStringList seeds = corpus.entryList({QStringLiteral("old-*")}, QDir::Files);
+    ASSERT_GE(seeds.size(), 3);
+    for (const QString &name : seeds) {
+        QFile f(corpus.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        OldCdDesign::OldDesign whole;
+        ASSERT_TRUE(OldCdDesign::Read(bytes, whole)) << name.toStdString();
+        EXPECT_FALSE(whole.sides.empty());
+        for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+            OldCdDesign::OldDesign part;
+            EXPECT_FALSE(OldCdDesign::Read(bytes.left(cut), part)) << name.toStdString() << " cut at " << cut;
+        }
     }
 }
 
