@@ -7,6 +7,7 @@
 #include "cdlabel/CdSampleThumbnail.h"
 #include "cdlabel/SorvaneKindForm.h"
 #include "designer/ObjectRecord.h"
+#include "platform/GraphicControl.h"
 #include "sheet/QV_Commlib.h"
 
 using namespace sorvane;
