@@ -16,6 +16,7 @@
 #include "sheet/WorkLabel.h"
 
 #include "BenchMain.h"
+#include "SorvaneBenchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,16 +36,10 @@ using namespace sorvane;
 
 constexpr int kSamples = 10;
 
-struct ProgramFolder {
-    QTemporaryDir dir;
+struct ProgramFolder : SorvaneBenchFolder {
     QStringList files;
     ProgramFolder()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("user"));
-        QFile::copy(QStringLiteral(VL_SOURCE_DIR "/data/Sorvane.Dat"), dir.filePath(QStringLiteral("Sorvane.Dat")));
-        plat::setProgramFolder(dir.path());
-        qputenv("VELLORA_USER_DIR", dir.filePath(QStringLiteral("user")).toUtf8());
-        SetProgramFiles(QStringLiteral("Sorvane.Dat"));
         // The shipped samples of the first disc product, copied up to ten.
         const QDir shipped(QStringLiteral(VL_CD_SAMPLE_DIR "/CD7"));
         const QStringList names = shipped.entryList({QStringLiteral("*.cdl")});

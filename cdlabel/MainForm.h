@@ -590,6 +590,9 @@ private:
     // <style: private members here>
     // <playlist: private members here>
     // <samples: private members here>
+    // Empties the surfaces and lays out those of the kind a file names
+    // (geometry list and name); false after a message.
+    bool layOutKindOfFile(const QString &list, const QString &kind);
     // <help: private members here>
 
     // <file: private members here>

@@ -9,6 +9,17 @@
 
 namespace sorvane {
 
+bool TMainForm::layOutKindOfFile(const QString &list, const QString &kind)
+{
+    ClearAllSurfaces();
+    if (!ApplyKindGeometry(list, kind))
+        return false;
+    HideAllSurfaces();
+    SetupKindSurface();
+    CurrentKindName = kind;
+    return true;
+}
+
 bool TMainForm::ReadOldCdDesign(const QByteArray &bytes)
 {
     const auto refuse = [this](const QString &text) {
@@ -32,12 +43,8 @@ bool TMainForm::ReadOldCdDesign(const QByteArray &bytes)
         return refuse(QStringLiteral("이 파일의 라벨 제품을 알 수 없어 열 수 없습니다. 먼저 같은 종류의 라벨 제품을 "
                                      "선택하여 주십시오."));
     UpdatesLock lock(this);
-    ClearAllSurfaces();
-    if (!ApplyKindGeometry(list, kind))
+    if (!layOutKindOfFile(list, kind))
         return false;
-    HideAllSurfaces();
-    SetupKindSurface();
-    CurrentKindName = kind;
     for (OldCdDesign::OldSide &side : old.sides) {
         TQV_CDRForm *surface = side.code == CdDesignFile::kSideA    ? ASide
                                : side.code == CdDesignFile::kSideB  ? BSide

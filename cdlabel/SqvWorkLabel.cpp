@@ -53,30 +53,13 @@ const plat::PropertyList &sqvLabelSizeProperties()
     return list;
 }
 
-TSqvWorkLabel::TSqvWorkLabel(plat::Component *owner) : OldPaintBox(owner) {}
+TSqvWorkLabel::TSqvWorkLabel(plat::Component *owner) : OldWorkLabelBase(owner) {}
 
 const plat::PropertyList &TSqvWorkLabel::publishedProperties() const
 {
-    using T = TSqvWorkLabel;
-    static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TSqvWorkLabel"), &oldPaintBoxProperties())
-            .enumeration("Orientation", printerOrientationNames(), &T::Orientation).def(0)
-            .integer("ZoomPercent", &T::ZoomPercent).def(100)
-            .object("LabelSize", &sqvLabelSizeProperties, [](T &t) { return &t.LabelSize; })
-            .integer("LabelPos", &T::LabelPos)
-            .integer("LeftMargin", &T::LeftMargin)
-            .integer("TopMargin", &T::TopMargin)
-            .integer("BottomMargin", &T::BottomMargin)
-            .integer("Prn_LeftMargin", &T::LeftMargin)
-            .integer("Prn_TopMargin", &T::TopMargin)
-            .integer("P_LeftMargin", &T::P_LeftMargin)
-            .integer("P_TopMargin", &T::P_TopMargin)
-            .integer("LabelCount", &T::LabelCount)
-            .boolean("PartPrint", &T::PartPrint)
-            .integer("LabelPosimsi", &T::LabelPosimsi)
-            .integer("C_PageNum", &T::C_PageNum)
-            .integer("PrintStartPage", &T::PrintStartPage)
-            .integer("PrintEndPage", &T::PrintEndPage)
-            .build();
+    static const plat::PropertyList list = [] {
+        auto b = plat::describe<TSqvWorkLabel>(QStringLiteral("TSqvWorkLabel"), &oldPaintBoxProperties());
+        return describeOldWorkLabel(b, &sqvLabelSizeProperties).build();
+    }();
     return list;
 }

@@ -28,25 +28,13 @@ private:
 };
 const plat::PropertyList &sqvLabelSizeProperties();
 
-class TSqvWorkLabel : public OldPaintBox {
+class TSqvWorkLabel : public OldWorkLabelBase {
 public:
     explicit TSqvWorkLabel(plat::Component *owner = nullptr);
     QString className() const override { return QStringLiteral("TSqvWorkLabel"); }
     const plat::PropertyList &publishedProperties() const override;
 
-    uint8_t Orientation = 0; // as read: an old file does not turn the printer
-    uint16_t ZoomPercent = 100;
     TSqvLabelSize LabelSize;
-    int LabelPos = 1;
-    int LeftMargin = 0; // also Prn_LeftMargin
-    int TopMargin = 0;  // also Prn_TopMargin
-    int BottomMargin = 0;
     int P_LeftMargin = 0;
     int P_TopMargin = 0;
-    int LabelCount = 1;
-    bool PartPrint = true;
-    int LabelPosimsi = 1;
-    int C_PageNum = 1;
-    int PrintStartPage = 1;
-    int PrintEndPage = 1;
 };

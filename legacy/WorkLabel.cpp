@@ -82,35 +82,20 @@ const QStringList &printerOrientationNames()
     return names;
 }
 
-TWorkLabel::TWorkLabel(plat::Component *owner) : OldPaintBox(owner) {}
+TWorkLabel::TWorkLabel(plat::Component *owner) : OldWorkLabelBase(owner) {}
 
 const plat::PropertyList &TWorkLabel::publishedProperties() const
 {
     using T = TWorkLabel;
-    static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TWorkLabel"), &oldPaintBoxProperties())
-            .enumeration("Orientation", printerOrientationNames(), &T::Orientation).def(0)
-            .integer("ZoomPercent", &T::ZoomPercent).def(100)
-            .object("LabelSize", &WorkLabel::labelSizeProperties, [](T &t) { return &t.LabelSize; })
-            .integer("LabelPos", &T::LabelPos)
-            .integer("LeftMargin", &T::LeftMargin)
-            .integer("TopMargin", &T::TopMargin)
-            .integer("BottomMargin", &T::BottomMargin)
-            .integer("Prn_LeftMargin", &T::LeftMargin)
-            .integer("Prn_TopMargin", &T::TopMargin)
-            .floating("P_LeftMargin", &T::P_LeftMargin)
-            .floating("P_TopMargin", &T::P_TopMargin)
-            .integer("LabelCount", &T::LabelCount)
-            .boolean("PartPrint", &T::PartPrint)
-            .integer("LabelPosimsi", &T::LabelPosimsi)
-            .integer("C_PageNum", &T::C_PageNum)
-            .integer("PrintStartPage", &T::PrintStartPage)
-            .integer("PrintEndPage", &T::PrintEndPage)
+    static const plat::PropertyList list = [] {
+        auto b = plat::describe<T>(QStringLiteral("TWorkLabel"), &oldPaintBoxProperties());
+        return describeOldWorkLabel(b, &WorkLabel::labelSizeProperties)
             .boolean("Gridflag", &T::Gridflag).def(false)
             .floating("GridWidth", &T::GridWidth).noDefault()
             .color("GridColor", &T::GridColor).def(plat::clGray)
             .floating("RulerLP", &T::RulerLP)
             .floating("RulerTP", &T::RulerTP)
             .build();
+    }();
     return list;
 }

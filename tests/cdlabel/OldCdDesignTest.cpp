@@ -77,20 +77,6 @@ QByteArray curved(const char *cls)
     return component(cls, "ostrelLabel1", p);
 }
 
-QStringList objectsOf(const TQV_CDRForm *surface)
-{
-    QStringList list;
-    for (const plat::GraphicControl *c : surface->controls())
-        if (CdRecordCode(*c))
-            list << QStringLiteral("%1 %2,%3 %4x%5")
-                        .arg(c->className())
-                        .arg(c->Left())
-                        .arg(c->Top())
-                        .arg(c->Width())
-                        .arg(c->Height());
-    return list;
-}
-
 template <class C>
 C *only(const TQV_CDRForm *surface)
 {

@@ -58,11 +58,10 @@ QByteArray writeSnapshot(const Sides &s)
     return out.data();
 }
 
-void design(const QByteArray &bytes)
+// A design read (or converted) is saved, read back, saved again: the two
+// saves are equal.
+void saveTwice(CdDesignFile::DesignData &d)
 {
-    CdDesignFile::DesignData d;
-    if (CdDesignFile::ReadDesign(bytes, d, nullptr) != CdDesignFile::ReadResult::Ok)
-        return;
     Sides s = place(d.sides);
     QByteArray once;
     try {
@@ -80,6 +79,13 @@ void design(const QByteArray &bytes)
                   "design written twice does not read");
     Sides s3 = place(again.sides);
     vlfuzz::check(writeDesign(again, s3) == twice, "a saved design changes when opened and saved again");
+}
+
+void design(const QByteArray &bytes)
+{
+    CdDesignFile::DesignData d;
+    if (CdDesignFile::ReadDesign(bytes, d, nullptr) == CdDesignFile::ReadResult::Ok)
+        saveTwice(d);
 }
 
 void oldDesign(const QByteArray &bytes)
@@ -102,16 +108,7 @@ void oldDesign(const QByteArray &bytes)
     }
     if (group == 1 && d.sides.size() == 2 && d.sides[0].code == 102)
         std::swap(d.sides[0], d.sides[1]);
-    Sides s = place(d.sides);
-    QByteArray once;
-    try {
-        once = writeDesign(d, s);
-    } catch (const plat::StreamWriteError &) {
-        return;
-    }
-    CdDesignFile::DesignData back;
-    vlfuzz::check(CdDesignFile::ReadDesign(once, back, nullptr) == CdDesignFile::ReadResult::Ok,
-                  "an older design saved again does not read");
+    saveTwice(d);
 }
 
 void snapshot(const QByteArray &bytes, int blocks)
