@@ -31,15 +31,10 @@ const QString kOldCurvedName = QStringLiteral("TostrelLabel");
     throw plat::StreamReadError(what);
 }
 
-void placeShifted(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift)
-{
-    object.SetBounds(old.Left() - shift.x(), old.Top() - shift.y(), old.Width(), old.Height());
-}
-
 std::unique_ptr<plat::GraphicControl> convertGuideLabel(const TGuideLabel &old, QPoint shift)
 {
     auto label = std::make_unique<TQV_GuideLabel>();
-    placeShifted(*label, old, shift);
+    OldDocument::PlaceConverted(*label, old, shift);
     label->SetFont(old.Font());
     label->SetCaption(old.Caption);
     label->SetAutoSize(old.AutoSize);
@@ -49,7 +44,7 @@ std::unique_ptr<plat::GraphicControl> convertGuideLabel(const TGuideLabel &old, 
 std::unique_ptr<plat::GraphicControl> convertCurvedLabel(const TQV_OstrelLabel &old, QPoint shift)
 {
     auto label = std::make_unique<TQV_OstrelLabel>();
-    placeShifted(*label, old, shift);
+    OldDocument::PlaceConverted(*label, old, shift);
     label->SetLine1(old.Line1());
     label->SetLine2(old.Line2());
     label->SetLine1Font(old.Line1Font());
@@ -111,6 +106,9 @@ void readObjects(QIODevice &stream, OldSide &side, OldDesign &design)
             damaged(QStringLiteral("Old object code %1 unknown").arg(code));
         }
     }
+    for (const auto &object : side.objects)
+        if (!ObjectBoundsInRange(object->BoundsRect()))
+            damaged(QStringLiteral("%1 lies outside any sheet").arg(object->className()));
 }
 
 bool isSideCode(int32_t code)

@@ -22,10 +22,8 @@ void TSqvLabelSize::Assign(const TSqvLabelSize &source)
 const plat::PropertyList &sqvLabelSizeProperties()
 {
     using T = TSqvLabelSize;
-    static const QStringList units{QStringLiteral("muInches"), QStringLiteral("muMillimeters")};
-    static const QStringList shapes{QStringLiteral("stRectangle"), QStringLiteral("stSquare"),
-                                    QStringLiteral("stRoundRect"), QStringLiteral("stRoundSquare"),
-                                    QStringLiteral("stEllipse"),   QStringLiteral("stCircle")};
+    const QStringList &units = WorkLabel::measureUnitNames();
+    const QStringList &shapes = WorkLabel::labelShapeNames();
     static const plat::PropertyList list =
         plat::describe<T>(QStringLiteral("TSqvLabelSize"))
             .string("LabelCode", [](const T &t) { return t.LabelCode; }, [](T &t, const QString &v) { t.LabelCode = v; })

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace OldDocument {
@@ -160,10 +161,18 @@ const QPoint kDocumentShift(15, 15);
 
 void placeAt(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift = kDocumentShift)
 {
-    object.SetBounds(old.Left() - shift.x(), old.Top() - shift.y(), old.Width(), old.Height());
+    PlaceConverted(object, old, shift);
 }
 
 } // namespace
+
+void PlaceConverted(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift)
+{
+    const auto less = [](int v, int d) {
+        return int(std::clamp<int64_t>(int64_t(v) - d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    object.SetBounds(less(old.Left(), shift.x()), less(old.Top(), shift.y()), old.Width(), old.Height());
+}
 
 std::unique_ptr<TQV_OstrelShape> ConvertShape(const TostrelShape &old, QPoint shift)
 {

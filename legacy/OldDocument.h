@@ -89,6 +89,10 @@ std::unique_ptr<C> ReadOldObject(QIODevice &stream, const plat::ReadOptions &opt
     return old;
 }
 
+// Places a converted object at the old one's bounds less shift (a place
+// beyond an int stays at the int's end, for the bounds check to refuse).
+void PlaceConverted(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift);
+
 // The current objects of old pictures, free shapes and memos, placed at the
 // old bounds less shift. A shape keeps its kind by ordinal up to the leaning
 // triangle; a memo's HelpContext of 90 or 270 exchanges width and height, and

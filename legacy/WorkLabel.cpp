@@ -5,13 +5,25 @@
 
 namespace WorkLabel {
 
+const QStringList &measureUnitNames()
+{
+    static const QStringList names{QStringLiteral("muInches"), QStringLiteral("muMillimeters")};
+    return names;
+}
+
+const QStringList &labelShapeNames()
+{
+    static const QStringList names{QStringLiteral("stRectangle"), QStringLiteral("stSquare"),
+                                   QStringLiteral("stRoundRect"), QStringLiteral("stRoundSquare"),
+                                   QStringLiteral("stEllipse"),   QStringLiteral("stCircle")};
+    return names;
+}
+
 const plat::PropertyList &labelSizeProperties()
 {
     using T = TLabelSize;
-    static const QStringList units{QStringLiteral("muInches"), QStringLiteral("muMillimeters")};
-    static const QStringList shapes{QStringLiteral("stRectangle"), QStringLiteral("stSquare"),
-                                    QStringLiteral("stRoundRect"), QStringLiteral("stRoundSquare"),
-                                    QStringLiteral("stEllipse"),   QStringLiteral("stCircle")};
+    const QStringList &units = measureUnitNames();
+    const QStringList &shapes = labelShapeNames();
     static const plat::PropertyList list =
         plat::describe<T>(QStringLiteral("TLabelSize"))
             .string("LabelCode", &T::LabelCode)

@@ -32,6 +32,9 @@ public:
     float BottomMargin = 0;
 };
 const plat::PropertyList &labelSizeProperties();
+// "muInches", "muMillimeters"; "stRectangle" .. "stCircle".
+const QStringList &measureUnitNames();
+const QStringList &labelShapeNames();
 
 } // namespace WorkLabel
 

@@ -232,6 +232,8 @@ TEST_F(OldCdDesigns, DamageIsRefusedAndTheDesignStays)
         {"count beyond the file", int32(103) + int32(100) + int32(0) + int32(0) + int32(1000)},
         {"class other than the code's", int32(103) + side(100, 0, 0, {{11, workLabel("5")}, {4, memo(1, 2, 3, 4, 0, "clRed")}})},
         {"side kind other than the label kind's", int32(103) + side(100, 0, 0, {{11, workLabel("7")}})},
+        {"paper box far beyond an int's reach of the objects",
+         int32(103) + side(100, 10, int32_t(0x80000014), {{11, workLabel("5")}, {4, shape(1, 30, 3, 4)}})},
         {"A/B file whose second side is no disc side", int32(101) + side(100, 0, 0, {}) + int32(103) + side(100, 0, 0, {})},
     };
     for (const auto &row : rows) {
