@@ -8,6 +8,7 @@
 #include "sheet/QV_Commlib.h"
 
 #include "BenchMain.h"
+#include "SorvaneBenchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,18 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct ProgramFolder {
-    QTemporaryDir dir;
-    ProgramFolder()
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("user"));
-        QFile::copy(QStringLiteral(VL_SOURCE_DIR "/data/Sorvane.Dat"), dir.filePath(QStringLiteral("Sorvane.Dat")));
-        plat::setProgramFolder(dir.path());
-        qputenv("VELLORA_USER_DIR", dir.filePath(QStringLiteral("user")).toUtf8());
-        SetProgramFiles(QStringLiteral("Sorvane.Dat"));
-    }
-};
 
 // Two discs with holes and four bands each, framed, at a preview's size.
 void drawBaseline(int index)
@@ -57,7 +46,7 @@ void drawBaseline(int index)
 
 void BM_ChooserSwitchProduct(benchmark::State &state)
 {
-    ProgramFolder folder;
+    SorvaneBenchFolder folder;
     sorvane::TSorvaneKindForm chooser;
     const int count = chooser.LabelListBox->count();
     if (count == 0) {

@@ -48,11 +48,6 @@ QString damagedMessage()
     return QStringLiteral("파일이 손상된것 같습니다. 파일 내용을 불러올 수 없습니다.");
 }
 
-QString olderFormatMessage()
-{
-    return QStringLiteral("이전 버전의 CD 라벨 파일입니다. 이 형식은 아직 불러올 수 없습니다.");
-}
-
 int CountSideObjects(const plat::ControlContainer &surface)
 {
     int n = 0;

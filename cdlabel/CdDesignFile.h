@@ -82,7 +82,6 @@ bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData>
 bool ReadClip(const QByteArray &bytes, ObjectList &objects, plat::Component *owner);
 
 QString damagedMessage();
-QString olderFormatMessage();
 
 } // namespace CdDesignFile
 

@@ -517,6 +517,9 @@ public:
     QAction *N27 = nullptr;
     QAction *N28 = nullptr;
     // <samples: more declarations here>
+    // A design file of the older layout (first int32 a side code), read whole
+    // and converted before the design is replaced; false after a message.
+    bool ReadOldCdDesign(const QByteArray &bytes);
     // <help: more declarations here>
     // Help menu, web pages, the update check and the label program
     // (MainFormHelp.cpp).
@@ -781,6 +784,9 @@ private:
     // <playlist: private members here>
     void wirePlayListCommands();
     // <samples: private members here>
+    // Empties the surfaces and lays out those of the kind a file names
+    // (geometry list and name); false after a message.
+    bool layOutKindOfFile(const QString &list, const QString &kind);
     // <help: private members here>
     void wireHelpCommands();
 

@@ -322,7 +322,7 @@ bool TMainForm::LoadCdDesign(const QString &path)
     CdDesignFile::DesignData data;
     switch (CdDesignFile::ReadDesign(bytes, data, this)) {
     case CdDesignFile::ReadResult::OlderFormat:
-        return refuse(CdDesignFile::olderFormatMessage());
+        return ReadOldCdDesign(bytes);
     case CdDesignFile::ReadResult::Damaged:
         return refuse(CdDesignFile::damagedMessage());
     case CdDesignFile::ReadResult::Ok:
@@ -335,12 +335,8 @@ bool TMainForm::LoadCdDesign(const QString &path)
         return refuse(QStringLiteral("이 파일의 라벨 제품(%1번)을 Sorvane.Dat에서 찾을 수 없어 열 수 없습니다.")
                           .arg(data.labelNumber));
     UpdatesLock lock(this);
-    ClearAllSurfaces();
-    if (!ApplyKindGeometry(list, kind))
+    if (!layOutKindOfFile(list, kind))
         return false;
-    HideAllSurfaces();
-    SetupKindSurface();
-    CurrentKindName = kind;
     const QList<TQV_CDRForm *> surfaces = data.group == 1   ? QList<TQV_CDRForm *>{ASide, BSide}
                                           : data.group == 2 ? QList<TQV_CDRForm *>{Jacket}
                                                             : QList<TQV_CDRForm *>{MiniCDR};

@@ -1,5 +1,8 @@
 #include "cdlabel/SorvaneKindForm.h"
 
+#include "cdlabel/CdSampleThumbnail.h"
+#include "sheet/QV_SampleLabel.h"
+
 #include "platform/Canvas.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
@@ -7,8 +10,11 @@
 #include "platform/Numbers.h"
 #include "sheet/QV_Commlib.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -16,14 +22,19 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace sorvane {
 
 namespace {
 
 const QString kSection = QStringLiteral("SorvaneKindForm");
+// A sample cell under the mouse or pressed.
+constexpr plat::TColor kHoverColor = 0xF4F4F2;
+// Cells of 160 pixels with 10 on either side.
+constexpr int kSampleColumnWidth = 180;
 
 void setCanvasDefaults(plat::Canvas &canvas)
 {
@@ -115,9 +126,10 @@ TSorvaneKindForm::TSorvaneKindForm(QWidget *parent) : QDialog(parent)
     ScrollBox1->setFocusPolicy(Qt::ClickFocus);
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("SampleColumn"));
-    new QVBoxLayout(column);
     ScrollBox1->setWidget(column);
-    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->verticalScrollBar()->setSingleStep(30);
     ScrollBox1->installEventFilter(this);
     ScrollBox1->viewport()->installEventFilter(this);
     ST_Error = new QLabel(QStringLiteral("샘플파일을 \r\n찾을 수 없습니다."), this);
@@ -282,7 +294,7 @@ void TSorvaneKindForm::DrawDiscSheetPreview(const QString &name)
         d.rect(X + g[20] + 3.5, g[21] + dy, X + 2 * g[20] + 3.5, g[21] + g[19] + dy);
     }
     d.canvas.end();
-    LoadKindSamples(0);
+    LoadKindSamples(sampleCodeOfProduct(), sttNone);
 }
 
 void TSorvaneKindForm::DrawDiscLayoutPreview()
@@ -299,7 +311,7 @@ void TSorvaneKindForm::DrawDiscLayoutPreview()
         d.rect(g[23], g[24] + dy, g[23] + g[19], g[24] + g[20] + dy);
     }
     d.canvas.end();
-    LoadKindSamples(1);
+    LoadKindSamples(sampleCodeOfProduct(), sttDiscLayout);
 }
 
 void TSorvaneKindForm::DrawJacketPreview()
@@ -321,7 +333,7 @@ void TSorvaneKindForm::DrawJacketPreview()
     d.line(174, 155, 174, 282);
     d.pen(plat::psSolid);
     d.canvas.end();
-    LoadKindSamples(3);
+    LoadKindSamples(sampleCodeOfProduct(), sttJacket);
 }
 
 void TSorvaneKindForm::DrawCasePreview()
@@ -352,7 +364,7 @@ void TSorvaneKindForm::DrawCasePreview()
     }
     d.canvas.end();
     showCellCount();
-    LoadKindSamples(4);
+    LoadKindSamples(sampleCodeOfProduct(), sttCase);
 }
 
 void TSorvaneKindForm::DrawMiniSheetPreview()
@@ -382,16 +394,152 @@ void TSorvaneKindForm::DrawMiniSheetPreview()
         }
     }
     painter.end();
-    LoadKindSamples(2);
+    LoadKindSamples(sampleCodeOfProduct(), sttMini);
 }
 
-void TSorvaneKindForm::LoadKindSamples(int thumbnailType)
+QString TSorvaneKindForm::sampleCodeOfProduct() const
 {
-    // The product's sample code, for the sample listing.
-    const QString sampleCode = iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(m_geometry[gpLabelNumber]));
-    Q_UNUSED(sampleCode);
-    m_thumbnailType = thumbnailType;
-    ST_Error->hide();
+    return iniText(QStringLiteral("SampleLabelCode"), LabelNumberKey(m_geometry[gpLabelNumber]));
+}
+
+void TSorvaneKindForm::SetSampleFolder()
+{
+    SampleFolder = ProgramFolder;
+    if (!SampleFolder.endsWith(QLatin1Char('/')))
+        SampleFolder += QLatin1Char('/');
+    SampleFolder += QStringLiteral("sample");
+}
+
+QList<TQV_SampleLabel *> TSorvaneKindForm::SampleCells() const
+{
+    QList<TQV_SampleLabel *> cells = ScrollBox1->widget()->findChildren<TQV_SampleLabel *>(Qt::FindDirectChildrenOnly);
+    std::sort(cells.begin(), cells.end(), [](const TQV_SampleLabel *a, const TQV_SampleLabel *b) { return a->y() < b->y(); });
+    return cells;
+}
+
+void TSorvaneKindForm::ClearSampleCells()
+{
+    const QList<TQV_SampleLabel *> cells = ScrollBox1->widget()->findChildren<TQV_SampleLabel *>(Qt::FindDirectChildrenOnly);
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+        delete *it;
+    ScrollBox1->widget()->resize(kSampleColumnWidth, 0);
+    // A sample chosen for the product shown before is no sample of this one.
+    ChosenSampleFile.clear();
+    Btn_SampleSorvane->setEnabled(false);
+}
+
+void TSorvaneKindForm::LoadKindSamples(const QString &sampleCode, int thumbnailType)
+{
+    SetSampleFolder();
+    ClearSampleCells();
+    const QDir folder(SampleFolder + QLatin1Char('/') + sampleCode);
+    const QStringList files =
+        sampleCode.isEmpty() ? QStringList()
+                             : folder.entryList({QStringLiteral("*.cdl")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    if (files.isEmpty()) {
+        ST_Error->setText(QStringLiteral("제품코드 [") + sampleCode + QStringLiteral("] 에 대한 샘플 파일을 찾을 수 없습니다."));
+        ST_Error->show();
+        ST_Error->raise();
+    } else {
+        ST_Error->hide();
+        SampleCount = 0;
+        for (const QString &name : files) {
+            AddSampleCell(folder.filePath(name), thumbnailType);
+            ++SampleCount;
+        }
+        ScrollBox1->widget()->resize(kSampleColumnWidth, SampleCount * 210 + 10);
+    }
+}
+
+void TSorvaneKindForm::AddSampleCell(const QString &path, int thumbnailType)
+{
+    if (thumbnailType == sttNone)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSampleFileSize)
+        return;
+    const QImage thumbnail = SampleThumbnail(file.readAll(), m_geometry, thumbnailType);
+    if (thumbnail.isNull())
+        return;
+    auto *cell = new TQV_SampleLabel(ScrollBox1->widget());
+    cell->setGeometry(10, SampleCount * 210 + 10, 160, 200);
+    cell->SetLabelMargin(4);
+    cell->SetSampleDrawRatio(97);
+    cell->SetSampleImage(thumbnail);
+    cell->SetSampleFileName(path);
+    if (thumbnailType == sttDiscLayout) {
+        cell->SetBevelInner(PanelBevel::None);
+        cell->SetBevelOuter(PanelBevel::None);
+    }
+    cell->SetColor(plat::clBtnFace);
+    cell->installEventFilter(this);
+    cell->show();
+}
+
+void TSorvaneKindForm::SampleCellMouseDown(TQV_SampleLabel *cell)
+{
+    if (cell->BevelOuter() == PanelBevel::Lowered)
+        return;
+    cell->SetBevelOuter(PanelBevel::Lowered);
+    cell->SetColor(kHoverColor);
+    Btn_SampleSorvane->setEnabled(true);
+    ChosenSampleFile = cell->SampleFileName();
+}
+
+void TSorvaneKindForm::SampleCellMouseUp(TQV_SampleLabel *cell)
+{
+    for (TQV_SampleLabel *c : SampleCells()) {
+        c->SetColor(plat::clBtnFace);
+        c->SetBevelOuter(PanelBevel::None);
+    }
+    cell->SetBevelOuter(PanelBevel::Lowered);
+}
+
+void TSorvaneKindForm::SampleCellDblClick(TQV_SampleLabel *cell)
+{
+    ChosenSampleFile = cell->SampleFileName();
+    done(plat::mrOk);
+}
+
+void TSorvaneKindForm::SampleCellMouseEnter(TQV_SampleLabel *cell)
+{
+    if (cell->BevelOuter() == PanelBevel::Lowered)
+        return;
+    cell->SetBevelOuter(PanelBevel::Raised);
+    cell->SetColor(kHoverColor);
+}
+
+void TSorvaneKindForm::SampleCellMouseLeave(TQV_SampleLabel *cell)
+{
+    if (cell->BevelOuter() == PanelBevel::Lowered)
+        return;
+    cell->SetBevelOuter(PanelBevel::None);
+    cell->SetColor(plat::clBtnFace);
+}
+
+bool TSorvaneKindForm::sampleCellEvent(TQV_SampleLabel *cell, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+            SampleCellMouseDown(cell);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+            SampleCellMouseUp(cell);
+        return true;
+    case QEvent::MouseButtonDblClick:
+        SampleCellDblClick(cell);
+        return true;
+    case QEvent::Enter:
+        SampleCellMouseEnter(cell);
+        return false;
+    case QEvent::Leave:
+        SampleCellMouseLeave(cell);
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TSorvaneKindForm::showCellCount()
@@ -464,6 +612,8 @@ void TSorvaneKindForm::showEvent(QShowEvent *e)
 
 bool TSorvaneKindForm::eventFilter(QObject *watched, QEvent *e)
 {
+    if (auto *cell = qobject_cast<TQV_SampleLabel *>(watched); cell && cell->parentWidget() == ScrollBox1->widget())
+        return sampleCellEvent(cell, e);
     if (watched == ScrollBox1 || watched == ScrollBox1->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) {
             ScrollBox1MouseDown();

@@ -13,6 +13,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class TQV_SampleLabel;
 
 namespace sorvane {
 
@@ -47,6 +48,8 @@ public:
     const LabelGeometry &Geometry() const { return m_geometry; }
     // The kind name at the list's index (trimmed); empty without one.
     QString ChosenKindName() const;
+    // The sample cells of the product shown, top to bottom.
+    QList<TQV_SampleLabel *> SampleCells() const;
 
     // Handlers.
     void FormShow();
@@ -78,9 +81,22 @@ private:
     void DrawJacketPreview();
     void DrawCasePreview();
     void DrawMiniSheetPreview();
-    // The sample column of the product by its [SampleLabelCode] (the samples
-    // come with the sample listing; until then the column stays empty).
-    void LoadKindSamples(int thumbnailType);
+    // The sample column of the product: the cells of <sample>/<code>/*.cdl
+    // that read whole for the product (SampleThumbnailType).
+    void LoadKindSamples(const QString &sampleCode, int thumbnailType);
+    QString sampleCodeOfProduct() const;
+    void SetSampleFolder();
+    // Frees the cells and forgets the chosen sample with them.
+    void ClearSampleCells();
+    // The cell of one sample file at SampleCount's place; nothing when the
+    // file gives no thumbnail.
+    void AddSampleCell(const QString &path, int thumbnailType);
+    void SampleCellMouseDown(TQV_SampleLabel *cell);
+    void SampleCellMouseUp(TQV_SampleLabel *cell);
+    void SampleCellDblClick(TQV_SampleLabel *cell);
+    void SampleCellMouseEnter(TQV_SampleLabel *cell);
+    void SampleCellMouseLeave(TQV_SampleLabel *cell);
+    bool sampleCellEvent(TQV_SampleLabel *cell, QEvent *e);
     // LabelNum := columns x rows.
     void showCellCount();
     void centreLabelNum(bool vertically);
@@ -90,7 +106,9 @@ private:
     QString IniFile;
     LabelGeometry m_geometry{};
     QImage m_picture;
-    int m_thumbnailType = -1;
+    // The sample column.
+    QString SampleFolder;
+    int SampleCount = 0;
 };
 
 } // namespace sorvane

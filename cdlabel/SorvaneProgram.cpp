@@ -2,6 +2,7 @@
 
 #include "cdlabel/CDUpdateCheck.h"
 #include "cdlabel/MainForm.h"
+#include "cdlabel/OldCdDesign.h"
 #include "designer/ObjectRecord.h"
 #include "designer/SingleInstance.h"
 #include "designer/VelloraProgram.h"
@@ -59,6 +60,7 @@ int SorvaneProgramMain(int argc, char **argv, int splashMs)
     plat::installQtTranslations(app);
     SetProgramFiles(QStringLiteral("Sorvane.Dat"));
     RegisterStreamClasses();
+    OldCdDesign::RegisterOldCdClasses();
     plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::make_shared<plat::CupsPrinterProvider>()));
 
     SingleInstance instance;

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace OldDocument {
@@ -149,25 +150,34 @@ QString derivedName(const QString &documentPath, QChar letter)
     return name;
 }
 
-// Reads one component into a fresh old object of class C (no owner, so
-// names never clash); the stream must name C.
 template <class C>
 std::unique_ptr<C> readOld(QIODevice &stream)
 {
-    auto old = std::make_unique<C>();
-    plat::readComponent(stream, old.get());
-    return old;
+    return ReadOldObject<C>(stream);
 }
 
-void placeAt(plat::GraphicControl &object, const plat::GraphicControl &old)
+// Old label documents placed their objects 15 pixels further in.
+const QPoint kDocumentShift(15, 15);
+
+void placeAt(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift = kDocumentShift)
 {
-    object.SetBounds(old.Left() - 15, old.Top() - 15, old.Width(), old.Height());
+    PlaceConverted(object, old, shift);
 }
 
-std::unique_ptr<plat::GraphicControl> convertShape(const TostrelShape &old)
+} // namespace
+
+void PlaceConverted(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift)
+{
+    const auto less = [](int v, int d) {
+        return int(std::clamp<int64_t>(int64_t(v) - d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    object.SetBounds(less(old.Left(), shift.x()), less(old.Top(), shift.y()), old.Width(), old.Height());
+}
+
+std::unique_ptr<TQV_OstrelShape> ConvertShape(const TostrelShape &old, QPoint shift)
 {
     auto shape = std::make_unique<TQV_OstrelShape>();
-    placeAt(*shape, old);
+    placeAt(*shape, old, shift);
     shape->SetPen(old.Pen);
     shape->SetBrush(old.Brush);
     if (old.Shape <= omstTriAngleLean)
@@ -175,10 +185,10 @@ std::unique_ptr<plat::GraphicControl> convertShape(const TostrelShape &old)
     return shape;
 }
 
-std::unique_ptr<plat::GraphicControl> convertImage(const TImage &old)
+std::unique_ptr<TQV_DBImage> ConvertImage(const TImage &old, QPoint shift)
 {
     auto picture = std::make_unique<TQV_DBImage>();
-    placeAt(*picture, old);
+    placeAt(*picture, old, shift);
     picture->SetAutoSize(false);
     picture->SetStretch(true);
     picture->SetTransparent(false);
@@ -188,12 +198,12 @@ std::unique_ptr<plat::GraphicControl> convertImage(const TImage &old)
     return picture;
 }
 
-std::unique_ptr<plat::GraphicControl> convertMemo(const TMemo &memo)
+std::unique_ptr<TQV_TextEdit> ConvertMemo(const TMemo &memo, QPoint shift)
 {
     auto box = std::make_unique<TQV_TextEdit>();
     box->SetWWTMemo(memo.Lines);
     box->SetWWFMemo(memo.Lines);
-    placeAt(*box, memo);
+    placeAt(*box, memo, shift);
     box->SetAlignMent(TAlignment(memo.Alignment));
     box->SetColor(memo.Color());
     box->SetFont(memo.Font());
@@ -207,6 +217,8 @@ std::unique_ptr<plat::GraphicControl> convertMemo(const TMemo &memo)
     box->SetTransparent(memo.Color() == plat::clWhite);
     return box;
 }
+
+namespace {
 
 std::unique_ptr<plat::GraphicControl> convertBarCode(const TBarCode &old)
 {
@@ -296,13 +308,13 @@ bool Read(const QByteArray &bytes, const QString &documentPath, ConvertedDocumen
             const int32_t code = ReadStreamInteger(stream);
             switch (code) {
             case ocImage:
-                doc.objects.push_back(convertImage(*readOld<TImage>(stream)));
+                doc.objects.push_back(ConvertImage(*readOld<TImage>(stream), kDocumentShift));
                 break;
             case ocShape:
-                doc.objects.push_back(convertShape(*readOld<TostrelShape>(stream)));
+                doc.objects.push_back(ConvertShape(*readOld<TostrelShape>(stream), kDocumentShift));
                 break;
             case ocMemo:
-                doc.objects.push_back(convertMemo(*readOld<TMemo>(stream)));
+                doc.objects.push_back(ConvertMemo(*readOld<TMemo>(stream), kDocumentShift));
                 break;
             case ocBarCode: {
                 const auto old = readOld<TBarCode>(stream);

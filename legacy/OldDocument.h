@@ -4,7 +4,11 @@
 // of that code. The reader reads every record into its old class and makes
 // the current objects of it aside; nothing is placed anywhere, so a damaged
 // file changes nothing (all or nothing).
+#include "platform/PublishedProperties.h"
+
 #include <QByteArray>
+#include <QIODevice>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +19,12 @@ namespace plat {
 class GraphicControl;
 }
 class TQV_LabelSize;
+class TQV_DBImage;
+class TQV_OstrelShape;
+class TQV_TextEdit;
+class TImage;
+class TMemo;
+class TostrelShape;
 
 namespace OldDocument {
 
@@ -68,6 +78,28 @@ struct ConvertedDocument {
     // one-line labels).
     int dropped = 0;
 };
+
+// Reads one component into a fresh old object of class C (no owner, so
+// names never clash); the stream must name C. Throws plat::StreamReadError.
+template <class C>
+std::unique_ptr<C> ReadOldObject(QIODevice &stream, const plat::ReadOptions &options = {})
+{
+    auto old = std::make_unique<C>();
+    plat::readComponent(stream, old.get(), options);
+    return old;
+}
+
+// Places a converted object at the old one's bounds less shift (a place
+// beyond an int stays at the int's end, for the bounds check to refuse).
+void PlaceConverted(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift);
+
+// The current objects of old pictures, free shapes and memos, placed at the
+// old bounds less shift. A shape keeps its kind by ordinal up to the leaning
+// triangle; a memo's HelpContext of 90 or 270 exchanges width and height, and
+// a white memo becomes a transparent text box.
+std::unique_ptr<TQV_DBImage> ConvertImage(const TImage &old, QPoint shift);
+std::unique_ptr<TQV_OstrelShape> ConvertShape(const TostrelShape &old, QPoint shift);
+std::unique_ptr<TQV_TextEdit> ConvertMemo(const TMemo &memo, QPoint shift);
 
 // True when the file's first integer selects the older layout.
 bool IsOldDocument(const QByteArray &bytes);

@@ -5,13 +5,25 @@
 
 namespace WorkLabel {
 
+const QStringList &measureUnitNames()
+{
+    static const QStringList names{QStringLiteral("muInches"), QStringLiteral("muMillimeters")};
+    return names;
+}
+
+const QStringList &labelShapeNames()
+{
+    static const QStringList names{QStringLiteral("stRectangle"), QStringLiteral("stSquare"),
+                                   QStringLiteral("stRoundRect"), QStringLiteral("stRoundSquare"),
+                                   QStringLiteral("stEllipse"),   QStringLiteral("stCircle")};
+    return names;
+}
+
 const plat::PropertyList &labelSizeProperties()
 {
     using T = TLabelSize;
-    static const QStringList units{QStringLiteral("muInches"), QStringLiteral("muMillimeters")};
-    static const QStringList shapes{QStringLiteral("stRectangle"), QStringLiteral("stSquare"),
-                                    QStringLiteral("stRoundRect"), QStringLiteral("stRoundSquare"),
-                                    QStringLiteral("stEllipse"),   QStringLiteral("stCircle")};
+    const QStringList &units = measureUnitNames();
+    const QStringList &shapes = labelShapeNames();
     static const plat::PropertyList list =
         plat::describe<T>(QStringLiteral("TLabelSize"))
             .string("LabelCode", &T::LabelCode)
@@ -38,18 +50,17 @@ const plat::PropertyList &labelSizeProperties()
 
 } // namespace WorkLabel
 
-TWorkLabel::TWorkLabel(plat::Component *owner) : OldControl(owner)
+OldPaintBox::OldPaintBox(plat::Component *owner) : OldControl(owner)
 {
     SetColor(plat::clWhite);
 }
 
-const plat::PropertyList &TWorkLabel::publishedProperties() const
+const plat::PropertyList &oldPaintBoxProperties()
 {
-    using T = TWorkLabel;
+    using T = OldPaintBox;
     using G = plat::GraphicControl;
-    static const QStringList orientations{QStringLiteral("poPortrait"), QStringLiteral("poLandscape")};
     static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TWorkLabel"), &oldControlProperties())
+        plat::describe<T>(QStringLiteral("TPaintBox"), &oldControlProperties())
             .enumeration("Align", plat::alignNames(), oldGet<T>(&OldControl::Align), oldSet<T>(&OldControl::Align)).def(0)
             .set("Anchors", oldAnchorNames(), &T::Anchors).def(3)
             .color("Color", &G::Color, [](T &t, plat::TColor c) { t.SetColor(c); }).def(plat::clWhite)
@@ -68,28 +79,35 @@ const plat::PropertyList &TWorkLabel::publishedProperties() const
             .boolean("ShowHint", &G::ShowHint, &G::SetShowHint)
             .boolean("Visible", [](const T &t) { return t.Visible(); }, [](T &t, bool v) { t.SetVisible(v); })
             .def(true)
-            .enumeration("Orientation", orientations, &T::Orientation).def(0)
-            .integer("ZoomPercent", &T::ZoomPercent).def(100)
-            .object("LabelSize", &WorkLabel::labelSizeProperties, [](T &t) { return &t.LabelSize; })
-            .integer("LabelPos", &T::LabelPos)
-            .integer("LeftMargin", &T::LeftMargin)
-            .integer("TopMargin", &T::TopMargin)
-            .integer("BottomMargin", &T::BottomMargin)
-            .integer("Prn_LeftMargin", &T::LeftMargin)
-            .integer("Prn_TopMargin", &T::TopMargin)
-            .floating("P_LeftMargin", &T::P_LeftMargin)
-            .floating("P_TopMargin", &T::P_TopMargin)
-            .integer("LabelCount", &T::LabelCount)
-            .boolean("PartPrint", &T::PartPrint)
-            .integer("LabelPosimsi", &T::LabelPosimsi)
-            .integer("C_PageNum", &T::C_PageNum)
-            .integer("PrintStartPage", &T::PrintStartPage)
-            .integer("PrintEndPage", &T::PrintEndPage)
+            .build();
+    return list;
+}
+
+const plat::PropertyList &OldPaintBox::publishedProperties() const
+{
+    return oldPaintBoxProperties();
+}
+
+const QStringList &printerOrientationNames()
+{
+    static const QStringList names{QStringLiteral("poPortrait"), QStringLiteral("poLandscape")};
+    return names;
+}
+
+TWorkLabel::TWorkLabel(plat::Component *owner) : OldWorkLabelBase(owner) {}
+
+const plat::PropertyList &TWorkLabel::publishedProperties() const
+{
+    using T = TWorkLabel;
+    static const plat::PropertyList list = [] {
+        auto b = plat::describe<T>(QStringLiteral("TWorkLabel"), &oldPaintBoxProperties());
+        return describeOldWorkLabel(b, &WorkLabel::labelSizeProperties)
             .boolean("Gridflag", &T::Gridflag).def(false)
             .floating("GridWidth", &T::GridWidth).noDefault()
             .color("GridColor", &T::GridColor).def(plat::clGray)
             .floating("RulerLP", &T::RulerLP)
             .floating("RulerTP", &T::RulerTP)
             .build();
+    }();
     return list;
 }

@@ -90,19 +90,6 @@ protected:
         place<TQV_TextEdit>(form->BSide, 40, 50, 100, 30)->SetCaption(QStringLiteral("트랙 목록"));
         place<TQV_WordArt>(form->BSide, 60, 70, 80, 40);
     }
-    QStringList objectsOf(const TQV_CDRForm *surface) const
-    {
-        QStringList list;
-        for (const plat::GraphicControl *c : surface->controls())
-            if (CdRecordCode(*c))
-                list << QStringLiteral("%1 %2,%3 %4x%5")
-                            .arg(c->className())
-                            .arg(c->Left())
-                            .arg(c->Top())
-                            .arg(c->Width())
-                            .arg(c->Height());
-        return list;
-    }
     QString design() const { return (objectsOf(form->ASide) + objectsOf(form->BSide) + objectsOf(form->Jacket)).join(';'); }
     int boxes() const { return int(dialogs.shown().size()); }
 

@@ -148,7 +148,8 @@ TEST_P(ChooserPicture, DrawsTheProductsSheet)
                                                       QString::fromUtf8(row.name)));
     // LabelNum stays centred across the panel.
     EXPECT_LE(qAbs(chooser.LabelNum->x() * 2 + chooser.LabelNum->width() - 281), 1);
-    EXPECT_TRUE(chooser.ST_Error->isHidden());
+    // This program folder has no samples: the column says so.
+    EXPECT_FALSE(chooser.ST_Error->isHidden());
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

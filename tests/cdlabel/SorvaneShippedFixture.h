@@ -1,6 +1,7 @@
 #pragma once
 // A program folder holding the shipped Sorvane.Dat, formlang.dat and
 // RESOURCE.DLL, with the program files pointed at it and boxes scripted.
+#include "cdlabel/CdCommon.h"
 #include "cdlabel/MainForm.h"
 #include "designer/StartupTestUtil.h"
 #include "platform/Dialogs.h"
@@ -32,6 +33,22 @@ inline plat::Metafile SmallMetafile()
     mf.SetWidth(30);
     mf.SetHeight(10);
     return mf;
+}
+
+// "Class left,top widthxheight" of each recorded object on a surface, in
+// child order.
+inline QStringList objectsOf(const sorvane::TQV_CDRForm *surface)
+{
+    QStringList list;
+    for (const plat::GraphicControl *c : surface->controls())
+        if (sorvane::CdRecordCode(*c))
+            list << QStringLiteral("%1 %2,%3 %4x%5")
+                        .arg(c->className())
+                        .arg(c->Left())
+                        .arg(c->Top())
+                        .arg(c->Width())
+                        .arg(c->Height());
+    return list;
 }
 
 class SorvaneShipped : public startuptest::StartupFixture {

@@ -1,9 +1,12 @@
-// Sorvane's design files, clip file and undo snapshots: any bytes read by
-// each reader (all or nothing); what reads is written again by our writer,
-// read back and written once more, and the two writes must be equal.
+// Sorvane's design files (the older layout too), clip file and undo
+// snapshots: any bytes read by each reader (all or nothing); what reads is
+// written again by our writer, read back and written once more, and the two
+// writes must be equal. An older design converts into objects that our
+// writer saves as a design of the current layout that reads again.
 #include "FuzzCommon.h"
 
 #include "cdlabel/CdDesignFile.h"
+#include "cdlabel/OldCdDesign.h"
 #include "designer/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/PageControl.h"
@@ -55,11 +58,10 @@ QByteArray writeSnapshot(const Sides &s)
     return out.data();
 }
 
-void design(const QByteArray &bytes)
+// A design read (or converted) is saved, read back, saved again: the two
+// saves are equal.
+void saveTwice(CdDesignFile::DesignData &d)
 {
-    CdDesignFile::DesignData d;
-    if (CdDesignFile::ReadDesign(bytes, d, nullptr) != CdDesignFile::ReadResult::Ok)
-        return;
     Sides s = place(d.sides);
     QByteArray once;
     try {
@@ -77,6 +79,36 @@ void design(const QByteArray &bytes)
                   "design written twice does not read");
     Sides s3 = place(again.sides);
     vlfuzz::check(writeDesign(again, s3) == twice, "a saved design changes when opened and saved again");
+}
+
+void design(const QByteArray &bytes)
+{
+    CdDesignFile::DesignData d;
+    if (CdDesignFile::ReadDesign(bytes, d, nullptr) == CdDesignFile::ReadResult::Ok)
+        saveTwice(d);
+}
+
+void oldDesign(const QByteArray &bytes)
+{
+    OldCdDesign::OldDesign old;
+    if (!OldCdDesign::Read(bytes, old))
+        return;
+    const int group = old.group();
+    vlfuzz::check(group >= 1 && group <= 3, "an older design of no kind group");
+    vlfuzz::check(old.sides.size() == (group == 1 ? 2u : 1u), "an older design of the wrong number of sides");
+    CdDesignFile::DesignData d;
+    d.group = group;
+    for (OldCdDesign::OldSide &side : old.sides) {
+        CdDesignFile::SideData s;
+        // Saved as the sides of the current layout: A and B in order.
+        s.code = group == 1 ? (side.code == 101 ? 101 : 102) : group == 2 ? 103 : 105;
+        s.zoom = side.zoom;
+        s.objects = std::move(side.objects);
+        d.sides.push_back(std::move(s));
+    }
+    if (group == 1 && d.sides.size() == 2 && d.sides[0].code == 102)
+        std::swap(d.sides[0], d.sides[1]);
+    saveTwice(d);
 }
 
 void snapshot(const QByteArray &bytes, int blocks)
@@ -118,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ready;
     const QByteArray bytes = vlfuzz::bytes(data, size);
     design(bytes);
+    oldDesign(bytes);
     snapshot(bytes, 1);
     snapshot(bytes, 2);
     clip(bytes);

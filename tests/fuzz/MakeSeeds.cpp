@@ -5,6 +5,7 @@
 #include "FuzzCommon.h"
 
 #include "DocumentWriter.h"
+#include "common/OldDocumentBytes.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MPPlayList_Frm.h"
 #include "designer/ObjectRecord.h"
@@ -396,6 +397,45 @@ void cdDesign()
     seed(h, QStringLiteral("snapshot-one"), snap.data());
     CdDesignFile::WriteSnapshotBlock(snap, b, 200);
     seed(h, QStringLiteral("snapshot-two"), snap.data());
+
+    // Designs of the older layout, with every old object code.
+    using oldtest::component;
+    using oldtest::int32;
+    using oldtest::Props;
+    const auto oldSide = [](int32_t zoom, int32_t left, int32_t top, std::initializer_list<std::pair<int32_t, QByteArray>> records) {
+        QByteArray b = int32(zoom) + int32(left) + int32(top) + int32(int32_t(records.size()));
+        for (const auto &r : records)
+            b += int32(r.first) + r.second;
+        return b;
+    };
+    Props work, picture, guide, curve, shape, memo, dropped;
+    work.integer("ZoomPercent", 100).text("LabelSize.LabelCode", QStringLiteral("7"));
+    picture.bounds(20, 30, 40, 50);
+    guide.bounds(40, 50, 90, 20).text("Caption", QStringLiteral("한 줄")).flag("AutoSize", false);
+    curve.bounds(30, 40, 200, 200).text("Line1", QStringLiteral("윗줄")).text("Line2", QStringLiteral("아랫줄"));
+    shape.bounds(60, 80, 70, 40).id("Shape", "mstCircle");
+    memo.bounds(20, 30, 100, 40).integer("HelpContext", 90).id("Color", "clWhite").lines("Lines.Strings", {"a", "b"});
+    dropped.bounds(1, 2, 3, 4).id("BigColor", "clRed");
+    const QByteArray sideA = oldSide(150, 10, 20,
+                                     {{11, component("TSqvWorkLabel", "SqvWorkLabel1", work)},
+                                      {1, component("TImage", "Image1", picture)},
+                                      {2, component("TGuideLabel", "GuideLabel1", guide)},
+                                      {3, component("TostrelLabel", "ostrelLabel1", curve)},
+                                      {4, component("TostrelShape", "ostrelShape1", shape)},
+                                      {5, component("TMemo", "Memo1", memo)},
+                                      {7, component("TCDRGuideLabel", "CDRGuideLabel1", dropped)}});
+    const QByteArray sideB = oldSide(200, 5, 6, {{4, component("TostrelShape", "ostrelShape2", shape)}});
+    seed(h, QStringLiteral("old-discs"), int32(101) + sideA + int32(102) + sideB);
+    seed(h, QStringLiteral("old-jacket"), int32(103) + oldSide(100, 0, 0, {{5, component("TMemo", "Memo1", memo)}}));
+    seed(h, QStringLiteral("old-mini"), int32(104) + oldSide(100, 12, 14, {{4, component("TostrelShape", "S", shape)}}));
+
+    // The chooser's thumbnails: a design of each kind of product.
+    const QString t = QStringLiteral("CdSampleThumbnail");
+    seed(t, QStringLiteral("discs"), design(1, 7, {{101, &a, 80, 0, 0}, {102, &b, 80, 0, 0}}));
+    seed(t, QStringLiteral("jacket"), design(2, 5, {{103, &a, 100, 0, 0}}));
+    seed(t, QStringLiteral("case"), design(2, 10, {{103, &b, 100, 0, 0}}));
+    seed(t, QStringLiteral("mini"), design(3, 30, {{105, &a, 100, 0, 0}}));
+    seed(t, QStringLiteral("card"), design(3, 31, {{105, &one, 100, 0, 0}}));
 }
 
 // Play lists of MP3 files and of folders, in CP949 and marked UTF-8.
