@@ -19,15 +19,6 @@
 
 namespace {
 
-// Items whose commands other units bring, named as the walk names them:
-// menu items by their captions ("menu > item", without "&"), controls of
-// the tool bars by their names. Emptied when those units come in.
-const char *const kNotYetWired[] = {
-    "PreviewBtn", "PrintBtn", "SpecialBtn", "Obj_LeftAlignBtn", "Obj_RightAlignBtn", "Obj_TopAlignBtn",
-    "LineGapBtn", "CDRFullImgBtn", "DLineBtn", "VLineBtn", "RoundRectBtn", "LineColorBtn", "FillColorBtn",
-    "LineThickBtn", "LineStyleBtn",
-};
-
 // Connections to a signal. receivers() is protected; a pointer to it taken
 // through a subclass may be called on any object.
 struct SignalProbe : QObject {
@@ -47,6 +38,16 @@ int ownConnections(const QAction *action)
         if (qobject_cast<const QMenu *>(o) || qobject_cast<const QMenuBar *>(o) || qobject_cast<const QToolButton *>(o))
             ++n;
     return n;
+}
+
+// A menu item or button that runs its command twice for one click.
+bool handledTwice(const QObject *control)
+{
+    if (auto *action = qobject_cast<const QAction *>(control))
+        return SignalProbe::connections(action, SIGNAL(triggered(bool))) > ownConnections(action) + 1;
+    const QToolButton fresh;
+    return SignalProbe::connections(control, SIGNAL(clicked(bool)))
+        > SignalProbe::connections(&fresh, SIGNAL(clicked(bool))) + 1;
 }
 
 bool actionHandled(const QAction *action)
@@ -102,7 +103,8 @@ QString caption(const QString &text)
     return QString(text).remove(QLatin1Char('&'));
 }
 
-void walkMenu(const QMenu *menu, const QString &path, const std::function<void(const QString &, bool)> &seen)
+void walkMenu(const QMenu *menu, const QString &path,
+              const std::function<void(const QString &, bool, bool)> &seen)
 {
     for (const QAction *a : menu->actions()) {
         if (a->isSeparator())
@@ -111,20 +113,28 @@ void walkMenu(const QMenu *menu, const QString &path, const std::function<void(c
         if (a->menu())
             walkMenu(a->menu(), name, seen);
         else
-            seen(name, actionHandled(a));
+            seen(name, actionHandled(a), handledTwice(a));
     }
 }
 
 // Every menu item and tool-bar control, with whether it has a handler.
-std::vector<std::pair<QString, bool>> walk(sorvane::TMainForm &form)
+struct WalkedItem {
+    QString name;
+    bool handled = false;
+    bool twice = false;
+};
+
+std::vector<WalkedItem> walk(sorvane::TMainForm &form)
 {
-    std::vector<std::pair<QString, bool>> items;
-    const auto seen = [&](const QString &name, bool handled) { items.emplace_back(name, handled); };
+    std::vector<WalkedItem> items;
+    const auto seen = [&](const QString &name, bool handled, bool twice) {
+        items.push_back({name, handled, twice});
+    };
     for (const QAction *top : form.menuBar()->actions()) {
         if (top->menu())
             walkMenu(top->menu(), caption(top->text()), seen);
         else if (!top->isSeparator())
-            seen(caption(top->text()), actionHandled(top));
+            seen(caption(top->text()), actionHandled(top), handledTwice(top));
     }
     for (QWidget *bar : {form.pnl_TopTools, form.pnl_StyleTools, form.pnl_LeftTools}) {
         for (QWidget *w : bar->findChildren<QWidget *>()) {
@@ -133,7 +143,7 @@ std::vector<std::pair<QString, bool>> walk(sorvane::TMainForm &form)
             // Separators are buttons with Tag 10.
             if (!control || w->property("Tag").toInt() == 10)
                 continue;
-            seen(w->objectName(), widgetHandled(w));
+            seen(w->objectName(), widgetHandled(w), qobject_cast<QToolButton *>(w) && handledTwice(w));
         }
     }
     return items;
@@ -145,29 +155,20 @@ TEST_F(CdMenuWalk, EveryMenuItemAndToolBarControlHasItsHandler)
 {
     sorvane::TMainForm form;
     const auto items = walk(form);
-    QStringList walked, missing;
+    QStringList walked, missing, twice;
     for (const auto &item : items) {
-        walked << item.first;
-        if (!item.second)
-            missing << item.first;
+        walked << item.name;
+        if (!item.handled)
+            missing << item.name;
+        if (item.twice)
+            twice << item.name;
     }
+    EXPECT_TRUE(twice.isEmpty()) << "runs its command twice:\n" << twice.join(QLatin1Char('\n')).toStdString();
     // The walk reaches the menus and all three bars.
     for (const char *name : {"도움말(H) > 소르반 2.0 도움말", "HelpBtn", "BoldBtn", "TextBtn", "ZoomPercentBox"})
         EXPECT_TRUE(walked.contains(QString::fromUtf8(name))) << name;
 
-    QStringList listed;
-    for (const char *name : kNotYetWired)
-        listed << QString::fromUtf8(name);
-    QStringList unlisted, wiredNow;
-    for (const QString &m : missing)
-        if (!listed.contains(m))
-            unlisted << m;
-    for (const QString &l : listed)
-        if (!missing.contains(l))
-            wiredNow << l;
-    EXPECT_TRUE(unlisted.isEmpty()) << "without a handler:\n" << unlisted.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(wiredNow.isEmpty()) << "wired now, take out of kNotYetWired:\n"
-                                    << wiredNow.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "without a handler:\n" << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 // The probe itself: Qt's own connections do not count as handlers, ours do.
