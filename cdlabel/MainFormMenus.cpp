@@ -81,6 +81,7 @@ void TMainForm::wireMenusCommands()
     for (const auto &button : buttons)
         if (QToolButton *b = ToolButton(QLatin1String(button.first))) {
             const auto run = button.second;
+            b->setEnabled(true);
             connect(b, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
         }
 }
