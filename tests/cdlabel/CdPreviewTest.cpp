@@ -41,7 +41,7 @@ struct SheetRow {
 
 const SheetRow kSheets[] = {
     {"portrait sides", "CD/DVD 라벨 (A4 2면, 큰 구멍)", {210, 297}, false, 2, {0, 0, 210, 148.5}, {0, 148.5, 210, 148.5}},
-    {"portrait sides with margins", "CD 라벨 + 케이스 띠 (A4 2면)", {165, 285}, false, 2, {45, 5, 120, 140},
+    {"portrait sides with margins", "1,6,210,297,45,5,120,140,0,0,0,0,1.5,1.5,117,41,0,0,6", {165, 285}, false, 2, {45, 5, 120, 140},
      {45, 151, 120, 140}},
     {"landscape sides", kLandscapeSides, {270, 150}, true, 2, {10, 20, 130, 130}, {157, 20, 130, 130}},
     {"jacket", "CD 자켓 (A4)", {210, 297}, false, 1, {0, 0, 210, 297}, {0, 0, 210, 297}},
