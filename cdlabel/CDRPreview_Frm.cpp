@@ -81,14 +81,6 @@ QImage BuildSidePicture(TQV_CDRForm *surface, int sideCode, double widthMM, doub
     return picture;
 }
 
-QRectF PreviewSheet::shownPlace(const QRectF &place) const
-{
-    if (!turned)
-        return place;
-    // Turned clockwise: the page's left edge becomes its top.
-    return QRectF(page.height() - place.bottom(), place.left(), place.height(), place.width());
-}
-
 PreviewSheet PreviewSheetOf(const LabelGeometry &g)
 {
     PreviewSheet s;
@@ -96,7 +88,6 @@ PreviewSheet PreviewSheetOf(const LabelGeometry &g)
     switch (s.group) {
     case 1: {
         const bool portrait = g[gpSheetHeight] > g[gpSheetWidth];
-        s.turned = !portrait;
         if (portrait)
             s.page = QSizeF(g[gpWidth] + g[gpLeft], 2 * g[gpHeight] + g[gpTop]);
         else
@@ -237,10 +228,6 @@ void TCDRPreviewForm::SetSheet(const LabelGeometry &g)
     m_sheet = PreviewSheetOf(g);
     PaperSize.SetWidth(m_sheet.page.width());
     PaperSize.SetHeight(m_sheet.page.height());
-    if (m_sheet.turned) {
-        ASidePicture = ASidePicture.transformed(QTransform().rotate(90));
-        BSidePicture = BSidePicture.transformed(QTransform().rotate(90));
-    }
     m_pageBitmapZoom = -1;
     LayoutPage();
 }
@@ -262,8 +249,6 @@ QSize TCDRPreviewForm::PagePixels() const
     QSizeF mm(PaperSize.Width(), PaperSize.Height());
     if (mm.width() == 0 || mm.height() == 0)
         mm = QSizeF(297, 210);
-    else if (m_sheet.turned)
-        mm.transpose();
     const auto pixels = [this](double length) {
         return plat::Round(plat::Round(kScreenPixelsPerInch * length / 25.4) * m_zoom / 100.0);
     };
@@ -294,9 +279,8 @@ QImage TCDRPreviewForm::composePage()
     p.drawRect(0, 0, page.width() - 1, page.height() - 1);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto at = [this](const QRectF &mm) {
-        const QRectF shown = m_sheet.shownPlace(mm);
-        return QRect(MMToPreviewPixels(shown.left()), MMToPreviewPixels(shown.top()),
-                     MMToPreviewPixels(shown.width()), MMToPreviewPixels(shown.height()));
+        return QRect(MMToPreviewPixels(mm.left()), MMToPreviewPixels(mm.top()), MMToPreviewPixels(mm.width()),
+                     MMToPreviewPixels(mm.height()));
     };
     switch (m_sheet.group) {
     case 1:

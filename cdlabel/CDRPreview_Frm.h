@@ -41,12 +41,6 @@ struct PreviewSheet {
     int group = 0;
     QSizeF page;          // the page as the kind lays it out
     QList<QRectF> places; // group 1: side A, side B; 2: the sheet; 3: every cell, row by row
-    // A landscape disc sheet goes through the printer turned onto portrait
-    // paper: the page and its pictures are shown turned 90 degrees clockwise.
-    bool turned = false;
-    // The page as shown, and a place on it.
-    QSizeF shownPage() const { return turned ? page.transposed() : page; }
-    QRectF shownPlace(const QRectF &place) const;
 };
 PreviewSheet PreviewSheetOf(const LabelGeometry &g);
 
@@ -64,8 +58,7 @@ public:
     QImage JacketPicture;
     QImage ASidePicture;
     QImage BSidePicture;
-    // Lays the kind's page out (turning the side pictures with a turned
-    // page); call once the pictures are built.
+    // Lays the kind's page out; call once the pictures are built.
     void SetSheet(const LabelGeometry &g);
     const PreviewSheet &Sheet() const { return m_sheet; }
     bool ZoomCursorOn = false;

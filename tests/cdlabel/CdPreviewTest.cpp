@@ -1,5 +1,5 @@
 // Sorvane's print preview: the page of each kind group, both sides in place
-// (turned with the paper on a landscape sheet), the zoom toggles, the page
+// (side B beside A on a landscape sheet), the zoom toggles, the page
 // in small and large windows, and its captions.
 #include "cdlabel/CDRPreview_Frm.h"
 #include "cdlabel/MainForm.h"
@@ -34,20 +34,19 @@ struct SheetRow {
     const char *name;
     const char *list; // a [LabelCode] kind name, or a list of numbers
     QSizeF page;
-    bool turned;
     int places;
     QRectF first, last;
 };
 
 const SheetRow kSheets[] = {
-    {"portrait sides", "CD/DVD 라벨 (A4 2면, 큰 구멍)", {210, 297}, false, 2, {0, 0, 210, 148.5}, {0, 148.5, 210, 148.5}},
-    {"portrait sides with margins", "1,6,210,297,45,5,120,140,0,0,0,0,1.5,1.5,117,41,0,0,6", {165, 285}, false, 2, {45, 5, 120, 140},
+    {"portrait sides", "CD/DVD 라벨 (A4 2면, 큰 구멍)", {210, 297}, 2, {0, 0, 210, 148.5}, {0, 148.5, 210, 148.5}},
+    {"portrait sides with margins", "1,6,210,297,45,5,120,140,0,0,0,0,1.5,1.5,117,41,0,0,6", {165, 285}, 2, {45, 5, 120, 140},
      {45, 151, 120, 140}},
-    {"landscape sides", kLandscapeSides, {270, 150}, true, 2, {10, 20, 130, 130}, {157, 20, 130, 130}},
-    {"jacket", "CD 자켓 (A4)", {210, 297}, false, 1, {0, 0, 210, 297}, {0, 0, 210, 297}},
-    {"landscape case", "DVD 케이스 표지 (A4 가로)", {297, 210}, false, 1, {0, 0, 297, 210}, {0, 0, 297, 210}},
-    {"mini sheet", "미니 CD 라벨 (A4 6면)", {210, 297}, false, 6, {20, 20, 80, 80}, {110, 200, 80, 80}},
-    {"card sheet", "명함형 CD 라벨 (A4 8면)", {210, 297}, false, 8, {14, 20, 86, 60}, {110, 230, 86, 60}},
+    {"landscape sides", kLandscapeSides, {270, 150}, 2, {10, 20, 130, 130}, {157, 20, 130, 130}},
+    {"jacket", "CD 자켓 (A4)", {210, 297}, 1, {0, 0, 210, 297}, {0, 0, 210, 297}},
+    {"landscape case", "DVD 케이스 표지 (A4 가로)", {297, 210}, 1, {0, 0, 297, 210}, {0, 0, 297, 210}},
+    {"mini sheet", "미니 CD 라벨 (A4 6면)", {210, 297}, 6, {20, 20, 80, 80}, {110, 200, 80, 80}},
+    {"card sheet", "명함형 CD 라벨 (A4 8면)", {210, 297}, 8, {14, 20, 86, 60}, {110, 230, 86, 60}},
 };
 
 class CdPreview : public SorvaneDiscForm {
@@ -101,9 +100,9 @@ protected:
     // The page pixel at a point given in mm from a place's corner.
     static QRgb pixelIn(TCDRPreviewForm &p, const QRectF &place, QPointF mm)
     {
-        const QRectF at = p.Sheet().shownPlace(QRectF(place.topLeft() + mm, QSizeF(0, 0)));
+        const QPointF at = place.topLeft() + mm;
         const QImage &page = p.PageBitmap();
-        return page.pixel(p.MMToPreviewPixels(at.left()), p.MMToPreviewPixels(at.top())) & 0xFFFFFF;
+        return page.pixel(p.MMToPreviewPixels(at.x()), p.MMToPreviewPixels(at.y())) & 0xFFFFFF;
     }
 };
 
@@ -115,16 +114,10 @@ TEST_F(CdPreview, EveryKindGroupLaysItsPageOut)
         SCOPED_TRACE(row.name);
         const PreviewSheet s = PreviewSheetOf(geometryOf(kindList(row.list)));
         EXPECT_EQ(s.page, row.page);
-        EXPECT_EQ(s.turned, row.turned);
         ASSERT_EQ(s.places.size(), row.places);
         EXPECT_EQ(s.places.first(), row.first);
         EXPECT_EQ(s.places.last(), row.last);
     }
-    // Turned clockwise onto the paper: side A on top, side B below it.
-    const PreviewSheet landscape = PreviewSheetOf(geometryOf(QString::fromLatin1(kLandscapeSides)));
-    EXPECT_EQ(landscape.shownPage(), QSizeF(150, 270));
-    EXPECT_EQ(landscape.shownPlace(landscape.places[0]), QRectF(0, 10, 130, 130));
-    EXPECT_EQ(landscape.shownPlace(landscape.places[1]), QRectF(0, 157, 130, 130));
 }
 
 TEST_F(CdPreview, BothSidesAppearWhereThePrintPutsThem)
@@ -151,8 +144,8 @@ TEST_F(CdPreview, BothSidesAppearWhereThePrintPutsThem)
                 EXPECT_EQ(pixelIn(p, p.Sheet().places[1], ring), 0x0000FFu) << zoom;
                 EXPECT_EQ(pixelIn(p, p.Sheet().places[0], hole), 0xFFFFFFu) << zoom;
             }
-            // The page is shown as the paper goes through the printer.
-            const QSizeF shown = p.Sheet().shownPage();
+            // The page as the kind lays it out: a landscape sheet shows B beside A.
+            const QSizeF shown = p.Sheet().page;
             EXPECT_EQ(p.PagePixels(), QSize(plat::Round(plat::Round(96 * shown.width() / 25.4) * 1.0),
                                             plat::Round(plat::Round(96 * shown.height() / 25.4) * 1.0)));
         });

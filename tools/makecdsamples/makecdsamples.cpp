@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
+
+#include <algorithm>
 #include <QPainter>
 #include <QSaveFile>
 #include <cmath>
@@ -133,7 +135,9 @@ void tracks(plat::ControlContainer &side, const Theme &t, const QRect &bounds, i
 // A disc at (left, top) of the given diameter with its hole.
 void disc(plat::ControlContainer &side, const Theme &t, double left, double top, double diameter, double hole)
 {
-    picture(side, t, pxRect(left, top, diameter, diameter));
+    // The picture runs past the cut line by the widest print margin (spare 3 + 2 mm).
+    const double bleed = std::min({5.0, left, top});
+    picture(side, t, pxRect(left - bleed, top - bleed, diameter + 2 * bleed, diameter + 2 * bleed));
     curved(side, t, pxRect(left + 4, top + 4, diameter - 8, diameter - 8), diameter > 90 ? 14 : 10);
     const double middle = top + diameter / 2;
     const double ring = (diameter - hole) / 2;
