@@ -1,9 +1,11 @@
 // CD labels printed on the test run's own CUPS server: every shipped product
-// to the cups-pdf queue and read back, a paused and a refusing queue, the
-// offsets kept between prints, and the printer chosen with 프린터 설정.
+// to the cups-pdf queue and read back, the printed sheet against the preview's
+// page, a paused and a refusing queue, the offsets kept between prints, and
+// the printer chosen with 프린터 설정.
 #include "CdPrintTestUtil.h"
 #include "SorvaneShippedFixture.h"
 
+#include "cdlabel/CDRPreview_Frm.h"
 #include "cdlabel/CDRPrint_Frm.h"
 #include "common/CanvasTestUtil.h"
 #include "common/CupsServer.h"
@@ -20,6 +22,9 @@
 #include <QTransform>
 
 #include <cups/cups.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,118 @@ TEST_P(CdCupsPrintProduct, PrintsWhereItsGeometryPutsIt)
 INSTANTIATE_TEST_SUITE_P(ShippedProducts, CdCupsPrintProduct,
                          ::testing::Values("7", "8", "6", "5", "10", "23", "30", "31"),
                          [](const auto &info) { return std::string("Kind") + info.param; });
+
+// A colour drawn on the sheet: 0 white paper, 1 the light fill, 2 dark.
+static int toneOf(QRgb pixel)
+{
+    const int gray = qGray(pixel);
+    return gray < 128 ? 2 : gray < 230 ? 1 : 0;
+}
+
+// The tone most of the 5 x 5 pixels about a point have: a hairline guide
+// of the preview does not count.
+static int toneAround(const QImage &page, QPoint at)
+{
+    int count[3] = {};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (page.rect().contains(at + QPoint(dx, dy)))
+                ++count[toneOf(page.pixel(at + QPoint(dx, dy)))];
+    return int(std::max_element(count, count + 3) - count);
+}
+
+// Whether a pixel within reach of a point has the tone.
+static bool toneNear(const QImage &page, QPoint at, int tone, int reach)
+{
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint q = at + QPoint(dx, dy);
+            if (page.rect().contains(q) && toneOf(page.pixel(q)) == tone)
+                return true;
+        }
+    return false;
+}
+
+struct PreviewPrintRow {
+    const char *name;
+    const char *code;
+    double bleed; // mm the preview shows beyond what prints without the spare margin
+};
+static void PrintTo(const PreviewPrintRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CdCupsPrintLikePreview : public CdCupsPrint, public ::testing::WithParamInterface<PreviewPrintRow> {
+protected:
+    // A light fill over the paper and a dark box across its upper middle.
+    void paint(TQV_CDRForm *surface)
+    {
+        cdprinttest::fillPaper(form.get(), surface, 0xFFC878); // gray about 180
+        const QRect paper = surface->PaperBox()->BoundsRect();
+        auto *box = new TQV_Gradient(form.get());
+        box->SetParent(surface);
+        box->SetGradientStartColor(plat::clBlack);
+        box->SetGradientEndColor(plat::clBlack);
+        box->SetLayOutStyle(lsGradient);
+        box->SetBounds(paper.left() + paper.width() * 3 / 10, paper.top() + paper.height() / 8, paper.width() * 4 / 10,
+                       paper.height() / 5);
+    }
+};
+
+TEST_P(CdCupsPrintLikePreview, PrintedSheetIsThePreviewAtItsScale)
+{
+    const QString name = ReadIniString(IniFileName, QStringLiteral("LabelCode"), QLatin1String(GetParam().code));
+    ASSERT_TRUE(form->ChooseKind(name));
+    form->ClearAllSurfaces();
+    TQV_CDRForm *surface = form->CurrentSurface;
+    paint(surface);
+    if (surface == form->ASide)
+        paint(form->BSide);
+
+    QImage shown;
+    dialogs.pushModal([&shown](QDialog &d) {
+        auto &p = dynamic_cast<TCDRPreviewForm &>(d);
+        p.SetZoom(100);
+        shown = p.PageBitmap();
+    });
+    form->PreviewBtnClick();
+    ASSERT_FALSE(shown.isNull());
+
+    cups->clearOutput();
+    // The program adds 1 mm and 0.5 mm to the margins: these put the sheet at the paper's corner.
+    answerSetup(QStringLiteral("VlPdf"), QStringLiteral("-1"), QStringLiteral("-0.5"));
+    form->PrintBtnClick();
+    const QStringList pdfs = cups->waitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    const QImage printed = pdftest::renderPage(pdfs[0], 1, 96);
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_NEAR(printed.width(), shown.width(), 2);
+    EXPECT_NEAR(printed.height(), shown.height(), 2);
+
+    // Every 10 mm, away from the preview's page frame; edges may fall 2 px
+    // either way, and the preview's bleed may show picture the print leaves white.
+    const int bleed = int(std::ceil(GetParam().bleed * 96 / 25.4)) + 2;
+    QStringList differ;
+    const QSize both = shown.size().boundedTo(printed.size());
+    for (double ymm = 5; int(ymm * 96 / 25.4) < both.height() - 3; ymm += 10)
+        for (double xmm = 5; int(xmm * 96 / 25.4) < both.width() - 3; xmm += 10) {
+            const QPoint at(int(xmm * 96 / 25.4), int(ymm * 96 / 25.4));
+            const int seen = toneAround(shown, at), inked = toneAround(printed, at);
+            const bool same = toneNear(printed, at, seen, 2) && toneNear(shown, at, inked, 2);
+            if (!same && !(inked == 0 && toneNear(printed, at, seen, bleed)))
+                differ << QStringLiteral("(%1,%2) mm: preview %3, print %4").arg(xmm).arg(ymm).arg(seen).arg(inked);
+        }
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << " points differ:\n"
+                                  << differ.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedProducts, CdCupsPrintLikePreview,
+                         // The preview shows 3 mm around a disc, the jacket's 10 mm (as it prints)
+                         // and 2 mm around a mini-sheet cell.
+                         ::testing::Values(PreviewPrintRow{"DiscSheet", "7", 3}, PreviewPrintRow{"Jacket", "5", 0},
+                                           PreviewPrintRow{"MiniSheet", "30", 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CdCupsPrint, PausedQueueIsWarnedAndRefusingQueueTold)
 {
