@@ -251,11 +251,11 @@ void TQV_CDRForm::ClipLabelSide(plat::Canvas &canvas)
 {
     const LabelGeometry &g = Geometry;
     plat::TRegion region;
-    add(region, rectRegion(boxAt(g[gpBand1Left], g[gpBand1Top], g[gpBandWidth], g[gpBandHeight]).grown(0.5)));
-    add(region, rectRegion(boxAt(g[gpBand2Left], g[gpBand2Top], g[gpBandWidth], g[gpBandHeight]).grown(0.5)));
-    add(region, rectRegion(boxAt(g[gpLeftBandLeft], g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight]).grown(2)));
-    add(region,
-        rectRegion(boxAt(g[gpRightBandLeft], g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight]).grown(2)));
+    const MMToPixels to = screen100();
+    addBand(region, boxAt(g[gpBand1Left], g[gpBand1Top], g[gpBandWidth], g[gpBandHeight]), 0.5, to);
+    addBand(region, boxAt(g[gpBand2Left], g[gpBand2Top], g[gpBandWidth], g[gpBandHeight]), 0.5, to);
+    addBand(region, boxAt(g[gpLeftBandLeft], g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight]), 2, to);
+    addBand(region, boxAt(g[gpRightBandLeft], g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight]), 2, to);
     const double outer = g[gpOuterDiameter];
     add(region, ellipseRegion(boxAt(g[gpDiscLeft], g[gpDiscTop], outer, outer).grown(3)));
     const double hole = g[gpHoleDiameter];

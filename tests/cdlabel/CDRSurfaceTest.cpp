@@ -181,6 +181,17 @@ TEST_F(Rendering, DiscSideGrowsTheDiscAndShrinksTheHoleBy3mm)
     EXPECT_FALSE(inked(img, 118 + 2.6, 134));
 }
 
+TEST_F(Rendering, ASideWithoutBandsInksNothingBesideTheDisc)
+{
+    // Half-sheet sides with no bands: nothing in the paper's corner, where
+    // bands of no size grown by 2 mm would clip in a square.
+    geometry(QStringLiteral("1,7,210,297,0,0,210,148.5,0,0,0,0,46.5,15.75,117,41,0,0,0"));
+    const QImage img = render(&TQV_CDRForm::ClipLabelSide);
+    EXPECT_FALSE(inked(img, 0.5, 0.5));
+    EXPECT_FALSE(inked(img, 1.5, 1.5));
+    EXPECT_TRUE(inked(img, 105, 15.75 + 1)); // the disc itself
+}
+
 namespace {
 
 // An object that notes the resolution it is asked to draw at.
