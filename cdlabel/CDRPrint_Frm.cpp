@@ -83,25 +83,7 @@ TCDRPrintSetupForm::TCDRPrintSetupForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("인쇄"));
     setFixedSize(520, 540);
 
-    GroupBox1 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox1"), QStringLiteral("프린터"),
-                                           QRect(8, 8, 504, 166));
-    Label1 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label1"), QStringLiteral("이름"), QRect(12, 26, 50, 20));
-    PrinterComboBox = new QComboBox(GroupBox1);
-    PrinterComboBox->setObjectName(QStringLiteral("PrinterComboBox"));
-    PrinterComboBox->setGeometry(66, 24, 320, 22);
-    Button4 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button4"), QStringLiteral("속성"),
-                                           QRect(398, 22, 92, 26));
-    Label2 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label2"), QStringLiteral("상태"), QRect(12, 56, 50, 20));
-    lbl_state = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_state"), QString(), QRect(66, 56, 320, 20));
-    Label3 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label3"), QStringLiteral("종류"), QRect(12, 80, 50, 20));
-    lbl_PrinterName =
-        MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_PrinterName"), QString(), QRect(66, 80, 320, 20));
-    Label4 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label4"), QStringLiteral("위치"), QRect(12, 104, 50, 20));
-    lbl_port = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_port"), QString(), QRect(66, 104, 320, 20));
-    Label5 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label5"), QStringLiteral("설명"), QRect(12, 128, 50, 20));
-    lbl_desc = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_desc"), QString(), QRect(66, 128, 320, 20));
-    Button5 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button5"), QStringLiteral("여백수정"),
-                                           QRect(398, 124, 92, 26));
+    BuildPrinterGroup(this, 504, 320, 398, 92);
     for (QPushButton *b : {Button4, Button5})
         b->setAutoDefault(false);
 

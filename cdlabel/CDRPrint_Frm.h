@@ -4,6 +4,7 @@
 // registry), the side mode of a disc sheet or the cell range of a mini
 // sheet. The print command adapts it to the surface, shows it and reads it.
 #include "platform/Fonts.h"
+#include "sheet/QV_SelectPrintPage.h"
 
 #include <QDialog>
 #include <QString>
@@ -27,7 +28,7 @@ namespace sorvane {
 // Registry key and values of the CD print settings (HKEY_LOCAL_MACHINE).
 inline constexpr const char *CdPrintKey = "Software\\Classes\\Varnex\\ZelSorvane";
 
-class TCDRPrintSetupForm : public QDialog {
+class TCDRPrintSetupForm : public QDialog, public PrinterGroupControls {
     Q_OBJECT
 public:
     explicit TCDRPrintSetupForm(QWidget *parent = nullptr);
@@ -48,19 +49,6 @@ public:
     plat::FontCharset FormCharset = plat::DEFAULT_CHARSET;
 
     // Controls ----------------------------------------------------------------
-    QGroupBox *GroupBox1;        // "프린터"
-    QLabel *Label1;              // "이름"
-    QComboBox *PrinterComboBox;
-    QPushButton *Button4;        // "속성"
-    QLabel *Label2;              // "상태"
-    QLabel *lbl_state;
-    QLabel *Label3;              // "종류"
-    QLabel *lbl_PrinterName;
-    QLabel *Label4;              // "위치"
-    QLabel *lbl_port;
-    QLabel *Label5;              // "설명"
-    QLabel *lbl_desc;
-    QPushButton *Button5;        // "여백수정"
     QGroupBox *OffSet;           // "Printer Offset"
     QLabel *MarginX;
     TFSpinEdit *LeftMargin;

@@ -110,6 +110,32 @@ void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shar
         *copies = printer->copyCount();
 }
 
+void PrinterGroupControls::BuildPrinterGroup(QWidget *owner, int width, int fieldWidth, int buttonX,
+                                             int buttonWidth)
+{
+    GroupBox1 = MakeFormControl<QGroupBox>(owner, QStringLiteral("GroupBox1"), QStringLiteral("프린터"),
+                                           QRect(8, 8, width, 166));
+    Label1 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label1"), QStringLiteral("이름"), QRect(12, 26, 50, 20));
+    PrinterComboBox = new QComboBox(GroupBox1);
+    PrinterComboBox->setObjectName(QStringLiteral("PrinterComboBox"));
+    PrinterComboBox->setGeometry(66, 24, fieldWidth, 22);
+    Button4 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button4"), QStringLiteral("속성"),
+                                           QRect(buttonX, 22, buttonWidth, 26));
+    const auto line = [&](const char *name, int top) {
+        return MakeFormControl<QLabel>(GroupBox1, QString::fromLatin1(name), QString(), QRect(66, top, fieldWidth, 20));
+    };
+    Label2 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label2"), QStringLiteral("상태"), QRect(12, 56, 50, 20));
+    lbl_state = line("lbl_state", 56);
+    Label3 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label3"), QStringLiteral("종류"), QRect(12, 80, 50, 20));
+    lbl_PrinterName = line("lbl_PrinterName", 80);
+    Label4 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label4"), QStringLiteral("위치"), QRect(12, 104, 50, 20));
+    lbl_port = line("lbl_port", 104);
+    Label5 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label5"), QStringLiteral("설명"), QRect(12, 128, 50, 20));
+    lbl_desc = line("lbl_desc", 128);
+    Button5 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button5"), QStringLiteral("여백수정"),
+                                           QRect(buttonX, 124, buttonWidth, 26));
+}
+
 TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink *printer)
     : QDialog(parent), m_printer(printer)
 {
@@ -117,23 +143,7 @@ TQV_SelectPrintPageFrm::TQV_SelectPrintPageFrm(QWidget *parent, plat::PrintSink 
     setWindowTitle(QStringLiteral("Printing range"));
     setFixedSize(442, 349);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("프린터"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 8, 426, 166);
-    Label1 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label1"), QStringLiteral("이름"), QRect(12, 26, 50, 20));
-    PrinterComboBox = new QComboBox(GroupBox1);
-    PrinterComboBox->setObjectName(QStringLiteral("PrinterComboBox"));
-    PrinterComboBox->setGeometry(66, 24, 250, 22);
-    Button4 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button4"), QStringLiteral("속성"), QRect(326, 22, 88, 26));
-    Label2 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label2"), QStringLiteral("상태"), QRect(12, 56, 50, 20));
-    lbl_state = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_state"), QString(), QRect(66, 56, 250, 20));
-    Label3 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label3"), QStringLiteral("종류"), QRect(12, 80, 50, 20));
-    lbl_PrinterName = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_PrinterName"), QString(), QRect(66, 80, 250, 20));
-    Label4 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label4"), QStringLiteral("위치"), QRect(12, 104, 50, 20));
-    lbl_port = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_port"), QString(), QRect(66, 104, 250, 20));
-    Label5 = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("Label5"), QStringLiteral("설명"), QRect(12, 128, 50, 20));
-    lbl_desc = MakeFormControl<QLabel>(GroupBox1, QStringLiteral("lbl_desc"), QString(), QRect(66, 128, 250, 20));
-    Button5 = MakeFormControl<QPushButton>(GroupBox1, QStringLiteral("Button5"), QStringLiteral("여백수정"), QRect(326, 124, 88, 26));
+    BuildPrinterGroup(this, 426, 250, 326, 88);
 
     PrintOption1 = new QGroupBox(QStringLiteral("Printing range"), this);
     PrintOption1->setObjectName(QStringLiteral("PrintOption1"));

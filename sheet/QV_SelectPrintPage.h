@@ -50,14 +50,10 @@ void RunPrinterSetupDialog(QWidget *owner, const QString &printerName);
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer,
                            int *copies = nullptr);
 
-class TQV_SelectPrintPageFrm : public QDialog {
-    Q_OBJECT
-public:
-    // printer: the caller's current printer, set when another entry is
-    // chosen; without one the dialog starts on the default printer.
-    explicit TQV_SelectPrintPageFrm(QWidget *parent = nullptr, plat::PrintSink *printer = nullptr);
-
-    // Controls ---------------------------------------------------------------
+// The printer group both print dialogs open with: the printer list with its
+// settings button, the queue's state, driver, port and description, and the
+// button that shows the offsets.
+struct PrinterGroupControls {
     QGroupBox *GroupBox1;        // "프린터"
     QLabel *Label1;              // "이름"
     QComboBox *PrinterComboBox;
@@ -71,6 +67,20 @@ public:
     QLabel *Label5;              // "설명"
     QLabel *lbl_desc;
     QPushButton *Button5;        // "여백수정"
+
+    // Builds the group in owner at (8, 8), width wide; the list and the
+    // lines are fieldWidth wide, the buttons buttonWidth wide at buttonX.
+    void BuildPrinterGroup(QWidget *owner, int width, int fieldWidth, int buttonX, int buttonWidth);
+};
+
+class TQV_SelectPrintPageFrm : public QDialog, public PrinterGroupControls {
+    Q_OBJECT
+public:
+    // printer: the caller's current printer, set when another entry is
+    // chosen; without one the dialog starts on the default printer.
+    explicit TQV_SelectPrintPageFrm(QWidget *parent = nullptr, plat::PrintSink *printer = nullptr);
+
+    // Controls ---------------------------------------------------------------
     QGroupBox *OffSet;           // "Printer Offset"
     QLabel *MarginX;
     TFSpinEdit *LeftMargin;
