@@ -63,6 +63,31 @@ void removeHole(plat::TRegion &region, const MMRect &hole, const MMToPixels &to 
     region = region.combined(ellipseRegion(hole, to), plat::RGN_DIFF);
 }
 
+// A disc side: the two centre bands grown by centreGrow, the side bands by 2
+// and the disc by discGrow, less its hole narrowed by discGrow.
+plat::TRegion discSideRegion(const LabelGeometry &g, double centreGrow, double discGrow, const MMToPixels &to)
+{
+    plat::TRegion region;
+    addBand(region, boxAt(g[gpBand1Left], g[gpBand1Top], g[gpBandWidth], g[gpBandHeight]), centreGrow, to);
+    addBand(region, boxAt(g[gpBand2Left], g[gpBand2Top], g[gpBandWidth], g[gpBandHeight]), centreGrow, to);
+    addBand(region, boxAt(g[gpLeftBandLeft], g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight]), 2, to);
+    addBand(region, boxAt(g[gpRightBandLeft], g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight]), 2, to);
+    const double outer = g[gpOuterDiameter], hole = g[gpHoleDiameter];
+    add(region, ellipseRegion(boxAt(g[gpDiscLeft], g[gpDiscTop], outer, outer).grown(discGrow), to));
+    const double inset = (outer - hole) / 2;
+    removeHole(region, boxAt(g[gpDiscLeft] + inset, g[gpDiscTop] + inset, hole, hole).grown(-discGrow), to);
+    return region;
+}
+
+// A jacket or case: its two panels grown by m.
+plat::TRegion jacketRegion(const LabelGeometry &g, double m, const MMToPixels &to)
+{
+    plat::TRegion region;
+    add(region, rectRegion(boxAt(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight]).grown(m), to));
+    add(region, rectRegion(boxAt(g[12], g[13], g[14], g[15]).grown(m), to));
+    return region;
+}
+
 // One mini-disc cell of width w and height h whose corner lies at (left,
 // top), grown by b: the disc (the whole cell for a card without one) less
 // the hole, both centred.
@@ -249,19 +274,7 @@ void TQV_CDRForm::clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region,
 
 void TQV_CDRForm::ClipLabelSide(plat::Canvas &canvas)
 {
-    const LabelGeometry &g = Geometry;
-    plat::TRegion region;
-    const MMToPixels to = screen100();
-    addBand(region, boxAt(g[gpBand1Left], g[gpBand1Top], g[gpBandWidth], g[gpBandHeight]), 0.5, to);
-    addBand(region, boxAt(g[gpBand2Left], g[gpBand2Top], g[gpBandWidth], g[gpBandHeight]), 0.5, to);
-    addBand(region, boxAt(g[gpLeftBandLeft], g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight]), 2, to);
-    addBand(region, boxAt(g[gpRightBandLeft], g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight]), 2, to);
-    const double outer = g[gpOuterDiameter];
-    add(region, ellipseRegion(boxAt(g[gpDiscLeft], g[gpDiscTop], outer, outer).grown(3)));
-    const double hole = g[gpHoleDiameter];
-    const double inset = (outer - hole) / 2;
-    removeHole(region, boxAt(g[gpDiscLeft] + inset, g[gpDiscTop] + inset, hole, hole).grown(-3));
-    clipAndDraw(canvas, region, 0, 0, dtASidePreview);
+    clipAndDraw(canvas, discSideRegion(Geometry, 0.5, 3, screen100()), 0, 0, dtASidePreview);
 }
 
 void TQV_CDRForm::ClipJacket(plat::Canvas &canvas)
@@ -269,10 +282,7 @@ void TQV_CDRForm::ClipJacket(plat::Canvas &canvas)
     const LabelGeometry &g = Geometry;
     const bool wide = GeometryLabelNumber(g) < 10;
     const double m = wide ? 10 : 3;
-    plat::TRegion region;
-    add(region, rectRegion(boxAt(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight]).grown(m)));
-    add(region, rectRegion(boxAt(g[12], g[13], g[14], g[15]).grown(m)));
-    clipAndDraw(canvas, region, 0, 0, wide ? dtASidePreview : dtBSidePreview);
+    clipAndDraw(canvas, jacketRegion(g, m, screen100()), 0, 0, wide ? dtASidePreview : dtBSidePreview);
 }
 
 void TQV_CDRForm::ClipDiscSide(plat::Canvas &canvas)
@@ -315,16 +325,7 @@ void TQV_CDRForm::PrintSide(plat::Canvas &canvas, QPoint physicalOffset, bool se
     const double x0 = X0;
     const double y0 = secondHalf ? g[gpSheetHeight] / 2 + Y0 : Y0 + g[gpTop];
     const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), x0, y0, physicalOffset);
-    const double m = PrintMargin;
-    plat::TRegion region;
-    addBand(region, boxAt(g[gpBand1Left], g[gpBand1Top], g[gpBandWidth], g[gpBandHeight]), 2, to);
-    addBand(region, boxAt(g[gpBand2Left], g[gpBand2Top], g[gpBandWidth], g[gpBandHeight]), 2, to);
-    addBand(region, boxAt(g[gpLeftBandLeft], g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight]), 2, to);
-    addBand(region, boxAt(g[gpRightBandLeft], g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight]), 2, to);
-    const double outer = g[gpOuterDiameter], hole = g[gpHoleDiameter];
-    add(region, ellipseRegion(boxAt(g[gpDiscLeft], g[gpDiscTop], outer, outer).grown(m), to));
-    const double inset = (outer - hole) / 2;
-    removeHole(region, boxAt(g[gpDiscLeft] + inset, g[gpDiscTop] + inset, hole, hole).grown(-m), to);
+    const plat::TRegion region = discSideRegion(g, 2, PrintMargin, to);
     canvas.SelectClipRgn(&region);
     printStraight(canvas, physicalOffset, x0, y0);
     canvas.SelectClipRgn(nullptr);
@@ -384,9 +385,7 @@ void TQV_CDRForm::PrintJacket(plat::Canvas &canvas, QPoint physicalOffset, doubl
     PrintPhysicalOffset = physicalOffset;
     // The clip moves with the offsets, as the objects and the marks do.
     const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), X0, Y0, physicalOffset);
-    plat::TRegion region;
-    add(region, rectRegion(boxAt(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight]).grown(m), to));
-    add(region, rectRegion(boxAt(g[12], g[13], g[14], g[15]).grown(m), to));
+    const plat::TRegion region = jacketRegion(g, m, to);
     canvas.SelectClipRgn(&region);
     printStraight(canvas, physicalOffset, X0, Y0);
     canvas.SelectClipRgn(nullptr);
