@@ -9,6 +9,7 @@
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_LabelPreview.h"
 #include "sheet/UpdatesLock.h"
+#include "sheet/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,12 +31,6 @@ namespace {
 constexpr plat::TCursor crZoomInOut = 4;
 // Room a mini-disc cell's picture keeps around the cell (mm).
 constexpr double kCellBleed = 2.0;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QToolButton *toolButton(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
 {

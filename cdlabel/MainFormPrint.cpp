@@ -11,6 +11,7 @@
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "sheet/QV_SelectPrintPage.h"
+#include "sheet/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,15 +32,6 @@ const QString kJobTitle = QStringLiteral("소르반");
 
 // Slots 0 and 1 of the seven side modes: 0 nothing, 1 side A, 2 side B.
 constexpr int kModeSlots[7][2] = {{1, 0}, {0, 2}, {0, 1}, {2, 0}, {1, 2}, {1, 1}, {2, 2}};
-
-// The hourglass for the life of the guard.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // The paper of a sheet of w x h mm, portrait or landscape.
 void setSheetPaper(plat::PrintSink &sink, double w, double h, bool landscape)

@@ -8,6 +8,7 @@
 #include "platform/PrintSink.h"
 #include "sheet/LabelSize.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/WaitCursor.h"
 #include "sheet/WorkLabel.h"
 
 #include <QApplication>
@@ -31,12 +32,6 @@
 namespace {
 
 constexpr QRgb kGray = 0x808080; // 8421504
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 double parseOffset(const QString &text)
 {
