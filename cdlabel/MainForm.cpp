@@ -324,6 +324,26 @@ QToolButton *TMainForm::ToolButton(const QString &name) const
     return it == m_buttons.end() ? nullptr : it->second;
 }
 
+QAction *TMainForm::NewAction(const QString &caption, const char *name, std::function<void()> run,
+                              const char *shortcut)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(name));
+    if (shortcut)
+        a->setShortcut(QKeySequence(QLatin1String(shortcut)));
+    if (run)
+        connect(a, &QAction::triggered, this, std::move(run));
+    return a;
+}
+
+void TMainForm::BindToolButton(const char *name, std::function<void()> run)
+{
+    if (QToolButton *b = ToolButton(QLatin1String(name))) {
+        b->setEnabled(true);
+        connect(b, &QToolButton::clicked, this, std::move(run));
+    }
+}
+
 void TMainForm::FormCreate()
 {
     LoadCdToolButtonImages();

@@ -78,6 +78,11 @@ public:
     // 0 left, 1 right, 2 centre.
     void ShowTextAlignment(int alignment);
     QToolButton *ToolButton(const QString &name) const;
+    // A command owned by the form, named for lookup; `run` (when set) follows a trigger.
+    QAction *NewAction(const QString &caption, const char *name, std::function<void()> run,
+                       const char *shortcut = nullptr);
+    // Enables the named tool button and runs `run` on its click.
+    void BindToolButton(const char *name, std::function<void()> run);
 
     // ---- label kinds on the surfaces (MainFormKind.cpp)
     // Parses the list into KindGeometry; a list that does not parse shows a

@@ -39,12 +39,8 @@ void TMainForm::wireHelpCommands()
         {"HelpBtn", &TMainForm::HelpBtnClick},
         {"VelloraBtn", &TMainForm::VelloraBtnClick},
     };
-    for (const auto &button : buttons) {
-        if (QToolButton *b = ToolButton(QLatin1String(button.first))) {
-            b->setEnabled(true);
-            connect(b, &QToolButton::clicked, this, [this, run = button.second] { (this->*run)(); });
-        }
-    }
+    for (const auto &[name, run] : buttons)
+        BindToolButton(name, [this, run = run] { (this->*run)(); });
 }
 
 void TMainForm::HomepageBtnClick()

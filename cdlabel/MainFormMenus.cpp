@@ -78,27 +78,16 @@ void TMainForm::wireMenusCommands()
         {"DLineBtn", &TMainForm::DLineBtnClick},
         {"VLineBtn", &TMainForm::VLineBtnClick},
         {"RoundRectBtn", &TMainForm::RoundRectBtnClick}};
-    for (const auto &button : buttons)
-        if (QToolButton *b = ToolButton(QLatin1String(button.first))) {
-            const auto run = button.second;
-            b->setEnabled(true);
-            connect(b, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
-        }
+    for (const auto &[name, run] : buttons)
+        BindToolButton(name, [this, run = run] { (this->*run)(); });
 }
 
 void TMainForm::buildObjectPopupMenus()
 {
-    const auto action = [this](const QString &caption, const char *name, std::function<void()> run) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        if (run)
-            connect(a, &QAction::triggered, this, std::move(run));
-        return a;
-    };
-    QAction *cut = action(QStringLiteral("잘라내기"), "pmCut", [this] { CutBtnClick(); });
-    QAction *copy = action(QStringLiteral("복사하기"), "pmCopy", [this] { CopyBtnClick(); });
-    QAction *paste = action(QStringLiteral("붙여넣기"), "pmPaste", [this] { PasteBtnClick(); });
-    QAction *erase = action(QStringLiteral("지우기"), "pmDelete", [this] { mmDeleteClick(); });
+    QAction *cut = NewAction(QStringLiteral("잘라내기"), "pmCut", [this] { CutBtnClick(); });
+    QAction *copy = NewAction(QStringLiteral("복사하기"), "pmCopy", [this] { CopyBtnClick(); });
+    QAction *paste = NewAction(QStringLiteral("붙여넣기"), "pmPaste", [this] { PasteBtnClick(); });
+    QAction *erase = NewAction(QStringLiteral("지우기"), "pmDelete", [this] { mmDeleteClick(); });
     const auto makeMenu = [this](const char *name) {
         auto *menu = new QMenu(this);
         menu->setObjectName(QLatin1String(name));
@@ -118,13 +107,13 @@ void TMainForm::buildObjectPopupMenus()
     const auto lockItems = [&](QMenu *menu, const char *lockName, const char *unlockName, QAction *&lock,
                                QAction *&unlock) {
         menu->addAction(erase);
-        lock = action(QStringLiteral("개체잠금"), lockName, [this] { miLockClick(); });
-        unlock = action(QStringLiteral("개체해제"), unlockName, [this] { miUnLockClick(); });
+        lock = NewAction(QStringLiteral("개체잠금"), lockName, [this] { miLockClick(); });
+        unlock = NewAction(QStringLiteral("개체해제"), unlockName, [this] { miUnLockClick(); });
         menu->addActions({lock, unlock});
     };
     const auto frameProperty = [&](QMenu *menu, const QString &caption, const char *name) {
         menu->addSeparator();
-        menu->addAction(action(caption, name, [this] { StretchHandle1DblClick(StretchHandle1); }));
+        menu->addAction(NewAction(caption, name, [this] { StretchHandle1DblClick(StretchHandle1); }));
     };
     const std::initializer_list<int> stacking = {0, 1, 2, 3};
 
@@ -138,7 +127,7 @@ void TMainForm::buildObjectPopupMenus()
     order(pmTextEdit, stacking);
     lockItems(pmTextEdit, "miLock", "miUnLock", miLock, miUnLock);
     pmTextEdit->addSeparator();
-    miProperty = action(QStringLiteral("속성"), "miProperty", [this] { miPropertyClick(); });
+    miProperty = NewAction(QStringLiteral("속성"), "miProperty", [this] { miPropertyClick(); });
     pmTextEdit->addAction(miProperty);
 
     pmBarcode = makeMenu("pmBarcode");
@@ -150,9 +139,9 @@ void TMainForm::buildObjectPopupMenus()
     pmShape = makeMenu("pmShape");
     clipboard(pmShape);
     order(pmShape, stacking);
-    pmnSolid = action(QStringLiteral("실      선"), "pmnSolid", [this] { ApplyLineStyle(pmnSolid, plat::psSolid); });
-    pmnDot = action(QStringLiteral("점      선"), "pmnDot", [this] { ApplyLineStyle(pmnDot, plat::psDot); });
-    pmnDash = action(QStringLiteral("쇄      선"), "pmnDash", [this] { ApplyLineStyle(pmnDash, plat::psDash); });
+    pmnSolid = NewAction(QStringLiteral("실      선"), "pmnSolid", [this] { ApplyLineStyle(pmnSolid, plat::psSolid); });
+    pmnDot = NewAction(QStringLiteral("점      선"), "pmnDot", [this] { ApplyLineStyle(pmnDot, plat::psDot); });
+    pmnDash = NewAction(QStringLiteral("쇄      선"), "pmnDash", [this] { ApplyLineStyle(pmnDash, plat::psDash); });
     for (QAction *a : {pmnSolid, pmnDot, pmnDash}) {
         a->setCheckable(true);
         pmShape->addAction(a);
@@ -160,13 +149,13 @@ void TMainForm::buildObjectPopupMenus()
     pmShape->addSeparator();
     lockItems(pmShape, "miSLock", "miSUnLock", miSLock, miSUnLock);
     pmShape->addSeparator();
-    miSProperty = action(QStringLiteral("속성"), "miSProperty", [this] { miSPropertyClick(); });
+    miSProperty = NewAction(QStringLiteral("속성"), "miSProperty", [this] { miSPropertyClick(); });
     pmShape->addAction(miSProperty);
 
     pmDBImage = makeMenu("pmDBImage");
     clipboard(pmDBImage);
     // Shown as the menu has always shown it; it does nothing, so it is greyed.
-    QAction *original = action(QStringLiteral("원본 크기로"), "miImgOriginal", {});
+    QAction *original = NewAction(QStringLiteral("원본 크기로"), "miImgOriginal", {});
     original->setEnabled(false);
     pmDBImage->addAction(original);
     pmDBImage->addSeparator();

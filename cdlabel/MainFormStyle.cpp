@@ -93,12 +93,7 @@ QMenu *namedMenu(QWidget *window, const char *name)
 
 void TMainForm::wireStyleCommands()
 {
-    const auto bind = [this](const char *name, std::function<void()> run) {
-        if (QToolButton *b = ToolButton(QLatin1String(name))) {
-            b->setEnabled(true);
-            connect(b, &QToolButton::clicked, this, std::move(run));
-        }
-    };
+    const auto bind = [this](const char *name, std::function<void()> run) { BindToolButton(name, std::move(run)); };
     bind("LineColorBtn", [this] { LineColorBtnClick(); });
     bind("FillColorBtn", [this] { FillColorBtnClick(); });
     bind("LineThickBtn", [this] { LineThickBtnClick(); });
@@ -130,12 +125,7 @@ void TMainForm::wireStyleCommands()
 
     const auto action = [this](const char *name, const char *caption, std::function<void()> run,
                                const char *shortcut = nullptr) {
-        auto *a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QLatin1String(name));
-        if (shortcut)
-            a->setShortcut(QKeySequence(QLatin1String(shortcut)));
-        connect(a, &QAction::triggered, this, std::move(run));
-        return a;
+        return NewAction(QString::fromUtf8(caption), name, std::move(run), shortcut);
     };
     const auto item = [&action](QMenu *menu, const char *name, const char *caption, std::function<void()> run,
                                 const char *shortcut = nullptr) {
