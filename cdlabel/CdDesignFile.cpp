@@ -1,6 +1,7 @@
 #include "cdlabel/CdDesignFile.h"
 
 #include "cdlabel/CdCommon.h"
+#include "designer/LabelDocument.h"
 #include "designer/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
@@ -31,11 +32,17 @@ bool isCdCode(int32_t code)
     throw plat::StreamReadError(what);
 }
 
+int32_t readZoom(QIODevice &stream)
+{
+    const int32_t zoom = ReadStreamInteger(stream);
+    if (zoom < 1 || zoom > kMaxZoom)
+        damaged(QStringLiteral("Zoom %1 out of range").arg(zoom));
+    return zoom;
+}
+
 void readSide(QIODevice &stream, SideData &side, plat::Component *owner)
 {
-    side.zoom = ReadStreamInteger(stream);
-    if (side.zoom < 1 || side.zoom > kMaxZoom)
-        damaged(QStringLiteral("Zoom %1 out of range").arg(side.zoom));
+    side.zoom = readZoom(stream);
     ReadStreamInteger(stream); // paper box left and top: the box goes to (0, 0)
     ReadStreamInteger(stream);
     side.objects = ReadObjectList(stream, owner);
@@ -45,7 +52,7 @@ void readSide(QIODevice &stream, SideData &side, plat::Component *owner)
 
 QString damagedMessage()
 {
-    return QStringLiteral("파일이 손상된것 같습니다. 파일 내용을 불러올 수 없습니다.");
+    return LabelDocument::damagedMessage();
 }
 
 int CountSideObjects(const plat::ControlContainer &surface)
@@ -156,9 +163,7 @@ bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData>
     try {
         for (int i = 0; i < blockCount; ++i) {
             SideData side;
-            side.zoom = ReadStreamInteger(stream);
-            if (side.zoom < 1 || side.zoom > kMaxZoom)
-                return false;
+            side.zoom = readZoom(stream);
             side.objects = ReadObjectList(stream, owner);
             read.push_back(std::move(side));
         }

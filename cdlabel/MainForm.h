@@ -552,7 +552,6 @@ public:
     bool SaveCdDesign(const QString &path, bool autoSave = false);
     // The design's bytes as SaveCdDesign writes them.
     QByteArray CdDesignBytes();
-    void WriteCdSide(QIODevice &stream, TQV_CDRForm *surface, int32_t sideCode);
     int CountSideObjects(const TQV_CDRForm *surface) const;
     // Objects of any recorded kind on the surfaces a save writes.
     bool DesignHasObjects() const;

@@ -123,31 +123,23 @@ bool TMainForm::DesignHasObjects() const
     return false;
 }
 
-void TMainForm::WriteCdSide(QIODevice &stream, TQV_CDRForm *surface, int32_t sideCode)
-{
-    WriteStreamInteger(stream, sideCode);
-    WriteStreamInteger(stream, surface->ZoomPercent());
-    WriteStreamInteger(stream, surface->PaperBox() ? surface->PaperBox()->Left() : 0);
-    WriteStreamInteger(stream, surface->PaperBox() ? surface->PaperBox()->Top() : 0);
-    CdDesignFile::WriteSideObjects(stream, *surface);
-}
-
 QByteArray TMainForm::CdDesignBytes()
 {
+    const auto side = [](TQV_CDRForm *surface, int32_t code) {
+        const auto *box = surface->PaperBox();
+        return CdDesignFile::SideToWrite{code, surface, surface->ZoomPercent(), box ? box->Left() : 0,
+                                         box ? box->Top() : 0};
+    };
+    std::vector<CdDesignFile::SideToWrite> sides;
+    if (CurrentSurface == ASide || CurrentSurface == BSide)
+        sides = {side(ASide, CdDesignFile::kSideA), side(BSide, CdDesignFile::kSideB)};
+    else if (CurrentSurface == Jacket)
+        sides = {side(Jacket, CdDesignFile::kJacketSide)};
+    else if (CurrentSurface == MiniCDR)
+        sides = {side(MiniCDR, CdDesignFile::kMiniSide)};
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    WriteStreamInteger(stream, CdDesignFile::kVersion);
-    WriteStreamString(stream, QLatin1String(CdDesignFile::kTag));
-    WriteStreamInteger(stream, GeometryGroup(KindGeometry));
-    WriteStreamInteger(stream, GeometryLabelNumber(KindGeometry));
-    if (CurrentSurface == ASide || CurrentSurface == BSide) {
-        WriteCdSide(stream, ASide, CdDesignFile::kSideA);
-        WriteCdSide(stream, BSide, CdDesignFile::kSideB);
-    } else if (CurrentSurface == Jacket) {
-        WriteCdSide(stream, Jacket, CdDesignFile::kJacketSide);
-    } else if (CurrentSurface == MiniCDR) {
-        WriteCdSide(stream, MiniCDR, CdDesignFile::kMiniSide);
-    }
+    CdDesignFile::WriteDesign(stream, GeometryGroup(KindGeometry), GeometryLabelNumber(KindGeometry), sides);
     return stream.data();
 }
 

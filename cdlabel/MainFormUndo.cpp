@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "sheet/Handles1.h"
+#include "sheet/UndoSlots.h"
 #include "sheet/UpdatesLock.h"
 
 #include <QAction>
@@ -21,9 +22,7 @@
 
 namespace sorvane {
 
-namespace {
-constexpr int kUndoSlots = 10;
-} // namespace
+using undo::kUndoSlots;
 
 QString TMainForm::UndoSnapshotPath(int step) const
 {
@@ -40,16 +39,6 @@ void TMainForm::ClearUndoHistory()
     if (mnRedo)
         mnRedo->setEnabled(true);
 }
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-} // namespace
 
 QByteArray TMainForm::CdSnapshotBytes()
 {
@@ -86,15 +75,9 @@ void TMainForm::TakeCdSnapshotNow()
     lockedSnapshotStep([this] {
         // Finishing a text edit may have recorded this very state already:
         // undo always shows a change.
-        if (UndoStep >= 1 && fileBytes(UndoSnapshotPath(UndoStep)) == CdSnapshotBytes())
+        if (UndoStep >= 1 && undo::fileBytes(UndoSnapshotPath(UndoStep)) == CdSnapshotBytes())
             return;
-        int step = UndoStep + 1;
-        if (step > kUndoSlots) {
-            QFile::remove(UndoSnapshotPath(1));
-            for (int i = 1; i < kUndoSlots; ++i)
-                QFile::rename(UndoSnapshotPath(i + 1), UndoSnapshotPath(i));
-            step = kUndoSlots;
-        }
+        const int step = undo::nextSlot(UndoStep, [this](int n) { return UndoSnapshotPath(n); });
         for (int n = step; n <= kUndoSlots; ++n)
             QFile::remove(UndoSnapshotPath(n));
         if (!WriteCdSnapshot(UndoSnapshotPath(step)))

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/PageControl.h"
 #include "sheet/Handles1.h"
+#include "sheet/UndoSlots.h"
 #include "sheet/UpdatesLock.h"
 #include "sheet/WorkLabel.h"
 
@@ -17,15 +18,7 @@
 #include <QFile>
 #include <QMenu>
 
-namespace {
-constexpr int kUndoSlots = 10;
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-} // namespace
+using undo::kUndoSlots;
 
 void TMainForm::WireUndo()
 {
@@ -123,15 +116,9 @@ bool TMainForm::AppendLabelSnapshot(UndoLabel l, int &step)
         return false;
     const QByteArray &state = *written;
     // A state the step already holds is no new step: undo always shows a change.
-    if (step >= 1 && fileBytes(UndoSnapshotFile(l.page, l.label, step)) == state)
+    if (step >= 1 && undo::fileBytes(UndoSnapshotFile(l.page, l.label, step)) == state)
         return false;
-    ++step;
-    if (step > kUndoSlots) {
-        QFile::remove(UndoSnapshotFile(l.page, l.label, 1));
-        for (int i = 1; i < kUndoSlots; ++i)
-            QFile::rename(UndoSnapshotFile(l.page, l.label, i + 1), UndoSnapshotFile(l.page, l.label, i));
-        step = kUndoSlots;
-    }
+    step = undo::nextSlot(step, [l](int n) { return UndoSnapshotFile(l.page, l.label, n); });
     WriteTempFile(UndoSnapshotFile(l.page, l.label, step), state);
     return true;
 }
