@@ -37,6 +37,17 @@ PlayListEntry entryOf(const QTreeWidgetItem *item)
     return {item->text(0), item->data(0, kSubItemsRole).toStringList()};
 }
 
+QList<const QTreeWidgetItem *> checkedItems(const QTreeWidget *list)
+{
+    QList<const QTreeWidgetItem *> items;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            items << item;
+    }
+    return items;
+}
+
 // Pictures and type names of the folder tree without looking into files: a
 // file's type read from its first bytes may never come (/proc/kmsg).
 class FolderIconProvider : public QFileIconProvider {
@@ -338,11 +349,8 @@ QList<PlayListEntry> TMPPlayListFrm::Entries() const
 QStringList TMPPlayListFrm::CheckedCaptions() const
 {
     QStringList captions;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = ListView1->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            captions << item->text(0);
-    }
+    for (const QTreeWidgetItem *item : checkedItems(ListView1))
+        captions << item->text(0);
     return captions;
 }
 
@@ -364,11 +372,8 @@ void TMPPlayListFrm::SaveBtnClick()
 bool TMPPlayListFrm::SavePlayList(const QString &path)
 {
     QList<PlayListEntry> checked;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = ListView1->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            checked << entryOf(item);
-    }
+    for (const QTreeWidgetItem *item : checkedItems(ListView1))
+        checked << entryOf(item);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(WritePlayList(checked)) < 0 || !file.commit()) {
         plat::ShowMessage(QStringLiteral("플레이 리스트 파일을 저장할 수 없습니다.\n") + QDir::toNativeSeparators(path) +
