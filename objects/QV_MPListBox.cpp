@@ -32,8 +32,8 @@ TQV_MPListBox::TQV_MPListBox(plat::Component *owner) : plat::GraphicControl(owne
         FParentFont = false;
         Invalidate();
     };
-    FPen.onChange = [this] { StyleChanged(); };
-    FBrush.onChange = [this] { StyleChanged(); };
+    FPen.onChange = [this] { Invalidate(); };
+    FBrush.onChange = [this] { Invalidate(); };
 }
 
 TQV_MPListBox::~TQV_MPListBox()
@@ -132,8 +132,6 @@ void TQV_MPListBox::SetAutoSize(bool value)
 void TQV_MPListBox::SetPen(const plat::TPen &pen)
 {
     FPen.Assign(pen);
-    FBevelWidth = uint8_t(FPen.Width());
-    FBevelColor = FPen.Color();
     Invalidate();
 }
 
@@ -154,18 +152,16 @@ void TQV_MPListBox::SetRowGap(int value)
 
 void TQV_MPListBox::SetBevelWidth(uint8_t value)
 {
-    if (value == FBevelWidth)
+    if (value == BevelWidth())
         return;
-    FBevelWidth = value;
     FPen.SetWidth(value);
     Invalidate();
 }
 
 void TQV_MPListBox::SetBevelColor(plat::TColor value)
 {
-    if (value == FBevelColor)
+    if (value == BevelColor())
         return;
-    FBevelColor = value;
     FPen.SetColor(value);
     Invalidate();
 }
@@ -176,13 +172,6 @@ void TQV_MPListBox::SetImsiFontSize(double value)
         return;
     FImsiFontSize = value;
     Invalidate();
-}
-
-void TQV_MPListBox::StyleChanged()
-{
-    Invalidate();
-    FBevelWidth = uint8_t(FPen.Width());
-    FBevelColor = FPen.Color();
 }
 
 // ------------------------------------------------------------------ layout

@@ -67,24 +67,20 @@ public:
     void SetAutoSize(bool value);
     plat::TPen &Pen() { return FPen; }
     const plat::TPen &Pen() const { return FPen; }
-    // Takes the pen, its width and colour into BevelWidth and BevelColor.
     void SetPen(const plat::TPen &pen);
     plat::TBrush &Brush() { return FBrush; }
     const plat::TBrush &Brush() const { return FBrush; }
     void SetBrush(const plat::TBrush &brush);
     int RowGap() const { return FRowGap; }
     void SetRowGap(int value);
-    // Mirror of the pen's width and colour.
-    uint8_t BevelWidth() const { return FBevelWidth; }
+    // The pen's width and colour under their stored names.
+    uint8_t BevelWidth() const { return uint8_t(FPen.Width()); }
     void SetBevelWidth(uint8_t value);
-    plat::TColor BevelColor() const { return FBevelColor; }
+    plat::TColor BevelColor() const { return FPen.Color(); }
     void SetBevelColor(plat::TColor value);
     // Font size at 100 %; the zoom commands set Font.Size from it.
     double ImsiFontSize() const { return FImsiFontSize; }
     void SetImsiFontSize(double value);
-
-    // The pen's and brush's change handler: repaint, mirror the pen.
-    void StyleChanged();
 
     // ---- layout and drawing
     // Lines counted at the last paint or rendering.
@@ -128,8 +124,6 @@ private:
     plat::TPen FPen;
     plat::TBrush FBrush;
     int FRowGap = 0;
-    uint8_t FBevelWidth = 1;
-    plat::TColor FBevelColor = plat::clBlack;
     double FImsiFontSize = 0;
 
     uint16_t FLineCount = 0;
