@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
+#include "tests/common/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <malloc.h>
 
 #include <shapefil.h>
 #include <xlsxwriter.h>
@@ -120,12 +123,16 @@ double baselineOpenMs()
 }
 
 // Opens the list; with walk, reads every record through the cursor too (a
-// Paradox list reads its records as they are asked for).
+// Paradox list or xlsx sheet reads its records as they are asked for). Tells
+// how far the peak resident size grew too.
 void openBench(benchmark::State &state, const QString &path, const QString &table, bool walk = false)
 {
     const double base = baselineOpenMs();
     double total = 0;
+    qint64 grown = 0; // KiB the peak resident size grew by, the most of any run
     for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
         QElapsedTimer t;
         t.start();
         ListDataSet set;
@@ -135,10 +142,12 @@ void openBench(benchmark::State &state, const QString &path, const QString &tabl
             for (set.first(); !set.eof(); set.next())
                 benchmark::DoNotOptimize(set.currentRow().size());
         total += t.nsecsElapsed() / 1e6;
+        grown = std::max(grown, testenv::peakKiB() - before);
         if (set.recordCount() != kRows)
             state.SkipWithError("wrong record count");
     }
     const double ms = total / double(state.iterations());
+    state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
     state.counters["open_ms"] = ms;
     state.counters["baseline_ms"] = base;
     state.counters["ratio"] = ms / base;
@@ -148,6 +157,7 @@ void BM_OpenDBase100k(benchmark::State &state) { openBench(state, files().dbf, {
 void BM_OpenParadox100k(benchmark::State &state) { openBench(state, files().paradox, {}); }
 void BM_ReadParadox100k(benchmark::State &state) { openBench(state, files().paradox, {}, true); }
 void BM_OpenXlsx100k(benchmark::State &state) { openBench(state, files().xlsx, QStringLiteral("Sheet1$")); }
+void BM_ReadXlsx100k(benchmark::State &state) { openBench(state, files().xlsx, QStringLiteral("Sheet1$"), true); }
 
 void BM_ConditionSort100k(benchmark::State &state)
 {
@@ -307,6 +317,7 @@ BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConditionSort100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollScreen100k)->Unit(benchmark::kMillisecond);
 

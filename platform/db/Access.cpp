@@ -2,6 +2,7 @@
 // are checked before mdbtools reads it.
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/RowWindow.h"
 
 #include "platform/TextCodec.h"
 
@@ -11,7 +12,7 @@
 
 #include <mdbtools.h>
 
-#include <mutex>
+#include <memory>
 
 namespace plat::db {
 
@@ -35,7 +36,7 @@ void checkHeader(const QString &path)
         damaged(path, QStringLiteral("파일 크기"));
     // mdbtools trusts the row tables and usage maps it walks.
     if (page == 4096)
-        jet::checkLayout(f.readAll());
+        jet::checkLayout(f);
 }
 
 class Mdb {
@@ -73,6 +74,85 @@ public:
     MdbHandle *m = nullptr;
 };
 
+// A table of an open database, its columns bound to text buffers that each
+// row read fills.
+class AccessTable {
+public:
+    AccessTable(const Mdb &mdb, const QString &path, const QString &table)
+    {
+        QString name;
+        for (const QString &t : mdb.tables())
+            if (t.compare(table, Qt::CaseInsensitive) == 0)
+                name = t;
+        if (name.isEmpty())
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 테이블이 없습니다: %2").arg(table, path));
+        QByteArray n = name.toUtf8();
+        t.reset(mdb_read_table_by_name(mdb.m, n.data(), MDB_TABLE));
+        if (!t)
+            damaged(path, name);
+        if (!mdb_read_columns(t.get()))
+            damaged(path, name);
+        mdb_rewind_table(t.get());
+        list.kind = ListKind::Access;
+        list.file = path;
+        list.table = name;
+        const int ncols = int(t->num_cols);
+        bound.resize(ncols);
+        lens.resize(ncols);
+        for (int i = 0; i < ncols; ++i) {
+            auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+            FieldDef f;
+            f.name = QString::fromUtf8(c->name);
+            switch (c->col_type) {
+            case MDB_BOOL: f.type = FieldType::Logical; break;
+            case MDB_BYTE:
+            case MDB_INT:
+            case MDB_LONGINT: f.type = FieldType::Long; break;
+            case MDB_MONEY: f.type = FieldType::Currency; break;
+            case MDB_FLOAT:
+            case MDB_DOUBLE:
+            case MDB_NUMERIC: f.type = FieldType::Number; break;
+            case MDB_DATETIME: f.type = FieldType::Timestamp; break;
+            case MDB_TEXT: f.type = FieldType::Alpha; f.size = std::clamp(c->col_size / 2, 1, 255); break;
+            default: f.type = FieldType::Alpha; f.size = 255; break;
+            }
+            list.fields.append(f);
+            bound[i] = QByteArray(MDB_BIND_SIZE, '\0');
+            mdb_bind_column(t.get(), i + 1, bound[i].data(), &lens[i]);
+        }
+    }
+    AccessTable(const AccessTable &) = delete;
+    AccessTable &operator=(const AccessTable &) = delete;
+
+    // The values of the row read last.
+    Row current() const
+    {
+        const int ncols = int(list.fields.size());
+        Row row(ncols);
+        for (int i = 0; i < ncols; ++i) {
+            const int len = std::clamp(lens[i], 0, int(MDB_BIND_SIZE) - 1);
+            const QString s = plat::fromUtf8Exact(QByteArray(bound[i].constData(), len)); // keeps a leading U+FEFF
+            if (len == 0)
+                continue;
+            try {
+                row[i] = list.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
+                                                                   : textToValue(s, list.fields[i].type, list.fields[i].name);
+            } catch (const DbError &) {
+                row[i] = QVariant();
+            }
+        }
+        return row;
+    }
+
+    struct Free {
+        void operator()(MdbTableDef *t) const { mdb_free_tabledef(t); }
+    };
+    std::unique_ptr<MdbTableDef, Free> t;
+    ListData list; // no rows
+    QVector<QByteArray> bound;
+    QVector<int> lens;
+};
+
 } // namespace
 
 QStringList accessTableNames(const QString &path)
@@ -84,71 +164,58 @@ QStringList accessTableNames(const QString &path)
 ListData readAccess(const QString &path, const QString &table)
 {
     Mdb mdb(path);
-    QString name;
-    for (const QString &t : mdb.tables())
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            name = t;
-    if (name.isEmpty())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 테이블이 없습니다: %2").arg(table, path));
-    QByteArray n = name.toUtf8();
-    MdbTableDef *t = mdb_read_table_by_name(mdb.m, n.data(), MDB_TABLE);
-    if (!t)
-        damaged(path, name);
-    struct Free {
-        MdbTableDef *t;
-        ~Free() { mdb_free_tabledef(t); }
-    } freeT{t};
-    if (!mdb_read_columns(t))
-        damaged(path, name);
-    mdb_rewind_table(t);
-
-    ListData d;
-    d.kind = ListKind::Access;
-    d.file = path;
-    d.table = name;
-    const int ncols = int(t->num_cols);
-    QVector<QByteArray> bound(ncols);
-    QVector<int> lens(ncols);
-    for (int i = 0; i < ncols; ++i) {
-        auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
-        FieldDef f;
-        f.name = QString::fromUtf8(c->name);
-        switch (c->col_type) {
-        case MDB_BOOL: f.type = FieldType::Logical; break;
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT: f.type = FieldType::Long; break;
-        case MDB_MONEY: f.type = FieldType::Currency; break;
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-        case MDB_NUMERIC: f.type = FieldType::Number; break;
-        case MDB_DATETIME: f.type = FieldType::Timestamp; break;
-        case MDB_TEXT: f.type = FieldType::Alpha; f.size = std::clamp(c->col_size / 2, 1, 255); break;
-        default: f.type = FieldType::Alpha; f.size = 255; break;
-        }
-        d.fields.append(f);
-        bound[i] = QByteArray(MDB_BIND_SIZE, '\0');
-        mdb_bind_column(t, i + 1, bound[i].data(), &lens[i]);
-    }
+    AccessTable t(mdb, path, table);
+    ListData d = t.list;
     qint64 place = 0;
-    while (mdb_fetch_row(t)) {
-        Row row(ncols);
-        for (int i = 0; i < ncols; ++i) {
-            const int len = std::clamp(lens[i], 0, int(MDB_BIND_SIZE) - 1);
-            const QString s = plat::fromUtf8Exact(QByteArray(bound[i].constData(), len)); // keeps a leading U+FEFF
-            if (len == 0)
-                continue;
-            try {
-                row[i] = d.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
-                                                                : textToValue(s, d.fields[i].type, d.fields[i].name);
-            } catch (const DbError &) {
-                row[i] = QVariant();
-            }
-        }
-        d.rows.append(row);
+    while (mdb_fetch_row(t.t.get())) {
+        d.rows.append(t.current());
         d.places.append(place++);
     }
     return d;
+}
+
+struct AccessRows::Impl {
+    Impl(const QString &path, const QString &table) : mdb(path), table(mdb, path, table) {}
+    Mdb mdb;
+    AccessTable table;
+    // Where each record lives: data page << 16 | row of the page.
+    std::vector<quint64> places;
+    qint64 page = -1; // the page mdbtools holds
+    RowWindow window;
+};
+
+AccessRows::AccessRows(const QString &path, const QString &table) : d(std::make_unique<Impl>(path, table))
+{
+    MdbTableDef *t = d->table.t.get();
+    while (mdb_fetch_row(t))
+        d->places.push_back(quint64(t->cur_phys_pg) << 16 | quint64(t->cur_row - 1));
+}
+
+AccessRows::~AccessRows() = default;
+
+const ListData &AccessRows::list() const { return d->table.list; }
+qint64 AccessRows::count() const { return qint64(d->places.size()); }
+
+const Row &AccessRows::row(qint64 index)
+{
+    if (index < 0 || index >= count())
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
+    if (const Row *held = d->window.find(index))
+        return *held;
+    Row &out = d->window.take(index);
+    const quint64 place = d->places[size_t(index)];
+    const qint64 page = qint64(place >> 16);
+    MdbTableDef *t = d->table.t.get();
+    if (page != d->page) {
+        d->page = -1;
+        if (mdb_read_pg(d->mdb.m, (unsigned long)page) <= 0)
+            damaged(d->table.list.file, d->table.list.table);
+        d->page = page;
+    }
+    if (!mdb_read_row(t, unsigned(place & 0xFFFF)))
+        damaged(d->table.list.file, d->table.list.table);
+    out = d->table.current();
+    return d->window.keep(index);
 }
 
 } // namespace plat::db

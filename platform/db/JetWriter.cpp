@@ -6,6 +6,7 @@
 // whole; pages of other objects are never touched.
 #include "platform/db/JetWriter.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -1478,18 +1479,43 @@ void restructureTable(const QString &path, const QString &table, const QVector<C
 
 void checkLayout(const QByteArray &bytes)
 {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    checkLayout(buffer);
+}
+
+void checkLayout(QIODevice &file)
+{
     // mdbtools takes the version from the byte at 0x14 alone and reads every
     // version but 0 (Jet 3, 2048-byte pages) in 4096-byte pages.
-    const QByteArray kind = bytes.mid(4, 15);
-    if (bytes.size() < 3 * kPage || bytes.size() % kPage != 0
-        || (kind != QByteArray("Standard Jet DB") && kind != QByteArray("Standard ACE DB")) || bytes[0x14] == 0)
+    const qint64 size = file.size();
+    if (size < 3 * kPage || size % kPage != 0 || !file.seek(0))
         return; // not 4096-byte pages: the reader's own checks apply
-    const int pages = int(bytes.size() / kPage);
-    auto at = [&](int pg) { return bytes.mid(qint64(pg) * kPage, kPage); };
+    const QByteArray head = file.read(0x20);
+    const QByteArray kind = head.mid(4, 15);
+    if (head.size() < 0x20 || (kind != QByteArray("Standard Jet DB") && kind != QByteArray("Standard ACE DB")) || head[0x14] == 0)
+        return;
+    const int pages = int(std::min<qint64>(size / kPage, std::numeric_limits<int>::max()));
+    // Pages are read one at a time: the file is never held whole.
+    auto at = [&](int pg) {
+        QByteArray p(kPage, '\0');
+        if (!file.seek(qint64(pg) * kPage) || file.read(p.data(), kPage) != kPage)
+            damaged(QStringLiteral("%1쪽을 읽을 수 없음").arg(pg));
+        return p;
+    };
     // Row tables of data pages: rows lie between the table and the page end,
-    // each before the one before it.
+    // each before the one before it. Table definitions continued on other
+    // pages are noted on the way.
+    QSet<int> continued;
+    QVector<int> definitions;
     for (int pg = 1; pg < pages; ++pg) {
         const QByteArray p = at(pg);
+        if (quint8(p[0]) == 0x02) {
+            definitions.append(pg);
+            if (u32(p, 4))
+                continued.insert(int(std::min<quint32>(u32(p, 4), 0x7FFFFFFF)));
+        }
         if (quint8(p[0]) != 0x01)
             continue;
         const int n = u16(p, 12);
@@ -1505,17 +1531,11 @@ void checkLayout(const QByteArray &bytes)
     }
     // Usage maps of every table definition: rows of data pages, map pages of
     // their own kind inside the file.
-    QSet<int> continued;
-    for (int pg = 1; pg < pages; ++pg) {
-        const QByteArray p = at(pg);
-        if (quint8(p[0]) == 0x02 && u32(p, 4))
-            continued.insert(int(std::min<quint32>(u32(p, 4), 0x7FFFFFFF)));
-    }
     continued.remove(kCatalogPage); // read as the catalogue whatever points at it
-    for (int pg = 1; pg < pages; ++pg) {
-        const QByteArray p = at(pg);
-        if (quint8(p[0]) != 0x02 || continued.contains(pg))
+    for (int pg : definitions) {
+        if (continued.contains(pg))
             continue;
+        const QByteArray p = at(pg);
         for (int off : {55, 59}) {
             const quint32 ref = u32(p, off);
             const int mp = int(ref >> 8), row = int(ref & 0xFF);

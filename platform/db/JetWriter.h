@@ -9,6 +9,7 @@
 // of the types below. Anything else is refused (NotSupported) unchanged.
 #include "platform/db/DataSet.h"
 
+#include <QIODevice>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ void appendRows(const QString &path, const QString &table, const QVector<QVector
 // pages or the file (checked before another reader walks them); other files
 // pass unchecked.
 void checkLayout(const QByteArray &bytes);
+// The same read from a file a page at a time.
+void checkLayout(QIODevice &file);
 
 // The user tables of a database, as its catalogue lists them.
 QStringList tableNames(const QString &path);

@@ -32,29 +32,65 @@ private:
     bool all_;
 };
 
+// A list read on demand: its fields (rows and places empty), its records and
+// where each lives in the file. No records for a list that is read whole.
+struct ListSource {
+    ListData list;
+    std::unique_ptr<RowSource> rows;
+    std::function<qint64(qint64)> place = [](qint64 i) { return i; };
+};
+
+ListSource openListSource(ListKind kind, const QString &path, const QString &table)
+{
+    ListSource out;
+    if (!QFileInfo(path).isFile())
+        return out;
+    out.list.kind = kind;
+    out.list.file = path;
+    switch (kind) {
+    case ListKind::Paradox: {
+        auto px = std::make_unique<ParadoxRows>(path);
+        out.list.fields = px->fields();
+        out.list.keyFields = px->keyFields();
+        out.rows = std::move(px);
+        break;
+    }
+    case ListKind::DBase: {
+        auto dbf = std::make_unique<DBaseRows>(path);
+        out.list.fields = dbf->fields();
+        out.place = [d = dbf.get()](qint64 i) { return d->place(i); };
+        out.rows = std::move(dbf);
+        break;
+    }
+    case ListKind::Access: {
+        auto mdb = std::make_unique<AccessRows>(path, table);
+        out.list = mdb->list();
+        out.rows = std::move(mdb);
+        break;
+    }
+    case ListKind::Xlsx: {
+        auto xlsx = std::make_unique<XlsxRows>(path, table);
+        out.list = xlsx->list();
+        out.list.rows.clear();
+        out.list.places.clear();
+        out.place = [x = xlsx.get()](qint64 i) { return x->place(i); };
+        out.rows = std::move(xlsx);
+        break;
+    }
+    default: break;
+    }
+    return out;
+}
+
 } // namespace
 
 void ListDataSet::openList(const QString &path, const QString &table, const ListCondition &condition)
 {
     close();
-    const ListKind kind = listKindOf(path);
-    if ((kind == ListKind::Paradox || kind == ListKind::DBase) && QFileInfo(path).isFile()) {
-        ListData data;
-        data.kind = kind;
-        data.file = path;
-        std::unique_ptr<RowSource> list;
-        std::function<qint64(qint64)> place = [](qint64 i) { return i; };
-        if (kind == ListKind::Paradox) {
-            auto px = std::make_unique<ParadoxRows>(path);
-            data.fields = px->fields();
-            data.keyFields = px->keyFields();
-            list = std::move(px);
-        } else {
-            auto dbf = std::make_unique<DBaseRows>(path);
-            data.fields = dbf->fields();
-            place = [d = dbf.get()](qint64 i) { return d->place(i); };
-            list = std::move(dbf);
-        }
+    if (ListSource source = openListSource(listKindOf(path), path, table); source.rows) {
+        ListData data = std::move(source.list);
+        std::unique_ptr<RowSource> list = std::move(source.rows);
+        std::function<qint64(qint64)> place = std::move(source.place);
         ListCondition c = condition;
         resolveFields(c, data.fields);
         const bool all = c.isEmpty();

@@ -3,9 +3,9 @@
 // queries and the ADO connections and queries of the data lists. Statements
 // are kept as text where the program shows or stores them, but only their
 // parsed form is run (ListCondition.h). Posted records are written back into
-// the list's file at once. A Paradox or dBase list is read on demand:
-// only the indexes of the rows a condition shows are held, until a post or a
-// delete needs the whole list.
+// the list's file at once. A Paradox, dBase or Access list and an .xlsx sheet
+// are read on demand: only the indexes of the rows a condition shows are
+// held, until a post or a delete needs the whole list.
 #include "platform/db/ListCondition.h"
 #include "platform/db/ListFile.h"
 

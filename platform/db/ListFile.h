@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace plat::db {
 
 enum class ListKind { None, Paradox, DBase, Access, Xls, Xlsx, Text };
@@ -79,6 +81,28 @@ ListData readXlsxFull(const QString &path, const QString &sheet);
 QStringList xlsxSheetNames(const QString &path);
 void writeXlsxRows(ListData &data, const QVector<int> &changed);
 
+// The records of a sheet read as they are asked for, as readXlsx reads them:
+// the sheet part is unpacked once into a private temporary file (removed with
+// this), its rows indexed, and each row read from it when asked, the last
+// ones kept. A sheet the quick reader cannot read is read whole. Throws as
+// readXlsx.
+class XlsxRows : public RowSource {
+public:
+    XlsxRows(const QString &path, const QString &sheet);
+    ~XlsxRows() override;
+    // The list without its rows (kind, file, table, fields, columns); with
+    // them when read whole.
+    const ListData &list() const;
+    bool whole() const;
+    qint64 count() const override;
+    const Row &row(qint64 index) override;
+    qint64 place(qint64 index) const; // the sheet row (0-based)
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 ListData readXls(const QString &path, const QString &sheet);
 QStringList xlsSheetNames(const QString &path);
 // Rewrites the workbook with the sheet's rows changed and every other cell
@@ -88,6 +112,23 @@ void writeXlsRows(ListData &data, const QVector<int> &changed);
 
 ListData readAccess(const QString &path, const QString &table);
 QStringList accessTableNames(const QString &path);
+
+// The records of an Access table read as they are asked for, as readAccess
+// reads them: one pass notes where each record lives (data page and row),
+// then records are read from their page when asked, the last ones kept. The
+// file stays open while this lives. Throws as readAccess.
+class AccessRows : public RowSource {
+public:
+    AccessRows(const QString &path, const QString &table);
+    ~AccessRows() override;
+    const ListData &list() const; // kind, file, table, fields; no rows
+    qint64 count() const override;
+    const Row &row(qint64 index) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 // Edited and new rows written into the table by the Jet writer; deleting
 // removes the given rows (indexes into data.rows) from the table and data.
 void writeAccessRows(ListData &data, const QVector<int> &changed);

@@ -2,6 +2,7 @@
 // QXmlStreamReader. Writing changes only the cells of the list's sheet: the
 // sheet part is spliced row by row and every other part stays as it was.
 #include "platform/db/ListFile.h"
+#include "platform/db/RowWindow.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <optional>
 
 namespace plat::db {
 
@@ -52,11 +54,51 @@ public:
     // The part's bytes; a claimed size out of all proportion to the file is refused.
     QByteArray read(const QString &name, bool required = true) const
     {
+        quint64 size = 0;
+        zip_file_t *f = open(name, required, size);
+        if (!f)
+            return {};
+        QByteArray out(qsizetype(size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(f, out.data(), size);
+        zip_fclose(f);
+        if (got < 0 || quint64(got) != size)
+            damaged(m_path, name);
+        return out;
+    }
+
+    // The part's bytes written to out a piece at a time.
+    void copy(const QString &name, QIODevice &out) const
+    {
+        quint64 size = 0;
+        zip_file_t *f = open(name, true, size);
+        QByteArray piece(1 << 16, Qt::Uninitialized);
+        quint64 done = 0;
+        while (done < size) {
+            const zip_int64_t got = zip_fread(f, piece.data(), std::min<zip_uint64_t>(zip_uint64_t(piece.size()), size - done));
+            if (got <= 0) {
+                zip_fclose(f);
+                damaged(m_path, name);
+            }
+            if (out.write(piece.constData(), got) != got) {
+                zip_fclose(f);
+                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(m_path));
+            }
+            done += quint64(got);
+        }
+        zip_fclose(f);
+    }
+
+    zip_t *z = nullptr;
+
+private:
+    // The part opened for reading, its size checked; nullptr when it is absent and not required.
+    zip_file_t *open(const QString &name, bool required, quint64 &size) const
+    {
         const zip_int64_t i = zip_name_locate(z, name.toUtf8().constData(), 0);
         if (i < 0) {
             if (required)
                 damaged(m_path, QStringLiteral("%1 없음").arg(name));
-            return {};
+            return nullptr;
         }
         zip_stat_t st;
         zip_stat_init(&st);
@@ -68,17 +110,10 @@ public:
         zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f)
             damaged(m_path, name);
-        QByteArray out(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-        if (got < 0 || quint64(got) != st.size)
-            damaged(m_path, name);
-        return out;
+        size = st.size;
+        return f;
     }
 
-    zip_t *z = nullptr;
-
-private:
     QString m_path;
     qint64 m_fileSize = 0;
 };
@@ -276,6 +311,44 @@ double serialOfDate(const QVariant &v)
     return serial + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+// The value of a cell from its type (the t attribute), the text of its <v>
+// and of its inline string, and its style (-1: none); nullopt for a shared
+// string number out of range.
+template <class Type>
+std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString &inlineText, bool hasInline, int style,
+                           const QStringList &shared, const QVector<bool> &dates)
+{
+    Cell cell;
+    if (type == QLatin1String("s") && hasV) {
+        bool ok = false;
+        const int i = v.trimmed().toInt(&ok);
+        if (!ok || i < 0 || i >= shared.size())
+            return std::nullopt;
+        cell.kind = Cell::Kind::Text;
+        cell.text = shared[i];
+    } else if (type == QLatin1String("inlineStr") && hasInline) {
+        cell.kind = Cell::Kind::Text;
+        cell.text = inlineText;
+    } else if ((type == QLatin1String("str") || type == QLatin1String("e")) && hasV) {
+        cell.kind = Cell::Kind::Text;
+        cell.text = v;
+    } else if (type == QLatin1String("b") && hasV) {
+        cell.kind = Cell::Kind::Bool;
+        cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
+    } else if (hasV && !v.isEmpty()) {
+        bool ok = false;
+        cell.number = v.trimmed().toDouble(&ok);
+        cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
+        if (cell.kind == Cell::Kind::Text)
+            cell.text = v;
+    }
+    if (cell.kind == Cell::Kind::Number && style >= 0)
+        cell.date = style < dates.size() && dates[style];
+    if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
+        cell.kind = Cell::Kind::Empty;
+    return cell;
+}
+
 struct CellSpan {
     int col = 0;
     qsizetype start = 0, end = 0; // characters of the sheet text
@@ -378,36 +451,11 @@ Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QVector
                 prevEnd = x.characterOffset();
                 cs.end = prevEnd;
                 row->cells.append(cs);
-                Cell cell;
-                if (t == QLatin1String("s") && hasV) {
-                    bool ok = false;
-                    const int i = v.trimmed().toInt(&ok);
-                    if (!ok || i < 0 || i >= shared.size())
-                        damaged(path, QStringLiteral("공유 문자열 번호"));
-                    cell.kind = Cell::Kind::Text;
-                    cell.text = shared[i];
-                } else if (t == QLatin1String("inlineStr") && hasInline) {
-                    cell.kind = Cell::Kind::Text;
-                    cell.text = inlineText;
-                } else if ((t == QLatin1String("str") || t == QLatin1String("e")) && hasV) {
-                    cell.kind = Cell::Kind::Text;
-                    cell.text = v;
-                } else if (t == QLatin1String("b") && hasV) {
-                    cell.kind = Cell::Kind::Bool;
-                    cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
-                } else if (hasV && !v.isEmpty()) {
-                    bool ok = false;
-                    cell.number = v.trimmed().toDouble(&ok);
-                    cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
-                    if (cell.kind == Cell::Kind::Text)
-                        cell.text = v;
-                }
-                if (cell.kind == Cell::Kind::Number && !cs.style.isEmpty()) {
-                    const int st = cs.style.toInt();
-                    cell.date = st >= 0 && st < dates.size() && dates[st];
-                }
-                if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
-                    cell.kind = Cell::Kind::Empty;
+                const std::optional<Cell> got = cellOf(t, v, hasV, inlineText, hasInline,
+                                                       cs.style.isEmpty() ? -1 : cs.style.toInt(), shared, dates);
+                if (!got)
+                    damaged(path, QStringLiteral("공유 문자열 번호"));
+                const Cell &cell = *got;
                 if (cell.kind != Cell::Kind::Empty) {
                     if (sh.cells.isEmpty() || sh.cells.last().row != row->row)
                         sh.cells.append(DataRow{row->row, {}});
@@ -436,8 +484,12 @@ Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QVector
 // which the full XML reader then reads.
 class QuickSheet {
 public:
+    QuickSheet(const char *begin, const char *end, const QStringList &shared, const QVector<bool> &dates)
+        : m_p(begin), m_end(end), m_shared(shared), m_dates(dates)
+    {
+    }
     QuickSheet(const QByteArray &xml, const QStringList &shared, const QVector<bool> &dates)
-        : m_p(xml.constData()), m_end(xml.constData() + xml.size()), m_shared(shared), m_dates(dates)
+        : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
     {
     }
 
@@ -452,89 +504,81 @@ public:
         m_p = at + open.size();
         int nextRow = 0;
         for (;;) {
-            skipSpace();
-            if (startsWith("</sheetData>"))
-                return true;
-            if (!tag("row"))
-                return false;
-            QByteArray r;
-            bool closed = false;
-            if (!attrs(&r, nullptr, nullptr, closed))
-                return false;
-            int row = nextRow;
-            if (!r.isEmpty()) {
-                bool ok = false;
-                const int n = r.toInt(&ok);
-                if (!ok || n < 1 || n > 1048576)
-                    return false;
-                row = n - 1;
+            DataRow dr;
+            switch (row(dr, nextRow, sh.cells.isEmpty() ? -1 : sh.cells.last().row)) {
+            case Step::End: return true;
+            case Step::Fail: return false;
+            case Step::Row:
+                if (!dr.cells.isEmpty())
+                    sh.cells.append(dr);
+                break;
             }
-            if (!sh.cells.isEmpty() && row <= sh.cells.last().row)
-                return false;
-            nextRow = row + 1;
-            if (closed)
-                continue;
-            DataRow dr{row, {}};
-            int nextCol = 0;
-            for (;;) {
-                skipSpace();
-                if (startsWith("</row>")) {
-                    m_p += 6;
-                    break;
-                }
-                if (!tag("c"))
-                    return false;
-                QByteArray ref, style, type;
-                bool cellClosed = false;
-                if (!attrs(&ref, &style, &type, cellClosed))
-                    return false;
-                int c = nextCol, rr = row;
-                if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
-                    return false;
-                if (!dr.cells.isEmpty() && c <= dr.cells.last().first)
-                    return false;
-                nextCol = c + 1;
-                QString v, inlineText;
-                bool hasV = false, hasInline = false;
-                if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline))
-                    return false;
-                Cell cell;
-                if (type == "s" && hasV) {
-                    bool ok = false;
-                    const int i = v.trimmed().toInt(&ok);
-                    if (!ok || i < 0 || i >= m_shared.size())
-                        return false;
-                    cell.kind = Cell::Kind::Text;
-                    cell.text = m_shared[i];
-                } else if (type == "inlineStr" && hasInline) {
-                    cell.kind = Cell::Kind::Text;
-                    cell.text = inlineText;
-                } else if ((type == "str" || type == "e") && hasV) {
-                    cell.kind = Cell::Kind::Text;
-                    cell.text = v;
-                } else if (type == "b" && hasV) {
-                    cell.kind = Cell::Kind::Bool;
-                    cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
-                } else if (hasV && !v.isEmpty()) {
-                    bool ok = false;
-                    cell.number = v.trimmed().toDouble(&ok);
-                    cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
-                    if (cell.kind == Cell::Kind::Text)
-                        cell.text = v;
-                }
-                if (cell.kind == Cell::Kind::Number && !style.isEmpty()) {
-                    const int st = style.toInt();
-                    cell.date = st >= 0 && st < m_dates.size() && m_dates[st];
-                }
-                if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
-                    cell.kind = Cell::Kind::Empty;
-                if (cell.kind != Cell::Kind::Empty)
-                    dr.cells.append({c, cell});
-            }
-            if (!dr.cells.isEmpty())
-                sh.cells.append(dr);
         }
     }
+
+    enum class Step { Row, End, Fail };
+    // The next row inside sheetData (or its end): the cells that hold a value
+    // go into dr. nextRow is the number of a row that names none; a row must
+    // come after the row `after`. Fail also when the text ends first.
+    Step row(DataRow &dr, int &nextRow, int after)
+    {
+        skipSpace();
+        if (startsWith("</sheetData>"))
+            return Step::End;
+        if (!tag("row"))
+            return Step::Fail;
+        QByteArray r;
+        bool closed = false;
+        if (!attrs(&r, nullptr, nullptr, closed))
+            return Step::Fail;
+        int row = nextRow;
+        if (!r.isEmpty()) {
+            bool ok = false;
+            const int n = r.toInt(&ok);
+            if (!ok || n < 1 || n > 1048576)
+                return Step::Fail;
+            row = n - 1;
+        }
+        if (row <= after)
+            return Step::Fail;
+        nextRow = row + 1;
+        dr.row = row;
+        dr.cells.clear();
+        if (closed)
+            return Step::Row;
+        int nextCol = 0;
+        for (;;) {
+            skipSpace();
+            if (startsWith("</row>")) {
+                m_p += 6;
+                return Step::Row;
+            }
+            if (!tag("c"))
+                return Step::Fail;
+            QByteArray ref, style, type;
+            bool cellClosed = false;
+            if (!attrs(&ref, &style, &type, cellClosed))
+                return Step::Fail;
+            int c = nextCol, rr = row;
+            if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
+                return Step::Fail;
+            if (!dr.cells.isEmpty() && c <= dr.cells.last().first)
+                return Step::Fail;
+            nextCol = c + 1;
+            QString v, inlineText;
+            bool hasV = false, hasInline = false;
+            if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline))
+                return Step::Fail;
+            const std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
+                                                    style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
+            if (!cell)
+                return Step::Fail;
+            if (cell->kind != Cell::Kind::Empty)
+                dr.cells.append({c, *cell});
+        }
+    }
+    // Where reading stands.
+    const char *at() const { return m_p; }
 
 private:
     void skipSpace()
@@ -792,35 +836,54 @@ Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
     throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
 }
 
-ListData listOf(const QString &path, const QString &table, const Sheet &sh)
+// What the rows with values say about the list: the first is the names, the
+// columns used, what each column holds below the names.
+struct SheetShape {
+    int rows = 0;
+    DataRow header;
+    int first = INT_MAX, last = -1, lastRow = -1;
+    qint64 present = 0;
+    QVector<int> kinds; // by sheet column: numbers 1, true/false 2, text 4, dates 8
+
+    void add(const DataRow &r)
+    {
+        if (rows++ == 0)
+            header = r;
+        else
+            for (const auto &c : r.cells) {
+                if (c.first >= kinds.size())
+                    kinds.resize(c.first + 1);
+                kinds[c.first] |= c.second.kind == Cell::Kind::Number ? (c.second.date ? 8 : 1)
+                                  : c.second.kind == Cell::Kind::Bool ? 2 : 4;
+            }
+        first = std::min(first, r.cells.first().first);
+        last = std::max(last, r.cells.last().first);
+        lastRow = r.row;
+        present += r.cells.size();
+    }
+    // Records of the list: the sheet rows below the names up to the last with a value.
+    int records() const { return rows == 0 ? 0 : lastRow - header.row; }
+};
+
+// The list's fields and columns (no rows yet).
+ListData listHead(const QString &path, const QString &table, const SheetShape &sh)
 {
     ListData d;
     d.kind = ListKind::Xlsx;
     d.file = path;
     d.table = table;
-    if (sh.cells.isEmpty()) {
+    if (sh.rows == 0) {
         d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
         d.columns.append(0);
         return d;
     }
-    int first = INT_MAX, last = -1;
-    for (const DataRow &r : sh.cells) {
-        first = std::min(first, r.cells.first().first);
-        last = std::max(last, r.cells.last().first);
-    }
+    const int first = sh.first, last = sh.last;
     if (last - first >= 16384)
         damaged(path, QStringLiteral("열 수"));
     const int width = last - first + 1;
-    // What each column holds below the names: numbers, true/false, text.
-    QVector<int> kinds(width, 0);
-    for (int k = 1; k < sh.cells.size(); ++k)
-        for (const auto &c : sh.cells[k].cells)
-            kinds[c.first - first] |= c.second.kind == Cell::Kind::Number ? (c.second.date ? 8 : 1)
-                                      : c.second.kind == Cell::Kind::Bool ? 2 : 4;
-    const DataRow &header = sh.cells.first();
     QSet<QString> seen;
     for (int c = first; c <= last; ++c) {
-        const Cell cell = header.at(c);
+        const Cell cell = sh.header.at(c);
         QString name = cell.kind == Cell::Kind::Text ? cell.text.trimmed()
                        : cell.kind == Cell::Kind::Empty ? QString() : numberText(cell.number);
         if (name.isEmpty())
@@ -830,51 +893,68 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
             unique = name + QString::number(k);
         seen.insert(unique.toUpper());
         // A column whose cells are all numbers (or all true/false) is of that type.
+        const int kind = sh.kinds.value(c);
         FieldDef f{unique, FieldType::Alpha, 255};
-        if (kinds[c - first] == 1)
+        if (kind == 1)
             f = {unique, FieldType::Number, 0};
-        else if (kinds[c - first] == 2)
+        else if (kind == 2)
             f = {unique, FieldType::Logical, 0};
-        else if (kinds[c - first] == 8)
+        else if (kind == 8)
             f = {unique, FieldType::Date, 0};
         d.fields.append(f);
         d.columns.append(c);
     }
-    const int headerRow = header.row;
-    const int lastRow = sh.cells.last().row;
     // Empty rows and columns cost memory too: a sheet may not claim far more
     // than the cells it holds.
-    qint64 present = 0;
-    for (const DataRow &r : sh.cells)
-        present += r.cells.size();
-    if (qint64(lastRow - headerRow) * width > std::max<qint64>(qint64(1) << 22, 64 * (present + lastRow - headerRow)))
+    const int records = sh.records();
+    if (qint64(records) * width > std::max<qint64>(qint64(1) << 22, 64 * (sh.present + records)))
         damaged(path, QStringLiteral("빈 셀이 너무 많음"));
-    d.rows.reserve(lastRow - headerRow);
-    int k = 1;
-    for (int r = headerRow + 1; r <= lastRow; ++r) {
-        Row row(d.fields.size());
-        if (k < sh.cells.size() && sh.cells[k].row == r) {
-            for (const auto &c : sh.cells[k].cells) {
-                const int i = c.first - first;
-                const Cell &cell = c.second;
-                switch (d.fields[i].type) {
-                case FieldType::Number: row[i] = cell.number; break;
-                case FieldType::Date: {
-                    // A time of day makes it a date and time.
-                    const QVariant v = dateOfSerial(cell.number);
-                    row[i] = v.typeId() == QMetaType::Double ? QVariant() : v;
-                    break;
-                }
-                case FieldType::Logical: row[i] = cell.number != 0; break;
-                default:
-                    row[i] = cell.kind == Cell::Kind::Text ? cell.text
-                             : cell.kind == Cell::Kind::Bool ? (cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-                                                             : numberText(cell.number);
-                }
-            }
-            ++k;
+    return d;
+}
+
+// The record of a sheet row (nullptr: a row without values); first is the
+// sheet column of the first field.
+Row rowOf(const QVector<FieldDef> &fields, int first, const DataRow *cells)
+{
+    Row row(fields.size());
+    if (!cells)
+        return row;
+    for (const auto &c : cells->cells) {
+        const int i = c.first - first;
+        const Cell &cell = c.second;
+        switch (fields[i].type) {
+        case FieldType::Number: row[i] = cell.number; break;
+        case FieldType::Date: {
+            // A time of day makes it a date and time.
+            const QVariant v = dateOfSerial(cell.number);
+            row[i] = v.typeId() == QMetaType::Double ? QVariant() : v;
+            break;
         }
-        d.rows.append(row);
+        case FieldType::Logical: row[i] = cell.number != 0; break;
+        default:
+            row[i] = cell.kind == Cell::Kind::Text ? cell.text
+                     : cell.kind == Cell::Kind::Bool ? (cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                                                     : numberText(cell.number);
+        }
+    }
+    return row;
+}
+
+ListData listOf(const QString &path, const QString &table, const Sheet &sh)
+{
+    SheetShape shape;
+    for (const DataRow &r : sh.cells)
+        shape.add(r);
+    ListData d = listHead(path, table, shape);
+    if (shape.rows == 0)
+        return d;
+    d.rows.reserve(shape.records());
+    int k = 1;
+    for (int r = shape.header.row + 1; r <= shape.lastRow; ++r) {
+        const bool has = k < sh.cells.size() && sh.cells[k].row == r;
+        d.rows.append(rowOf(d.fields, shape.first, has ? &sh.cells[k] : nullptr));
+        if (has)
+            ++k;
         d.places.append(r);
     }
     return d;
@@ -970,6 +1050,190 @@ ListData readXlsxFull(const QString &path, const QString &sheet)
     Zip zip(path, ZIP_RDONLY);
     const Opened o = openSheet(zip, path, sheet);
     return listOf(path, sheet, o.sheet);
+}
+
+struct XlsxRows::Impl {
+    QString path;
+    ListData list; // with its rows and places when read whole
+    bool whole = false;
+    QStringList shared;
+    QVector<bool> dates;
+    QTemporaryFile part;
+    int first = 0;
+    int headerRow = 0;
+    qint64 count = 0;
+    // The rows with values (the names first): where each starts in part and
+    // its sheet row; dataEnd is where the last one ends.
+    std::vector<qint64> starts;
+    std::vector<int> rows;
+    qint64 dataEnd = 0;
+    // The text of kBlock rows with values at a time.
+    static constexpr qsizetype kBlock = 256;
+    LastBlocks blocks;
+    RowWindow window;
+
+    [[noreturn]] void unreadable() const
+    {
+        throw DbError(DbError::Kind::Io, QStringLiteral("시트를 다시 읽을 수 없습니다: %1").arg(path));
+    }
+
+    // Indexes the rows of part with the quick reader, a piece of the text at a
+    // time; false when it cannot read the sheet.
+    bool index(SheetShape &shape)
+    {
+        constexpr qsizetype kPiece = 1 << 20;
+        QByteArray buf;
+        qint64 base = 0; // where buf starts in part
+        qsizetype pos = 0;
+        bool end = false;
+        // Drops what is read and adds a piece (more when one row fills buf).
+        auto more = [&] {
+            buf.remove(0, pos);
+            base += pos;
+            pos = 0;
+            const qsizetype held = buf.size(), want = std::max(kPiece, held);
+            buf.resize(held + want);
+            const qint64 got = part.read(buf.data() + held, want);
+            if (got < 0)
+                unreadable();
+            buf.resize(held + qsizetype(got));
+            end = got < want || part.atEnd();
+        };
+        more();
+        static const QByteArray open = "<sheetData>", empty = "<sheetData/>";
+        bool sawEmpty = false;
+        for (;;) {
+            const qsizetype at = buf.indexOf(open, pos);
+            if (at >= 0) {
+                pos = at + open.size();
+                break;
+            }
+            sawEmpty = sawEmpty || buf.indexOf(empty, pos) >= 0;
+            if (end)
+                return sawEmpty; // <sheetData/>: no rows
+            pos = std::max(pos, buf.size() - (empty.size() - 1));
+            more();
+        }
+        int nextRow = 0, after = -1;
+        for (;;) {
+            QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
+            DataRow dr;
+            int next = nextRow;
+            const QuickSheet::Step step = q.row(dr, next, after);
+            if (step == QuickSheet::Step::Fail) {
+                if (end)
+                    return false;
+                more();
+                continue;
+            }
+            if (step == QuickSheet::Step::End) {
+                dataEnd = base + pos;
+                return true;
+            }
+            if (!dr.cells.isEmpty()) {
+                starts.push_back(base + pos);
+                rows.push_back(dr.row);
+                shape.add(dr);
+                after = dr.row;
+            }
+            nextRow = next;
+            pos = q.at() - buf.constData();
+        }
+    }
+
+    const QByteArray &block(qint64 b)
+    {
+        return blocks.get(b, [&](QByteArray &bytes) {
+            const size_t firstRow = size_t(b * kBlock), next = firstRow + size_t(kBlock);
+            const qint64 from = starts[firstRow], to = next < starts.size() ? starts[next] : dataEnd;
+            bytes.resize(qsizetype(to - from));
+            if (!part.seek(from) || part.read(bytes.data(), to - from) != to - from)
+                unreadable();
+        });
+    }
+};
+
+XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    Zip zip(path, ZIP_RDONLY);
+    QString want = sheet;
+    if (want.endsWith(QLatin1Char('$')))
+        want.chop(1);
+    QString part;
+    for (const SheetRef &s : sheetsOf(zip, path))
+        if (part.isEmpty() && s.name.compare(want, Qt::CaseInsensitive) == 0)
+            part = s.part;
+    if (part.isEmpty()) {
+        // readXlsx names the fault (or finds a sheet named in quotes).
+        d->list = readXlsx(path, sheet);
+        d->whole = true;
+        return;
+    }
+    if (!d->part.open())
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->part.fileTemplate()));
+    zip.copy(part, d->part);
+    d->shared = sharedStrings(zip, path);
+    d->dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
+    if (!d->part.flush() || !d->part.seek(0))
+        d->unreadable();
+    SheetShape shape;
+    if (!d->index(shape)) {
+        // Beyond the quick reader: read whole, as readXlsx reads it.
+        if (!d->part.seek(0))
+            d->unreadable();
+        const QByteArray bytes = d->part.readAll();
+        d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path));
+        d->whole = true;
+        d->shared.clear();
+        d->starts.clear();
+        d->rows.clear();
+        d->part.remove();
+        return;
+    }
+    d->list = listHead(path, sheet, shape);
+    d->first = shape.first;
+    d->headerRow = shape.header.row;
+    d->count = shape.records();
+}
+
+XlsxRows::~XlsxRows() = default;
+
+const ListData &XlsxRows::list() const { return d->list; }
+bool XlsxRows::whole() const { return d->whole; }
+qint64 XlsxRows::count() const { return d->whole ? d->list.rows.size() : d->count; }
+
+qint64 XlsxRows::place(qint64 index) const
+{
+    return d->whole ? d->list.places.value(qsizetype(index), -1) : d->headerRow + 1 + index;
+}
+
+const Row &XlsxRows::row(qint64 index)
+{
+    if (index < 0 || index >= count())
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
+    if (d->whole)
+        return d->list.rows[qsizetype(index)];
+    if (const Row *held = d->window.find(index))
+        return *held;
+    Row &out = d->window.take(index);
+    const int sheetRow = int(d->headerRow + 1 + index);
+    const auto it = std::lower_bound(d->rows.begin() + 1, d->rows.end(), sheetRow);
+    if (it == d->rows.end() || *it != sheetRow) {
+        out = rowOf(d->list.fields, d->first, nullptr);
+    } else {
+        const size_t k = size_t(it - d->rows.begin());
+        const qint64 b = qint64(k) / Impl::kBlock;
+        const QByteArray &bytes = d->block(b);
+        const qint64 at = d->starts[k] - d->starts[size_t(b * Impl::kBlock)];
+        QuickSheet q(bytes.constData() + at, bytes.constData() + bytes.size(), d->shared, d->dates);
+        DataRow dr;
+        int next = sheetRow;
+        if (q.row(dr, next, -1) != QuickSheet::Step::Row || dr.row != sheetRow || dr.cells.isEmpty())
+            d->unreadable();
+        out = rowOf(d->list.fields, d->first, &dr);
+    }
+    return d->window.keep(index);
 }
 
 void writeXlsxRows(ListData &data, const QVector<int> &changed)

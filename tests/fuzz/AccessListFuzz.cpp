@@ -14,8 +14,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     namespace jet = plat::db::jet;
     const QString path = listFuzzFile("list.mdb", data, size);
     try {
-        for (const QString &table : plat::db::listTables(path).mid(0, 4))
-            plat::db::readList(path, table);
+        for (const QString &table : plat::db::listTables(path).mid(0, 4)) {
+            const plat::db::ListData whole = plat::db::readList(path, table);
+            // The table read on demand gives the same records, forwards and
+            // backwards; a table read whole must read on demand too.
+            try {
+                plat::db::AccessRows rows(path, table);
+                if (rows.count() != whole.rows.size() || rows.list().fields.size() != whole.fields.size())
+                    __builtin_trap();
+                for (qint64 i = 0; i < rows.count(); ++i)
+                    if (rows.row(i) != whole.rows[i])
+                        __builtin_trap();
+                for (qint64 i = rows.count() - 1; i >= 0; --i)
+                    if (rows.row(i) != whole.rows[i])
+                        __builtin_trap();
+            } catch (const plat::db::DbError &) {
+                __builtin_trap();
+            }
+        }
         plat::db::readList(path, QStringLiteral("Sheet1$"));
     } catch (const plat::db::DbError &) {
     }

@@ -3,6 +3,7 @@
 // the whole list, and the text import reads its file in pieces yet gives what
 // the whole-text reader gives.
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
@@ -13,7 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 #include <shapefil.h>
+#include <xlsxwriter.h>
+#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -260,4 +265,293 @@ TEST(StreamedList, ADBaseListPassesOverDeletedRecordsAndEditsTheRightOne)
     for (q.first(); !q.eof(); q.next())
         names << q.text(QStringLiteral("NO"));
     EXPECT_EQ(names, QStringList({"999", "998", "996", "995", "994", "993", "992", "991"}));
+}
+
+// ---- Access tables and xlsx sheets
+
+namespace {
+
+// A workbook of n records below the names NAME, NO, WHEN, NOTE, OK: Korean
+// names, numbers, dates (some with a time), a sparse column, true/false, and
+// rows left empty now and then. Inline strings instead of shared ones when
+// asked.
+QString makeXlsx(const QString &path, int n, bool inlineStrings = false)
+{
+    lxw_workbook_options options = {};
+    options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    int col = 0;
+    for (const char *name : {"NAME", "NO", "WHEN", "NOTE", "OK"})
+        worksheet_write_string(ws, 0, lxw_col_t(col++), name, nullptr);
+    for (int i = 0; i < n; ++i) {
+        const lxw_row_t r = lxw_row_t(i + 1);
+        if (i % 101 == 50)
+            continue; // an empty row
+        worksheet_write_string(ws, r, 0, QStringLiteral("홍길동%1").arg(i).toUtf8().constData(), nullptr);
+        worksheet_write_number(ws, r, 1, i % 97 + (i % 3 == 0 ? 0.5 : 0), nullptr);
+        lxw_datetime when = {2000 + i % 20, 1 + i % 12, 1 + i % 28, i % 5 == 0 ? 13 : 0, 0, 0};
+        worksheet_write_datetime(ws, r, 2, &when, date);
+        if (i % 4 == 0)
+            worksheet_write_string(ws, r, 3, QStringLiteral("서울시 %1동 & <옆>").arg(i % 37).toUtf8().constData(), nullptr);
+        worksheet_write_boolean(ws, r, 4, i % 2, nullptr);
+    }
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return path;
+}
+
+// The workbook with its first sheet part replaced by what edit makes of it.
+void editSheetPart(const QString &path, const std::function<QByteArray(QByteArray)> &edit)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    ASSERT_TRUE(z);
+    const char *name = "xl/worksheets/sheet1.xml";
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, name, 0, &st), 0);
+    QByteArray xml(qsizetype(st.size), '\0');
+    zip_file_t *f = zip_fopen(z, name, 0);
+    zip_fread(f, xml.data(), st.size);
+    zip_fclose(f);
+    const QByteArray changed = edit(xml);
+    ASSERT_NE(changed, xml);
+    void *copy = std::malloc(size_t(changed.size()));
+    std::memcpy(copy, changed.constData(), size_t(changed.size()));
+    zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(changed.size()), 1);
+    ASSERT_EQ(zip_file_replace(z, zip_uint64_t(zip_name_locate(z, name, 0)), src, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// An Access table 명단 of n records: NAME (Korean), NO, PRICE, BORN, OK, MEMO
+// (mostly empty), every fifth value of NO empty.
+QString makeMdb(const QString &path, int n)
+{
+    namespace jet = plat::db::jet;
+    jet::createDatabase(path);
+    jet::createTable(path, QStringLiteral("명단"),
+                     {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("NO"), jet::ColumnType::Long, 0},
+                      {QStringLiteral("PRICE"), jet::ColumnType::Double, 0}, {QStringLiteral("BORN"), jet::ColumnType::DateTime, 0},
+                      {QStringLiteral("OK"), jet::ColumnType::YesNo, 0}, {QStringLiteral("MEMO"), jet::ColumnType::Memo, 0}});
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append({QStringLiteral("홍길동%1").arg(i), i % 5 == 0 ? QVariant() : QVariant(i % 97), i * 0.25,
+                     QDateTime(QDate(1990 + i % 30, 1 + i % 12, 1 + i % 28), QTime(i % 24, 30)), i % 2 == 0,
+                     i % 9 == 0 ? QVariant(QStringLiteral("메모 %1").arg(i)) : QVariant()});
+    jet::appendRows(path, QStringLiteral("명단"), rows);
+    return path;
+}
+
+// The source gives the rows the whole list has, in order, backwards and at random.
+void expectSameRows(RowSource &source, const ListData &whole, const char *what)
+{
+    ASSERT_EQ(source.count(), whole.rows.size()) << what;
+    for (qint64 i = 0; i < source.count(); ++i)
+        ASSERT_EQ(source.row(i), whole.rows[i]) << what << " record " << i;
+    for (qint64 i = source.count() - 1; i >= 0; --i)
+        ASSERT_EQ(source.row(i), whole.rows[i]) << what << " record " << i << " backwards";
+    const qint64 n = source.count();
+    for (qint64 i : {n - 1, qint64(0), n / 2, qint64(1023), qint64(1024), qint64(257), qint64(0), n - 2})
+        if (i >= 0 && i < n) {
+            EXPECT_EQ(source.row(i), whole.rows[i]) << what << " record " << i << " at random";
+        }
+}
+
+void expectSameHead(const ListData &head, const ListData &whole, const char *what)
+{
+    EXPECT_EQ(head.kind, whole.kind) << what;
+    EXPECT_EQ(head.table, whole.table) << what;
+    ASSERT_EQ(head.fields.size(), whole.fields.size()) << what;
+    for (int i = 0; i < head.fields.size(); ++i) {
+        EXPECT_EQ(head.fields[i].name, whole.fields[i].name) << what;
+        EXPECT_EQ(head.fields[i].type, whole.fields[i].type) << what;
+        EXPECT_EQ(head.fields[i].size, whole.fields[i].size) << what;
+    }
+    EXPECT_EQ(head.columns, whole.columns) << what;
+}
+
+} // namespace
+
+TEST(StreamedList, AnXlsxSheetIsReadOnDemandAsTheWholeReaderReadsIt)
+{
+    const QString folder = dir();
+    const struct {
+        const char *name;
+        int records;
+        bool inlineStrings;
+        std::function<QByteArray(QByteArray)> edit; // of the sheet part
+        bool whole;                                 // beyond the quick reader
+    } cases[] = {
+        {"shared strings", 3000, false, {}, false},
+        {"inline strings", 700, true, {}, false},
+        {"names only", 0, false, {}, false},
+        {"rows without numbers, blanks between tags",
+         40,
+         false,
+         [](QByteArray x) { return x.replace(QByteArray("<row r=\"2\""), QByteArray("\n <row")).replace("<c r=", "\n<c r="); },
+         false},
+        {"a comment among the rows", 300, false, [](QByteArray x) { return x.replace("</row>", "</row><!-- x -->"); }, true},
+        {"empty sheet data",
+         5,
+         false,
+         [](QByteArray x) {
+             const qsizetype a = x.indexOf("<sheetData>"), b = x.indexOf("</sheetData>") + 12;
+             return x.replace(a, b - a, "<sheetData/>");
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        const QString path = makeXlsx(folder + QStringLiteral("/%1.xlsx").arg(QLatin1String(c.name)), c.records, c.inlineStrings);
+        if (c.edit)
+            editSheetPart(path, c.edit);
+        const ListData whole = readXlsx(path, QStringLiteral("명단$"));
+        XlsxRows rows(path, QStringLiteral("명단$"));
+        EXPECT_EQ(rows.whole(), c.whole) << c.name;
+        expectSameHead(rows.list(), whole, c.name);
+        expectSameRows(rows, whole, c.name);
+        for (int i = 0; i < whole.places.size(); ++i)
+            ASSERT_EQ(rows.place(i), whole.places[i]) << c.name;
+    }
+    // What the rows hold, as the whole reader reads it.
+    const ListData whole = readXlsx(folder + QStringLiteral("/shared strings.xlsx"), QStringLiteral("명단$"));
+    EXPECT_EQ(whole.fields[1].type, FieldType::Number);
+    EXPECT_EQ(whole.fields[2].type, FieldType::Date);
+    EXPECT_EQ(whole.fields[4].type, FieldType::Logical);
+    EXPECT_EQ(whole.rows[3][0].toString(), QStringLiteral("홍길동3"));
+    EXPECT_EQ(whole.rows[3][1].toDouble(), 3.5);
+    EXPECT_EQ(whole.rows[5][2].toDateTime(), QDateTime(QDate(2005, 6, 6), QTime(13, 0)));
+    EXPECT_FALSE(whole.rows[1][3].isValid());
+    EXPECT_EQ(whole.rows[50], Row(5));
+}
+
+TEST(StreamedList, AnAccessTableIsReadOnDemandAsMdbtoolsReadsIt)
+{
+    const QString folder = dir();
+    for (const int n : {0, 1, 2500}) {
+        const QString path = makeMdb(folder + QStringLiteral("/list%1.mdb").arg(n), n);
+        const ListData whole = readAccess(path, QStringLiteral("명단"));
+        ASSERT_EQ(whole.rows.size(), n);
+        AccessRows rows(path, QStringLiteral("명단"));
+        const QByteArray what = QByteArray::number(n) + " records";
+        expectSameHead(rows.list(), whole, what.constData());
+        expectSameRows(rows, whole, what.constData());
+    }
+    EXPECT_THROW(AccessRows(folder + QStringLiteral("/list1.mdb"), QStringLiteral("없음")), DbError);
+}
+
+TEST(StreamedList, ConditionsOnAccessAndXlsxListsShowWhatTheWholeListShows)
+{
+    const QString folder = dir();
+    const QString xlsx = makeXlsx(folder + QStringLiteral("/list.xlsx"), 2000);
+    const QString mdb = makeMdb(folder + QStringLiteral("/list.mdb"), 2000);
+    const struct {
+        QString path, table;
+        const char *tail;
+    } cases[] = {
+        {xlsx, QStringLiteral("명단$"), ""},
+        {xlsx, QStringLiteral("명단$"), " WHERE NO < 10 ORDER BY NOTE DESC"},
+        {xlsx, QStringLiteral("명단$"), " WHERE NAME LIKE \"%7\" ORDER BY WHEN"},
+        {mdb, QStringLiteral("명단"), ""},
+        {mdb, QStringLiteral("명단"), " WHERE NO >= 90 ORDER BY BORN DESC, NAME"},
+        {mdb, QStringLiteral("명단"), " WHERE MEMO LIKE \"메모%\""},
+    };
+    for (const auto &c : cases) {
+        const ListData whole = readList(c.path, c.table);
+        AdoConnection con;
+        con.connectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(c.path);
+        AdoQuery q;
+        q.connection = &con;
+        q.sql() = {QStringLiteral("SELECT * FROM [%1]").arg(c.table) + QLatin1String(c.tail)};
+        q.open();
+        EXPECT_TRUE(q.streamed()) << c.tail;
+        const QVector<int> expected = selectRows(whole.table_(), parseListCondition(QLatin1String(c.tail)));
+        ASSERT_EQ(q.recordCount(), expected.size()) << c.tail;
+        int k = 0;
+        for (q.first(); !q.eof(); q.next(), ++k)
+            ASSERT_EQ(q.currentRow(), whole.rows[expected[k]]) << c.tail << k;
+        EXPECT_EQ(k, expected.size());
+    }
+}
+
+TEST(StreamedList, EditsOfStreamedAccessAndXlsxListsWriteTheirFiles)
+{
+    const QString folder = dir();
+    const struct {
+        QString path, table, field;
+    } cases[] = {
+        {makeXlsx(folder + QStringLiteral("/list.xlsx"), 1500), QStringLiteral("명단$"), QStringLiteral("NOTE")},
+        {makeMdb(folder + QStringLiteral("/list.mdb"), 1500), QStringLiteral("명단"), QStringLiteral("NAME")},
+    };
+    for (const auto &c : cases) {
+        const ListData before = readList(c.path, c.table);
+        const int field = findFieldIndex(before.fields, c.field);
+        AdoConnection con;
+        con.connectionString = c.path;
+        AdoQuery q;
+        q.connection = &con;
+        q.sql() = {QStringLiteral("SELECT * FROM [%1] WHERE NO = 5").arg(c.table)};
+        q.open();
+        ASSERT_TRUE(q.streamed()) << c.path.toStdString();
+        const int shown = q.recordCount();
+        ASSERT_GT(shown, 2);
+        q.setRecNo(2);
+        q.edit();
+        q.fieldByName(c.field).setAsString(QStringLiteral("부산 해운대"));
+        q.post();
+        EXPECT_FALSE(q.streamed());
+        EXPECT_EQ(q.recordCount(), shown);
+        EXPECT_EQ(q.text(c.field), QStringLiteral("부산 해운대"));
+        // Deferred writes of the records of a condition, then one new record.
+        q.beginWrites();
+        for (q.first(); !q.eof(); q.next()) {
+            q.edit();
+            q.fieldByName(c.field).setAsString(q.text(c.field) + QStringLiteral("!"));
+            q.post();
+        }
+        q.endWrites();
+        q.append();
+        q.fieldByName(c.field).setAsString(QStringLiteral("새 레코드"));
+        q.post();
+
+        const QVector<int> selected = selectRows(before.table_(), parseListCondition(QStringLiteral("WHERE NO = 5")));
+        const ListData after = readList(c.path, c.table);
+        ASSERT_EQ(after.rows.size(), before.rows.size() + 1) << c.path.toStdString();
+        for (int i = 0; i < before.rows.size(); ++i) {
+            Row expected = before.rows[i];
+            const int k = int(selected.indexOf(i));
+            if (k == 1)
+                expected[field] = QStringLiteral("부산 해운대!");
+            else if (k >= 0)
+                expected[field] = valueToText(expected[field], before.fields[field].type) + QStringLiteral("!");
+            ASSERT_EQ(after.rows[i], expected) << c.path.toStdString() << " record " << i;
+        }
+        EXPECT_EQ(after.rows.last().value(field).toString(), QStringLiteral("새 레코드"));
+    }
+}
+
+TEST(StreamedList, ReadingALongSheetHoldsLittleOfIt)
+{
+    // 200,000 records of five cells read whole take well over 100 MiB.
+    const int n = 200000;
+    const QString path = makeXlsx(dir() + QStringLiteral("/long.xlsx"), n);
+    malloc_trim(0); // what the writer freed is not counted as held
+    const qint64 before = testenv::resetPeakKiB();
+    AdoConnection con;
+    con.connectionString = path;
+    AdoQuery q;
+    q.connection = &con;
+    q.sql() = {QStringLiteral("SELECT * FROM [명단$]")};
+    q.open();
+    ASSERT_TRUE(q.streamed());
+    ASSERT_EQ(q.recordCount(), n);
+    int k = 0;
+    for (q.first(); !q.eof(); q.next(), ++k)
+        if (k % 997 == 0 && k % 101 != 50) {
+            ASSERT_EQ(q.text(QStringLiteral("NAME")), QStringLiteral("홍길동%1").arg(k));
+        }
+    EXPECT_EQ(k, n);
+    const qint64 grown = testenv::peakKiB() - before;
+    RecordProperty("peak_growth_KiB", int(grown));
+    EXPECT_LT(grown, 48 * 1024) << "peak grew by " << grown << " KiB";
 }
