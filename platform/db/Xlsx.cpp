@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace plat::db {
@@ -30,6 +31,46 @@ namespace {
 {
     throw DbError(DbError::Kind::BadFormat, QStringLiteral("엑셀 파일이 손상되었습니다 (%1): %2").arg(why, path));
 }
+
+// A part of a zip read as a device, as much as its size claims.
+class ZipPart : public QIODevice {
+public:
+    ZipPart(zip_file_t *f, quint64 size) : m_f(f), m_size(size) { QIODevice::open(QIODevice::ReadOnly); }
+    ~ZipPart() override { zip_fclose(m_f); }
+    bool isSequential() const override { return true; }
+    quint64 partSize() const { return m_size; }
+    // Reads what is left: whether the part gave all it claims without fault.
+    bool whole()
+    {
+        char rest[4096];
+        while (!m_failed && m_done < m_size && readData(rest, sizeof rest) > 0) {
+        }
+        return !m_failed && m_done == m_size;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        if (m_failed || m_done >= m_size)
+            return -1;
+        if (max <= 0)
+            return 0;
+        const zip_int64_t got = zip_fread(m_f, data, std::min<zip_uint64_t>(zip_uint64_t(max), m_size - m_done));
+        if (got <= 0) {
+            m_failed = true;
+            return -1;
+        }
+        m_done += quint64(got);
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file_t *m_f;
+    quint64 m_size;
+    quint64 m_done = 0;
+    bool m_failed = false;
+};
 
 class Zip {
 public:
@@ -64,6 +105,14 @@ public:
         if (got < 0 || quint64(got) != size)
             damaged(m_path, name);
         return out;
+    }
+
+    // The part read a piece at a time; nullptr when it is absent and not required.
+    std::unique_ptr<ZipPart> device(const QString &name, bool required = true) const
+    {
+        quint64 size = 0;
+        zip_file_t *f = open(name, required, size);
+        return f ? std::make_unique<ZipPart>(f, size) : nullptr;
     }
 
     // The part's bytes written to out a piece at a time.
@@ -166,13 +215,38 @@ QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
     return out;
 }
 
-QStringList sharedStrings(const Zip &zip, const QString &path)
+// The shared strings of a workbook, held as one text.
+class SharedStrings {
+public:
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    QString at(qsizetype i) const
+    {
+        const qsizetype from = i == 0 ? 0 : m_ends[size_t(i - 1)];
+        return m_text.mid(from, m_ends[size_t(i)] - from);
+    }
+    void append(const QString &s)
+    {
+        m_text += s;
+        m_ends.push_back(m_text.size());
+    }
+    void squeeze()
+    {
+        m_text.squeeze();
+        m_ends.shrink_to_fit();
+    }
+
+private:
+    QString m_text;
+    std::vector<qsizetype> m_ends;
+};
+
+SharedStrings sharedStrings(const Zip &zip, const QString &path)
 {
-    QStringList out;
-    const QByteArray bytes = zip.read(QStringLiteral("xl/sharedStrings.xml"), false);
-    if (bytes.isEmpty())
+    SharedStrings out;
+    const std::unique_ptr<ZipPart> part = zip.device(QStringLiteral("xl/sharedStrings.xml"), false);
+    if (!part || part->partSize() == 0)
         return out;
-    QXmlStreamReader x(bytes);
+    QXmlStreamReader x(part.get());
     QString cur;
     int phonetic = 0;
     while (!x.atEnd()) {
@@ -194,8 +268,11 @@ QStringList sharedStrings(const Zip &zip, const QString &path)
         default: break;
         }
     }
+    if (!part->whole())
+        damaged(path, QStringLiteral("xl/sharedStrings.xml"));
     if (x.hasError())
         damaged(path, QStringLiteral("sharedStrings.xml"));
+    out.squeeze();
     return out;
 }
 
@@ -316,7 +393,7 @@ double serialOfDate(const QVariant &v)
 // string number out of range.
 template <class Type>
 std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString &inlineText, bool hasInline, int style,
-                           const QStringList &shared, const QVector<bool> &dates)
+                           const SharedStrings &shared, const QVector<bool> &dates)
 {
     Cell cell;
     if (type == QLatin1String("s") && hasV) {
@@ -325,7 +402,7 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
         if (!ok || i < 0 || i >= shared.size())
             return std::nullopt;
         cell.kind = Cell::Kind::Text;
-        cell.text = shared[i];
+        cell.text = shared.at(i);
     } else if (type == QLatin1String("inlineStr") && hasInline) {
         cell.kind = Cell::Kind::Text;
         cell.text = inlineText;
@@ -381,7 +458,7 @@ struct Sheet {
 };
 
 // Reads the cells of a sheet part, with where each row and cell stands in it.
-Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QVector<bool> &dates, const QString &path)
+Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<bool> &dates, const QString &path)
 {
     Sheet sh;
     QXmlStreamReader x(xml);
@@ -484,11 +561,11 @@ Sheet parseSheet(const QByteArray &xml, const QStringList &shared, const QVector
 // which the full XML reader then reads.
 class QuickSheet {
 public:
-    QuickSheet(const char *begin, const char *end, const QStringList &shared, const QVector<bool> &dates)
+    QuickSheet(const char *begin, const char *end, const SharedStrings &shared, const QVector<bool> &dates)
         : m_p(begin), m_end(end), m_shared(shared), m_dates(dates)
     {
     }
-    QuickSheet(const QByteArray &xml, const QStringList &shared, const QVector<bool> &dates)
+    QuickSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<bool> &dates)
         : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
     {
     }
@@ -798,7 +875,7 @@ private:
 
     const char *m_p;
     const char *m_end;
-    const QStringList &m_shared;
+    const SharedStrings &m_shared;
     const QVector<bool> &m_dates;
 };
 
@@ -1033,7 +1110,7 @@ ListData readXlsx(const QString &path, const QString &sheet)
         if (s.name.compare(want, Qt::CaseInsensitive) != 0)
             continue;
         const QByteArray bytes = zip.read(s.part);
-        const QStringList shared = sharedStrings(zip, path);
+        const SharedStrings shared = sharedStrings(zip, path);
         const QVector<bool> dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
         Sheet sh;
         if (!QuickSheet(bytes, shared, dates).read(sh))
@@ -1056,7 +1133,7 @@ struct XlsxRows::Impl {
     QString path;
     ListData list; // with its rows and places when read whole
     bool whole = false;
-    QStringList shared;
+    SharedStrings shared;
     QVector<bool> dates;
     QTemporaryFile part;
     int first = 0;
@@ -1185,7 +1262,7 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
         const QByteArray bytes = d->part.readAll();
         d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path));
         d->whole = true;
-        d->shared.clear();
+        d->shared = {};
         d->starts.clear();
         d->rows.clear();
         d->part.remove();

@@ -532,7 +532,8 @@ TEST(StreamedList, EditsOfStreamedAccessAndXlsxListsWriteTheirFiles)
 
 TEST(StreamedList, ReadingALongSheetHoldsLittleOfIt)
 {
-    // 200,000 records of five cells read whole take well over 100 MiB.
+    // 200,000 records of five cells read whole take about 160 MiB; on
+    // demand, the shared strings and the index of the rows stay.
     const int n = 200000;
     const QString path = makeXlsx(dir() + QStringLiteral("/long.xlsx"), n);
     malloc_trim(0); // what the writer freed is not counted as held
@@ -553,5 +554,5 @@ TEST(StreamedList, ReadingALongSheetHoldsLittleOfIt)
     EXPECT_EQ(k, n);
     const qint64 grown = testenv::peakKiB() - before;
     RecordProperty("peak_growth_KiB", int(grown));
-    EXPECT_LT(grown, 48 * 1024) << "peak grew by " << grown << " KiB";
+    EXPECT_LT(grown, 24 * 1024) << "peak grew by " << grown << " KiB";
 }
