@@ -53,6 +53,29 @@ TEST(FuzzSeeds, WrittenWhenAsked)
         worksheet_write_boolean(ws, 2, 2, 1, nullptr);
         workbook_close(wb);
     }
+    {
+        // More rows than one block of the sheet read on demand, inline
+        // strings, dates, empty rows and cells.
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook *wb = workbook_new_opt(QFile::encodeName(dir.filePath(QStringLiteral("XlsxList/streamed.xlsx"))).constData(), &options);
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+        lxw_format *date = workbook_add_format(wb);
+        format_set_num_format(date, "yyyy-mm-dd");
+        worksheet_write_string(ws, 0, 0, "NAME", nullptr);
+        worksheet_write_string(ws, 0, 1, "BORN", nullptr);
+        worksheet_write_string(ws, 0, 2, "NOTE", nullptr);
+        for (int i = 0; i < 300; ++i) {
+            if (i % 50 == 7)
+                continue;
+            worksheet_write_string(ws, lxw_row_t(i + 1), 0, QStringLiteral("이름%1").arg(i).toUtf8().constData(), nullptr);
+            lxw_datetime born = {1990 + i % 30, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+            worksheet_write_datetime(ws, lxw_row_t(i + 1), 1, &born, date);
+            if (i % 3 == 0)
+                worksheet_write_number(ws, lxw_row_t(i + 1), 2, i, nullptr);
+        }
+        workbook_close(wb);
+    }
     testenv::writeFile(dir.filePath(QStringLiteral("XlsList/list.xls")),
                        testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
                                               {{QStringLiteral("NAME"), QStringLiteral("AGE")},
