@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <limits>
-#include <utility>
 
 namespace plat {
 
@@ -204,16 +203,18 @@ QByteArray encodeShortString(const QString &text)
 
 ValueWriter::~ValueWriter()
 {
-    if (!m_pending.isEmpty())
-        m_dev.write(m_pending);
+    if (!m_pending.empty())
+        m_dev.write(m_pending.data(), static_cast<qint64>(m_pending.size()));
 }
 
 void ValueWriter::flush()
 {
-    if (m_pending.isEmpty())
+    if (m_pending.empty())
         return;
-    const QByteArray bytes = std::exchange(m_pending, QByteArray());
-    if (m_dev.write(bytes) != bytes.size())
+    const qint64 size = static_cast<qint64>(m_pending.size());
+    const qint64 written = m_dev.write(m_pending.data(), size);
+    m_pending.clear();
+    if (written != size)
         throw StreamWriteError(QStringLiteral("Stream write error"));
 }
 
@@ -222,10 +223,12 @@ void ValueWriter::writeRaw(const void *data, qint64 size)
     if (size <= 0)
         return;
     if (m_buffered) {
-        constexpr qsizetype kFlushAt = 1 << 16;
+        constexpr size_t kFlushAt = 1 << 16;
         if (m_pending.capacity() < kFlushAt)
             m_pending.reserve(kFlushAt);
-        m_pending.append(static_cast<const char *>(data), static_cast<qsizetype>(size));
+        const size_t old = m_pending.size();
+        m_pending.resize(old + static_cast<size_t>(size));
+        std::memcpy(m_pending.data() + old, data, static_cast<size_t>(size));
         if (m_pending.size() >= kFlushAt)
             flush();
         return;

@@ -164,7 +164,7 @@ public:
 private:
     QIODevice &m_dev;
     bool m_buffered = false;
-    QByteArray m_pending;
+    std::vector<char> m_pending;
 };
 
 class ValueReader {
