@@ -4,6 +4,7 @@
 #include "platform/ComponentStream.h"
 #include "platform/PageControl.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/CountryFont.h"
 #include "sheet/QV_Common.h"
 #include "sheet/WorkLabel.h"
 
@@ -103,6 +104,7 @@ ReadResult ReadDocument(const QByteArray &bytes, LabelDocumentData &data)
     QByteArray copy = bytes;
     QBuffer stream(&copy);
     stream.open(QIODevice::ReadOnly);
+    const CountryCharsetBatch batch;
     try {
         data.version = ReadStreamInteger(stream);
         if (data.version < 0)

@@ -17,12 +17,14 @@
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/CountryFont.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Rulers.h"
 #include "sheet/WorkLabel.h"
 
 #include <map>
 #include <memory>
+#include <typeindex>
 
 namespace {
 
@@ -68,13 +70,27 @@ const ObjectKind *kindOf(int32_t code)
     return it == kinds().end() ? nullptr : &it->second;
 }
 
+// Codes found, by class and order (class tests depend on the class alone).
+std::map<std::pair<const int32_t *, std::type_index>, int32_t> &foundCodes()
+{
+    static std::map<std::pair<const int32_t *, std::type_index>, int32_t> found;
+    return found;
+}
+
 template <size_t N>
 int32_t codeInOrder(const int32_t (&order)[N], const plat::Component &object)
 {
+    const std::pair<const int32_t *, std::type_index> key(order, typeid(object));
+    if (const auto it = foundCodes().find(key); it != foundCodes().end())
+        return it->second;
+    int32_t found = 0;
     for (int32_t code : order)
-        if (const ObjectKind *k = kindOf(code); k && k->isKind && k->isKind(object))
-            return code;
-    return 0;
+        if (const ObjectKind *k = kindOf(code); k && k->isKind && k->isKind(object)) {
+            found = code;
+            break;
+        }
+    foundCodes().emplace(key, found);
+    return found;
 }
 
 void writeRecord(QIODevice &stream, int32_t code, plat::Component &object)
@@ -181,6 +197,7 @@ const ObjectTypeInfo *ObjectTypeByCode(int32_t code)
 void RegisterObjectKind(int32_t code, ObjectKind kind)
 {
     kinds()[code] = std::move(kind);
+    foundCodes().clear();
 }
 
 int32_t PanelRecordCode(const plat::Component &object)
@@ -282,6 +299,7 @@ std::vector<plat::GraphicControl *> ReadPanelObjects(QIODevice &stream, plat::Co
     const int32_t n = ReadStreamInteger(stream);
     if (n < 0)
         return {};
+    const CountryCharsetBatch batch;
     std::vector<ControlPtr> read;
     for (int64_t i = 0; i <= n; ++i) {
         const int32_t code = ReadStreamInteger(stream);
@@ -328,6 +346,7 @@ std::vector<plat::GraphicControl *> ReadPastedObjects(QIODevice &stream, plat::C
     const int32_t n = ReadStreamInteger(stream);
     if (n < 0)
         return {};
+    const CountryCharsetBatch batch;
     std::vector<ControlPtr> read;
     for (int64_t i = 0; i <= n; ++i) {
         const int32_t code = ReadStreamInteger(stream);

@@ -51,8 +51,9 @@ struct ObjectTypeInfo {
 const ObjectTypeInfo *ObjectTypeByCode(int32_t code);
 
 // What the writers and the paste reader need of an object class: the class
-// test (derived classes match too) and the record's extra steps. Each class
-// registers one when it is built.
+// test (derived classes match too; it must depend on the object's class
+// alone, as its answer is kept per class) and the record's extra steps. Each
+// class registers one when it is built.
 struct ObjectKind {
     std::function<bool(const plat::Component &)> isKind;
     // Around writing its record (the serial number writes AutoSize off).

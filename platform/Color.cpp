@@ -80,9 +80,11 @@ std::optional<QString> ColorToIdent(TColor color)
 
 std::optional<TColor> IdentToColor(const QString &ident)
 {
-    for (const auto &c : kColors)
-        if (ident.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+    for (const auto &c : kColors) {
+        const QLatin1String name(c.name);
+        if (ident.size() == name.size() && ident.compare(name, Qt::CaseInsensitive) == 0)
             return c.value;
+    }
     // Aliases that the map does not list but the class library's names know.
     if (ident.compare(QLatin1String("clDkGray"), Qt::CaseInsensitive) == 0)
         return clDkGray;

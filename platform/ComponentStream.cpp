@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+#include <QBuffer>
+
 #include <cstring>
 #include <limits>
 
@@ -199,10 +201,38 @@ QByteArray encodeShortString(const QString &text)
     return encodeAnsi(text);
 }
 
+ValueWriter::~ValueWriter()
+{
+    if (!m_pending.empty())
+        m_dev.write(m_pending.data(), static_cast<qint64>(m_pending.size()));
+}
+
+void ValueWriter::flush()
+{
+    if (m_pending.empty())
+        return;
+    const qint64 size = static_cast<qint64>(m_pending.size());
+    const qint64 written = m_dev.write(m_pending.data(), size);
+    m_pending.clear();
+    if (written != size)
+        throw StreamWriteError(QStringLiteral("Stream write error"));
+}
+
 void ValueWriter::writeRaw(const void *data, qint64 size)
 {
     if (size <= 0)
         return;
+    if (m_buffered) {
+        constexpr size_t kFlushAt = 1 << 16;
+        if (m_pending.capacity() < kFlushAt)
+            m_pending.reserve(kFlushAt);
+        const size_t old = m_pending.size();
+        m_pending.resize(old + static_cast<size_t>(size));
+        std::memcpy(m_pending.data() + old, data, static_cast<size_t>(size));
+        if (m_pending.size() >= kFlushAt)
+            flush();
+        return;
+    }
     if (m_dev.write(static_cast<const char *>(data), size) != size)
         throw StreamWriteError(QStringLiteral("Stream write error"));
 }
@@ -247,6 +277,21 @@ void ValueWriter::writePropertyName(const QString &text)
 
 void ValueWriter::writeShortString(const QString &text)
 {
+    if (text.size() <= 255) {
+        // Plain ASCII is its own encoding.
+        char bytes[256];
+        bool ascii = true;
+        for (qsizetype i = 0; i < text.size() && ascii; ++i) {
+            const char16_t u = text[i].unicode();
+            ascii = u < 0x80;
+            bytes[i + 1] = static_cast<char>(u);
+        }
+        if (ascii) {
+            bytes[0] = static_cast<char>(text.size());
+            writeRaw(bytes, text.size() + 1);
+            return;
+        }
+    }
     const QByteArray b = encodeShortString(text);
     if (b.size() > 255)
         throw StreamWriteError(QStringLiteral("Name too long: %1").arg(text.left(40)));
@@ -463,10 +508,47 @@ ValueReader::DepthGuard::DepthGuard(ValueReader &r) : m_r(r)
     }
 }
 
+ValueReader::ValueReader(QIODevice &device, Access access) : m_dev(device)
+{
+    if (access != Access::Direct)
+        return;
+    auto *buffer = qobject_cast<QBuffer *>(&device);
+    if (!buffer || !buffer->isOpen() || !buffer->isReadable() || buffer->isWritable()
+        || buffer->isTransactionStarted())
+        return;
+    const QByteArray &bytes = buffer->data();
+    const qint64 pos = buffer->pos();
+    if (pos < 0 || pos > bytes.size())
+        return;
+    m_mem = bytes.constData();
+    m_memPos = pos;
+    m_memEnd = bytes.size();
+}
+
+ValueReader::~ValueReader()
+{
+    sync();
+}
+
+void ValueReader::sync()
+{
+    if (m_mem && m_dev.pos() != m_memPos)
+        m_dev.seek(m_memPos);
+}
+
 void ValueReader::readRaw(void *data, qint64 size)
 {
     if (size <= 0)
         return;
+    if (m_mem) {
+        if (size > m_memEnd - m_memPos) {
+            m_memPos = m_memEnd; // what was there is used up, as a device read does
+            throw StreamReadError(streamerr::readError());
+        }
+        std::memcpy(data, m_mem + m_memPos, static_cast<size_t>(size));
+        m_memPos += size;
+        return;
+    }
     if (m_dev.read(static_cast<char *>(data), size) != size)
         throw StreamReadError(streamerr::readError());
 }
@@ -477,6 +559,13 @@ QByteArray ValueReader::readBytes(qint64 n)
         throw StreamReadError(streamerr::readError());
     if (n == 0)
         return {};
+    if (m_mem) {
+        if (n > m_memEnd - m_memPos)
+            throw StreamReadError(streamerr::readError());
+        QByteArray out(m_mem + m_memPos, static_cast<qsizetype>(n));
+        m_memPos += n;
+        return out;
+    }
     if (!m_dev.isSequential() && n > m_dev.size() - m_dev.pos())
         throw StreamReadError(streamerr::readError());
     // Sequential devices cannot tell what is left: grow in chunks, so a huge
@@ -495,6 +584,11 @@ QByteArray ValueReader::readBytes(qint64 n)
 
 uint8_t ValueReader::readByte()
 {
+    if (m_mem) {
+        if (m_memPos >= m_memEnd)
+            throw StreamReadError(streamerr::readError());
+        return static_cast<uint8_t>(m_mem[m_memPos++]);
+    }
     char c;
     if (!m_dev.getChar(&c))
         throw StreamReadError(streamerr::readError());
@@ -503,6 +597,11 @@ uint8_t ValueReader::readByte()
 
 uint8_t ValueReader::peekByte()
 {
+    if (m_mem) {
+        if (m_memPos >= m_memEnd)
+            throw StreamReadError(streamerr::readError());
+        return static_cast<uint8_t>(m_mem[m_memPos]);
+    }
     char c;
     if (m_dev.peek(&c, 1) != 1)
         throw StreamReadError(streamerr::readError());
@@ -544,6 +643,14 @@ bool ValueReader::endOfList()
 void ValueReader::readSignature()
 {
     char sig[4];
+    if (m_mem) {
+        const qint64 n = std::min<qint64>(4, m_memEnd - m_memPos);
+        std::memcpy(sig, m_mem + m_memPos, static_cast<size_t>(n));
+        m_memPos += n;
+        if (n != 4 || std::memcmp(sig, "TPF0", 4) != 0)
+            throw StreamReadError(streamerr::invalidImage());
+        return;
+    }
     if (m_dev.read(sig, 4) != 4 || std::memcmp(sig, "TPF0", 4) != 0)
         throw StreamReadError(streamerr::invalidImage());
 }
@@ -570,8 +677,19 @@ uint8_t ValueReader::readPrefix(int32_t *childPos)
 // A short string is refused when read if it could not be written back as
 // one (bytes that read as UTF-8 but not as CP949 gain the mark; bytes of
 // neither are read with replacement characters): whatever reads, writes.
+static bool asciiBytes(const char *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 static QString decodeShortString(const QByteArray &bytes)
 {
+    // Plain ASCII is written back as the same bytes.
+    if (asciiBytes(bytes.constData(), bytes.size()) && bytes.size() <= 255)
+        return QString::fromLatin1(bytes);
     QString text = decodeAnsi(bytes);
     if (encodeShortString(text).size() > 255)
         throw StreamReadError(QStringLiteral("Name too long: %1").arg(text.left(40)));
@@ -581,6 +699,11 @@ static QString decodeShortString(const QByteArray &bytes)
 QString ValueReader::readShortString()
 {
     const uint8_t len = readByte();
+    if (m_mem && len <= m_memEnd - m_memPos && asciiBytes(m_mem + m_memPos, len)) {
+        QString text = QString::fromLatin1(m_mem + m_memPos, len);
+        m_memPos += len;
+        return text;
+    }
     return decodeShortString(readBytes(len));
 }
 

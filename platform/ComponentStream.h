@@ -114,7 +114,15 @@ struct StreamProperty {
 
 class ValueWriter {
 public:
-    explicit ValueWriter(QIODevice &device) : m_dev(device) {}
+    // Buffered: bytes gather in the writer and go to the device in large
+    // writes, at flush() and when the writer ends (a failure there is not
+    // reported: call flush() to know). Direct: each value goes at once.
+    enum class Mode { Direct, Buffered };
+    explicit ValueWriter(QIODevice &device, Mode mode = Mode::Direct) : m_dev(device), m_buffered(mode == Mode::Buffered) {}
+    ~ValueWriter();
+    ValueWriter(const ValueWriter &) = delete;
+    ValueWriter &operator=(const ValueWriter &) = delete;
+    void flush();
 
     void writeValueType(ValueType t);
     void writeSignature(); // "TPF0"
@@ -155,6 +163,8 @@ public:
 
 private:
     QIODevice &m_dev;
+    bool m_buffered = false;
+    std::vector<char> m_pending;
 };
 
 class ValueReader {
@@ -162,7 +172,16 @@ public:
     // Lists and collections nest at most this deep.
     static constexpr int kMaxDepth = 64;
 
-    explicit ValueReader(QIODevice &device) : m_dev(device) {}
+    // Direct: a QBuffer open for reading only is read straight from its bytes;
+    // its position is put where reading stands when the reader ends (and by
+    // sync()), not after each value. Other devices are read as they are.
+    enum class Access { Device, Direct };
+    explicit ValueReader(QIODevice &device, Access access = Access::Device);
+    ~ValueReader();
+    ValueReader(const ValueReader &) = delete;
+    ValueReader &operator=(const ValueReader &) = delete;
+    // Puts the device's position where reading stands.
+    void sync();
 
     ValueType readValueType();
     ValueType nextValue(); // peek
@@ -214,6 +233,10 @@ private:
 
     QIODevice &m_dev;
     int m_depth = 0;
+    // The bytes of a buffer read directly (null otherwise) and where reading stands.
+    const char *m_mem = nullptr;
+    qint64 m_memPos = 0;
+    qint64 m_memEnd = 0;
 };
 
 // Short-string encoding used for class, component and property names.

@@ -6,22 +6,146 @@ namespace plat {
 
 // ------------------------------------------------------------ descriptors
 
-std::vector<const PropertyInfo *> PropertyList::all() const
+namespace {
+
+// A hash of an ASCII name without regard to case; false when the name is not
+// plain ASCII.
+bool foldedHash(QStringView name, uint32_t &hash)
 {
-    std::vector<const PropertyInfo *> out;
-    if (m_base)
-        out = m_base->all();
-    for (const PropertyInfo &p : m_own)
-        out.push_back(&p);
-    return out;
+    uint32_t h = 2166136261u;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 0x80)
+            return false;
+        if (u >= 'A' && u <= 'Z')
+            u += 'a' - 'A';
+        h = (h ^ u) * 16777619u;
+    }
+    hash = h;
+    return true;
 }
 
-const PropertyInfo *PropertyList::find(const QString &name) const
+bool sameAscii(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z')
+            x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z')
+            y += 'a' - 'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PropertyList::PropertyList(QString className, const PropertyList *base, std::vector<PropertyInfo> own)
+    : m_className(std::move(className)), m_base(base), m_own(std::move(own))
+{
+    buildIndex();
+}
+
+PropertyList::PropertyList(const PropertyList &other)
+    : m_className(other.m_className), m_base(other.m_base), m_own(other.m_own)
+{
+    buildIndex();
+}
+
+PropertyList::PropertyList(PropertyList &&other) noexcept
+    : m_className(std::move(other.m_className)), m_base(other.m_base), m_own(std::move(other.m_own))
+{
+    buildIndex();
+    other.buildIndex();
+}
+
+PropertyList &PropertyList::operator=(const PropertyList &other)
+{
+    if (this != &other) {
+        m_className = other.m_className;
+        m_base = other.m_base;
+        m_own = other.m_own;
+        buildIndex();
+    }
+    return *this;
+}
+
+PropertyList &PropertyList::operator=(PropertyList &&other) noexcept
+{
+    if (this != &other) {
+        m_className = std::move(other.m_className);
+        m_base = other.m_base;
+        m_own = std::move(other.m_own);
+        buildIndex();
+        other.buildIndex();
+    }
+    return *this;
+}
+
+void PropertyList::buildIndex()
+{
+    m_all.clear();
+    if (m_base)
+        m_all = m_base->all();
+    for (const PropertyInfo &p : m_own)
+        m_all.push_back(&p);
+
+    m_index.clear();
+    m_indexHash.clear();
+    m_asciiNames = true;
+    size_t size = 8;
+    while (size < m_all.size() * 2)
+        size *= 2;
+    m_index.assign(size, nullptr);
+    m_indexHash.assign(size, 0);
+    // Most derived first, so it takes the name.
+    for (auto it = m_all.rbegin(); it != m_all.rend(); ++it) {
+        const PropertyInfo *p = *it;
+        uint32_t h = 0;
+        if (!foldedHash(p->name, h)) {
+            m_asciiNames = false;
+            m_index.clear();
+            m_indexHash.clear();
+            return;
+        }
+        size_t slot = h & (size - 1);
+        bool taken = false;
+        while (m_index[slot]) {
+            if (m_indexHash[slot] == h && sameAscii(m_index[slot]->name, p->name)) {
+                taken = true;
+                break;
+            }
+            slot = (slot + 1) & (size - 1);
+        }
+        if (!taken) {
+            m_index[slot] = p;
+            m_indexHash[slot] = h;
+        }
+    }
+}
+
+const PropertyInfo *PropertyList::findLinear(QStringView name) const
 {
     for (const PropertyList *l = this; l; l = l->m_base)
         for (const PropertyInfo &p : l->m_own)
-            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (QStringView(p.name).compare(name, Qt::CaseInsensitive) == 0)
                 return &p;
+    return nullptr;
+}
+
+const PropertyInfo *PropertyList::find(QStringView name) const
+{
+    uint32_t h = 0;
+    // Names beyond ASCII fold by other rules: they take the slow way.
+    if (!m_asciiNames || m_index.empty() || !foldedHash(name, h))
+        return findLinear(name);
+    const size_t mask = m_index.size() - 1;
+    for (size_t slot = h & mask; m_index[slot]; slot = (slot + 1) & mask)
+        if (m_indexHash[slot] == h && sameAscii(m_index[slot]->name, name))
+            return m_index[slot];
     return nullptr;
 }
 
@@ -318,9 +442,10 @@ void writeProperties(ValueWriter &w, const void *object, const PropertyList &pro
 
 void writeComponent(QIODevice &device, const Component &component)
 {
-    ValueWriter w(device);
+    ValueWriter w(device, ValueWriter::Mode::Buffered);
     w.writeSignature();
     Writer{w, &component}.component(component);
+    w.flush();
 }
 
 QByteArray componentToBytes(const Component &component)
@@ -376,30 +501,36 @@ struct Reader {
 
     void property(Component *comp, void *o, const PropertyList &start, const QString &path)
     {
-        const QStringList parts = path.split(QLatin1Char('.'));
+        const QStringView all(path);
         const PropertyList *props = &start;
-        for (int i = 0; i < parts.size(); ++i) {
-            const PropertyInfo *p = props->find(parts[i]);
-            const bool last = i == parts.size() - 1;
-            if (p && p->kind == PropKind::Strings && i == parts.size() - 2
-                && parts[i + 1].compare(QLatin1String("Strings"), Qt::CaseInsensitive) == 0) {
-                readStrings(*p, o);
-                return;
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype dot = path.indexOf(QLatin1Char('.'), from);
+            const bool last = dot < 0;
+            const QStringView part = last ? all.mid(from) : all.mid(from, dot - from);
+            const PropertyInfo *p = props->find(part);
+            if (p && p->kind == PropKind::Strings && !last) {
+                const QStringView rest = all.mid(dot + 1);
+                if (!rest.contains(QLatin1Char('.')) && rest.compare(QLatin1String("Strings"), Qt::CaseInsensitive) == 0) {
+                    readStrings(*p, o);
+                    return;
+                }
             }
             if (p && last && p->kind != PropKind::Strings) {
                 value(comp, *p, o);
                 return;
             }
             if (!p || last || p->kind != PropKind::Object) {
-                unknown(comp, path, parts[i]);
+                unknown(comp, path, part.toString());
                 return;
             }
             o = p->object(o);
             props = &p->objectProps();
             if (!o) {
-                unknown(comp, path, parts[i]);
+                unknown(comp, path, part.toString());
                 return;
             }
+            from = dot + 1;
         }
     }
 
@@ -596,7 +727,7 @@ struct Reader {
 
 Component *readComponent(QIODevice &device, Component *instance, const ReadOptions &options)
 {
-    ValueReader r(device);
+    ValueReader r(device, ValueReader::Access::Direct);
     Reader rd(r, options.registry ? *options.registry : ClassRegistry::global());
     r.readSignature();
     r.readPrefix(nullptr);
@@ -633,6 +764,7 @@ Component *readComponent(QIODevice &device, Component *instance, const ReadOptio
             c->setLoading(false);
         throw;
     }
+    r.sync();
     for (const Fixup &f : rd.fixups)
         if (Component *target = rd.resolve(f.target))
             f.prop->setRef(f.object, target);
@@ -695,7 +827,7 @@ void writeData(ValueWriter &w, const StreamComponentData &d)
 
 StreamComponentData readComponentData(QIODevice &device)
 {
-    ValueReader r(device);
+    ValueReader r(device, ValueReader::Access::Direct);
     r.readSignature();
     StreamComponentData d;
     readData(r, d);
@@ -704,9 +836,10 @@ StreamComponentData readComponentData(QIODevice &device)
 
 void writeComponentData(QIODevice &device, const StreamComponentData &data)
 {
-    ValueWriter w(device);
+    ValueWriter w(device, ValueWriter::Mode::Buffered);
     w.writeSignature();
     writeData(w, data);
+    w.flush();
 }
 
 } // namespace plat

@@ -130,21 +130,37 @@ struct PropertyInfo {
 class PropertyList {
 public:
     PropertyList() = default;
-    PropertyList(QString className, const PropertyList *base, std::vector<PropertyInfo> own)
-        : m_className(std::move(className)), m_base(base), m_own(std::move(own)) {}
+    // The base list must outlive this one.
+    PropertyList(QString className, const PropertyList *base, std::vector<PropertyInfo> own);
+    PropertyList(const PropertyList &other);
+    PropertyList(PropertyList &&other) noexcept;
+    PropertyList &operator=(const PropertyList &other);
+    PropertyList &operator=(PropertyList &&other) noexcept;
 
     const QString &className() const { return m_className; }
     const PropertyList *base() const { return m_base; }
     const std::vector<PropertyInfo> &own() const { return m_own; }
     // Every property, base class first.
-    std::vector<const PropertyInfo *> all() const;
+    const std::vector<const PropertyInfo *> &all() const { return m_all; }
     // By name, without regard to case; the most derived declaration wins.
-    const PropertyInfo *find(const QString &name) const;
+    const PropertyInfo *find(QStringView name) const;
+    const PropertyInfo *find(const QString &name) const { return find(QStringView(name)); }
 
 private:
+    void buildIndex();
+    const PropertyInfo *findLinear(QStringView name) const;
+
     QString m_className;
     const PropertyList *m_base = nullptr;
     std::vector<PropertyInfo> m_own;
+    // Every property the list finds (most derived wins), by its ASCII name
+    // folded to lower case: an open-addressed table of size a power of two.
+    // Empty when a name is not plain ASCII (then find() searches in order).
+    std::vector<const PropertyInfo *> m_index;
+    std::vector<uint32_t> m_indexHash;
+    bool m_asciiNames = true;
+    // Every property, base class first (what all() gives).
+    std::vector<const PropertyInfo *> m_all;
 };
 
 // Properties of the base Component: Tag (default 0).

@@ -74,11 +74,28 @@ struct CharsetCache {
     }
 };
 
+thread_local int g_batches = 0;
+thread_local bool g_checkedInBatch = false;
+
 } // namespace
+
+CountryCharsetBatch::CountryCharsetBatch()
+{
+    if (g_batches++ == 0)
+        g_checkedInBatch = false;
+}
+
+CountryCharsetBatch::~CountryCharsetBatch()
+{
+    --g_batches;
+}
 
 plat::FontCharset GetCountryCharset()
 {
     static CharsetCache cache;
+    if (g_batches > 0 && g_checkedInBatch && cache.valid)
+        return cache.charset;
+    g_checkedInBatch = g_batches > 0;
     const QString registryFile = plat::registryFile(plat::HKEY_LOCAL_MACHINE);
     if (cache.holds(ProgramFolder, registryFile))
         return cache.charset;

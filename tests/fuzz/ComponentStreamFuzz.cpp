@@ -1,6 +1,7 @@
 // Component streams: any bytes read as plain component data and through the
 // class registry (every class the programs stream). What reads is written,
-// read and written again: the two writes must be equal.
+// read and written again: the two writes must be equal. A buffer read
+// directly must read as the same bytes read through the device.
 #include "FuzzCommon.h"
 
 #include "designer/ObjectRecord.h"
@@ -29,8 +30,40 @@ plat::StreamComponentData readData(const QByteArray &bytes)
     return plat::readComponentData(in);
 }
 
+// The outcome of reading plain data: the data written back or the error,
+// and where the buffer stands afterwards. A buffer open for writing too is
+// read through the device.
+struct Outcome {
+    QString error;
+    QByteArray data;
+    qint64 pos = 0;
+    bool operator==(const Outcome &) const = default;
+};
+
+Outcome readOutcome(const QByteArray &bytes, QIODevice::OpenMode mode)
+{
+    QByteArray copy = bytes;
+    QBuffer in(&copy);
+    in.open(mode);
+    Outcome o;
+    try {
+        const plat::StreamComponentData d = plat::readComponentData(in);
+        try {
+            o.data = writeData(d);
+        } catch (const plat::StreamWriteError &e) {
+            o.error = QStringLiteral("write: ") + e.message();
+        }
+    } catch (const plat::StreamReadError &e) {
+        o.error = e.message();
+    }
+    o.pos = in.pos();
+    return o;
+}
+
 void plainData(const QByteArray &bytes)
 {
+    vlfuzz::check(readOutcome(bytes, QIODevice::ReadOnly) == readOutcome(bytes, QIODevice::ReadWrite),
+                  "a buffer read directly differs from the device");
     plat::StreamComponentData d;
     try {
         d = readData(bytes);

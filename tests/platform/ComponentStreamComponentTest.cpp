@@ -908,3 +908,77 @@ TEST(ComponentStreamComponent, MatchesTheReferenceWriterForEveryPropertyKind)
     EXPECT_EQ(back.cu, 12345);
     EXPECT_EQ(back.i64, 5000000000);
 }
+
+namespace {
+
+struct Named {
+    int a = 0, b = 0, c = 0;
+};
+
+// The first property of list (most derived first) whose name equals name
+// without regard to case: what find() must answer.
+const PropertyInfo *findInOrder(const PropertyList &list, const QString &name)
+{
+    for (const PropertyList *l = &list; l; l = l->base())
+        for (const PropertyInfo &p : l->own())
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &p;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ComponentStreamComponent, PropertiesAreFoundByNameWithoutCaseMostDerivedFirst)
+{
+    static const PropertyList base = describe<Named>(QStringLiteral("TBase"))
+                                         .integer("Width", &Named::a)
+                                         .integer("Shared", &Named::b)
+                                         .integer("Font.Name", &Named::c)
+                                         .build();
+    const PropertyList derived = describe<Named>(QStringLiteral("TDerived"), &base)
+                                     .integer("SHARED", &Named::c)
+                                     .integer("Own", &Named::a)
+                                     .build();
+    // A name beyond ASCII folds by other rules: such a list is searched in order.
+    const PropertyList wide = describe<Named>(QStringLiteral("TWide"), &derived)
+                                  .integer("Gr\xF6\xDF" "e", &Named::b)
+                                  .integer("own", &Named::c)
+                                  .build();
+    const PropertyList copy = derived; // finds its own entries, not the original's
+
+    const struct {
+        const char *name;
+        const PropertyList *list;
+        const PropertyInfo *expected;
+    } rows[] = {
+        {"width", &derived, &base.own()[0]},
+        {"WIDTH", &derived, &base.own()[0]},
+        {"shared", &base, &base.own()[1]},
+        {"shared", &derived, &derived.own()[0]},
+        {"Shared", &derived, &derived.own()[0]},
+        {"font.name", &derived, &base.own()[2]},
+        {"Own", &derived, &derived.own()[1]},
+        {"Own", &wide, &wide.own()[1]},
+        {"GR\xD6\xDF" "E", &wide, &wide.own()[0]},
+        {"width", &wide, &base.own()[0]},
+        {"Own", &copy, &copy.own()[1]},
+        {"shared", &copy, &copy.own()[0]},
+        {"Wid", &derived, nullptr},
+        {"Width2", &derived, nullptr},
+        {"", &derived, nullptr},
+        {"\xF6wn", &derived, nullptr},
+        {"Missing", &base, nullptr},
+    };
+    for (const auto &row : rows) {
+        const QString name = QString::fromLatin1(row.name);
+        SCOPED_TRACE(name.toStdString() + " in " + row.list->className().toStdString());
+        EXPECT_EQ(row.list->find(name), row.expected);
+        EXPECT_EQ(row.list->find(name), findInOrder(*row.list, name));
+    }
+    // Every listed name, in any case, agrees with the search in order.
+    for (const PropertyList *list : {&base, &derived, &wide, &copy})
+        for (const PropertyInfo *p : list->all())
+            for (const QString &name : {p->name, p->name.toUpper(), p->name.toLower()})
+                EXPECT_EQ(list->find(name), findInOrder(*list, name)) << name.toStdString();
+    EXPECT_EQ(derived.all().size(), 5u);
+}

@@ -541,3 +541,151 @@ TEST(ComponentStreamValues, NamesStartingWithTheByteOrderMarkReadBack)
     EXPECT_EQ(back.properties[0].value.set, v.set);
     EXPECT_EQ(dataBytes(back), dataBytes(d));
 }
+
+namespace {
+
+// Every value kind, names beyond ASCII and CP949 text included.
+QByteArray everyValue(ValueWriter::Mode mode)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    {
+        ValueWriter w(buf, mode);
+        w.writeSignature();
+        w.writeListBegin();
+        w.writeInteger(-5);
+        w.writeInteger(70000);
+        w.writeInteger(5000000000);
+        w.writeFloat(2.5);
+        w.writeSingle(1.5f);
+        w.writeDouble(-1.0);
+        w.writeCurrency(12345);
+        w.writeDate(3);
+        w.writeString(QStringLiteral("abc"));
+        w.writeString(QStringLiteral("상자 1-1 text"));
+        w.writeString(QString(300, QLatin1Char('q')));
+        w.writeWideString(QStringLiteral("wide 한"));
+        w.writeUTF8String(QStringLiteral("utf 글"));
+        w.writeIdent(QStringLiteral("clRed"));
+        w.writeIdent(QStringLiteral("이름"));
+        w.writeBoolean(true);
+        w.writeNil();
+        w.writeSet({QStringLiteral("fsBold"), QStringLiteral("요소")});
+        w.writeBinary(QByteArray(10, 'b'));
+        w.writeCollectionBegin();
+        w.writeInteger(1);
+        w.writeListBegin();
+        w.writePropertyName(QStringLiteral("Item.Name"));
+        w.writeString(QStringLiteral("값"));
+        w.writeListEnd();
+        w.writeListEnd();
+        w.writeListEnd();
+        w.flush();
+    }
+    return out;
+}
+
+struct ReadOutcome {
+    bool failed = false;
+    QString error;
+    QByteArray value; // the value written back
+    qint64 pos = 0;   // where the buffer stands afterwards
+};
+
+ReadOutcome readOutcome(const QByteArray &bytes, ValueReader::Access access)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    ReadOutcome o;
+    {
+        ValueReader r(buf, access);
+        try {
+            r.readSignature();
+            const StreamValue v = r.readValue();
+            o.value = written([&](ValueWriter &w) { w.writeValue(v); });
+        } catch (const StreamReadError &e) {
+            o.failed = true;
+            o.error = e.message();
+        }
+    }
+    o.pos = buf.pos();
+    return o;
+}
+
+} // namespace
+
+TEST(ComponentStreamValues, BufferedWriterWritesTheSameBytes)
+{
+    const QByteArray direct = everyValue(ValueWriter::Mode::Direct);
+    EXPECT_EQ(hex(everyValue(ValueWriter::Mode::Buffered)), hex(direct));
+
+    // Gathered bytes reach the device when the writer ends, also without flush().
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    {
+        ValueWriter w(buf, ValueWriter::Mode::Buffered);
+        w.writeInteger(1);
+        EXPECT_TRUE(out.isEmpty());
+    }
+    EXPECT_EQ(hex(out), hex(qb({0x02, 0x01})));
+
+    // More than one large write.
+    const QString big(200000, QLatin1Char('x'));
+    const QByteArray bigDirect = written([&](ValueWriter &w) { w.writeString(big); });
+    QByteArray bigOut;
+    QBuffer bigBuf(&bigOut);
+    bigBuf.open(QIODevice::WriteOnly);
+    ValueWriter bw(bigBuf, ValueWriter::Mode::Buffered);
+    bw.writeString(big);
+    bw.flush();
+    EXPECT_EQ(bigOut, bigDirect);
+
+    QByteArray closedTarget;
+    QBuffer closed(&closedTarget);
+    ValueWriter cw(closed, ValueWriter::Mode::Buffered);
+    cw.writeInteger(1);
+    EXPECT_THROW(cw.flush(), StreamWriteError);
+}
+
+// A buffer read directly gives what the device gives, value, error and
+// position, for the whole stream and every part of it.
+TEST(ComponentStreamValues, BufferReadDirectlyReadsAsTheDevice)
+{
+    const QByteArray whole = everyValue(ValueWriter::Mode::Direct);
+    std::vector<QByteArray> inputs;
+    for (int n = 0; n <= whole.size(); ++n)
+        inputs.push_back(whole.left(n));
+    QByteArray damaged = whole;
+    damaged[10] = char(0x7F); // not a value type
+    inputs.push_back(damaged);
+    inputs.push_back(QByteArray("TPF0\x07\xFF" "ab", 8)); // a name longer than what is left
+    inputs.push_back(QByteArray("TP", 2));
+    for (const QByteArray &in : inputs) {
+        SCOPED_TRACE(in.size());
+        const ReadOutcome device = readOutcome(in, ValueReader::Access::Device);
+        const ReadOutcome direct = readOutcome(in, ValueReader::Access::Direct);
+        EXPECT_EQ(direct.failed, device.failed);
+        EXPECT_EQ(direct.error, device.error);
+        EXPECT_EQ(hex(direct.value), hex(device.value));
+        EXPECT_EQ(direct.pos, device.pos);
+    }
+    EXPECT_FALSE(readOutcome(whole, ValueReader::Access::Direct).failed);
+
+    // A reader started part way into a buffer leaves it where it stopped,
+    // also at sync() while it lives.
+    QByteArray two = written([](ValueWriter &w) {
+        w.writeInteger(1);
+        w.writeString(QStringLiteral("둘"));
+    });
+    QBuffer buf;
+    buf.setData(two);
+    buf.open(QIODevice::ReadOnly);
+    buf.seek(2);
+    ValueReader r(buf, ValueReader::Access::Direct);
+    EXPECT_EQ(r.readString(), QStringLiteral("둘"));
+    r.sync();
+    EXPECT_EQ(buf.pos(), two.size());
+}

@@ -182,6 +182,26 @@ TEST_F(CommlibTest, CountryCharset)
     EXPECT_EQ(GetCountryCharset(), 129);
 }
 
+TEST_F(CommlibTest, CountryCharsetIsLookedUpOncePerBatch)
+{
+    const QString key = QStringLiteral("Software\\Tessamont");
+    WriteRegString(key, "CountryName", "KOR", HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(GetCountryCharset(), 1);
+    {
+        const CountryCharsetBatch batch;
+        WriteRegString(key, "CountryName", "JAP", HKEY_LOCAL_MACHINE);
+        // The batch's first question sees the change; later ones keep its answer.
+        EXPECT_EQ(GetCountryCharset(), 128);
+        WriteRegString(key, "CountryName", "Cha", HKEY_LOCAL_MACHINE);
+        {
+            const CountryCharsetBatch inner;
+            EXPECT_EQ(GetCountryCharset(), 128);
+        }
+        EXPECT_EQ(GetCountryCharset(), 128);
+    }
+    EXPECT_EQ(GetCountryCharset(), 136);
+}
+
 class ClaimedLabel : public QLabel {
     Q_OBJECT
 public:
