@@ -518,7 +518,7 @@ public:
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     }
     // Back to the start; utf8 says how the pieces decode (a mark at the start
-    // is dropped).
+    // is dropped before anything is read).
     void rewind(bool utf8)
     {
         utf8_ = utf8;
@@ -532,60 +532,76 @@ public:
     {
         constexpr qint64 kPiece = 1 << 20;
         qsizetype scanned = 0;
-        bool inQuote = false, valueStart = true;
+        bool inQuote = false;
         qsizetype cut = -1;
+        int breaks = 0, breaksToCut = 0;
         for (;;) {
-            // Scans what has come in for the last line break outside quotes.
+            // Scans what has come in for the last line break outside quotes,
+            // from one quotation mark to the next. A mark opens a value
+            // where a value starts: after a comma, a line break or at the
+            // start of the piece.
             const char *b = pending_.constData();
             const qsizetype n = pending_.size();
             qsizetype i = scanned;
-            for (; i < n; ++i) {
-                const char c = b[i];
+            while (i < n) {
+                const auto *mark = static_cast<const char *>(std::memchr(b + i, '"', size_t(n - i)));
+                const qsizetype at = mark ? mark - b : n;
+                const int lines = int(std::count(b + i, b + at, '\n'));
+                breaks += lines;
                 if (inQuote) {
-                    if (c == '"') {
-                        if (i + 1 >= n)
-                            break; // "" or a closing mark: seen with the next bytes
-                        if (b[i + 1] == '"')
-                            ++i;
-                        else
-                            inQuote = false;
+                    if (!mark || at + 1 >= n) {
+                        i = at; // "" or a closing mark: seen with the next bytes
+                        break;
                     }
-                    continue;
-                }
-                if (c == '"' && valueStart) {
-                    inQuote = true;
-                    valueStart = false;
-                } else if (c == ',' || c == '\n') {
-                    valueStart = true;
-                    if (c == '\n')
-                        cut = i + 1;
+                    if (b[at + 1] == '"') {
+                        i = at + 2;
+                        continue;
+                    }
+                    inQuote = false;
                 } else {
-                    valueStart = false;
+                    if (lines > 0) {
+                        cut = static_cast<const char *>(memrchr(b + i, '\n', size_t(at - i))) - b + 1;
+                        breaksToCut = breaks;
+                    }
+                    if (!mark) {
+                        i = n;
+                        break;
+                    }
+                    inQuote = at == 0 || b[at - 1] == ',' || b[at - 1] == '\n';
                 }
+                i = at + 1;
             }
             scanned = i;
             const bool atEnd = file_.atEnd();
             if ((cut >= 0 && pending_.size() >= kPiece) || atEnd)
                 break;
-            pending_.append(file_.read(kPiece));
+            const qsizetype had = pending_.size();
+            pending_.resize(had + kPiece);
+            const qint64 got = file_.read(pending_.data() + had, kPiece);
+            pending_.resize(had + qsizetype(std::max<qint64>(got, 0)));
+            if (atStart_ && pending_.startsWith("\xEF\xBB\xBF")) {
+                pending_.remove(0, 3);
+                // Decoding the text as UTF-8 drops one more mark at its start.
+                if (utf8_ && pending_.startsWith("\xEF\xBB\xBF"))
+                    pending_.remove(0, 3);
+            }
+            atStart_ = false;
         }
-        if (file_.atEnd())
+        if (file_.atEnd()) {
             cut = pending_.size(); // the rest of the file
+            breaksToCut = int(std::count(pending_.cbegin(), pending_.cend(), '\n'));
+        }
         if (cut <= 0)
             return false;
-        piece = pending_.left(cut);
-        pending_.remove(0, cut);
-        if (atStart_ && piece.startsWith("\xEF\xBB\xBF")) {
-            piece.remove(0, 3);
-            // Decoding the text as UTF-8 drops one more mark at its start.
-            if (utf8_ && piece.startsWith("\xEF\xBB\xBF"))
-                piece.remove(0, 3);
-        }
-        atStart_ = false;
+        // The piece keeps the bytes read; what follows the cut waits.
+        QByteArray rest(pending_.constData() + cut, pending_.size() - cut);
+        piece = std::move(pending_);
+        piece.truncate(cut);
+        pending_ = std::move(rest);
         if (validUtf8)
             *validUtf8 = plat::isValidUtf8(piece);
         firstLine = line_;
-        line_ += int(piece.count('\n'));
+        line_ += breaksToCut;
         return true;
     }
     bool markedUtf8()

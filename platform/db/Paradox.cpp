@@ -711,7 +711,7 @@ void writeRecords(const QString &path, const QVector<FieldDef> &fields, int keyF
             if (buffer.size() >= kFlushAt || b == blocks) {
                 if (out.write(buffer) != buffer.size())
                     cannotWrite(path, out.errorString());
-                buffer.clear();
+                buffer.resize(0); // keeps its room
                 if (progress && !progress(r, rows))
                     throw DbError::stopped();
             }
