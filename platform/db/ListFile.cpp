@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -306,24 +307,26 @@ constexpr int kMaxTextField = 255; // the longest text field of a table
 template<typename Text>
 void dropCrBeforeLf(Text &text)
 {
-    if (std::find(text.cbegin(), text.cend(), u'\r') == text.cend())
+    if (!text.contains(typename Text::value_type(u'\r')))
         return;
-    Text out;
-    out.reserve(text.size());
+    auto *d = text.data();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'\r') {
-            qsizetype j = i;
-            while (j < n && text[j] == u'\r')
-                ++j;
-            if (j < n && text[j] == u'\n') {
-                i = j - 1;
-                continue;
-            }
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (d[i] != u'\r') {
+            d[o++] = d[i++];
+            continue;
         }
-        out.append(text[i]);
+        qsizetype j = i;
+        while (j < n && d[j] == u'\r')
+            ++j;
+        if (j < n && d[j] == u'\n')
+            i = j; // the CRs go
+        else
+            while (i < j)
+                d[o++] = d[i++];
     }
-    text = out;
+    text.truncate(o);
 }
 
 struct CommaRecord {
@@ -506,7 +509,7 @@ void fillRow(Row &row, const QStringList &line)
         row[i] = i < line.size() && !line[i].isEmpty() ? QVariant(line[i]) : QVariant();
 }
 
-// A comma text file read in pieces of whole records (about a MiB each), so
+// A comma text file read in pieces of whole records (a quarter MiB or so), so
 // that a long file is never held whole. A piece ends after a line break that
 // is not inside a quoted value; a quoted value never closed runs to the end
 // of the file, as CommaReader reads it.
@@ -523,18 +526,17 @@ public:
     {
         utf8_ = utf8;
         file_.seek(0);
-        pending_.clear();
-        line_ = 1;
+        pending_.resize(0); // keeps its room
         atStart_ = true;
     }
-    // The next piece and the line (from 1) it starts on; false at the end.
-    bool next(QByteArray &piece, int &firstLine, bool *validUtf8 = nullptr)
+    // The next piece; false at the end. The room of the piece given in is
+    // used again.
+    bool next(QByteArray &piece, bool *validUtf8 = nullptr)
     {
-        constexpr qint64 kPiece = 1 << 20;
+        constexpr qint64 kPiece = 1 << 18;
         qsizetype scanned = 0;
         bool inQuote = false;
         qsizetype cut = -1;
-        int breaks = 0, breaksToCut = 0;
         for (;;) {
             // Scans what has come in for the last line break outside quotes,
             // from one quotation mark to the next. A mark opens a value
@@ -546,8 +548,6 @@ public:
             while (i < n) {
                 const auto *mark = static_cast<const char *>(std::memchr(b + i, '"', size_t(n - i)));
                 const qsizetype at = mark ? mark - b : n;
-                const int lines = int(std::count(b + i, b + at, '\n'));
-                breaks += lines;
                 if (inQuote) {
                     if (!mark || at + 1 >= n) {
                         i = at; // "" or a closing mark: seen with the next bytes
@@ -559,10 +559,8 @@ public:
                     }
                     inQuote = false;
                 } else {
-                    if (lines > 0) {
-                        cut = static_cast<const char *>(memrchr(b + i, '\n', size_t(at - i))) - b + 1;
-                        breaksToCut = breaks;
-                    }
+                    if (const void *brk = memrchr(b + i, '\n', size_t(at - i)))
+                        cut = static_cast<const char *>(brk) - b + 1;
                     if (!mark) {
                         i = n;
                         break;
@@ -576,6 +574,8 @@ public:
             if ((cut >= 0 && pending_.size() >= kPiece) || atEnd)
                 break;
             const qsizetype had = pending_.size();
+            if (pending_.capacity() < had + kPiece)
+                pending_.reserve(had + 2 * kPiece);
             pending_.resize(had + kPiece);
             const qint64 got = file_.read(pending_.data() + had, kPiece);
             pending_.resize(had + qsizetype(std::max<qint64>(got, 0)));
@@ -587,21 +587,20 @@ public:
             }
             atStart_ = false;
         }
-        if (file_.atEnd()) {
+        if (file_.atEnd())
             cut = pending_.size(); // the rest of the file
-            breaksToCut = int(std::count(pending_.cbegin(), pending_.cend(), '\n'));
-        }
         if (cut <= 0)
             return false;
-        // The piece keeps the bytes read; what follows the cut waits.
-        QByteArray rest(pending_.constData() + cut, pending_.size() - cut);
+        // The piece keeps the bytes read; what follows the cut waits in the
+        // room of the piece given back.
+        QByteArray rest = std::move(piece);
+        rest.resize(0);
+        rest.append(pending_.constData() + cut, pending_.size() - cut);
         piece = std::move(pending_);
         piece.truncate(cut);
         pending_ = std::move(rest);
         if (validUtf8)
             *validUtf8 = plat::isValidUtf8(piece);
-        firstLine = line_;
-        line_ += breaksToCut;
         return true;
     }
     bool markedUtf8()
@@ -615,7 +614,6 @@ public:
 private:
     QFile file_;
     QByteArray pending_;
-    int line_ = 1;
     bool utf8_ = true;
     bool atStart_ = true;
 };
@@ -632,6 +630,7 @@ struct CommaBytesValue {
 // where its stored form needs it. Values stay valid until the next record.
 class CommaBytes {
 public:
+    CommaBytes() = default;
     CommaBytes(QByteArray piece, int firstLine) : text_(std::move(piece)), line_(firstLine)
     {
         dropCrBeforeLf(text_);
@@ -639,6 +638,10 @@ public:
         n_ = text_.size();
     }
     bool atEnd() const { return pos_ >= n_; }
+    // The line the next record starts on (after the last, the next piece's).
+    int line() const { return line_; }
+    // The piece's bytes, for their room.
+    QByteArray take() { return std::move(text_); }
     // The values of the next record; returns the line it starts on.
     int next(std::vector<CommaBytesValue> &values, bool &lastQuoted)
     {
@@ -649,9 +652,12 @@ public:
                 quoted_.emplace_back();
             std::string &q = quoted_[k];
             const bool quoted = quotedValue(q);
-            qsizetype stop = pos_;
-            while (stop < n_ && b_[stop] != ',' && b_[stop] != '\n')
-                ++stop;
+            if (lineEnd_ < pos_) {
+                const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
+                lineEnd_ = brk ? static_cast<const char *>(brk) - b_ : n_;
+            }
+            const void *comma = std::memchr(b_ + pos_, ',', size_t(lineEnd_ - pos_));
+            const qsizetype stop = comma ? static_cast<const char *>(comma) - b_ : lineEnd_;
             if (quoted) {
                 const qsizetype tail = stop > pos_ ? qsizetype(q.size()) : -1;
                 q.append(b_ + pos_, size_t(stop - pos_));
@@ -704,6 +710,7 @@ private:
     const char *b_ = nullptr;
     qsizetype n_ = 0;
     qsizetype pos_ = 0;
+    qsizetype lineEnd_ = -1; // the first line break at or after pos_ when not below it
     int line_ = 1;
     std::deque<std::string> quoted_; // one for each value of a record, kept in place
 };
@@ -821,19 +828,23 @@ QString importCommaText(const QString &path, QString *notice)
     qint64 records = 0;
     std::vector<CommaBytesValue> values;
     QByteArray stored;
+    CommaBytes reader;
+    QByteArray room; // bytes of a piece read before, for their room
     auto measure = [&](bool utf8) {
         pieces.rewind(utf8);
         fields.clear();
         records = 0;
-        QByteArray piece;
-        int firstLine = 0;
+        QByteArray piece = std::move(room);
+        int firstLine = 1;
         bool valid = true;
         bool *check = marked || !utf8 ? nullptr : &valid;
         try {
-            while (pieces.next(piece, firstLine, check)) {
-                if (!valid)
+            for (; pieces.next(piece, check); firstLine = reader.line(), piece = reader.take()) {
+                if (!valid) {
+                    room = std::move(piece);
                     return false; // not UTF-8: read again as CP949
-                CommaBytes reader(std::move(piece), firstLine);
+                }
+                reader = CommaBytes(std::move(piece), firstLine);
                 bool lastQuoted = false;
                 if (fields.isEmpty()) {
                     if (reader.atEnd())
@@ -871,11 +882,12 @@ QString importCommaText(const QString &path, QString *notice)
         } catch (const DbError &) {
             // Text that is not UTF-8 further on is read as CP949 first.
             if (check)
-                while (pieces.next(piece, firstLine, check))
+                while (pieces.next(piece, check))
                     if (!valid)
                         return false;
             throw;
         }
+        room = reader.take();
         return true;
     };
     const bool utf8 = measure(true);
@@ -885,14 +897,14 @@ QString importCommaText(const QString &path, QString *notice)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
 
     pieces.rewind(utf8);
-    std::unique_ptr<CommaBytes> reader;
+    std::optional<CommaBytes> pieceReader;
     bool header = true;
     std::vector<QByteArray> storedFor(size_t(fields.size()));
     auto nextRecord = [&](qint64, QByteArrayView *out) {
         for (;;) {
-            if (reader && !reader->atEnd()) {
+            if (pieceReader && !pieceReader->atEnd()) {
                 bool lastQuoted = false;
-                reader->next(values, lastQuoted);
+                pieceReader->next(values, lastQuoted);
                 if (header) {
                     header = false;
                     continue;
@@ -902,11 +914,10 @@ QString importCommaText(const QString &path, QString *notice)
                         out[i] = storedForm(values[i], utf8, storedFor[i]);
                 return;
             }
-            QByteArray piece;
-            int firstLine = 0;
-            if (!pieces.next(piece, firstLine))
+            QByteArray piece = pieceReader ? pieceReader->take() : std::move(room);
+            if (!pieces.next(piece))
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(path));
-            reader = std::make_unique<CommaBytes>(std::move(piece), firstLine);
+            pieceReader.emplace(std::move(piece), 1); // lines were counted before
         }
     };
     const QString target = path + QStringLiteral(".db");
