@@ -243,9 +243,9 @@ namespace {
 // character whose CP949 form is the pair again), and the pair of each such
 // character. Found once from the converters.
 struct Cp949Pairs {
-    std::vector<bool> same = std::vector<bool>(0x10000, false); // by lead << 8 | trail
+    std::vector<uint8_t> same = std::vector<uint8_t>(0x10000, 0); // by lead << 8 | trail
     std::vector<uint16_t> pairOf = std::vector<uint16_t>(0x10000, 0); // by character; 0 when none
-    std::vector<bool> noForm = std::vector<bool>(0x10000, false); // characters CP949 lacks
+    std::vector<uint8_t> noForm = std::vector<uint8_t>(0x10000, 0); // characters CP949 lacks
 
     Cp949Pairs()
     {
@@ -261,7 +261,7 @@ struct Cp949Pairs {
                     continue;
                 if (!convert("CP949", "UTF-8", text, back, false) || back != pair)
                     continue;
-                same[size_t(lead << 8 | trail)] = true;
+                same[size_t(lead << 8 | trail)] = 1;
                 pairOf[c[0].unicode()] = uint16_t(lead << 8 | trail);
             }
         }

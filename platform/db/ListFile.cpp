@@ -642,26 +642,37 @@ public:
     int line() const { return line_; }
     // The piece's bytes, for their room.
     QByteArray take() { return std::move(text_); }
+    qsizetype size() const { return n_; }
+    // Whether the piece is CP949 that encodeAnsi keeps as it is.
+    bool sameInCp949() const
+    {
+        QByteArray unused;
+        return plat::ansiFormOf(b_, n_, false, unused) == plat::AnsiForm::Same;
+    }
     // The values of the next record; returns the line it starts on.
     int next(std::vector<CommaBytesValue> &values, bool &lastQuoted)
     {
         const int line = line_;
         values.clear();
         for (size_t k = 0;; ++k) {
-            if (quoted_.size() <= k)
-                quoted_.emplace_back();
-            std::string &q = quoted_[k];
-            const bool quoted = quotedValue(q);
+            std::string *q = nullptr;
+            if (pos_ < n_ && b_[pos_] == '"') {
+                if (quoted_.size() <= k)
+                    quoted_.resize(k + 1);
+                q = &quoted_[k];
+            }
+            const bool quoted = q && quotedValue(*q);
             if (lineEnd_ < pos_) {
                 const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
                 lineEnd_ = brk ? static_cast<const char *>(brk) - b_ : n_;
             }
-            const void *comma = std::memchr(b_ + pos_, ',', size_t(lineEnd_ - pos_));
-            const qsizetype stop = comma ? static_cast<const char *>(comma) - b_ : lineEnd_;
+            qsizetype stop = pos_;
+            while (stop < lineEnd_ && b_[stop] != ',')
+                ++stop;
             if (quoted) {
-                const qsizetype tail = stop > pos_ ? qsizetype(q.size()) : -1;
-                q.append(b_ + pos_, size_t(stop - pos_));
-                values.push_back({QByteArrayView(q.data(), qsizetype(q.size())), tail});
+                const qsizetype tail = stop > pos_ ? qsizetype(q->size()) : -1;
+                q->append(b_ + pos_, size_t(stop - pos_));
+                values.push_back({QByteArrayView(q->data(), qsizetype(q->size())), tail});
             } else {
                 values.push_back({QByteArrayView(b_ + pos_, stop - pos_)});
             }
@@ -680,12 +691,10 @@ public:
     }
 
 private:
-    // The text between quotation marks at pos_, "" read as one mark, into q;
-    // false (pos_ unchanged) when no value opens there or the mark never closes.
+    // The text between the quotation mark at pos_ and its closing mark, ""
+    // read as one mark, into q; false (pos_ unchanged) when it never closes.
     bool quotedValue(std::string &q)
     {
-        if (pos_ >= n_ || b_[pos_] != '"')
-            return false;
         q.clear();
         int breaks = 0;
         for (qsizetype i = pos_ + 1;;) {
@@ -731,9 +740,13 @@ QString decodeValue(const CommaBytesValue &v, bool utf8)
 }
 
 // The bytes a text field stores for the value (plat::encodeAnsi of its text):
-// the value's own bytes where they are the same, else held in out.
-QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out)
+// the value's own bytes where they are the same, else held in out. same says
+// the value's piece is CP949 that encodeAnsi keeps (values part between
+// characters there), so only a value that starts like the UTF-8 mark differs.
+QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, bool same = false)
 {
+    if (same && v.tail < 0 && !v.bytes.startsWith("\xEF\xBB\xBF"))
+        return v.bytes;
     if (v.tail < 0) {
         switch (plat::ansiFormOf(v.bytes.data(), v.bytes.size(), utf8, out)) {
         case plat::AnsiForm::Same: return v.bytes;
@@ -830,10 +843,14 @@ QString importCommaText(const QString &path, QString *notice)
     QByteArray stored;
     CommaBytes reader;
     QByteArray room; // bytes of a piece read before, for their room
+    // The size of each piece and whether it is CP949 that encodeAnsi keeps,
+    // so that the second pass need not look again.
+    std::vector<std::pair<qsizetype, bool>> sameAt;
     auto measure = [&](bool utf8) {
         pieces.rewind(utf8);
         fields.clear();
         records = 0;
+        sameAt.clear();
         QByteArray piece = std::move(room);
         int firstLine = 1;
         bool valid = true;
@@ -845,6 +862,8 @@ QString importCommaText(const QString &path, QString *notice)
                     return false; // not UTF-8: read again as CP949
                 }
                 reader = CommaBytes(std::move(piece), firstLine);
+                const bool same = !utf8 && reader.sameInCp949();
+                sameAt.push_back({reader.size(), same});
                 bool lastQuoted = false;
                 if (fields.isEmpty()) {
                     if (reader.atEnd())
@@ -864,7 +883,7 @@ QString importCommaText(const QString &path, QString *notice)
                         const CommaBytesValue &v = values[size_t(i)];
                         if (v.bytes.isEmpty())
                             continue;
-                        const qsizetype bytes = storedForm(v, utf8, stored).size();
+                        const qsizetype bytes = storedForm(v, utf8, stored, same).size();
                         if (bytes > kMaxTextField)
                             refuseLongValue(fields[i], decodeValue(v, utf8), bytes, line);
                         fields[i].size = std::max(fields[i].size, int(bytes));
@@ -898,6 +917,8 @@ QString importCommaText(const QString &path, QString *notice)
 
     pieces.rewind(utf8);
     std::optional<CommaBytes> pieceReader;
+    size_t pieceIndex = 0;
+    bool same = false;
     bool header = true;
     std::vector<QByteArray> storedFor(size_t(fields.size()));
     auto nextRecord = [&](qint64, QByteArrayView *out) {
@@ -911,13 +932,16 @@ QString importCommaText(const QString &path, QString *notice)
                 }
                 for (size_t i = 0; i < storedFor.size() && i < values.size(); ++i)
                     if (!values[i].bytes.isEmpty())
-                        out[i] = storedForm(values[i], utf8, storedFor[i]);
+                        out[i] = storedForm(values[i], utf8, storedFor[i], same);
                 return;
             }
             QByteArray piece = pieceReader ? pieceReader->take() : std::move(room);
             if (!pieces.next(piece))
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(path));
             pieceReader.emplace(std::move(piece), 1); // lines were counted before
+            const size_t at = pieceIndex++;
+            same = at < sameAt.size() && sameAt[at].first == pieceReader->size() ? sameAt[at].second
+                                                                                 : !utf8 && pieceReader->sameInCp949();
         }
     };
     const QString target = path + QStringLiteral(".db");
