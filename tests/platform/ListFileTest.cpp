@@ -342,6 +342,10 @@ TEST(CommaText, ImportMatchesTheWholeTextRead)
     while (lateCp949.size() < (3 << 19))
         lateCp949 += "abc,def\n";
     lateCp949 += "\xB1\xE6,1\n";
+    // A quoted name right after the mark opens a value as any other.
+    QByteArray markedList = "\xEF\xBB\xBF\"A\n\"\"B\",C\n";
+    while (markedList.size() < (3 << 19))
+        markedList += "x,\"y\nz\"\n";
     const struct {
         const char *name;
         QByteArray bytes;
@@ -369,6 +373,7 @@ TEST(CommaText, ImportMatchesTheWholeTextRead)
         {"256 bytes of Hangul", "A\n" + cp949("가").repeated(128) + "\n"},
         {"long list in pieces", longList},
         {"CP949 after the first piece", lateCp949},
+        {"quoted name after the mark, in pieces", markedList},
     };
     const QString folder = dir();
     for (const auto &c : cases) {
