@@ -788,8 +788,10 @@ void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint
                                                                .arg(len)
                                                                .arg(plat::decodeAnsi(v.toByteArray())));
             // As pxlib puts a text: up to its first zero byte.
-            const void *zero = std::memchr(v.data(), 0, size_t(v.size()));
-            std::memcpy(rec, v.data(), zero ? size_t(static_cast<const char *>(zero) - v.data()) : size_t(v.size()));
+            if (!v.isEmpty()) {
+                const void *zero = std::memchr(v.data(), 0, size_t(v.size()));
+                std::memcpy(rec, v.data(), zero ? size_t(static_cast<const char *>(zero) - v.data()) : size_t(v.size()));
+            }
             rec += len;
         }
     }, progress);
