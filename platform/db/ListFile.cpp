@@ -666,9 +666,8 @@ public:
                 const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
                 lineEnd_ = brk ? static_cast<const char *>(brk) - b_ : n_;
             }
-            qsizetype stop = pos_;
-            while (stop < lineEnd_ && b_[stop] != ',')
-                ++stop;
+            const void *comma = std::memchr(b_ + pos_, ',', size_t(lineEnd_ - pos_));
+            const qsizetype stop = comma ? static_cast<const char *>(comma) - b_ : lineEnd_;
             if (quoted) {
                 const qsizetype tail = stop > pos_ ? qsizetype(q->size()) : -1;
                 q->append(b_ + pos_, size_t(stop - pos_));
@@ -745,7 +744,10 @@ QString decodeValue(const CommaBytesValue &v, bool utf8)
 // characters there), so only a value that starts like the UTF-8 mark differs.
 QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, bool same = false)
 {
-    if (same && v.tail < 0 && !v.bytes.startsWith("\xEF\xBB\xBF"))
+    const auto startsLikeMark = [](QByteArrayView b) {
+        return b.size() >= 3 && b[0] == '\xEF' && b[1] == '\xBB' && b[2] == '\xBF';
+    };
+    if (same && v.tail < 0 && !startsLikeMark(v.bytes))
         return v.bytes;
     if (v.tail < 0) {
         switch (plat::ansiFormOf(v.bytes.data(), v.bytes.size(), utf8, out)) {
