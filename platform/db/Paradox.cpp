@@ -208,6 +208,11 @@ qint64 wholeNumber(const FieldDef &f, const QVariant &v, qint64 max)
     return n;
 }
 
+[[noreturn]] void refuseLongText(const FieldDef &f, int len, const QString &text)
+{
+    throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(text));
+}
+
 void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -217,8 +222,7 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
     case FieldType::Alpha: {
         QByteArray bytes = plat::encodeAnsi(v.toString());
         if (bytes.size() > len)
-            throw DbError(DbError::Kind::FieldTooLong,
-                          QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(v.toString()));
+            refuseLongText(f, len, v.toString());
         bytes.append(char(0));
         PX_put_data_alpha(doc, data, len, bytes.data());
         break;
@@ -783,10 +787,7 @@ void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint
             const QByteArrayView v = values[size_t(i)];
             const int len = fields[i].size;
             if (v.size() > len)
-                throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3")
-                                                               .arg(fields[i].name)
-                                                               .arg(len)
-                                                               .arg(plat::decodeAnsi(v.toByteArray())));
+                refuseLongText(fields[i], len, plat::decodeAnsi(v.toByteArray()));
             // As pxlib puts a text: up to its first zero byte.
             if (!v.isEmpty()) {
                 const void *zero = std::memchr(v.data(), 0, size_t(v.size()));
