@@ -2,14 +2,30 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <iconv.h>
 
 namespace plat {
 namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Whether the bytes at src start a sequence the converter refuses without
+// taking any of it.
+bool brokenAt(iconv_t cd, char *src, size_t left)
+{
+    char buf[16];
+    char *dst = buf;
+    size_t dstLeft = sizeof buf;
+    char *from = src;
+    size_t fromLeft = std::min<size_t>(left, 2);
+    const size_t rc = iconv(cd, &from, &fromLeft, &dst, &dstLeft);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return rc == static_cast<size_t>(-1) && from == src;
+}
 
 // Converts with an open converter; returns false when some input cannot be
 // converted. The converter is left in its initial state.
@@ -40,8 +56,8 @@ bool convertWith(iconv_t cd, const QByteArray &in, QByteArray &out, bool replace
         out.append("\xEF\xBF\xBD"); // U+FFFD in UTF-8
         // Skip one byte (a lead byte of a broken pair, or a stray byte),
         // unless iconv took the whole sequence already (glibc does for
-        // some pairs of CP949, e.g. A2 E8).
-        if (srcLeft > 0) {
+        // some pairs of CP949, e.g. A2 E8): then what follows converts.
+        if (srcLeft > 0 && brokenAt(cd, src, srcLeft)) {
             ++src;
             --srcLeft;
         }
@@ -219,6 +235,115 @@ QString decodeAnsi(const QByteArray &bytes)
     if (isValidUtf8(bytes))
         return fromUtf8Exact(bytes);
     return fromCp949(bytes);
+}
+
+namespace {
+
+// The CP949 pairs that encodeAnsi stores as they are (they decode to one
+// character whose CP949 form is the pair again), and the pair of each such
+// character. Found once from the converters.
+struct Cp949Pairs {
+    std::vector<uint8_t> same = std::vector<uint8_t>(0x10000, 0); // by lead << 8 | trail
+    std::vector<uint16_t> pairOf = std::vector<uint16_t>(0x10000, 0); // by character; 0 when none
+    std::vector<uint8_t> noForm = std::vector<uint8_t>(0x10000, 0); // characters CP949 lacks
+
+    Cp949Pairs()
+    {
+        QByteArray pair(2, '\0'), text, back;
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            for (int trail = 0x01; trail <= 0xFF; ++trail) {
+                pair[0] = char(lead);
+                pair[1] = char(trail);
+                if (!convert("UTF-8", "CP949", pair, text, false))
+                    continue;
+                const QString c = QString::fromUtf8(text);
+                if (c.size() != 1 || c[0].isSurrogate() || c[0].unicode() < 0x80)
+                    continue;
+                if (!convert("CP949", "UTF-8", text, back, false) || back != pair)
+                    continue;
+                same[size_t(lead << 8 | trail)] = 1;
+                pairOf[c[0].unicode()] = uint16_t(lead << 8 | trail);
+            }
+        }
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (pairOf[c] != 0 || (c >= 0xD800 && c <= 0xDFFF))
+                continue;
+            noForm[c] = !convert("CP949", "UTF-8", QString(QChar(char16_t(c))).toUtf8(), back, false);
+        }
+    }
+};
+
+const Cp949Pairs &cp949Pairs()
+{
+    static const Cp949Pairs pairs;
+    return pairs;
+}
+
+bool startsWithMark(const char *bytes, qsizetype size)
+{
+    return size >= 3 && std::memcmp(bytes, kUtf8Mark.constData(), 3) == 0;
+}
+
+} // namespace
+
+AnsiForm ansiFormOf(const char *bytes, qsizetype size, bool utf8, QByteArray &out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    qsizetype i = 0;
+    while (i < size && p[i] < 0x80)
+        ++i;
+    if (i == size)
+        return AnsiForm::Same; // ASCII is the same everywhere
+    const Cp949Pairs &pairs = cp949Pairs();
+    if (!utf8) {
+        for (; i < size; ++i) {
+            if (p[i] < 0x80)
+                continue;
+            if (i + 1 >= size || !pairs.same[size_t(p[i] << 8 | p[i + 1])])
+                return AnsiForm::Unknown;
+            ++i;
+        }
+        return startsWithMark(bytes, size) ? AnsiForm::Unknown : AnsiForm::Same;
+    }
+    out.resize(size);
+    char *o = out.data();
+    std::memcpy(o, bytes, size_t(i));
+    o += i;
+    while (i < size) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+            ++i;
+            continue;
+        }
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (p[i + 1] & 0xC0) == 0x80) {
+            cp = uint32_t(c & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            i += 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < size && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+            cp = uint32_t(c & 0x0F) << 12 | uint32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            i += 3;
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                return AnsiForm::Unknown;
+        } else {
+            return AnsiForm::Unknown; // beyond the plane of CP949, or broken
+        }
+        const uint16_t pair = pairs.pairOf[cp];
+        if (pair == 0 && !pairs.noForm[cp])
+            return AnsiForm::Unknown;
+        if (pair == 0) {
+            // A character without a CP949 form: the whole text is stored as
+            // marked UTF-8, which are these bytes when they are UTF-8.
+            if (!isValidUtf8(QByteArray::fromRawData(bytes, size)))
+                return AnsiForm::Unknown;
+            out = kUtf8Mark + QByteArray(bytes, size);
+            return AnsiForm::Converted;
+        }
+        *o++ = char(pair >> 8);
+        *o++ = char(pair & 0xFF);
+    }
+    out.truncate(o - out.constData());
+    return startsWithMark(out.constData(), out.size()) ? AnsiForm::Unknown : AnsiForm::Converted;
 }
 
 int cp949CharCount(const QByteArray &bytes)

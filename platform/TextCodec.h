@@ -41,6 +41,13 @@ QByteArray encodeAnsi(const QString &text);
 // else CP949 with U+FFFD for broken sequences.
 QString decodeAnsi(const QByteArray &bytes);
 
+// How encodeAnsi stores the text of some bytes, found without decoding them
+// where tables of CP949 allow: Same when it stores the bytes as they are,
+// Converted when it stores out, Unknown when only decoding the text and
+// calling encodeAnsi tells. The bytes are CP949, or UTF-8 when utf8 is true.
+enum class AnsiForm { Same, Converted, Unknown };
+AnsiForm ansiFormOf(const char *bytes, qsizetype size, bool utf8, QByteArray &out);
+
 // Number of characters when the bytes are counted as CP949 (a byte of 0x80 or
 // above starts a two-byte character).
 int cp949CharCount(const QByteArray &bytes);

@@ -8,6 +8,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace plat::db {
 
@@ -296,6 +301,34 @@ QString decodeText(const QByteArray &bytes)
 constexpr int kMinTextField = 50;
 constexpr int kMaxTextField = 255; // the longest text field of a table
 
+// A line ends with LF, CR LF or more CRs before the LF: a field never holds
+// a CR right before an LF, so every field reads back as it is written. The
+// text is a QString or its bytes (CR and LF are never part of a character).
+template<typename Text>
+void dropCrBeforeLf(Text &text)
+{
+    if (!text.contains(typename Text::value_type(u'\r')))
+        return;
+    auto *d = text.data();
+    const qsizetype n = text.size();
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (d[i] != u'\r') {
+            d[o++] = d[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && d[j] == u'\r')
+            ++j;
+        if (j < n && d[j] == u'\n')
+            i = j; // the CRs go
+        else
+            while (i < j)
+                d[o++] = d[i++];
+    }
+    text.truncate(o);
+}
+
 struct CommaRecord {
     QStringList values;
     bool lastQuoted = false;
@@ -311,27 +344,7 @@ public:
     explicit CommaReader(const QString &text, int firstLine = 1)
         : text_(text), line_(firstLine)
     {
-        // A line ends with LF, CR LF or more CRs before the LF: a field
-        // never holds a CR right before an LF, so every field reads back as
-        // it is written.
-        if (text_.contains(QLatin1Char('\r'))) {
-            QString out;
-            out.reserve(text_.size());
-            const qsizetype n = text_.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                if (text_[i] == QLatin1Char('\r')) {
-                    qsizetype j = i;
-                    while (j < n && text_[j] == QLatin1Char('\r'))
-                        ++j;
-                    if (j < n && text_[j] == QLatin1Char('\n')) {
-                        i = j - 1;
-                        continue;
-                    }
-                }
-                out.append(text_[i]);
-            }
-            text_ = out;
-        }
+        dropCrBeforeLf(text_);
     }
     bool atEnd() const { return pos_ >= text_.size(); }
     CommaRecord next()
@@ -427,17 +440,24 @@ public:
     explicit CommaNotice(int fields) : fields_(fields) {}
     void add(const QStringList &values, int line)
     {
+        add(values.size(), values.size() == 1 && values[0].isEmpty(), [&] { return values.mid(fields_); }, line);
+    }
+    // The same for a record of count values, blank when it is one empty
+    // value; surplus() gives the values past the fields.
+    template<typename Surplus>
+    void add(qsizetype count, bool blank, const Surplus &surplus, int line)
+    {
         constexpr int kShown = 10;
-        if (values.size() == fields_ || (values.size() == 1 && values[0].isEmpty()))
+        if (count == fields_ || blank)
             return;
         QString what;
-        if (values.size() < fields_) {
-            what = QStringLiteral("값 %1개: 나머지 필드는 비워 두었습니다").arg(values.size());
+        if (count < fields_) {
+            what = QStringLiteral("값 %1개: 나머지 필드는 비워 두었습니다").arg(count);
         } else {
-            const QStringList surplus = values.mid(fields_);
-            if (std::all_of(surplus.begin(), surplus.end(), [](const QString &v) { return v.isEmpty(); }))
+            const QStringList rest = surplus();
+            if (std::all_of(rest.begin(), rest.end(), [](const QString &v) { return v.isEmpty(); }))
                 return;
-            what = QStringLiteral("값 %1개: 남는 값은 가져오지 않았습니다 (%2)").arg(values.size()).arg(surplus.join(QLatin1Char(',')));
+            what = QStringLiteral("값 %1개: 남는 값은 가져오지 않았습니다 (%2)").arg(count).arg(rest.join(QLatin1Char(',')));
         }
         if (shown_.size() < kShown)
             shown_ << QStringLiteral("%1번째 줄: %2").arg(line).arg(what);
@@ -460,6 +480,14 @@ private:
     int more_ = 0;
 };
 
+[[noreturn]] void refuseLongValue(const FieldDef &field, const QString &value, qsizetype bytes, int lineNumber)
+{
+    throw DbError(DbError::Kind::FieldTooLong,
+                  QStringLiteral("%1번째 줄의 '%2' 값이 %3바이트로, 텍스트 필드에 넣을 수 있는 %4바이트를 넘어 "
+                                 "가져올 수 없습니다: %5")
+                      .arg(QString::number(lineNumber), field.name, QString::number(bytes), QString::number(kMaxTextField), value));
+}
+
 // Widens the text fields to the record's values as the table stores them;
 // a value longer than a text field can hold throws naming its line.
 void widenFields(QVector<FieldDef> &fields, const QStringList &line, int lineNumber)
@@ -469,11 +497,7 @@ void widenFields(QVector<FieldDef> &fields, const QStringList &line, int lineNum
             continue;
         const qsizetype bytes = plat::encodeAnsi(line[i]).size();
         if (bytes > kMaxTextField)
-            throw DbError(DbError::Kind::FieldTooLong,
-                          QStringLiteral("%1번째 줄의 '%2' 값이 %3바이트로, 텍스트 필드에 넣을 수 있는 %4바이트를 넘어 "
-                                         "가져올 수 없습니다: %5")
-                              .arg(QString::number(lineNumber), fields[i].name, QString::number(bytes),
-                                   QString::number(kMaxTextField), line[i]));
+            refuseLongValue(fields[i], line[i], bytes, lineNumber);
         fields[i].size = std::max(fields[i].size, int(bytes));
     }
 }
@@ -485,7 +509,7 @@ void fillRow(Row &row, const QStringList &line)
         row[i] = i < line.size() && !line[i].isEmpty() ? QVariant(line[i]) : QVariant();
 }
 
-// A comma text file read in pieces of whole records (about a MiB each), so
+// A comma text file read in pieces of whole records (a quarter MiB or so), so
 // that a long file is never held whole. A piece ends after a line break that
 // is not inside a quoted value; a quoted value never closed runs to the end
 // of the file, as CommaReader reads it.
@@ -497,71 +521,86 @@ public:
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     }
     // Back to the start; utf8 says how the pieces decode (a mark at the start
-    // is dropped).
+    // is dropped before anything is read).
     void rewind(bool utf8)
     {
         utf8_ = utf8;
         file_.seek(0);
-        pending_.clear();
-        line_ = 1;
+        pending_.resize(0); // keeps its room
         atStart_ = true;
     }
-    // The next piece as text and the line (from 1) it starts on; false at the end.
-    bool next(QString &text, int &firstLine, bool *validUtf8 = nullptr)
+    // The next piece; false at the end. The room of the piece given in is
+    // used again.
+    bool next(QByteArray &piece, bool *validUtf8 = nullptr)
     {
-        constexpr qint64 kPiece = 1 << 20;
+        constexpr qint64 kPiece = 1 << 18;
         qsizetype scanned = 0;
-        bool inQuote = false, valueStart = true;
+        bool inQuote = false;
         qsizetype cut = -1;
         for (;;) {
-            // Scans what has come in for the last line break outside quotes.
+            // Scans what has come in for the last line break outside quotes,
+            // from one quotation mark to the next. A mark opens a value
+            // where a value starts: after a comma, a line break or at the
+            // start of the piece.
             const char *b = pending_.constData();
             const qsizetype n = pending_.size();
             qsizetype i = scanned;
-            for (; i < n; ++i) {
-                const char c = b[i];
+            while (i < n) {
+                const auto *mark = static_cast<const char *>(std::memchr(b + i, '"', size_t(n - i)));
+                const qsizetype at = mark ? mark - b : n;
                 if (inQuote) {
-                    if (c == '"') {
-                        if (i + 1 >= n)
-                            break; // "" or a closing mark: seen with the next bytes
-                        if (b[i + 1] == '"')
-                            ++i;
-                        else
-                            inQuote = false;
+                    if (!mark || at + 1 >= n) {
+                        i = at; // "" or a closing mark: seen with the next bytes
+                        break;
                     }
-                    continue;
-                }
-                if (c == '"' && valueStart) {
-                    inQuote = true;
-                    valueStart = false;
-                } else if (c == ',' || c == '\n') {
-                    valueStart = true;
-                    if (c == '\n')
-                        cut = i + 1;
+                    if (b[at + 1] == '"') {
+                        i = at + 2;
+                        continue;
+                    }
+                    inQuote = false;
                 } else {
-                    valueStart = false;
+                    if (const void *brk = memrchr(b + i, '\n', size_t(at - i)))
+                        cut = static_cast<const char *>(brk) - b + 1;
+                    if (!mark) {
+                        i = n;
+                        break;
+                    }
+                    inQuote = at == 0 || b[at - 1] == ',' || b[at - 1] == '\n';
                 }
+                i = at + 1;
             }
             scanned = i;
             const bool atEnd = file_.atEnd();
             if ((cut >= 0 && pending_.size() >= kPiece) || atEnd)
                 break;
-            pending_.append(file_.read(kPiece));
+            const qsizetype had = pending_.size();
+            if (pending_.capacity() < had + kPiece)
+                pending_.reserve(had + 2 * kPiece);
+            pending_.resize(had + kPiece);
+            const qint64 got = file_.read(pending_.data() + had, kPiece);
+            pending_.resize(had + qsizetype(std::max<qint64>(got, 0)));
+            if (atStart_ && pending_.startsWith("\xEF\xBB\xBF")) {
+                pending_.remove(0, 3);
+                // Decoding the text as UTF-8 drops one more mark at its start.
+                if (utf8_ && pending_.startsWith("\xEF\xBB\xBF"))
+                    pending_.remove(0, 3);
+            }
+            atStart_ = false;
         }
         if (file_.atEnd())
             cut = pending_.size(); // the rest of the file
         if (cut <= 0)
             return false;
-        QByteArray piece = pending_.left(cut);
-        pending_.remove(0, cut);
-        if (atStart_ && piece.startsWith("\xEF\xBB\xBF"))
-            piece.remove(0, 3);
-        atStart_ = false;
+        // The piece keeps the bytes read; what follows the cut waits in the
+        // room of the piece given back.
+        QByteArray rest = std::move(piece);
+        rest.resize(0);
+        rest.append(pending_.constData() + cut, pending_.size() - cut);
+        piece = std::move(pending_);
+        piece.truncate(cut);
+        pending_ = std::move(rest);
         if (validUtf8)
             *validUtf8 = plat::isValidUtf8(piece);
-        text = utf8_ ? QString::fromUtf8(piece) : plat::fromCp949(piece);
-        firstLine = line_;
-        line_ += int(piece.count('\n'));
         return true;
     }
     bool markedUtf8()
@@ -575,10 +614,151 @@ public:
 private:
     QFile file_;
     QByteArray pending_;
-    int line_ = 1;
     bool utf8_ = true;
     bool atStart_ = true;
 };
+
+// A value as the bytes it decodes from (CP949, or UTF-8); tail, when not -1,
+// is where the text after a closing quotation mark starts, which decodes
+// apart from the quoted text before it.
+struct CommaBytesValue {
+    QByteArrayView bytes;
+    qsizetype tail = -1;
+};
+
+// CommaReader over the bytes of a piece, so that a value is decoded only
+// where its stored form needs it. Values stay valid until the next record.
+class CommaBytes {
+public:
+    CommaBytes() = default;
+    CommaBytes(QByteArray piece, int firstLine) : text_(std::move(piece)), line_(firstLine)
+    {
+        dropCrBeforeLf(text_);
+        b_ = text_.constData();
+        n_ = text_.size();
+    }
+    bool atEnd() const { return pos_ >= n_; }
+    // The line the next record starts on (after the last, the next piece's).
+    int line() const { return line_; }
+    // The piece's bytes, for their room.
+    QByteArray take() { return std::move(text_); }
+    qsizetype size() const { return n_; }
+    // Whether the piece is CP949 that encodeAnsi keeps as it is.
+    bool sameInCp949() const
+    {
+        QByteArray unused;
+        return plat::ansiFormOf(b_, n_, false, unused) == plat::AnsiForm::Same;
+    }
+    // The values of the next record; returns the line it starts on.
+    int next(std::vector<CommaBytesValue> &values, bool &lastQuoted)
+    {
+        const int line = line_;
+        values.clear();
+        for (size_t k = 0;; ++k) {
+            std::string *q = nullptr;
+            if (pos_ < n_ && b_[pos_] == '"') {
+                if (quoted_.size() <= k)
+                    quoted_.resize(k + 1);
+                q = &quoted_[k];
+            }
+            const bool quoted = q && quotedValue(*q);
+            if (lineEnd_ < pos_) {
+                const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
+                lineEnd_ = brk ? static_cast<const char *>(brk) - b_ : n_;
+            }
+            const void *comma = std::memchr(b_ + pos_, ',', size_t(lineEnd_ - pos_));
+            const qsizetype stop = comma ? static_cast<const char *>(comma) - b_ : lineEnd_;
+            if (quoted) {
+                const qsizetype tail = stop > pos_ ? qsizetype(q->size()) : -1;
+                q->append(b_ + pos_, size_t(stop - pos_));
+                values.push_back({QByteArrayView(q->data(), qsizetype(q->size())), tail});
+            } else {
+                values.push_back({QByteArrayView(b_ + pos_, stop - pos_)});
+            }
+            pos_ = stop;
+            lastQuoted = quoted;
+            if (pos_ < n_ && b_[pos_] == ',') {
+                ++pos_;
+                continue;
+            }
+            if (pos_ < n_) { // the line break
+                ++pos_;
+                ++line_;
+            }
+            return line;
+        }
+    }
+
+private:
+    // The text between the quotation mark at pos_ and its closing mark, ""
+    // read as one mark, into q; false (pos_ unchanged) when it never closes.
+    bool quotedValue(std::string &q)
+    {
+        q.clear();
+        int breaks = 0;
+        for (qsizetype i = pos_ + 1;;) {
+            const auto *mark = static_cast<const char *>(std::memchr(b_ + i, '"', size_t(n_ - i)));
+            if (!mark)
+                return false;
+            const qsizetype at = mark - b_;
+            breaks += int(std::count(b_ + i, mark, '\n'));
+            q.append(b_ + i, size_t(at - i));
+            if (at + 1 < n_ && b_[at + 1] == '"') {
+                q.push_back('"');
+                i = at + 2;
+                continue;
+            }
+            pos_ = at + 1;
+            line_ += breaks;
+            return true;
+        }
+    }
+
+    QByteArray text_;
+    const char *b_ = nullptr;
+    qsizetype n_ = 0;
+    qsizetype pos_ = 0;
+    qsizetype lineEnd_ = -1; // the first line break at or after pos_ when not below it
+    int line_ = 1;
+    std::deque<std::string> quoted_; // one for each value of a record, kept in place
+};
+
+QString decodeBytes(QByteArrayView bytes, bool utf8)
+{
+    if (!utf8)
+        return plat::fromCp949(bytes.toByteArray());
+    // Not at the start of the text: a mark there is a character.
+    return QString::fromUtf8(QByteArray("-").append(bytes)).mid(1);
+}
+
+QString decodeValue(const CommaBytesValue &v, bool utf8)
+{
+    if (v.tail < 0)
+        return decodeBytes(v.bytes, utf8);
+    return decodeBytes(v.bytes.first(v.tail), utf8) + decodeBytes(v.bytes.sliced(v.tail), utf8);
+}
+
+// The bytes a text field stores for the value (plat::encodeAnsi of its text):
+// the value's own bytes where they are the same, else held in out. same says
+// the value's piece is CP949 that encodeAnsi keeps (values part between
+// characters there), so only a value that starts like the UTF-8 mark differs.
+QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, bool same = false)
+{
+    const auto startsLikeMark = [](QByteArrayView b) {
+        return b.size() >= 3 && b[0] == '\xEF' && b[1] == '\xBB' && b[2] == '\xBF';
+    };
+    if (same && v.tail < 0 && !startsLikeMark(v.bytes))
+        return v.bytes;
+    if (v.tail < 0) {
+        switch (plat::ansiFormOf(v.bytes.data(), v.bytes.size(), utf8, out)) {
+        case plat::AnsiForm::Same: return v.bytes;
+        case plat::AnsiForm::Converted: return out;
+        case plat::AnsiForm::Unknown: break;
+        }
+    }
+    out = plat::encodeAnsi(decodeValue(v, utf8));
+    return out;
+}
 
 } // namespace
 
@@ -652,7 +832,8 @@ QString importCommaText(const QString &path, QString *notice)
 {
     // Two passes over the file, a piece at a time: the first finds the
     // fields' widths (and whether the text is UTF-8), the second writes the
-    // records into the table.
+    // records into the table. Values are read as bytes and stored as they
+    // are where encodeAnsi of their text gives the same bytes.
     CommaPieces pieces(path);
     const bool marked = pieces.markedUtf8();
     // As parseCommaText: values past a bound set by the file's size are refused.
@@ -660,33 +841,74 @@ QString importCommaText(const QString &path, QString *notice)
     QVector<FieldDef> fields;
     CommaNotice lines(0);
     qint64 records = 0;
+    std::vector<CommaBytesValue> values;
+    QByteArray stored;
+    CommaBytes reader;
+    QByteArray room; // bytes of a piece read before, for their room
+    // The size of each piece and whether it is CP949 that encodeAnsi keeps,
+    // so that the second pass need not look again.
+    std::vector<std::pair<qsizetype, bool>> sameAt;
     auto measure = [&](bool utf8) {
         pieces.rewind(utf8);
         fields.clear();
         records = 0;
-        QString text;
-        int firstLine = 0;
+        sameAt.clear();
+        QByteArray piece = std::move(room);
+        int firstLine = 1;
         bool valid = true;
-        while (pieces.next(text, firstLine, marked || !utf8 ? nullptr : &valid)) {
-            if (!valid)
-                return false; // not UTF-8: read again as CP949
-            CommaReader reader(text, firstLine);
-            if (fields.isEmpty()) {
-                if (reader.atEnd())
-                    break;
-                const QStringList names = commaNames(reader.next());
-                for (const QString &n : names)
-                    fields.append({n, FieldType::Alpha, kMinTextField});
-                lines = CommaNotice(int(names.size()));
+        bool *check = marked || !utf8 ? nullptr : &valid;
+        try {
+            for (; pieces.next(piece, check); firstLine = reader.line(), piece = reader.take()) {
+                if (!valid) {
+                    room = std::move(piece);
+                    return false; // not UTF-8: read again as CP949
+                }
+                reader = CommaBytes(std::move(piece), firstLine);
+                const bool same = !utf8 && reader.sameInCp949();
+                sameAt.push_back({reader.size(), same});
+                bool lastQuoted = false;
+                if (fields.isEmpty()) {
+                    if (reader.atEnd())
+                        break;
+                    CommaRecord head;
+                    head.line = reader.next(values, head.lastQuoted);
+                    for (const CommaBytesValue &v : values)
+                        head.values << decodeValue(v, utf8);
+                    for (const QString &n : commaNames(head))
+                        fields.append({n, FieldType::Alpha, kMinTextField});
+                    lines = CommaNotice(int(fields.size()));
+                }
+                while (!reader.atEnd()) {
+                    const int line = reader.next(values, lastQuoted);
+                    const qsizetype count = qsizetype(values.size());
+                    for (qsizetype i = 0; i < fields.size() && i < count; ++i) {
+                        const CommaBytesValue &v = values[size_t(i)];
+                        if (v.bytes.isEmpty())
+                            continue;
+                        const qsizetype bytes = storedForm(v, utf8, stored, same).size();
+                        if (bytes > kMaxTextField)
+                            refuseLongValue(fields[i], decodeValue(v, utf8), bytes, line);
+                        fields[i].size = std::max(fields[i].size, int(bytes));
+                    }
+                    lines.add(count, count == 1 && values[0].bytes.isEmpty(), [&] {
+                        QStringList rest;
+                        for (qsizetype i = fields.size(); i < count; ++i)
+                            rest << decodeValue(values[size_t(i)], utf8);
+                        return rest;
+                    }, line);
+                    if (qint64(fields.size()) * ++records > limit)
+                        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
+                }
             }
-            while (!reader.atEnd()) {
-                const CommaRecord r = reader.next();
-                widenFields(fields, r.values, r.line);
-                lines.add(r.values, r.line);
-                if (qint64(fields.size()) * ++records > limit)
-                    throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
-            }
+        } catch (const DbError &) {
+            // Text that is not UTF-8 further on is read as CP949 first.
+            if (check)
+                while (pieces.next(piece, check))
+                    if (!valid)
+                        return false;
+            throw;
         }
+        room = reader.take();
         return true;
     };
     const bool utf8 = measure(true);
@@ -696,29 +918,36 @@ QString importCommaText(const QString &path, QString *notice)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
 
     pieces.rewind(utf8);
-    std::unique_ptr<CommaReader> reader;
+    std::optional<CommaBytes> pieceReader;
+    size_t pieceIndex = 0;
+    bool same = false;
     bool header = true;
-    Row row(fields.size());
-    auto nextRow = [&](qint64) -> const Row & {
+    std::vector<QByteArray> storedFor(size_t(fields.size()));
+    auto nextRecord = [&](qint64, QByteArrayView *out) {
         for (;;) {
-            if (reader && !reader->atEnd()) {
-                const CommaRecord r = reader->next();
+            if (pieceReader && !pieceReader->atEnd()) {
+                bool lastQuoted = false;
+                pieceReader->next(values, lastQuoted);
                 if (header) {
                     header = false;
                     continue;
                 }
-                fillRow(row, r.values);
-                return row;
+                for (size_t i = 0; i < storedFor.size() && i < values.size(); ++i)
+                    if (!values[i].bytes.isEmpty())
+                        out[i] = storedForm(values[i], utf8, storedFor[i], same);
+                return;
             }
-            QString text;
-            int firstLine = 0;
-            if (!pieces.next(text, firstLine))
+            QByteArray piece = pieceReader ? pieceReader->take() : std::move(room);
+            if (!pieces.next(piece))
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(path));
-            reader = std::make_unique<CommaReader>(text, firstLine);
+            pieceReader.emplace(std::move(piece), 1); // lines were counted before
+            const size_t at = pieceIndex++;
+            same = at < sameAt.size() && sameAt[at].first == pieceReader->size() ? sameAt[at].second
+                                                                                 : !utf8 && pieceReader->sameInCp949();
         }
     };
     const QString target = path + QStringLiteral(".db");
-    writeParadox(target, fields, 0, records, nextRow);
+    writeParadoxText(target, fields, records, nextRecord);
     if (notice)
         *notice = lines.text();
     return target;

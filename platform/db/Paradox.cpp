@@ -208,6 +208,11 @@ qint64 wholeNumber(const FieldDef &f, const QVariant &v, qint64 max)
     return n;
 }
 
+[[noreturn]] void refuseLongText(const FieldDef &f, int len, const QString &text)
+{
+    throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(text));
+}
+
 void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -217,8 +222,7 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
     case FieldType::Alpha: {
         QByteArray bytes = plat::encodeAnsi(v.toString());
         if (bytes.size() > len)
-            throw DbError(DbError::Kind::FieldTooLong,
-                          QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(v.toString()));
+            refuseLongText(f, len, v.toString());
         bytes.append(char(0));
         PX_put_data_alpha(doc, data, len, bytes.data());
         break;
@@ -607,8 +611,9 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
                  [&data](qint64 i) -> const Row & { return data.rows[qsizetype(i)]; }, progress);
 }
 
-void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
-                  const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+namespace {
+
+void checkFields(const QVector<FieldDef> &fields)
 {
     if (fields.isEmpty())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 하나는 있어야 합니다."));
@@ -616,17 +621,13 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
         if (f.type == FieldType::Other || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255)))
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
     }
-    if (keyFields > 0) {
-        QSet<QString> keys;
-        keys.reserve(count);
-        for (qint64 r = 0; r < count; ++r) {
-            const QString key = keyText(fields, keyFields, rowAt(r));
-            if (keys.contains(key))
-                throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
-            keys.insert(key);
-        }
-    }
+}
 
+// Writes the table of count records into a temporary file renamed over path;
+// fillRecord(r, record) puts record r into its zeroed bytes.
+void writeRecords(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
+                  const std::function<void(qint64, char *)> &fillRecord, const Progress &progress)
+{
     const QFileInfo fi(path);
     if (fi.exists() && !writableFile(path))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
@@ -696,13 +697,6 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
     try {
         if (!out.seek(0))
             cannotWrite(path);
-        // Values go through pxlib's own conversions; this document has no file.
-        PxDoc values;
-        if (!values.doc)
-            cannotWrite(path);
-        std::vector<int> lengths(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            lengths[size_t(i)] = pxLength(fields[i]);
         constexpr qint64 kFlushAt = 1 << 20;
         QByteArray buffer = header;
         buffer.reserve(kFlushAt + blockSize);
@@ -716,18 +710,12 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
             putU16(block + 2, b - 1);
             putU16(block + 4, (inBlock - 1) * recSize);
             char *rec = block + 6;
-            for (qint64 k = 0; k < inBlock; ++k, ++r, rec += recSize) {
-                const Row &row = rowAt(r);
-                int off = 0;
-                for (int i = 0; i < n; ++i) {
-                    writeValue(values.doc, rec + off, fields[i], row.value(i));
-                    off += lengths[size_t(i)];
-                }
-            }
+            for (qint64 k = 0; k < inBlock; ++k, ++r, rec += recSize)
+                fillRecord(r, rec);
             if (buffer.size() >= kFlushAt || b == blocks) {
                 if (out.write(buffer) != buffer.size())
                     cannotWrite(path, out.errorString());
-                buffer.clear();
+                buffer.resize(0); // keeps its room
                 if (progress && !progress(r, rows))
                     throw DbError::stopped();
             }
@@ -749,6 +737,65 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
         QFile::remove(tmpName);
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
     }
+}
+
+} // namespace
+
+void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
+                  const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+{
+    checkFields(fields);
+    if (keyFields > 0) {
+        QSet<QString> keys;
+        keys.reserve(count);
+        for (qint64 r = 0; r < count; ++r) {
+            const QString key = keyText(fields, keyFields, rowAt(r));
+            if (keys.contains(key))
+                throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+            keys.insert(key);
+        }
+    }
+    // Values go through pxlib's own conversions; this document has no file.
+    PxDoc values;
+    if (!values.doc)
+        cannotWrite(path);
+    const int n = int(fields.size());
+    std::vector<int> lengths(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        lengths[size_t(i)] = pxLength(fields[i]);
+    writeRecords(path, fields, keyFields, count, [&](qint64 r, char *rec) {
+        const Row &row = rowAt(r);
+        for (int i = 0; i < n; ++i) {
+            writeValue(values.doc, rec, fields[i], row.value(i));
+            rec += lengths[size_t(i)];
+        }
+    }, progress);
+}
+
+void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
+                      const std::function<void(qint64, QByteArrayView *)> &valuesAt, const Progress &progress)
+{
+    checkFields(fields);
+    for (const FieldDef &f : fields)
+        if (f.type != FieldType::Alpha)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
+    std::vector<QByteArrayView> values(size_t(fields.size()));
+    writeRecords(path, fields, 0, count, [&](qint64 r, char *rec) {
+        std::fill(values.begin(), values.end(), QByteArrayView());
+        valuesAt(r, values.data());
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const QByteArrayView v = values[size_t(i)];
+            const int len = fields[i].size;
+            if (v.size() > len)
+                refuseLongText(fields[i], len, plat::decodeAnsi(v.toByteArray()));
+            // As pxlib puts a text: up to its first zero byte.
+            if (!v.isEmpty()) {
+                const void *zero = std::memchr(v.data(), 0, size_t(v.size()));
+                std::memcpy(rec, v.data(), zero ? size_t(static_cast<const char *>(zero) - v.data()) : size_t(v.size()));
+            }
+            rec += len;
+        }
+    }, progress);
 }
 
 // ---- Table

@@ -3,6 +3,8 @@
 // the text can be represented (else UTF-8), read as UTF-8 when valid, else CP949.
 #include "platform/db/DataSet.h"
 
+#include <QByteArrayView>
+
 #include <functional>
 
 namespace plat::db {
@@ -46,6 +48,11 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
 // held: the reference rowAt gives is used before it is asked again.
 void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
                   const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// The same for a table of text fields only, without a key, whose values come
+// in the bytes a text field stores (plat::encodeAnsi): valuesAt(r, values)
+// sets one view a field for record r (an empty view for an empty value).
+void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
+                      const std::function<void(qint64, QByteArrayView *)> &valuesAt, const Progress &progress = {});
 
 // Index of a row other than `except` whose key equals that of `row`
 // (text compared without regard to case); -1 when none.

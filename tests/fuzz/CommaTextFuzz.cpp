@@ -1,7 +1,9 @@
 // Parses comma text and imports it; any failure must be a DbError. Every line
-// read, written back as comma text, reads back as the same values.
+// read, written back as comma text, reads back as the same values. The import
+// gives the table, notice and refusal the whole text read at once gives.
 #include "platform/db/ListFile.h"
 
+#include "CommaImportCheck.h"
 #include "ListFuzzFile.h"
 
 #include <cstddef>
@@ -23,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (back.lines.size() != 1 || back.lines[0] != line)
                 std::abort();
         }
-        const QString path = listFuzzFile("list.txt", data, size);
-        QString notice;
-        plat::db::importCommaText(path, &notice);
     } catch (const plat::db::DbError &) {
     }
+    const QString path = listFuzzFile("list.txt", data, size);
+    if (!sameCommaImport(commaImportStreamed(path), commaImportWhole(path)))
+        std::abort();
     return 0;
 }

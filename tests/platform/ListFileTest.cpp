@@ -5,6 +5,7 @@
 
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
+#include "../fuzz/CommaImportCheck.h"
 
 #include <QDate>
 #include <QDir>
@@ -322,6 +323,70 @@ TEST(CommaText, ImportSizesFieldsToTheirLongestValue)
         EXPECT_TRUE(e.message().contains(QStringLiteral("'B'"))) << e.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(tooLong + QStringLiteral(".db")));
+}
+
+// The import reads values as bytes and stores them without decoding where
+// it can; every table, notice and refusal is the one the whole text read at
+// once gives.
+TEST(CommaText, ImportMatchesTheWholeTextRead)
+{
+    const auto cp949 = [](const char *text) { return plat::toCp949(QString::fromUtf8(text)); };
+    // Over a MiB of quoted values holding line breaks, so that a piece ends
+    // near one of them.
+    QByteArray longList = cp949("이름,메모\n");
+    for (int i = 0; longList.size() < (3 << 19); ++i)
+        longList += cp949("홍길동") + QByteArray::number(i) + ",\"" + QByteArray(i % 97, 'a') + "\n" + cp949("둘째 줄, ") + "\"\"q\"\"\"\n";
+    // Valid UTF-8 through the first piece, a long value in it, and a byte
+    // that is not UTF-8 after it.
+    QByteArray lateCp949 = "A,B\n" + QByteArray(120, 'x') + "," + QString(100, QChar(0x00E9)).toUtf8() + "\n";
+    while (lateCp949.size() < (3 << 19))
+        lateCp949 += "abc,def\n";
+    lateCp949 += "\xB1\xE6,1\n";
+    // A quoted name right after the mark opens a value as any other.
+    QByteArray markedList = "\xEF\xBB\xBF\"A\n\"\"B\",C\n";
+    while (markedList.size() < (3 << 19))
+        markedList += "x,\"y\nz\"\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"quoted commas and line breaks", "A,B,C\n\"x, y\",\"one\ntwo\",z\n\"a\"tail,2,3\n"},
+        {"doubled marks", "A,B\n\"say \"\"hi\"\"\",\"\"\"\"\n\"\"\"\",x\"y\"\n"},
+        {"CR LF", "A,B\r\n1,2\r\n\"a\r\nb\",3\r\r\n4\r,5\r\n\r6,7"},
+        {"byte-order mark", "\xEF\xBB\xBF" "A,B\n\xEA\xB0\x80,\xEF\xBB\xBF\xEB\x82\x98\n"},
+        {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "A,B\n1,2\n"},
+        {"UTF-8 Hangul", "\xEC\x9D\xB4\xEB\xA6\x84,B\n\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99,x\n"},
+        {"UTF-8 without a CP949 form", "A,B,C\nTh\xE0\xB8\x81,\xF0\x9F\x98\x80,\xC3\xA9t\xC3\xA9\n"},
+        {"marked UTF-8 with broken bytes", "\xEF\xBB\xBF" "A,B\n\xC3,\xE0\"x\n\"\xC3\"\xA9,2\n"},
+        {"CP949", cp949("이름,주소\n홍길동,\"서울, 종로구\"\n")},
+        {"CP949 with broken pairs", cp949("이름,주소\n") + "\x81\"x\",\xFF\n\"ab\x81\"def,\x81\"\"g\n\xA2\xE8,\x80\n\xEF\xBB\xBF\xC0,2\n"},
+        {"missing and surplus values", "A,B,C\n1\n1,2,3,4\n1,2,3,,\n1,2,3,\"\",x\n"},
+        {"blank lines", "A,B\n\n1,2\n\n\n"},
+        {"header only", "A,B\n"},
+        {"no header", ""},
+        {"mark only", "\xEF\xBB\xBF"},
+        {"bad header", "A,a\n1,2\n"},
+        {"quotation never closed", "A,B\n1,\"open\n2,3\n"},
+        {"zero byte", QByteArray("A,B\nx\0y,2\n", 11)},
+        {"255 bytes", "A,B\n" + QByteArray(255, 'w') + ",1\n"},
+        {"256 bytes", "A,B\n1,2\n\"two\nlines\"," + QByteArray(256, 'w') + "\n"},
+        {"256 bytes of Hangul", "A\n" + cp949("가").repeated(128) + "\n"},
+        {"long list in pieces", longList},
+        {"CP949 after the first piece", lateCp949},
+        {"quoted name after the mark, in pieces", markedList},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QStringLiteral("/list.txt");
+        testenv::writeFile(path, c.bytes);
+        const CommaImport streamed = commaImportStreamed(path);
+        const CommaImport whole = commaImportWhole(path);
+        EXPECT_EQ(streamed.ok, whole.ok);
+        EXPECT_EQ(streamed.notice, whole.notice);
+        EXPECT_TRUE(sameCommaImport(streamed, whole));
+        EXPECT_EQ(streamed.fields, whole.fields);
+    }
 }
 
 // ---- dBase

@@ -113,9 +113,11 @@ TEST(TextCodec, OneDecoderForManyTexts)
 TEST(TextCodec, SequencesTheConverterSwallowsEndTheText)
 {
     // glibc takes both bytes of A2 E8 and reports them as invalid: one
-    // replacement character, nothing read past the end.
+    // replacement character, nothing read past the end and nothing after
+    // it lost.
     EXPECT_EQ(fromCp949(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
-    EXPECT_TRUE(fromCp949(QByteArray("A\xA2\xE8" "B\xB0\xA1")).startsWith(QStringLiteral("A") + QChar(0xFFFD)));
+    EXPECT_EQ(fromCp949(QByteArray("A\xA2\xE8" "B\xB0\xA1")), QStringLiteral("A") + QChar(0xFFFD) + QStringLiteral("B가"));
+    EXPECT_EQ(fromCp949(QByteArray("\xA2\xE8,\n")), QChar(0xFFFD) + QStringLiteral(",\n"));
     EXPECT_EQ(decodeAnsi(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
     Cp949Decoder decoder;
     EXPECT_EQ(decoder.decode(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
