@@ -87,7 +87,7 @@ TEST(StreamedList, EditsOfAStreamedListWriteTheWholeListOnce)
     q.edit();
     q.fieldByName(QStringLiteral("CITY")).setAsString(QStringLiteral("부산"));
     q.post();
-    EXPECT_FALSE(q.streamed());
+    EXPECT_TRUE(q.streamed()); // the edit was written, the list still read on demand
     EXPECT_EQ(q.recordCount(), shown);
     EXPECT_EQ(q.recNo(), 2);
     EXPECT_EQ(q.text(QStringLiteral("CITY")), QStringLiteral("부산"));
@@ -243,7 +243,7 @@ TEST(StreamedList, ADBaseListPassesOverDeletedRecordsAndEditsTheRightOne)
     t.edit();
     t.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("부산"));
     t.post();
-    EXPECT_FALSE(t.streamed());
+    EXPECT_TRUE(t.streamed());
     const ListData after = readDBase(path);
     ASSERT_EQ(after.rows.size(), live.size());
     for (int i = 0; i < live.size(); ++i)
