@@ -22,6 +22,7 @@ public:
     ShownRows(ListKind kind, const QString &path) : kind_(kind), path_(path)
     {
         open();
+        edits_.clear(list_->count());
         keep();
     }
     // Only these rows of the list (in this order) are shown.
@@ -36,7 +37,12 @@ public:
         return kind_ == ListKind::Paradox ? static_cast<ParadoxRows &>(*list_).fields() : static_cast<DBaseRows &>(*list_).fields();
     }
     int keyFields() const { return kind_ == ListKind::Paradox ? static_cast<ParadoxRows &>(*list_).keyFields() : 0; }
-    RowSource &list() { return *list_; }
+    RowSource &list()
+    {
+        if (!list_)
+            open();
+        return *list_;
+    }
     RowEdits &edits() { return edits_; }
     qint64 count() const override { return all_ ? edits_.end() : shown_.size(); }
     const Row &row(qint64 index) override { return listRow(listIndex(index)); }
@@ -45,10 +51,10 @@ public:
     const Row &listRow(qint64 index)
     {
         const Row *edited = edits_.row(index);
-        return edited ? *edited : list_->row(index);
+        return edited ? *edited : list().row(index);
     }
     // The record as the file holds it (below its count).
-    const Row &storedRow(qint64 index) { return list_->row(index); }
+    const Row &storedRow(qint64 index) { return list().row(index); }
 
     // Rows shown from here on: a new one at the end, one fewer.
     void shownAppended()
@@ -75,7 +81,7 @@ public:
     {
         shown_ = shownBefore_;
         all_ = allBefore_;
-        edits_.clear(list_->count());
+        edits_.clear(edits_.fileCount());
     }
 
     // Writes the edits into the file and reads it anew; throws with the file
@@ -83,16 +89,18 @@ public:
     void write(const Progress &progress)
     {
         if (kind_ == ListKind::Paradox)
-            static_cast<ParadoxRows &>(*list_).writeEdits(edits_, progress);
+            static_cast<ParadoxRows &>(list()).writeEdits(edits_, progress);
         else
-            static_cast<DBaseRows &>(*list_).writeEdits(edits_, progress);
+            static_cast<DBaseRows &>(list()).writeEdits(edits_, progress);
         // The records that stay move up past the deleted ones.
         const std::vector<qint64> deleted = edits_.deletedIndexes();
         if (!deleted.empty() && !all_) {
             for (int &s : shown_)
                 s -= int(std::upper_bound(deleted.begin(), deleted.end(), qint64(s)) - deleted.begin());
         }
-        open();
+        // The new file is read when a record is next asked for.
+        list_.reset();
+        edits_.clear(edits_.liveCount());
         keep();
     }
 
@@ -103,7 +111,6 @@ private:
             list_ = std::make_unique<ParadoxRows>(path_);
         else
             list_ = std::make_unique<DBaseRows>(path_);
-        edits_.clear(list_->count());
     }
 
     ListKind kind_;
@@ -190,7 +197,7 @@ void ListDataSet::close()
     DataSet::close();
 }
 
-void ListDataSet::checkFits(const Row &row) const
+void ListDataSet::checkFits(const Row &row, const Row *was) const
 {
     if (data_.kind != ListKind::Paradox && data_.kind != ListKind::DBase)
         return;
@@ -198,9 +205,11 @@ void ListDataSet::checkFits(const Row &row) const
         const FieldDef &f = data_.fields[i];
         if (f.type != FieldType::Alpha || f.size <= 0 || !row[i].isValid() || row[i].isNull())
             continue;
+        if (was && i < was->size() && (*was)[i] == row[i])
+            continue; // as the record held it
         const QString text = row[i].toString();
         // The writer checks again in the file's own code page.
-        const qsizetype bytes = plat::encodeAnsi(text).size();
+        const qsizetype bytes = plat::encodeAnsiSize(text);
         if (bytes > f.size)
             throw DbError(DbError::Kind::FieldTooLong,
                           QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(f.size).arg(text));
@@ -250,19 +259,24 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
 {
     if (streamed()) {
         // Kept beside the file; written now, or by endWrites.
-        if (deferred_ && !writableFile(data_.file))
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(data_.file));
-        checkFits(row);
         ShownRows &source = *shownRows(rowSource());
         RowEdits &edits = source.edits();
+        if (deferred_ && edits.isEmpty() && !writableFile(data_.file))
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(data_.file));
         if (rowIndex >= source.count())
             throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
         const qint64 index = rowIndex >= 0 ? source.listIndex(rowIndex) : edits.end();
+        const Row *was = rowIndex >= 0 ? &source.listRow(index) : nullptr;
+        checkFits(row, was);
+        quint64 changedFields = 0;
+        for (int i = 0; i < row.size(); ++i)
+            if (i >= 64 || !was || i >= was->size() || (*was)[i] != row[i])
+                changedFields |= i < 64 ? quint64(1) << i : ~quint64(0);
         checkStreamedKey(row, index);
         QString oldKey;
         if (data_.keyFields > 0 && edits.row(index))
             oldKey = keyText(data_.fields, data_.keyFields, *edits.row(index));
-        edits.put(index, row);
+        edits.put(index, row, changedFields);
         if (rowIndex < 0)
             source.shownAppended();
         if (data_.keyFields > 0) {

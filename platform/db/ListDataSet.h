@@ -39,8 +39,8 @@ protected:
 
 private:
     // Refuses a row the file could not store (a text longer than its field)
-    // before anything is written.
-    void checkFits(const Row &row) const;
+    // before anything is written; values the record had (was) pass.
+    void checkFits(const Row &row, const Row *was = nullptr) const;
     void dropDeferred(); // forgets the writes put off and what they would undo
     // Streamed lists: a key another record has refused (record `index` of
     // the list keeps its own); the edits written into the file (throws with

@@ -755,13 +755,20 @@ public:
         size_ = off;
     }
     int size() const { return size_; }
-    void encode(const Row &row, char *rec) const
+    // Only the fields marked (bit i for field i, all from 64 on) are
+    // written over the record's bytes.
+    void encode(const Row &row, char *rec, quint64 marked = ~quint64(0)) const
     {
         // Values go through pxlib's own conversions; this document has no file.
         if (!values_.doc)
             throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다."));
-        for (int i = 0; i < fields_.size(); ++i)
-            writeValue(values_.doc, rec + offsets_[size_t(i)], fields_[i], row.value(i));
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (i < 64 && !(marked & (quint64(1) << i)))
+                continue;
+            char *at = rec + offsets_[size_t(i)];
+            std::memset(at, 0, size_t(pxLength(fields_[i])));
+            writeValue(values_.doc, at, fields_[i], row.value(i));
+        }
     }
 
 private:
@@ -821,15 +828,20 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         while (next < end && edits.isDeleted(next))
             ++next;
         const qint64 i = next++;
-        if (const Row *row = edits.row(i)) {
-            encoder.encode(*row, rec);
+        const Row *edited = edits.row(i);
+        if (edited && (i >= d->count || !sameLayout)) {
+            encoder.encode(*edited, rec);
             return;
         }
         if (!sameLayout) {
             encoder.encode(this->row(i), rec);
         } else {
-            const char *stored = d->record(i);
-            std::memcpy(rec, stored, size_t(encoder.size()));
+            // The stored bytes, with the changed fields of an edited row.
+            std::memcpy(rec, d->record(i), size_t(encoder.size()));
+            if (edited) {
+                encoder.encode(*edited, rec, edits.changedFields(i));
+                return;
+            }
         }
         if (keyFields > 0 && !editedKeys.isEmpty()) {
             for (int k = 0; k < keyFields; ++k)

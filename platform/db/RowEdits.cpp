@@ -31,8 +31,9 @@ T getRaw(const char *&at)
     return v;
 }
 
-void pack(QByteArray &out, const Row &row)
+void pack(QByteArray &out, const Row &row, quint64 fields)
 {
+    putRaw(out, fields);
     putRaw(out, quint32(row.size()));
     for (const QVariant &v : row) {
         if (!v.isValid() || v.isNull()) {
@@ -65,6 +66,7 @@ void pack(QByteArray &out, const Row &row)
 
 void unpack(const char *at, Row &row)
 {
+    at += sizeof(quint64);
     const quint32 n = getRaw<quint32>(at);
     row.resize(qsizetype(n));
     for (quint32 i = 0; i < n; ++i) {
@@ -97,10 +99,11 @@ void unpack(const char *at, Row &row)
 
 } // namespace
 
-qint64 RowEdits::store(const Row &row)
+qint64 RowEdits::store(const Row &row, quint64 fields)
 {
-    QByteArray packed;
-    pack(packed, row);
+    QByteArray &packed = scratch_;
+    packed.resize(0);
+    pack(packed, row, fields);
     if (chunks_.empty() || chunks_.back().size() + packed.size() > chunks_.back().capacity()) {
         chunks_.emplace_back();
         chunks_.back().reserve(std::max(kChunk, packed.size()));
@@ -111,15 +114,23 @@ qint64 RowEdits::store(const Row &row)
     return where;
 }
 
-void RowEdits::put(qint64 index, const Row &row)
+const char *RowEdits::packed(qint64 where) const
+{
+    return chunks_[size_t(where >> 32)].constData() + (where & 0xFFFFFFFF);
+}
+
+void RowEdits::put(qint64 index, const Row &row, quint64 fields)
 {
     if (index < 0 || index > end())
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
-    if (index == end())
+    if (index == end()) {
         ++appended_;
-    else if (isDeleted(index))
+        fields = ~quint64(0);
+    } else if (isDeleted(index)) {
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
-    at_.insert(index, store(row));
+    }
+    fields |= changedFields(index);
+    at_.insert(index, store(row, fields));
     for (int k = 0; k < kCache; ++k)
         if (cacheIndex_[k] == index)
             cacheIndex_[k] = -1;
@@ -152,10 +163,19 @@ const Row *RowEdits::row(qint64 index) const
             return &cache_[k];
     const int k = cacheNext_;
     cacheNext_ = (cacheNext_ + 1) % kCache;
-    const QByteArray &chunk = chunks_[size_t(*it >> 32)];
-    unpack(chunk.constData() + (*it & 0xFFFFFFFF), cache_[k]);
+    unpack(packed(*it), cache_[k]);
     cacheIndex_[k] = index;
     return &cache_[k];
+}
+
+quint64 RowEdits::changedFields(qint64 index) const
+{
+    const auto it = at_.constFind(index);
+    if (it == at_.cend() || *it == kDeleted)
+        return 0;
+    quint64 fields;
+    std::memcpy(&fields, packed(*it), sizeof fields);
+    return fields;
 }
 
 std::vector<qint64> RowEdits::changedIndexes() const
