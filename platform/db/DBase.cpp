@@ -639,6 +639,8 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
             if (idx < d->count && !DBFMarkRecordDeleted(dbf.h, int(place(idx)), 1))
                 throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(path));
         }
+        if (progress && !progress(total, total))
+            throw DbError::stopped();
     } // closes the copy and writes its header
     renameOver(tmp, path);
 }
