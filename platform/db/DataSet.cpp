@@ -247,17 +247,11 @@ QVector<Row> DataSet::rows() const
 
 void DataSet::restoreRows(QVector<Row> rows)
 {
-    cancel();
     source_.reset();
     rows_ = std::move(rows);
     for (Row &r : rows_)
         r.resize(defs_.size());
-    if (rows_.isEmpty()) {
-        pos_ = -1;
-        eof_ = bof_ = true;
-    } else {
-        pos_ = std::clamp(pos_, 0, int(rows_.size()) - 1);
-    }
+    recordsChanged();
 }
 
 Field *DataSet::findField(const QString &name)

@@ -157,9 +157,9 @@ protected:
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
     // Records read through source (held by the set until it closes).
     void setContents(QVector<FieldDef> defs, std::unique_ptr<RowSource> source);
-    // Puts back the records (after abandoned writes, or held in place of a
-    // source); the cursor stays where it was as far as the records reach and
-    // the record in hand is dropped.
+    // Puts back the records held in memory (after abandoned writes); the
+    // cursor stays where it was as far as the records reach and the record
+    // in hand is dropped.
     void restoreRows(QVector<Row> rows);
     // The source's records changed (edits taken back): the cursor stays
     // where it was as far as the records reach and the record in hand is
