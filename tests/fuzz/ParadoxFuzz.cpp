@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile::remove(edited);
     QFile::copy(path, edited);
     const qint64 n = table.rows.size();
+    // Field names are written as a whole table writes them.
     plat::db::TableData expected = table;
+    expected.fields = first.fields;
     try {
         plat::db::ParadoxRows rows(edited);
         plat::db::RowEdits edits(rows.count());
