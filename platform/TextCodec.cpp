@@ -221,6 +221,20 @@ QByteArray encodeAnsi(const QString &text)
     return ok && !b.startsWith(kUtf8Mark) ? b : kUtf8Mark + text.toUtf8();
 }
 
+qsizetype encodeAnsiSize(const QString &text)
+{
+    qsizetype size = 0;
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            ++size;
+        else if (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3)
+            size += 2;
+        else
+            return encodeAnsi(text).size();
+    }
+    return size;
+}
+
 QString decodeAnsi(const QByteArray &bytes)
 {
     if (isAscii(bytes))

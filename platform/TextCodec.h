@@ -36,6 +36,9 @@ QString fromUtf8Exact(const QByteArray &bytes);
 // Bytes for a length-prefixed string: CP949 where the whole text can be
 // represented, otherwise UTF-8 behind the mark EF BB BF.
 QByteArray encodeAnsi(const QString &text);
+// encodeAnsi(text).size(), counted without converting when the text is
+// plain ASCII and Hangul syllables (two bytes each in CP949).
+qsizetype encodeAnsiSize(const QString &text);
 // Reverse of encodeAnsi: marked UTF-8; else CP949 when the bytes are valid
 // CP949 (many CP949 texts are valid UTF-8 by chance); else UTF-8 when valid;
 // else CP949 with U+FFFD for broken sequences.

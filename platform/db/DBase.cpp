@@ -3,6 +3,7 @@
 // whole, and only the fields that changed are written.
 #include "platform/db/DBaseRows.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/RowEdits.h"
 
 #include "platform/TextCodec.h"
 
@@ -301,6 +302,65 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// Writes a record's fields that differ from before (all of them when there
+// is none); a field of a kind this does not know keeps its bytes in a record
+// that was there.
+void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Row &row, const Row *before, bool isNew,
+                 const char *codePage)
+{
+    const int n = int(fields.size());
+    for (int i = 0; i < n; ++i) {
+        const FieldDef &f = fields[i];
+        const QVariant v = row.value(i);
+        if (before && sameValue(v, before->value(i)))
+            continue;
+        if (!isNew && f.type == FieldType::Other)
+            continue; // kept as it is
+        int ok = 1;
+        if (!v.isValid() || v.isNull()) {
+            ok = DBFWriteNULLAttribute(h, rec, i);
+        } else {
+            switch (f.type) {
+            case FieldType::Alpha:
+            case FieldType::Other: {
+                const QByteArray bytes = encodeText(v.toString(), codePage, f.name);
+                int width = 0;
+                DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
+                if (bytes.size() > width)
+                    throw DbError(DbError::Kind::FieldTooLong,
+                                  QStringLiteral("'%1' 필드에는 %2바이트까지만 들어갑니다: %3").arg(f.name).arg(width).arg(v.toString()));
+                ok = DBFWriteStringAttribute(h, rec, i, bytes.constData());
+                break;
+            }
+            case FieldType::Long:
+            case FieldType::Number: {
+                // A field without decimals takes whole numbers only.
+                int decimals = 0;
+                DBFGetFieldInfo(h, i, nullptr, nullptr, &decimals);
+                bool isNumber = false;
+                const double d = v.toDouble(&isNumber);
+                if (!isNumber || !std::isfinite(d) || (decimals == 0 && d != std::trunc(d)))
+                    throw DbError(DbError::Kind::Conversion,
+                                  QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
+                                      .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
+                ok = DBFWriteDoubleAttribute(h, rec, i, d);
+                break;
+            }
+            case FieldType::Logical: ok = DBFWriteLogicalAttribute(h, rec, i, v.toBool() ? 'T' : 'F'); break;
+            case FieldType::Date: {
+                const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                ok = DBFWriteAttributeDirectly(h, rec, i, const_cast<char *>(s.constData()));
+                break;
+            }
+            default: break;
+            }
+        }
+        if (!ok)
+            throw DbError(DbError::Kind::FieldTooLong,
+                          QStringLiteral("'%1' 필드에 값을 넣을 수 없습니다 (크기를 넘음): %2").arg(f.name, valueToText(v, f.type)));
+    }
+}
+
 } // namespace
 
 struct DBaseRows::Impl {
@@ -462,6 +522,44 @@ ListData readDBase(const QString &path)
     return d;
 }
 
+namespace {
+
+// A copy of the file beside it, to be renamed over it when whole.
+QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(path));
+    tmp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    if (withContents) {
+        // Copied a piece at a time: a long list is not held.
+        QFile src(path);
+        bool ok = src.open(QIODevice::ReadOnly);
+        QByteArray piece(1 << 20, Qt::Uninitialized);
+        for (qint64 got; ok && (got = src.read(piece.data(), piece.size())) != 0;)
+            ok = got > 0 && tmp.write(piece.constData(), got) == got;
+        if (!ok || !tmp.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
+    }
+    tmp.close();
+    return tmp.fileName();
+}
+
+void renameOver(QTemporaryFile &tmp, const QString &path)
+{
+    const QString tmpName = tmp.fileName();
+    QFile::setPermissions(tmpName, QFile::permissions(path));
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
+    tmp.setAutoRemove(false);
+}
+
+} // namespace
+
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress)
 {
     const QFileInfo fi(data.file);
@@ -473,16 +571,8 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
     const ListData before = readDBase(data.file);
     const char *codePage = codePageOf(checkHeader(data.file));
 
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
-    {
-        QFile src(data.file);
-        if (!src.open(QIODevice::ReadOnly) || tmp.write(src.readAll()) != src.size() || !tmp.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(data.file));
-    }
-    tmp.close();
-    const QString tmpName = tmp.fileName();
+    QTemporaryFile tmp;
+    const QString tmpName = copyBeside(data.file, tmp, true);
 
     // Where each record of the file is in `before`.
     QHash<qint64, int> beforeAt;
@@ -508,66 +598,51 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
             const bool isNew = idx >= data.places.size();
             const int rec = isNew ? next++ : int(data.places[idx]);
             const int beforeIndex = isNew ? -1 : beforeAt.value(rec, -1);
-            const Row &row = data.rows[idx];
-            for (int i = 0; i < n; ++i) {
-                const FieldDef &f = data.fields[i];
-                const QVariant v = row.value(i);
-                if (beforeIndex >= 0 && sameValue(v, before.rows[beforeIndex].value(i)))
-                    continue;
-                if (!isNew && f.type == FieldType::Other)
-                    continue; // kept as it is
-                int ok = 1;
-                if (!v.isValid() || v.isNull()) {
-                    ok = DBFWriteNULLAttribute(dbf.h, rec, i);
-                } else {
-                    switch (f.type) {
-                    case FieldType::Alpha:
-                    case FieldType::Other: {
-                        const QByteArray bytes = encodeText(v.toString(), codePage, f.name);
-                        int width = 0;
-                        DBFGetFieldInfo(dbf.h, i, nullptr, &width, nullptr);
-                        if (bytes.size() > width)
-                            throw DbError(DbError::Kind::FieldTooLong,
-                                          QStringLiteral("'%1' 필드에는 %2바이트까지만 들어갑니다: %3").arg(f.name).arg(width).arg(v.toString()));
-                        ok = DBFWriteStringAttribute(dbf.h, rec, i, bytes.constData());
-                        break;
-                    }
-                    case FieldType::Long:
-                    case FieldType::Number: {
-                        // A field without decimals takes whole numbers only.
-                        int decimals = 0;
-                        DBFGetFieldInfo(dbf.h, i, nullptr, nullptr, &decimals);
-                        bool isNumber = false;
-                        const double d = v.toDouble(&isNumber);
-                        if (!isNumber || !std::isfinite(d) || (decimals == 0 && d != std::trunc(d)))
-                            throw DbError(DbError::Kind::Conversion,
-                                          QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
-                                              .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
-                        ok = DBFWriteDoubleAttribute(dbf.h, rec, i, d);
-                        break;
-                    }
-                    case FieldType::Logical: ok = DBFWriteLogicalAttribute(dbf.h, rec, i, v.toBool() ? 'T' : 'F'); break;
-                    case FieldType::Date: {
-                        const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
-                        ok = DBFWriteAttributeDirectly(dbf.h, rec, i, const_cast<char *>(s.constData()));
-                        break;
-                    }
-                    default: break;
-                    }
-                }
-                if (!ok)
-                    throw DbError(DbError::Kind::FieldTooLong,
-                                  QStringLiteral("'%1' 필드에 값을 넣을 수 없습니다 (크기를 넘음): %2").arg(f.name, valueToText(v, f.type)));
-            }
+            writeRecord(dbf.h, rec, data.fields, data.rows[idx], beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr,
+                        isNew, codePage);
             if (isNew)
                 newPlaces.append(rec);
         }
     } // closes the copy and writes its header
-    QFile::setPermissions(tmpName, QFile::permissions(data.file));
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(data.file).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
-    tmp.setAutoRemove(false);
+    renameOver(tmp, data.file);
     data.places += newPlaces;
+}
+
+void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
+{
+    const QString &path = d->path;
+    QTemporaryFile tmp;
+    const QString tmpName = copyBeside(path, tmp, true);
+    {
+        Dbf dbf(tmpName, "rb+");
+        if (!dbf.h)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        if (DBFGetFieldCount(dbf.h) != d->fields.size())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(path));
+        int next = DBFGetRecordCount(dbf.h);
+        const std::vector<qint64> changed = edits.changedIndexes();
+        const std::vector<qint64> deleted = edits.deletedIndexes();
+        const qint64 total = qint64(changed.size() + deleted.size());
+        qint64 done = 0;
+        constexpr int kTellEvery = 1024;
+        for (qint64 idx : changed) {
+            if (progress && ++done % kTellEvery == 0 && !progress(done, total))
+                throw DbError::stopped();
+            const bool isNew = idx >= d->count;
+            const Row before = isNew ? Row() : row(idx);
+            writeRecord(dbf.h, isNew ? next++ : int(place(idx)), d->fields, *edits.row(idx), isNew ? nullptr : &before, isNew,
+                        d->codePage);
+        }
+        for (qint64 idx : deleted) {
+            if (progress && ++done % kTellEvery == 0 && !progress(done, total))
+                throw DbError::stopped();
+            if (idx < d->count && !DBFMarkRecordDeleted(dbf.h, int(place(idx)), 1))
+                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(path));
+        }
+        if (progress && !progress(total, total))
+            throw DbError::stopped();
+    } // closes the copy and writes its header
+    renameOver(tmp, path);
 }
 
 void createDBase(const QString &path, const QVector<FieldDef> &fields)
@@ -615,39 +690,6 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields)
 } // namespace plat::db
 
 namespace plat::db {
-
-namespace {
-
-// A copy of the file beside it, to be renamed over it when whole.
-QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
-{
-    const QFileInfo fi(path);
-    if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
-    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(path));
-    tmp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
-    if (withContents) {
-        QFile src(path);
-        if (!src.open(QIODevice::ReadOnly) || tmp.write(src.readAll()) != src.size() || !tmp.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
-    }
-    tmp.close();
-    return tmp.fileName();
-}
-
-void renameOver(QTemporaryFile &tmp, const QString &path)
-{
-    const QString tmpName = tmp.fileName();
-    QFile::setPermissions(tmpName, QFile::permissions(path));
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
-    tmp.setAutoRemove(false);
-}
-
-} // namespace
 
 void deleteDBaseRows(ListData &data, const QVector<int> &rows)
 {

@@ -7,6 +7,8 @@
 
 namespace plat::db {
 
+class RowEdits;
+
 // Deleted records are passed over; texts are decoded in the table's code
 // page a few hundred records at a time, and only the last of them are kept.
 // The file stays open while this lives.
@@ -20,6 +22,11 @@ public:
     const Row &row(qint64 index) override;
     // The record number in the file of record index.
     qint64 place(qint64 index) const;
+    // Writes the edits into a copy of the file renamed over it when whole:
+    // edited records get the fields that changed, appended ones go at the
+    // end, deleted ones are marked so. Throws DbError (the file is unchanged
+    // then). This goes on reading the old records.
+    void writeEdits(const RowEdits &edits, const Progress &progress = {});
 
 private:
     struct Impl;

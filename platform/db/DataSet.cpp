@@ -247,17 +247,11 @@ QVector<Row> DataSet::rows() const
 
 void DataSet::restoreRows(QVector<Row> rows)
 {
-    cancel();
     source_.reset();
     rows_ = std::move(rows);
     for (Row &r : rows_)
         r.resize(defs_.size());
-    if (rows_.isEmpty()) {
-        pos_ = -1;
-        eof_ = bof_ = true;
-    } else {
-        pos_ = std::clamp(pos_, 0, int(rows_.size()) - 1);
-    }
+    recordsChanged();
 }
 
 Field *DataSet::findField(const QString &name)
@@ -382,13 +376,15 @@ void DataSet::post()
     if (state_ != State::Edit && state_ != State::Insert)
         return;
     const int index = state_ == State::Edit ? pos_ : -1;
-    materialize();
     doPost(index, buffer_); // throws: the record stays in edit mode
+    // A source shows what was posted through it.
     if (index >= 0) {
-        rows_[index] = buffer_;
+        if (!source_)
+            rows_[index] = buffer_;
     } else {
-        rows_.append(buffer_);
-        pos_ = int(rows_.size()) - 1;
+        if (!source_)
+            rows_.append(buffer_);
+        pos_ = recordCount() - 1;
     }
     eof_ = bof_ = false;
     buffer_.clear();
@@ -408,27 +404,24 @@ void DataSet::remove()
     if (state_ == State::Inactive || pos_ < 0)
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("No record to delete"));
     cancel();
-    materialize();
     doDelete(pos_); // throws: nothing deleted
-    rows_.removeAt(pos_);
-    if (pos_ >= rows_.size())
-        pos_ = int(rows_.size()) - 1;
-    eof_ = rows_.isEmpty();
-    bof_ = rows_.isEmpty();
+    if (!source_)
+        rows_.removeAt(pos_);
+    if (pos_ >= recordCount())
+        pos_ = recordCount() - 1;
+    eof_ = recordCount() == 0;
+    bof_ = recordCount() == 0;
 }
 
-void DataSet::materialize()
+void DataSet::recordsChanged()
 {
-    if (source_)
-        holdRows(rows());
-}
-
-void DataSet::holdRows(QVector<Row> rows)
-{
-    source_.reset();
-    rows_ = std::move(rows);
-    for (Row &r : rows_)
-        r.resize(defs_.size());
+    cancel();
+    if (recordCount() == 0) {
+        pos_ = -1;
+        eof_ = bof_ = true;
+    } else {
+        pos_ = std::clamp(pos_, 0, recordCount() - 1);
+    }
 }
 
 void DataSet::doDelete(int)

@@ -157,21 +157,21 @@ protected:
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
     // Records read through source (held by the set until it closes).
     void setContents(QVector<FieldDef> defs, std::unique_ptr<RowSource> source);
-    // Puts back the records (after abandoned writes, or held in place of a
-    // source); the cursor stays where it was as far as the records reach and
-    // the record in hand is dropped.
+    // Puts back the records held in memory (after abandoned writes); the
+    // cursor stays where it was as far as the records reach and the record
+    // in hand is dropped.
     void restoreRows(QVector<Row> rows);
-    // Holds every record in memory in place of the source before a post or a
-    // delete (a set whose file is rewritten needs them all).
-    virtual void materialize();
-    // Holds these records (as many as the source had) in place of the source;
-    // the cursor and the record in hand stay.
-    void holdRows(QVector<Row> rows);
+    // The source's records changed (edits taken back): the cursor stays
+    // where it was as far as the records reach and the record in hand is
+    // dropped.
+    void recordsChanged();
     RowSource *rowSource() const { return source_.get(); }
-    // Stores an edited (rowIndex >= 0) or appended (rowIndex == -1) record.
-    // The base class is read-only.
+    // Stores an edited (rowIndex >= 0) or appended (rowIndex == -1) record;
+    // a set reading its records from a source shows the record through it
+    // afterwards. The base class is read-only.
     virtual void doPost(int rowIndex, const Row &row);
-    // Deletes the record rowIndex where it is stored. The base class is read-only.
+    // Deletes the record rowIndex where it is stored (and from the source's
+    // records). The base class is read-only.
     virtual void doDelete(int rowIndex);
 
 private:

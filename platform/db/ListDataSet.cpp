@@ -2,35 +2,17 @@
 
 #include "platform/TextCodec.h"
 #include "platform/db/DBaseRows.h"
+#include "platform/db/RowEdits.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 
 namespace plat::db {
 
 namespace {
-
-// The rows a condition shows, read from the list's records; place gives
-// where a record lives in the file.
-class ShownRows : public RowSource {
-public:
-    ShownRows(std::unique_ptr<RowSource> list, std::function<qint64(qint64)> place, QVector<int> shown, bool all)
-        : list_(std::move(list)), place_(std::move(place)), shown_(std::move(shown)), all_(all)
-    {
-    }
-    RowSource &list() { return *list_; }
-    qint64 place(qint64 index) const { return place_(index); }
-    qint64 count() const override { return all_ ? list_->count() : shown_.size(); }
-    const Row &row(qint64 index) override { return list_->row(all_ ? index : shown_[qsizetype(index)]); }
-
-private:
-    std::unique_ptr<RowSource> list_;
-    std::function<qint64(qint64)> place_;
-    QVector<int> shown_;
-    bool all_;
-};
 
 // A list read on demand: its fields (rows and places empty), its records and
 // where each lives in the file. No records for a list that is read whole.
@@ -82,28 +64,175 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
     return out;
 }
 
+// Whether a list's edits are written by copying its file past them (else the
+// whole list is handed to its writer).
+bool copiesPastEdits(ListKind kind) { return kind == ListKind::Paradox || kind == ListKind::DBase; }
+
+// The rows a condition shows, read from the list's records with the edits
+// kept beside them; shown holds list indexes (appended rows from the file's
+// count on) unless every row is shown.
+class ShownRows : public RowSource {
+public:
+    explicit ShownRows(ListSource source) : table_(source.list.table)
+    {
+        take(std::move(source));
+        edits_.clear(list_->count());
+        keep();
+    }
+    // Only these rows of the list (in this order) are shown.
+    void setShown(QVector<int> shown)
+    {
+        shown_ = std::move(shown);
+        all_ = false;
+        keep();
+    }
+    // The list without its records (kind, file, table, fields, ...).
+    const ListData &info() const { return info_; }
+    RowSource &list()
+    {
+        if (!list_)
+            take(openListSource(info_.kind, info_.file, table_));
+        if (!list_)
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 찾을 수 없습니다: %1").arg(info_.file));
+        return *list_;
+    }
+    RowEdits &edits() { return edits_; }
+    qint64 count() const override { return all_ ? edits_.end() : shown_.size(); }
+    const Row &row(qint64 index) override { return listRow(listIndex(index)); }
+    qint64 listIndex(qint64 index) const { return all_ ? index : shown_[qsizetype(index)]; }
+    // A record of the list as edited.
+    const Row &listRow(qint64 index)
+    {
+        const Row *edited = edits_.row(index);
+        return edited ? *edited : list().row(index);
+    }
+    // The record as the file holds it (below its count).
+    const Row &storedRow(qint64 index) { return list().row(index); }
+
+    // Rows shown from here on: a new one at the end, one fewer.
+    void shownAppended()
+    {
+        if (!all_)
+            shown_.append(int(edits_.end() - 1));
+    }
+    void shownRemoved(qint64 index)
+    {
+        if (all_) {
+            shown_.resize(qsizetype(edits_.end()));
+            std::iota(shown_.begin(), shown_.end(), 0);
+            all_ = false;
+        }
+        shown_.removeAt(qsizetype(index));
+    }
+    // What is shown at the start of edits, and back to it.
+    void keep()
+    {
+        shownBefore_ = shown_;
+        allBefore_ = all_;
+    }
+    void restore()
+    {
+        shown_ = shownBefore_;
+        all_ = allBefore_;
+        edits_.clear(edits_.fileCount());
+    }
+
+    // Writes the edits into the file and reads it anew; throws with the file
+    // and the edits as they were.
+    void write(const Progress &progress)
+    {
+        if (info_.kind == ListKind::Paradox)
+            static_cast<ParadoxRows &>(list()).writeEdits(edits_, progress);
+        else if (info_.kind == ListKind::DBase)
+            static_cast<DBaseRows &>(list()).writeEdits(edits_, progress);
+        else
+            writeWhole(progress);
+        // The records that stay move up past the deleted ones.
+        const std::vector<qint64> deleted = edits_.deletedIndexes();
+        if (!deleted.empty() && !all_) {
+            for (int &s : shown_)
+                s -= int(std::upper_bound(deleted.begin(), deleted.end(), qint64(s)) - deleted.begin());
+        }
+        // The new file is read when a record is next asked for.
+        list_.reset();
+        edits_.clear(edits_.liveCount());
+        keep();
+    }
+
+private:
+    void take(ListSource source)
+    {
+        info_ = std::move(source.list);
+        list_ = std::move(source.rows);
+        place_ = std::move(source.place);
+    }
+    // The whole list with the edits, handed to its writer: edited and new
+    // rows first, then the deleted ones.
+    void writeWhole(const Progress &progress)
+    {
+        RowSource &l = list();
+        ListData data = info_;
+        const qint64 n = l.count();
+        data.rows.reserve(qsizetype(n));
+        data.places.reserve(qsizetype(n));
+        QVector<int> changed, deleted;
+        for (qint64 i = 0; i < n; ++i) {
+            const Row *edited = edits_.row(i);
+            data.rows.append(edited ? *edited : l.row(i));
+            data.places.append(place_(i));
+            if (edits_.isDeleted(i))
+                deleted.append(int(i));
+            else if (edited)
+                changed.append(int(i));
+        }
+        for (qint64 i = n; i < edits_.end(); ++i) {
+            if (edits_.isDeleted(i) || !edits_.row(i))
+                continue;
+            changed.append(int(data.rows.size()));
+            data.rows.append(*edits_.row(i));
+        }
+        if (!changed.isEmpty())
+            writeListRows(data, changed, progress);
+        if (!deleted.isEmpty())
+            deleteListRows(data, deleted);
+    }
+
+    QString table_;
+    ListData info_;
+    std::unique_ptr<RowSource> list_;
+    std::function<qint64(qint64)> place_;
+    RowEdits edits_;
+    QVector<int> shown_;
+    bool all_ = true;
+    QVector<int> shownBefore_;
+    bool allBefore_ = false;
+};
+
+ShownRows *shownRows(RowSource *source) { return static_cast<ShownRows *>(source); }
+
+const QString &duplicateKey()
+{
+    static const QString text = QStringLiteral("같은 키를 가진 레코드가 이미 있습니다.");
+    return text;
+}
+
 } // namespace
 
 void ListDataSet::openList(const QString &path, const QString &table, const ListCondition &condition)
 {
     close();
-    if (ListSource source = openListSource(listKindOf(path), path, table); source.rows) {
-        ListData data = std::move(source.list);
-        std::unique_ptr<RowSource> list = std::move(source.rows);
-        std::function<qint64(qint64)> place = std::move(source.place);
+    if (ListSource list = openListSource(listKindOf(path), path, table); list.rows) {
+        auto source = std::make_unique<ShownRows>(std::move(list));
+        ListData data = source->info();
         ListCondition c = condition;
         resolveFields(c, data.fields);
-        const bool all = c.isEmpty();
-        QVector<int> shown;
-        if (!all) {
-            RowSource &l = *list;
-            shown = selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c);
+        if (!c.isEmpty()) {
+            RowSource &l = source->list();
+            source->setShown(selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c));
         }
         QVector<FieldDef> fields = data.fields;
-        setContents(std::move(fields), std::make_unique<ShownRows>(std::move(list), std::move(place), shown, all));
+        setContents(std::move(fields), std::move(source));
         data_ = std::move(data);
-        shown_ = std::move(shown);
-        allShown_ = all;
         return;
     }
     ListData data = readList(path, table);
@@ -120,33 +249,6 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
     shown_ = shown;
 }
 
-void ListDataSet::materialize()
-{
-    if (!streamed())
-        return;
-    // The records as this set reads them (the file it opened), all held now.
-    auto &source = static_cast<ShownRows &>(*rowSource());
-    RowSource &list = source.list();
-    const qint64 n = list.count();
-    data_.rows.reserve(n);
-    data_.places.reserve(n);
-    for (qint64 i = 0; i < n; ++i) {
-        data_.rows.append(list.row(i));
-        data_.places.append(source.place(i));
-    }
-    if (allShown_) {
-        shown_.reserve(n);
-        for (int i = 0; i < n; ++i)
-            shown_.append(i);
-        allShown_ = false;
-    }
-    QVector<Row> rows;
-    rows.reserve(shown_.size());
-    for (int i : shown_)
-        rows.append(data_.rows[i]);
-    holdRows(std::move(rows));
-}
-
 void ListDataSet::dropDeferred()
 {
     deferred_ = false;
@@ -157,16 +259,25 @@ void ListDataSet::dropDeferred()
     changedSet_.clear();
 }
 
+void ListDataSet::dropEdits()
+{
+    editedKeys_.clear();
+    if (streamed())
+        shownRows(rowSource())->restore();
+}
+
 void ListDataSet::close()
 {
     data_ = ListData();
     shown_.clear();
-    allShown_ = false;
     dropDeferred();
+    editedKeys_.clear();
+    fileKeys_.clear();
+    fileKeysRead_ = false;
     DataSet::close();
 }
 
-void ListDataSet::checkFits(const Row &row) const
+void ListDataSet::checkFits(const Row &row, const Row *was) const
 {
     if (data_.kind != ListKind::Paradox && data_.kind != ListKind::DBase)
         return;
@@ -174,17 +285,95 @@ void ListDataSet::checkFits(const Row &row) const
         const FieldDef &f = data_.fields[i];
         if (f.type != FieldType::Alpha || f.size <= 0 || !row[i].isValid() || row[i].isNull())
             continue;
+        if (was && i < was->size() && (*was)[i] == row[i])
+            continue; // as the record held it
         const QString text = row[i].toString();
         // The writer checks again in the file's own code page.
-        const qsizetype bytes = plat::encodeAnsi(text).size();
+        const qsizetype bytes = plat::encodeAnsiSize(text);
         if (bytes > f.size)
             throw DbError(DbError::Kind::FieldTooLong,
                           QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(f.size).arg(text));
     }
 }
 
+void ListDataSet::checkStreamedKey(const Row &row, qint64 index)
+{
+    if (data_.keyFields <= 0)
+        return;
+    ShownRows &source = *shownRows(rowSource());
+    const RowEdits &edits = source.edits();
+    const QString key = keyText(data_.fields, data_.keyFields, row);
+    const auto edited = editedKeys_.constFind(key);
+    if (edited != editedKeys_.cend() && *edited != index)
+        throw DbError(DbError::Kind::DuplicateKey, duplicateKey());
+    // The records of the file that stand: their keys' hashes are held, and a
+    // record whose hash matches is read to compare.
+    if (!fileKeysRead_) {
+        RowSource &list = source.list();
+        fileKeys_.reserve(size_t(list.count()));
+        for (qint64 i = 0; i < list.count(); ++i)
+            fileKeys_.emplace_back(qHash(keyText(data_.fields, data_.keyFields, list.row(i))), i);
+        std::sort(fileKeys_.begin(), fileKeys_.end());
+        fileKeysRead_ = true;
+    }
+    const size_t h = qHash(key);
+    for (auto it = std::lower_bound(fileKeys_.begin(), fileKeys_.end(), std::make_pair(h, qint64(-1)));
+         it != fileKeys_.end() && it->first == h; ++it) {
+        const qint64 i = it->second;
+        if (i == index || edits.isDeleted(i) || edits.row(i))
+            continue;
+        if (keyText(data_.fields, data_.keyFields, source.storedRow(i)) == key)
+            throw DbError(DbError::Kind::DuplicateKey, duplicateKey());
+    }
+}
+
+void ListDataSet::writeEdits(const Progress &progress)
+{
+    shownRows(rowSource())->write(progress);
+    editedKeys_.clear();
+    fileKeys_.clear();
+    fileKeysRead_ = false;
+}
+
 void ListDataSet::doPost(int rowIndex, const Row &row)
 {
+    if (streamed()) {
+        // Kept beside the file; written now, or by endWrites.
+        ShownRows &source = *shownRows(rowSource());
+        RowEdits &edits = source.edits();
+        if (deferred_ && edits.isEmpty() && !writableFile(data_.file))
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(data_.file));
+        if (rowIndex >= source.count())
+            throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
+        const qint64 index = rowIndex >= 0 ? source.listIndex(rowIndex) : edits.end();
+        const Row *was = rowIndex >= 0 ? &source.listRow(index) : nullptr;
+        checkFits(row, was);
+        quint64 changedFields = 0;
+        for (int i = 0; i < row.size(); ++i)
+            if (i >= 64 || !was || i >= was->size() || (*was)[i] != row[i])
+                changedFields |= i < 64 ? quint64(1) << i : ~quint64(0);
+        checkStreamedKey(row, index);
+        QString oldKey;
+        if (data_.keyFields > 0 && edits.row(index))
+            oldKey = keyText(data_.fields, data_.keyFields, *edits.row(index));
+        edits.put(index, row, changedFields);
+        if (rowIndex < 0)
+            source.shownAppended();
+        if (data_.keyFields > 0) {
+            if (!oldKey.isNull() && editedKeys_.value(oldKey, -1) == index)
+                editedKeys_.remove(oldKey);
+            editedKeys_.insert(keyText(data_.fields, data_.keyFields, row), index);
+        }
+        if (!deferred_) {
+            try {
+                writeEdits({});
+            } catch (...) {
+                dropEdits();
+                throw;
+            }
+        }
+        return;
+    }
     if (deferred_) {
         // Kept in memory; endWrites writes the file.
         if (!writableFile(data_.file))
@@ -199,7 +388,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
             source = int(data_.rows.size());
         }
         if (findKeyClash(data_.table_(), row, rowIndex >= 0 ? source : -1) >= 0)
-            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+            throw DbError(DbError::Kind::DuplicateKey, duplicateKey());
         if (rowIndex >= 0) {
             data_.rows[source] = row;
         } else {
@@ -219,11 +408,11 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
         if (source < 0)
             throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
         if (findKeyClash(copy.table_(), row, source) >= 0)
-            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+            throw DbError(DbError::Kind::DuplicateKey, duplicateKey());
         copy.rows[source] = row;
     } else {
         if (findKeyClash(copy.table_(), row, -1) >= 0)
-            throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+            throw DbError(DbError::Kind::DuplicateKey, duplicateKey());
         source = int(copy.rows.size());
         copy.rows.append(row);
     }
@@ -237,8 +426,11 @@ void ListDataSet::beginWrites()
 {
     if (deferred_ || !isOpen())
         return;
-    materialize();
     deferred_ = true;
+    if (streamed()) {
+        shownRows(rowSource())->keep();
+        return;
+    }
     before_ = data_;
     shownBefore_ = shown_;
     rowsBefore_ = rows();
@@ -251,6 +443,11 @@ void ListDataSet::abandonWrites()
     if (!deferred_)
         return;
     deferred_ = false;
+    if (streamed()) {
+        dropEdits();
+        recordsChanged();
+        return;
+    }
     data_ = std::move(before_);
     shown_ = std::move(shownBefore_);
     restoreRows(std::move(rowsBefore_));
@@ -261,13 +458,17 @@ void ListDataSet::endWrites(const Progress &progress)
 {
     if (!deferred_)
         return;
-    if (changed_.isEmpty()) {
+    if (streamed() ? shownRows(rowSource())->edits().isEmpty() : changed_.isEmpty()) {
         abandonWrites();
         return;
     }
     try {
-        std::sort(changed_.begin(), changed_.end());
-        writeListRows(data_, changed_, progress); // throws: the file is unchanged
+        if (streamed()) {
+            writeEdits(progress); // throws: the file is unchanged
+        } else {
+            std::sort(changed_.begin(), changed_.end());
+            writeListRows(data_, changed_, progress); // throws: the file is unchanged
+        }
     } catch (...) {
         abandonWrites();
         throw;
@@ -277,6 +478,31 @@ void ListDataSet::endWrites(const Progress &progress)
 
 void ListDataSet::doDelete(int rowIndex)
 {
+    if (streamed()) {
+        ShownRows &source = *shownRows(rowSource());
+        RowEdits &edits = source.edits();
+        if (deferred_ && !copiesPastEdits(data_.kind))
+            throw DbError(DbError::Kind::NotSupported, QStringLiteral("고친 레코드를 저장한 뒤에 지울 수 있습니다."));
+        if (rowIndex < 0 || rowIndex >= source.count())
+            throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다."));
+        const qint64 index = source.listIndex(rowIndex);
+        if (data_.keyFields > 0 && edits.row(index)) {
+            const QString key = keyText(data_.fields, data_.keyFields, *edits.row(index));
+            if (editedKeys_.value(key, -1) == index)
+                editedKeys_.remove(key);
+        }
+        edits.remove(index);
+        source.shownRemoved(rowIndex);
+        if (!deferred_) {
+            try {
+                writeEdits({});
+            } catch (...) {
+                dropEdits();
+                throw;
+            }
+        }
+        return;
+    }
     if (deferred_)
         throw DbError(DbError::Kind::NotSupported, QStringLiteral("고친 레코드를 저장한 뒤에 지울 수 있습니다."));
     const int source = shown_.value(rowIndex, -1);

@@ -3,14 +3,19 @@
 // queries and the ADO connections and queries of the data lists. Statements
 // are kept as text where the program shows or stores them, but only their
 // parsed form is run (ListCondition.h). Posted records are written back into
-// the list's file at once. A Paradox, dBase or Access list and an .xlsx sheet
+// the list's file at once. Paradox, dBase and Access lists and .xlsx sheets
 // are read on demand: only the indexes of the rows a condition shows are
-// held, until a post or a delete needs the whole list.
+// held, and edits are kept beside the file (RowEdits) until it is written
+// anew: a Paradox or dBase file in one pass past the edits, the others by
+// their writers from the whole list.
 #include "platform/db/ListCondition.h"
 #include "platform/db/ListFile.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <vector>
 
 namespace plat::db {
 
@@ -31,20 +36,30 @@ public:
     bool writesDeferred() const override { return deferred_; }
 
 protected:
-    void materialize() override;
     void doPost(int rowIndex, const Row &row) override;
     void doDelete(int rowIndex) override;
 
 private:
     // Refuses a row the file could not store (a text longer than its field)
-    // before anything is written.
-    void checkFits(const Row &row) const;
+    // before anything is written; values the record had (was) pass.
+    void checkFits(const Row &row, const Row *was = nullptr) const;
     void dropDeferred(); // forgets the writes put off and what they would undo
+    // Streamed lists: a key another record has refused (record `index` of
+    // the list keeps its own); the edits written into the file (throws with
+    // the file unchanged); the edits forgotten.
+    void checkStreamedKey(const Row &row, qint64 index);
+    void writeEdits(const Progress &progress);
+    void dropEdits();
 
     ListData data_;
-    QVector<int> shown_;       // while streamed and every row shown: empty
-    bool allShown_ = false;
+    QVector<int> shown_;       // indexes into data_.rows (not while streamed)
     bool deferred_ = false;
+    // Streamed lists: the keys of the edited rows (key -> index) and the
+    // hashes of the file's keys with their records, sorted, made at the
+    // first post that needs them.
+    QHash<QString, qint64> editedKeys_;
+    std::vector<std::pair<size_t, qint64>> fileKeys_;
+    bool fileKeysRead_ = false;
     ListData before_;          // the list at beginWrites
     QVector<int> shownBefore_;
     QVector<Row> rowsBefore_;

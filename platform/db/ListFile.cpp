@@ -167,22 +167,24 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 하나는 있어야 합니다."));
     switch (listKindOf(path)) {
     case ListKind::Paradox: {
-        const TableData before = readParadox(path);
-        TableData t;
-        t.fields = fields;
-        for (int i = 0; i < before.keyFields && i < fields.size() && sourceOf.value(i, -1) == i; ++i)
-            t.keyFields = i + 1;
-        for (const Row &old : before.rows) {
-            Row r(fields.size());
+        // The old records are read as the new ones are written.
+        ParadoxRows before(path);
+        int keyFields = 0;
+        for (int i = 0; i < before.keyFields() && i < fields.size() && sourceOf.value(i, -1) == i; ++i)
+            keyFields = i + 1;
+        Row r;
+        writeParadox(path, fields, keyFields, before.count(), [&](qint64 index) -> const Row & {
+            const Row &old = before.row(index);
+            r = Row(fields.size());
             for (int i = 0; i < fields.size(); ++i) {
                 const int from = sourceOf.value(i, -1);
                 if (from < 0 || from >= old.size())
                     continue;
                 r[i] = old[from];
                 if (fields[i].type == FieldType::Alpha && r[i].isValid()) {
-                    if (before.fields[from].type != FieldType::Alpha)
-                        r[i] = valueToText(r[i], before.fields[from].type);
-                    if (plat::encodeAnsi(r[i].toString()).size() > fields[i].size)
+                    if (before.fields()[from].type != FieldType::Alpha)
+                        r[i] = valueToText(r[i], before.fields()[from].type);
+                    if (plat::encodeAnsiSize(r[i].toString()) > fields[i].size)
                         throw DbError(DbError::Kind::FieldTooLong,
                                       QStringLiteral("'%1' 필드를 %2바이트로 줄이면 값이 잘립니다: %3")
                                           .arg(fields[i].name)
@@ -190,9 +192,8 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
                                           .arg(r[i].toString()));
                 }
             }
-            t.rows.append(r);
-        }
-        writeParadox(path, t);
+            return r;
+        });
         return;
     }
     case ListKind::DBase: restructureDBase(path, fields, sourceOf); return;

@@ -1,12 +1,14 @@
 #include "platform/db/Paradox.h"
 
 #include "platform/TextCodec.h"
+#include "platform/db/RowEdits.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QTime>
@@ -431,6 +433,16 @@ struct ParadoxRows::Impl {
         r.block = b;
         return r.bytes;
     }
+    // The stored bytes of record index; valid until two further blocks are read.
+    const char *record(qint64 index)
+    {
+        const auto it = std::upper_bound(blocks.begin(), blocks.end(), index,
+                                         [](qint64 i, const Block &b) { return i < b.first; });
+        const qint64 b = qint64(it - blocks.begin()) - 1;
+        if (index < 0 || index >= count || b < 0)
+            throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
+        return block(b).constData() + (index - blocks[size_t(b)].first) * recSize;
+    }
 };
 
 ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
@@ -520,20 +532,14 @@ const Row &ParadoxRows::row(qint64 index)
 {
     const size_t slot = size_t(index % Impl::kWindow);
     Row &out = d->windowRows[slot];
-    if (d->slotIndex[slot] == index)
+    if (index >= 0 && d->slotIndex[slot] == index)
         return out;
     d->slotIndex[slot] = -1;
-    const auto it = std::upper_bound(d->blocks.begin(), d->blocks.end(), index,
-                                     [](qint64 i, const Impl::Block &b) { return i < b.first; });
-    const qint64 b = qint64(it - d->blocks.begin()) - 1;
-    if (index < 0 || index >= d->count || b < 0)
-        throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
-    const QByteArray &bytes = d->block(b);
+    const char *rec = d->record(index);
     const int n = int(d->fields.size());
-    QByteArray rec = bytes.mid(qsizetype((index - d->blocks[size_t(b)].first) * d->recSize), d->recSize);
     out.resize(n);
     for (int i = 0; i < n; ++i)
-        out[i] = readValue(d->px.doc, rec.data() + d->offsets[size_t(i)], d->pf[i]);
+        out[i] = readValue(d->px.doc, const_cast<char *>(rec) + d->offsets[size_t(i)], d->pf[i]);
     d->slotIndex[slot] = index;
     return out;
 }
@@ -566,9 +572,6 @@ int findKeyClash(const TableData &data, const Row &row, int except)
     return -1;
 }
 
-namespace {
-
-// The key of a row as text that is equal for rows findKeyClash calls equal.
 QString keyText(const QVector<FieldDef> &fields, int keyFields, const Row &row)
 {
     QString key;
@@ -584,6 +587,8 @@ QString keyText(const QVector<FieldDef> &fields, int keyFields, const Row &row)
     }
     return key;
 }
+
+namespace {
 
 void putU16(char *at, qint64 v)
 {
@@ -623,11 +628,13 @@ void checkFields(const QVector<FieldDef> &fields)
     }
 }
 
-// Writes the table of count records into a temporary file renamed over path;
-// fillRecord(r, record) puts record r into its zeroed bytes.
-void writeRecords(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
-                  const std::function<void(qint64, char *)> &fillRecord, const Progress &progress)
+// Writes a table of count records into a temporary file beside path and
+// renames it over path; fill puts record r (asked for in order) into its
+// zeroed bytes. Keys are the caller's to check.
+void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
+                const std::function<void(qint64, char *)> &fill, const Progress &progress)
 {
+    checkFields(fields);
     const QFileInfo fi(path);
     if (fi.exists() && !writableFile(path))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
@@ -711,7 +718,7 @@ void writeRecords(const QString &path, const QVector<FieldDef> &fields, int keyF
             putU16(block + 4, (inBlock - 1) * recSize);
             char *rec = block + 6;
             for (qint64 k = 0; k < inBlock; ++k, ++r, rec += recSize)
-                fillRecord(r, rec);
+                fill(r, rec);
             if (buffer.size() >= kFlushAt || b == blocks) {
                 if (out.write(buffer) != buffer.size())
                     cannotWrite(path, out.errorString());
@@ -739,6 +746,42 @@ void writeRecords(const QString &path, const QVector<FieldDef> &fields, int keyF
     }
 }
 
+// Encodes rows into records as the table stores them.
+class RecordEncoder {
+public:
+    explicit RecordEncoder(const QVector<FieldDef> &fields) : fields_(fields)
+    {
+        int off = 0;
+        for (const FieldDef &f : fields) {
+            offsets_.push_back(off);
+            off += pxLength(f);
+        }
+        size_ = off;
+    }
+    int size() const { return size_; }
+    // Only the fields marked (bit i for field i, all from 64 on) are
+    // written over the record's bytes.
+    void encode(const Row &row, char *rec, quint64 marked = ~quint64(0)) const
+    {
+        // Values go through pxlib's own conversions; this document has no file.
+        if (!values_.doc)
+            throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 쓸 수 없습니다."));
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (i < 64 && !(marked & (quint64(1) << i)))
+                continue;
+            char *at = rec + offsets_[size_t(i)];
+            std::memset(at, 0, size_t(pxLength(fields_[i])));
+            writeValue(values_.doc, at, fields_[i], row.value(i));
+        }
+    }
+
+private:
+    const QVector<FieldDef> &fields_;
+    std::vector<int> offsets_;
+    int size_ = 0;
+    PxDoc values_;
+};
+
 } // namespace
 
 void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
@@ -755,19 +798,60 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
             keys.insert(key);
         }
     }
-    // Values go through pxlib's own conversions; this document has no file.
-    PxDoc values;
-    if (!values.doc)
-        cannotWrite(path);
-    const int n = int(fields.size());
-    std::vector<int> lengths(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        lengths[size_t(i)] = pxLength(fields[i]);
-    writeRecords(path, fields, keyFields, count, [&](qint64 r, char *rec) {
-        const Row &row = rowAt(r);
-        for (int i = 0; i < n; ++i) {
-            writeValue(values.doc, rec, fields[i], row.value(i));
-            rec += lengths[size_t(i)];
+    const RecordEncoder encoder(fields);
+    writeTable(path, fields, keyFields, count, [&](qint64 r, char *rec) { encoder.encode(rowAt(r), rec); }, progress);
+}
+
+void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
+{
+    const QVector<FieldDef> &fields = d->fields;
+    const int keyFields = d->keyFields;
+    const RecordEncoder encoder(fields);
+    // Records are copied as stored when the table lays out its fields as a
+    // new one would.
+    bool sameLayout = encoder.size() <= d->recSize;
+    for (int i = 0; i < fields.size() && sameLayout; ++i)
+        sameLayout = d->pf[i].px_flen == pxLength(fields[i]);
+
+    // Keys: those of the edited rows against each other here, against the
+    // records that stand while they are copied.
+    QHash<QString, qint64> editedKeys;
+    const std::vector<qint64> changed = edits.changedIndexes();
+    if (keyFields > 0) {
+        for (qint64 i : changed) {
+            const QString key = keyText(fields, keyFields, *edits.row(i));
+            if (editedKeys.contains(key))
+                throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
+            editedKeys.insert(key, i);
+        }
+    }
+    qint64 next = 0; // index of the record that fills the next place
+    const qint64 end = edits.end();
+    Row key(keyFields);
+    writeTable(d->path, fields, keyFields, edits.liveCount(), [&](qint64, char *rec) {
+        while (next < end && edits.isDeleted(next))
+            ++next;
+        const qint64 i = next++;
+        const Row *edited = edits.row(i);
+        if (edited && (i >= d->count || !sameLayout)) {
+            encoder.encode(*edited, rec);
+            return;
+        }
+        if (!sameLayout) {
+            encoder.encode(this->row(i), rec);
+        } else {
+            // The stored bytes, with the changed fields of an edited row.
+            std::memcpy(rec, d->record(i), size_t(encoder.size()));
+            if (edited) {
+                encoder.encode(*edited, rec, edits.changedFields(i));
+                return;
+            }
+        }
+        if (keyFields > 0 && !editedKeys.isEmpty()) {
+            for (int k = 0; k < keyFields; ++k)
+                key[k] = readValue(d->px.doc, rec + d->offsets[size_t(k)], d->pf[k]);
+            if (editedKeys.contains(keyText(fields, keyFields, key)))
+                throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
         }
     }, progress);
 }
@@ -775,12 +859,11 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
 void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                       const std::function<void(qint64, QByteArrayView *)> &valuesAt, const Progress &progress)
 {
-    checkFields(fields);
     for (const FieldDef &f : fields)
         if (f.type != FieldType::Alpha)
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
     std::vector<QByteArrayView> values(size_t(fields.size()));
-    writeRecords(path, fields, 0, count, [&](qint64 r, char *rec) {
+    writeTable(path, fields, 0, count, [&](qint64 r, char *rec) {
         std::fill(values.begin(), values.end(), QByteArrayView());
         valuesAt(r, values.data());
         for (qsizetype i = 0; i < fields.size(); ++i) {

@@ -22,6 +22,8 @@ TableData readParadox(const QString &path);
 // order of its block chain; the last records read are kept (about a
 // thousand), so a pass through a long table holds little of it. The file
 // stays open while this lives: a table renamed over it later is not seen.
+class RowEdits;
+
 class ParadoxRows : public RowSource {
 public:
     // Throws as readParadox.
@@ -31,6 +33,13 @@ public:
     int keyFields() const;
     qint64 count() const override;
     const Row &row(qint64 index) override;
+    // Writes the table anew from its records in order with the edits in
+    // place of theirs: records that stand are copied as stored, only edited
+    // ones are encoded. Keys are checked as writeParadox checks them, holding
+    // only the edited rows' keys. Throws as writeParadox; the file is
+    // unchanged then. This goes on reading the old records (the file it
+    // opened); open the table again to read the new ones.
+    void writeEdits(const RowEdits &edits, const Progress &progress = {});
 
 private:
     struct Impl;
@@ -57,6 +66,8 @@ void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint
 // Index of a row other than `except` whose key equals that of `row`
 // (text compared without regard to case); -1 when none.
 int findKeyClash(const TableData &data, const Row &row, int except = -1);
+// The key of a row as text: equal for rows whose keys findKeyClash calls equal.
+QString keyText(const QVector<FieldDef> &fields, int keyFields, const Row &row);
 
 // A live table: the rows of one Paradox file with a cursor, editing and posting.
 // Every post rewrites the file (pxlib has no safe in-place update of keyed tables).

@@ -1,9 +1,12 @@
 // Paradox tables: any bytes read as a table file (through our header checks
 // and pxlib); a table that reads is written, read, written and read again:
-// the second reading must equal the first.
+// the second reading must equal the first. Edits kept beside the table and
+// written in one pass (records that stand copied as stored) must read back
+// as the records read and the edited rows as written whole.
 #include "FuzzCommon.h"
 
 #include "platform/db/Paradox.h"
+#include "platform/db/RowEdits.h"
 
 #include <QFile>
 
@@ -74,5 +77,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         vlfuzz::fail("written table does not read or write", e.message());
     }
     vlfuzz::check(sameTable(first, second), "table changes on a second round trip");
+
+    // The first record edited (its own values), the last one deleted, the
+    // first appended again where no key forbids it.
+    const QString edited = env.dir() + QStringLiteral("/edited.db");
+    QFile::remove(edited);
+    QFile::copy(path, edited);
+    const qint64 n = table.rows.size();
+    // Field names are written as a whole table writes them.
+    plat::db::TableData expected = table;
+    expected.fields = first.fields;
+    try {
+        plat::db::ParadoxRows rows(edited);
+        plat::db::RowEdits edits(rows.count());
+        if (n > 0) {
+            edits.put(0, table.rows[0]);
+            expected.rows[0] = first.rows[0];
+            edits.remove(n - 1);
+            expected.rows.removeLast();
+            if (table.keyFields == 0) {
+                edits.put(n, table.rows[0]);
+                expected.rows.append(first.rows[0]);
+            }
+        }
+        rows.writeEdits(edits);
+    } catch (const plat::db::DbError &e) {
+        vlfuzz::fail("edits of a writable table are not written", e.message());
+    }
+    plat::db::TableData got;
+    try {
+        got = plat::db::readParadox(edited);
+    } catch (const plat::db::DbError &e) {
+        vlfuzz::fail("edited table does not read", e.message());
+    }
+    // A record that stands reads as it was read, or (when the table lays
+    // out its fields otherwise) as it reads once written whole.
+    plat::db::TableData whole = expected;
+    for (qsizetype r = 1; r < n - 1; ++r)
+        whole.rows[r] = first.rows[r];
+    vlfuzz::check(sameTable(got, expected) || sameTable(got, whole), "edited table differs from the edits written whole");
     return 0;
 }

@@ -1,7 +1,8 @@
 // Long lists read on demand: a Paradox or dBase list keeps a window of its
-// records, conditions keep the indexes of the rows shown, edits still write
-// the whole list, and the text import reads its file in pieces yet gives what
-// the whole-text reader gives.
+// records, conditions keep the indexes of the rows shown, edits are kept
+// beside the file and write it in one pass as the whole-list writers would,
+// and the text import reads its file in pieces yet gives what the whole-text
+// reader gives.
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
@@ -20,6 +21,8 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <numeric>
+
 #include <gtest/gtest.h>
 
 using namespace plat::db;
@@ -33,15 +36,78 @@ Row nameRow(int i)
     return {QStringLiteral("홍길동%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)};
 }
 
-// A Paradox list of n records: NAME, NO (number), CITY.
-QString makeList(const QString &path, int n)
+const QVector<FieldDef> &nameFields()
 {
-    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
-                                      {QStringLiteral("NO"), FieldType::Long, 0},
-                                      {QStringLiteral("CITY"), FieldType::Alpha, 40}};
+    static const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                                             {QStringLiteral("NO"), FieldType::Long, 0},
+                                             {QStringLiteral("CITY"), FieldType::Alpha, 40}};
+    return fields;
+}
+
+// A Paradox list of n records: NAME, NO (number), CITY; NAME the key when keyed.
+QString makeList(const QString &path, int n, bool keyed = false)
+{
     Row row;
-    writeParadox(path, fields, 0, n, [&row](qint64 i) -> const Row & { return row = nameRow(int(i)); });
+    writeParadox(path, nameFields(), keyed ? 1 : 0, n, [&row](qint64 i) -> const Row & { return row = nameRow(int(i)); });
     return path;
+}
+
+// A dBase list of n records (NAME, NO), every seventh one deleted; returns
+// the record numbers of the others.
+QVector<int> makeDBase(const QString &path, int n)
+{
+    DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+    if (!h)
+        return {};
+    DBFAddField(h, "NAME", FTString, 20, 0);
+    DBFAddField(h, "NO", FTInteger, 6, 0);
+    QVector<int> live;
+    for (int r = 0; r < n; ++r) {
+        DBFWriteStringAttribute(h, r, 0, plat::toCp949(QStringLiteral("홍길동%1").arg(r)).constData());
+        DBFWriteIntegerAttribute(h, r, 1, r);
+        if (r % 7 == 3)
+            DBFMarkRecordDeleted(h, r, 1);
+        else
+            live.append(r);
+    }
+    DBFClose(h);
+    return live;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where two files' bytes first differ; -1 when they are the same.
+qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return i;
+    return a.size() == b.size() ? -1 : n;
+}
+
+// A file's bytes that hold its records: all of a dBase file; the data
+// blocks of a Paradox table (pxlib's header holds addresses of its memory).
+QByteArray storedRecords(const QString &path)
+{
+    const QByteArray bytes = fileBytes(path);
+    if (!path.endsWith(QLatin1String(".db")) || bytes.size() < 4)
+        return bytes;
+    const int headerSize = uint8_t(bytes[2]) | (uint8_t(bytes[3]) << 8);
+    return bytes.left(16) + bytes.mid(headerSize);
+}
+
+// A copy of the file under the same name in another folder.
+QString copyOf(const QString &path, const QString &folder)
+{
+    const QString to = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+    QFile::remove(to);
+    QFile::copy(path, to);
+    return to;
 }
 
 } // namespace
@@ -78,7 +144,7 @@ TEST(StreamedList, ConditionsAndSortShowTheRowsTheWholeListShows)
     }
 }
 
-TEST(StreamedList, EditsOfAStreamedListWriteTheWholeListOnce)
+TEST(StreamedList, APostOrDeleteOfAStreamedListWritesItAtOnce)
 {
     const QString path = makeList(dir() + QStringLiteral("/names.db"), 2000);
     EngineQuery q;
@@ -92,7 +158,7 @@ TEST(StreamedList, EditsOfAStreamedListWriteTheWholeListOnce)
     q.edit();
     q.fieldByName(QStringLiteral("CITY")).setAsString(QStringLiteral("부산"));
     q.post();
-    EXPECT_FALSE(q.streamed());
+    EXPECT_TRUE(q.streamed()); // the edit was written, the list still read on demand
     EXPECT_EQ(q.recordCount(), shown);
     EXPECT_EQ(q.recNo(), 2);
     EXPECT_EQ(q.text(QStringLiteral("CITY")), QStringLiteral("부산"));
@@ -108,7 +174,7 @@ TEST(StreamedList, EditsOfAStreamedListWriteTheWholeListOnce)
     }
     EXPECT_EQ(changed, 1);
 
-    // Deferred writes and deletes start from the whole list too.
+    // A delete writes the list at once too.
     EngineTable t;
     t.setTableName(path);
     t.open();
@@ -212,23 +278,8 @@ TEST(StreamedList, ADBaseListPassesOverDeletedRecordsAndEditsTheRightOne)
 {
     // 1,000 records, every seventh deleted: the list reads 857 of them.
     const QString path = dir() + QStringLiteral("/names.dbf");
-    {
-        DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
-        ASSERT_TRUE(h);
-        DBFAddField(h, "NAME", FTString, 20, 0);
-        DBFAddField(h, "NO", FTInteger, 6, 0);
-        for (int r = 0; r < 1000; ++r) {
-            DBFWriteStringAttribute(h, r, 0, plat::toCp949(QStringLiteral("홍길동%1").arg(r)).constData());
-            DBFWriteIntegerAttribute(h, r, 1, r);
-            if (r % 7 == 3)
-                DBFMarkRecordDeleted(h, r, 1);
-        }
-        DBFClose(h);
-    }
-    QVector<int> live;
-    for (int r = 0; r < 1000; ++r)
-        if (r % 7 != 3)
-            live.append(r);
+    const QVector<int> live = makeDBase(path, 1000);
+    ASSERT_EQ(live.size(), 857);
 
     EngineTable t;
     t.setTableName(path);
@@ -248,7 +299,7 @@ TEST(StreamedList, ADBaseListPassesOverDeletedRecordsAndEditsTheRightOne)
     t.edit();
     t.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("부산"));
     t.post();
-    EXPECT_FALSE(t.streamed());
+    EXPECT_TRUE(t.streamed());
     const ListData after = readDBase(path);
     ASSERT_EQ(after.rows.size(), live.size());
     for (int i = 0; i < live.size(); ++i)
@@ -369,6 +420,105 @@ void expectSameHead(const ListData &head, const ListData &whole, const char *wha
         EXPECT_EQ(head.fields[i].size, whole.fields[i].size) << what;
     }
     EXPECT_EQ(head.columns, whole.columns) << what;
+}
+
+} // namespace
+
+namespace {
+
+// One edit of a list, on the record recNo of the set as it stands then.
+struct Step {
+    enum Kind { Edit, Append, Delete } kind;
+    int recNo = 0;
+    Row values;            // Edit: the values set (an invalid one keeps its field)
+    bool refused = false;  // a key another record has
+};
+
+Step edit(int recNo, Row values, bool refused = false) { return {Step::Edit, recNo, std::move(values), refused}; }
+Step append(Row values, bool refused = false) { return {Step::Append, 0, std::move(values), refused}; }
+Step del(int recNo) { return {Step::Delete, recNo, {}, false}; }
+
+// 데이터 변환 of NAME over the first n records: "길동" -> "길순".
+QVector<Step> replaceSteps(int n)
+{
+    QVector<Step> steps;
+    for (int i = 0; i < n; ++i)
+        steps.append(edit(i + 1, {QStringLiteral("홍길순%1").arg(i)}));
+    return steps;
+}
+
+void apply(ListDataSet &set, const Step &s)
+{
+    if (s.kind == Step::Delete) {
+        set.setRecNo(s.recNo);
+        set.remove();
+        return;
+    }
+    if (s.kind == Step::Edit) {
+        set.setRecNo(s.recNo);
+        set.edit();
+    } else {
+        set.append();
+    }
+    for (int i = 0; i < s.values.size(); ++i)
+        if (s.values[i].isValid())
+            set.field(i).setValue(s.values[i]);
+    if (!s.refused) {
+        set.post();
+        return;
+    }
+    try {
+        set.post();
+        ADD_FAILURE() << "a duplicate key was taken";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+    }
+    set.cancel();
+}
+
+// The same edits written by the whole-list writers: every row of a Paradox
+// table, the changed rows and deletes of a dBase file.
+void writeAsWholeList(const QString &path, const QVector<Step> &steps)
+{
+    ListData d = readList(path);
+    QVector<bool> changed(d.rows.size(), false);
+    QVector<qint64> deleted;
+    for (const Step &s : steps) {
+        if (s.refused)
+            continue;
+        if (s.kind == Step::Delete) {
+            const int i = s.recNo - 1;
+            if (i < d.places.size()) {
+                deleted.append(d.places[i]);
+                d.places.removeAt(i);
+            }
+            d.rows.removeAt(i);
+            changed.removeAt(i);
+            continue;
+        }
+        if (s.kind == Step::Append) {
+            d.rows.append(Row(d.fields.size()));
+            changed.append(true);
+        }
+        const int i = s.kind == Step::Edit ? s.recNo - 1 : int(d.rows.size()) - 1;
+        for (int f = 0; f < s.values.size(); ++f)
+            if (s.values[f].isValid())
+                d.rows[i][f] = s.values[f];
+        changed[i] = true;
+    }
+    QVector<int> which;
+    for (int i = 0; i < changed.size(); ++i)
+        if (changed[i])
+            which.append(i);
+    writeListRows(d, which);
+    if (d.kind == ListKind::DBase && !deleted.isEmpty()) {
+        ListData gone = d;
+        gone.places = deleted;
+        gone.rows = QVector<Row>(deleted.size());
+        QVector<int> all(deleted.size());
+        std::iota(all.begin(), all.end(), 0);
+        deleteListRows(gone, all);
+    }
 }
 
 } // namespace
@@ -499,7 +649,7 @@ TEST(StreamedList, EditsOfStreamedAccessAndXlsxListsWriteTheirFiles)
         q.edit();
         q.fieldByName(c.field).setAsString(QStringLiteral("부산 해운대"));
         q.post();
-        EXPECT_FALSE(q.streamed());
+        EXPECT_TRUE(q.streamed()); // the edits are kept beside the file
         EXPECT_EQ(q.recordCount(), shown);
         EXPECT_EQ(q.text(c.field), QStringLiteral("부산 해운대"));
         // Deferred writes of the records of a condition, then one new record.
@@ -555,4 +705,151 @@ TEST(StreamedList, ReadingALongSheetHoldsLittleOfIt)
     const qint64 grown = testenv::peakKiB() - before;
     RecordProperty("peak_growth_KiB", int(grown));
     EXPECT_LT(grown, 24 * 1024) << "peak grew by " << grown << " KiB";
+}
+
+TEST(StreamedList, EditsKeptBesideTheFileWriteWhatTheWholeListWritersWrite)
+{
+    const QString folder = dir(), wholeFolder = dir();
+    const QVector<Step> keySteps = {
+        edit(2, {QStringLiteral("홍길동5")}, true),   // an unchanged record's key
+        edit(3, {QStringLiteral("새 이름")}),
+        edit(4, {QStringLiteral("새 이름")}, true),   // an edited record's key
+        edit(5, {QStringLiteral("홍길동2")}),         // freed by the edit of record 3
+        append({QStringLiteral("홍길동10"), 1}, true),
+        append({QStringLiteral("홍길동2"), 2}, true),
+        del(8),                                      // 홍길동7
+        append({QStringLiteral("홍길동7"), 3, QStringLiteral("부산")}),
+        edit(3, {QStringLiteral("홍길동3")}, true),   // an unchanged record's key, from an edited one
+        edit(4, {QVariant(), 44}),                   // its own key kept
+        edit(9, {QStringLiteral("새 이름 둘")}),
+    };
+    const struct {
+        const char *name;
+        bool dbase;
+        bool keyed;
+        bool deferred;
+        QVector<Step> steps;
+    } cases[] = {
+        {"replace over a Paradox list", false, false, true, replaceSteps(3000)},
+        {"Paradox appends and deletes", false, false, true,
+         {edit(5, {QStringLiteral("부산 해운대"), 5000}), append({QStringLiteral("추가 하나"), 1, QStringLiteral("대구")}),
+          del(7), edit(3000, {QVariant(), QVariant(), QStringLiteral("마지막 줄에")}), del(1), append({QStringLiteral("추가 둘")}),
+          edit(2999, {QStringLiteral("고친 추가")}), del(3000), edit(100, {QVariant(), QVariant(), QVariant()}), del(99)}},
+        {"Paradox posts one at a time", false, false, false,
+         {edit(5, {QStringLiteral("부산 해운대")}), del(2), append({QStringLiteral("추가")}), edit(2999, {QStringLiteral("고친 추가")})}},
+        {"keyed Paradox", false, true, true, keySteps},
+        {"keyed Paradox, one at a time", false, true, false, keySteps},
+        {"dBase with deleted records", true, false, true,
+         {edit(1, {QStringLiteral("부산 해운대"), 77}), edit(600, {QStringLiteral("한글 이름")}), append({QStringLiteral("추가"), 9}),
+          del(3), edit(10, {QStringLiteral("지울 것")}), del(10), append({QStringLiteral("추가 둘")}), del(500)}},
+        {"replace over a dBase list", true, false, true, replaceSteps(857)},
+        {"dBase one at a time", true, false, false, {edit(2, {QStringLiteral("한글")}), del(4), append({QStringLiteral("끝")})}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QStringLiteral("/list") + QLatin1String(c.dbase ? ".dbf" : ".db");
+        QFile::remove(path);
+        if (c.dbase)
+            makeDBase(path, 1000);
+        else
+            makeList(path, 3000, c.keyed);
+        const QString whole = copyOf(path, wholeFolder);
+        writeAsWholeList(whole, c.steps);
+        const ListData expected = readList(whole);
+
+        EngineTable t;
+        t.setTableName(path);
+        t.open();
+        ASSERT_TRUE(t.streamed());
+        if (c.deferred)
+            t.beginWrites();
+        for (const Step &s : c.steps)
+            apply(t, s);
+        // The set shows the edits before they are written.
+        ASSERT_EQ(t.recordCount(), expected.rows.size());
+        for (int i = 0; i < expected.rows.size(); ++i)
+            ASSERT_EQ(t.rowAt(i), expected.rows[i]) << i;
+        t.endWrites();
+        EXPECT_TRUE(t.streamed());
+        EXPECT_EQ(firstDifference(storedRecords(path), storedRecords(whole)), -1);
+        ASSERT_EQ(t.recordCount(), expected.rows.size());
+        int k = 0;
+        for (t.first(); !t.eof(); t.next(), ++k)
+            ASSERT_EQ(t.currentRow(), expected.rows[k]) << k;
+    }
+}
+
+TEST(StreamedList, AStoppedOrAbandonedRunOfEditsLeavesTheFileAsItWas)
+{
+    const QString folder = dir();
+    for (bool dbase : {false, true}) {
+        for (bool stop : {true, false}) {
+            SCOPED_TRACE(std::string(dbase ? "dBase" : "Paradox") + (stop ? ", stopped" : ", abandoned"));
+            const QString path = folder + QStringLiteral("/list") + QLatin1String(dbase ? ".dbf" : ".db");
+            QFile::remove(path);
+            if (dbase)
+                makeDBase(path, 1000);
+            else
+                makeList(path, 3000);
+            const QByteArray before = fileBytes(path);
+            const ListData was = readList(path);
+            EngineTable t;
+            t.setTableName(path);
+            t.open();
+            t.beginWrites();
+            for (const Step &s : replaceSteps(t.recordCount()))
+                apply(t, s);
+            apply(t, append({QStringLiteral("추가")}));
+            apply(t, del(3));
+            t.setRecNo(10);
+            int asked = 0;
+            if (stop) {
+                try {
+                    t.endWrites([&asked](qint64, qint64) { return ++asked < 1; });
+                    ADD_FAILURE() << "not stopped";
+                } catch (const DbError &e) {
+                    EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+                }
+                EXPECT_EQ(asked, 1);
+            } else {
+                t.abandonWrites();
+            }
+            EXPECT_EQ(firstDifference(fileBytes(path), before), -1);
+            EXPECT_FALSE(t.writesDeferred());
+            EXPECT_EQ(t.recNo(), 10);
+            ASSERT_EQ(t.recordCount(), was.rows.size());
+            for (int i = 0; i < was.rows.size(); ++i)
+                ASSERT_EQ(t.rowAt(i), was.rows[i]) << i;
+            EXPECT_EQ(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".list")), QStringList());
+        }
+    }
+}
+
+TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
+{
+    // 200,000 records held as rows would take well over 100 MiB.
+    const QString path = makeList(dir() + QStringLiteral("/long.db"), 200000);
+    const qint64 before = testenv::resetPeakKiB();
+    {
+        EngineTable t;
+        t.setTableName(path);
+        t.open();
+        t.beginWrites();
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            Field &name = t.fieldByName(QStringLiteral("NAME"));
+            name.setAsString(name.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+            t.post();
+        }
+        t.endWrites();
+        t.setRecNo(123457);
+        EXPECT_EQ(t.text(QStringLiteral("NAME")), QStringLiteral("홍길순123456"));
+    }
+    const qint64 grown = testenv::peakKiB() - before;
+    RecordProperty("peak_growth_KiB", int(grown));
+    EXPECT_LT(grown, 32 * 1024) << "peak grew by " << grown << " KiB";
+    ParadoxRows rows(path);
+    ASSERT_EQ(rows.count(), 200000);
+    for (int i : {0, 1, 99999, 199999})
+        EXPECT_EQ(rows.row(i), Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}));
 }

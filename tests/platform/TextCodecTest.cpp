@@ -122,3 +122,15 @@ TEST(TextCodec, SequencesTheConverterSwallowsEndTheText)
     Cp949Decoder decoder;
     EXPECT_EQ(decoder.decode(QByteArray("\xA2\xE8")), QString(QChar(0xFFFD)));
 }
+
+TEST(TextCodec, TheSizeOfAnEncodedTextIsCountedAsEncodeAnsiGivesIt)
+{
+    // Every Hangul syllable, and texts that need the converter or UTF-8.
+    QString syllables;
+    for (char16_t c = 0xAC00; c <= 0xD7A3; ++c)
+        syllables.append(QChar(c));
+    for (const QString &text : {QString(), QStringLiteral("plain"), QStringLiteral("홍길동 12"), syllables,
+                                QStringLiteral("漢字 섞임"), QStringLiteral("ㄱㄴ 자모"), QStringLiteral("é 글"),
+                                QStringLiteral("😀 그림"), QString(QChar(0xD800))})
+        EXPECT_EQ(plat::encodeAnsiSize(text), plat::encodeAnsi(text).size()) << text.left(20).toStdString();
+}

@@ -1,0 +1,213 @@
+#include "platform/db/RowEdits.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::db {
+
+namespace {
+
+// Packed values: a tag byte, then the value. Texts and numbers have their
+// own forms; any other value is kept as QDataStream writes it.
+enum Tag : char { Null, Text, Int, LongLong, Double, True, False, Streamed };
+
+constexpr qsizetype kChunk = 1 << 20;
+
+template <typename T>
+void putRaw(QByteArray &out, const T &v)
+{
+    out.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+
+template <typename T>
+T getRaw(const char *&at)
+{
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+
+void pack(QByteArray &out, const Row &row, quint64 fields)
+{
+    putRaw(out, fields);
+    putRaw(out, quint32(row.size()));
+    for (const QVariant &v : row) {
+        if (!v.isValid() || v.isNull()) {
+            out.append(Null);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            out.append(Text);
+            putRaw(out, quint32(s.size()));
+            out.append(reinterpret_cast<const char *>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+            break;
+        }
+        case QMetaType::Int: out.append(Int); putRaw(out, v.toInt()); break;
+        case QMetaType::LongLong: out.append(LongLong); putRaw(out, v.toLongLong()); break;
+        case QMetaType::Double: out.append(Double); putRaw(out, v.toDouble()); break;
+        case QMetaType::Bool: out.append(v.toBool() ? True : False); break;
+        default: {
+            QByteArray bytes;
+            QDataStream s(&bytes, QIODevice::WriteOnly);
+            s << v;
+            out.append(Streamed);
+            putRaw(out, quint32(bytes.size()));
+            out.append(bytes);
+        }
+        }
+    }
+}
+
+void unpack(const char *at, Row &row)
+{
+    at += sizeof(quint64);
+    const quint32 n = getRaw<quint32>(at);
+    row.resize(qsizetype(n));
+    for (quint32 i = 0; i < n; ++i) {
+        QVariant &v = row[qsizetype(i)];
+        switch (*at++) {
+        case Text: {
+            const quint32 len = getRaw<quint32>(at);
+            QString s(qsizetype(len), Qt::Uninitialized);
+            std::memcpy(s.data(), at, len * sizeof(QChar));
+            at += len * sizeof(QChar);
+            v = std::move(s);
+            break;
+        }
+        case Int: v = getRaw<int>(at); break;
+        case LongLong: v = getRaw<qlonglong>(at); break;
+        case Double: v = getRaw<double>(at); break;
+        case True: v = true; break;
+        case False: v = false; break;
+        case Streamed: {
+            const quint32 len = getRaw<quint32>(at);
+            QDataStream s(QByteArray::fromRawData(at, qsizetype(len)));
+            s >> v;
+            at += len;
+            break;
+        }
+        default: v = QVariant(); break;
+        }
+    }
+}
+
+} // namespace
+
+qint64 RowEdits::store(const Row &row, quint64 fields)
+{
+    QByteArray &packed = scratch_;
+    packed.resize(0);
+    pack(packed, row, fields);
+    if (chunks_.empty() || chunks_.back().size() + packed.size() > chunks_.back().capacity()) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(kChunk, packed.size()));
+    }
+    QByteArray &chunk = chunks_.back();
+    const qint64 where = (qint64(chunks_.size() - 1) << 32) | qint64(chunk.size());
+    chunk.append(packed);
+    return where;
+}
+
+const char *RowEdits::packed(qint64 where) const
+{
+    return chunks_[size_t(where >> 32)].constData() + (where & 0xFFFFFFFF);
+}
+
+void RowEdits::put(qint64 index, const Row &row, quint64 fields)
+{
+    if (index < 0 || index > end())
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
+    if (index == end()) {
+        ++appended_;
+        fields = ~quint64(0);
+    } else if (isDeleted(index)) {
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
+    }
+    fields |= changedFields(index);
+    at_.insert(index, store(row, fields));
+    for (int k = 0; k < kCache; ++k)
+        if (cacheIndex_[k] == index)
+            cacheIndex_[k] = -1;
+}
+
+void RowEdits::remove(qint64 index)
+{
+    if (index < 0 || index >= end() || isDeleted(index))
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다."));
+    at_.insert(index, kDeleted);
+    ++deleted_;
+    for (int k = 0; k < kCache; ++k)
+        if (cacheIndex_[k] == index)
+            cacheIndex_[k] = -1;
+}
+
+bool RowEdits::isDeleted(qint64 index) const
+{
+    const auto it = at_.constFind(index);
+    return it != at_.cend() && *it == kDeleted;
+}
+
+const Row *RowEdits::row(qint64 index) const
+{
+    const auto it = at_.constFind(index);
+    if (it == at_.cend() || *it == kDeleted)
+        return nullptr;
+    for (int k = 0; k < kCache; ++k)
+        if (cacheIndex_[k] == index)
+            return &cache_[k];
+    const int k = cacheNext_;
+    cacheNext_ = (cacheNext_ + 1) % kCache;
+    unpack(packed(*it), cache_[k]);
+    cacheIndex_[k] = index;
+    return &cache_[k];
+}
+
+quint64 RowEdits::changedFields(qint64 index) const
+{
+    const auto it = at_.constFind(index);
+    if (it == at_.cend() || *it == kDeleted)
+        return 0;
+    quint64 fields;
+    std::memcpy(&fields, packed(*it), sizeof fields);
+    return fields;
+}
+
+std::vector<qint64> RowEdits::changedIndexes() const
+{
+    std::vector<qint64> out;
+    out.reserve(size_t(at_.size() - deleted_));
+    for (auto it = at_.cbegin(); it != at_.cend(); ++it)
+        if (*it != kDeleted)
+            out.push_back(it.key());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<qint64> RowEdits::deletedIndexes() const
+{
+    std::vector<qint64> out;
+    out.reserve(size_t(deleted_));
+    for (auto it = at_.cbegin(); it != at_.cend(); ++it)
+        if (*it == kDeleted)
+            out.push_back(it.key());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void RowEdits::clear(qint64 fileCount)
+{
+    fileCount_ = fileCount;
+    appended_ = deleted_ = 0;
+    at_.clear();
+    chunks_.clear();
+    for (qint64 &i : cacheIndex_)
+        i = -1;
+}
+
+} // namespace plat::db

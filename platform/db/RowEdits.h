@@ -1,0 +1,63 @@
+#pragma once
+// Edits of a list file's records kept beside the file until it is written in
+// one pass: rows changed (by record index), rows appended (indexes from the
+// file's count on) and records deleted. Rows are held packed rather than as
+// QVariants, so that a change of every record of a long list stays small.
+#include "platform/db/DataSet.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <vector>
+
+namespace plat::db {
+
+class RowEdits {
+public:
+    explicit RowEdits(qint64 fileCount = 0) : fileCount_(fileCount) {}
+
+    qint64 fileCount() const { return fileCount_; }
+    // Index past the last record, appended ones (deleted or not) included.
+    qint64 end() const { return fileCount_ + appended_; }
+    bool isEmpty() const { return at_.isEmpty(); }
+    // Records the file holds once the edits are written.
+    qint64 liveCount() const { return end() - deleted_; }
+
+    // Keeps row for index: a record of the file, an appended one, or end()
+    // to append a new one. fields marks the values that differ from the
+    // record as the file holds it (bit i for field i; fields from 64 on are
+    // taken as changed); they add to those marked by earlier puts.
+    void put(qint64 index, const Row &row, quint64 fields = ~quint64(0));
+    // Deletes a record of the file or an appended one.
+    void remove(qint64 index);
+    bool isDeleted(qint64 index) const;
+    // The changed or appended row of index; nullptr when the file's record
+    // stands or the record is deleted. Valid until four further rows have
+    // been asked for.
+    const Row *row(qint64 index) const;
+    // The fields marked changed in the row of index (all for an appended one).
+    quint64 changedFields(qint64 index) const;
+    // Indexes of the changed and appended rows (not deleted), in order.
+    std::vector<qint64> changedIndexes() const;
+    // Indexes of the deleted records, in order.
+    std::vector<qint64> deletedIndexes() const;
+    void clear(qint64 fileCount);
+
+private:
+    static constexpr qint64 kDeleted = -1;
+    qint64 store(const Row &row, quint64 fields);
+    const char *packed(qint64 where) const;
+
+    qint64 fileCount_ = 0;
+    qint64 appended_ = 0;
+    qint64 deleted_ = 0;
+    QHash<qint64, qint64> at_;        // index -> packed row (chunk << 32 | offset), or kDeleted
+    std::vector<QByteArray> chunks_;  // packed rows, appended
+    QByteArray scratch_;
+    static constexpr int kCache = 4;
+    mutable Row cache_[kCache];
+    mutable qint64 cacheIndex_[kCache] = {-1, -1, -1, -1};
+    mutable int cacheNext_ = 0;
+};
+
+} // namespace plat::db
