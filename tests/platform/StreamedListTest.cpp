@@ -654,6 +654,11 @@ TEST(StreamedList, EditsOfStreamedAccessAndXlsxListsWriteTheirFiles)
         EXPECT_EQ(q.text(c.field), QStringLiteral("부산 해운대"));
         // Deferred writes of the records of a condition, then one new record.
         q.beginWrites();
+        // A delete waits until the edits are written: these writers take
+        // the changed rows and the deleted ones apart.
+        q.first();
+        EXPECT_THROW(q.remove(), DbError);
+        EXPECT_EQ(q.recordCount(), shown);
         for (q.first(); !q.eof(); q.next()) {
             q.edit();
             q.fieldByName(c.field).setAsString(q.text(c.field) + QStringLiteral("!"));
