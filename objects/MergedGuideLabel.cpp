@@ -20,7 +20,7 @@ QStringList WrapGuideLabelText(const QString &text, const plat::TFont &font, int
             para.chop(1);
         // A paragraph that fits is one line: measured once. (Leading blanks
         // are dropped by the word walk below, so such a paragraph takes it.)
-        if (!para.startsWith(QLatin1Char(' ')) && measure.TextWidth(para) <= limit) {
+        if (!para.startsWith(QLatin1Char(' ')) && measure.TextFits(para, limit)) {
             out.push_back(para);
             continue;
         }

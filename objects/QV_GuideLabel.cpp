@@ -383,7 +383,10 @@ void TQV_CustomGuideLabel::DrawComposed(plat::Canvas &canvas, const QRect &targe
         QString text = bound ? value + FADDHono : GetLabelText();
         if (text == context.dbNull)
             text.clear();
-        DrawMergedGuideLabel(const_cast<TQV_WorkLabel &>(context.workLabel), canvas, target, MergedTextOf(*this, text));
+        MergedGuideLabelText merged = MergedTextOf(*this, text);
+        // Its box is filled white: on bare paper that shows nothing.
+        merged.transparent = merged.transparent || context.paperBeneath;
+        DrawMergedGuideLabel(const_cast<TQV_WorkLabel &>(context.workLabel), canvas, target, merged);
         return;
     }
     const QString caption = FCaption;

@@ -462,8 +462,14 @@ void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines
         }
     }
     const QPoint base = FOrigin + off;
+    // An opaque box was just filled: the first line's cell needs no fill of
+    // its own where it lies inside (later cells could cover lines above).
+    const QRect box(0, 0, W, H);
     if (FFieldFlag) {
-        canvas.TextOut(base.x(), base.y(), FFieldValue);
+        if (FTransparent)
+            canvas.TextOut(base.x(), base.y(), FFieldValue);
+        else
+            canvas.TextOut(base.x(), base.y(), FFieldValue, box);
         return;
     }
     const QStringList &drawn = Font().Name().contains(QLatin1Char('@')) ? FWWFMemo : lines;
@@ -480,7 +486,10 @@ void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines
             default: break;
             }
         }
-        canvas.TextOut(x, y, drawn[i]);
+        if (i == 0 && !FTransparent)
+            canvas.TextOut(x, y, drawn[i], box);
+        else
+            canvas.TextOut(x, y, drawn[i]);
     }
 }
 

@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <QVarLengthArray>
 #include <QPolygonF>
 #include <QtEndian>
 #include <QtMath>
@@ -122,27 +124,39 @@ constexpr int k2DCount = int(sizeof(k2D) / sizeof(k2D[0]));
 
 using SymbolDeleter = ZintSymbolDeleter;
 
-// The bars of a symbol, each placed by place(rect): one path filled once
-// when they are all of the bar colour; in their order, one by one, when some
-// are of the background colour (drawn over what came before).
+// The bars of a symbol, each placed by place(rect): filled at once when they
+// are all of the bar colour; in their order, one by one, when some are of the
+// background colour (drawn over what came before). A PDF page takes them as
+// rectangles of one fill (a rectangle is four numbers where a path's corners
+// are ten, and the page is compressed); other devices fill one path.
 template <class Place>
 void fillBars(QPainter &painter, const zint_vector *v, const QColor &fg, const QColor &bg, Place place)
 {
     bool oneColour = true;
     for (const zint_vector_rect *rc = v->rectangles; rc && oneColour; rc = rc->next)
         oneColour = rc->colour != 8;
+    const QPaintEngine *engine = painter.paintEngine();
+    const bool asRects = oneColour && engine && engine->type() == QPaintEngine::Pdf;
     QPainterPath bars;
+    QVarLengthArray<QRectF, 64> rects;
     for (const zint_vector_rect *rc = v->rectangles; rc; rc = rc->next) {
         const QRectF b = place(rc);
         if (b.width() <= 0 || b.height() <= 0)
             continue;
-        if (oneColour)
+        if (asRects)
+            rects.append(b);
+        else if (oneColour)
             bars.addRect(b);
         else
             painter.fillRect(b, rc->colour == 8 ? bg : fg);
     }
-    if (oneColour && !bars.isEmpty())
+    if (!rects.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fg);
+        painter.drawRects(rects.constData(), int(rects.size()));
+    } else if (oneColour && !bars.isEmpty()) {
         painter.fillPath(bars, fg);
+    }
 }
 
 bool allDigits(const QString &s)

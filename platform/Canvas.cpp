@@ -14,6 +14,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace plat {
@@ -638,6 +639,9 @@ struct DeviceFontEntry {
     // 1 yes, 2 no).
     mutable uint8_t spaceShared = 0;
 
+    // Advances of single characters, in pages of 256 (NaN not asked yet).
+    mutable std::vector<std::vector<float>> charAdvances;
+
     int advance(const QString &text) const
     {
         if (text != lastText) {
@@ -645,6 +649,32 @@ struct DeviceFontEntry {
             lastText = text;
         }
         return lastAdvance;
+    }
+
+    // The sum of the characters' own advances, for texts whose characters
+    // shaping leaves at their advances (no kerning; ligatures of these
+    // scripts take no more room). False for other texts.
+    bool advanceSum(const QString &text, double &sum) const
+    {
+        sum = 0;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            const bool plain = (c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff) || (c >= 0xac00 && c <= 0xd7a3)
+                               || (c >= 0x3131 && c <= 0x318e) || (c >= 0x4e00 && c <= 0x9fff)
+                               || (c >= 0xff01 && c <= 0xff5e);
+            if (!plain)
+                return false;
+            if (charAdvances.empty())
+                charAdvances.resize(256);
+            std::vector<float> &page = charAdvances[c >> 8];
+            if (page.empty())
+                page.assign(256, std::numeric_limits<float>::quiet_NaN());
+            float &a = page[c & 0xff];
+            if (std::isnan(a))
+                a = float(QFontMetricsF(metrics).horizontalAdvance(ch));
+            sum += a;
+        }
+        return true;
     }
 };
 
@@ -714,6 +744,19 @@ QSize Canvas::TextExtent(const QString &text) const
     if (m_mapMode == MM_TEXT)
         return QSize(w, h);
     return QSize(Round(w / std::abs(scaleX())), Round(h / std::abs(scaleY())));
+}
+
+bool Canvas::TextFits(const QString &text, int width) const
+{
+    if (m_mapMode == MM_TEXT) {
+        const DeviceFontEntry &entry = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice());
+        // The sum is within a small fraction of the shaped width, which is
+        // rounded: a pixel to spare settles it.
+        double sum = 0;
+        if (entry.advanceSum(text, sum) && sum + 1 <= width)
+            return true;
+    }
+    return TextWidth(text) <= width;
 }
 
 int Canvas::TextHeight(const QString &) const
@@ -847,27 +890,36 @@ void drawTextLine(QPainter &p, QPointF pos, const QString &text, const DeviceFon
 }
 } // namespace
 
-bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
+bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip, const QRectF *filledUnder)
 {
     if (!isActive() || text.isEmpty())
         return false;
     QPainter &p = *m_painter;
     const DeviceFontEntry &entry = deviceFontEntry(m_font, std::abs(scaleY()), measureDevice());
     const unsigned h = m_textAlign & TA_CENTER;
-    const bool filled = m_brush.Style() == bsSolid;
-    // Shaping the text costs as much as drawing it: measured only when needed.
-    const double w = (h == TA_CENTER || h == TA_RIGHT || filled) ? entry.advance(text) : 0;
     const double asc = entry.ascent, desc = entry.descent;
-    double dx = 0, baseline = asc;
-    if (h == TA_CENTER)
-        dx = -w / 2;
-    else if (h == TA_RIGHT)
-        dx = -w;
+    double baseline = asc;
     const unsigned v = m_textAlign & TA_BASELINE;
     if (v == TA_BASELINE)
         baseline = 0;
     else if (v == TA_BOTTOM)
         baseline = -desc;
+    bool filled = m_brush.Style() == bsSolid;
+    // A left-aligned cell on a fill is inside it when its widest guess is.
+    if (filled && filledUnder && h == TA_LEFT && !clip && m_font.Escapement() % 3600 == 0) {
+        double sum = 0;
+        const double widest = entry.advanceSum(text, sum) ? sum + 1 : entry.advance(text);
+        filled = !filledUnder->contains(QRectF(ref.x(), ref.y() + baseline - asc, widest, asc + desc));
+    }
+    // Shaping the text costs as much as drawing it: measured only when needed.
+    const double w = (h == TA_CENTER || h == TA_RIGHT || filled) ? entry.advance(text) : 0;
+    double dx = 0;
+    if (h == TA_CENTER)
+        dx = -w / 2;
+    else if (h == TA_RIGHT)
+        dx = -w;
+    if (filled && filledUnder && h != TA_LEFT && !clip && m_font.Escapement() % 3600 == 0)
+        filled = !filledUnder->contains(QRectF(ref.x() + dx, ref.y() + baseline - asc, w, asc + desc));
     // A drawing stretched as a metafile would be (StretchDrawWith) puts the
     // text where playing the recording puts it: the line laid out from the
     // top of its cell, on the line's own ascent.
@@ -908,7 +960,18 @@ bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip)
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
-    if (!drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr)) {
+    textOut(x, y, text, nullptr);
+}
+
+void Canvas::TextOut(int x, int y, const QString &text, const QRect &filledUnder)
+{
+    const QRectF under = deviceRectF(filledUnder);
+    textOut(x, y, text, &under);
+}
+
+void Canvas::textOut(int x, int y, const QString &text, const QRectF *filledUnder)
+{
+    if (!drawTextAt(LPtoDP(QPoint(x, y)), text, nullptr, filledUnder)) {
         m_penText.reset();
         m_penPos = QPoint(x + TextWidth(text), y);
         return;

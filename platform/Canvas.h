@@ -156,6 +156,10 @@ public:
     // cell is filled with the brush colour unless the brush is clear. Moves the
     // pen position to the end of the text as the class library does.
     void TextOut(int x, int y, const QString &text);
+    // As TextOut over a rectangle just filled in the brush's colour with
+    // nothing drawn on it since: the text cell is not filled again where it
+    // lies inside.
+    void TextOut(int x, int y, const QString &text, const QRect &filledUnder);
     // As TextOut, clipped to the rectangle, which is filled with the brush
     // colour unless the brush is clear.
     void TextRect(const QRect &rect, int x, int y, const QString &text);
@@ -163,6 +167,9 @@ public:
     QSize TextExtent(const QString &text) const;
     int TextWidth(const QString &text) const { return TextExtent(text).width(); }
     int TextHeight(const QString &text) const;
+    // TextWidth(text) <= width. The text is shaped only when the sum of its
+    // characters' own advances leaves it in doubt.
+    bool TextFits(const QString &text, int width) const;
     // Lines within a rectangle; DT_CALCRECT only measures and returns the
     // rectangle the text needs. Returns the height of the text.
     int DrawText(QRect &rect, const QString &text, unsigned format);
@@ -209,9 +216,11 @@ private:
     void fillDeviceRect(const QRectF &d, const QBrush &brush);
     void figure(int kind, int x1, int y1, int x2, int y2, int x3 = 0, int y3 = 0, int x4 = 0,
                 int y4 = 0);
+    void textOut(int x, int y, const QString &text, const QRectF *filledUnder);
     // Draws one line of text at a device point; false when nothing was drawn.
     // The advance is measured only when the alignment or the fill needs it.
-    bool drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip);
+    bool drawTextAt(QPointF devRef, const QString &text, const QRectF *opaqueClip,
+                    const QRectF *filledUnder = nullptr);
     QRectF deviceRectF(int x1, int y1, int x2, int y2) const;
     // Text is measured as on this device.
     QPaintDevice *measureDevice() const;

@@ -29,6 +29,9 @@ struct SheetComposeContext {
     IMergeCursor *barcodeList = nullptr; // open barcode list, or null
     int deviceDpiX = 96;                 // printer (or preview) resolution
     int deviceDpiY = 96;
+    // A printed merge cell with nothing drawn in it yet: white fills of the
+    // object's own show nothing on the paper and may be left out.
+    bool paperBeneath = false;
 };
 
 // The value of a data-list field for a bound object: on the screen sheet from

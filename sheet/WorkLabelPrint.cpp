@@ -541,22 +541,31 @@ bool DrawMergeObjects(TQV_WorkLabel &w, plat::Canvas &canvas, const std::vector<
 {
     bool answer = true;
     SetCellClip(w, canvas, cellTop, cellLeft);
+    // On paper the first object drawn in a cell lies on nothing: the master
+    // page draws its objects first, cut marks reach into the next cells.
+    const plat::ControlContainer *master = firstPanel(w.MasterPageControl, 0);
+    SheetComposeContext first = context;
+    first.paperBeneath = !context.preview && !w.CutLine() && (!master || master->controls().empty());
+    bool drawn = false;
     for (plat::GraphicControl *c : objects) {
         auto *o = dynamic_cast<ISheetObject *>(c);
         if (!o)
             continue;
         const QRect target = ObjectRectInCell(w, *c, cellTop, cellLeft);
+        const SheetComposeContext &objectContext = drawn ? context : first;
         if (ISheetSerialNumber *s = o->SerialNumber()) {
             if (serialPassed(*s))
                 continue;
-            o->DrawComposed(canvas, target, context);
+            o->DrawComposed(canvas, target, objectContext);
+            drawn = true;
             if (!stepSerial(*s)) {
                 s->SetStartNum(s->ImsiSerialNum());
                 answer = false;
             }
             continue;
         }
-        o->DrawComposed(canvas, target, context);
+        o->DrawComposed(canvas, target, objectContext);
+        drawn = true;
     }
     for (IMergeCursor *list : {context.dataList, context.barcodeList}) {
         if (!list)

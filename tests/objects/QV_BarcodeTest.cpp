@@ -293,6 +293,41 @@ TEST(QV_Barcode, EverySymbologyPrintsAndScans)
     }
 }
 
+// On a PDF page the bars are rectangles of one fill; a page recorded first
+// (two copies) plays them back as one path. Both read back the same, bar for
+// bar: Code 128, EAN-13 with its digits, and an interleaved 2 of 5.
+TEST(QV_Barcode, PdfBarsReadBackAsThePathDrawsThem)
+{
+    const QString dir = testenv::makeTempDir();
+    const auto print = [&](int copies) {
+        const QString path = dir + QStringLiteral("/bars%1.pdf").arg(copies);
+        plat::PdfPrintSink pdf(path);
+        pdf.setResolution(600);
+        pdf.setCopies(copies);
+        EXPECT_TRUE(pdf.beginDoc(QStringLiteral("bars")));
+        const std::pair<int, const char *> codes[] = {{9, "KR01000042"}, {0, "880123456789"}, {12, "1234567"}};
+        int top = -200;
+        for (const auto &[type, data] : codes) {
+            TQV_Barcode b;
+            b.SetBounds(0, 0, 600, 150);
+            b.SetCodeType(type);
+            b.SetCaption(QString::fromLatin1(data));
+            plat::Canvas canvas(*pdf.painter());
+            canvas.SetDeviceResolution(pdf.dpiX(), pdf.dpiY());
+            canvas.SetMapMode(plat::MM_LOMETRIC);
+            b.DrawBarcode(canvas, QRect(QPoint(203, top), QPoint(1687, top - 397)));
+            top -= 600;
+        }
+        EXPECT_TRUE(pdf.endDoc());
+        return pdftest::renderPage(path, 1, 300);
+    };
+    const QImage rects = print(1), path = print(2);
+    ASSERT_FALSE(rects.isNull());
+    ASSERT_FALSE(path.isNull());
+    EXPECT_GT(canvastest::darkPixels(rects), 10000);
+    EXPECT_EQ(rects, path);
+}
+
 TEST(QV_Barcode, StreamRoundTrip)
 {
     plat::ClassRegistry::global().registerClass<TQV_Barcode>(QStringLiteral("TQV_Barcode"));

@@ -637,3 +637,72 @@ TEST(Canvas, ThinLinesIncludeStartAndExcludeEndInEveryDirection)
         }
     }
 }
+
+// Whether a text fits is what its shaped width says, whichever way it is
+// settled: texts in Hangul, Latin (with ligature pairs), mixed, with a tab
+// and a combining mark, at widths around their own.
+TEST(Canvas, TextFitsAgreesWithTheShapedWidth)
+{
+    const char *fonts[] = {kFont, "NanumGothic"};
+    const QString texts[] = {QStringLiteral("홍길동12"),      QStringLiteral("테헤란로 42길"),
+                             QStringLiteral("office affluent"), QStringLiteral("서울시 강남구 KR01000042"),
+                             QStringLiteral("a\tb"),            QStringLiteral("e\u0301te"),
+                             QStringLiteral("ＡＢＣ 漢字"),      QString()};
+    MeasureCanvas cv;
+    for (const char *font : fonts) {
+        for (int height : {-9, -12, -16, -31}) {
+            cv.Font().SetName(QString::fromLatin1(font));
+            cv.Font().SetHeight(height);
+            for (const QString &t : texts) {
+                const int exact = cv.TextWidth(t);
+                for (int w = exact - 3; w <= exact + 3; ++w)
+                    EXPECT_EQ(cv.TextFits(t, w), exact <= w)
+                        << font << " " << height << " '" << t.toStdString() << "' in " << w;
+            }
+        }
+    }
+}
+
+// A text drawn on a box just filled in the brush looks as drawn plainly: its
+// cell is filled where it reaches out of the box, left, centred or right.
+TEST(Canvas, TextOnAFilledBoxLooksAsDrawnPlainly)
+{
+    struct Row {
+        const char *what;
+        unsigned align;
+        int x;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"inside", TA_LEFT, 30, "HH"},
+        {"out to the right", TA_LEFT, 30, "HHHHHHHHHH"},
+        {"out to the left", TA_RIGHT, 60, "HHHH"},
+        {"centred inside", TA_CENTER, 70, "HH"},
+        {"centred out", TA_CENTER, 70, "HHHHHHHHHHHH"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QRect box(20, 0, 100, 40);
+        const auto draw = [&](bool onBox) {
+            QImage img = blank(240, 60);
+            Canvas cv(&img);
+            cv.Font().SetName(kFont);
+            cv.Font().SetHeight(-20);
+            cv.Brush().SetColor(clYellow);
+            cv.FillRect(box);
+            cv.SetTextAlign(r.align);
+            if (onBox)
+                cv.TextOut(r.x, 10, QString::fromLatin1(r.text), box);
+            else
+                cv.TextOut(r.x, 10, QString::fromLatin1(r.text));
+            cv.end();
+            return img;
+        };
+        const QImage plain = draw(false);
+        EXPECT_EQ(draw(true), plain);
+        if (std::string(r.what) == "out to the right")
+            EXPECT_EQ(px(plain, 150, 11), clYellow);
+        if (std::string(r.what) == "out to the left")
+            EXPECT_EQ(px(plain, 10, 11), clYellow);
+    }
+}
