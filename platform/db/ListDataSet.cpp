@@ -335,6 +335,18 @@ void ListDataSet::writeEdits(const Progress &progress)
     fileKeysRead_ = false;
 }
 
+void ListDataSet::writeUnlessDeferred()
+{
+    if (deferred_)
+        return;
+    try {
+        writeEdits({});
+    } catch (...) {
+        dropEdits();
+        throw;
+    }
+}
+
 void ListDataSet::doPost(int rowIndex, const Row &row)
 {
     if (streamed()) {
@@ -364,14 +376,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
                 editedKeys_.remove(oldKey);
             editedKeys_.insert(keyText(data_.fields, data_.keyFields, row), index);
         }
-        if (!deferred_) {
-            try {
-                writeEdits({});
-            } catch (...) {
-                dropEdits();
-                throw;
-            }
-        }
+        writeUnlessDeferred();
         return;
     }
     if (deferred_) {
@@ -493,14 +498,7 @@ void ListDataSet::doDelete(int rowIndex)
         }
         edits.remove(index);
         source.shownRemoved(rowIndex);
-        if (!deferred_) {
-            try {
-                writeEdits({});
-            } catch (...) {
-                dropEdits();
-                throw;
-            }
-        }
+        writeUnlessDeferred();
         return;
     }
     if (deferred_)

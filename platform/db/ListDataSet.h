@@ -49,6 +49,8 @@ private:
     // the file unchanged); the edits forgotten.
     void checkStreamedKey(const Row &row, qint64 index);
     void writeEdits(const Progress &progress);
+    // Writes the edits at once outside a run of edits; a failure drops them.
+    void writeUnlessDeferred();
     void dropEdits();
 
     ListData data_;

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/db/RowEdits.h"
+#include "platform/db/RowWindow.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -401,17 +402,8 @@ struct ParadoxRows::Impl {
     };
     std::vector<Block> blocks;
     qint64 blockSize = 0;
-    // The last two blocks read, raw.
-    struct Raw {
-        qint64 block = -1;
-        QByteArray bytes;
-    };
-    Raw raw[2];
-    int rawNext = 0;
-    // Decoded records: slot index % kWindow holds the last one read there.
-    static constexpr qint64 kWindow = 1024;
-    std::vector<qint64> slotIndex = std::vector<qint64>(size_t(kWindow), -1);
-    std::vector<Row> windowRows = std::vector<Row>(size_t(kWindow));
+    LastBlocks raw;
+    RowWindow window;
 
     [[noreturn]] void damaged(const QString &why) const
     {
@@ -419,19 +411,13 @@ struct ParadoxRows::Impl {
     }
     const QByteArray &block(qint64 b)
     {
-        for (const Raw &r : raw)
-            if (r.block == b)
-                return r.bytes;
-        Raw &r = raw[rawNext];
-        rawNext = 1 - rawNext;
-        r.block = -1;
-        r.bytes.resize(qsizetype(blockSize));
-        if (!file.seek(blocks[size_t(b)].at) || file.read(r.bytes.data(), blockSize) != blockSize)
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다")
-                                                         .arg(blocks[size_t(b)].first + 1)
-                                                         .arg(path));
-        r.block = b;
-        return r.bytes;
+        return raw.get(b, [&](QByteArray &bytes) {
+            bytes.resize(qsizetype(blockSize));
+            if (!file.seek(blocks[size_t(b)].at) || file.read(bytes.data(), blockSize) != blockSize)
+                throw DbError(DbError::Kind::BadFormat, QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다")
+                                                             .arg(blocks[size_t(b)].first + 1)
+                                                             .arg(path));
+        });
     }
     // The stored bytes of record index; valid until two further blocks are read.
     const char *record(qint64 index)
@@ -530,18 +516,17 @@ qint64 ParadoxRows::count() const { return d->count; }
 
 const Row &ParadoxRows::row(qint64 index)
 {
-    const size_t slot = size_t(index % Impl::kWindow);
-    Row &out = d->windowRows[slot];
-    if (index >= 0 && d->slotIndex[slot] == index)
-        return out;
-    d->slotIndex[slot] = -1;
-    const char *rec = d->record(index);
+    if (index >= 0) {
+        if (const Row *held = d->window.find(index))
+            return *held;
+    }
+    const char *rec = d->record(index); // throws for an index outside the table
+    Row &out = d->window.take(index);
     const int n = int(d->fields.size());
     out.resize(n);
     for (int i = 0; i < n; ++i)
         out[i] = readValue(d->px.doc, const_cast<char *>(rec) + d->offsets[size_t(i)], d->pf[i]);
-    d->slotIndex[slot] = index;
-    return out;
+    return d->window.keep(index);
 }
 
 TableData readParadox(const QString &path)
