@@ -8,6 +8,7 @@
 #include "datalist/FieldADDFrm.h"
 #include "datalist/QV_DBUpdateFrm.h"
 #include "datalist/QV_OpenTableDialog.h"
+#include "datalist/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
@@ -34,7 +35,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -588,23 +588,15 @@ void TDBAdminFrm::mnSearchClick()
             QV_DBGrid1->setUpdatesEnabled(false);
             // The records change in memory and the list is written once;
             // a long run shows how far it is and can be stopped.
-            QProgressDialog progress(QStringLiteral("데이터를 변환하고 있습니다."), QStringLiteral("중지"), 0,
-                                     std::max(ds->recordCount(), 1), this);
-            progress.setWindowTitle(QStringLiteral("문자 변환"));
-            progress.setWindowModality(Qt::WindowModal);
-            progress.setMinimumDuration(500);
             QStringList refused;
             try {
-                refused = ReplaceFieldText(*ds, field, before, after, [&progress](qint64 done, qint64 total) {
-                    progress.setMaximum(int(std::max<qint64>(total, 1)));
-                    progress.setValue(int(done));
-                    QApplication::processEvents();
-                    return !progress.wasCanceled();
-                });
+                RunWithProgress(this, QStringLiteral("문자 변환"), QStringLiteral("데이터를 변환하고 있습니다."),
+                                ds->recordCount(), [&](const plat::db::Progress &progress) {
+                                    refused = ReplaceFieldText(*ds, field, before, after, progress);
+                                });
             } catch (const DbError &e) {
                 plat::ShowMessage(e.message());
             }
-            progress.reset();
             QV_DBGrid1->setUpdatesEnabled(true);
             QV_DBGrid1->dataModel()->refresh();
             FollowRecord();

@@ -2,6 +2,7 @@
 
 #include "datalist/DBModule.h"
 #include "datalist/DataListAccess.h"
+#include "datalist/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/db/ListDataSet.h"
@@ -119,6 +120,14 @@ Layout currentLayout(const QString &file, const QString &table)
     return l;
 }
 
+// Rewrites the list with the new layout; a long one shows progress and can
+// be stopped (DbError(Stopped), the file as it was).
+void restructure(QWidget *parent, const QString &file, const Layout &l, const QString &table)
+{
+    RunWithProgress(parent, parent->windowTitle(), QStringLiteral("필드를 바꾸고 있습니다."), 0,
+                    [&](const Progress &progress) { restructureList(file, l.fields, l.sourceOf, table, progress); });
+}
+
 int indexOf(const Layout &l, const QString &name)
 {
     const int i = findFieldIndex(l.fields, name);
@@ -137,7 +146,7 @@ void TFieldADDFrm::AddField(const QString &name, int size)
     l.sourceOf.append(-1);
     if (DBModule && DBModule->DB_DataSource.dataSet)
         DBModule->DB_DataSource.dataSet->close();
-    restructureList(file, l.fields, l.sourceOf, listTable());
+    restructure(this, file, l, listTable());
 }
 
 void TFieldADDFrm::AlterField(const QString &name, int size)
@@ -147,7 +156,7 @@ void TFieldADDFrm::AlterField(const QString &name, int size)
     const int i = indexOf(l, name);
     l.fields[i].type = FieldType::Alpha;
     l.fields[i].size = size;
-    restructureList(file, l.fields, l.sourceOf, listTable());
+    restructure(this, file, l, listTable());
 }
 
 void TFieldADDFrm::RenameField(const QString &oldName, const QString &newName, int size)
@@ -161,7 +170,7 @@ void TFieldADDFrm::RenameField(const QString &oldName, const QString &newName, i
     l.sourceOf.removeAt(i);
     l.fields.append({newName.trimmed(), FieldType::Alpha, size});
     l.sourceOf.append(i);
-    restructureList(file, l.fields, l.sourceOf, listTable());
+    restructure(this, file, l, listTable());
 }
 
 void TFieldADDFrm::DropField(const QString &name)
@@ -171,7 +180,7 @@ void TFieldADDFrm::DropField(const QString &name)
     const int i = indexOf(l, name);
     l.fields.removeAt(i);
     l.sourceOf.removeAt(i);
-    restructureList(file, l.fields, l.sourceOf, listTable());
+    restructure(this, file, l, listTable());
 }
 
 void TFieldADDFrm::ReopenList()
@@ -205,7 +214,8 @@ bool TFieldADDFrm::ApplyFieldChange()
         else
             AlterField(name, size);
     } catch (const DbError &e) {
-        plat::ShowMessage(e.message());
+        if (e.kind() != DbError::Kind::Stopped) // stopped: nothing to tell
+            plat::ShowMessage(e.message());
         done = false;
     }
     ReopenList();

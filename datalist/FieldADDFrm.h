@@ -38,7 +38,8 @@ public:
     // list refused it and nothing changed.
     bool ApplyFieldChange();
     void Lsb_FieldListBoxClick();
-    // Each rewrites the list file; throws plat::db::DbError.
+    // Each rewrites the list file under a progress window; throws
+    // plat::db::DbError (Stopped when stopped there, the file unchanged).
     void AddField(const QString &name, int size);
     void AlterField(const QString &name, int size);
     void RenameField(const QString &oldName, const QString &newName, int size);

@@ -719,7 +719,8 @@ void deleteDBaseRows(ListData &data, const QVector<int> &rows)
     }
 }
 
-void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf)
+void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf,
+                      const Progress &progress)
 {
     const char *codePage = codePageOf(checkHeader(path));
     QByteArray languageDriver(1, '\0');
@@ -785,6 +786,9 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         const int count = DBFGetRecordCount(src.h);
         int rec = 0;
         for (int r = 0; r < count; ++r) {
+            constexpr int kTellEvery = 4096;
+            if (progress && r > 0 && r % kTellEvery == 0 && !progress(r, count))
+                throw DbError::stopped();
             if (DBFIsRecordDeleted(src.h, r))
                 continue;
             const char *tuple = DBFReadTuple(src.h, r);
@@ -816,6 +820,8 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
             }
             ++rec;
         }
+        if (progress && !progress(count, count))
+            throw DbError::stopped();
     } // closes both files
     {
         // Keep the code page mark of the original file.

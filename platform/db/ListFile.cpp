@@ -152,7 +152,8 @@ void deleteListRows(ListData &data, const QVector<int> &rows)
     }
 }
 
-void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf, const QString &table)
+void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf, const QString &table,
+                     const Progress &progress)
 {
     QSet<QString> seen;
     for (const FieldDef &f : fields) {
@@ -193,11 +194,11 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
                 }
             }
             return r;
-        });
+        }, progress);
         return;
     }
-    case ListKind::DBase: restructureDBase(path, fields, sourceOf); return;
-    case ListKind::Access: restructureAccess(path, table, fields, sourceOf); return;
+    case ListKind::DBase: restructureDBase(path, fields, sourceOf, progress); return;
+    case ListKind::Access: restructureAccess(path, table, fields, sourceOf); return; // in one step: no progress
     default: {
         ListData d;
         d.kind = listKindOf(path);

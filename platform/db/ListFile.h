@@ -55,15 +55,18 @@ void deleteListRows(ListData &data, const QVector<int> &rows);
 // empty for -1. Through a copy renamed when whole; a text that would not fit
 // its new size throws DbError(FieldTooLong) and nothing changes. Access
 // tables the Jet writer cannot change and other kinds throw NotSupported.
+// Paradox and dBase lists tell their progress (records written of all) and
+// throw DbError(Stopped) when it says stop, the file unchanged.
 void restructureList(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf,
-                     const QString &table = {});
+                     const QString &table = {}, const Progress &progress = {});
 
 // ---- the readers and writers behind them
 
 ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress = {});
 void deleteDBaseRows(ListData &data, const QVector<int> &rows);
-void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
+void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf,
+                      const Progress &progress = {});
 // A new empty dBase table (replacing a file there), its fields named as
 // dbaseFieldNames gives them.
 void createDBase(const QString &path, const QVector<FieldDef> &fields);

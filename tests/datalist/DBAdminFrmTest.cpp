@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -557,6 +558,44 @@ TEST_F(Manager, FieldsAreAddedAndRenamedThroughTheFieldDialog)
     EXPECT_EQ(d.fields[2].size, 10);
     EXPECT_EQ(fileColumn(path, 2), (QStringList{QStringLiteral("홍길동"), QStringLiteral("kim"), QStringLiteral("lee")}));
     EXPECT_EQ(fileColumn(path, 0), (QStringList{"30", "31", "32"}));
+}
+
+TEST_F(Manager, AFieldChangeStoppedInItsProgressWindowLeavesTheListAndSaysNothing)
+{
+    const QString path = writeDbfList(folder);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    auto w = openWith(path);
+    QString text, button;
+    script.pushModal([&](QDialog &d) {
+        auto &dlg = static_cast<TFieldADDFrm &>(d);
+        // 중지 is pressed as soon as the progress window is there.
+        QObject guard; // no timer outlives this
+        std::function<void(int)> stopWhenShown = [&](int tries) {
+            if (auto *progress = dlg.findChild<QProgressDialog *>()) {
+                text = progress->labelText();
+                if (auto *b = progress->findChild<QPushButton *>())
+                    button = b->text();
+                progress->cancel();
+            } else if (tries > 0) {
+                QTimer::singleShot(0, &guard, [&, tries] { stopWhenShown(tries - 1); });
+            }
+        };
+        QTimer::singleShot(0, &guard, [&] { stopWhenShown(100); });
+        dlg.Edt_FieldName->setText(QStringLiteral("MEMO"));
+        dlg.ADDModifyBtn->click();
+        EXPECT_EQ(dlg.Lsb_FieldListBox->count(), 2);
+        dlg.OKBtn->click();
+    });
+    w->mnADDField->trigger();
+    EXPECT_EQ(text, QStringLiteral("필드를 바꾸고 있습니다."));
+    EXPECT_EQ(button, QStringLiteral("중지"));
+    EXPECT_EQ(lastText(), QString());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(shown(*w)->fieldCount(), 2);
 }
 
 TEST_F(Manager, AccessListsTakeFieldsThroughTheFieldDialogAndStayEditable)

@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 
@@ -234,6 +236,115 @@ TEST_P(EngineLists, ASizeTooSmallForAValueChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(ParadoxAndDBase, EngineLists, ::testing::Values(&makeParadox, &makeDbf));
+
+namespace {
+
+// Lists long enough that a field change tells its progress part way: the
+// dBase one past the records between two calls, the Paradox one past the
+// bytes written between two.
+QString makeLongDbf(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/long.dbf");
+    DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddField(h, "NAME", FTString, 20, 0);
+    DBFAddField(h, "NO", FTInteger, 6, 0);
+    for (int r = 0; r < 10000; ++r) {
+        DBFWriteStringAttribute(h, r, 0, plat::toCp949(QStringLiteral("이름%1").arg(r)).constData());
+        DBFWriteIntegerAttribute(h, r, 1, r);
+    }
+    DBFClose(h);
+    return path;
+}
+
+QString makeLongParadox(const QString &folder)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 200}, {QStringLiteral("NO"), FieldType::Long, 0}};
+    for (int r = 0; r < 10000; ++r)
+        t.rows.append({QStringLiteral("이름%1").arg(r), r});
+    const QString path = folder + QStringLiteral("/long.db");
+    writeParadox(path, t);
+    return path;
+}
+
+struct ProgressCase {
+    const char *name;
+    Maker make;
+    bool partWay; // progress is told before the last record
+};
+
+class FieldChangeProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST_P(FieldChangeProgress, AStoppedChangeLeavesTheFileAndNoCopyAndAFullOneTellsItsProgress)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("change"));
+    const QString path = GetParam().make(folder);
+    const QString control = folder + QStringLiteral("/control/") + QFileInfo(path).fileName();
+    QDir().mkpath(QFileInfo(control).path());
+    QFile::copy(path, control);
+    const QByteArray bytes = fileBytes(path);
+    const QStringList entries = folderEntries(folder);
+
+    QVector<FieldDef> fields = readList(path).fields;
+    QVector<int> source = identity(int(fields.size()));
+    fields.append({QStringLiteral("MEMO"), FieldType::Alpha, 30});
+    source.append(-1);
+
+    int calls = 0;
+    qint64 firstDone = -1, firstTotal = -1;
+    try {
+        restructureList(path, fields, source, {}, [&](qint64 done, qint64 total) {
+            ++calls;
+            firstDone = done;
+            firstTotal = total;
+            return false;
+        });
+        FAIL() << "not stopped";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(firstDone < firstTotal, GetParam().partWay) << firstDone << " of " << firstTotal;
+    EXPECT_EQ(fileBytes(path), bytes);
+    EXPECT_EQ(folderEntries(folder), entries);
+
+    QVector<std::pair<qint64, qint64>> told;
+    restructureList(path, fields, source, {}, [&](qint64 done, qint64 total) {
+        told.append({done, total});
+        return true;
+    });
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.size() > 1, GetParam().partWay);
+    for (int i = 1; i < told.size(); ++i) {
+        EXPECT_GE(told[i].first, told[i - 1].first);
+        EXPECT_EQ(told[i].second, told[0].second);
+    }
+    EXPECT_GT(told.last().second, 0);
+    EXPECT_EQ(told.last().first, told.last().second);
+    EXPECT_EQ(folderEntries(folder), entries);
+
+    restructureList(control, fields, source);
+    const ListData withProgress = readList(path), without = readList(control);
+    ASSERT_EQ(withProgress.fields.size(), without.fields.size());
+    for (int i = 0; i < without.fields.size(); ++i) {
+        EXPECT_EQ(withProgress.fields[i].name, without.fields[i].name);
+        EXPECT_EQ(withProgress.fields[i].size, without.fields[i].size);
+    }
+    EXPECT_EQ(withProgress.rows, without.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(ParadoxAndDBase, FieldChangeProgress,
+                         ::testing::Values(ProgressCase{"Paradox", &makeParadox, false}, ProgressCase{"DBase", &makeDbf, false},
+                                           ProgressCase{"LongParadox", &makeLongParadox, true},
+                                           ProgressCase{"LongDBase", &makeLongDbf, true}),
+                         [](const ::testing::TestParamInfo<ProgressCase> &info) { return std::string(info.param.name); });
 
 TEST(ListChange, DBaseKeepsItsOtherFieldTypesAndCodePage)
 {
