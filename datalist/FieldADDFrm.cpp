@@ -110,12 +110,15 @@ struct Layout {
     QVector<int> sourceOf;
 };
 
+// The list's fields: opened as a list is read, on demand, so a long one is
+// not read whole for them.
 Layout currentLayout(const QString &file, const QString &table)
 {
-    const ListData d = readList(file, table);
+    ListDataSet set;
+    set.openList(file, table);
     Layout l;
-    l.fields = d.fields;
-    for (int i = 0; i < d.fields.size(); ++i)
+    l.fields = set.fieldDefs();
+    for (int i = 0; i < l.fields.size(); ++i)
         l.sourceOf.append(i);
     return l;
 }
