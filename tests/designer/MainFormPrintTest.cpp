@@ -77,15 +77,19 @@ protected:
             printers << name;
             return sink;
         };
-        // 3 x 2 labels of 2 x 1 inches on A4, 0.5 inch margins.
+        newA4Sheet();
+        form->FirstStart = false;
+        form->show();
+    }
+    // 3 x 2 labels of 2 x 1 inches on A4, 0.5 inch margins.
+    void newA4Sheet()
+    {
         newSheet();
         TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
         l.SetPageWidth(8.27);
         l.SetPageHeight(11.69);
         l.SetLeftMargin(0.5);
         l.SetTopMargin(0.5);
-        form->FirstStart = false;
-        form->show();
     }
     void TearDown() override
     {
@@ -921,12 +925,7 @@ TEST_F(MainFormPrintTest, AMergeBesideDesignsOfOtherLabelsPrintsEveryRecordAfter
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         form->Modified = false;
-        newSheet();
-        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
-        l.SetPageWidth(8.27);
-        l.SetPageHeight(11.69);
-        l.SetLeftMargin(0.5);
-        l.SetTopMargin(0.5);
+        newA4Sheet();
         QStringList expected;
         if (c.serial) {
             addSerial(1, 100)->SetPrefix(QStringLiteral("N"));
