@@ -349,9 +349,10 @@ void TMainForm::mnDBAdminClick()
                 };
                 for (int row = from; row < from + 100000; ++row) {
                     const QRect r = rowAt(row);
-                    // An object that encloses the row (a frame, a background) is beneath it.
+                    // An object that encloses the row with room to spare (a frame,
+                    // a background) lies beneath it.
                     if (std::none_of(taken.begin(), taken.end(), [&r](const QRect &t) {
-                            return t.intersects(r) && !t.contains(r);
+                            return t.intersects(r) && !(t.contains(r) && t.height() >= 2 * r.height());
                         }))
                         return r;
                 }
