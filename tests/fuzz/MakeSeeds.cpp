@@ -185,7 +185,8 @@ void streams()
         WriteStreamInteger(out, 0);
         WriteObjectRecord(out, tcSerialNumber, serial);
         QByteArray bytes = out.data();
-        bytes.replace(plat::encodeShortString(QStringLiteral("StartNum")) + QByteArray("\x02\x01", 2), QByteArray());
+        // The property's name (a short string) and its value (Int8 1).
+        bytes.replace(QByteArray("\x08StartNum\x02\x01", 11), QByteArray());
         seed(QStringLiteral("ObjectRecord"), QStringLiteral("serial-without-start"), bytes);
     }
     int i = 0;
