@@ -329,7 +329,8 @@ TEST_F(Samples, WizardShowsTheSamplesOfTheCode)
     QByteArray old = sample(QStringLiteral("V3100"));
     qToLittleEndian<int32_t>(2004, old.data());
     put(QStringLiteral("sample/V3100/old.lbl"), old);
-    testenv::writeFile(target() + QStringLiteral("b.lbl"), sample(QStringLiteral("V3100")));
+    // Saved under a typed name: an upper-case extension.
+    testenv::writeFile(target() + QStringLiteral("b.LBL"), sample(QStringLiteral("V3100")));
 
     TSampleFrm wizard;
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("샘플 마법사"));
@@ -343,13 +344,13 @@ TEST_F(Samples, WizardShowsTheSamplesOfTheCode)
     wizard.Btn_SearchClick();
     EXPECT_EQ(wizard.Edt_LabelCode->text(), QStringLiteral("V3100"));
     EXPECT_TRUE(wizard.Edt_Description->text().startsWith(QStringLiteral("우편발송 라벨, ")));
-    ASSERT_EQ(wizard.Cells().size(), 2); // a.lbl and the downloaded b.lbl
+    ASSERT_EQ(wizard.Cells().size(), 2); // a.lbl and the downloaded b.LBL
     EXPECT_EQ(wizard.Cells()[1]->y(), 140);
     wizard.SelectCell(wizard.Cells()[1]);
     EXPECT_FALSE(wizard.Image1->pixmap().isNull());
     wizard.QV_LabelBtn1Click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
-    EXPECT_TRUE(wizard.ChosenFile().endsWith(QStringLiteral("/b.lbl")));
+    EXPECT_TRUE(wizard.ChosenFile().endsWith(QStringLiteral("/b.LBL")));
 
     wizard.Edt_SearchCode->setText(QStringLiteral("NOSUCH"));
     wizard.Btn_SearchClick();
