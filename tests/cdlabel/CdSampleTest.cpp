@@ -164,7 +164,7 @@ TEST_F(CdSamples, CellsKeepThePlacesOfFilesThatGiveNone)
     const LabelGeometry g = productOf(QStringLiteral("7"));
     sample(QStringLiteral("CD7"), QStringLiteral("a.cdl"), redDesign(g, 7));
     sample(QStringLiteral("CD7"), QStringLiteral("b.cdl"), redDesign(g, 8));
-    sample(QStringLiteral("CD7"), QStringLiteral("c.cdl"), redDesign(g, 7));
+    sample(QStringLiteral("CD7"), QStringLiteral("c.CDL"), redDesign(g, 7)); // saved under a typed name
     sample(QStringLiteral("CD7"), QStringLiteral("d.cdl"), redDesign(g, 7, true));
     sample(QStringLiteral("CD7"), QStringLiteral("e.txt"), redDesign(g, 7));
     TSorvaneKindForm chooser;
@@ -178,7 +178,7 @@ TEST_F(CdSamples, CellsKeepThePlacesOfFilesThatGiveNone)
         EXPECT_EQ(cell->size(), QSize(160, 200));
     }
     EXPECT_EQ(tops, (QList<int>{10, 430}));
-    EXPECT_EQ(files, (QStringList{QStringLiteral("a.cdl"), QStringLiteral("c.cdl")}));
+    EXPECT_EQ(files, (QStringList{QStringLiteral("a.cdl"), QStringLiteral("c.CDL")}));
     EXPECT_TRUE(chooser.ST_Error->isHidden());
 }
 

@@ -20,6 +20,7 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_WordArt.h"
 #include "objects/QV_PostBox.h"
+#include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_ZipBarcode.h"
 #include "platform/ComponentStream.h"
@@ -171,6 +172,22 @@ void streams()
         WriteObjectRecord(out, tcMPListBox, list);
         seed(QStringLiteral("ObjectRecord"), QStringLiteral("track-list"), out.data());
         seed(QStringLiteral("ComponentStream"), QStringLiteral("track-list"), plat::componentToBytes(list));
+    }
+    {
+        // A serial number whose record lost its StartNum, as in a damaged
+        // clipboard file: what it pastes must copy and paste again the same.
+        TQV_SerialNumber serial;
+        serial.SetBounds(10, 10, 60, 20);
+        serial.SetBuffCaption(QStringLiteral("No. {SerialNo}"));
+        serial.SetEndNum(100);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WriteStreamInteger(out, 0);
+        WriteObjectRecord(out, tcSerialNumber, serial);
+        QByteArray bytes = out.data();
+        // The property's name (a short string) and its value (Int8 1).
+        bytes.replace(QByteArray("\x08StartNum\x02\x01", 11), QByteArray());
+        seed(QStringLiteral("ObjectRecord"), QStringLiteral("serial-without-start"), bytes);
     }
     int i = 0;
     for (plat::GraphicControl *c : panel.controls())
