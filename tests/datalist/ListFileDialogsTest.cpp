@@ -78,6 +78,14 @@ void chooseFile(plat::DialogScript &script, const QString &path, int filter = 0)
     });
 }
 
+// The program's data module, set as the one the manager uses while this lives.
+struct ProgramModule {
+    TDBModule dm;
+    TDBModule *old = DBModule;
+    explicit ProgramModule(const Env &e) : dm(e.env.program, QStringLiteral("spec.db")) { DBModule = &dm; }
+    ~ProgramModule() { DBModule = old; }
+};
+
 // The message boxes among what was shown (modal windows left out).
 std::vector<plat::ShownDialog> boxes(const plat::DialogScript &script)
 {
@@ -543,9 +551,7 @@ TEST(DBAdminFile, ASaveStoppedInItsProgressWindowLeavesNoHalfFile)
                  [&row](qint64 i) -> const Row & { return row = {QStringLiteral("이름%1").arg(i), int(i % 90)}; });
     const QString out = e.file(QStringLiteral("saved"));
     QDir().mkpath(out);
-    TDBModule dm(e.env.program, QStringLiteral("spec.db"));
-    TDBModule *old = DBModule;
-    DBModule = &dm;
+    const ProgramModule module(e);
     {
         plat::DialogScript script;
         TDBAdminFrm frm;
@@ -603,7 +609,6 @@ TEST(DBAdminFile, ASaveStoppedInItsProgressWindowLeavesNoHalfFile)
         frm.qvSaveBtnClick();
         EXPECT_EQ(readList(QDir(out).filePath(QStringLiteral("whole.csv"))).rows.size(), 3000);
     }
-    DBModule = old;
 }
 
 TEST(DBAdminFile, OpenSaveAndTableGroup)
