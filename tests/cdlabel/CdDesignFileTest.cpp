@@ -1,6 +1,7 @@
 // Sorvane's design files: the bytes written, round trips of every object
 // kind, a reader that refuses damage and changes nothing, the save flow's
 // questions and names, open and recent files, closing, and the auto-save.
+#include "cdlabel/CDRSelectForm.h"
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
@@ -34,6 +35,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace sorvane;
 
@@ -464,3 +467,70 @@ TEST_F(CdDesignFileTest, ASampleThatDoesNotOpenLeavesTheDesignAndAsksOnce)
 }
 
 } // namespace
+
+// ---- reopened and shown as saved -------------------------------------------
+
+// One rule for the caption: the program's title, and the design's own file
+// after it when it has one (saved, opened with the dialog or from the command
+// line); a design opened by path (a sample) has none.
+TEST_F(CdDesignFileTest, CaptionNamesTheDesignsOwnFileByOneRule)
+{
+    const QString title = DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle"));
+    EXPECT_EQ(form->windowTitle(), title);
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40)->SetCaption(QStringLiteral("앨범"));
+    form->DesignModified = true;
+    const QString path = folder + QStringLiteral("/x.CDL");
+    dialogAnswers << path;
+    dialogs.push(plat::IDYES);
+    ASSERT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::Saved);
+    EXPECT_EQ(form->windowTitle(), title + QStringLiteral("  ( ") + path + QStringLiteral(" )"));
+    // The title does not call a named design untitled.
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("제목 없음")));
+
+    // Opened by path, the design has no file of its own: no stale name.
+    ASSERT_TRUE(form->OpenCdDesign(path));
+    EXPECT_EQ(form->windowTitle(), title);
+
+    // From the command line: the user's file, named and saved to again.
+    TMainForm started;
+    started.CommandLineArguments = {path};
+    started.Timer1Timer();
+    EXPECT_EQ(started.CurrentFileName, path);
+    EXPECT_EQ(started.windowTitle(), title + QStringLiteral("  ( ") + path + QStringLiteral(" )"));
+}
+
+// A background picture over side B's paper: after reopening, side B shows
+// its disc and hole guides over it, as side A does.
+TEST_F(CdDesignFileTest, ReopenedSideBShowsItsGuidesOverItsBackground)
+{
+    const auto cover = [this](TQV_CDRForm *surface) {
+        const QRect paper = surface->PaperBox()->BoundsRect();
+        return place<TQV_DBImage>(surface, paper.left(), paper.top(), paper.width(), paper.height());
+    };
+    cover(form->ASide);
+    cover(form->BSide);
+    const QString path = folder + QStringLiteral("/both.cdl");
+    ASSERT_TRUE(form->SaveCdDesign(path));
+    ASSERT_TRUE(form->NewCdDesign(QStringLiteral("미니 CD 라벨 (A4 6면)")));
+    dialogAnswers << path;
+    form->OpenBtnClick();
+    ASSERT_EQ(form->CurrentSurface, form->ASide);
+    // The user presses B in the side chooser.
+    form->CDRSelectForm->SpeedButton2Click();
+    ASSERT_EQ(form->CurrentSurface, form->BSide);
+    const auto topOfPictures = [](TQV_CDRForm *surface) {
+        int top = -1;
+        for (plat::GraphicControl *c : surface->controls())
+            if (dynamic_cast<TQV_DBImage *>(c))
+                top = std::max(top, c->ZOrderIndex());
+        return top;
+    };
+    for (TQV_CDRForm *side : {form->ASide, form->BSide}) {
+        SCOPED_TRACE(side == form->ASide ? "A" : "B");
+        ASSERT_GE(topOfPictures(side), 0);
+        for (TGuideShapes *guide : form->SurfaceGuides(side)) {
+            EXPECT_TRUE(guide->Visible()) << guide->name().toStdString();
+            EXPECT_GT(guide->ZOrderIndex(), topOfPictures(side)) << guide->name().toStdString();
+        }
+    }
+}

@@ -5,10 +5,18 @@
 #include "CdPrintTestUtil.h"
 #include "SorvaneShippedFixture.h"
 
+#include "cdlabel/CDRPreview_Frm.h"
 #include "cdlabel/CDRPrint_Frm.h"
+#include "cdlabel/MPPlayList_Frm.h"
+#include "cdlabel/TextArt_Frm.h"
+#include "common/CanvasTestUtil.h"
+#include "common/PdfReadBack.h"
 #include "objects/QV_Gradient.h"
+#include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
 #include "platform/Canvas.h"
 #include "platform/Convert.h"
+#include "platform/Numbers.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "platform/Registry.h"
@@ -20,8 +28,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <map>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -540,4 +554,124 @@ TEST_F(CdPrint, PrintButtonAndFileMenuRunTheCommandWithoutAutoSave)
     ASSERT_GE(quit, 0);
     EXPECT_LT(items.indexOf(form->mnSetPrinter), quit);
     EXPECT_LT(items.indexOf(form->mnPrint), quit);
+}
+
+// A curved text and a track list made with the main window's commands on a
+// new design (sides at 80 %), then the side shown at 50, 80, 100 and 200 %
+// and printed to PDF after each: the same letters at the same places on every
+// page, and the preview the same.
+TEST_F(CdPrint, CurvedTextAndTrackListPrintTheSameAtEveryZoom)
+{
+    ASSERT_TRUE(form->NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+    ASSERT_EQ(form->ASide->ZoomPercent(), 80);
+    dialogs.pushModal([](QDialog &d) {
+        auto &art = static_cast<TTextArtForm &>(d);
+        art.Edit1->setText(QStringLiteral("SORVANE 2026 HELLO"));
+        art.Edit1FontSize->setEditText(QStringLiteral("14"));
+        d.accept();
+    });
+    form->TextArtBtnClick();
+    TQV_OstrelLabel *curved = nullptr;
+    for (plat::GraphicControl *c : form->ASide->controls())
+        if (auto *l = dynamic_cast<TQV_OstrelLabel *>(c))
+            curved = l;
+    ASSERT_NE(curved, nullptr);
+    // 14 at 100 %, shown at 80 %.
+    EXPECT_EQ(curved->Line1Font().Size(), 11);
+
+    QTemporaryDir dir;
+    const QString songs = dir.filePath(QStringLiteral("songs"));
+    QDir().mkpath(songs);
+    for (const char *name : {"01 Alpha.mp3", "02 Bravo.mp3", "03 Charlie.mp3"}) {
+        QFile f(songs + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    form->FontSize->setEditText(QStringLiteral("10"));
+    dialogs.pushModal([&songs](QDialog &d) {
+        auto &dialog = dynamic_cast<TMPPlayListFrm &>(d);
+        dialog.SelectFolder(songs);
+        for (int row = 0; row < 3; ++row)
+            dialog.ListView1->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        dialog.btnOK->click();
+    });
+    form->InsertTrackList(true);
+    TQV_MPListBox *list = nullptr;
+    for (plat::GraphicControl *c : form->ASide->controls())
+        if (auto *l = dynamic_cast<TQV_MPListBox *>(c))
+            list = l;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->WWTMemo().size(), 3);
+    // Moved below the hole, as a user would: 80 x 98 mm on the paper, 50 x 25 mm.
+    const auto px = [](double mm) { return plat::Round(mm / 25.4 * 96 * 0.8); };
+    const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
+    list->SetBounds(paper.x() + px(80), paper.y() + px(98), px(50), px(25));
+
+    // Ink of the curved text over the hole and of the list under it, in mm
+    // from the page's corner, and the number of inked pixels.
+    struct Ink {
+        QRectF box;
+        int pixels = 0;
+    };
+    const auto inkOf = [](const QImage &page, double dpi, const QRectF &mm) {
+        const double f = dpi / 25.4;
+        const QRect within(int(mm.left() * f), int(mm.top() * f), int(mm.width() * f), int(mm.height() * f));
+        const QRect box = canvastest::inkBox(page, within);
+        return Ink{QRectF(box.left() / f, box.top() / f, box.width() / f, box.height() / f),
+                   canvastest::darkPixels(page, within)};
+    };
+    // The printed page has the print offsets (1 and 0.5 mm) besides.
+    const QRectF curvedArea(85, 20, 40, 31), listArea(79, 95, 50, 28);
+    std::map<int, Ink> printedCurved, printedList, previewCurved, previewList;
+    for (int zoom : {50, 80, 100, 200}) {
+        SCOPED_TRACE(zoom);
+        {
+            const QSignalBlocker quiet(form->ZoomPercentBox);
+            form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        }
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->ASide->ZoomPercent(), zoom);
+        const QString path = dir.filePath(QStringLiteral("zoom%1.pdf").arg(zoom));
+        form->PrintSinkFactory = [this, &path](TMainForm *, const QString &name) -> std::shared_ptr<plat::PrintSink> {
+            auto pdf = std::make_shared<plat::PdfPrintSink>(path, provider);
+            pdf->setPrinterName(name);
+            pdf->setResolution(300);
+            return pdf;
+        };
+        answerSetup();
+        form->PrintBtnClick();
+        ASSERT_TRUE(QFile::exists(path)) << messages().join(QLatin1Char('\n')).toStdString();
+        const QImage page = pdftest::renderPage(path, 1, 150);
+        ASSERT_FALSE(page.isNull());
+        printedCurved[zoom] = inkOf(page, 150, curvedArea.translated(1, 0.5));
+        printedList[zoom] = inkOf(page, 150, listArea.translated(1, 0.5));
+
+        dialogs.pushModal([&](QDialog &d) {
+            auto &p = dynamic_cast<TCDRPreviewForm &>(d);
+            p.SetZoom(100);
+            const double dpi = p.MMToPreviewPixels(25.4);
+            const QPointF at = p.Sheet().places[0].topLeft();
+            previewCurved[zoom] = inkOf(p.PageBitmap(), dpi, curvedArea.translated(at));
+            previewList[zoom] = inkOf(p.PageBitmap(), dpi, listArea.translated(at));
+        });
+        form->PreviewBtnClick();
+        ASSERT_EQ(dialogs.pendingModals(), 0);
+    }
+    const auto same = [](const std::map<int, Ink> &inks, const char *what, double mm) {
+        const Ink &at100 = inks.at(100);
+        EXPECT_GT(at100.pixels, 50) << what;
+        for (const auto &[zoom, ink] : inks) {
+            EXPECT_NEAR(ink.box.left(), at100.box.left(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.box.top(), at100.box.top(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.box.right(), at100.box.right(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.box.bottom(), at100.box.bottom(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.pixels, at100.pixels, at100.pixels * 0.1) << what << " at " << zoom;
+        }
+    };
+    same(printedCurved, "printed curved text", 0.5);
+    same(printedList, "printed track list", 0.5);
+    same(previewCurved, "preview of the curved text", 0.6);
+    same(previewList, "preview of the track list", 0.6);
+    // The list's letters: three lines of 10 points (about 3.5 mm a line).
+    EXPECT_NEAR(printedList.at(100).box.height(), 3 * 10 * 25.4 / 72 * 1.15, 3);
 }

@@ -414,6 +414,20 @@ void cdDesign()
     seed(h, QStringLiteral("snapshot-one"), snap.data());
     CdDesignFile::WriteSnapshotBlock(snap, b, 200);
     seed(h, QStringLiteral("snapshot-two"), snap.data());
+    {
+        // An auto-sized track list whose stored row gap is the largest int:
+        // the reader bounds it (the writer cannot write it, so it is put in).
+        plat::TPanel side, none;
+        auto *list = new TQV_MPListBox;
+        list->SetParent(&side);
+        list->SetBounds(40, 50, 180, 90);
+        list->SetWWTMemo({QStringLiteral("01 봄날의 노래.mp3"), QStringLiteral("02 Rain.mp3"), QStringLiteral("03")});
+        list->SetRowGap(5);
+        list->SetAutoSize(true);
+        QByteArray bytes = design(1, 7, {{101, &side, 80, 0, 0}, {102, &none, 80, 0, 0}});
+        bytes.replace(QByteArray("\x06RowGap\x02\x05", 9), QByteArray("\x06RowGap\x04\xFF\xFF\xFF\x7F", 12));
+        seed(h, QStringLiteral("track-list-huge-row-gap"), bytes);
+    }
 
     // Designs of the older layout, with every old object code.
     using oldtest::component;
