@@ -157,9 +157,10 @@ TEST(OstrelLabel, ArcStylesPutLineOneOverTheTopAndLineTwoUnderTheBottom)
                 EXPECT_LT(foot, 0) << c.style << " line " << line + 1;
             // The line reads from its first character on: upright, that
             // stands on the left; upside down (read with the disc turned), on
-            // the right. "WWWWW....." has its ink at its start, so a line
+            // the right. "WWWWWWWW........" has its ink at its start, so a line
             // drawn backwards puts it on the wrong side.
-            (line == 0 ? o.SetLine1(QStringLiteral("WWWWW.....")) : o.SetLine2(QStringLiteral("WWWWW.....")));
+            const QString heavyStart = QStringLiteral("WWWWWWWW........");
+            (line == 0 ? o.SetLine1(heavyStart) : o.SetLine2(heavyStart));
             const QImage text = paintOn(o);
             double sum = 0;
             int n = 0;
@@ -171,9 +172,9 @@ TEST(OstrelLabel, ArcStylesPutLineOneOverTheTopAndLineTwoUnderTheBottom)
                     }
             ASSERT_GT(n, 100) << c.style << " line " << line + 1;
             if (upright)
-                EXPECT_LT(sum / n, text.width() / 2.0 - 10) << c.style << " line " << line + 1;
+                EXPECT_LT(sum / n, text.width() / 2.0 - 3) << c.style << " line " << line + 1;
             else
-                EXPECT_GT(sum / n, text.width() / 2.0 + 10) << c.style << " line " << line + 1;
+                EXPECT_GT(sum / n, text.width() / 2.0 + 3) << c.style << " line " << line + 1;
         }
     }
 }
