@@ -134,8 +134,10 @@ TSorvaneKindForm::TSorvaneKindForm(QWidget *parent) : QDialog(parent)
     ScrollBox1->viewport()->installEventFilter(this);
     ST_Error = new QLabel(QStringLiteral("샘플파일을 \r\n찾을 수 없습니다."), this);
     ST_Error->setObjectName(QStringLiteral("ST_Error"));
-    ST_Error->setGeometry(330, 200, 181, 40);
+    ST_Error->setGeometry(330, 190, 181, 80);
     ST_Error->setAlignment(Qt::AlignCenter);
+    // The product's message is longer than a line: wrapped, it shows whole.
+    ST_Error->setWordWrap(true);
     ST_Error->hide();
 
     Btn_SampleSorvane = new QPushButton(QStringLiteral("샘플적용"), this);

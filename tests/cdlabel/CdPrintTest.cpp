@@ -23,7 +23,14 @@
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QCoreApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -39,6 +46,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace sorvane;
 
@@ -110,6 +119,26 @@ protected:
     {
         return page.pixelColor(int(xmm / 25.4 * dpi), int(ymm / 25.4 * dpi));
     }
+    // Where, in mm, the page stops being as it is at fromMm, walking from
+    // fromMm towards toMm along the row at mm (along the column at mm when
+    // down is set); the page rendered at dpi. A pixel is told by its ink,
+    // or by the test given. NaN when it never changes.
+    static double edge(const QImage &page, double dpi, double mm, double fromMm, double toMm, bool down = false,
+                       bool (*like)(const QColor &) = nullptr)
+    {
+        const int fixed = int(mm / 25.4 * dpi);
+        const int from = int(fromMm / 25.4 * dpi), to = int(toMm / 25.4 * dpi);
+        const int step = to >= from ? 1 : -1;
+        const auto test = [&](int at) {
+            const QColor c = down ? page.pixelColor(fixed, at) : page.pixelColor(at, fixed);
+            return like ? like(c) : qGray(c.rgb()) < 200;
+        };
+        const bool start = test(from);
+        for (int at = from; at != to; at += step)
+            if (test(at) != start)
+                return (at + (step > 0 ? 0 : 1)) * 25.4 / dpi;
+        return std::nan("");
+    }
     QImage page(double dpi) const
     {
         return sink->jobs().isEmpty() ? QImage() : sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi);
@@ -157,6 +186,86 @@ TEST_F(CdPrint, SideModesPutEachSideInItsSlot)
     }
     EXPECT_TRUE(form->ASide->DrawEvents);
     EXPECT_TRUE(form->BSide->DrawEvents);
+}
+
+// 여백수정 shows the offsets in a band of their own: no side mode, mini
+// option, box or button lies under them or outside the dialog, and hiding
+// them gives the dialog back its size.
+TEST_F(CdPrint, OffsetsShownByTheirButtonHideNothing)
+{
+    struct Row {
+        const char *name;
+        QString kind;
+    };
+    const Row rows[] = {
+        {"disc sides", QString()},
+        {"mini sheet", kindList(QStringLiteral("3,30,210,297,20,20,80,80,2,3,10,10,0,0,78,21"))},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.kind.isEmpty())
+            ASSERT_TRUE(useKind(row.kind));
+        fill(form->CurrentSurface, plat::clRed);
+        bool checked = false;
+        answerSetup([&checked](TCDRPrintSetupForm &d) {
+            const QSize before = d.size();
+            d.Button5->click();
+            ASSERT_TRUE(d.OffSet->isVisibleTo(&d));
+            const QRect offsets = d.OffSet->geometry();
+            QList<QWidget *> shown = {d.SpareGroup, d.OkBtn, d.CancelBtn, d.Chk_Spare, d.Spe_Spare};
+            for (QRadioButton *b : d.CDRPrintOptionItems)
+                shown << b;
+            for (QRadioButton *b : d.PrintOptionItems)
+                shown << b;
+            shown << d.KLabelPos << d.KLabelPos1 << d.KLabelCount;
+            for (QWidget *w : shown) {
+                if (!w->isVisibleTo(&d))
+                    continue;
+                const QRect at(w->mapTo(&d, QPoint(0, 0)), w->size());
+                EXPECT_FALSE(at.intersects(offsets)) << w->objectName().toStdString();
+                EXPECT_TRUE(d.rect().contains(at)) << w->objectName().toStdString();
+            }
+            d.Button5->click();
+            EXPECT_FALSE(d.OffSet->isVisibleTo(&d));
+            EXPECT_EQ(d.size(), before);
+            d.LeftMargin->setText(QStringLiteral("-1"));
+            d.TopMargin->setText(QStringLiteral("-0.5"));
+            checked = true;
+        });
+        form->PrintBtnClick();
+        EXPECT_TRUE(checked);
+    }
+}
+
+// Printing to a PDF file: the dialog tells in Korean where the print goes,
+// and the file names Sorvane, the program that printed it, as its creator.
+TEST_F(CdPrint, APdfPrintTellsWhereItGoesAndNamesSorvane)
+{
+    plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(provider));
+    form->PrintSinkFactory = nullptr;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("disc.pdf"));
+    form->FileDialogHandler = [pdf](TMainForm *, const FileDialogRequest &) { return pdf; };
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Sorvane")); // as the program names itself
+    fill(form->ASide, plat::clRed);
+    QString port;
+    answerSetup([&port](TCDRPrintSetupForm &d) {
+        d.PrinterComboBox->setCurrentIndex(d.PrinterComboBox->findText(plat::pdfFilePrinterName()));
+        d.PrinterComboBoxChange();
+        port = d.lbl_port->text();
+        d.SetSideMode(0);
+    });
+    form->PrintBtnClick();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(port, QStringLiteral("PDF 파일 (인쇄할 때 저장할 곳을 묻습니다)"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Creator:\\s+Sorvane\\n")))) << text.toStdString();
 }
 
 TEST_F(CdPrint, MiniCellsAreCountedRowByRow)
@@ -257,6 +366,8 @@ TEST_F(CdPrint, JacketMarksBelowLabelTenAndItsMargins)
         EXPECT_TRUE(isRed(at(p, 300, x0 + 44.5 + 1, y)));
         EXPECT_TRUE(isRed(at(p, 300, x0 + 44.5 - row.margin + 0.5, y)));
         EXPECT_TRUE(isWhite(at(p, 300, x0 + 44.5 - row.margin - 0.5, y)));
+        const QImage fine = page(508);
+        EXPECT_NEAR(edge(fine, 508, y, x0 + 44.5 - row.margin - 5, x0 + 60), x0 + 44.5 - row.margin, 0.1);
         // A cutting mark beside the top-left corner of the front part.
         int dark = 0;
         for (int dy = -6; dy <= 6; ++dy)
@@ -296,6 +407,13 @@ TEST_F(CdPrint, SideMarginsAreSparePlusTwoOrNothing)
         EXPECT_TRUE(isWhite(at(p, 100, 46.5 - row.margin - 0.4, 74.25))) << row.name;
         EXPECT_TRUE(isWhite(at(p, 100, 105 - 20.5 + row.margin + 0.4, 74.25))) << row.name;
         EXPECT_TRUE(isRed(at(p, 100, 105 - 20.5 + row.margin - 0.4, 74.25))) << row.name;
+        // The printed edges, to 0.1 mm: disc left and right, hole, top.
+        const double dpi = 508;
+        const QImage fine = page(dpi);
+        EXPECT_NEAR(edge(fine, dpi, 74.25, 30, 70), 46.5 - row.margin, 0.1) << row.name;
+        EXPECT_NEAR(edge(fine, dpi, 74.25, 190, 140), 163.5 + row.margin, 0.1) << row.name;
+        EXPECT_NEAR(edge(fine, dpi, 74.25, 105, 60), 84.5 + row.margin, 0.1) << row.name;
+        EXPECT_NEAR(edge(fine, dpi, 105, 2, 40, true), 15.75 - row.margin, 0.1) << row.name;
     }
 }
 
@@ -336,6 +454,14 @@ TEST_F(CdPrint, UnlikeResolutionsAndPhysicalOffsetsKeepObjectsOnTheClip)
     EXPECT_TRUE(isRed(at(p, dpi, barLeft - 0.2, cy)));
     EXPECT_TRUE(isBlue(at(p, dpi, barLeft + 2, barTop + 0.2)));
     EXPECT_TRUE(isRed(at(p, dpi, barLeft + 2, barTop - 0.2)));
+    // The same edges to 0.1 mm.
+    const double fineDpi = 600;
+    const QImage fine = page(fineDpi);
+    EXPECT_NEAR(edge(fine, fineDpi, cy, x0 + 20, x0 + 60), x0 + 46.5 - m, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, cy, cx, cx - 40), cx - 20.5 + m, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, cx, y0 + 2, y0 + 30, true), y0 + 15.75 - m, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, cy, barLeft - 3, barLeft + 3, false, isBlue), barLeft, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, barLeft + 2, barTop - 3, barTop + 3, true, isBlue), barTop, 0.1);
 }
 
 TEST_F(CdPrint, TurnedLayoutForALandscapeDiscSheet)
@@ -367,6 +493,45 @@ TEST_F(CdPrint, TurnedLayoutForALandscapeDiscSheet)
     EXPECT_TRUE(isRed(at(p, 100, 210 - 95, 30)));
     EXPECT_TRUE(isRed(at(p, 100, 210 - 104, 21)));
     EXPECT_TRUE(isWhite(at(p, 100, 209, 1))) << "clipped outside the bands";
+}
+
+// The turned layout with printer offsets, a print margin and both halves:
+// side A in the first, side B in the second (148.5 mm further down), every
+// edge where the fixed layout puts it, to 0.1 mm.
+TEST_F(CdPrint, TurnedLayoutKeepsOffsetsMarginAndTheSecondHalf)
+{
+    ASSERT_TRUE(useKind(kindList(QStringLiteral("1,50,297,210,0,0,148.5,210,0,0,0,0,15.25,55.5,118,41"))));
+    sink->setResolution(600, 600);
+    fill(form->ASide, plat::clRed);
+    fill(form->BSide, plat::clBlue);
+    box(form->ASide, plat::clBlue, QRect(60, 340, 40, 40));
+    answerSetup([](TCDRPrintSetupForm &d) {
+        d.SetSideMode(4);
+        d.LeftMargin->setText(QStringLiteral("1.5")); // X0 2.5
+        d.TopMargin->setText(QStringLiteral("2"));    // Y0 2.5
+        d.Chk_Spare->setChecked(true);
+        d.Spe_Spare->setValue(3); // margin 5
+    });
+    form->PrintBtnClick();
+    ASSERT_TRUE(form->ASide->RotatedPrint);
+    ASSERT_EQ(sink->jobs().size(), 1);
+    const double dpi = 508, x0 = 2.5, y0 = 2.5, m = 5;
+    const QImage p = page(dpi);
+    for (double d : {0.0, 148.5}) {
+        SCOPED_TRACE(d);
+        const double cy = d + y0 + 74.25, cx = x0 + 114.5;
+        EXPECT_NEAR(edge(p, dpi, cy, x0 + 49, x0 + 70), x0 + 55.5 - m, 0.1);       // disc, left
+        EXPECT_NEAR(edge(p, dpi, cy, x0 + 180.5, x0 + 160), x0 + 173.5 + m, 0.1);    // disc, right
+        EXPECT_NEAR(edge(p, dpi, cx, d + y0 + 5, d + y0 + 30, true), d + y0 + 15.25 - m, 0.1); // top
+        EXPECT_NEAR(edge(p, dpi, cy, cx, cx - 30), x0 + 94 + m, 0.1);             // hole
+        EXPECT_NEAR(edge(p, dpi, d + y0 + 40, x0 + 3, x0 + 20), x0 + 7, 0.1);     // small label 1
+        EXPECT_NEAR(edge(p, dpi, d + y0 + 40, x0 + 178, x0 + 190), x0 + 182.5, 0.1); // spine band 2
+        EXPECT_TRUE((d == 0 ? isRed : isBlue)(p.pixelColor(int((x0 + 70) / 25.4 * dpi), int(cy / 25.4 * dpi))));
+    }
+    // The blue box of side A: 100 % pixels (60, 340) to (100, 380) turned.
+    const double left = x0 + 210 - 380 * 25.4 / 96, top = y0 + 60 * 25.4 / 96;
+    EXPECT_NEAR(edge(p, dpi, top + 5, left - 3, left + 3, false, isBlue), left, 0.1);
+    EXPECT_NEAR(edge(p, dpi, left + 5, top - 3, top + 3, true, isBlue), top, 0.1);
 }
 
 TEST_F(CdPrint, FailuresAreToldWithTheReasonAndDrawEventsComeBack)

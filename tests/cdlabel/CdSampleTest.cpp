@@ -200,6 +200,13 @@ TEST_F(CdSamples, TheColumnTellsWhenAProductHasNoSamples)
             const QString code = ReadIniString(IniFileName, QStringLiteral("SampleLabelCode"), QLatin1String(row.labelNumber));
             EXPECT_EQ(chooser.ST_Error->text(),
                       QStringLiteral("제품코드 [") + code + QStringLiteral("] 에 대한 샘플 파일을 찾을 수 없습니다."));
+            // Shown whole: wrapped within the label's width and height.
+            const QLabel &label = *chooser.ST_Error;
+            EXPECT_TRUE(label.wordWrap());
+            const QRect needed = label.fontMetrics().boundingRect(QRect(0, 0, label.contentsRect().width(), 1000),
+                                                                  Qt::TextWordWrap, label.text());
+            EXPECT_LE(needed.width(), label.contentsRect().width());
+            EXPECT_LE(needed.height(), label.contentsRect().height());
         }
     }
 }

@@ -25,6 +25,7 @@
 #include "objects/barcode_frm.h"
 #include "designer/StartupTestUtil.h"
 #include "designer/VelloraProgram.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/HintPauses.h"
@@ -37,6 +38,9 @@
 #include <QScreen>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QFontMetrics>
+#include <QPointer>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -371,6 +375,37 @@ TEST_F(SorvaneShipped, DialogsAreMadeWhenNeededAndShowSorvanesTexts)
                 zeros << g->objectName();
         EXPECT_TRUE(zeros.isEmpty()) << name << ": " << zeros.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// The start gives the program its title: the caption of its message boxes.
+// Window titles stay as the forms give them (Qt's display name would put
+// " — Sorvane(소르반)" after each, and cut the side chooser's to "CD··· 반)").
+TEST_F(SorvaneShipped, TheProgramTitleNamesItsBoxesAndNoWindowTitle)
+{
+    StartupFormRegistry registry;
+    registry.add(QStringLiteral("TMainForm"), [] { return new QWidget; });
+    QPointer<QWidget> mainWindow;
+    QTimer::singleShot(100, qApp, [] {
+        plat::ShowMessage(QStringLiteral("알림"));
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(RunSplashAndForms(registry, {QStringLiteral("TMainForm")}, QStringLiteral("Sorvane(소르반)"), mainWindow,
+                                10),
+              0);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Sorvane(소르반)"));
+    // Qt adds a display name to window titles only when one was set.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+
+    TCDRSelectForm chooser;
+    const QString display = QGuiApplication::applicationDisplayName();
+    const QString shown = display == QCoreApplication::applicationName()
+                              ? chooser.windowTitle()
+                              : chooser.windowTitle() + QStringLiteral(" — ") + display;
+    EXPECT_EQ(shown, QStringLiteral("CD-R 라벨 선택"));
+    // Room for it beside a close button on the chooser's 156 pixels.
+    EXPECT_LE(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(shown), 156 - 40);
+    plat::SetApplicationTitle(QString());
 }
 
 TEST(SorvaneSplash, PictureIsSorvanesOwn)

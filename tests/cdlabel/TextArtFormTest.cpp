@@ -323,6 +323,10 @@ TEST_F(CurvedTextTool, CancelFreesTheNewCurvedTextAndOkKeepsIt)
         EXPECT_EQ(label->Line1Font().Size(), shown);
         EXPECT_EQ(label->Line2Font().Size(), shown);
         EXPECT_EQ(art.Edit1FontSize->currentText(), form.FontSize->currentText());
+        // That font is the program's Korean one, in both font boxes too.
+        EXPECT_EQ(form.FontName->currentText(), QStringLiteral("굴림"));
+        EXPECT_EQ(art.Edit1FontName->currentText(), QStringLiteral("굴림"));
+        EXPECT_EQ(art.Edit2FontName->currentText(), QStringLiteral("굴림"));
         art.Edit1->setText(QStringLiteral("봄날의 노래"));
         EXPECT_EQ(label->Line1(), QStringLiteral("봄날의 노래"));
         art.CancelBtn->click();
