@@ -6,7 +6,9 @@
 // - open/save: the same 1,300 boxes' texts, bounds and fonts put through a
 //   QDataStream (the cost of the bytes alone);
 // - preview: the same texts drawn straight with QPainter onto an image of the
-//   preview's size.
+//   preview's size, once plainly and once clipped as the objects are (each
+//   label to its cell, each box to its bounds), the baseline the preview is
+//   measured against.
 // Compare the ratios between runs; absolute times wander on shared machines.
 #include "designer/LabelDocument.h"
 #include "designer/ObjectRecord.h"
@@ -224,33 +226,87 @@ void BM_PreviewPage200(benchmark::State &state)
     FreePreviewImage(w);
 }
 
-void BM_BaselinePreviewPage200(benchmark::State &state)
+// The page the baselines draw on and where its cells lie.
+struct PlainPage {
+    QImage image;
+    double scale = 2.0;
+    double cellW = 0, cellH = 0, left = 0, top = 0, gap = 0;
+    QFont font{QStringLiteral("DejaVu Sans")};
+
+    PlainPage()
+    {
+        TQV_WorkLabel &w = document().w;
+        w.PreviewMode = true;
+        w.PreviewZoom = 200;
+        CreatePreviewImage(w);
+        image = *w.PreviewImage;
+        FreePreviewImage(w);
+        cellW = 38.1 / 25.4 * 96 * scale;
+        cellH = 21.2 / 25.4 * 96 * scale;
+        left = 9.75 / 25.4 * 96 * scale;
+        top = 10.7 / 25.4 * 96 * scale;
+        gap = 2.5 / 25.4 * 96 * scale;
+        font.setPixelSize(int(4 * 96 / 72.0 * scale + 0.5));
+    }
+    QPointF cell(int label) const { return {left + (label % kColumns) * (cellW + gap), top + (label / kColumns) * cellH}; }
+};
+
+// One page of each baseline; kept out of line so that a profile names them.
+[[gnu::noinline]] void drawPlainPage(PlainPage &page)
 {
-    Document &d = document();
-    TQV_WorkLabel &w = d.w;
-    w.PreviewMode = true;
-    w.PreviewZoom = 200;
-    CreatePreviewImage(w);
-    QImage image = *w.PreviewImage;
-    FreePreviewImage(w);
-    const double scale = 2.0;
-    const double cellW = 38.1 / 25.4 * 96 * scale, cellH = 21.2 / 25.4 * 96 * scale;
-    const double left = 9.75 / 25.4 * 96 * scale, top = 10.7 / 25.4 * 96 * scale, gap = 2.5 / 25.4 * 96 * scale;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(int(4 * 96 / 72.0 * scale + 0.5));
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.setFont(font);
-        for (int l = 0; l < kLabels; ++l) {
-            const double x = left + (l % kColumns) * (cellW + gap), y = top + (l / kColumns) * cellH;
-            p.drawRect(QRectF(x, y, cellW, cellH));
-            for (int b = 0; b < kBoxes; ++b) {
-                const QRect r = boxBounds(b);
-                p.drawText(QPointF(x + r.x() * scale, y + (r.y() + r.height()) * scale), boxText(l, b));
-            }
+    page.image.fill(Qt::white);
+    QPainter p(&page.image);
+    p.setFont(page.font);
+    for (int l = 0; l < kLabels; ++l) {
+        const QPointF c = page.cell(l);
+        p.drawRect(QRectF(c.x(), c.y(), page.cellW, page.cellH));
+        for (int b = 0; b < kBoxes; ++b) {
+            const QRect r = boxBounds(b);
+            p.drawText(QPointF(c.x() + r.x() * page.scale, c.y() + (r.y() + r.height()) * page.scale), boxText(l, b));
         }
     }
+}
+
+// Each label clipped to its cell and each box to its bounds.
+[[gnu::noinline]] void drawClippedPlainPage(PlainPage &page)
+{
+    page.image.fill(Qt::white);
+    QPainter p(&page.image);
+    p.setFont(page.font);
+    for (int l = 0; l < kLabels; ++l) {
+        const QPointF c = page.cell(l);
+        p.setClipping(false);
+        p.drawRect(QRectF(c.x(), c.y(), page.cellW, page.cellH));
+        p.setClipRect(QRectF(c.x(), c.y(), page.cellW, page.cellH).toRect());
+        for (int b = 0; b < kBoxes; ++b) {
+            const QRect r = boxBounds(b);
+            const QRectF box(c.x() + r.x() * page.scale, c.y() + r.y() * page.scale, r.width() * page.scale,
+                             r.height() * page.scale);
+            p.save();
+            p.setClipRect(box.toRect(), Qt::IntersectClip);
+            p.drawText(QPointF(box.left(), box.bottom()), boxText(l, b));
+            p.restore();
+        }
+    }
+}
+
+void BM_BaselinePreviewPage200(benchmark::State &state)
+{
+    PlainPage page;
+    for (auto _ : state)
+        drawPlainPage(page);
+}
+
+void BM_BaselineClippedPreviewPage200(benchmark::State &state)
+{
+    PlainPage page;
+    for (auto _ : state)
+        drawClippedPlainPage(page);
+}
+
+void BM_ClippedPreviewPage200(benchmark::State &state)
+{
+    BM_PreviewPage200(state);
 }
 
 } // namespace
@@ -261,6 +317,8 @@ BENCHMARK(BM_BaselineDocumentSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselinePreviewPage200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewPage200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineClippedPreviewPage200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClippedPreviewPage200)->Unit(benchmark::kMillisecond);
 
 // Prints each figure beside its baseline with the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

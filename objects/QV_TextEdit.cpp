@@ -650,12 +650,16 @@ void TQV_TextEdit::drawStretched(plat::Canvas &canvas, const QRect &target, bool
         canvas.StretchDraw(target, mf);
         return;
     }
-    canvas.StretchDrawWith(target, Width(), Height(), [this, clipped](plat::Canvas &c) {
-        if (clipped) {
+    // Of an upright box without a frame (its lines lie on the edges) only
+    // the texts can reach outside: they alone need the clip.
+    const bool textsOnly = !FVertFlag && FAngle == 0 && (FTransparent || !FBevelFlag);
+    canvas.StretchDrawWith(target, Width(), Height(), [this, clipped, textsOnly](plat::Canvas &c) {
+        if (clipped && !(textsOnly && c.SetTextClip(QRect(0, 0, Width(), Height())))) {
             const plat::TRegion clip = plat::TRegion::CreateRectRgn(0, 0, Width(), Height());
             c.SelectClipRgn(&clip);
         }
         DrawToCanvas(c);
+        c.SetTextClip(std::nullopt);
         c.SelectClipRgn(nullptr);
     });
 }

@@ -14,6 +14,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -929,22 +930,44 @@ bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip, co
         // transformation alone. The pen and font stay as the text set them
         // (every drawing of the canvas sets its own), so that a PDF page
         // restates no graphics state between texts of one colour.
-        if (!p.testRenderHint(QPainter::TextAntialiasing))
-            p.setRenderHint(QPainter::TextAntialiasing, true);
+        const auto draw = [&] {
+            if (!p.testRenderHint(QPainter::TextAntialiasing))
+                p.setRenderHint(QPainter::TextAntialiasing, true);
+            if (filled)
+                fillDeviceRect(QRectF(ref.x() + dx, ref.y() + baseline - asc, w, asc + desc),
+                               QBrush(qc(m_brush.Color())));
+            if (!(p.font() == entry.font))
+                p.setFont(entry.font);
+            // Text takes only the pen; a brush left by a fill would be restated.
+            if (p.brush().style() != Qt::NoBrush)
+                p.setBrush(Qt::NoBrush);
+            p.setPen(qc(m_font.Color()));
+            drawTextLine(p, QPointF(ref.x() + dx, ref.y() + textBaseline), text, entry);
+        };
+        if (!m_textClip) {
+            draw();
+            return true;
+        }
+        // What the text may touch: its cell, and its glyphs one em beside
+        // its advance, two ems above its baseline and one below.
+        double advance = w;
+        if (h == TA_LEFT && !filled) {
+            double sum = 0;
+            advance = entry.advanceSum(text, sum) ? sum : entry.advance(text);
+        }
+        const double em = std::max<double>(entry.font.pixelSize(), asc + desc);
+        const double x0 = ref.x() + dx, y0 = ref.y() + textBaseline;
+        QRectF bounds(x0 - em, y0 - 2 * em, advance + 2 * em, 3 * em);
         if (filled)
-            fillDeviceRect(QRectF(ref.x() + dx, ref.y() + baseline - asc, w, asc + desc), QBrush(qc(m_brush.Color())));
-        if (!(p.font() == entry.font))
-            p.setFont(entry.font);
-        // Text takes only the pen; a brush left by a fill would be restated.
-        if (p.brush().style() != Qt::NoBrush)
-            p.setBrush(Qt::NoBrush);
-        p.setPen(qc(m_font.Color()));
-        drawTextLine(p, QPointF(ref.x() + dx, ref.y() + textBaseline), text, entry);
+            bounds |= QRectF(x0, ref.y() + baseline - asc, w, asc + desc);
+        drawUnderTextClip(bounds, draw);
         return true;
     }
     p.save();
     if (clip)
         p.setClipRect(*clip, Qt::IntersectClip);
+    if (m_textClip)
+        p.setClipRect(m_textClip->painterRect, Qt::IntersectClip);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.translate(ref);
     if (m_font.Escapement() % 3600 != 0)
@@ -1301,6 +1324,68 @@ void Canvas::SelectClipRgn(const TRegion *rgn)
     else
         m_clip.reset();
     applyClip();
+}
+
+bool Canvas::SetTextClip(const std::optional<QRect> &rect)
+{
+    m_textClip.reset();
+    const QImage *img = image();
+    if (!rect || !img || !isActive() || m_painter->deviceTransform().type() > QTransform::TxScale)
+        return false;
+    const int bytes = img->depth() / 8;
+    if (img->depth() % 8 != 0 || bytes < 1)
+        return false;
+    const QRectF painterRect = deviceRectF(*rect);
+    const QRectF d = m_painter->deviceTransform().mapRect(painterRect);
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(d.left()) || !whole(d.top()) || !whole(d.right()) || !whole(d.bottom()))
+        return false;
+    m_textClip = TextClip{d.toRect(), painterRect};
+    return true;
+}
+
+void Canvas::drawUnderTextClip(const QRectF &bounds, const std::function<void()> &draw)
+{
+    const QImage &img = *image();
+    const QRectF d = m_painter->deviceTransform().mapRect(bounds);
+    // Whole pixels around the bounds, a pixel to spare on every side.
+    const QRect touched = QRect(QPoint(int(std::floor(d.left())) - 1, int(std::floor(d.top())) - 1),
+                                QPoint(int(std::ceil(d.right())) + 1, int(std::ceil(d.bottom())) + 1))
+                          & img.rect();
+    const QRect &keep = m_textClip->pixels;
+    if (!touched.intersects(keep))
+        return; // all of it would be clipped away
+    if (keep.contains(touched)) {
+        draw();
+        return;
+    }
+    // The parts of touched outside keep: above, below, left and right of it.
+    const QRect inner = touched & keep;
+    const QRect parts[4] = {
+        QRect(QPoint(touched.left(), touched.top()), QPoint(touched.right(), inner.top() - 1)),
+        QRect(QPoint(touched.left(), inner.bottom() + 1), QPoint(touched.right(), touched.bottom())),
+        QRect(QPoint(touched.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())),
+        QRect(QPoint(inner.right() + 1, inner.top()), QPoint(touched.right(), inner.bottom())),
+    };
+    const int bytes = img.depth() / 8;
+    thread_local std::vector<uchar> kept;
+    kept.clear();
+    for (const QRect &r : parts)
+        for (int y = r.top(); r.width() > 0 && y <= r.bottom(); ++y) {
+            const uchar *row = img.constScanLine(y) + r.left() * bytes;
+            kept.insert(kept.end(), row, row + r.width() * bytes);
+        }
+    draw();
+    // Written where the painter writes: the painter holds the image's own
+    // buffer, whether or not the image is shared meanwhile.
+    uchar *bits = const_cast<uchar *>(img.constBits());
+    size_t at = 0;
+    for (const QRect &r : parts)
+        for (int y = r.top(); r.width() > 0 && y <= r.bottom(); ++y) {
+            std::memcpy(bits + qsizetype(y) * img.bytesPerLine() + r.left() * bytes, kept.data() + at,
+                        size_t(r.width()) * bytes);
+            at += size_t(r.width()) * bytes;
+        }
 }
 
 void Canvas::ExtSelectClipRgn(const TRegion &rgn, RegionCombine mode)

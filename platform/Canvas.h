@@ -198,6 +198,14 @@ public:
 
     // ---- clipping (regions in device coordinates, rectangles logical)
     void SelectClipRgn(const TRegion *rgn);
+    // Clips the texts drawn from now on to a logical rectangle, as a clip
+    // region selected for them would, without clipping the painter: a text
+    // that may reach outside is drawn unclipped and the pixels outside the
+    // rectangle it may have touched are put back. Only on an image painted
+    // without rotation and with the rectangle on whole device pixels
+    // (SetTextClip answers false elsewhere and clips nothing). Other drawing
+    // is not clipped by it. Cleared with nullopt.
+    bool SetTextClip(const std::optional<QRect> &rect);
     void ExtSelectClipRgn(const TRegion &rgn, RegionCombine mode);
     void IntersectClipRect(int x1, int y1, int x2, int y2);
     void ExcludeClipRect(int x1, int y1, int x2, int y2);
@@ -255,6 +263,15 @@ private:
     bool m_clipLayer = false;               // a painter state saved for m_clip
     bool m_clipInPlace = false;             // m_clip set on a painter that had no clip
     QTransform m_clipTransform;             // the painter's transformation when it was set
+    // SetTextClip: the rectangle in device pixels of the image and in the
+    // painter's coordinates.
+    struct TextClip {
+        QRect pixels;
+        QRectF painterRect;
+    };
+    std::optional<TextClip> m_textClip;
+    // Draws a text under m_textClip; bounds: what it may touch, painter coordinates.
+    void drawUnderTextClip(const QRectF &bounds, const std::function<void()> &draw);
 };
 
 // A canvas on a small image at 96 pixels per inch, for measuring text
