@@ -27,8 +27,8 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVL_FUZZ=ON >/dev/null
 fi
-# Everything is built (the whole code base must compile with clang too);
-# FUZZ_TARGET=fuzz_all builds only the harnesses.
+# Everything is built unless FUZZ_TARGET names a target (fuzz_all: the
+# harnesses and the layers they link).
 cmake --build "$build" --parallel "$jobs" ${FUZZ_TARGET:+--target "$FUZZ_TARGET"}
 [ "$what" = build ] && exit 0
 
@@ -43,24 +43,44 @@ else
 fi
 
 export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-status=0
-for name in "${harnesses[@]}"; do
-  bin="$build/fuzz/fuzz_$name"
-  corpus="$here/tests/fuzz/corpus/$name"
-  work="$build/fuzz-work/$name"
+
+# One harness: replay, then fuzz; its report goes to $work/report, and its
+# exit status tells whether it passed.
+run_one() {
+  local name="$1"
+  local bin="$build/fuzz/fuzz_$name"
+  local corpus="$here/tests/fuzz/corpus/$name"
+  local work="$build/fuzz-work/$name"
   mkdir -p "$work/corpus" "$work/crashes"
+  exec >"$work/report" 2>&1
   echo "== $name: corpus"
   if ! "$bin" -runs=0 "$corpus" >"$work/replay.log" 2>&1; then
-    tail -40 "$work/replay.log"; status=1; continue
+    tail -40 "$work/replay.log"; return 1
   fi
-  [ "$what" = replay ] && continue
+  [ "$what" = replay ] && return 0
   echo "== $name: ${seconds}s"
   # New inputs go to the work folder; the seed corpus stays as committed.
   if ! "$bin" -max_total_time="$seconds" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -seed="${FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$work/crashes/" -print_final_stats=1 \
       "$work/corpus" "$corpus" >"$work/fuzz.log" 2>&1; then
-    tail -60 "$work/fuzz.log"; status=1; continue
+    tail -60 "$work/fuzz.log"; return 1
   fi
   grep -E '^stat::number_of_executed_units' "$work/fuzz.log" | sed "s/^/   /" || true
+}
+
+# The harnesses run side by side, FUZZ_JOBS at a time (each is one process
+# with its own fixed seed and budget); reports are printed in order.
+status=0
+pids=()
+for name in "${harnesses[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  run_one "$name" &
+  pids+=($!)
+done
+for i in "${!harnesses[@]}"; do
+  wait "${pids[$i]}" || status=1
+  cat "$build/fuzz-work/${harnesses[$i]}/report"
 done
 exit $status

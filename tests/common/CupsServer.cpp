@@ -56,7 +56,12 @@ CupsServer *CupsServer::instance()
     if (!tried) {
         tried = true;
         std::unique_ptr<CupsServer> s(new CupsServer);
-        if (s->start(whyNot)) {
+        const QString shared = qEnvironmentVariable("VL_CUPS_SERVER");
+        if (!shared.isEmpty() && s->attach(shared)) {
+            // Stopped by the fixture, not at this program's exit.
+            server = std::move(s);
+        } else if (s->start(whyNot)) {
+            s->m_owned = true;
             server = std::move(s);
             std::atexit(&CupsServer::shutdown);
         }
@@ -71,9 +76,60 @@ QString CupsServer::skipReason()
 
 void CupsServer::shutdown()
 {
-    if (server)
+    if (server && server->m_owned)
         server->stop();
     server.reset();
+}
+
+void CupsServer::startShared(const QString &file)
+{
+    QFile::remove(file);
+    CupsServer s;
+    QString why;
+    if (!s.start(why)) {
+        qWarning("no shared CUPS server: %s", qPrintable(why));
+        return;
+    }
+    if (!writeFile(file, QStringLiteral("%1\n%2\n").arg(s.m_dir).arg(s.m_pid))) {
+        qWarning("cannot write %s", qPrintable(file));
+        s.stop();
+        return;
+    }
+    s.m_pid = 0; // keeps running for the tests
+    s.m_dir.clear();
+}
+
+void CupsServer::stopShared(const QString &file)
+{
+    CupsServer s;
+    if (s.attach(file))
+        s.stop();
+    QFile::remove(file);
+}
+
+bool CupsServer::attach(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 2)
+        return false;
+    m_dir = lines[0];
+    m_pid = lines[1].toLongLong();
+    if (m_dir.isEmpty() || m_pid <= 0 || !processAlive(m_pid) || !QFileInfo(socketPath()).exists()) {
+        m_dir.clear();
+        m_pid = 0;
+        return false;
+    }
+    pointHere();
+    return true;
+}
+
+void CupsServer::pointHere() const
+{
+    qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
+    cupsSetServer(socketPath().toLocal8Bit().constData());
 }
 
 bool CupsServer::start(QString &why)
@@ -155,8 +211,7 @@ bool CupsServer::start(QString &why)
         return false;
     }
     // This process and the programs it runs talk to this server only.
-    qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
-    cupsSetServer(socketPath().toLocal8Bit().constData());
+    pointHere();
     if (!resetQueues()) {
         why = QStringLiteral("cannot add the queues: ") + m_lastOutput;
         stop();
@@ -199,6 +254,22 @@ bool CupsServer::admin(const QString &program, const QStringList &args)
 bool CupsServer::resetQueues()
 {
     const QString ppd = QString::fromLatin1(kPpd);
+    // No jobs left and no queue but the three, whatever an earlier test
+    // (maybe in another process on a shared server) left behind.
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QStringList extra;
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(dests[i].name);
+        if (!dests[i].instance && name != QLatin1String("VlPdf") && name != QLatin1String("VlPaused")
+            && name != QLatin1String("VlReject"))
+            extra << name;
+    }
+    cupsFreeDests(n, dests);
+    for (const QString &name : extra)
+        admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+    if (n > 0)
+        admin(QStringLiteral("cancel"), {QStringLiteral("-a")});
     for (const char *q : {"VlPdf", "VlPaused", "VlReject"})
         if (!admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QString::fromLatin1(q), QStringLiteral("-E"),
                                                QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),

@@ -9,6 +9,11 @@
 // namespace of its own where a private folder is bound over /etc/cups.
 // Needs root (as CI runs); otherwise start() fails with the reason, and tests
 // skip with it. libcups and Qt in this process are pointed at the socket.
+//
+// CTest starts one server for all the print tests of a program (a fixture:
+// the program run with --cups-server-start FILE, and --cups-server-stop FILE
+// after them) and names FILE in VL_CUPS_SERVER; a program run by hand, or
+// when that server is gone, starts its own.
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +25,14 @@ public:
     // skipReason() when it cannot run here.
     static CupsServer *instance();
     static QString skipReason();
-    // Stops the server and removes its folder (also done at exit).
+    // Stops the server this process started and removes its folder (also
+    // done at exit).
     static void shutdown();
+    // The fixture: starts a server that outlives this process and writes
+    // where it is into file (nothing when it cannot run: the tests then
+    // try their own and skip with the reason); stops it and removes file.
+    static void startShared(const QString &file);
+    static void stopShared(const QString &file);
 
     QString socketPath() const { return m_dir + QStringLiteral("/sock"); }
     QString outDir() const { return m_dir + QStringLiteral("/out"); }
@@ -54,9 +65,12 @@ private:
     CupsServer() = default;
     bool start(QString &why);
     void stop();
+    bool attach(const QString &file);
+    void pointHere() const;
 
     QString m_dir;
     qint64 m_pid = 0;
+    bool m_owned = false; // started by this process, stopped at its exit
     QString m_lastOutput;
 };
 

@@ -1,6 +1,7 @@
 // Shared main of the GoogleTest programs: a QApplication on the offscreen
 // platform, with the per-user folder and the settings store moved into a
 // temporary folder of the run, and fonts from the shipped fontconfig file.
+#include "common/CupsServer.h"
 #include "common/TestEnv.h"
 #include "platform/Fonts.h"
 
@@ -22,6 +23,15 @@ int main(int argc, char **argv)
     plat::setupFonts(testenv::sourcePath(QStringLiteral("data")));
 
     QApplication app(argc, argv);
+    // CTest's fixture around the print tests: one CUPS server for them all.
+    if (argc == 3 && qstrcmp(argv[1], "--cups-server-start") == 0) {
+        cupstest::CupsServer::startShared(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--cups-server-stop") == 0) {
+        cupstest::CupsServer::stopShared(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
