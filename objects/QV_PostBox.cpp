@@ -13,7 +13,7 @@ constexpr int kRowWidth = 150, kRowHeight = 25;
 
 } // namespace
 
-TQV_PostBox::TQV_PostBox(plat::Component *owner) : plat::GraphicControl(owner)
+TQV_PostBox::TQV_PostBox(plat::Component *owner) : TQV_BoundObject(owner)
 {
     Font().SetName(QStringLiteral("Arial"));
     FBrush.SetColor(plat::clWhite);
@@ -70,31 +70,6 @@ VL_POSTBOX_SETTER(BoxColor, FBoxColor, plat::TColor)
 VL_POSTBOX_SETTER(BoxFlag, FBoxFlag, bool)
 #undef VL_POSTBOX_SETTER
 
-void TQV_PostBox::SetFocusControl(plat::Component *c)
-{
-    FFocusControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_PostBox::SetDataSource(plat::Component *c)
-{
-    FDataSource = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_PostBox::notification(plat::Component *c, plat::Operation op)
-{
-    plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FFocusControl)
-        FFocusControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
-}
-
 QRect TQV_PostBox::FitRect() const
 {
     const int W = Width(), H = Height();
@@ -145,11 +120,8 @@ plat::Metafile TQV_PostBox::LayoutRow(const QString &zipCode) const
 
 void TQV_PostBox::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &zipCode)
 {
-    if (!canvas.isActive() || Width() <= 0 || Height() <= 0)
-        return;
-    // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
-    const QRectF dev = QRectF(canvas.LPtoDP(target)).normalized();
-    if (dev.isEmpty())
+    QRectF dev;
+    if (!deviceTarget(canvas, target, dev))
         return;
     const double sx = dev.width() / Width(), sy = dev.height() / Height();
     const QRect fit = FitRect();

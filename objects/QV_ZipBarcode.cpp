@@ -18,7 +18,7 @@ constexpr const char *kPatterns[10] = {"111001", "001111", "010111", "100111", "
 
 } // namespace
 
-TQV_ZipBarcode::TQV_ZipBarcode(plat::Component *owner) : plat::GraphicControl(owner)
+TQV_ZipBarcode::TQV_ZipBarcode(plat::Component *owner) : TQV_BoundObject(owner)
 {
     SetColor(plat::clWindow);
     SetBounds(0, 0, 300, 20);
@@ -71,31 +71,6 @@ void TQV_ZipBarcode::SetBarWidth(double v)
     Invalidate();
 }
 
-void TQV_ZipBarcode::SetWinControl(plat::Component *c)
-{
-    FWinControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_ZipBarcode::SetDataSource(plat::Component *c)
-{
-    FDataSource = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_ZipBarcode::notification(plat::Component *c, plat::Operation op)
-{
-    plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FWinControl)
-        FWinControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
-}
-
 double TQV_ZipBarcode::AutoModuleWidth() const
 {
     return Width() / kSpan;
@@ -141,11 +116,8 @@ QVector<QRect> TQV_ZipBarcode::BarRects(const QString &text) const
 
 void TQV_ZipBarcode::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &text)
 {
-    if (!canvas.isActive() || Width() <= 0 || Height() <= 0)
-        return;
-    // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
-    const QRectF dev = QRectF(canvas.LPtoDP(target)).normalized();
-    if (dev.isEmpty())
+    QRectF dev;
+    if (!deviceTarget(canvas, target, dev))
         return;
     const double sx = dev.width() / Width(), sy = dev.height() / Height();
     canvas.Brush().SetColor(Color());
