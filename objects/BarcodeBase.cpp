@@ -43,6 +43,27 @@ bool TQV_BoundObject::deviceTarget(plat::Canvas &canvas, const QRect &target, QR
     return !device.isEmpty();
 }
 
+void TQV_BoundObject::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
+{
+    QString value;
+    if (boundValue(context, value))
+        setBoundValue(value);
+    drawTo(canvas, target);
+}
+
+void TQV_BoundObject::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
+{
+    QString value;
+    if (BoundDataValue(context, FFieldName, value))
+        setBoundValue(value);
+    drawTo(canvas, target);
+}
+
+bool TQV_BoundObject::boundValue(const SheetDrawContext &context, QString &value) const
+{
+    return BoundDataValue(context, FFieldName, value);
+}
+
 // ---- TQV_ControlBarcode
 
 TQV_ControlBarcode::TQV_ControlBarcode(plat::Component *owner, plat::BarcodeControl::Dimension dimension,
@@ -57,21 +78,11 @@ void TQV_ControlBarcode::changed()
     Invalidate();
 }
 
-#define VL_CONTROL_BARCODE_SETTER(Name, Field, Type)                                                                  \
-    void TQV_ControlBarcode::Set##Name(Type v)                                                                        \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        changed();                                                                                                    \
-    }
-
-VL_CONTROL_BARCODE_SETTER(Caption, FCaption, const QString &)
-VL_CONTROL_BARCODE_SETTER(Orientation, FOrientation, int)
-VL_CONTROL_BARCODE_SETTER(BackColor, FBackColor, plat::TColor)
-VL_CONTROL_BARCODE_SETTER(ForeColor, FForeColor, plat::TColor)
-VL_CONTROL_BARCODE_SETTER(Transparent, FTransparent, bool)
-#undef VL_CONTROL_BARCODE_SETTER
+VL_OBJECT_SETTER(TQV_ControlBarcode, Caption, FCaption, const QString &, changed())
+VL_OBJECT_SETTER(TQV_ControlBarcode, Orientation, FOrientation, int, changed())
+VL_OBJECT_SETTER(TQV_ControlBarcode, BackColor, FBackColor, plat::TColor, changed())
+VL_OBJECT_SETTER(TQV_ControlBarcode, ForeColor, FForeColor, plat::TColor, changed())
+VL_OBJECT_SETTER(TQV_ControlBarcode, Transparent, FTransparent, bool, changed())
 
 void TQV_ControlBarcode::SetImageWidth(double pixels)
 {
@@ -118,13 +129,16 @@ void TQV_ControlBarcode::Paint(plat::Canvas &canvas)
     }
 }
 
-void TQV_ControlBarcode::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
+bool TQV_ControlBarcode::boundValue(const SheetDrawContext &context, QString &value) const
 {
-    QString value;
-    if (!FFieldName.isEmpty())
-        if (IMergeCursor *list = context.workLabel.ActiveBarcodeList(); list && list->IsOpen())
-            if (list->FieldValue(FFieldName, value))
-                SetCaption(value);
+    if (FFieldName.isEmpty())
+        return false;
+    IMergeCursor *list = context.workLabel.ActiveBarcodeList();
+    return list && list->IsOpen() && list->FieldValue(FFieldName, value);
+}
+
+void TQV_ControlBarcode::drawTo(plat::Canvas &canvas, const QRect &target)
+{
     RefreshPicture();
     DrawBarcode(canvas, target);
 }

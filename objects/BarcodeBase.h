@@ -17,6 +17,17 @@
 #include "platform/Metafile.h"
 #include "sheet/SheetObject.h"
 
+// Defines Class::SetName(Type v): nothing when v equals Field, else stores v
+// and runs then (a statement).
+#define VL_OBJECT_SETTER(Class, Name, Field, Type, then)                                                              \
+    void Class::Set##Name(Type v)                                                                                     \
+    {                                                                                                                 \
+        if (Field == v)                                                                                               \
+            return;                                                                                                   \
+        Field = v;                                                                                                    \
+        then;                                                                                                         \
+    }
+
 class TQV_BoundObject : public plat::GraphicControl, public ISheetObject {
 public:
     using plat::GraphicControl::GraphicControl;
@@ -28,7 +39,19 @@ public:
     plat::Component *DataSource() const { return FDataSource; }
     void SetDataSource(plat::Component *c) { refer(FDataSource, c); }
 
+    // The bound field's value (when there is one) becomes the object's
+    // value; then the object is drawn into target.
+    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
+    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+
 protected:
+    // The bound field's value on the screen sheet: by default from the work
+    // label's active data list.
+    virtual bool boundValue(const SheetDrawContext &context, QString &value) const;
+    // Makes value the object's own (Text, ZipCode, Caption).
+    virtual void setBoundValue(const QString &value) = 0;
+    // Draws the object's own value into target.
+    virtual void drawTo(plat::Canvas &canvas, const QRect &target) = 0;
     void notification(plat::Component *c, plat::Operation op) override;
     // Keeps a reference and asks to be told when its component goes.
     void refer(plat::Component *&slot, plat::Component *c);
@@ -75,8 +98,6 @@ public:
     // ---- drawing: one routine for every target
     void DrawBarcode(plat::Canvas &canvas, const QRect &target);
     void Paint(plat::Canvas &canvas) override;
-    // A bound barcode shows its field of the barcode list's current record.
-    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
     // A bound barcode draws its field of the barcode list's current record
     // when the list has it; the caption is left as it was.
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
@@ -84,6 +105,11 @@ public:
 protected:
     TQV_ControlBarcode(plat::Component *owner, plat::BarcodeControl::Dimension dimension, const QString &caption,
                        double imageSize);
+
+    // A bound barcode shows its field of the barcode list's current record.
+    bool boundValue(const SheetDrawContext &context, QString &value) const override;
+    void setBoundValue(const QString &value) override { SetCaption(value); }
+    void drawTo(plat::Canvas &canvas, const QRect &target) override;
 
     // A property changed: refresh and repaint.
     virtual void changed();

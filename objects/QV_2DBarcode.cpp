@@ -47,19 +47,9 @@ void TQV_2DBarcode::changed()
     TQV_ControlBarcode::changed();
 }
 
-#define VL_BARCODE2D_SETTER(Name, Field, Type)                                                                        \
-    void TQV_2DBarcode::Set##Name(Type v)                                                                             \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        changed();                                                                                                    \
-    }
-
-VL_BARCODE2D_SETTER(CodeType, FCodeType, int)
-VL_BARCODE2D_SETTER(Mode, FMode, int)
-VL_BARCODE2D_SETTER(UseEnhanced, FUseEnhanced, bool)
-#undef VL_BARCODE2D_SETTER
+VL_OBJECT_SETTER(TQV_2DBarcode, CodeType, FCodeType, int, changed())
+VL_OBJECT_SETTER(TQV_2DBarcode, Mode, FMode, int, changed())
+VL_OBJECT_SETTER(TQV_2DBarcode, UseEnhanced, FUseEnhanced, bool, changed())
 
 void TQV_2DBarcode::SetPixelsPerInch(int v)
 {

@@ -48,25 +48,15 @@ const plat::PropertyList &TQV_Barcode::publishedProperties() const
     return list;
 }
 
-#define VL_BARCODE_SETTER(Name, Field, Type)                                                                          \
-    void TQV_Barcode::Set##Name(Type v)                                                                               \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        changed();                                                                                                    \
-    }
-
-VL_BARCODE_SETTER(PixelsPerInch, FPixelsPerInch, int)
-VL_BARCODE_SETTER(AutoParity, FAutoParity, bool)
-VL_BARCODE_SETTER(ShowCheckDigit, FShowCheckDigit, bool)
-VL_BARCODE_SETTER(JustifyText, FJustifyText, int)
-VL_BARCODE_SETTER(CodeType, FCodeType, int)
-VL_BARCODE_SETTER(ShowText, FShowText, bool)
-VL_BARCODE_SETTER(ShowAsterisk, FShowAsterisk, int)
-VL_BARCODE_SETTER(ShowLightMargins, FShowLightMargins, bool)
-VL_BARCODE_SETTER(MarginSize, FMarginSize, double)
-#undef VL_BARCODE_SETTER
+VL_OBJECT_SETTER(TQV_Barcode, PixelsPerInch, FPixelsPerInch, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, AutoParity, FAutoParity, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowCheckDigit, FShowCheckDigit, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, JustifyText, FJustifyText, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, CodeType, FCodeType, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowText, FShowText, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowAsterisk, FShowAsterisk, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowLightMargins, FShowLightMargins, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, MarginSize, FMarginSize, double, changed())
 
 void TQV_Barcode::RefreshPicture()
 {

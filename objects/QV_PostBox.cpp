@@ -54,21 +54,11 @@ const plat::PropertyList &TQV_PostBox::publishedProperties() const
     return list;
 }
 
-#define VL_POSTBOX_SETTER(Name, Field, Type)                                                                          \
-    void TQV_PostBox::Set##Name(Type v)                                                                               \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        Invalidate();                                                                                                 \
-    }
-
-VL_POSTBOX_SETTER(FieldName, FFieldName, const QString &)
-VL_POSTBOX_SETTER(FieldFlag, FFieldFlag, bool)
-VL_POSTBOX_SETTER(ZipCode, FZipCode, const QString &)
-VL_POSTBOX_SETTER(BoxColor, FBoxColor, plat::TColor)
-VL_POSTBOX_SETTER(BoxFlag, FBoxFlag, bool)
-#undef VL_POSTBOX_SETTER
+VL_OBJECT_SETTER(TQV_PostBox, FieldName, FFieldName, const QString &, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, FieldFlag, FFieldFlag, bool, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, ZipCode, FZipCode, const QString &, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, BoxColor, FBoxColor, plat::TColor, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, BoxFlag, FBoxFlag, bool, Invalidate())
 
 QRect TQV_PostBox::FitRect() const
 {
@@ -141,22 +131,6 @@ const plat::Metafile &TQV_PostBox::RenderToMetafile()
 void TQV_PostBox::Paint(plat::Canvas &canvas)
 {
     DrawToCanvas(canvas);
-}
-
-void TQV_PostBox::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetZipCode(value);
-    DrawToCanvas(canvas, target, FZipCode);
-}
-
-void TQV_PostBox::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetZipCode(value);
-    DrawToCanvas(canvas, target, FZipCode);
 }
 
 void RegisterPostBoxClass()

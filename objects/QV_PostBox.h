@@ -52,8 +52,10 @@ public:
     void StyleChanged() { Invalidate(); }
 
     void Paint(plat::Canvas &canvas) override;
-    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
-    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+
+protected:
+    void setBoundValue(const QString &value) override { SetZipCode(value); }
+    void drawTo(plat::Canvas &canvas, const QRect &target) override { DrawToCanvas(canvas, target, FZipCode); }
 
 private:
     plat::TAlign FAlign = plat::alNone;

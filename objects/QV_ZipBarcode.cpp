@@ -47,29 +47,9 @@ const plat::PropertyList &TQV_ZipBarcode::publishedProperties() const
     return list;
 }
 
-void TQV_ZipBarcode::SetAutoSize(bool v)
-{
-    if (FAutoSize == v)
-        return;
-    FAutoSize = v;
-    Invalidate();
-}
-
-void TQV_ZipBarcode::SetText(const QString &v)
-{
-    if (FText == v)
-        return;
-    FText = v;
-    Invalidate();
-}
-
-void TQV_ZipBarcode::SetBarWidth(double v)
-{
-    if (FBarWidth == v)
-        return;
-    FBarWidth = v;
-    Invalidate();
-}
+VL_OBJECT_SETTER(TQV_ZipBarcode, AutoSize, FAutoSize, bool, Invalidate())
+VL_OBJECT_SETTER(TQV_ZipBarcode, Text, FText, const QString &, Invalidate())
+VL_OBJECT_SETTER(TQV_ZipBarcode, BarWidth, FBarWidth, double, Invalidate())
 
 double TQV_ZipBarcode::AutoModuleWidth() const
 {
@@ -144,22 +124,6 @@ const plat::Metafile &TQV_ZipBarcode::RenderToMetafile()
 void TQV_ZipBarcode::Paint(plat::Canvas &canvas)
 {
     DrawToCanvas(canvas);
-}
-
-void TQV_ZipBarcode::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetText(value);
-    DrawToCanvas(canvas, target, FText);
-}
-
-void TQV_ZipBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetText(value);
-    DrawToCanvas(canvas, target, FText);
 }
 
 void RegisterZipBarcodeClass()

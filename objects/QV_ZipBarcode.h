@@ -46,8 +46,10 @@ public:
     const plat::Metafile &RenderToMetafile();
 
     void Paint(plat::Canvas &canvas) override;
-    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
-    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+
+protected:
+    void setBoundValue(const QString &value) override { SetText(value); }
+    void drawTo(plat::Canvas &canvas, const QRect &target) override { DrawToCanvas(canvas, target, FText); }
 
 private:
     bool FAutoSize = false;
