@@ -34,13 +34,18 @@ void TQV_BoundObject::notification(plat::Component *c, plat::Operation op)
         FDataSource = nullptr;
 }
 
-bool TQV_BoundObject::deviceTarget(plat::Canvas &canvas, const QRect &target, QRectF &device) const
+bool TQV_BoundObject::deviceTarget(plat::Canvas &canvas, const QRect &target, DeviceStretch &stretch) const
 {
     if (!canvas.isActive() || Width() <= 0 || Height() <= 0)
         return false;
     // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
-    device = QRectF(canvas.LPtoDP(target)).normalized();
-    return !device.isEmpty();
+    const QRectF dev = QRectF(canvas.LPtoDP(target)).normalized();
+    if (dev.isEmpty())
+        return false;
+    stretch.device = dev;
+    stretch.sx = dev.width() / Width();
+    stretch.sy = dev.height() / Height();
+    return true;
 }
 
 void TQV_BoundObject::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)

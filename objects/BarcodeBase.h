@@ -28,6 +28,16 @@
         then;                                                                                                         \
     }
 
+// Object pixels stretched onto the device rectangle of a drawing target.
+struct DeviceStretch {
+    QRectF device;
+    double sx = 1, sy = 1;
+    QRectF map(double x, double y, double w, double h) const
+    {
+        return QRectF(device.left() + x * sx, device.top() + y * sy, w * sx, h * sy);
+    }
+};
+
 class TQV_BoundObject : public plat::GraphicControl, public ISheetObject {
 public:
     using plat::GraphicControl::GraphicControl;
@@ -55,9 +65,9 @@ protected:
     void notification(plat::Component *c, plat::Operation op) override;
     // Keeps a reference and asks to be told when its component goes.
     void refer(plat::Component *&slot, plat::Component *c);
-    // The device rectangle target covers, for drawing stretched from the
-    // object's size; false when there is nothing to draw.
-    bool deviceTarget(plat::Canvas &canvas, const QRect &target, QRectF &device) const;
+    // The device rectangle target covers and the object's pixels stretched
+    // onto it; false when there is nothing to draw.
+    bool deviceTarget(plat::Canvas &canvas, const QRect &target, DeviceStretch &stretch) const;
 
     QString FFieldName;
     QString FDataField;

@@ -110,13 +110,11 @@ plat::Metafile TQV_PostBox::LayoutRow(const QString &zipCode) const
 
 void TQV_PostBox::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &zipCode)
 {
-    QRectF dev;
-    if (!deviceTarget(canvas, target, dev))
+    DeviceStretch stretch;
+    if (!deviceTarget(canvas, target, stretch))
         return;
-    const double sx = dev.width() / Width(), sy = dev.height() / Height();
     const QRect fit = FitRect();
-    const QRectF devFit(dev.left() + fit.left() * sx, dev.top() + fit.top() * sy, (fit.right() - fit.left()) * sx,
-                        (fit.bottom() - fit.top()) * sy);
+    const QRectF devFit = stretch.map(fit.left(), fit.top(), fit.right() - fit.left(), fit.bottom() - fit.top());
     canvas.Font() = Font();
     canvas.Pen() = FPen;
     canvas.Brush() = FBrush;

@@ -96,16 +96,14 @@ QVector<QRect> TQV_ZipBarcode::BarRects(const QString &text) const
 
 void TQV_ZipBarcode::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &text)
 {
-    QRectF dev;
-    if (!deviceTarget(canvas, target, dev))
+    DeviceStretch stretch;
+    if (!deviceTarget(canvas, target, stretch))
         return;
-    const double sx = dev.width() / Width(), sy = dev.height() / Height();
     canvas.Brush().SetColor(Color());
     QPainter &p = canvas.painter();
     const QColor color = plat::toQColor(Color());
     for (const QRect &r : BarRects(text))
-        p.fillRect(QRectF(dev.left() + r.left() * sx, dev.top() + r.top() * sy, r.width() * sx, r.height() * sy),
-                   color);
+        p.fillRect(stretch.map(r.left(), r.top(), r.width(), r.height()), color);
 }
 
 const plat::Metafile &TQV_ZipBarcode::RenderToMetafile()
