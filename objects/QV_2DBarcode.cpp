@@ -3,19 +3,9 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
-#include "sheet/MergeCursor.h"
-#include "sheet/WorkLabel.h"
 
-namespace {
-
-double pixelsToMM(double pixels, int ppi)
-{
-    return plat::Round(pixels * 25.4 / (ppi > 0 ? ppi : 96) * 100) / 100.0;
-}
-
-} // namespace
-
-TQV_2DBarcode::TQV_2DBarcode(plat::Component *owner) : plat::GraphicControl(owner)
+TQV_2DBarcode::TQV_2DBarcode(plat::Component *owner)
+    : TQV_ControlBarcode(owner, plat::BarcodeControl::TwoD, QStringLiteral("Vellora 2D Barcode"), 30.0)
 {
     SetColor(plat::clWindow);
     SetBounds(0, 0, 50, 50);
@@ -54,28 +44,12 @@ const plat::PropertyList &TQV_2DBarcode::publishedProperties() const
 void TQV_2DBarcode::changed()
 {
     FDirty = true;
-    RefreshPicture();
-    Invalidate();
+    TQV_ControlBarcode::changed();
 }
 
-#define VL_BARCODE2D_SETTER(Name, Field, Type)                                                                        \
-    void TQV_2DBarcode::Set##Name(Type v)                                                                             \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        changed();                                                                                                    \
-    }
-
-VL_BARCODE2D_SETTER(CodeType, FCodeType, int)
-VL_BARCODE2D_SETTER(Caption, FCaption, const QString &)
-VL_BARCODE2D_SETTER(Mode, FMode, int)
-VL_BARCODE2D_SETTER(BackColor, FBackColor, plat::TColor)
-VL_BARCODE2D_SETTER(ForeColor, FForeColor, plat::TColor)
-VL_BARCODE2D_SETTER(UseEnhanced, FUseEnhanced, bool)
-VL_BARCODE2D_SETTER(Transparent, FTransparent, bool)
-VL_BARCODE2D_SETTER(Orientation, FOrientation, int)
-#undef VL_BARCODE2D_SETTER
+VL_OBJECT_SETTER(TQV_2DBarcode, CodeType, FCodeType, int, changed())
+VL_OBJECT_SETTER(TQV_2DBarcode, Mode, FMode, int, changed())
+VL_OBJECT_SETTER(TQV_2DBarcode, UseEnhanced, FUseEnhanced, bool, changed())
 
 void TQV_2DBarcode::SetPixelsPerInch(int v)
 {
@@ -84,45 +58,6 @@ void TQV_2DBarcode::SetPixelsPerInch(int v)
     FPixelsPerInch = v;
     FDirty = true;
     Invalidate();
-}
-
-void TQV_2DBarcode::SetImageWidth(double pixels)
-{
-    FImageWidth = pixelsToMM(pixels, FPixelsPerInch);
-    FControl.SetImageWidth(float(FImageWidth));
-    FControl.SetWindowSize(plat::Round(pixels), FControl.WindowHeight());
-}
-
-void TQV_2DBarcode::SetImageHeight(double pixels)
-{
-    FImageHeight = pixelsToMM(pixels, FPixelsPerInch);
-    FControl.SetImageHeight(float(FImageHeight));
-    FControl.SetWindowSize(FControl.WindowWidth(), plat::Round(pixels));
-}
-
-void TQV_2DBarcode::SetWinControl(plat::Component *c)
-{
-    FWinControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_2DBarcode::SetDataSource(plat::Component *c)
-{
-    FDataSource = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_2DBarcode::notification(plat::Component *c, plat::Operation op)
-{
-    plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FWinControl)
-        FWinControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
 }
 
 void TQV_2DBarcode::RefreshPicture()
@@ -144,12 +79,6 @@ void TQV_2DBarcode::RefreshPicture()
     FDirty = false;
 }
 
-QString TQV_2DBarcode::GetErrorText()
-{
-    RefreshPicture();
-    return plat::BarcodeControl::ErrorText(FControl.ErrorCode());
-}
-
 const plat::Metafile &TQV_2DBarcode::GetPicture()
 {
     RefreshPicture();
@@ -161,55 +90,6 @@ const plat::Metafile &TQV_2DBarcode::GetPicture()
         DrawBarcode(canvas, ClientRect());
     }
     return FMetafile;
-}
-
-void TQV_2DBarcode::DrawBarcode(plat::Canvas &canvas, const QRect &target)
-{
-    RefreshPicture();
-    drawControl(canvas, target);
-}
-
-void TQV_2DBarcode::drawControl(plat::Canvas &canvas, const QRect &target)
-{
-    // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
-    if (!canvas.isActive() || canvas.LPtoDP(target).isEmpty())
-        return;
-    FControl.Draw(canvas.painter(), QRectF(canvas.LPtoDP(target)), canvas.dpiX());
-}
-
-void TQV_2DBarcode::Paint(plat::Canvas &canvas)
-{
-    try {
-        RefreshPicture();
-        DrawBarcode(canvas, ClientRect());
-    } catch (...) {
-    }
-}
-
-void TQV_2DBarcode::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
-{
-    QString value;
-    if (!FFieldName.isEmpty())
-        if (IMergeCursor *list = context.workLabel.ActiveBarcodeList(); list && list->IsOpen())
-            if (list->FieldValue(FFieldName, value))
-                SetCaption(value);
-    RefreshPicture();
-    DrawBarcode(canvas, target);
-}
-
-void TQV_2DBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
-{
-    QString value;
-    if (!FFieldName.isEmpty() && context.barcodeList && context.barcodeList->IsOpen()
-        && context.barcodeList->FieldValue(FFieldName, value)) {
-        RefreshPicture();
-        FControl.SetCaption(value);
-        drawControl(canvas, target);
-        FControl.SetCaption(FCaption);
-        return;
-    }
-    RefreshPicture();
-    DrawBarcode(canvas, target);
 }
 
 void Register2DBarcodeClass()

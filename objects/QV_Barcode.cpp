@@ -4,22 +4,9 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
-#include "sheet/MergeCursor.h"
-#include "sheet/WorkLabel.h"
 
-#include <QPainter>
-
-namespace {
-
-// Round(pixels x 25.4 / ppi x 100) / 100.
-double pixelsToMM(double pixels, int ppi)
-{
-    return plat::Round(pixels * 25.4 / (ppi > 0 ? ppi : 96) * 100) / 100.0;
-}
-
-} // namespace
-
-TQV_Barcode::TQV_Barcode(plat::Component *owner) : plat::GraphicControl(owner)
+TQV_Barcode::TQV_Barcode(plat::Component *owner)
+    : TQV_ControlBarcode(owner, plat::BarcodeControl::OneD, QStringLiteral("12345678"), 0)
 {
     SetColor(plat::clWindow);
     SetBounds(0, 0, 100, 50);
@@ -61,75 +48,15 @@ const plat::PropertyList &TQV_Barcode::publishedProperties() const
     return list;
 }
 
-void TQV_Barcode::changed()
-{
-    RefreshPicture();
-    Invalidate();
-}
-
-#define VL_BARCODE_SETTER(Name, Field, Type)                                                                          \
-    void TQV_Barcode::Set##Name(Type v)                                                                               \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        changed();                                                                                                    \
-    }
-
-VL_BARCODE_SETTER(PixelsPerInch, FPixelsPerInch, int)
-VL_BARCODE_SETTER(AutoParity, FAutoParity, bool)
-VL_BARCODE_SETTER(ShowCheckDigit, FShowCheckDigit, bool)
-VL_BARCODE_SETTER(JustifyText, FJustifyText, int)
-VL_BARCODE_SETTER(CodeType, FCodeType, int)
-VL_BARCODE_SETTER(ShowText, FShowText, bool)
-VL_BARCODE_SETTER(ShowAsterisk, FShowAsterisk, int)
-VL_BARCODE_SETTER(ShowLightMargins, FShowLightMargins, bool)
-VL_BARCODE_SETTER(MarginSize, FMarginSize, double)
-VL_BARCODE_SETTER(Caption, FCaption, const QString &)
-VL_BARCODE_SETTER(Orientation, FOrientation, int)
-VL_BARCODE_SETTER(BackColor, FBackColor, plat::TColor)
-VL_BARCODE_SETTER(ForeColor, FForeColor, plat::TColor)
-VL_BARCODE_SETTER(Transparent, FTransparent, bool)
-#undef VL_BARCODE_SETTER
-
-void TQV_Barcode::SetImageWidth(double pixels)
-{
-    FImageWidth = pixelsToMM(pixels, FPixelsPerInch);
-    FControl.SetImageWidth(float(FImageWidth));
-    FControl.SetWindowSize(plat::Round(pixels), FControl.WindowHeight());
-}
-
-void TQV_Barcode::SetImageHeight(double pixels)
-{
-    FImageHeight = pixelsToMM(pixels, FPixelsPerInch);
-    FControl.SetImageHeight(float(FImageHeight));
-    FControl.SetWindowSize(FControl.WindowWidth(), plat::Round(pixels));
-}
-
-void TQV_Barcode::SetWinControl(plat::Component *c)
-{
-    FWinControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_Barcode::SetDataSource(plat::Component *c)
-{
-    FDataSource = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_Barcode::notification(plat::Component *c, plat::Operation op)
-{
-    plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FWinControl)
-        FWinControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
-}
+VL_OBJECT_SETTER(TQV_Barcode, PixelsPerInch, FPixelsPerInch, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, AutoParity, FAutoParity, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowCheckDigit, FShowCheckDigit, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, JustifyText, FJustifyText, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, CodeType, FCodeType, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowText, FShowText, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowAsterisk, FShowAsterisk, int, changed())
+VL_OBJECT_SETTER(TQV_Barcode, ShowLightMargins, FShowLightMargins, bool, changed())
+VL_OBJECT_SETTER(TQV_Barcode, MarginSize, FMarginSize, double, changed())
 
 void TQV_Barcode::RefreshPicture()
 {
@@ -153,41 +80,10 @@ void TQV_Barcode::RefreshPicture()
     c.SetCaption(FCaption);
 }
 
-QString TQV_Barcode::GetErrorText()
-{
-    RefreshPicture();
-    return plat::BarcodeControl::ErrorText(FControl.ErrorCode());
-}
-
 const plat::Metafile &TQV_Barcode::GetPicture()
 {
     RefreshPicture();
     return plat::RecordMetafile(FMetafile, Width(), Height(), [this](plat::Canvas &c) { DrawBarcode(c, ClientRect()); });
-}
-
-void TQV_Barcode::DrawBarcode(plat::Canvas &canvas, const QRect &target)
-{
-    RefreshPicture();
-    drawControl(canvas, target);
-}
-
-void TQV_Barcode::drawControl(plat::Canvas &canvas, const QRect &target)
-{
-    // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
-    if (!canvas.isActive() || canvas.LPtoDP(target).isEmpty())
-        return;
-    const QRect device = canvas.LPtoDP(target);
-    FControl.Draw(canvas.painter(), QRectF(device), canvas.dpiX());
-}
-
-void TQV_Barcode::Paint(plat::Canvas &canvas)
-{
-    try {
-        RefreshPicture();
-        DrawBarcode(canvas, ClientRect());
-    } catch (...) {
-        // A picture that cannot be drawn leaves the area as it was.
-    }
 }
 
 void TQV_Barcode::ApplyZoomFont(int zoomPercent)
@@ -195,31 +91,6 @@ void TQV_Barcode::ApplyZoomFont(int zoomPercent)
     if (FImsiFontSize == 0)
         FImsiFontSize = Font().Size();
     Font().SetSize(plat::Round(zoomPercent / 100.0 * FImsiFontSize * 100) / 100);
-}
-
-void TQV_Barcode::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
-{
-    QString value;
-    if (!FFieldName.isEmpty())
-        if (IMergeCursor *list = context.workLabel.ActiveBarcodeList(); list && list->IsOpen())
-            if (list->FieldValue(FFieldName, value))
-                SetCaption(value);
-    RefreshPicture();
-    DrawBarcode(canvas, target);
-}
-
-void TQV_Barcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
-{
-    RefreshPicture();
-    QString value;
-    if (!FFieldName.isEmpty() && context.barcodeList && context.barcodeList->IsOpen()
-        && context.barcodeList->FieldValue(FFieldName, value)) {
-        FControl.SetCaption(value);
-        drawControl(canvas, target);
-        FControl.SetCaption(FCaption);
-        return;
-    }
-    DrawBarcode(canvas, target);
 }
 
 void RegisterBarcodeClass()

@@ -13,7 +13,7 @@ constexpr int kRowWidth = 150, kRowHeight = 25;
 
 } // namespace
 
-TQV_PostBox::TQV_PostBox(plat::Component *owner) : plat::GraphicControl(owner)
+TQV_PostBox::TQV_PostBox(plat::Component *owner) : TQV_BoundObject(owner)
 {
     Font().SetName(QStringLiteral("Arial"));
     FBrush.SetColor(plat::clWhite);
@@ -54,46 +54,11 @@ const plat::PropertyList &TQV_PostBox::publishedProperties() const
     return list;
 }
 
-#define VL_POSTBOX_SETTER(Name, Field, Type)                                                                          \
-    void TQV_PostBox::Set##Name(Type v)                                                                               \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        Invalidate();                                                                                                 \
-    }
-
-VL_POSTBOX_SETTER(FieldName, FFieldName, const QString &)
-VL_POSTBOX_SETTER(FieldFlag, FFieldFlag, bool)
-VL_POSTBOX_SETTER(ZipCode, FZipCode, const QString &)
-VL_POSTBOX_SETTER(BoxColor, FBoxColor, plat::TColor)
-VL_POSTBOX_SETTER(BoxFlag, FBoxFlag, bool)
-#undef VL_POSTBOX_SETTER
-
-void TQV_PostBox::SetFocusControl(plat::Component *c)
-{
-    FFocusControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_PostBox::SetDataSource(plat::Component *c)
-{
-    FDataSource = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_PostBox::notification(plat::Component *c, plat::Operation op)
-{
-    plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FFocusControl)
-        FFocusControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
-}
+VL_OBJECT_SETTER(TQV_PostBox, FieldName, FFieldName, const QString &, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, FieldFlag, FFieldFlag, bool, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, ZipCode, FZipCode, const QString &, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, BoxColor, FBoxColor, plat::TColor, Invalidate())
+VL_OBJECT_SETTER(TQV_PostBox, BoxFlag, FBoxFlag, bool, Invalidate())
 
 QRect TQV_PostBox::FitRect() const
 {
@@ -145,16 +110,11 @@ plat::Metafile TQV_PostBox::LayoutRow(const QString &zipCode) const
 
 void TQV_PostBox::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &zipCode)
 {
-    if (!canvas.isActive() || Width() <= 0 || Height() <= 0)
+    DeviceStretch stretch;
+    if (!deviceTarget(canvas, target, stretch))
         return;
-    // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
-    const QRectF dev = QRectF(canvas.LPtoDP(target)).normalized();
-    if (dev.isEmpty())
-        return;
-    const double sx = dev.width() / Width(), sy = dev.height() / Height();
     const QRect fit = FitRect();
-    const QRectF devFit(dev.left() + fit.left() * sx, dev.top() + fit.top() * sy, (fit.right() - fit.left()) * sx,
-                        (fit.bottom() - fit.top()) * sy);
+    const QRectF devFit = stretch.map(fit.left(), fit.top(), fit.right() - fit.left(), fit.bottom() - fit.top());
     canvas.Font() = Font();
     canvas.Pen() = FPen;
     canvas.Brush() = FBrush;
@@ -169,22 +129,6 @@ const plat::Metafile &TQV_PostBox::RenderToMetafile()
 void TQV_PostBox::Paint(plat::Canvas &canvas)
 {
     DrawToCanvas(canvas);
-}
-
-void TQV_PostBox::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetZipCode(value);
-    DrawToCanvas(canvas, target, FZipCode);
-}
-
-void TQV_PostBox::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetZipCode(value);
-    DrawToCanvas(canvas, target, FZipCode);
 }
 
 void RegisterPostBoxClass()

@@ -4,12 +4,10 @@
 // code. The row is laid out at 150 x 25 pixels and stretched, keeping its
 // proportions, into the object's bounds.
 #include "platform/Align.h"
-#include "platform/GraphicControl.h"
+#include "objects/BarcodeBase.h"
 #include "platform/Graphics.h"
-#include "platform/Metafile.h"
-#include "sheet/SheetObject.h"
 
-class TQV_PostBox : public plat::GraphicControl, public ISheetObject {
+class TQV_PostBox : public TQV_BoundObject {
 public:
     explicit TQV_PostBox(plat::Component *owner = nullptr);
     ~TQV_PostBox() override;
@@ -27,7 +25,6 @@ public:
     void SetPen(const plat::TPen &v) { FPen.Assign(v); }
     void SetBrush(const plat::TBrush &v) { FBrush.Assign(v); }
     // Setters below store and repaint when the value differs.
-    const QString &FieldName() const { return FFieldName; }
     void SetFieldName(const QString &v);
     bool FieldFlag() const { return FFieldFlag; }
     void SetFieldFlag(bool v);
@@ -38,15 +35,11 @@ public:
     // Box outlines drawn.
     bool BoxFlag() const { return FBoxFlag; }
     void SetBoxFlag(bool v);
-    plat::Component *FocusControl() const { return FFocusControl; }
-    void SetFocusControl(plat::Component *c);
+    plat::Component *FocusControl() const { return FLinkedControl; }
+    void SetFocusControl(plat::Component *c) { refer(FLinkedControl, c); }
     // Kept, streamed and copied; not drawn.
     const QString &Address() const { return FAddress; }
     void SetAddress(const QString &v) { FAddress = v; }
-    const QString &DataField() const { return FDataField; }
-    void SetDataField(const QString &v) { FDataField = v; }
-    plat::Component *DataSource() const { return FDataSource; }
-    void SetDataSource(plat::Component *c);
 
     // The rectangle (object pixels) the 150 x 25 row is stretched into.
     QRect FitRect() const;
@@ -59,25 +52,20 @@ public:
     void StyleChanged() { Invalidate(); }
 
     void Paint(plat::Canvas &canvas) override;
-    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
-    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
 
 protected:
-    void notification(plat::Component *c, plat::Operation op) override;
+    void setBoundValue(const QString &value) override { SetZipCode(value); }
+    void drawTo(plat::Canvas &canvas, const QRect &target) override { DrawToCanvas(canvas, target, FZipCode); }
 
 private:
     plat::TAlign FAlign = plat::alNone;
     plat::TPen FPen;
     plat::TBrush FBrush;
-    QString FFieldName;
     bool FFieldFlag = false;
     QString FZipCode;
     plat::TColor FBoxColor = plat::clRed;
     bool FBoxFlag = false;
-    plat::Component *FFocusControl = nullptr;
     QString FAddress;
-    QString FDataField;
-    plat::Component *FDataSource = nullptr;
     plat::Metafile FMetafile;
 };
 

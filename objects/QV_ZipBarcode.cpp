@@ -18,7 +18,7 @@ constexpr const char *kPatterns[10] = {"111001", "001111", "010111", "100111", "
 
 } // namespace
 
-TQV_ZipBarcode::TQV_ZipBarcode(plat::Component *owner) : plat::GraphicControl(owner)
+TQV_ZipBarcode::TQV_ZipBarcode(plat::Component *owner) : TQV_BoundObject(owner)
 {
     SetColor(plat::clWindow);
     SetBounds(0, 0, 300, 20);
@@ -47,54 +47,9 @@ const plat::PropertyList &TQV_ZipBarcode::publishedProperties() const
     return list;
 }
 
-void TQV_ZipBarcode::SetAutoSize(bool v)
-{
-    if (FAutoSize == v)
-        return;
-    FAutoSize = v;
-    Invalidate();
-}
-
-void TQV_ZipBarcode::SetText(const QString &v)
-{
-    if (FText == v)
-        return;
-    FText = v;
-    Invalidate();
-}
-
-void TQV_ZipBarcode::SetBarWidth(double v)
-{
-    if (FBarWidth == v)
-        return;
-    FBarWidth = v;
-    Invalidate();
-}
-
-void TQV_ZipBarcode::SetWinControl(plat::Component *c)
-{
-    FWinControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_ZipBarcode::SetDataSource(plat::Component *c)
-{
-    FDataSource = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_ZipBarcode::notification(plat::Component *c, plat::Operation op)
-{
-    plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FWinControl)
-        FWinControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
-}
+VL_OBJECT_SETTER(TQV_ZipBarcode, AutoSize, FAutoSize, bool, Invalidate())
+VL_OBJECT_SETTER(TQV_ZipBarcode, Text, FText, const QString &, Invalidate())
+VL_OBJECT_SETTER(TQV_ZipBarcode, BarWidth, FBarWidth, double, Invalidate())
 
 double TQV_ZipBarcode::AutoModuleWidth() const
 {
@@ -141,19 +96,14 @@ QVector<QRect> TQV_ZipBarcode::BarRects(const QString &text) const
 
 void TQV_ZipBarcode::DrawToCanvas(plat::Canvas &canvas, const QRect &target, const QString &text)
 {
-    if (!canvas.isActive() || Width() <= 0 || Height() <= 0)
+    DeviceStretch stretch;
+    if (!deviceTarget(canvas, target, stretch))
         return;
-    // Logical rectangles run upwards in MM_LOMETRIC: the device one decides.
-    const QRectF dev = QRectF(canvas.LPtoDP(target)).normalized();
-    if (dev.isEmpty())
-        return;
-    const double sx = dev.width() / Width(), sy = dev.height() / Height();
     canvas.Brush().SetColor(Color());
     QPainter &p = canvas.painter();
     const QColor color = plat::toQColor(Color());
     for (const QRect &r : BarRects(text))
-        p.fillRect(QRectF(dev.left() + r.left() * sx, dev.top() + r.top() * sy, r.width() * sx, r.height() * sy),
-                   color);
+        p.fillRect(stretch.map(r.left(), r.top(), r.width(), r.height()), color);
 }
 
 const plat::Metafile &TQV_ZipBarcode::RenderToMetafile()
@@ -172,22 +122,6 @@ const plat::Metafile &TQV_ZipBarcode::RenderToMetafile()
 void TQV_ZipBarcode::Paint(plat::Canvas &canvas)
 {
     DrawToCanvas(canvas);
-}
-
-void TQV_ZipBarcode::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetText(value);
-    DrawToCanvas(canvas, target, FText);
-}
-
-void TQV_ZipBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
-{
-    QString value;
-    if (BoundDataValue(context, FFieldName, value))
-        SetText(value);
-    DrawToCanvas(canvas, target, FText);
 }
 
 void RegisterZipBarcodeClass()

@@ -3,13 +3,11 @@
 // then a check digit, each as six bar positions of the Korea Post symbology
 // (encoded by zint). Positions are 1.67 modules apart and a bar is 0.55
 // modules wide; with AutoSize the module follows the object's width.
-#include "platform/GraphicControl.h"
-#include "platform/Metafile.h"
-#include "sheet/SheetObject.h"
+#include "objects/BarcodeBase.h"
 
 #include <QVector>
 
-class TQV_ZipBarcode : public plat::GraphicControl, public ISheetObject {
+class TQV_ZipBarcode : public TQV_BoundObject {
 public:
     explicit TQV_ZipBarcode(plat::Component *owner = nullptr);
     ~TQV_ZipBarcode() override;
@@ -26,19 +24,13 @@ public:
     void SetText(const QString &v);
     double BarWidth() const { return FBarWidth; }
     void SetBarWidth(double v);
-    const QString &FieldName() const { return FFieldName; }
-    void SetFieldName(const QString &v) { FFieldName = v; }
     bool LockFlag() const { return FLockFlag; }
     void SetLockFlag(bool v) { FLockFlag = v; }
     // Start offset in modules; stored without a repaint.
     int bStartPoint() const { return FbStartPoint; }
     void SetbStartPoint(int v) { FbStartPoint = quint16(v); }
-    plat::Component *WinControl() const { return FWinControl; }
-    void SetWinControl(plat::Component *c);
-    const QString &DataField() const { return FDataField; }
-    void SetDataField(const QString &v) { FDataField = v; }
-    plat::Component *DataSource() const { return FDataSource; }
-    void SetDataSource(plat::Component *c);
+    plat::Component *WinControl() const { return FLinkedControl; }
+    void SetWinControl(plat::Component *c) { refer(FLinkedControl, c); }
 
     // Width / 73.48.
     double AutoModuleWidth() const;
@@ -54,22 +46,17 @@ public:
     const plat::Metafile &RenderToMetafile();
 
     void Paint(plat::Canvas &canvas) override;
-    void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
-    void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
 
 protected:
-    void notification(plat::Component *c, plat::Operation op) override;
+    void setBoundValue(const QString &value) override { SetText(value); }
+    void drawTo(plat::Canvas &canvas, const QRect &target) override { DrawToCanvas(canvas, target, FText); }
 
 private:
     bool FAutoSize = false;
     QString FText;
     double FBarWidth = 1.0;
-    QString FFieldName;
     bool FLockFlag = false;
     quint16 FbStartPoint = 2;
-    plat::Component *FWinControl = nullptr;
-    QString FDataField;
-    plat::Component *FDataSource = nullptr;
     plat::Metafile FMetafile;
 };
 

@@ -1,29 +1,26 @@
 #include "objects/barcode2_frm.h"
 
+#include "objects/BarcodeDialogs.h"
 #include "objects/ColorSwatch.h"
 #include "objects/QV_2DBarcode.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
-#include "platform/FileFilter.h"
-#include "platform/IniFile.h"
 #include "sheet/FormControls.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <tuple>
 
 Tbarcode2Frm::Tbarcode2Frm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, BarcodeDialogFlags()),
       plat::Component(nullptr)
 {
     setObjectName(QStringLiteral("barcode2Frm"));
@@ -42,43 +39,29 @@ Tbarcode2Frm::Tbarcode2Frm(QWidget *parent)
     GroupBox3 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox3"), QStringLiteral("바코드 값"), QRect(8, 64, 394, 54));
     Edt_BarcodeValue = MakeFormControl<QLineEdit>(GroupBox3, QStringLiteral("Edt_BarcodeValue"), QString(), QRect(12, 22, 370, 22));
     GroupBox4 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox4"), QStringLiteral("바코드색상 설정"), QRect(8, 122, 394, 84));
-    Lbl_BarColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label1"), QStringLiteral("바 색"), QRect(12, 22, 56, 22));
-    Lbl_BarColor->setFlat(true);
-    BarColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BarColorBtn"), QRect(70, 22, 40, 22));
-    BarColorBtn->setColor(plat::clBlack);
-    Lbl_BgColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label2"), QStringLiteral("배경 색"), QRect(120, 22, 60, 22));
-    Lbl_BgColor->setFlat(true);
-    BgColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BgColorBtn"), QRect(182, 22, 40, 22));
-    BgColorBtn->setColor(plat::clWhite);
+    std::tie(Lbl_BarColor, BarColorBtn) = MakeColorPick(GroupBox4, QStringLiteral("Label1"), QStringLiteral("바 색"), QRect(12, 22, 56, 22),
+                                                        QStringLiteral("BarColorBtn"), QRect(70, 22, 40, 22), plat::clBlack);
+    std::tie(Lbl_BgColor, BgColorBtn) = MakeColorPick(GroupBox4, QStringLiteral("Label2"), QStringLiteral("배경 색"), QRect(120, 22, 60, 22),
+                                                      QStringLiteral("BgColorBtn"), QRect(182, 22, 40, 22), plat::clWhite);
     Chk_Autosize = MakeFormControl<QCheckBox>(GroupBox4, QStringLiteral("Chk_Autosize"), QStringLiteral("크기 자동 조절"), QRect(12, 52, 150, 20));
     Chk_Autosize->setChecked(true);
     Chk_Transe = MakeFormControl<QCheckBox>(GroupBox4, QStringLiteral("Chk_Transe"), QStringLiteral("배경색 투명하게"), QRect(170, 52, 180, 20));
 
     GroupBox5 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox5"), QStringLiteral("바코드 미리보기"), QRect(408, 6, 162, 240));
-    PreviewPanel = new plat::ControlContainer(this);
-    PreviewPanel->setName(QStringLiteral("PreviewPanel"));
-    PreviewPanel->createWidget(GroupBox5);
-    PreviewPanel->SetBounds(8, 20, 145, 137);
+    PreviewPanel = MakePreviewPanel(this, GroupBox5, QRect(8, 20, 145, 137));
     prv_2DBarcode = new TQV_2DBarcode(this);
-    prv_2DBarcode->setName(QStringLiteral("prv_2DBarcode"));
-    prv_2DBarcode->SetParent(PreviewPanel);
-    prv_2DBarcode->SetBounds(0, 0, 145, 137);
+    PlaceInPreview(prv_2DBarcode, QStringLiteral("prv_2DBarcode"), PreviewPanel);
     MakeFormControl<QLabel>(GroupBox5, QStringLiteral("Label3"), QStringLiteral("상태 : "), QRect(8, 166, 146, 18));
     Edt_Error = MakeFormControl<QLineEdit>(GroupBox5, QStringLiteral("Edt_Error"), QString(), QRect(8, 186, 146, 22));
     Edt_Error->setReadOnly(true);
 
-    Button1 = MakeFormControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("도움말"), QRect(8, 256, 80, 28));
-    saveBtn = MakeFormControl<QPushButton>(this, QStringLiteral("saveBtn"), QStringLiteral("저장"), QRect(96, 256, 80, 28));
-    Tz_BitBtn1 = MakeFormControl<QPushButton>(this, QStringLiteral("Tz_BitBtn1"), QStringLiteral("확인"), QRect(402, 256, 80, 28));
-    Tz_BitBtn1->setDefault(true);
-    Tz_BitBtn2 = MakeFormControl<QPushButton>(this, QStringLiteral("Tz_BitBtn2"), QStringLiteral("취소"), QRect(490, 256, 80, 28));
+    const BarcodeDialogButtons buttons = MakeBarcodeDialogButtons(this, 256, 402);
+    Button1 = buttons.help;
+    saveBtn = buttons.save;
+    Tz_BitBtn1 = buttons.ok;
+    Tz_BitBtn2 = buttons.cancel;
 
-    for (int i = 0; i <= 100; ++i) {
-        const QString name = TQV_2DBarcode::TypeName(i);
-        if (name.isEmpty())
-            break;
-        Cbo_BarcodeType->addItem(name);
-    }
+    FillBarcodeTypes(Cbo_BarcodeType, &TQV_2DBarcode::TypeName);
     m_loading = true;
     Cbo_BarcodeType->setCurrentIndex(prv_2DBarcode->CodeType());
     m_loading = false;
@@ -88,10 +71,8 @@ Tbarcode2Frm::Tbarcode2Frm(QWidget *parent)
     connect(Cbo_BarcodeMode, &QComboBox::currentIndexChanged, this, [this](int) { UpdatePreview(); });
     connect(Chk_Autosize, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
     connect(Chk_Transe, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
-    connect(Lbl_BarColor, &QPushButton::clicked, this, [this] { BarColorClick(); });
-    connect(Lbl_BgColor, &QPushButton::clicked, this, [this] { BgColorClick(); });
-    BarColorBtn->onClick = [this] { BarColorClick(); };
-    BgColorBtn->onClick = [this] { BgColorClick(); };
+    OnColorPick(this, Lbl_BarColor, BarColorBtn, [this] { BarColorClick(); });
+    OnColorPick(this, Lbl_BgColor, BgColorBtn, [this] { BgColorClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(saveBtn, &QPushButton::clicked, this, [this] { saveBtnClick(); });
     connect(Tz_BitBtn1, &QPushButton::clicked, this, [this] { done(plat::mrOk); });
@@ -132,11 +113,8 @@ void Tbarcode2Frm::showEvent(QShowEvent *event)
 
 void Tbarcode2Frm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        done(plat::mrCancel);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!CancelOnEscape(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void Tbarcode2Frm::LoadFrom2DBarcode(const TQV_2DBarcode *source)
@@ -202,54 +180,29 @@ void Tbarcode2Frm::UpdatePreview()
 
 void Tbarcode2Frm::BarColorClick()
 {
-    QColorDialog dialog(plat::toQColor(BarColorBtn->color()), this);
-    if (plat::runModal(dialog) == plat::mrOk)
-        SetBarColor(plat::fromQColor(dialog.currentColor()));
+    if (ChooseSwatchColor(this, BarColorBtn))
+        UpdatePreview();
 }
 
 void Tbarcode2Frm::BgColorClick()
 {
-    QColorDialog dialog(plat::toQColor(BgColorBtn->color()), this);
-    if (plat::runModal(dialog) == plat::mrOk)
-        SetBgColor(plat::fromQColor(dialog.currentColor()));
+    if (ChooseSwatchColor(this, BgColorBtn))
+        UpdatePreview();
 }
 
 void Tbarcode2Frm::Button1Click()
 {
-    OpenProgramFile(plat::IniFile::forProgramFile(QStringLiteral("Label.dat"))
-                        .readString(QStringLiteral("Help"), QStringLiteral("Barcode2DHelp"), QStringLiteral("0"),
-                                    plat::IniFile::ProfileBufferSize));
+    OpenBarcodeHelp(QStringLiteral("Barcode2DHelp"));
 }
 
 void Tbarcode2Frm::saveBtnClick()
 {
-    const QString filter = plat::IniFile::forProgramFile(QStringLiteral("Label.dat"))
-                               .readString(QStringLiteral("SaveBarcode"), QStringLiteral("OpenBarcodeFilter"),
-                                           QStringLiteral("0"), plat::IniFile::ProfileBufferSize);
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = plat::QtNameFilters(filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
-        return;
-    SavePicture(dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    AskBarcodePictureName(this, true, [this](const QString &name, int filterIndex) { SavePicture(name, filterIndex); });
 }
 
 bool Tbarcode2Frm::SavePicture(QString fileName, int filterIndex)
 {
-    if (QFileInfo(fileName).suffix().isEmpty()) {
-        if (filterIndex == 1)
-            fileName += QStringLiteral(".bmp");
-        else if (filterIndex == 2)
-            fileName += QStringLiteral(".emf");
-    }
     prv_2DBarcode->RefreshPicture();
     prv_2DBarcode->Control().SetWindowSize(prv_2DBarcode->Width(), prv_2DBarcode->Height());
-    if (fileName.endsWith(QLatin1String(".emf"), Qt::CaseSensitive))
-        return prv_2DBarcode->Control().SaveEmf(fileName);
-    if (fileName.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive))
-        return prv_2DBarcode->Control().SaveBitmap(fileName);
-    return false;
+    return SaveBarcodePicture(prv_2DBarcode->Control(), fileName, filterIndex);
 }

@@ -1,22 +1,18 @@
 #include "objects/barcode_frm.h"
 
+#include "objects/BarcodeDialogs.h"
 #include "objects/BarcodeHelp_Frm.h"
 #include "objects/ColorSwatch.h"
 #include "objects/QV_Barcode.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
-#include "platform/FileFilter.h"
-#include "platform/IniFile.h"
 #include "sheet/FormControls.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,22 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-
-namespace {
-
-bool chooseColor(QWidget *owner, ColorSwatch *swatch)
-{
-    QColorDialog dialog(plat::toQColor(swatch->color()), owner);
-    if (plat::runModal(dialog) != plat::mrOk)
-        return false;
-    swatch->setColor(plat::fromQColor(dialog.currentColor()));
-    return true;
-}
-
-} // namespace
+#include <tuple>
 
 TbarcodeFrm::TbarcodeFrm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, BarcodeDialogFlags()),
       plat::Component(nullptr)
 {
     setObjectName(QStringLiteral("barcodeFrm"));
@@ -83,27 +67,18 @@ TbarcodeFrm::TbarcodeFrm(QWidget *parent)
     Rdo_AlignItems[0]->setChecked(true);
 
     GroupBox4 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox4"), QStringLiteral("바코드 색상 설정"), QRect(8, 276, 440, 84));
-    Lbl_BarColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label2"), QStringLiteral("바 색"), QRect(12, 22, 60, 22));
-    Lbl_BarColor->setFlat(true);
-    BarColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BarColorBtn"), QRect(76, 22, 40, 22));
-    BarColorBtn->setColor(plat::clBlack);
-    Lbl_BgColor = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("Label3"), QStringLiteral("배경 색"), QRect(130, 22, 60, 22));
-    Lbl_BgColor->setFlat(true);
-    BgColorBtn = new ColorSwatch(GroupBox4, QStringLiteral("BgColorBtn"), QRect(194, 22, 40, 22));
-    BgColorBtn->setColor(plat::clWhite);
+    std::tie(Lbl_BarColor, BarColorBtn) = MakeColorPick(GroupBox4, QStringLiteral("Label2"), QStringLiteral("바 색"), QRect(12, 22, 60, 22),
+                                                        QStringLiteral("BarColorBtn"), QRect(76, 22, 40, 22), plat::clBlack);
+    std::tie(Lbl_BgColor, BgColorBtn) = MakeColorPick(GroupBox4, QStringLiteral("Label3"), QStringLiteral("배경 색"), QRect(130, 22, 60, 22),
+                                                      QStringLiteral("BgColorBtn"), QRect(194, 22, 40, 22), plat::clWhite);
     Chk_Transe = MakeFormControl<QCheckBox>(GroupBox4, QStringLiteral("Chk_Transe"), QStringLiteral("배경색 투명하게"), QRect(250, 22, 180, 20));
     BitBtn1 = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("BitBtn1"), QStringLiteral("※ 바코드 색상조합시 주의할 점"), QRect(12, 52, 416, 24));
     BitBtn1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
 
     GroupBox5 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox5"), QStringLiteral("바코드 미리보기"), QRect(8, 364, 440, 134));
-    PreviewPanel = new plat::ControlContainer(this);
-    PreviewPanel->setName(QStringLiteral("PreviewPanel"));
-    PreviewPanel->createWidget(GroupBox5);
-    PreviewPanel->SetBounds(19, 20, 401, 57);
+    PreviewPanel = MakePreviewPanel(this, GroupBox5, QRect(19, 20, 401, 57));
     prv_Barcode = new TQV_Barcode(this);
-    prv_Barcode->setName(QStringLiteral("prv_Barcode"));
-    prv_Barcode->SetParent(PreviewPanel);
-    prv_Barcode->SetBounds(0, 0, 401, 57);
+    PlaceInPreview(prv_Barcode, QStringLiteral("prv_Barcode"), PreviewPanel);
     prv_Barcode->SetCodeType(0);
     prv_Barcode->SetShowAsterisk(1);
     prv_Barcode->SetCaption(QStringLiteral("880"));
@@ -111,21 +86,16 @@ TbarcodeFrm::TbarcodeFrm(QWidget *parent)
     Edt_Error = MakeFormControl<QLineEdit>(GroupBox5, QStringLiteral("Edt_Error"), QString(), QRect(70, 92, 350, 22));
     Edt_Error->setReadOnly(true);
 
-    Button1 = MakeFormControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("도움말"), QRect(8, 510, 80, 28));
-    saveBtn = MakeFormControl<QPushButton>(this, QStringLiteral("saveBtn"), QStringLiteral("저장"), QRect(96, 510, 80, 28));
-    Tz_BitBtn1 = MakeFormControl<QPushButton>(this, QStringLiteral("Tz_BitBtn1"), QStringLiteral("확인"), QRect(280, 510, 80, 28));
-    Tz_BitBtn1->setDefault(true);
-    Tz_BitBtn2 = MakeFormControl<QPushButton>(this, QStringLiteral("Tz_BitBtn2"), QStringLiteral("취소"), QRect(368, 510, 80, 28));
+    const BarcodeDialogButtons buttons = MakeBarcodeDialogButtons(this, 510, 280);
+    Button1 = buttons.help;
+    saveBtn = buttons.save;
+    Tz_BitBtn1 = buttons.ok;
+    Tz_BitBtn2 = buttons.cancel;
     MakeFormControl<QLabel>(this, QStringLiteral("StatusBar1"), QString(), QRect(0, 563, 456, 22))->setFrameShape(QFrame::StyledPanel);
 
     // Creation: the symbology names from the preview's control, up to the
     // first empty one.
-    for (int i = 0; i <= 100; ++i) {
-        const QString name = TQV_Barcode::TypeName(i);
-        if (name.isEmpty())
-            break;
-        Cbo_BarcodeType->addItem(name);
-    }
+    FillBarcodeTypes(Cbo_BarcodeType, &TQV_Barcode::TypeName);
     m_loading = true;
     Cbo_BarcodeType->setCurrentIndex(prv_Barcode->CodeType());
     Edt_BarcodeValue->setText(prv_Barcode->Caption());
@@ -145,10 +115,8 @@ TbarcodeFrm::TbarcodeFrm(QWidget *parent)
                 UpdatePreview();
         });
     connect(spe_Margin, &QDoubleSpinBox::valueChanged, this, [this] { UpdatePreview(); });
-    connect(Lbl_BarColor, &QPushButton::clicked, this, [this] { BarColorClick(); });
-    connect(Lbl_BgColor, &QPushButton::clicked, this, [this] { BgColorClick(); });
-    BarColorBtn->onClick = [this] { BarColorClick(); };
-    BgColorBtn->onClick = [this] { BgColorClick(); };
+    OnColorPick(this, Lbl_BarColor, BarColorBtn, [this] { BarColorClick(); });
+    OnColorPick(this, Lbl_BgColor, BgColorBtn, [this] { BgColorClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(saveBtn, &QPushButton::clicked, this, [this] { saveBtnClick(); });
@@ -204,11 +172,8 @@ void TbarcodeFrm::showEvent(QShowEvent *event)
 
 void TbarcodeFrm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        done(plat::mrCancel);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!CancelOnEscape(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void TbarcodeFrm::LoadFromBarcode(const TQV_Barcode *source)
@@ -307,21 +272,19 @@ void TbarcodeFrm::Cbo_BarcodeTypeChange()
 
 void TbarcodeFrm::BarColorClick()
 {
-    if (chooseColor(this, BarColorBtn))
+    if (ChooseSwatchColor(this, BarColorBtn))
         UpdatePreview();
 }
 
 void TbarcodeFrm::BgColorClick()
 {
-    if (chooseColor(this, BgColorBtn))
+    if (ChooseSwatchColor(this, BgColorBtn))
         UpdatePreview();
 }
 
 void TbarcodeFrm::Button1Click()
 {
-    OpenProgramFile(plat::IniFile::forProgramFile(QStringLiteral("Label.dat"))
-                        .readString(QStringLiteral("Help"), QStringLiteral("Barcode1DHelp"), QStringLiteral("0"),
-                                    plat::IniFile::ProfileBufferSize));
+    OpenBarcodeHelp(QStringLiteral("Barcode1DHelp"));
 }
 
 void TbarcodeFrm::BitBtn1Click()
@@ -332,35 +295,13 @@ void TbarcodeFrm::BitBtn1Click()
 
 void TbarcodeFrm::saveBtnClick()
 {
-    const QString filter = plat::IniFile::forProgramFile(QStringLiteral("Label.dat"))
-                               .readString(QStringLiteral("SaveBarcode"), QStringLiteral("OpenBarcodeFilter"),
-                                           QStringLiteral("0"), plat::IniFile::ProfileBufferSize);
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = plat::QtNameFilters(filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
-        return;
-    SavePicture(dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    AskBarcodePictureName(this, false, [this](const QString &name, int filterIndex) { SavePicture(name, filterIndex); });
 }
 
 bool TbarcodeFrm::SavePicture(QString fileName, int filterIndex)
 {
-    if (QFileInfo(fileName).suffix().isEmpty()) {
-        if (filterIndex == 1)
-            fileName += QStringLiteral(".bmp");
-        else if (filterIndex == 2)
-            fileName += QStringLiteral(".emf");
-    }
     prv_Barcode->RefreshPicture();
-    if (fileName.endsWith(QLatin1String(".emf"), Qt::CaseSensitive))
-        return prv_Barcode->Control().SaveEmf(fileName);
-    if (fileName.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive))
-        return prv_Barcode->Control().SaveBitmap(fileName);
-    return false;
+    return SaveBarcodePicture(prv_Barcode->Control(), fileName, filterIndex);
 }
 
 void TbarcodeFrm::Tz_BitBtn1Click()
