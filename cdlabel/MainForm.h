@@ -775,6 +775,8 @@ private:
     // The disc guide of the current side (or the mini sheet's paper box)
     // grown by 3 mm, in surface pixels; empty where there is none.
     QRect backImageBounds() const;
+    // "a_image" on side A, "b_image" on side B, empty elsewhere.
+    QString backImageNameOn(const TQV_CDRForm *surface) const;
     // <style: private members here>
     void wireStyleCommands();
     void pickStyleColor(plat::TColor &buttonColor, const char *button,
@@ -798,8 +800,15 @@ private:
     void buildFileCommands();
     void buildEditCommands();
     QList<TQV_CDRForm *> savedSurfaces() const;
+    // Puts objects a reader built aside on the surface; the window takes
+    // them over (adoptReadObject).
     void placeRead(TQV_CDRForm *surface, std::vector<std::unique_ptr<plat::GraphicControl>> &objects,
                    int storedZoom);
+    // The window owns a read object from now on. A background picture stays
+    // the background of the side it lands on when that side has none yet,
+    // else it becomes a plain picture; a name the window already gives is
+    // not given twice.
+    void adoptReadObject(plat::GraphicControl *object, const TQV_CDRForm *surface);
     void lockedSnapshotStep(const std::function<void()> &step);
 };
 

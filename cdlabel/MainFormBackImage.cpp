@@ -165,6 +165,29 @@ QRect TMainForm::backImageBounds() const
                  outline.height() + MMToZoomPixels(6));
 }
 
+QString TMainForm::backImageNameOn(const TQV_CDRForm *surface) const
+{
+    if (surface == ASide || surface == BSide)
+        return backImageName(surface == ASide);
+    return {};
+}
+
+void TMainForm::adoptReadObject(plat::GraphicControl *object, const TQV_CDRForm *surface)
+{
+    QString name = object->name();
+    const auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    if (dynamic_cast<TQV_DBImage *>(object) &&
+        (same(name, backImageName(true)) || same(name, backImageName(false)))) {
+        const QString own = backImageNameOn(surface);
+        if (!same(name, own))
+            name = own;
+    }
+    if (!name.isEmpty() && findComponent(name))
+        name.clear();
+    object->setName(name);
+    insertComponent(object);
+}
+
 bool TMainForm::ReplaceBackImage(TQV_EllipsePanel *cell)
 {
     if (CurrentSurface != ASide && CurrentSurface != BSide)

@@ -42,7 +42,7 @@ void TMainForm::PasteCdSelection()
     if (!in.open(QIODevice::ReadOnly))
         return;
     CdDesignFile::ObjectList objects;
-    if (!CdDesignFile::ReadClip(in.readAll(), objects, this)) {
+    if (!CdDesignFile::ReadClip(in.readAll(), objects)) {
         plat::MessageBox(QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."), windowTitle(),
                          plat::MB_OK | plat::MB_ICONWARNING, this);
         return;

@@ -95,7 +95,7 @@ bool TMainForm::LoadCdSnapshot(const QString &path)
         return false;
     const QList<TQV_CDRForm *> surfaces = savedSurfaces();
     std::vector<CdDesignFile::SideData> blocks;
-    if (surfaces.isEmpty() || !CdDesignFile::ReadSnapshot(in.readAll(), int(surfaces.size()), blocks, this)) {
+    if (surfaces.isEmpty() || !CdDesignFile::ReadSnapshot(in.readAll(), int(surfaces.size()), blocks)) {
         StatusBar1->showMessage(QStringLiteral("되돌리기 정보를 읽을 수 없습니다."));
         return false;
     }

@@ -61,7 +61,7 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {-1};
         std::vector<CdDesignFile::SideData> blocks;
-        if (!CdDesignFile::ReadSnapshot(f.readAll(), 2, blocks, nullptr))
+        if (!CdDesignFile::ReadSnapshot(f.readAll(), 2, blocks))
             return {-2};
         QList<int> l;
         for (auto &o : blocks[0].objects)
