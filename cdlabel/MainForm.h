@@ -273,6 +273,13 @@ public:
     // set, the calls are only counted.
     void TakeCdSnapshot();
     std::function<void(TMainForm *)> CdSnapshotHandler;
+    // A change the user sees: the design is modified and, with the undo
+    // option of its kind on, the change is a step of its own.
+    void RecordCdEdit(bool undoable);
+    // A change that takes objects away or brings them: a state no step holds
+    // yet is recorded first, so that undo takes back this change alone.
+    // change answers whether it changed anything.
+    void UndoableCdEdit(bool undoable, const std::function<bool()> &change);
     // <create: more declarations here>
     // The zoom box's first three characters as a whole number, and the font
     // size box's value; 0 when the text is not a number above 0.
@@ -579,7 +586,7 @@ public:
     // Clipboard.
     QString ClipFilePath() const;
     bool CopyCdSelection();
-    void PasteCdSelection();
+    bool PasteCdSelection();
     void CopyBtnClick();
     void CutBtnClick();
     void PasteBtnClick();
@@ -734,6 +741,11 @@ private:
     // Attaches a created object to the frame and takes a snapshot when
     // creations are undoable.
     void selectCreated(plat::GraphicControl *object);
+    // Set while a tool whose dialog follows the creation makes its object:
+    // the tool takes the step once the dialog is confirmed.
+    bool CreationStepDeferred = false;
+    // Deletes the selection as one step.
+    void deleteSelectionStep();
     // After the new object's dialog: confirmed applies it and selects the
     // object, otherwise it is freed.
     void keepOrFreeCreated(plat::GraphicControl *object, bool confirmed, const std::function<void()> &apply);

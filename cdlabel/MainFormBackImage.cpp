@@ -215,7 +215,7 @@ void TMainForm::SampleImageClick(TQV_EllipsePanel *cell)
         (*it)->SetSelectFlag(false);
     cell->SetSelectFlag(true);
     if (ReplaceBackImage(cell)) {
-        DesignModified = true;
+        RecordCdEdit(Options.UndoModifyFlag);
         return;
     }
     if (CurrentSurface != ASide && CurrentSurface != BSide)
@@ -238,8 +238,7 @@ void TMainForm::SampleImageClick(TQV_EllipsePanel *cell)
     CurrentSurface->ShadowBox()->SendToBack();
     const QRect bounds = backImageBounds();
     placed->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-    // A new background is a change of the design (no undo step of its own).
-    DesignModified = true;
+    RecordCdEdit(Options.UndoCreateFlag);
 }
 
 void TMainForm::CDRFullImgBtnClick()
@@ -251,7 +250,7 @@ void TMainForm::CDRFullImgBtnClick()
     const QRect bounds = backImageBounds();
     if (!bounds.isNull())
         picture->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-    DesignModified = true;
+    RecordCdEdit(Options.UndoMoveFlag);
 }
 
 } // namespace sorvane

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace sorvane {
@@ -40,7 +41,11 @@ void TMainForm::TextArtBtnClick()
         CommitInPlaceEdit();
     ReleaseSelection();
     SetToolCursor(QStringLiteral("TextArt"));
-    CreateCurvedText();
+    {
+        // The new label is a step once its dialog is confirmed, with its text.
+        const QScopedValueRollback defer(CreationStepDeferred, true);
+        CreateCurvedText();
+    }
     CurrentTool = 0;
     // Without a label kind nothing was made: the check has told the user.
     if (!SelectedCurvedText())
@@ -58,8 +63,10 @@ void TMainForm::TextArtBtnClick()
     dialog.Edit2FontNameChange();
     dialog.Edit1FontSizeChange();
     dialog.Edit2FontSizeChange();
-    if (plat::runModal(dialog) == plat::mrOk)
+    if (plat::runModal(dialog) == plat::mrOk) {
+        RecordCdEdit(Options.UndoCreateFlag);
         return;
+    }
     if (TQV_OstrelLabel *label = SelectedCurvedText()) {
         // The frame lets go before the label is freed.
         ReleaseSelection();
@@ -78,7 +85,11 @@ void TMainForm::EditCurvedText(TQV_OstrelLabel *label)
     dialog.Edit2FontName->setEditText(label->Line2Font().Name());
     dialog.Edit1FontSize->setEditText(QString::number(label->Line1Font().Size()));
     dialog.Edit2FontSize->setEditText(QString::number(label->Line2Font().Size()));
+    const QByteArray before = CdSnapshotBytes();
     plat::runModal(dialog);
+    // Cancel puts the texts back but keeps a changed guide line or direction.
+    if (CdSnapshotBytes() != before)
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 } // namespace sorvane

@@ -88,6 +88,21 @@ void TMainForm::TakeCdSnapshotNow()
     });
 }
 
+void TMainForm::RecordCdEdit(bool undoable)
+{
+    DesignModified = true;
+    if (undoable)
+        TakeCdSnapshot();
+}
+
+void TMainForm::UndoableCdEdit(bool undoable, const std::function<bool()> &change)
+{
+    if (undoable)
+        TakeCdSnapshot();
+    if (change())
+        RecordCdEdit(undoable);
+}
+
 bool TMainForm::LoadCdSnapshot(const QString &path)
 {
     QFile in(path);

@@ -92,14 +92,6 @@ protected:
         w.SampleImageClick(cellOf(w, QStringLiteral("a.jpg")));
     }
 
-    // A rectangle dragged with the rectangle tool on the current surface.
-    static void drawRectangle(TMainForm &w, QPoint from, QPoint to)
-    {
-        w.RectBtnClick();
-        w.CDRWorkSpaceMouseDown(w.CurrentSurface, plat::mbLeft, 0, from.x(), from.y());
-        w.CDRWorkSpaceMouseUp(w.CurrentSurface, plat::mbLeft, 0, to.x(), to.y());
-    }
-
     static TQV_EllipsePanel *cellOf(const TMainForm &w, const QString &name)
     {
         for (TQV_EllipsePanel *cell : w.BackImageCells())
@@ -202,7 +194,8 @@ TEST_F(CdStrip, EachSideKeepsOneBackgroundHoldingTheLastClick)
         EXPECT_EQ(order[1], side->PaperBox());
         EXPECT_EQ(order[2], bg);
         EXPECT_TRUE(form->DesignModified);
-        EXPECT_EQ(form->CdSnapshotCount, snapshots);
+        // Each choice is a step of its own.
+        EXPECT_EQ(form->CdSnapshotCount, snapshots + 2);
         EXPECT_TRUE(cellOf(QStringLiteral("b.bmp"))->SelectFlag());
         EXPECT_FALSE(cellOf(QStringLiteral("a.jpg"))->SelectFlag());
     }
@@ -230,7 +223,7 @@ TEST_F(CdStrip, TheFullDiscButtonSpreadsOnlyAPicture)
     EXPECT_TRUE(picture->Fixed());
     EXPECT_EQ(picture->BoundsRect(), discGrown(form->ASideBigCircle));
     EXPECT_TRUE(form->DesignModified);
-    EXPECT_EQ(form->CdSnapshotCount, snapshots);
+    EXPECT_EQ(form->CdSnapshotCount, snapshots + 1);
 }
 
 TEST_F(CdStrip, AClickBeforeAnyProductOnlyTells)
@@ -252,9 +245,9 @@ TEST_F(CdStrip, AClickBeforeAnyProductOnlyTells)
 TEST_F(CdStrip, UndoAndRedoGoOverBackgroundsOnBothSides)
 {
     backgroundsOnBothSides(*form);
-    drawRectangle(*form, {100, 100}, {160, 140});
+    dragRectangle(*form, {100, 100}, {160, 140});
     const QStringList oneRectangle = objectsOf(form->ASide);
-    drawRectangle(*form, {200, 200}, {260, 250});
+    dragRectangle(*form, {200, 200}, {260, 250});
     const QStringList twoRectangles = objectsOf(form->ASide);
     const QStringList sideB = objectsOf(form->BSide);
     ASSERT_EQ(twoRectangles.size(), 3);
@@ -284,7 +277,7 @@ TEST_F(CdStrip, UndoAndRedoGoOverBackgroundsOnBothSides)
 TEST_F(CdStrip, ADesignWithBackgroundsOpensOverItselfByEveryRoute)
 {
     backgroundsOnBothSides(*form);
-    drawRectangle(*form, {100, 100}, {160, 140});
+    dragRectangle(*form, {100, 100}, {160, 140});
     const QString path = user + QStringLiteral("/both.cdl");
     ASSERT_TRUE(form->SaveCdDesign(path));
     QFile file(path);
@@ -297,7 +290,9 @@ TEST_F(CdStrip, ADesignWithBackgroundsOpensOverItselfByEveryRoute)
     w.FileDialogHandler = [&path](TMainForm *, const FileDialogRequest &) { return path; };
     const auto check = [&](const char *route) {
         SCOPED_TRACE(route);
-        EXPECT_TRUE(dialogs.shown().empty());
+        // No message (the sample's chooser is the only window shown).
+        for (const plat::ShownDialog &d : dialogs.shown())
+            EXPECT_EQ(d.kind, plat::ShownDialog::Modal) << d.text.toStdString();
         EXPECT_EQ(objectsOf(w.ASide), sideA);
         EXPECT_EQ(objectsOf(w.BSide), sideB);
         EXPECT_EQ(pictureNames(w.ASide), QStringList{QStringLiteral("a_image")});

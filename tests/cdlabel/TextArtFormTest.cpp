@@ -377,3 +377,42 @@ TEST_F(CurvedTextTool, EditCurvedTextFillsTheDialogFromTheLabel)
     EXPECT_EQ(label->Line1(), QStringLiteral("위"));
     EXPECT_EQ(curvedLabels(form.CurrentSurface), 1);
 }
+
+// Undo across the dialog: a cancelled curved text never comes back, and one
+// confirmed keeps the text typed into it when the next command is undone.
+TEST_F(CurvedTextTool, UndoAfterTheDialogKeepsWhatItEndedWith)
+{
+    TMainForm form;
+    choose(form);
+    const auto labelLines = [&form] {
+        QStringList lines;
+        for (plat::GraphicControl *c : form.CurrentSurface->controls())
+            if (auto *l = dynamic_cast<TQV_OstrelLabel *>(c))
+                lines << l->Line1() + QLatin1Char('|') + l->Line2();
+        return lines;
+    };
+    dragRectangle(form, {20, 20}, {60, 60});
+
+    dialogs.pushModal([](QDialog &d) {
+        static_cast<TTextArtForm &>(d).Edit1->setText(QStringLiteral("지운 글"));
+        static_cast<TTextArtForm &>(d).CancelBtn->click();
+    });
+    form.M_TextArt->trigger();
+    dragRectangle(form, {80, 80}, {120, 120});
+    form.mnUndo->trigger();
+    EXPECT_EQ(labelLines(), QStringList());
+
+    dialogs.pushModal([](QDialog &d) {
+        auto &art = static_cast<TTextArtForm &>(d);
+        art.Edit1->setText(QStringLiteral("봄날의 노래"));
+        art.Edit2->setText(QStringLiteral("2026"));
+        art.OkBtn->click();
+    });
+    form.M_TextArt->trigger();
+    dragRectangle(form, {140, 140}, {180, 180});
+    form.mnUndo->trigger();
+    EXPECT_EQ(labelLines(), QStringList{QStringLiteral("봄날의 노래|2026")});
+    form.mnUndo->trigger();
+    EXPECT_EQ(labelLines(), QStringList());
+    EXPECT_EQ(dialogs.pendingModals(), 0);
+}
