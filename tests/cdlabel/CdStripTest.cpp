@@ -1,11 +1,13 @@
 // The background-picture strip: cells from the cdr_image folder, a click
-// placing the side's one background, and the full-disc button.
+// placing the side's one background, the full-disc button, and designs
+// with backgrounds on both sides that open, undo, redo and paste.
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/QV_EllipsePanel.h"
 #include "cdlabel/SorvaneKindForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
+#include "designer/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
@@ -30,6 +32,7 @@ protected:
     void SetUp() override
     {
         SorvaneDiscForm::SetUp();
+        RegisterStreamClasses();
         folder = program + QStringLiteral("/cdr_image");
         QDir().mkpath(folder);
     }

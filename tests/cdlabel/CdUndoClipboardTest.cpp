@@ -1,6 +1,7 @@
 // Sorvane's undo snapshots and clip file: ten steps with redo, both disc
 // sides restored, rescaling to the present zoom, a fresh history per design,
-// damaged snapshots and clip files that change nothing, copy, cut and paste.
+// damaged snapshots and clip files that change nothing, copy, cut and paste,
+// and each change a user sees taken back alone.
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"

@@ -4,6 +4,7 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
+#include "designer/ObjectRecord.h"
 #include "objects/QV_MPListBox.h"
 #include "platform/TextCodec.h"
 #include "sheet/Handles1.h"
@@ -463,6 +464,7 @@ TEST_F(PlayListInsert, NothingIsInsertedWhenCancelledOrWithoutAProduct)
 // alone: the list stays.
 TEST_F(PlayListInsert, UndoAfterATrackListKeepsTheList)
 {
+    RegisterStreamClasses();
     const QString folder = songs();
     dragRectangle(*form, {20, 20}, {60, 60});
     answer(folder, {0, 1});

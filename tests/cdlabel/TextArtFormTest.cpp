@@ -7,6 +7,7 @@
 #include "cdlabel/SorvaneShippedFixture.h"
 #include "cdlabel/TextArt_Frm.h"
 
+#include "designer/ObjectRecord.h"
 #include "objects/ColorSwatch.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_TextEdit.h"
@@ -382,6 +383,7 @@ TEST_F(CurvedTextTool, EditCurvedTextFillsTheDialogFromTheLabel)
 // confirmed keeps the text typed into it when the next command is undone.
 TEST_F(CurvedTextTool, UndoAfterTheDialogKeepsWhatItEndedWith)
 {
+    RegisterStreamClasses();
     TMainForm form;
     choose(form);
     const auto labelLines = [&form] {
