@@ -5,8 +5,14 @@
 // into memory; for scrolling, drawing the same screen of cell texts straight
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
-// 10,000 Paradox records beside reading that list once.
+// 10,000 and 1,000,000 Paradox records beside reading that list once.
+// Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
+// file kind as the manager's save does, beside a plain copy of the bytes
+// saved; both tell how far the peak resident size grew.
 #include "datalist/DataListAccess.h"
+#include "datalist/QV_SaveTableDialog.h"
+#include "datalist/QV_SaveTableName.h"
+#include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
@@ -18,8 +24,10 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -266,16 +274,16 @@ void BM_ImportText(benchmark::State &state)
     state.counters["ratio"] = ms / base;
 }
 
-void BM_ReplaceParadox10k(benchmark::State &state)
+void BM_ReplaceParadox(benchmark::State &state)
 {
-    constexpr int kReplaceRows = 10000;
-    const QString path = files().dir.filePath(QStringLiteral("replace.db"));
-    TableData t;
-    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
-                {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
-    for (int i = 0; i < kReplaceRows; ++i)
-        t.rows.append(Row{nameOf(i), addressOf(i), QStringLiteral("서울"), zipOf(i)});
-    writeParadox(path, t);
+    const int kReplaceRows = int(state.range(0));
+    const QString path = files().dir.filePath(QStringLiteral("replace%1.db").arg(kReplaceRows));
+    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                                      {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+    Row made;
+    writeParadox(path, fields, 0, kReplaceRows, [&made](qint64 i) -> const Row & {
+        return made = Row{nameOf(int(i)), addressOf(int(i)), QStringLiteral("서울"), zipOf(int(i))};
+    });
     // Baseline: the list read once, every record (a list is read as its
     // records are asked for).
     double base = 1e9;
@@ -290,7 +298,10 @@ void BM_ReplaceParadox10k(benchmark::State &state)
     }
     double total = 0;
     bool forth = true;
+    qint64 grown = 0;
     for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
         ListDataSet set;
         set.openList(path, {});
         QElapsedTimer timer;
@@ -299,20 +310,100 @@ void BM_ReplaceParadox10k(benchmark::State &state)
         const QString to = forth ? QStringLiteral("길순") : QStringLiteral("길동");
         const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), from, to);
         total += timer.nsecsElapsed() / 1e6;
+        grown = std::max(grown, testenv::peakKiB() - before);
         forth = !forth;
         if (!refused.isEmpty())
             state.SkipWithError("records refused");
     }
     const double ms = total / double(state.iterations());
+    state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
     state.counters["replace_ms"] = ms;
     state.counters["baseline_ms"] = base;
     state.counters["ratio"] = ms / base;
 }
 
+// A Paradox list of n records of five fields, made once per size.
+QString saveSource(int n)
+{
+    const QString p = files().dir.filePath(QStringLiteral("save%1.db").arg(n));
+    if (QFile::exists(p))
+        return p;
+    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                                      {QStringLiteral("ZIP"), FieldType::Alpha, 7}, {QStringLiteral("AGE"), FieldType::Long, 0},
+                                      {QStringLiteral("PRICE"), FieldType::Number, 0}};
+    Row made;
+    writeParadox(p, fields, 0, n, [&made](qint64 i) -> const Row & {
+        return made = Row{nameOf(int(i)), addressOf(int(i)), zipOf(int(i)), int(i % 100), double(i) * 0.25};
+    });
+    return p;
+}
+
+// The bytes of a file copied to another a piece at a time.
+void plainCopy(const QString &from, const QString &to)
+{
+    QFile in(from), out(to);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qint64 got; (got = in.read(piece.data(), piece.size())) > 0;)
+        out.write(piece.constData(), got);
+}
+
+void BM_SaveList(benchmark::State &state, const char *extension, int n)
+{
+    const QString source = saveSource(n);
+    ListDataSet set;
+    set.openList(source, {});
+    TQV_DBGrid grid;
+    grid.SetDataSet(&set);
+    TQV_SaveTableDialog dialog;
+    dialog.DBGrid = &grid;
+    plat::DialogScript script;
+    const QString target = files().dir.filePath(QStringLiteral("saved") + QLatin1String(extension));
+    const QString copy = files().dir.filePath(QStringLiteral("copied") + QLatin1String(extension));
+    double total = 0, base = 0;
+    qint64 grown = 0, baseGrown = 0;
+    for (auto _ : state) {
+        QFile::remove(target);
+        if (target.endsWith(QLatin1String(".mdb")))
+            script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
+        dialog.FileName = target;
+        malloc_trim(0);
+        qint64 before = testenv::resetPeakKiB();
+        QElapsedTimer t;
+        t.start();
+        if (!dialog.SaveList())
+            state.SkipWithError("not saved");
+        total += t.nsecsElapsed() / 1e6;
+        grown = std::max(grown, testenv::peakKiB() - before);
+
+        malloc_trim(0);
+        before = testenv::resetPeakKiB();
+        t.start();
+        plainCopy(target, copy);
+        base += t.nsecsElapsed() / 1e6;
+        baseGrown = std::max(baseGrown, testenv::peakKiB() - before);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["records"] = n;
+    state.counters["save_ms"] = total / iterations;
+    state.counters["baseline_ms"] = base / iterations;
+    state.counters["ratio"] = total / base;
+    state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
+    state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
+    state.counters["file_MiB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_SaveList, dbf, ".dbf", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, csv, ".csv", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, db, ".db", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx, ".xlsx", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, mdb, ".mdb", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xls, ".xls", 65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReplaceParadox10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -149,7 +149,7 @@ TCDRPrintSetupForm::TCDRPrintSetupForm(QWidget *parent) : QDialog(parent)
         l->setEnabled(false);
     MiniCDROption->setVisible(false);
 
-    // Printer offsets, over the options until 여백수정 shows them.
+    // Printer offsets, shown by 여백수정 in a band of their own.
     OffSet = MakeFormControl<QGroupBox>(this, QStringLiteral("OffSet"), QStringLiteral("Printer Offset"),
                                         QRect(8, 180, 504, 90));
     MarginX = MakeFormControl<QLabel>(OffSet, QStringLiteral("MarginX"), QStringLiteral("왼쪽 여백 :"), QRect(12, 26, 90, 20));
@@ -311,8 +311,19 @@ void TCDRPrintSetupForm::Button4Click()
 
 void TCDRPrintSetupForm::Button5Click()
 {
+    showOffsets(OffSet->isHidden());
+}
+
+void TCDRPrintSetupForm::showOffsets(bool shown)
+{
     OffSet->raise();
-    OffSet->setVisible(OffSet->isHidden());
+    if (shown == !OffSet->isHidden())
+        return;
+    const int shift = (OffSet->height() + 6) * (shown ? 1 : -1);
+    for (QWidget *w : std::initializer_list<QWidget *>{CDROption, MiniCDROption, SpareGroup, OkBtn, CancelBtn})
+        w->move(w->x(), w->y() + shift);
+    setFixedSize(width(), height() + shift);
+    OffSet->setVisible(shown);
 }
 
 void TCDRPrintSetupForm::OkBtnClick()
@@ -321,8 +332,7 @@ void TCDRPrintSetupForm::OkBtnClick()
     double left = 0, top = 0;
     for (auto [field, value] : {std::pair{LeftMargin, &left}, std::pair{TopMargin, &top}}) {
         if (!ParsePrinterOffset(field->text(), *value)) {
-            OffSet->raise();
-            OffSet->setVisible(true);
+            showOffsets(true);
             field->setFocus();
             field->selectAll();
             return;

@@ -117,6 +117,9 @@ protected:
 
 private:
     void placeLowerPart(int top);
+    // Shows or hides the offsets in a band of their own under the printer,
+    // moving what lies below and growing the dialog by it.
+    void showOffsets(bool shown);
 };
 
 } // namespace sorvane

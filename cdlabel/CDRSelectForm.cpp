@@ -1,12 +1,16 @@
 #include "cdlabel/CDRSelectForm.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sorvane {
 
@@ -76,6 +80,7 @@ TCDRSelectForm::TCDRSelectForm(QWidget *parent)
     SpeedButton1->setChecked(true);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    qApp->installEventFilter(this);
 }
 
 void TCDRSelectForm::SpeedButton1Click()
@@ -119,6 +124,39 @@ void TCDRSelectForm::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     // Without a window manager nothing keeps a tool window above its owner.
     raise();
+}
+
+namespace {
+
+// A dialog of the program: a window shown modally or a dialog box.
+bool isDialogWindow(const QObject *o)
+{
+    const auto *w = qobject_cast<const QWidget *>(o);
+    return w && w->isWindow() && (w->isModal() || qobject_cast<const QDialog *>(w));
+}
+
+bool anyDialogShown(const QObject *except)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [except](const QWidget *w) { return w != except && w->isVisible() && isDialogWindow(w); });
+}
+
+} // namespace
+
+bool TCDRSelectForm::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched != this && (e->type() == QEvent::Show || e->type() == QEvent::Hide) && isDialogWindow(watched)) {
+        if (e->type() == QEvent::Show && isVisible()) {
+            m_heldBack = true;
+            hide();
+        } else if (e->type() == QEvent::Hide && m_heldBack && !anyDialogShown(watched)) {
+            m_heldBack = false;
+            if (!ShowWanted || ShowWanted())
+                show();
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 } // namespace sorvane

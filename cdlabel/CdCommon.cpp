@@ -11,6 +11,7 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
+#include "platform/LargePicture.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/QV_Common.h"
 
@@ -100,21 +101,57 @@ void MirrorBitmap(const QImage &source, QImage &destination, bool leftRight)
     }
 }
 
+namespace {
+
+// A 32-bit copy of image turned a quarter (clockwise when the flag is set)
+// or mirrored, its transparency kept: the pixels move as RotateBitmap90 and
+// MirrorBitmap move them.
+QImage transformedWithAlpha(const QImage &image, TPictureOperation operation, bool direction)
+{
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32);
+    const int w = src.width(), h = src.height();
+    QImage out(operation == poTurn ? QSize(h, w) : QSize(w, h), QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int dx = x, dy = y;
+            if (operation == poTurn) {
+                dx = direction ? h - 1 - y : y;
+                dy = direction ? x : w - 1 - x;
+            } else if (direction) {
+                dx = w - 1 - x;
+            } else {
+                dy = h - 1 - y;
+            }
+            reinterpret_cast<QRgb *>(out.scanLine(dy))[dx] = line[x];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool RotatePicture(TPictureOperation operation, TQV_DBImage *picture, bool direction)
 {
     if (!picture)
         return false;
     const plat::GraphicKind kind = picture->Picture().Kind();
-    if (kind != plat::GraphicKind::Bitmap && kind != plat::GraphicKind::Jpeg)
+    const bool withAlpha = kind == plat::GraphicKind::Png || kind == plat::GraphicKind::Gif;
+    if (kind != plat::GraphicKind::Bitmap && kind != plat::GraphicKind::Jpeg && !withAlpha)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QImage first = picture->Picture().Image().convertToFormat(QImage::Format_RGB888);
-    QImage second;
-    if (operation == poTurn)
-        RotateBitmap90(first, second, direction);
-    else
-        MirrorBitmap(first, second, direction);
-    picture->Picture().SetBitmap(second);
+    if (withAlpha) {
+        // PNG and GIF pictures may be partly transparent: they stay so, as PNG.
+        plat::SetPngPicture(picture->Picture(), transformedWithAlpha(picture->Picture().Image(), operation, direction));
+    } else {
+        const QImage first = picture->Picture().Image().convertToFormat(QImage::Format_RGB888);
+        QImage second;
+        if (operation == poTurn)
+            RotateBitmap90(first, second, direction);
+        else
+            MirrorBitmap(first, second, direction);
+        picture->Picture().SetBitmap(second);
+    }
     picture->Invalidate();
     QApplication::restoreOverrideCursor();
     return true;

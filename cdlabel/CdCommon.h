@@ -31,9 +31,10 @@ void WriteObjectRecord(QIODevice &stream, const plat::Component &object);
 
 enum TPictureOperation : int { poTurn = 0, poMirror = 1 };
 // Turns (clockwise when the flag is set) or mirrors (left-right when set,
-// top-bottom when clear) the picture of a picture object. Only bitmaps and
-// JPEG pictures are changed (a JPEG becomes a bitmap); any other picture is
-// left alone and the answer is false.
+// top-bottom when clear) the picture of a picture object. Bitmaps and JPEG
+// pictures become bitmaps; PNG and GIF pictures become PNG pictures with
+// their transparency; metafiles and empty pictures are left alone and the
+// answer is false.
 bool RotatePicture(TPictureOperation operation, TQV_DBImage *picture, bool direction);
 // Mirrors a bitmap into a 24-bit destination of its size: left-right when
 // the flag is set, top-bottom otherwise.

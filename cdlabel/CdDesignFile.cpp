@@ -52,7 +52,7 @@ void readSide(QIODevice &stream, SideData &side)
 
 QString damagedMessage()
 {
-    return LabelDocument::damagedMessage();
+    return QStringLiteral("파일이 손상된 것 같습니다. 파일 내용을 불러올 수 없습니다.");
 }
 
 int CountSideObjects(const plat::ControlContainer &surface)

@@ -65,13 +65,29 @@ public:
 
 } // namespace
 
+QString PlayListCaption(const QString &name)
+{
+    QString caption;
+    caption.reserve(name.size());
+    bool inBreak = false;
+    for (const QChar c : name) {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        if (control && !inBreak)
+            caption += u' ';
+        else if (!control)
+            caption += c;
+        inBreak = control;
+    }
+    return caption;
+}
+
 // ---- the play-list file ------------------------------------------------------------------------
 
 QByteArray WritePlayList(const QList<PlayListEntry> &entries)
 {
     QString text;
     for (const PlayListEntry &e : entries)
-        text += e.caption + u':' + plat::JoinCommaText(e.subItems) + QStringLiteral("\r\n");
+        text += PlayListCaption(e.caption) + u':' + plat::JoinCommaText(e.subItems) + QStringLiteral("\r\n");
     return plat::encodeAnsi(text);
 }
 
@@ -322,15 +338,15 @@ void TMPPlayListFrm::ListFolderFiles()
         return;
     ListView1->setUpdatesEnabled(false);
     const bool sizes = ItemIndex() == 1;
-    for (const QFileInfo &f : plat::FindFiles(folder, FilePattern, AttributeMask))
-        AddEntry({f.fileName(), {sizes ? QString::number(f.size()) : QStringLiteral(" ")}});
+    for (const plat::FoundFile &f : plat::FindFiles(folder, FilePattern, AttributeMask))
+        AddEntry({f.name, {sizes ? QString::number(f.size) : QStringLiteral(" ")}});
     ListView1->setUpdatesEnabled(true);
 }
 
 QTreeWidgetItem *TMPPlayListFrm::AddEntry(const PlayListEntry &entry)
 {
     auto *item = new QTreeWidgetItem(ListView1);
-    item->setText(0, entry.caption);
+    item->setText(0, PlayListCaption(entry.caption));
     item->setText(1, entry.subItems.value(0));
     item->setData(0, kSubItemsRole, entry.subItems);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

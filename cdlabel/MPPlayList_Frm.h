@@ -34,6 +34,11 @@ struct PlayListEntry {
     friend bool operator==(const PlayListEntry &, const PlayListEntry &) = default;
 };
 
+// The caption of a name in the list, the play-list file and the track
+// list: each run of line breaks and other control characters becomes one
+// blank, so that a name stays one entry and one line.
+QString PlayListCaption(const QString &name);
+
 // A play-list file: one line per entry, caption + ":" + the sub-items as
 // comma text, each line ended by CR LF. CP949 when every character has a
 // CP949 form, else UTF-8 behind EF BB BF.

@@ -186,6 +186,9 @@ public:
 
     // ---- selection, band, zoom and stacking (MainFormSelect.cpp)
     void SelectAllOnSurface(TQV_CDRForm *surface);
+    // 전체선택 and Ctrl+A: every design object of the current surface,
+    // track lists included.
+    void SelectEveryObject();
     void SelectInBand();
     void DeleteSelection();
     void ClearSurface(TQV_CDRForm *surface);
@@ -565,6 +568,9 @@ public:
     // The open flow: an empty path asks with the open dialog. False when
     // nothing was opened (cancelled or refused; the design is unchanged).
     bool OpenCdDesign(const QString &path);
+    // The caption by the one rule: [Sorvane_Form] MainTitle, followed by
+    // "  ( file )" when the design has a file of its own.
+    void ShowDesignTitle();
     // Reads the file whole and swaps it in; false after a message.
     bool LoadCdDesign(const QString &path);
     void SaveBtnClick();

@@ -122,9 +122,9 @@ void TMainForm::buildCommandControls()
 
     // View menu: zooms and the ruler unit.
     ViewMenu->addSeparator();
-    const std::pair<int, const char *> zooms[] = {{140, "140 %"}, {180, "180 %"}, {200, "200 %"},
-                                                  {250, "250 %"}, {300, "300 %"}, {80, "80 %"},
-                                                  {60, "60 %"},   {40, "40 %"},   {100, "원본크기로"}};
+    const std::pair<int, const char *> zooms[] = {{40, "40 %"},   {60, "60 %"},   {80, "80 %"},
+                                                  {100, "원본크기로"}, {140, "140 %"}, {180, "180 %"},
+                                                  {200, "200 %"}, {250, "250 %"}, {300, "300 %"}};
     for (const auto &zoom : zooms) {
         const int tag = zoom.first;
         QAction *a = ViewMenu->addAction(QString::fromUtf8(zoom.second), this, [this, tag] { mn100Click(tag); });

@@ -173,7 +173,7 @@ void TMainForm::CreatePictureObject(const QPoint &start, const QPoint &end, bool
     if (loaded && QFileInfo(path).suffix().toLower() == QLatin1String("ico"))
         picture->Picture().SetBitmap(picture->Picture().ToBitmap());
     if (!loaded) {
-        plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다.\n") + path);
+        plat::ShowMessage(PictureReadFailure(path) + QStringLiteral("\n") + path);
         finishCreationTool(false, false);
         return;
     }
@@ -293,6 +293,11 @@ void TMainForm::CreateCurvedText()
     }
     const int side = zoomed(CurrentSurface->Geometry[gpOuterDiameter] - 16);
     placeOnSurface(label, at, at + QPoint(side, side));
+    // The label's font has no name of its own: the program's Korean font
+    // stands in for it, as the system's font does for an empty name.
+    const QString korean = DatText(QStringLiteral("FontName"), QStringLiteral("FontName"));
+    for (plat::TFont *f : {&label->Font(), &label->Line1Font(), &label->Line2Font()})
+        f->SetName(korean);
     FontName->setCurrentText(label->Font().Name());
     FontSize->setCurrentText(QString::number(label->Font().Size()));
     label->SetHint(FontSize->currentText());

@@ -2,6 +2,7 @@
 // in its dialog at once, and the dialog for an existing curved label.
 #include "cdlabel/MainForm.h"
 
+#include "cdlabel/QV_CDRForm.h"
 #include "cdlabel/TextArt_Frm.h"
 #include "objects/QV_OstrelLabel.h"
 #include "platform/Dialogs.h"
@@ -83,8 +84,11 @@ void TMainForm::EditCurvedText(TQV_OstrelLabel *label)
     dialog.Edit2->setText(label->Line2());
     dialog.Edit1FontName->setEditText(label->Line1Font().Name());
     dialog.Edit2FontName->setEditText(label->Line2Font().Name());
-    dialog.Edit1FontSize->setEditText(QString::number(label->Line1Font().Size()));
-    dialog.Edit2FontSize->setEditText(QString::number(label->Line2Font().Size()));
+    // The sizes at 100 %, as the style bar's size box gives them.
+    const auto *surface = dynamic_cast<const TQV_CDRForm *>(label->Parent());
+    const int zoom = surface ? surface->ZoomPercent() : 100;
+    dialog.Edit1FontSize->setEditText(QString::number(CurvedLineSize100(*label, 1, zoom)));
+    dialog.Edit2FontSize->setEditText(QString::number(CurvedLineSize100(*label, 2, zoom)));
     const QByteArray before = CdSnapshotBytes();
     plat::runModal(dialog);
     // Cancel puts the texts back but keeps a changed guide line or direction.

@@ -38,12 +38,6 @@ QString fileExtension()
     return DatText(QStringLiteral("OpenSave"), QStringLiteral("FileExe"));
 }
 
-QString titleWithPath(const QString &path)
-{
-    return DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")) + QStringLiteral("  ( ") + path +
-           QStringLiteral(" )");
-}
-
 // The kind group a [LabelCode] list names; 0 when its first item is no number.
 int listGroup(const QString &list)
 {
@@ -174,7 +168,7 @@ bool TMainForm::SaveCdDesign(const QString &path, bool autoSave)
         AutoSaveFileName.clear();
     }
     if (!CurrentFileName.isEmpty())
-        setWindowTitle(titleWithPath(CurrentFileName));
+        ShowDesignTitle();
     DesignModified = false;
     return true;
 }
@@ -371,8 +365,7 @@ bool TMainForm::OpenCdDesign(const QString &path)
         return false;
     ReleaseSelection();
     CurrentFileName = path.isEmpty() ? file : QString();
-    if (path.isEmpty())
-        setWindowTitle(titleWithPath(file));
+    ShowDesignTitle();
     ShowCurrentSurface();
     showSurfaceZoom();
     BringGuidesToFront();
@@ -384,6 +377,13 @@ bool TMainForm::OpenCdDesign(const QString &path)
     DesignModified = false;
     StartDesignHistory();
     return true;
+}
+
+void TMainForm::ShowDesignTitle()
+{
+    const QString title = DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle"));
+    setWindowTitle(CurrentFileName.isEmpty() ? title : title + QStringLiteral("  ( ") + CurrentFileName +
+                                                           QStringLiteral(" )"));
 }
 
 void TMainForm::OpenBtnClick()

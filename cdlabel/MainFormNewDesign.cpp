@@ -9,12 +9,14 @@
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
+#include "sheet/FormControls.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/Rulers.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -117,6 +119,7 @@ void TMainForm::buildNewDesignParts()
     CDRSelectForm->OnSideA = [this] { SpeedButton1Click(); };
     CDRSelectForm->OnSideB = [this] { SpeedButton2Click(); };
     CDRSelectForm->OnClosed = [this] { mmPreview->setChecked(false); };
+    CDRSelectForm->ShowWanted = [this] { return mmPreview->isEnabled() && mmPreview->isChecked(); };
     connect(mmPreview, &QAction::triggered, this, [this] { mmPreviewClick(); });
 }
 
@@ -273,9 +276,9 @@ void TMainForm::startEmptyDesign(const QString &name)
     BringGuidesToFront();
     layoutWork();
     setUpdatesEnabled(true);
-    setWindowTitle(DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle")));
     DesignModified = false;
     CurrentFileName.clear();
+    ShowDesignTitle();
     StartDesignHistory();
 }
 
@@ -342,6 +345,9 @@ void TMainForm::Timer1Timer()
     // A design named on the command line opens; one that does not open
     // (after its message) leaves the chooser to pick a product.
     if (!CommandLineArguments.isEmpty() && OpenDesign(CommandLineArguments.first())) {
+        // The user's own file: saved to it again and named in the caption.
+        CurrentFileName = QFileInfo(CommandLineArguments.first()).absoluteFilePath();
+        ShowDesignTitle();
         BringGuidesToFront();
         return;
     }
@@ -376,6 +382,9 @@ void TMainForm::showSide(TQV_CDRForm *side)
     // The selection belongs to the side just hidden.
     ReleaseSelection();
     showSurfaceZoom();
+    // The side's guides over its objects: a design read while the other side
+    // was current may have put a picture over them.
+    BringGuidesToFront();
 }
 
 void TMainForm::SpeedButton1Click()
@@ -402,6 +411,7 @@ void TMainForm::ShowSideChooser()
     CDRSelectForm->move(mapToGlobal(QPoint(width() - CDRSelectForm->width() - 50, top)));
     CDRSelectForm->show();
     CDRSelectForm->raise();
+    KeepOnScreen(CDRSelectForm);
 }
 
 void TMainForm::mmPreviewClick()
@@ -409,6 +419,7 @@ void TMainForm::mmPreviewClick()
     if (mmPreview->isChecked()) {
         CDRSelectForm->show();
         CDRSelectForm->raise();
+        KeepOnScreen(CDRSelectForm);
     } else {
         CDRSelectForm->hide();
     }

@@ -265,7 +265,19 @@ void TMainForm::M_SelectClick()
         return;
     if (TextEditActive)
         CommitInPlaceEdit();
-    SelectAllOnSurface(CurrentSurface);
+    SelectEveryObject();
+}
+
+void TMainForm::SelectEveryObject()
+{
+    if (!CurrentSurface)
+        return;
+    // The command takes track lists too, so that the alignments line them up.
+    const QList<plat::GraphicControl *> children = CurrentSurface->controls();
+    for (plat::GraphicControl *c : children)
+        if (IsCdDesignObject(c))
+            StretchHandle1->Attach(c);
+    applySelectionBarRule(true);
 }
 
 void TMainForm::M_DeleteClick()
@@ -299,7 +311,7 @@ void TMainForm::StretchHandle1KeyDown(plat::GraphicControl *, uint16_t &key, pla
     } else if (key == plat::VK_DELETE)
         deleteSelectionStep();
     else if (key == 'A' && (shift & plat::ssCtrl))
-        SelectAllOnSurface(CurrentSurface);
+        SelectEveryObject();
 }
 
 } // namespace sorvane

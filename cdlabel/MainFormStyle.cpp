@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FontDialog.h"
 #include "platform/Numbers.h"
+#include "sheet/FormControls.h"
 #include "sheet/Handles1.h"
 #include "sheet/MainWindowFrame.h"
 #include "sheet/ObjectStyle.h"
@@ -503,6 +504,8 @@ void TMainForm::ShowTipWindow()
     }
     TipForm->move(x() + width() - TipForm->width() - 50, y() + height() - 300);
     TipForm->show();
+    // Its size is known once shown.
+    KeepOnScreen(TipForm);
     if (mnHelpTip)
         mnHelpTip->setChecked(true);
 }

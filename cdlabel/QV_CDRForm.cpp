@@ -2,6 +2,8 @@
 
 #include "cdlabel/SideDraw.h"
 #include "legacy/GuideLabel.h"
+#include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
@@ -10,6 +12,8 @@
 
 #include <QPainter>
 #include <QTransform>
+
+#include <algorithm>
 
 namespace sorvane {
 
@@ -127,7 +131,115 @@ int printerPixels(int screenPixels, int dpi)
     return plat::Round(double(screenPixels) * dpi / kScreenPixelsPerInch);
 }
 
+// A size at 100 % kept as text; 0 when it is none.
+double sizeOfText(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && v > 0 ? v : 0;
+}
+
+// The size at 100 % of a font shown at a zoom.
+int size100Of(const plat::TFont &font, int shownZoom)
+{
+    return std::max(1, plat::Round(font.Size() * 100.0 / (shownZoom > 0 ? shownZoom : 100)));
+}
+
+// While it lives, an object whose fonts follow the zoom stands at its size
+// at 100 % with its fonts at 100 %, so that it draws the same letters at
+// every zoom; afterwards it is as it was.
+class AtFullSize {
+public:
+    AtFullSize(plat::GraphicControl *c, int zoom, QSize size100) : m_control(c), m_bounds(c->BoundsRect())
+    {
+        if (zoom == 100)
+            return;
+        if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
+            m_curved = curved;
+            m_sizes[0] = curved->Font().Size();
+            m_sizes[1] = curved->Line1Font().Size();
+            m_sizes[2] = curved->Line2Font().Size();
+            m_texts[0] = curved->FontImsiSize();
+            m_texts[1] = curved->Line1FontImsiSize();
+            m_texts[2] = curved->Line2FontImsiSize();
+            ZoomCurvedText(*curved, zoom, 100);
+        } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
+            m_list = list;
+            m_sizes[0] = list->Font().Size();
+            m_listSize100 = list->ImsiFontSize();
+            if (list->ImsiFontSize() <= 0)
+                list->SetImsiFontSize(size100Of(list->Font(), zoom));
+            list->ApplyZoomFont(100);
+        } else {
+            return;
+        }
+        c->SetBounds(m_bounds.left(), m_bounds.top(), size100.width(), size100.height());
+    }
+    ~AtFullSize()
+    {
+        if (m_curved) {
+            m_curved->Font().SetSize(m_sizes[0]);
+            m_curved->Line1Font().SetSize(m_sizes[1]);
+            m_curved->Line2Font().SetSize(m_sizes[2]);
+            m_curved->SetFontImsiSize(m_texts[0]);
+            m_curved->SetLine1FontImsiSize(m_texts[1]);
+            m_curved->SetLine2FontImsiSize(m_texts[2]);
+        } else if (m_list) {
+            m_list->Font().SetSize(m_sizes[0]);
+            m_list->SetImsiFontSize(m_listSize100);
+        } else {
+            return;
+        }
+        m_control->SetBounds(m_bounds.left(), m_bounds.top(), m_bounds.width(), m_bounds.height());
+    }
+    AtFullSize(const AtFullSize &) = delete;
+    AtFullSize &operator=(const AtFullSize &) = delete;
+
+private:
+    plat::GraphicControl *m_control;
+    QRect m_bounds;
+    TQV_OstrelLabel *m_curved = nullptr;
+    TQV_MPListBox *m_list = nullptr;
+    int m_sizes[3] = {};
+    QString m_texts[3];
+    double m_listSize100 = 0;
+};
+
 } // namespace
+
+int CurvedLineSize100(const TQV_OstrelLabel &label, int line, int shownZoom)
+{
+    const double kept = sizeOfText(line == 1 ? label.Line1FontImsiSize() : label.Line2FontImsiSize());
+    if (kept > 0)
+        return std::max(1, plat::Round(kept));
+    return size100Of(line == 1 ? label.Line1Font() : label.Line2Font(), shownZoom);
+}
+
+void SetCurvedLineSize(TQV_OstrelLabel &label, int line, int size100, int zoom)
+{
+    const int shown = std::max(1, plat::Round(size100 * zoom / 100.0));
+    if (line == 1) {
+        label.SetLine1FontImsiSize(QString::number(size100));
+        label.Line1Font().SetSize(shown);
+    } else {
+        label.SetLine2FontImsiSize(QString::number(size100));
+        label.Line2Font().SetSize(shown);
+    }
+}
+
+void ZoomCurvedText(TQV_OstrelLabel &label, int shownZoom, int zoom)
+{
+    if (sizeOfText(label.Line1FontImsiSize()) <= 0)
+        label.SetLine1FontImsiSize(QString::number(CurvedLineSize100(label, 1, shownZoom)));
+    if (sizeOfText(label.Line2FontImsiSize()) <= 0)
+        label.SetLine2FontImsiSize(QString::number(CurvedLineSize100(label, 2, shownZoom)));
+    // Sorvane keeps the size at 100 % of Font in the hint.
+    if (sizeOfText(label.Hint()) > 0)
+        label.SetFontImsiSize(label.Hint().trimmed());
+    else if (sizeOfText(label.FontImsiSize()) <= 0)
+        label.SetFontImsiSize(QString::number(size100Of(label.Font(), shownZoom)));
+    label.ApplyZoomFont(zoom);
+}
 
 TQV_CDRForm::TQV_CDRForm(plat::Component *owner) : plat::ControlContainer(owner)
 {
@@ -174,17 +286,18 @@ void TQV_CDRForm::SetZoomPercent(int value)
     const int oldHeight = FPaperBox->Height();
     const int newWidth = FPaperBox->PaperPixelsAt(true, value);
     const int newHeight = FPaperBox->PaperPixelsAt(false, value);
+    const int oldZoom = FZoomPercent;
     FZoomPercent = value;
     FPaperBox->SetZoomPercent(value);
     FShadowBox->SetZoomPercent(value);
     if (oldWidth > 0 && oldHeight > 0 && newWidth > 0 && newHeight > 0)
-        rescaleChildren(double(oldWidth) / newWidth, double(oldHeight) / newHeight);
+        rescaleChildren(double(oldWidth) / newWidth, double(oldHeight) / newHeight, oldZoom);
     Invalidate();
     if (OnLayoutChanged)
         OnLayoutChanged(this);
 }
 
-void TQV_CDRForm::rescaleChildren(double horizontal, double vertical)
+void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoom)
 {
     const int zoom = FZoomPercent;
     const QList<plat::GraphicControl *> children = controls();
@@ -206,6 +319,14 @@ void TQV_CDRForm::rescaleChildren(double horizontal, double vertical)
             text->Font().SetSize(plat::Round(text->ImsiFontSize() * zoom / 100.0));
             text->SetImsiZoom(zoom);
             text->SetBounds(left, top, text->Width(), text->Height());
+        } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
+            if (list->ImsiFontSize() <= 0)
+                list->SetImsiFontSize(size100Of(list->Font(), oldZoom));
+            list->ApplyZoomFont(zoom);
+            list->SetBounds(left, top, list->Width(), list->Height());
+        } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
+            // Its lines' fonts as well as Font.
+            ZoomCurvedText(*curved, oldZoom, zoom);
         } else if (!c->Hint().isEmpty()) {
             bool ok = false;
             const int size100 = c->Hint().trimmed().toInt(&ok);
@@ -256,7 +377,9 @@ void TQV_CDRForm::renderObjects(plat::Canvas &canvas, const std::function<QRect(
         auto *object = dynamic_cast<ISheetObject *>(c);
         if (!object)
             continue; // paper boxes, guides
-        object->DrawComposed(canvas, place(c), context);
+        const QRect target = place(c);
+        const AtFullSize full(c, FZoomPercent, ObjectRect100(c).size());
+        object->DrawComposed(canvas, target, context);
     }
 }
 

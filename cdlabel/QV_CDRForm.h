@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class TQV_OstrelLabel;
 class TQV_WorkLabel;
 namespace plat {
 class TRegion;
@@ -106,7 +107,7 @@ private:
                        bool printer, int dpiX, int dpiY);
     void printStraight(plat::Canvas &canvas, QPoint physicalOffset, double x0, double y0);
     void printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0);
-    void rescaleChildren(double horizontal, double vertical);
+    void rescaleChildren(double horizontal, double vertical, int oldZoom);
     void clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region, double xOffsetMM, double yOffsetMM,
                      TDrawTarget target);
 
@@ -118,5 +119,15 @@ private:
     // What the objects' drawing routine may consult (no data lists here).
     std::unique_ptr<TQV_WorkLabel> FComposeLabel;
 };
+
+// The font size at 100 % of a curved label's line (1 or 2): its
+// Line<n>FontImsiSize, or else the line's font as shown at shownZoom.
+int CurvedLineSize100(const TQV_OstrelLabel &label, int line, int shownZoom);
+// Sets a line's font size at 100 % and shows it at zoom.
+void SetCurvedLineSize(TQV_OstrelLabel &label, int line, int size100, int zoom);
+// A curved label's fonts at zoom from their sizes at 100 %: the lines' as
+// above, Font's from the hint (or else FontImsiSize). A size at 100 % that
+// is missing is taken from the font as shown at shownZoom and kept.
+void ZoomCurvedText(TQV_OstrelLabel &label, int shownZoom, int zoom);
 
 } // namespace sorvane

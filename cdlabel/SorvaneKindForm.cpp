@@ -134,8 +134,10 @@ TSorvaneKindForm::TSorvaneKindForm(QWidget *parent) : QDialog(parent)
     ScrollBox1->viewport()->installEventFilter(this);
     ST_Error = new QLabel(QStringLiteral("샘플파일을 \r\n찾을 수 없습니다."), this);
     ST_Error->setObjectName(QStringLiteral("ST_Error"));
-    ST_Error->setGeometry(330, 200, 181, 40);
+    ST_Error->setGeometry(330, 190, 181, 80);
     ST_Error->setAlignment(Qt::AlignCenter);
+    // The product's message is longer than a line: wrapped, it shows whole.
+    ST_Error->setWordWrap(true);
     ST_Error->hide();
 
     Btn_SampleSorvane = new QPushButton(QStringLiteral("샘플적용"), this);
@@ -279,7 +281,13 @@ void TSorvaneKindForm::DrawDiscSheetPreview(const QString &name)
     const LabelGeometry &g = m_geometry;
     const int number = GeometryLabelNumber(g);
     if (number == 7 || number == 8) {
-        DrawDiscLayoutPreview();
+        DrawDiscLayoutPreview(sttDiscLayout);
+        return;
+    }
+    // The fixed picture is that of a landscape sheet with one disc a half;
+    // a portrait sheet shows its own layout, both halves.
+    if (g[gpSheetHeight] > g[gpSheetWidth]) {
+        DrawDiscLayoutPreview(sttNone);
         return;
     }
     frameImage(g[gpSheetHeight], g[gpSheetWidth]);
@@ -297,7 +305,7 @@ void TSorvaneKindForm::DrawDiscSheetPreview(const QString &name)
     LoadKindSamples(sampleCodeOfProduct(), sttNone);
 }
 
-void TSorvaneKindForm::DrawDiscLayoutPreview()
+void TSorvaneKindForm::DrawDiscLayoutPreview(int sampleType)
 {
     const LabelGeometry &g = m_geometry;
     Scaled d(m_picture, m_picture.width() / g[gpSheetWidth]);
@@ -306,12 +314,13 @@ void TSorvaneKindForm::DrawDiscLayoutPreview()
         d.ellipse(g[12], g[13] + dy, g[12] + g[14], g[13] + g[14] + dy);
         d.ellipse(g[12] + R, g[13] + R + dy, g[12] + R + g[15], g[13] + R + g[15] + dy);
         d.rect(g[25], g[26] + dy, g[25] + g[27], g[26] + g[28] + dy);
-        d.rect(g[25], g[30] + dy, g[25] + g[27], g[30] + g[28] + dy);
+        // The right band at its own left edge.
+        d.rect(g[29], g[30] + dy, g[29] + g[31], g[30] + g[32] + dy);
         d.rect(g[21], g[22] + dy, g[21] + g[19], g[22] + g[20] + dy);
         d.rect(g[23], g[24] + dy, g[23] + g[19], g[24] + g[20] + dy);
     }
     d.canvas.end();
-    LoadKindSamples(sampleCodeOfProduct(), sttDiscLayout);
+    LoadKindSamples(sampleCodeOfProduct(), sampleType);
 }
 
 void TSorvaneKindForm::DrawJacketPreview()

@@ -77,7 +77,9 @@ private:
     // across / down, centred in the panel and framed.
     void frameImage(double across, double down);
     void DrawDiscSheetPreview(const QString &name);
-    void DrawDiscLayoutPreview();
+    // The two discs (and bands) of a portrait disc sheet from the kind's
+    // layout entries; the samples listed with the thumbnail type given.
+    void DrawDiscLayoutPreview(int sampleType);
     void DrawJacketPreview();
     void DrawCasePreview();
     void DrawMiniSheetPreview();

@@ -1,5 +1,6 @@
 #include "cdlabel/TextArt_Frm.h"
 
+#include "cdlabel/QV_CDRForm.h"
 #include "objects/ColorSwatch.h"
 #include "objects/QV_OstrelLabel.h"
 #include "platform/Dialogs.h"
@@ -246,25 +247,27 @@ void TTextArtForm::FormShow()
 {
     m_savedValid = false;
     if (TQV_OstrelLabel *label = EditedLabel()) {
-        const auto save = [](const QString &text, const plat::TFont &font) {
-            return SavedLine{text, font.Name(), font.Size(), font.Color()};
+        const int zoom = labelZoom();
+        const auto save = [label, zoom](const QString &text, const plat::TFont &font, int line, const QString &kept) {
+            return SavedLine{text, font.Name(), font.Size(), CurvedLineSize100(*label, line, zoom), kept, font.Color()};
         };
-        m_saved[0] = save(label->Line1(), label->Line1Font());
-        m_saved[1] = save(label->Line2(), label->Line2Font());
+        m_saved[0] = save(label->Line1(), label->Line1Font(), 1, label->Line1FontImsiSize());
+        m_saved[1] = save(label->Line2(), label->Line2Font(), 2, label->Line2FontImsiSize());
         m_savedValid = true;
         TextArtGuide->setChecked(label->GuideLine());
         Edit1->setText(m_saved[0].text);
         Edit1FontName->setEditText(m_saved[0].fontName);
-        Edit1FontSize->setEditText(QString::number(m_saved[0].fontSize));
+        Edit1FontSize->setEditText(QString::number(m_saved[0].fontSize100));
         Edit1Color->setColor(m_saved[0].fontColor);
         Edit2->setText(m_saved[1].text);
         Edit2FontName->setEditText(m_saved[1].fontName);
-        Edit2FontSize->setEditText(QString::number(m_saved[1].fontSize));
+        Edit2FontSize->setEditText(QString::number(m_saved[1].fontSize100));
         Edit2Color->setColor(m_saved[1].fontColor);
     }
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1024;
     move(screenWidth - frameGeometry().width() - 10, 110);
+    KeepOnScreen(this);
 }
 
 void TTextArtForm::Edit1Change()
@@ -310,7 +313,15 @@ void TTextArtForm::sizeChanged(QComboBox *box, int line)
         plat::ShowMessage(QStringLiteral("'%1'은(는) 올바른 글자 크기가 아닙니다. 숫자로 입력하여 주십시오.").arg(text));
         return;
     }
-    (line == 1 ? label->Line1Font() : label->Line2Font()).SetSize(size);
+    // The box holds the size at 100 %; the label shows it at its zoom.
+    SetCurvedLineSize(*label, line, size, labelZoom());
+}
+
+int TTextArtForm::labelZoom() const
+{
+    const TQV_OstrelLabel *label = EditedLabel();
+    const auto *surface = label ? dynamic_cast<const TQV_CDRForm *>(label->Parent()) : nullptr;
+    return surface ? surface->ZoomPercent() : 100;
 }
 
 void TTextArtForm::Edit1FontSizeChange()
@@ -394,8 +405,10 @@ void TTextArtForm::restore()
     };
     label->SetLine1(m_saved[0].text);
     put(m_saved[0], label->Line1Font());
+    label->SetLine1FontImsiSize(m_saved[0].keptSize100);
     label->SetLine2(m_saved[1].text);
     put(m_saved[1], label->Line2Font());
+    label->SetLine2FontImsiSize(m_saved[1].keptSize100);
     label->Invalidate();
 }
 

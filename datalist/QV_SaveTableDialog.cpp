@@ -2,6 +2,7 @@
 
 #include "datalist/ListFileDialog.h"
 #include "datalist/QV_SaveTableName.h"
+#include "datalist/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
@@ -9,10 +10,10 @@
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QLineEdit>
-#include <QSaveFile>
 
 using namespace plat::db;
 
@@ -54,62 +55,61 @@ QVector<FieldDef> itemFields(const QStringList &items)
     return out;
 }
 
-// The list's records, display and position kept.
-struct Snapshot {
-    QVector<FieldDef> fields;
-    QVector<Row> rows;
-};
-Snapshot snapshot(DataSet &ds)
+// The records of a list read one at a time, as often as a writer asks: a
+// long list read on demand is never held whole. The cursor, and with it the
+// grid, stays where it is.
+using RowAt = std::function<const Row &(qint64)>;
+
+RowAt rowsOf(DataSet &ds)
 {
-    return {ds.fieldDefs(), ds.rows()};
+    return [&ds](qint64 i) -> const Row & { return ds.rowAt(int(i)); };
 }
 
-void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, const QVector<Row> &rows)
+// Writes the list as a new engine table or comma text, by the extension:
+// .dbf dBase, .txt and .csv comma text, anything else Paradox.
+void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
+                     const Progress &progress)
 {
     const QString ext = extensionOf(path);
     if (ext == QLatin1String(".dbf")) {
-        createDBase(path, fields);
-        ListData d = readDBase(path);
-        d.rows = rows;
-        QVector<int> all;
-        for (int i = 0; i < rows.size(); ++i)
-            all.append(i);
-        if (!all.isEmpty())
-            writeDBaseRows(d, all);
+        writeDBase(path, fields, count, rowAt, progress);
         return;
     }
     if (listKindOf(path) == ListKind::Text) { // .txt and .csv
-        QByteArray out("\xEF\xBB\xBF");
-        QStringList names;
-        for (const FieldDef &f : fields)
-            names << f.name;
-        out += commaTextLine(names).toUtf8() + "\r\n";
-        for (const Row &r : rows) {
-            QStringList values;
-            for (int i = 0; i < fields.size(); ++i)
-                values << valueToText(r.value(i), fields[i].type);
-            out += commaTextLine(values).toUtf8() + "\r\n";
-        }
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+        writeCommaText(path, fields, count, rowAt, progress);
         return;
     }
     // Paradox, the engine's default for any other extension.
-    TableData t;
+    QVector<FieldDef> t;
     for (FieldDef f : fields) {
         if (f.type == FieldType::Alpha)
             f.size = std::clamp(f.size > 0 ? f.size : 50, 1, 255);
         else if (f.type == FieldType::Other)
             f = {f.name, FieldType::Alpha, 255};
-        t.fields.append(f);
+        t.append(f);
     }
-    t.rows = rows;
-    for (Row &r : t.rows)
-        for (int i = 0; i < fields.size() && i < r.size(); ++i)
-            if (fields[i].type == FieldType::Other && r[i].isValid())
-                r[i] = r[i].toString();
-    writeParadox(path, t);
+    Row converted;
+    writeParadox(path, t, 0, count, [&](qint64 r) -> const Row & {
+        converted = rowAt(r);
+        for (int i = 0; i < fields.size() && i < converted.size(); ++i)
+            if (fields[i].type == FieldType::Other && converted[i].isValid())
+                converted[i] = converted[i].toString();
+        return converted;
+    }, progress);
+}
+
+// Runs a save under the progress window with 중지; false when stopped (the
+// writers leave no file then).
+bool saveWithProgress(QWidget *owner, qint64 total, const std::function<void(const Progress &)> &work)
+{
+    try {
+        RunWithProgress(owner, QStringLiteral("파일저장"), QStringLiteral("목록을 저장하고 있습니다."), total, work);
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::Stopped)
+            return false;
+        throw;
+    }
+    return true;
 }
 
 } // namespace
@@ -153,30 +153,35 @@ bool TQV_SaveTableDialog::SaveExcel()
     DataSet &ds = listOf(DBGrid);
     if (!ConfirmOverwrite())
         return false;
-    const Snapshot s = snapshot(ds);
-    biff::Sheet sheet{QStringLiteral("Sheet1"), {}};
-    QVector<QVariant> header;
-    for (const FieldDef &f : s.fields)
+    const QVector<FieldDef> fields = ds.fieldDefs();
+    const RowAt rowAt = rowsOf(ds);
+    QVector<QVariant> header, cells;
+    for (const FieldDef &f : fields)
         header << f.name;
-    sheet.rows.append(header);
-    for (const Row &r : s.rows) {
-        QVector<QVariant> cells;
-        for (int i = 0; i < s.fields.size(); ++i) {
-            const QVariant v = r.value(i);
+    // Row 1 the field names, then the records.
+    biff::SheetRows sheet{QStringLiteral("Sheet1"), qint64(ds.recordCount()) + 1, [&](qint64 r) -> const QVector<QVariant> & {
+        if (r == 0)
+            return header;
+        const Row &row = rowAt(r - 1);
+        cells.resize(fields.size());
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant v = row.value(i);
             if (!v.isValid())
-                cells << QVariant();
-            else if (isNumeric(s.fields[i].type))
-                cells << v.toDouble();
+                cells[i] = QVariant();
+            else if (isNumeric(fields[i].type))
+                cells[i] = v.toDouble();
             else
-                cells << valueToText(v, s.fields[i].type);
+                cells[i] = valueToText(v, fields[i].type);
         }
-        sheet.rows.append(cells);
-    }
-    if (extensionOf(FileName) == QLatin1String(".xlsx"))
-        biff::writeXlsxWorkbook(FileName, {sheet});
-    else
-        biff::writeWorkbook(FileName, {sheet});
-    return true;
+        return cells;
+    }};
+    const bool xlsx = extensionOf(FileName) == QLatin1String(".xlsx");
+    return saveWithProgress(OwnerWindow, sheet.count, [&](const Progress &progress) {
+        if (xlsx)
+            biff::writeXlsxWorkbook(FileName, {sheet}, progress);
+        else
+            biff::writeWorkbook(FileName, {sheet}, progress);
+    });
 }
 
 bool TQV_SaveTableDialog::SaveEngineTable()
@@ -184,9 +189,11 @@ bool TQV_SaveTableDialog::SaveEngineTable()
     DataSet &ds = listOf(DBGrid);
     if (!ConfirmOverwrite())
         return false;
-    const Snapshot s = snapshot(ds);
-    writeEngineFile(FileName, s.fields, s.rows);
-    return true;
+    const QVector<FieldDef> fields = ds.fieldDefs();
+    const qint64 count = ds.recordCount();
+    return saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
+        writeEngineFile(FileName, fields, count, rowsOf(ds), progress);
+    });
 }
 
 bool TQV_SaveTableDialog::EnsureAccessDatabase()
@@ -211,15 +218,24 @@ bool TQV_SaveTableDialog::AskAccessTableName()
 bool TQV_SaveTableDialog::SaveAccess()
 {
     DataSet &ds = listOf(DBGrid);
-    const Snapshot s = snapshot(ds);
+    const QVector<FieldDef> fields = ds.fieldDefs();
+    const bool created = !QFileInfo::exists(FileName);
     if (!EnsureAccessDatabase() || !AskAccessTableName())
         return false;
+    // A database made for this save goes again when the save is stopped or fails.
+    struct Made {
+        QString path;
+        bool done = false;
+        ~Made()
+        {
+            if (!path.isEmpty() && !done)
+                QFile::remove(path);
+        }
+    } made{created ? FileName : QString()};
     // Columns by the list's field types; values go in by position, bound, never as statement text.
     QVector<jet::Column> columns;
-    QVector<int> used;
     FieldList.clear();
-    for (int i = 0; i < s.fields.size(); ++i) {
-        const FieldDef &f = s.fields[i];
+    for (const FieldDef &f : fields) {
         jet::Column c;
         c.name = f.name;
         if (c.name.compare(QLatin1String("rows"), Qt::CaseInsensitive) == 0
@@ -239,24 +255,22 @@ bool TQV_SaveTableDialog::SaveAccess()
         case FieldType::Other: c.type = jet::ColumnType::Memo; break;
         }
         columns.append(c);
-        used.append(i);
         FieldList << c.name;
     }
-    jet::createTable(FileName, TableName, columns);
-    QVector<QVector<QVariant>> rows;
-    for (const Row &r : s.rows) {
-        QVector<QVariant> values;
-        for (int i : used) {
-            QVariant v = r.value(i);
-            if (s.fields[i].type == FieldType::Other && v.isValid())
-                v = v.toString();
-            values << v;
-        }
-        rows.append(values);
-    }
-    if (!rows.isEmpty())
-        jet::appendRows(FileName, TableName, rows);
-    return true;
+    const RowAt rowAt = rowsOf(ds);
+    const qint64 count = ds.recordCount();
+    QVector<QVariant> values;
+    made.done = saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
+        jet::createTable(FileName, TableName, columns, count, [&](qint64 r) -> const QVector<QVariant> & {
+            values = rowAt(r);
+            values.resize(fields.size());
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i].type == FieldType::Other && values[i].isValid())
+                    values[i] = values[i].toString();
+            return values;
+        }, progress);
+    });
+    return made.done;
 }
 
 bool TQV_SaveTableDialog::CreateEmptyTable(const QStringList &items)
@@ -274,6 +288,6 @@ bool TQV_SaveTableDialog::CreateEmptyTable(const QStringList &items)
     }
     if (!ConfirmOverwrite())
         return false;
-    writeEngineFile(FileName, fields, {});
+    writeEngineFile(FileName, fields, 0, {}, {});
     return true;
 }

@@ -10,6 +10,10 @@
 QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
 {
     QFileDialog dialog(owner);
+    // Our own dialog, whose name filters ignore letter case as the programs'
+    // names do ("x.LBL" is a label document); native ones may not.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.title.isEmpty())

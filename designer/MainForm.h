@@ -722,7 +722,7 @@ public:
     // or a PDF file asked for with the save dialog.
     std::function<std::shared_ptr<plat::PrintSink>(TMainForm *, const QString &printerName)> PrintSinkFactory;
     // Whether label 1 of page 1 is a merge template (serial number or bound
-    // object) and no other label holds objects.
+    // object), whatever the other labels hold.
     bool IsDataBound();
     // The model objects of label index of page (both from 0): the work
     // space's while it is edited, else its panel's.

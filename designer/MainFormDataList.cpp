@@ -32,6 +32,8 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace plat::db;
 
 namespace {
@@ -335,6 +337,27 @@ void TMainForm::mnDBAdminClick()
             for (int i = 0; i < form.Lst_CheckFields->count(); ++i)
                 fields << form.Lst_CheckFields->item(i)->text();
             std::map<QString, TQV_GuideLabel *> earlier = takeSentLabels(fields, noBlanks);
+            // A new label takes its field's row, or the next row below where
+            // nothing stands (labels sent before keep their places).
+            std::vector<QRect> taken;
+            for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+                if (isModelObject(c))
+                    taken.push_back(c->BoundsRect());
+            const auto freeRow = [&taken, zoom](int from, int width) {
+                const auto rowAt = [zoom, width](int row) {
+                    return QRect(20, int(plat::Round(20.0 * row * zoom / 100.0)) + 10, width, 20);
+                };
+                for (int row = from; row < from + 100000; ++row) {
+                    const QRect r = rowAt(row);
+                    // An object that encloses the row with room to spare (a frame,
+                    // a background) lies beneath it.
+                    if (std::none_of(taken.begin(), taken.end(), [&r](const QRect &t) {
+                            return t.intersects(r) && !(t.contains(r) && t.height() >= 2 * r.height());
+                        }))
+                        return r;
+                }
+                return rowAt(from);
+            };
             for (int i = 0; i < fields.size(); ++i) {
                 const QString &field = fields[i];
                 TQV_GuideLabel *g = nullptr;
@@ -349,8 +372,10 @@ void TMainForm::mnDBAdminClick()
                         FontSize->setCurrentText(QStringLiteral("10"));
                     }
                     FontSizeBoxValue = 10;
-                    g->SetBounds(20, int(plat::Round(20.0 * i * zoom / 100.0)) + 10,
-                                 int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), 20);
+                    const QRect row =
+                        freeRow(i, int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)));
+                    g->SetBounds(row.left(), row.top(), row.width(), row.height());
+                    taken.push_back(row);
                     g->SetTransparent(true);
                 }
                 g->SetFieldName(field);

@@ -10,6 +10,7 @@
 #include "legacy/OldDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
+#include "platform/Paths.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
@@ -366,11 +367,11 @@ bool TMainForm::ReadDocumentFile(const QString &path)
         if (p.isEmpty() || p.toLower().contains(QLatin1String("noname")) || QFileInfo::exists(p))
             continue;
         // A list beside the document is taken (its name may carry another
-        // system's folder).
+        // system's folder, and other letter case: x.Dbl is x.DBL there).
         QString fileName = p;
         fileName.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString beside = folder + QLatin1Char('/') + QFileInfo(fileName).fileName();
-        if (QFileInfo::exists(beside))
+        const QString beside = plat::findNoCase(folder, QFileInfo(fileName).fileName());
+        if (!beside.isEmpty() && QFileInfo(beside).isFile())
             list->FileName = beside;
         else
             plat::ShowMessage(LabelDocument::missingListMessage(p, list == &BarcodeListName));

@@ -101,7 +101,7 @@ void TMainForm::CreatePicture(const QPoint &start, const QPoint &end, bool clipa
     }
     if (!loaded) {
         setUpdatesEnabled(true);
-        plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다.\n") + path);
+        plat::ShowMessage(PictureReadFailure(path) + QStringLiteral("\n") + path);
         finish();
         return;
     }

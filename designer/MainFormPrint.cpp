@@ -161,33 +161,90 @@ std::vector<plat::GraphicControl *> TMainForm::MergeTemplateObjects()
     return LabelObjects(0, 0);
 }
 
+namespace {
+
+// A serial number (whatever its field), or a one-line label or barcode bound
+// to a field: what makes a label a merge template.
+bool isMergeObject(plat::GraphicControl *c)
+{
+    if (dynamic_cast<TQV_SerialNumber *>(c))
+        return true;
+    if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
+        return true;
+    if (auto *b = dynamic_cast<TQV_Barcode *>(c); b && !b->FieldName().isEmpty())
+        return true;
+    if (auto *b = dynamic_cast<TQV_2DBarcode *>(c); b && !b->FieldName().isEmpty())
+        return true;
+    return false;
+}
+
+bool holdsMergeObject(const std::vector<plat::GraphicControl *> &objects)
+{
+    return std::any_of(objects.begin(), objects.end(), isMergeObject);
+}
+
+// How many labels other than label 1 of page 1 hold objects (with
+// mergeObjectsOnly: serial numbers or bound objects).
+int countOtherLabels(TMainForm &form, bool mergeObjectsOnly)
+{
+    int count = 0;
+    auto *pages = form.LabelPageControl;
+    for (int page = 0; page < pages->PageCount(); ++page)
+        for (int i = page == 0 ? 1 : 0; i < pages->PanelCount(page); ++i) {
+            const std::vector<plat::GraphicControl *> objects = form.LabelObjects(page, i);
+            count += mergeObjectsOnly ? holdsMergeObject(objects) : !objects.empty();
+        }
+    return count;
+}
+
+// Asks once whether to go on when the job leaves something of the other
+// labels unprinted; true to go on, also when nothing is left out. A merge
+// repeats label 1 in every cell: the other labels' designs stay out. A page
+// job prints each label once: bound objects and serial numbers off label 1
+// print the one value they show.
+bool confirmLabelsLeftOut(TMainForm &form, bool merge, const QString &caption)
+{
+    const int left = countOtherLabels(form, !merge);
+    if (left == 0)
+        return true;
+    QString text;
+    if (merge) {
+        const std::vector<plat::GraphicControl *> objects = form.MergeTemplateObjects();
+        const bool serial = std::any_of(objects.begin(), objects.end(), [](plat::GraphicControl *c) {
+            return dynamic_cast<TQV_SerialNumber *>(c) != nullptr;
+        });
+        const bool data = std::any_of(objects.begin(), objects.end(), [](plat::GraphicControl *c) {
+            return isMergeObject(c) && !dynamic_cast<TQV_SerialNumber *>(c);
+        });
+        const QString what = data && serial ? QStringLiteral("데이터 목록의 자료와 일련번호는")
+                             : data         ? QStringLiteral("데이터 목록의 자료는")
+                                            : QStringLiteral("일련번호는");
+        text = QStringLiteral("%1 1번 라벨의 디자인으로 모든 라벨에 차례로 인쇄됩니다.\n"
+                              "다른 라벨 %2개에 따로 디자인한 내용은 인쇄되지 않습니다.\n\n"
+                              "계속하시겠습니까?")
+                   .arg(what)
+                   .arg(left);
+    } else {
+        text = QStringLiteral("1번 라벨에 데이터 목록이나 일련번호가 연결되어 있지 않아 라벨마다 디자인한 대로 인쇄됩니다.\n"
+                              "다른 라벨 %1개의 데이터 연결 개체와 일련번호는 지금 보이는 값 하나만 인쇄됩니다.\n\n"
+                              "계속하시겠습니까?")
+                   .arg(left);
+    }
+    return plat::MessageBox(text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION, &form) == plat::IDYES;
+}
+
+} // namespace
+
 bool TMainForm::OtherLabelsDesigned()
 {
-    for (int page = 0; page < LabelPageControl->PageCount(); ++page)
-        for (int i = page == 0 ? 1 : 0; i < LabelPageControl->PanelCount(page); ++i)
-            if (!LabelObjects(page, i).empty())
-                return true;
-    return false;
+    return countOtherLabels(*this, false) > 0;
 }
 
 bool TMainForm::IsDataBound()
 {
-    // Label 1 decides whichever label is being edited; a document whose
-    // other labels carry designs prints them as designed.
-    if (OtherLabelsDesigned())
-        return false;
-    for (plat::GraphicControl *c : MergeTemplateObjects()) {
-        // A serial number counts whatever its field.
-        if (dynamic_cast<TQV_SerialNumber *>(c))
-            return true;
-        if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
-            return true;
-        if (auto *b = dynamic_cast<TQV_Barcode *>(c); b && !b->FieldName().isEmpty())
-            return true;
-        if (auto *b = dynamic_cast<TQV_2DBarcode *>(c); b && !b->FieldName().isEmpty())
-            return true;
-    }
-    return false;
+    // Label 1 decides whichever label is being edited, whatever the other
+    // labels hold.
+    return holdsMergeObject(MergeTemplateObjects());
 }
 
 bool TMainForm::MergeListEmpty()
@@ -308,10 +365,13 @@ void TMainForm::PreviewBtnClick()
     if (!CheckLabelChosen())
         return;
     FinishTextEdit();
-    if (IsDataBound() && MergeListEmpty()) {
+    const bool bound = IsDataBound();
+    if (bound && MergeListEmpty()) {
         plat::ShowMessage(kEmptyListMessage);
         return;
     }
+    if (!confirmLabelsLeftOut(*this, bound, QStringLiteral("미리보기")))
+        return;
     AutoSaveTimer->stop();
     TQV_WorkLabel &w = *m_workLabel;
     // The window draws nothing while the preview is open: a menu that has
@@ -325,7 +385,7 @@ void TMainForm::PreviewBtnClick()
         if (!w.ShowPreviewWindow)
             InstallPreview(w);
 
-        HandDocumentTo(w, IsDataBound());
+        HandDocumentTo(w, bound);
         w.StartCellColumn = 1;
         w.StartCellRow = 1;
         w.FirstPage = 1;
@@ -367,9 +427,10 @@ void TMainForm::PrintBtnClick()
         plat::ShowMessage(
             QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
     if (!printers.isEmpty()) {
-        if (IsDataBound() && MergeListEmpty()) {
+        const bool bound = IsDataBound();
+        if (bound && MergeListEmpty()) {
             plat::ShowMessage(kEmptyListMessage);
-        } else {
+        } else if (confirmLabelsLeftOut(*this, bound, QStringLiteral("인쇄"))) {
             RunPrintDialog();
             MergeCurrentRecord();
         }
@@ -396,6 +457,7 @@ void TMainForm::RunPrintDialog()
     if (!w.LabelDatPath.isEmpty())
         dialog.LabelDatPath = w.LabelDatPath;
     const bool bound = IsDataBound();
+    dialog.TemplateOnWorkSpace = !EditingMaster && CurrentPage == 1 && CurrentLabel == 1;
     dialog.SetPrintCounts(size, bound);
 
     // The dialog's test print draws from the panels.

@@ -166,7 +166,13 @@ ObjectKind serialNumberKind()
         },
         [serial, wasAutoSize](plat::Component &c) { serial(c).SetAutoSize(g_keepObjects > 0 ? *wasAutoSize : true); },
         [serial](plat::Component &c) { serial(c).SetDisplayText(serial(c).Caption()); },
-        [serial](plat::Component &c) { serial(c).SetAutoSize(true); },
+        [serial](plat::Component &c) {
+            // The text is built again from what was read (a record may lack
+            // a part of it), and the size then follows that text.
+            serial(c).SetDisplayText(serial(c).FormatSerialText());
+            serial(c).SetAutoSize(false);
+            serial(c).SetAutoSize(true);
+        },
     };
 }
 

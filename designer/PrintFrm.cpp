@@ -826,8 +826,8 @@ void TPrintFrm::CountDataRecords()
         Spe_Page->SetMaxValue(clampToInt(pagesFor(RecordTotal, perSheet)));
         return;
     }
-    if (WorkSpace) {
-        for (plat::GraphicControl *c : WorkSpace->controls()) {
+    if (const plat::ControlContainer *objects = templateObjects()) {
+        for (plat::GraphicControl *c : objects->controls()) {
             auto *o = dynamic_cast<ISheetObject *>(c);
             if (ISheetSerialNumber *s = o ? o->SerialNumber() : nullptr) {
                 RecordTotal = serialSpan(*s);
@@ -948,18 +948,22 @@ void TPrintFrm::drawTestCells(const std::function<const plat::ControlContainer *
     }
 }
 
+const plat::ControlContainer *TPrintFrm::templateObjects() const
+{
+    if (!EditingMaster && TemplateOnWorkSpace)
+        return WorkSpace;
+    if (LabelPageControl && LabelPageControl->PageCount() > 0 && LabelPageControl->PanelCount(0) > 0)
+        return LabelPageControl->Panel(0, 0);
+    return nullptr;
+}
+
 void TPrintFrm::DrawTestDataCells()
 {
     IMergeCursor *lists[] = {dataList(), barcodeList()};
     for (IMergeCursor *list : lists)
         if (list && list->IsOpen())
             list->First();
-    const plat::ControlContainer *objects = WorkSpace;
-    if (EditingMaster) {
-        objects = nullptr;
-        if (LabelPageControl && LabelPageControl->PageCount() > 0 && LabelPageControl->PanelCount(0) > 0)
-            objects = LabelPageControl->Panel(0, 0);
-    }
+    const plat::ControlContainer *objects = templateObjects();
     drawTestCells([objects](int) { return objects; });
     for (IMergeCursor *list : lists)
         if (list && list->IsOpen())

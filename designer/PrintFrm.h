@@ -126,6 +126,9 @@ public:
     // Holds the objects of the label being edited, at WorkSpaceZoom percent.
     plat::ControlContainer *WorkSpace = nullptr;
     int WorkSpaceZoom = 100;
+    // Whether label 1 of page 1, the merge template, is the label on the
+    // work space; else it is read from its panel.
+    bool TemplateOnWorkSpace = true;
     // Label.dat beside the program, for [Option] "dbnull".
     QString LabelDatPath;
     // Runs the printer's own settings for the named printer. Unset: a print
@@ -295,6 +298,8 @@ private:
     void BuildCellMiniature(double scale);
     IMergeCursor *dataList() const;
     IMergeCursor *barcodeList() const;
+    // The merge template's objects: the work space or label 1's panel.
+    const plat::ControlContainer *templateObjects() const;
     // Draws the cells of the test picture from objectsOf(row, column).
     void drawTestCells(const std::function<const plat::ControlContainer *(int index)> &objectsOf);
     TQV_WorkLabel &composeLabel();

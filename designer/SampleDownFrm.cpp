@@ -3,6 +3,7 @@
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
+#include "platform/IniFile.h"
 #include "platform/Net.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -130,20 +132,35 @@ bool TSampleDownFrm::PrepareDownload()
     m_files.clear();
     m_sizes.clear();
     m_refused.clear();
+    m_leftOut = 0;
     m_totalSize = 0;
 
+    // The list is read once; names are taken up to the cap and no further.
+    const plat::IniFile list = plat::IniFile::forProgramFile(listFile);
+    const auto listValue = [&list](const QString &section, const QString &key) {
+        return list.readString(section, key, QStringLiteral("0"), plat::IniFile::ProfileBufferSize);
+    };
     const QString language = ReadIniString(m_labelDat, QStringLiteral("Option"), QStringLiteral("Language"));
-    const QString section = ReadIniString(listFile, QStringLiteral("Language"), language);
-    const int count = int(int16_t(plat::StrToIntDef(ReadIniString(listFile, section, QStringLiteral("FileCount")), 0)));
+    const QString section = listValue(QStringLiteral("Language"), language);
+    const int count = int(int16_t(plat::StrToIntDef(listValue(section, QStringLiteral("FileCount")), 0)));
     const QString shipped = plat::programFolder() + QStringLiteral("/sample/") + m_code + QLatin1Char('/');
+    // Names present in either folder, whatever their letter case.
+    QSet<QString> present;
+    for (const QString &folder : {m_target, shipped})
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            present.insert(name.toCaseFolded());
     QStringList urls;
     for (int i = 1; i <= count; ++i) {
-        const QString name = ReadIniString(listFile, section, QStringLiteral("File%1").arg(i));
-        if (!IsSafeFileName(name) || m_files.size() >= kMaxSampleFiles) {
+        if (m_files.size() >= kMaxSampleFiles) {
+            m_leftOut = count - i + 1;
+            break;
+        }
+        const QString name = listValue(section, QStringLiteral("File%1").arg(i));
+        if (!IsSafeFileName(name)) {
             m_refused << name;
             continue;
         }
-        if (QFileInfo::exists(m_target + name) || !plat::findNoCase(shipped, name).isEmpty())
+        if (present.contains(name.toCaseFolded()))
             continue;
         m_files << name;
         urls << m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(name));

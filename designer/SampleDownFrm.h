@@ -35,7 +35,10 @@ public:
     QString BaseURL() const { return m_baseUrl; }
     QString TargetFolder() const { return m_target; }
     QStringList FileList() const { return m_files; }
+    // Names of the list that are not plain file names.
     QStringList RefusedNames() const { return m_refused; }
+    // Names of the list left unread once the cap was reached.
+    int LeftOutCount() const { return m_leftOut; }
     qint64 TotalSize() const { return m_totalSize; }
     QString UnitText() const { return m_unit; }
     bool Transferring() const { return m_transfer; }
@@ -51,7 +54,7 @@ public:
     bool DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize = -1,
                               qint64 maxSize = kMaxSampleFileBytes);
 
-    // Most names taken from the list (the rest are refused), most bytes of
+    // Most names taken from the list (the rest are not read), most bytes of
     // the list file and of a sample whose size the server did not announce.
     static constexpr int kMaxSampleFiles = 1000;
     static constexpr qint64 kMaxSampleListBytes = 1024 * 1024;
@@ -73,6 +76,7 @@ private:
     QStringList m_files;
     QVector<qint64> m_sizes; // of each file as the server announced it; -1 unknown
     QStringList m_refused;
+    int m_leftOut = 0;
     qint64 m_totalSize = 0;
     qint64 m_position = 0;
     qint64 m_fileBase = 0;

@@ -1,5 +1,6 @@
 #include "designer/SplashForm.h"
 
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"
@@ -53,7 +54,7 @@ void TSplashForm::FormCreate()
     if (image.isNull()) {
         plat::MessageBox(QStringLiteral("\"%1\" 파일을 열 수 없습니다. 지정된 파일을 찾을 수 없습니다.")
                              .arg(QDir::toNativeSeparators(shown)),
-                         QApplication::applicationDisplayName(), plat::MB_OK | plat::MB_ICONERROR, this);
+                         plat::ApplicationTitle(), plat::MB_OK | plat::MB_ICONERROR, this);
     } else {
         Image1->setPixmap(QPixmap::fromImage(image));
     }

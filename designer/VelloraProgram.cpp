@@ -8,6 +8,7 @@
 #include "designer/SplashForm.h"
 #include "designer/UpdateCheck.h"
 #include "platform/Beep.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -134,7 +135,9 @@ int RunSplashAndForms(const StartupFormRegistry &registry, const QStringList &or
     auto splash = std::make_unique<TSplashForm>();
     splash->show();
     splash->repaint();
-    QApplication::setApplicationDisplayName(displayName);
+    // The title names the program's boxes; Qt's display name would follow
+    // every window title instead.
+    plat::SetApplicationTitle(displayName);
 
     auto forms = registry.createInOrder(order);
     for (auto &[name, object] : forms) {

@@ -53,7 +53,8 @@ enum class StartupGate {
 // when online, and Label.Dat [OPENHANDLE] "HANDLE" := applicationHandle.
 StartupGate RunStartupChecks(SingleInstance *instance, qint64 applicationHandle);
 
-// The end of both programs' start: shows the splash, sets the display name,
+// The end of both programs' start: shows the splash, sets the program's
+// title (the caption of its boxes, plat::SetApplicationTitle),
 // creates the forms of order from registry, after splashMs frees the splash
 // and shows the main window ("TMainForm", also put into mainWindow), and runs
 // the message loop; returns its exit code.

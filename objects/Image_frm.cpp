@@ -8,6 +8,7 @@
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
+#include "platform/LargePicture.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
@@ -149,6 +150,14 @@ bool ConfirmLargePicture(const QString &path, QWidget *parent)
                                            "불러오시겠습니까?"),
                             QStringLiteral("이미지 불러오기"), plat::MB_YESNO | plat::MB_ICONQUESTION,
                             parent) == plat::IDYES;
+}
+
+QString PictureReadFailure(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && plat::PictureTooLarge(file.read(64 * 1024)))
+        return QStringLiteral("그림이 너무 커서 읽을 수 없습니다. 더 작은 그림을 사용하십시오.");
+    return QStringLiteral("그림 파일을 읽을 수 없습니다.");
 }
 
 TImageFrm::TImageFrm(QWidget *parent)
@@ -346,7 +355,7 @@ void TImageFrm::Button5Click()
             UpdateSizeFields();
             QV_EffectImage1->SetBitmap(StoredBitmap);
         } else {
-            plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다."));
+            plat::ShowMessage(PictureReadFailure(path));
         }
     }
     fit();

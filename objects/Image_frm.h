@@ -128,3 +128,6 @@ QString RunOpenPictureDialog(QWidget *parent, const QString &folder = QString())
 // A picture file above 4,000,000 bytes is loaded only when the user says
 // so; true for a smaller file or a Yes.
 bool ConfirmLargePicture(const QString &path, QWidget *parent);
+// Why the picture file at path could not be read: too large, or not a
+// picture that reads.
+QString PictureReadFailure(const QString &path);

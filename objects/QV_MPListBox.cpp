@@ -3,8 +3,12 @@
 #include "objects/QV_GuideLabel.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/MetafileRecord.h"
+#include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/CountryFont.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -16,6 +20,11 @@ const QStringList &eventPropertyNames()
                                    QStringLiteral("OnEndDrag"), QStringLiteral("OnMouseDown"),
                                    QStringLiteral("OnMouseUp"), QStringLiteral("OnmouseMove")};
     return names;
+}
+
+int clampToInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -143,6 +152,7 @@ void TQV_MPListBox::SetBrush(const plat::TBrush &brush)
 
 void TQV_MPListBox::SetRowGap(int value)
 {
+    value = std::clamp(value, -kRowGapLimit, kRowGapLimit);
     if (value == FRowGap)
         return;
     FRowGap = value;
@@ -185,7 +195,7 @@ QSize TQV_MPListBox::TextSize() const
     mc.Font() = Font();
     const int h = mc.TextHeight(FWWTMemo.first());
     // The row gaps stand between the lines as drawn, so the height holds them.
-    const int total = h * n + FRowGap * (n - 1);
+    const int total = clampToInt(qint64(h) * n + qint64(FRowGap) * (n - 1));
     int widest = 0;
     for (int i = 0; i < n; ++i) {
         const int w = mc.TextWidth(FWWTMemo.at(i));
@@ -193,7 +203,7 @@ QSize TQV_MPListBox::TextSize() const
             widest = w + mc.TextWidth(QStringLiteral("Q"));
     }
     const int extra = Font().Size() / 3;
-    return QSize(widest + extra, total + extra);
+    return QSize(clampToInt(qint64(widest) + extra), clampToInt(qint64(total) + extra));
 }
 
 void TQV_MPListBox::AdjustBounds()
@@ -237,8 +247,10 @@ void TQV_MPListBox::DrawToCanvas(plat::Canvas &canvas)
     }
     const int pitch = canvas.TextHeight(QStringLiteral("Qqy"));
     const int n = std::min<int>(FLineCount, int(FWWTMemo.size()));
-    for (int i = 0; i < n; ++i)
-        canvas.TextOut(x, inset + i * pitch + i * FRowGap, FWWTMemo.at(i));
+    for (int i = 0; i < n; ++i) {
+        const qint64 y = qint64(inset) + qint64(i) * (qint64(pitch) + FRowGap);
+        canvas.TextOut(x, clampToInt(y), FWWTMemo.at(i));
+    }
     canvas.SetTextAlign(previousAlign);
 }
 
@@ -266,6 +278,13 @@ void TQV_MPListBox::DrawStretched(plat::Canvas &canvas, const QRect &target)
 void TQV_MPListBox::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &)
 {
     DrawStretched(canvas, target);
+}
+
+void TQV_MPListBox::ApplyZoomFont(int zoomPercent)
+{
+    if (FImsiFontSize == 0)
+        FImsiFontSize = Font().Size();
+    Font().SetSize(plat::Round(zoomPercent / 100.0 * FImsiFontSize));
 }
 
 void RegisterMPListBoxClass()

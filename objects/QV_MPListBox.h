@@ -72,7 +72,9 @@ public:
     const plat::TBrush &Brush() const { return FBrush; }
     void SetBrush(const plat::TBrush &brush);
     int RowGap() const { return FRowGap; }
+    // Kept within kRowGapLimit either way (a stored value too).
     void SetRowGap(int value);
+    static constexpr int kRowGapLimit = 1000;
     // The pen's width and colour under their stored names.
     uint8_t BevelWidth() const { return uint8_t(FPen.Width()); }
     void SetBevelWidth(uint8_t value);
@@ -100,6 +102,9 @@ public:
     // The list at its own size stretched onto target.
     void DrawStretched(plat::Canvas &canvas, const QRect &target);
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
+    // Font at the zoom from ImsiFontSize (taken from the font first when it
+    // is 0).
+    void ApplyZoomFont(int zoomPercent) override;
 
 protected:
     void notification(plat::Component *c, plat::Operation op) override;

@@ -688,13 +688,15 @@ bool BarcodeControl::SaveEmf(const QString &fileName) const
         return false;
     std::memcpy(sym->outfile, path.constData(), size_t(path.size()) + 1);
     // EMF units are pixels of a 96 dpi reference at zint's scale 1 (one
-    // module two pixels); the scale brings the symbol to the image width.
+    // module two pixels), and the metafile's coordinates are whole units:
+    // the scale is a multiple of one half, so that every module is the same
+    // whole number of units, closest to the image width.
     if (m_imageWidthMM > 0) {
         ZBarcode_Buffer_Vector(sym.get(), 0);
         const double modulesPx = sym->vector ? sym->vector->width : 0;
         const double targetPx = m_imageWidthMM / 25.4 * 96;
         if (modulesPx > 0)
-            sym->scale = float(std::clamp(targetPx / modulesPx, 0.1, 100.0));
+            sym->scale = float(std::clamp(std::round(2 * targetPx / modulesPx), 1.0, 200.0) / 2);
     }
     if (ZBarcode_Print(sym.get(), 0) >= ZINT_ERROR)
         return false;

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/ApplicationTitle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,11 +17,26 @@ namespace {
 
 DialogScript *g_script = nullptr;
 
-QString appTitle()
+QString &storedTitle()
 {
-    QString t = QGuiApplication::applicationDisplayName();
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+void SetApplicationTitle(const QString &title)
+{
+    storedTitle() = title;
+}
+
+QString ApplicationTitle()
+{
+    const QString &t = storedTitle();
     return t.isEmpty() ? QCoreApplication::applicationName() : t;
 }
+
+namespace {
 
 struct ButtonInfo {
     TMsgDlgBtn btn;
@@ -159,7 +175,7 @@ void ShowMessage(const QString &text)
 {
     ShownDialog d;
     d.kind = ShownDialog::Message;
-    d.caption = appTitle();
+    d.caption = ApplicationTitle();
     d.text = text;
     d.buttons = {mrOk};
     d.defaultButton = mrOk;
@@ -185,7 +201,7 @@ TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons bu
     case mtError: d.caption = QStringLiteral("오류"); break;
     case mtInformation: d.caption = QStringLiteral("정보"); break;
     case mtConfirmation: d.caption = QStringLiteral("확인"); break;
-    default: d.caption = appTitle(); break;
+    default: d.caption = ApplicationTitle(); break;
     }
     for (const ButtonInfo &b : kDlgButtons)
         if (buttons.contains(b.btn))

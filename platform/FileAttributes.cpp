@@ -1,42 +1,91 @@
 #include "platform/FileAttributes.h"
 
+#include "platform/TextCodec.h"
+
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
-uint32_t FileAttributes(const QFileInfo &file)
+namespace {
+
+// The attributes of an entry from its status (stat follows links; a link
+// to nothing is a system file, as QFileInfo tells it).
+uint32_t attributesOf(const QByteArray &name, const QByteArray &path, struct stat *st)
 {
-    uint32_t attributes = 0;
-    if (file.fileName().startsWith(u'.'))
-        attributes |= faHidden;
-    if (file.isDir()) {
-        attributes |= faDirectory;
-    } else if (file.isFile()) {
-        attributes |= faArchive;
-    } else {
-        attributes |= faSysFile;
+    uint32_t attributes = name.startsWith('.') ? faHidden : 0;
+    if (::stat(path.constData(), st) != 0) {
+        std::memset(st, 0, sizeof *st);
+        return attributes | faSysFile;
     }
-    // A folder's write permission is about adding names to it, not about the
-    // folder itself: only files are read-only. A file whose mode denies its
-    // owner writing counts as read-only even for a user who may write anyway.
-    if (!file.isDir() && file.exists() && (!file.isWritable() || !file.permission(QFileDevice::WriteOwner)))
+    if (S_ISDIR(st->st_mode))
+        return attributes | faDirectory;
+    attributes |= S_ISREG(st->st_mode) ? faArchive : faSysFile;
+    if (::access(path.constData(), W_OK) != 0 || !(st->st_mode & S_IWUSR))
         attributes |= faReadOnly;
     return attributes;
 }
 
-QList<QFileInfo> FindFiles(const QString &folder, const QString &pattern, uint32_t mask)
+QString shownName(const QByteArray &name, bool *utf8)
 {
-    QDir dir(folder);
-    QStringList names;
-    if (!pattern.isEmpty() && pattern != QLatin1String("*.*"))
-        names << pattern;
-    dir.setNameFilters(names);
-    dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    QList<QFileInfo> found;
-    for (const QFileInfo &entry : dir.entryInfoList())
-        if ((FileAttributes(entry) & ~mask) == 0)
-            found << entry;
+    *utf8 = isValidUtf8(name);
+    if (*utf8)
+        return QString::fromUtf8(name);
+    const QString cp949 = fromCp949(name);
+    if (!cp949.contains(QChar::ReplacementCharacter))
+        return cp949;
+    QString shown;
+    for (char c : name)
+        shown += uchar(c) < 0x80 ? QChar::fromLatin1(c) : QChar(u'?');
+    return shown;
+}
+
+} // namespace
+
+uint32_t FileAttributes(const QFileInfo &file)
+{
+    struct stat st;
+    return attributesOf(QFile::encodeName(file.fileName()), QFile::encodeName(file.absoluteFilePath()), &st);
+}
+
+QList<FoundFile> FindFiles(const QString &folder, const QString &pattern, uint32_t mask)
+{
+    QList<FoundFile> found;
+    const QByteArray dirPath = QFile::encodeName(folder);
+    DIR *dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return found;
+    const bool all = pattern.isEmpty() || pattern == QLatin1String("*.*") || pattern == QLatin1String("*");
+    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QByteArray prefix = dirPath.endsWith('/') ? dirPath : dirPath + '/';
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        FoundFile f;
+        f.name = shownName(name, &f.utf8);
+        if (!all && !match.match(f.name).hasMatch())
+            continue;
+        struct stat st;
+        f.attributes = attributesOf(name, prefix + name, &st);
+        if ((f.attributes & ~mask) != 0)
+            continue;
+        f.size = f.attributes & faDirectory ? 0 : qint64(st.st_size);
+        found << f;
+    }
+    ::closedir(dir);
+    std::stable_sort(found.begin(), found.end(), [](const FoundFile &a, const FoundFile &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
     return found;
 }
 

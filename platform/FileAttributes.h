@@ -21,9 +21,21 @@ constexpr uint32_t faArchive = 0x20;
 
 uint32_t FileAttributes(const QFileInfo &file);
 
+// One entry of a folder as FindFiles finds it.
+struct FoundFile {
+    // The name to show: the name's bytes read as UTF-8, else as CP949 (names
+    // copied from Windows), else with each byte that is neither shown as "?".
+    QString name;
+    // False when the name's bytes are not UTF-8 (name is then not the path).
+    bool utf8 = true;
+    qint64 size = 0;
+    uint32_t attributes = 0;
+};
+
 // The entries of folder whose names match pattern ("*.*" or "*" all, else
 // wildcards matched without regard to case) and whose attributes all lie in
-// mask, by name; "." and ".." are never among them.
-QList<QFileInfo> FindFiles(const QString &folder, const QString &pattern, uint32_t mask);
+// mask, by name; "." and ".." are never among them. Names that are not
+// UTF-8 are found too.
+QList<FoundFile> FindFiles(const QString &folder, const QString &pattern, uint32_t mask);
 
 } // namespace plat

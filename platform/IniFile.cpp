@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -28,12 +29,19 @@ struct Line {
     QString text;  // decoded body
 };
 
+// Where each section and key stands, by folded name: built once per parse or
+// change, so that a lookup does not walk the file.
+struct Index {
+    QHash<QString, int> sections;         // first header of each name
+    QHash<int, QHash<QString, int>> keys; // per header: first line of each key
+};
+
 struct Document {
     QList<Line> lines;
     bool cp949 = false;
     QByteArray bom;
     QByteArray eol = "\n";
-
+    Index index;
 };
 
 bool isBlank(QChar c)
@@ -62,9 +70,11 @@ QString nameKey(const QString &name)
     return trimBlanks(n);
 }
 
-bool sameName(const QString &stored, const QString &asked)
+// The form under which names are indexed: two names are the same when their
+// folded forms are equal.
+QString foldedName(const QString &name)
 {
-    return nameKey(stored).compare(nameKey(asked), Qt::CaseInsensitive) == 0;
+    return nameKey(name).toCaseFolded();
 }
 
 void classify(Line &line)
@@ -95,6 +105,27 @@ void classify(Line &line)
         && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     line.value = v;
+}
+
+// Keys before the first section belong to none; of repeated sections and
+// keys the first one counts, as with the system's calls.
+void reindex(Document &doc)
+{
+    doc.index = Index();
+    QHash<QString, int> *keys = nullptr;
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const Line &l = doc.lines.at(i);
+        if (l.kind == Line::Section) {
+            const QString name = foldedName(l.name);
+            if (!doc.index.sections.contains(name))
+                doc.index.sections.insert(name, i);
+            keys = &doc.index.keys[i];
+        } else if (l.kind == Line::Key && keys) {
+            const QString name = foldedName(l.name);
+            if (!keys->contains(name))
+                keys->insert(name, i);
+        }
+    }
 }
 
 Document parse(QByteArray data)
@@ -132,6 +163,7 @@ Document parse(QByteArray data)
         classify(line);
         doc.lines.append(line);
     }
+    reindex(doc);
     return doc;
 }
 
@@ -235,12 +267,7 @@ std::shared_ptr<const Document> load(const QString &path)
 // Index of the first header of the section, or -1.
 int findSection(const Document &doc, const QString &section)
 {
-    for (int i = 0; i < doc.lines.size(); ++i) {
-        const Line &l = doc.lines.at(i);
-        if (l.kind == Line::Section && sameName(l.name, section))
-            return i;
-    }
-    return -1;
+    return doc.index.sections.value(foldedName(section), -1);
 }
 
 // One past the last line of the section whose header is at index header.
@@ -254,13 +281,8 @@ int sectionEnd(const Document &doc, int header)
 
 int findKey(const Document &doc, int header, const QString &key)
 {
-    const int end = sectionEnd(doc, header);
-    for (int i = header + 1; i < end; ++i) {
-        const Line &l = doc.lines.at(i);
-        if (l.kind == Line::Key && sameName(l.name, key))
-            return i;
-    }
-    return -1;
+    const auto keys = doc.index.keys.constFind(header);
+    return keys == doc.index.keys.cend() ? -1 : keys->value(foldedName(key), -1);
 }
 
 // Encodes a new line's text for the document; turns a CP949 document into
@@ -453,6 +475,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         Line line = makeLine(doc, nameKey(key) + QLatin1Char('=') + v);
         doc.lines.insert(last + 1, line);
     }
+    reindex(doc);
     if (!save(doc, m_writePath))
         return false;
     m_readPath = m_writePath;
@@ -508,6 +531,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     if (at < 0)
         return true;
     doc.lines.removeAt(at);
+    reindex(doc);
     if (!save(doc, m_writePath))
         return false;
     m_readPath = m_writePath;
@@ -521,6 +545,7 @@ bool IniFile::eraseSection(const QString &section)
     if (header < 0)
         return true;
     doc.lines.remove(header, sectionEnd(doc, header) - header);
+    reindex(doc);
     if (!save(doc, m_writePath))
         return false;
     m_readPath = m_writePath;

@@ -1,4 +1,5 @@
 #include "platform/Picture.h"
+#include "platform/LargePicture.h"
 
 #include "platform/Canvas.h"
 #include "platform/ComponentStream.h"
@@ -11,17 +12,54 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
 
 namespace {
 
-// Largest side of a raster graphic we decode (Qt's allocation limit stands
-// behind it as well).
+// Largest side of a raster graphic we keep decoded.
 constexpr int kMaxSide = 32768;
 // Largest bitmap a metafile is drawn into (16 megapixels).
 constexpr double kMaxBitmapPixels = 16.0 * 1024 * 1024;
+// Largest raster picture kept decoded: a larger one is read scaled down to
+// it, in its proportions (24 megapixels: a disc label at 1200 dots per inch,
+// an A4 page at 600, more than any print of a design can use).
+constexpr double kMaxRasterPixels = 24.0 * 1024 * 1024;
+// Memory a picture may take while it is decoded before it is scaled down
+// (Qt's own allocation limit is 128 MB); a larger one is too large.
+constexpr int kMaxDecodeMB = 512;
+
+// How a raster picture is read: at its own size or scaled down, and the
+// memory its decoding takes; too large when that exceeds kMaxDecodeMB.
+struct RasterPlan {
+    QSize size;       // as the file says; invalid when it does not say
+    QSize scaledSize; // invalid: read at its own size
+    int decodeMB = 0;
+    bool tooLarge = false;
+};
+
+RasterPlan planRead(QImageReader &reader)
+{
+    RasterPlan plan;
+    plan.size = reader.size();
+    if (!plan.size.isValid() || plan.size.isEmpty())
+        return plan;
+    const double w = plan.size.width(), h = plan.size.height();
+    const double f = std::min({1.0, std::sqrt(kMaxRasterPixels / (w * h)), kMaxSide / w, kMaxSide / h});
+    if (f < 1)
+        plan.scaledSize = QSize(std::max(1, int(w * f)), std::max(1, int(h * f)));
+    // A reader that scales while decoding (JPEG, PNG) needs at most twice the
+    // scaled size; any other decodes the whole picture first.
+    const double pixels = !plan.scaledSize.isValid() ? w * h
+                          : reader.supportsOption(QImageIOHandler::ScaledSize)
+                              ? std::max(w * h / 64, 4.0 * plan.scaledSize.width() * plan.scaledSize.height())
+                              : w * h;
+    plan.decodeMB = int(std::ceil(pixels * 4 / (1024 * 1024)));
+    plan.tooLarge = plan.decodeMB > kMaxDecodeMB;
+    return plan;
+}
 
 QByteArray shortString(const char *text)
 {
@@ -66,11 +104,21 @@ std::optional<QImage> decode(const QByteArray &bytes, const char *format)
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, format);
     reader.setDecideFormatFromContent(format == nullptr);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide))
+    const RasterPlan plan = planRead(reader);
+    if (plan.tooLarge)
         return std::nullopt;
+    if (plan.scaledSize.isValid())
+        reader.setScaledSize(plan.scaledSize);
+    // Qt's limit, raised for this picture only and within kMaxDecodeMB.
+    const int limit = QImageReader::allocationLimit();
+    const bool raise = limit > 0 && plan.decodeMB >= limit;
+    if (raise)
+        QImageReader::setAllocationLimit(plan.decodeMB + 1);
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const bool read = reader.read(&image);
+    if (raise)
+        QImageReader::setAllocationLimit(limit);
+    if (!read || image.isNull())
         return std::nullopt;
     return image;
 }
@@ -222,6 +270,28 @@ bool Picture::LoadFromBytes(const QByteArray &bytes)
     }
     // BMP, ICO and whatever else Qt reads: a bitmap.
     return setRaster(GraphicKind::Bitmap, bytes);
+}
+
+void SetPngPicture(Picture &picture, const QImage &image)
+{
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buf, "PNG") || !picture.LoadFromBytes(png))
+        picture.SetBitmap(image);
+}
+
+bool PictureTooLarge(const QByteArray &bytes)
+{
+    const GraphicKind kind = Picture::detect(bytes);
+    if (kind == GraphicKind::Metafile)
+        return false;
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, formatOf(kind));
+    reader.setDecideFormatFromContent(formatOf(kind) == nullptr);
+    return planRead(reader).tooLarge;
 }
 
 bool Picture::LoadFromFile(const QString &path)

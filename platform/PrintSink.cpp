@@ -1,5 +1,7 @@
 #include "platform/PrintSink.h"
 
+#include "platform/Paths.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -438,7 +440,7 @@ bool PdfPrintSink::doBegin(const QString &title)
     m_writer->setResolution(m_dpi);
     m_writer->setPageLayout(fullPageLayout(paperSize(), orientation()));
     m_writer->setTitle(title);
-    m_writer->setCreator(QStringLiteral("Vellora"));
+    m_writer->setCreator(applicationKey());
     if (!m_out.begin(m_writer.get())) {
         closeJob();
         return fail(PrintError::CannotStartJob, QStringLiteral("%1 PDF 파일을 만들 수 없습니다.").arg(path));

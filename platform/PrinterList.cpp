@@ -249,7 +249,8 @@ PrinterStatusInfo WithPdfFilePrinter::printerInfo(const QString &name) const
     if (isPdfFilePrinter(name)) {
         PrinterStatusInfo info;
         info.driver = QStringLiteral("PDF");
-        info.port = QStringLiteral("FILE:");
+        // Where it prints: a file chosen when printing.
+        info.port = QStringLiteral("PDF 파일 (인쇄할 때 저장할 곳을 묻습니다)");
         info.ok = true;
         return info;
     }

@@ -15,3 +15,8 @@ T *MakeFormControl(QWidget *parent, const QString &name, const QString &text, co
     control->setGeometry(geometry);
     return control;
 }
+
+// Moves a window (frame included) into the available area of its screen
+// when it stands out of it; a window larger than the area keeps its top-left
+// corner in it.
+void KeepOnScreen(QWidget *window);

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cstring>
+
 #include <mdbtools.h>
 
 #include <memory>
@@ -124,24 +126,69 @@ public:
     AccessTable(const AccessTable &) = delete;
     AccessTable &operator=(const AccessTable &) = delete;
 
-    // The values of the row read last.
-    Row current() const
+    // The values of row `row` of the page read last, once mdbtools has read
+    // it into the bound buffers.
+    Row current(int row) const
     {
         const int ncols = int(list.fields.size());
-        Row row(ncols);
+        Row out(ncols);
+        bool ownReading = false;
         for (int i = 0; i < ncols; ++i) {
             const int len = std::clamp(lens[i], 0, int(MDB_BIND_SIZE) - 1);
             const QString s = plat::fromUtf8Exact(QByteArray(bound[i].constData(), len)); // keeps a leading U+FEFF
+            if (list.fields[i].type == FieldType::Timestamp || s.contains(QLatin1Char('?')))
+                ownReading = true;
             if (len == 0)
                 continue;
             try {
-                row[i] = list.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
+                out[i] = list.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
                                                                    : textToValue(s, list.fields[i].type, list.fields[i].name);
             } catch (const DbError &) {
-                row[i] = QVariant();
+                out[i] = QVariant();
             }
         }
-        return row;
+        if (ownReading)
+            readStored(row, out);
+        return out;
+    }
+
+    // mdbtools shows dates outside its range as empty and characters beyond
+    // U+FFFF as "?": such values are taken from the row's stored bytes.
+    void readStored(int row, Row &out) const
+    {
+        MdbHandle *mdb = t->entry->mdb;
+        int start = 0;
+        size_t len = 0;
+        const int ncols = int(list.fields.size());
+        if (ncols > 256 || mdb_find_row(mdb, row, &start, &len) != 0)
+            return;
+        start &= 0x1FFF;
+        MdbField fields[256];
+        if (mdb_crack_row(t.get(), start, len, fields) < 0)
+            return;
+        const unsigned char *page = mdb->pg_buf;
+        for (int i = 0; i < ncols; ++i) {
+            const MdbField &f = fields[i];
+            if (f.is_null || !f.value || f.siz <= 0)
+                continue;
+            const auto *at = static_cast<const unsigned char *>(f.value);
+            if (at < page || at + f.siz > page + MDB_PGSIZE)
+                continue;
+            const QByteArray raw(reinterpret_cast<const char *>(at), f.siz);
+            auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+            if (c->col_type == MDB_DATETIME && !out[i].isValid() && f.siz == 8) {
+                double days = 0;
+                std::memcpy(&days, raw.constData(), 8);
+                const QDateTime dt = jet::storedDate(days);
+                if (dt.isValid())
+                    out[i] = dt;
+            } else if (c->col_type == MDB_TEXT && out[i].toString().contains(QLatin1Char('?'))) {
+                out[i] = jet::storedText(raw);
+            } else if (c->col_type == MDB_MEMO && out[i].toString().contains(QLatin1Char('?')) && f.siz >= 12
+                       && (quint8(raw[3]) & 0x80)) {
+                out[i] = jet::storedText(raw.mid(12)); // kept in the row
+            }
+        }
     }
 
     struct Free {
@@ -168,7 +215,7 @@ ListData readAccess(const QString &path, const QString &table)
     ListData d = t.list;
     qint64 place = 0;
     while (mdb_fetch_row(t.t.get())) {
-        d.rows.append(t.current());
+        d.rows.append(t.current(int(t.t->cur_row) - 1));
         d.places.append(place++);
     }
     return d;
@@ -214,7 +261,7 @@ const Row &AccessRows::row(qint64 index)
     }
     if (!mdb_read_row(t, unsigned(place & 0xFFFF)))
         damaged(d->table.list.file, d->table.list.table);
-    out = d->table.current();
+    out = d->table.current(int(place & 0xFFFF));
     return d->window.keep(index);
 }
 

@@ -3,11 +3,14 @@
 #include "platform/db/CompoundFile.h"
 #include "platform/db/DataSet.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QSet>
 
 #include <cstring>
+#include <limits>
 
 namespace plat::db::biff {
 
@@ -26,13 +29,6 @@ constexpr int kMaxText = 4000;
 void u8(QByteArray &b, unsigned v) { b.append(char(v & 0xFF)); }
 void u16(QByteArray &b, unsigned v) { u8(b, v); u8(b, v >> 8); }
 void u32(QByteArray &b, quint32 v) { u16(b, v & 0xFFFF); u16(b, v >> 16); }
-
-void record(QByteArray &s, unsigned type, const QByteArray &body)
-{
-    u16(s, type);
-    u16(s, unsigned(body.size()));
-    s.append(body);
-}
 
 QByteArray bof(unsigned kind)
 {
@@ -74,53 +70,6 @@ bool isNumber(const QVariant &v)
     }
 }
 
-// The shared strings: one SST record with CONTINUE records as needed, and the
-// EXTSST index into it. `at` is where the SST record starts in the stream.
-void sharedStrings(QByteArray &s, const QStringList &strings, quint32 total)
-{
-    const qsizetype at = s.size();
-    const int perBucket = std::max(8, int((strings.size() + 127) / 128));
-    QByteArray ext;
-    u16(ext, unsigned(perBucket));
-
-    QVector<QByteArray> records(1);
-    u32(records[0], total);
-    u32(records[0], quint32(strings.size()));
-    qsizetype before = 0; // bytes of the records already closed (with headers)
-    auto room = [&] { return kMaxRecord - int(records.last().size()); };
-    auto next = [&] {
-        before += 4 + records.last().size();
-        records.append(QByteArray());
-    };
-    for (int i = 0; i < strings.size(); ++i) {
-        const QString &t = strings[i];
-        if (room() < 3 + (t.isEmpty() ? 0 : 2))
-            next();
-        if (i % perBucket == 0) {
-            const qsizetype inRecord = 4 + records.last().size();
-            u32(ext, quint32(at + before + inRecord));
-            u16(ext, unsigned(inRecord));
-            u16(ext, 0);
-        }
-        u16(records.last(), unsigned(t.size()));
-        u8(records.last(), 1);
-        int k = 0;
-        while (k < t.size()) {
-            if (room() < 2) {
-                next();
-                u8(records.last(), 1); // the characters go on, still UTF-16
-            }
-            const int n = std::min<int>(int(t.size()) - k, room() / 2);
-            for (int j = 0; j < n; ++j)
-                u16(records.last(), t[k + j].unicode());
-            k += n;
-        }
-    }
-    for (int r = 0; r < records.size(); ++r)
-        record(s, r == 0 ? 0x00FC : 0x003C, records[r]);
-    record(s, 0x00FF, ext);
-}
-
 // Readers hand texts on as C strings in UTF-8: a NUL would cut a text and a
 // lone surrogate has no UTF-8 form (freexl then opens no workbook at all).
 bool readsBackWhole(const QString &t)
@@ -151,72 +100,194 @@ void checkSheetName(const QString &name, QSet<QString> &seen)
     seen.insert(key);
 }
 
-} // namespace
+// What a format's sheets hold at most.
+struct Limits {
+    qint64 rows;
+    int columns;
+    int text;
+};
+constexpr Limits kXlsLimits{65536, 256, kMaxText};
+constexpr Limits kXlsxLimits{1048576, 16384, 32767};
 
-QByteArray workbookBytes(const QVector<Sheet> &sheets)
+bool isText(const QVariant &v) { return v.isValid() && !isNumber(v) && !v.toString().isEmpty(); }
+
+using detail::Passes;
+using detail::forEachCell;
+
+// Checks the names, sizes and texts of the sheets before anything is
+// written; returns how many texts they hold and each sheet's widest row.
+struct Census {
+    quint32 texts = 0;
+    QVector<int> columns;
+};
+Census checkSheets(const QVector<SheetRows> &sheets, const Limits &limits, Passes &passes)
 {
     if (sheets.isEmpty())
         refuse(QStringLiteral("시트가 없습니다."));
     QSet<QString> names;
-    for (const Sheet &sh : sheets) {
+    for (const SheetRows &sh : sheets) {
         checkSheetName(sh.name, names);
-        if (sh.rows.size() > 65536)
-            refuse(QStringLiteral("'%1' 시트의 행이 65536개를 넘습니다.").arg(sh.name));
-        for (const auto &row : sh.rows)
-            if (row.size() > 256)
-                refuse(QStringLiteral("'%1' 시트의 열이 256개를 넘습니다.").arg(sh.name));
+        if (sh.count > limits.rows)
+            refuse(QStringLiteral("'%1' 시트의 행이 %2개를 넘습니다.").arg(sh.name).arg(limits.rows));
     }
-
-    // Shared strings in order of first use.
-    QStringList strings;
-    QHash<QString, quint32> index;
-    quint32 total = 0;
-    for (const Sheet &sh : sheets)
-        for (const auto &row : sh.rows)
+    Census c;
+    for (const SheetRows &sh : sheets) {
+        int cols = 0;
+        for (qint64 r = 0; r < sh.count; ++r) {
+            passes.step();
+            const QVector<QVariant> &row = sh.rowAt(r);
+            if (row.size() > limits.columns)
+                refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
+            cols = std::max(cols, int(row.size()));
             for (const QVariant &v : row) {
-                if (!v.isValid() || isNumber(v))
+                if (!isText(v))
                     continue;
                 const QString t = v.toString();
-                if (t.isEmpty())
-                    continue;
                 if (!readsBackWhole(t))
                     refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
                                .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
-                if (t.size() > kMaxText)
-                    refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
-                                          "긴 글은 .xlsx로 저장하십시오).")
-                               .arg(sh.name)
-                               .arg(kMaxText));
-                ++total;
-                if (!index.contains(t)) {
-                    index.insert(t, quint32(strings.size()));
-                    strings << t;
+                if (t.size() > limits.text) {
+                    if (limits.text == kMaxText)
+                        refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
+                                              "긴 글은 .xlsx로 저장하십시오).")
+                                   .arg(sh.name)
+                                   .arg(kMaxText));
+                    refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다.").arg(sh.name).arg(limits.text));
                 }
+                if (c.texts == std::numeric_limits<quint32>::max())
+                    refuse(QStringLiteral("글이 너무 많습니다."));
+                ++c.texts;
             }
+        }
+        c.columns.append(cols);
+    }
+    return c;
+}
 
-    QByteArray s;
-    record(s, 0x0809, bof(0x0005));
-    record(s, 0x00E1, QByteArray("\xB0\x04", 2)); // INTERFACEHDR: UTF-16
-    record(s, 0x00C1, QByteArray(2, '\0'));       // MMS
-    record(s, 0x00E2, {});                        // INTERFACEEND
-    record(s, 0x0042, QByteArray("\xB0\x04", 2)); // CODEPAGE 1200
+// Records written to a device as they are made.
+class RecordOut {
+public:
+    explicit RecordOut(QIODevice &out) : out_(out) {}
+    ~RecordOut() = default;
+    void add(unsigned type, const QByteArray &body)
+    {
+        u16(buffer_, type);
+        u16(buffer_, unsigned(body.size()));
+        buffer_.append(body);
+        if (buffer_.size() >= (1 << 16))
+            flush();
+    }
+    // Where the next record starts.
+    qint64 pos() const { return out_.pos() + buffer_.size(); }
+    void flush()
+    {
+        if (!buffer_.isEmpty() && out_.write(buffer_) != buffer_.size())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(out_.errorString()));
+        buffer_.resize(0);
+    }
+    // Puts a 32-bit value at an earlier place of the device.
+    void patch32(qint64 at, quint32 v)
+    {
+        flush();
+        const qint64 end = out_.pos();
+        QByteArray b;
+        u32(b, v);
+        if (!out_.seek(at) || out_.write(b) != 4 || !out_.seek(end))
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(out_.errorString()));
+    }
+
+private:
+    QIODevice &out_;
+    QByteArray buffer_;
+};
+
+// The shared strings, every text in cell order (a text met twice is held
+// twice): one SST record with CONTINUE records as needed, and the EXTSST
+// index into it.
+class SharedStrings {
+public:
+    SharedStrings(RecordOut &out, quint32 count) : out_(out), perBucket_(std::max(8, int((count + 127) / 128)))
+    {
+        u16(ext_, unsigned(perBucket_));
+        u32(record_, count);
+        u32(record_, count);
+        start_ = out_.pos();
+    }
+    void add(const QString &t)
+    {
+        if (room() < 3 + (t.isEmpty() ? 0 : 2))
+            next();
+        if (added_++ % perBucket_ == 0) {
+            const qsizetype inRecord = 4 + record_.size();
+            u32(ext_, quint32(start_ + inRecord));
+            u16(ext_, unsigned(inRecord));
+            u16(ext_, 0);
+        }
+        u16(record_, unsigned(t.size()));
+        u8(record_, 1);
+        int k = 0;
+        while (k < t.size()) {
+            if (room() < 2) {
+                next();
+                u8(record_, 1); // the characters go on, still UTF-16
+            }
+            const int n = std::min<int>(int(t.size()) - k, room() / 2);
+            for (int j = 0; j < n; ++j)
+                u16(record_, t[k + j].unicode());
+            k += n;
+        }
+    }
+    void finish()
+    {
+        out_.add(type_, record_);
+        out_.add(0x00FF, ext_);
+    }
+
+private:
+    int room() const { return kMaxRecord - int(record_.size()); }
+    void next()
+    {
+        out_.add(type_, record_);
+        start_ = out_.pos();
+        type_ = 0x003C;
+        record_.resize(0);
+    }
+    RecordOut &out_;
+    int perBucket_;
+    QByteArray ext_;
+    QByteArray record_;
+    unsigned type_ = 0x00FC;
+    qint64 start_ = 0;
+    qint64 added_ = 0;
+};
+
+// The BIFF8 stream of the workbook, written into out from its start.
+void writeStream(QIODevice &device, const QVector<SheetRows> &sheets, Passes &passes)
+{
+    const Census census = checkSheets(sheets, kXlsLimits, passes);
+    RecordOut out(device);
+    out.add(0x0809, bof(0x0005));
+    out.add(0x00E1, QByteArray("\xB0\x04", 2)); // INTERFACEHDR: UTF-16
+    out.add(0x00C1, QByteArray(2, '\0'));       // MMS
+    out.add(0x00E2, {});                        // INTERFACEEND
+    out.add(0x0042, QByteArray("\xB0\x04", 2)); // CODEPAGE 1200
     {
         QByteArray w; // WINDOW1
         u16(w, 0); u16(w, 0); u16(w, 0x4000); u16(w, 0x2000);
         u16(w, 0x0038); u16(w, 0); u16(w, 0); u16(w, 1); u16(w, 0x0258);
-        record(s, 0x003D, w);
+        out.add(0x003D, w);
     }
-    record(s, 0x0040, QByteArray(2, '\0'));       // BACKUP
-    record(s, 0x008D, QByteArray(2, '\0'));       // HIDEOBJ
-    record(s, 0x0022, QByteArray(2, '\0'));       // DATE1904
-    record(s, 0x000E, QByteArray("\x01\x00", 2)); // PRECISION
-    record(s, 0x00DA, QByteArray(2, '\0'));       // BOOKBOOL
+    out.add(0x0040, QByteArray(2, '\0'));       // BACKUP
+    out.add(0x008D, QByteArray(2, '\0'));       // HIDEOBJ
+    out.add(0x0022, QByteArray(2, '\0'));       // DATE1904
+    out.add(0x000E, QByteArray("\x01\x00", 2)); // PRECISION
+    out.add(0x00DA, QByteArray(2, '\0'));       // BOOKBOOL
     for (int i = 0; i < 4; ++i) {
         QByteArray f; // FONT: Arial 10 pt
         u16(f, 200); u16(f, 0); u16(f, 0x7FFF); u16(f, 400); u16(f, 0);
         u8(f, 0); u8(f, 0); u8(f, 0); u8(f, 0);
         f.append(shortString(QStringLiteral("Arial")));
-        record(s, 0x0031, f);
+        out.add(0x0031, f);
     }
     for (int i = 0; i < 16; ++i) {
         QByteArray x(20, '\0'); // XF: fifteen style formats and one cell format, all General
@@ -226,77 +297,159 @@ QByteArray workbookBytes(const QVector<Sheet> &sheets)
         x[6] = char(0x20);
         x[18] = char(0xC0);
         x[19] = char(0x20);
-        record(s, 0x00E0, x);
+        out.add(0x00E0, x);
     }
-    record(s, 0x0293, QByteArray("\x00\x80\x00\xFF", 4)); // STYLE: Normal
-    QVector<qsizetype> sheetPos;
-    for (const Sheet &sh : sheets) {
+    out.add(0x0293, QByteArray("\x00\x80\x00\xFF", 4)); // STYLE: Normal
+    QVector<qint64> sheetPos;
+    for (const SheetRows &sh : sheets) {
         QByteArray b;
         u32(b, 0); // set below
         u8(b, 0);  // visible
         u8(b, 0);  // worksheet
         b.append(shortString(sh.name));
-        sheetPos.append(s.size() + 4);
-        record(s, 0x0085, b);
+        sheetPos.append(out.pos() + 4);
+        out.add(0x0085, b);
     }
-    sharedStrings(s, strings, total);
-    record(s, 0x000A, {});
+    SharedStrings strings(out, census.texts);
+    for (const SheetRows &sh : sheets)
+        forEachCell(sh, passes, [&](qint64, int, const QVariant &v) {
+            if (isText(v))
+                strings.add(v.toString());
+        });
+    strings.finish();
+    out.add(0x000A, {});
 
+    quint32 next = 0; // the shared string of the next text
     for (int k = 0; k < sheets.size(); ++k) {
-        const quint32 pos = quint32(s.size());
-        for (int i = 0; i < 4; ++i)
-            s[sheetPos[k] + i] = char((pos >> (8 * i)) & 0xFF);
-        const Sheet &sh = sheets[k];
-        record(s, 0x0809, bof(0x0010));
-        int cols = 0;
-        for (const auto &r : sh.rows)
-            cols = std::max(cols, int(r.size()));
+        out.patch32(sheetPos[k], quint32(out.pos()));
+        const SheetRows &sh = sheets[k];
+        out.add(0x0809, bof(0x0010));
         QByteArray dim;
         u32(dim, 0);
-        u32(dim, quint32(sh.rows.size()));
+        u32(dim, quint32(sh.count));
         u16(dim, 0);
-        u16(dim, unsigned(cols));
+        u16(dim, unsigned(census.columns[k]));
         u16(dim, 0);
-        record(s, 0x0200, dim);
-        for (int r = 0; r < sh.rows.size(); ++r) {
-            for (int c = 0; c < sh.rows[r].size(); ++c) {
-                const QVariant &v = sh.rows[r][c];
-                if (!v.isValid())
-                    continue;
-                QByteArray b;
-                u16(b, unsigned(r));
-                u16(b, unsigned(c));
-                u16(b, 15);
-                if (isNumber(v)) {
-                    const double d = v.toDouble();
-                    char bytes[8];
-                    std::memcpy(bytes, &d, 8);
-                    b.append(bytes, 8);
-                    record(s, 0x0203, b); // NUMBER
-                } else {
-                    const QString t = v.toString();
-                    if (t.isEmpty())
-                        continue;
-                    u32(b, index.value(t));
-                    record(s, 0x00FD, b); // LABELSST
-                }
+        out.add(0x0200, dim);
+        QByteArray b;
+        forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
+            if (!isNumber(v) && !isText(v))
+                return;
+            b.resize(0);
+            u16(b, unsigned(r));
+            u16(b, unsigned(c));
+            u16(b, 15);
+            if (isNumber(v)) {
+                const double d = v.toDouble();
+                char bytes[8];
+                std::memcpy(bytes, &d, 8);
+                b.append(bytes, 8);
+                out.add(0x0203, b); // NUMBER
+            } else {
+                u32(b, next++);
+                out.add(0x00FD, b); // LABELSST
             }
-        }
+        });
         QByteArray w2; // WINDOW2
         u16(w2, k == 0 ? 0x06B6 : 0x00B6);
         u16(w2, 0); u16(w2, 0); u16(w2, 64); u16(w2, 0); u16(w2, 0); u16(w2, 0); u32(w2, 0);
-        record(s, 0x023E, w2);
-        record(s, 0x000A, {});
+        out.add(0x023E, w2);
+        out.add(0x000A, {});
     }
-    return cfb::writeSingleStream(QStringLiteral("Workbook"), s);
+    out.flush();
+    passes.end();
+}
+
+} // namespace
+
+using namespace detail;
+
+QByteArray workbookBytes(const QVector<Sheet> &sheets)
+{
+    QByteArray stream;
+    QBuffer device(&stream);
+    device.open(QIODevice::ReadWrite);
+    Passes passes({}, 0);
+    writeStream(device, rowsOf(sheets), passes);
+    return cfb::writeSingleStream(QStringLiteral("Workbook"), stream);
 }
 
 void writeWorkbook(const QString &path, const QVector<Sheet> &sheets)
 {
-    const QByteArray bytes = workbookBytes(sheets);
+    writeWorkbook(path, rowsOf(sheets));
+}
+
+void writeWorkbook(const QString &path, const QVector<SheetRows> &sheets, const Progress &progress)
+{
+    // The stream goes to a temporary file first: the container's header
+    // names its size.
+    Passes passes(progress, 3 * rowCount(sheets));
+    QTemporaryFile stream;
+    if (!stream.open())
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
+    writeStream(stream, sheets, passes);
+    const qint64 size = stream.size();
+    if (!stream.seek(0))
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 읽을 수 없습니다."));
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly))
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(path, f.errorString()));
+    cfb::writeSingleStream(f, QStringLiteral("Workbook"), stream, size);
+    if (!f.commit())
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(path, f.errorString()));
 }
+
+void writeXlsxWorkbook(const QString &path, const QVector<Sheet> &sheets)
+{
+    writeXlsxWorkbook(path, rowsOf(sheets));
+}
+
+namespace detail {
+
+QVector<SheetRows> rowsOf(const QVector<Sheet> &sheets)
+{
+    QVector<SheetRows> out;
+    for (const Sheet &sh : sheets)
+        out.append({sh.name, sh.rows.size(), [&sh](qint64 r) -> const QVector<QVariant> & { return sh.rows[qsizetype(r)]; }});
+    return out;
+}
+
+Passes::Passes(const Progress &progress, qint64 total) : progress_(progress), total_(std::max<qint64>(total, 1)) {}
+
+void Passes::step()
+{
+    constexpr int kTellEvery = 1024;
+    if (progress_ && ++done_ % kTellEvery == 1 && !progress_(done_, total_))
+        throw DbError::stopped();
+}
+
+void Passes::end()
+{
+    if (progress_ && !progress_(total_, total_))
+        throw DbError::stopped();
+}
+
+void checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes) { checkSheets(sheets, kXlsxLimits, passes); }
+
+void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell)
+{
+    for (qint64 r = 0; r < sheet.count; ++r) {
+        passes.step();
+        const QVector<QVariant> &row = sheet.rowAt(r);
+        for (int c = 0; c < row.size(); ++c)
+            if (row[c].isValid())
+                cell(r, c, row[c]);
+    }
+}
+
+qint64 rowCount(const QVector<SheetRows> &sheets)
+{
+    qint64 n = 0;
+    for (const SheetRows &sh : sheets)
+        n += sh.count;
+    return n;
+}
+
+} // namespace detail
 
 } // namespace plat::db::biff

@@ -2,10 +2,14 @@
 // Writer of Excel 97-2003 workbooks (BIFF8 in a compound file): sheets of
 // text and numbers, nothing else (no formulas, no formats beyond General);
 // .xlsx workbooks of the same sheets.
+#include "platform/db/DataSet.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+
+#include <functional>
 
 namespace plat::db::biff {
 
@@ -14,6 +18,16 @@ struct Sheet {
     // Cells by row and column: numbers (int, double, ...), text (anything
     // else, as its text), or invalid / empty text for no cell.
     QVector<QVector<QVariant>> rows;
+};
+
+// A sheet given a row at a time: count rows, each asked for in order from
+// the first (the .xls writer passes over them three times), so that a long
+// list need not be held. The reference rowAt gives is used before it is
+// asked again.
+struct SheetRows {
+    QString name;
+    qint64 count = 0;
+    std::function<const QVector<QVariant> &(qint64)> rowAt;
 };
 
 // The workbook's bytes. Throws DbError(BadFormat) for a bad or repeated
@@ -28,5 +42,36 @@ void writeWorkbook(const QString &path, const QVector<Sheet> &sheets);
 // The same sheets as a new .xlsx workbook (libxlsxwriter), also through a
 // temporary file renamed when whole.
 void writeXlsxWorkbook(const QString &path, const QVector<Sheet> &sheets);
+
+// The same from sheets given a row at a time. progress is told of the rows
+// passed (of all passes); a stop throws DbError(Stopped) and, as any other
+// failure, leaves any file at path as it was. An .xlsx sheet holds up to
+// 1,048,576 rows, 16,384 columns and texts of 32,767 characters.
+void writeWorkbook(const QString &path, const QVector<SheetRows> &sheets, const Progress &progress = {});
+void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, const Progress &progress = {});
+
+namespace detail {
+// What the .xls and .xlsx writers share.
+QVector<SheetRows> rowsOf(const QVector<Sheet> &sheets);
+qint64 rowCount(const QVector<SheetRows> &sheets);
+// Rows passed over, told to progress now and then; a stop throws
+// DbError(Stopped).
+class Passes {
+public:
+    Passes(const Progress &progress, qint64 total);
+    void step();
+    void end();
+
+private:
+    Progress progress_;
+    qint64 total_;
+    qint64 done_ = 0;
+};
+// Calls cell(row, column, value) for every cell that holds a value, row by
+// row, telling passes of each row.
+void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell);
+// Throws DbError(BadFormat) for what an .xlsx workbook cannot hold.
+void checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes);
+} // namespace detail
 
 } // namespace plat::db::biff

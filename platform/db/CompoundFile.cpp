@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 
+#include <QBuffer>
 #include <QVector>
 
 #include <algorithm>
@@ -187,14 +188,15 @@ QByteArray readStream(const QByteArray &file, const QString &name)
     return Reader(file).readStream(name);
 }
 
-QByteArray writeSingleStream(const QString &name, QByteArray stream)
+void writeSingleStream(QIODevice &out, const QString &name, QIODevice &stream, qint64 size)
 {
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
-    const quint32 size = quint32(stream.size());
-    while (stream.size() % 512)
-        stream.append('\0');
-    const quint32 dataSectors = quint32(stream.size() / 512);
+    // The stream lives in ordinary sectors: one shorter than 4096 bytes is
+    // padded to that size with zeros.
+    const qint64 padded = std::max<qint64>(size, 4096);
+    const qint64 sectorsNeeded = (padded + 511) / 512;
+    if (size < 0 || sectorsNeeded > 0x7FFFFF00)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일이 너무 큽니다."));
+    const quint32 dataSectors = quint32(sectorsNeeded);
     // Sectors: FAT sectors, DIFAT sectors, one directory sector, the stream.
     quint32 fatSectors = 1, difatSectors = 0;
     for (;;) {
@@ -232,6 +234,7 @@ QByteArray writeSingleStream(const QString &name, QByteArray stream)
         put32(h, k < fatSectors ? k : kFree);
 
     QByteArray fat;
+    fat.reserve(qsizetype(fatSectors) * 512);
     for (quint32 k = 0; k < fatSectors; ++k)
         put32(fat, kFatSector);
     for (quint32 k = 0; k < difatSectors; ++k)
@@ -270,10 +273,39 @@ QByteArray writeSingleStream(const QString &name, QByteArray stream)
     };
     QByteArray dir;
     dir.append(entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0));
-    dir.append(entry(name, 2, kFree, dataStart, size));
+    dir.append(entry(name, 2, kFree, dataStart, quint32(std::max<qint64>(size, 4096))));
     dir.append(entry(QString(), 0, kFree, 0, 0));
     dir.append(entry(QString(), 0, kFree, 0, 0));
-    return h + fat + difat + dir + stream;
+
+    auto put = [&out](const char *data, qint64 n) {
+        if (out.write(data, n) != n)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(out.errorString()));
+    };
+    for (const QByteArray *part : {&h, &fat, &difat, &dir})
+        put(part->constData(), part->size());
+    // The stream, a piece at a time, then zeros to the end of its last sector.
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qint64 left = size; left > 0;) {
+        const qint64 got = stream.read(piece.data(), std::min<qint64>(left, piece.size()));
+        if (got <= 0)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(stream.errorString()));
+        put(piece.constData(), got);
+        left -= got;
+    }
+    const QByteArray zeros(qsizetype(qint64(dataSectors) * 512 - size), '\0');
+    put(zeros.constData(), zeros.size());
+}
+
+QByteArray writeSingleStream(const QString &name, QByteArray stream)
+{
+    QByteArray out;
+    QBuffer target(&out);
+    target.open(QIODevice::WriteOnly);
+    const qint64 size = stream.size();
+    QBuffer source(&stream);
+    source.open(QIODevice::ReadOnly);
+    writeSingleStream(target, name, source, size);
+    return out;
 }
 
 } // namespace plat::db::cfb

@@ -3,6 +3,7 @@
 // read out with every sector number, chain and size checked against the file,
 // and a file of one stream written.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace plat::db::cfb {
@@ -16,5 +17,8 @@ QByteArray readStream(const QByteArray &file, const QString &name);
 // shorter than 4096 bytes is padded to that size with zeros so that it lives
 // in ordinary sectors.
 QByteArray writeSingleStream(const QString &name, QByteArray stream);
+// The same written into out, the stream's size bytes read from stream a
+// piece at a time. Throws DbError(Io) when either device fails.
+void writeSingleStream(QIODevice &out, const QString &name, QIODevice &stream, qint64 size);
 
 } // namespace plat::db::cfb

@@ -647,7 +647,15 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
 
 void createDBase(const QString &path, const QVector<FieldDef> &fields)
 {
+    writeDBase(path, fields, 0, {});
+}
+
+void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 count,
+                const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+{
     const QFileInfo fi(path);
+    if (count > std::numeric_limits<int>::max() - 1)
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("레코드가 너무 많습니다: %1").arg(path));
     // shapelib names what it creates *.dbf: the temporary name ends so too.
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
     if (!tmp.open())
@@ -658,6 +666,10 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields)
         DBFHandle h = DBFCreateEx(QFile::encodeName(tmpName).constData(), QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
         if (!h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+        struct Closer {
+            DBFHandle h;
+            ~Closer() { DBFClose(h); }
+        } closer{h};
         const QVector<QByteArray> names = dbaseFieldNames(fields);
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef &f = fields[i];
@@ -673,15 +685,28 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields)
             case FieldType::Date: ok = DBFAddNativeFieldType(h, name.constData(), 'D', 8, 0); break;
             default: ok = DBFAddField(h, name.constData(), FTString, std::clamp(f.size > 0 ? f.size : 50, 1, 254), 0); break;
             }
-            if (ok < 0) {
-                DBFClose(h);
+            if (ok < 0)
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("dBase 필드를 만들 수 없습니다: %1").arg(f.name));
-            }
         }
-        DBFClose(h);
-    }
+        // The records, by the fields as the file holds them.
+        QVector<FieldDef> stored;
+        for (int i = 0; i < fields.size(); ++i) {
+            char native = 0;
+            FieldDef f = fieldOf(h, i, native);
+            f.name = fields[i].name;
+            stored.append(f);
+        }
+        const char *codePage = codePageOf(kKoreanDriver);
+        constexpr int kTellEvery = 1024;
+        for (qint64 r = 0; r < count; ++r) {
+            if (progress && r % kTellEvery == 0 && !progress(r, count))
+                throw DbError::stopped();
+            writeRecord(h, int(r), stored, rowAt(r), nullptr, true, codePage);
+        }
+        if (progress && !progress(count, count))
+            throw DbError::stopped();
+    } // closes the file and writes its header
     QFile::setPermissions(tmpName, replacementPermissions(path));
-    QFile::remove(path);
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
     tmp.setAutoRemove(false);

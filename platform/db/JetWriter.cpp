@@ -516,17 +516,33 @@ public:
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
     }
 
-    int pageCount() const { return int(bytes.size() / kPage); }
+    // Pages written to the file apart, not held (a new table's data pages):
+    // numbers [apartFirst, apartFirst + apartCount). Pages made after them
+    // are held after the others.
+    int apartFirst = -1;
+    int apartCount = 0;
+
+    int pageCount() const { return int(bytes.size() / kPage) + apartCount; }
+    // Where page n is held.
+    qint64 heldAt(int n) const
+    {
+        if (apartFirst >= 0 && n >= apartFirst) {
+            if (n < apartFirst + apartCount)
+                damaged(QStringLiteral("%1쪽").arg(n));
+            n -= apartCount;
+        }
+        return qint64(n) * kPage;
+    }
     QByteArray page(int n) const
     {
         if (n <= 0 || n >= pageCount())
             damaged(QStringLiteral("%1쪽").arg(n));
-        return bytes.mid(qint64(n) * kPage, kPage);
+        return bytes.mid(heldAt(n), kPage);
     }
     void setPage(int n, const QByteArray &p)
     {
         Q_ASSERT(p.size() == kPage);
-        std::memcpy(bytes.data() + qint64(n) * kPage, p.constData(), kPage);
+        std::memcpy(bytes.data() + heldAt(n), p.constData(), kPage);
     }
     int allocPage()
     {
@@ -1221,15 +1237,17 @@ void createDatabase(const QString &path)
     db.save(path);
 }
 
-void createTable(const QString &path, const QString &table, const QVector<Column> &columns)
+namespace {
+
+// A new empty table in the database: its definition and maps and its row of
+// the catalogue. Returns its definition page.
+int addTable(Db &db, const QString &table, const QVector<Column> &columns)
 {
     checkName(table, QStringLiteral("테이블"));
     checkColumns(table, columns);
     QVector<NewColumn> defs;
     for (const Column &c : columns)
         defs.append(newColumnOf(c));
-    Db db;
-    db.load(path);
     Table cat = db.catalog();
     for (const Db::Entry &e : Db::tables(cat))
         if (e.name.compare(table, Qt::CaseInsensitive) == 0)
@@ -1243,7 +1261,98 @@ void createTable(const QString &path, const QString &table, const QVector<Column
     db.setPage(maps, mapPage(tdef, longCols));
     cat.rows.append(catalogRow(cat, quint32(tdef), kTablesId, table, 1, 0));
     db.storeRows(cat);
+    return tdef;
+}
+
+} // namespace
+
+void createTable(const QString &path, const QString &table, const QVector<Column> &columns)
+{
+    Db db;
+    db.load(path);
+    addTable(db, table, columns);
     db.save(path);
+}
+
+void createTable(const QString &path, const QString &table, const QVector<Column> &columns, qint64 count,
+                 const std::function<const QVector<QVariant> &(qint64)> &rowAt, const Progress &progress)
+{
+    if (count <= 0) {
+        createTable(path, table, columns);
+        return;
+    }
+    Db db;
+    db.load(path);
+    const int tdef = addTable(db, table, columns);
+    const Table t = db.readTable(tdef, table);
+
+    // The data pages go to the file as they fill, after the pages held; the
+    // held ones (their maps and the row count set at the end) go last.
+    QSaveFile f(path);
+    const int first = db.pageCount();
+    if (!f.open(QIODevice::WriteOnly) || !f.seek(qint64(first) * kPage))
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
+    auto put = [&](const QByteArray &b) {
+        if (f.write(b) != b.size())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
+    };
+    QVector<int> numbers, roomy;
+    QVector<QByteArray> rows;
+    int used = kDataHeader;
+    auto flushPage = [&] {
+        if (rows.isEmpty())
+            return;
+        const int number = first + int(numbers.size());
+        if (number >= kMaxPages)
+            refuse(QStringLiteral("파일이 너무 큼"));
+        const QByteArray img = Db::dataPage(tdef, rows);
+        put(img);
+        numbers.append(number);
+        if (u16(img, 2) >= 64)
+            roomy.append(number);
+        rows.clear();
+        used = kDataHeader;
+    };
+    constexpr int kTellEvery = 1024;
+    for (qint64 r = 0; r < count; ++r) {
+        if (progress && r % kTellEvery == 0 && !progress(r, count))
+            throw DbError::stopped();
+        const QVector<QVariant> &v = rowAt(r);
+        if (v.size() > t.cols.size())
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
+        RawRow raw(t.cols.size());
+        for (int i = 0; i < t.cols.size(); ++i)
+            raw[i] = encodeCell(t.cols[i], v.value(i));
+        const QByteArray b = Db::encodeRow(t, raw);
+        if (b.size() + 2 > kPage - kDataHeader)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
+        if (used + b.size() + 2 > kPage || rows.size() >= kMaxRowsPerPage)
+            flushPage();
+        rows.append(b);
+        used += int(b.size()) + 2;
+    }
+    flushPage();
+    db.apartFirst = first;
+    db.apartCount = int(numbers.size());
+    db.writeMap(t.owned, numbers);
+    db.writeMap(t.free, roomy);
+    QByteArray def = db.page(tdef);
+    put32(def, 16, quint32(count));
+    db.setPage(tdef, def);
+    if (progress && !progress(count, count))
+        throw DbError::stopped();
+    // The held pages: those before the data pages, then those made after.
+    const qint64 before = qint64(first) * kPage;
+    if (!f.seek(0))
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
+    put(db.bytes.left(before));
+    if (db.bytes.size() > before) {
+        if (!f.seek(qint64(first + db.apartCount) * kPage))
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
+        put(db.bytes.mid(before));
+    }
+    if (!f.commit())
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
 }
 
 void appendRows(const QString &path, const QString &table, const QVector<QVector<QVariant>> &rows)
@@ -1578,6 +1687,10 @@ QVector<Column> columns(const QString &path, const QString &table)
         out.append({c.name, publicType(c), c.type == TText ? c.size / 2 : 0});
     return out;
 }
+
+QString storedText(const QByteArray &bytes) { return decodeText(bytes); }
+
+QDateTime storedDate(double days) { return doubleToDate(days); }
 
 QVector<QVector<QVariant>> readRows(const QString &path, const QString &table)
 {

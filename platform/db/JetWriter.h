@@ -9,12 +9,15 @@
 // of the types below. Anything else is refused (NotSupported) unchanged.
 #include "platform/db/DataSet.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <functional>
 
 namespace plat::db::jet {
 
@@ -30,6 +33,12 @@ struct Column {
 void createDatabase(const QString &path);
 // A new table in an existing database; a name already present is an error.
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns);
+// A new table with count rows given by rowAt, values in column order, each
+// asked for once in order: the rows are written to the file as they come and
+// never held, and the file gets the table whole or not at all. progress is
+// told of the rows written; a stop throws DbError(Stopped).
+void createTable(const QString &path, const QString &table, const QVector<Column> &columns, qint64 count,
+                 const std::function<const QVector<QVariant> &(qint64)> &rowAt, const Progress &progress = {});
 // Rows appended to a table, values in column order (invalid: null).
 void appendRows(const QString &path, const QString &table, const QVector<QVector<QVariant>> &rows);
 
@@ -48,6 +57,13 @@ QVector<Column> columns(const QString &path, const QString &table);
 // Text/Memo QString, Long/Short/Byte int, Double/Single/Currency double,
 // DateTime QDateTime, YesNo bool; null invalid.
 QVector<QVector<QVariant>> readRows(const QString &path, const QString &table);
+
+// Values decoded from their stored bytes, for readers that show some of them
+// otherwise: the text of a Text column or of a memo kept in its row (the
+// bytes after its 12-byte head); a DateTime's stored double (invalid when it
+// names no date).
+QString storedText(const QByteArray &bytes);
+QDateTime storedDate(double days);
 
 // Changes of one table, by position in reading order, made in one step.
 struct RowChanges {

@@ -320,11 +320,21 @@ void ListDataSet::checkStreamedKey(const Row &row, qint64 index)
     for (auto it = std::lower_bound(fileKeys_.begin(), fileKeys_.end(), std::make_pair(h, qint64(-1)));
          it != fileKeys_.end() && it->first == h; ++it) {
         const qint64 i = it->second;
-        if (i == index || edits.isDeleted(i) || edits.row(i))
+        if (i == index || edits.isDeleted(i))
             continue;
-        if (keyText(data_.fields, data_.keyFields, source.storedRow(i)) == key)
+        // An edited record whose key moved is found among the edited keys.
+        const Row *edited = edits.row(i);
+        if (keyText(data_.fields, data_.keyFields, edited ? *edited : source.storedRow(i)) == key)
             throw DbError(DbError::Kind::DuplicateKey, duplicateKey());
     }
+}
+
+bool ListDataSet::keyMoved(qint64 index, const Row &row)
+{
+    ShownRows &source = *shownRows(rowSource());
+    if (index >= source.edits().fileCount())
+        return true; // appended
+    return keyText(data_.fields, data_.keyFields, row) != keyText(data_.fields, data_.keyFields, source.storedRow(index));
 }
 
 void ListDataSet::writeEdits(const Progress &progress)
@@ -374,7 +384,9 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
         if (data_.keyFields > 0) {
             if (!oldKey.isNull() && editedKeys_.value(oldKey, -1) == index)
                 editedKeys_.remove(oldKey);
-            editedKeys_.insert(keyText(data_.fields, data_.keyFields, row), index);
+            // A record keeping the key the file holds is found by the file's keys.
+            if (keyMoved(index, row))
+                editedKeys_.insert(keyText(data_.fields, data_.keyFields, row), index);
         }
         writeUnlessDeferred();
         return;

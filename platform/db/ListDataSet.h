@@ -48,6 +48,8 @@ private:
     // the list keeps its own); the edits written into the file (throws with
     // the file unchanged); the edits forgotten.
     void checkStreamedKey(const Row &row, qint64 index);
+    // Whether row (for record index) has another key than the file's record.
+    bool keyMoved(qint64 index, const Row &row);
     void writeEdits(const Progress &progress);
     // Writes the edits at once outside a run of edits; a failure drops them.
     void writeUnlessDeferred();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -828,6 +829,42 @@ QString commaTextLine(const QStringList &values)
         out << QLatin1Char('"') + q + QLatin1Char('"');
     }
     return out.join(QLatin1Char(','));
+}
+
+void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
+                    const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+    QByteArray out("\xEF\xBB\xBF");
+    auto flush = [&](qsizetype atLeast) {
+        if (out.size() < atLeast)
+            return;
+        if (f.write(out) != out.size())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+        out.resize(0);
+    };
+    QStringList values;
+    for (const FieldDef &fd : fields)
+        values << fd.name;
+    out += commaTextLine(values).toUtf8() + "\r\n";
+    constexpr int kTellEvery = 1024;
+    for (qint64 r = 0; r < count; ++r) {
+        if (progress && r % kTellEvery == 0 && !progress(r, count))
+            throw DbError::stopped();
+        const Row &row = rowAt(r);
+        values.clear();
+        for (int i = 0; i < fields.size(); ++i)
+            values << valueToText(row.value(i), fields[i].type);
+        out += commaTextLine(values).toUtf8() + "\r\n";
+        flush(1 << 16);
+    }
+    flush(0);
+    if (progress && !progress(count, count))
+        throw DbError::stopped();
+    if (!f.commit())
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
 }
 
 QString importCommaText(const QString &path, QString *notice)

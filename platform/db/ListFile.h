@@ -70,6 +70,12 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
 // A new empty dBase table (replacing a file there), its fields named as
 // dbaseFieldNames gives them.
 void createDBase(const QString &path, const QVector<FieldDef> &fields);
+// The same with count records given by rowAt, asked for once each in order
+// (a long list need not be held), through a temporary file renamed when
+// whole. Throws DbError as writeDBaseRows (Stopped when progress says stop);
+// any file at path is unchanged then.
+void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 count,
+                const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
 // dBase names (CP949, at most 10 bytes) of the fields, all different without
 // regard to case: a name that fits keeps its form; a longer one is cut between
 // characters keeping a number it ends with ("상세주소입력1" -> "상세주소1");
@@ -163,6 +169,13 @@ TableData commaTextTable(const CommaText &text);
 // marks (an inner mark doubled) when it holds a comma, a mark or a line break,
 // so that parseCommaText reads it back as it was.
 QString commaTextLine(const QStringList &values);
+// Writes count records given by rowAt (asked for once each, in order) as
+// comma text: UTF-8 behind its mark, the field names on the first line, each
+// line ended by CR LF. Through a temporary file renamed when whole; throws
+// DbError (Io, Stopped when progress says stop) with any file at path as it
+// was.
+void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
+                    const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
 // Imports the text into a Paradox table path + ".db" beside it (replacing one
 // there); returns its path. notice, when given, receives commaTextNotice.
 QString importCommaText(const QString &path, QString *notice = nullptr);

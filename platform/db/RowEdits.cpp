@@ -15,6 +15,8 @@ namespace {
 enum Tag : char { Null, Text, Int, LongLong, Double, True, False, Streamed };
 
 constexpr qsizetype kChunk = 1 << 20;
+// Chunks held in memory; more go to the temporary file.
+constexpr int kHeldChunks = 2;
 
 template <typename T>
 void putRaw(QByteArray &out, const T &v)
@@ -99,24 +101,63 @@ void unpack(const char *at, Row &row)
 
 } // namespace
 
+RowEdits::RowEdits(qint64 fileCount) : fileCount_(fileCount) {}
+
+RowEdits::~RowEdits() = default;
+
 qint64 RowEdits::store(const Row &row, quint64 fields)
 {
     QByteArray &packed = scratch_;
     packed.resize(0);
     pack(packed, row, fields);
-    if (chunks_.empty() || chunks_.back().size() + packed.size() > chunks_.back().capacity()) {
+    if (chunks_.empty() || chunks_.back().at >= 0 || chunks_.back().size + packed.size() > chunks_.back().bytes.capacity()) {
+        spill();
         chunks_.emplace_back();
-        chunks_.back().reserve(std::max(kChunk, packed.size()));
+        chunks_.back().bytes.reserve(std::max(kChunk, packed.size()));
     }
-    QByteArray &chunk = chunks_.back();
-    const qint64 where = (qint64(chunks_.size() - 1) << 32) | qint64(chunk.size());
-    chunk.append(packed);
+    Chunk &chunk = chunks_.back();
+    const qint64 where = (qint64(chunks_.size() - 1) << 32) | qint64(chunk.size);
+    chunk.bytes.append(packed);
+    chunk.size = chunk.bytes.size();
     return where;
+}
+
+void RowEdits::spill()
+{
+    if (chunks_.size() < size_t(kHeldChunks))
+        return;
+    if (!spillFile_) {
+        spillFile_ = std::make_unique<QTemporaryFile>();
+        if (!spillFile_->open()) {
+            spillFile_.reset();
+            return; // held in memory then
+        }
+    }
+    for (Chunk &c : chunks_) {
+        if (c.at >= 0)
+            continue;
+        const qint64 at = spillFile_->size();
+        if (!spillFile_->seek(at) || spillFile_->write(c.bytes) != c.bytes.size())
+            throw DbError(DbError::Kind::Io, QStringLiteral("고친 레코드를 임시 파일에 둘 수 없습니다 (%1).").arg(spillFile_->errorString()));
+        c.at = at;
+        c.bytes = QByteArray();
+    }
 }
 
 const char *RowEdits::packed(qint64 where) const
 {
-    return chunks_[size_t(where >> 32)].constData() + (where & 0xFFFFFFFF);
+    const qint64 index = where >> 32;
+    const Chunk &c = chunks_[size_t(index)];
+    if (c.at < 0)
+        return c.bytes.constData() + (where & 0xFFFFFFFF);
+    if (readChunk_ != index) {
+        readChunk_ = -1;
+        readBytes_.resize(c.size);
+        if (!spillFile_->seek(c.at) || spillFile_->read(readBytes_.data(), c.size) != c.size)
+            throw DbError(DbError::Kind::Io, QStringLiteral("고친 레코드를 임시 파일에서 읽을 수 없습니다 (%1).").arg(spillFile_->errorString()));
+        readChunk_ = index;
+    }
+    return readBytes_.constData() + (where & 0xFFFFFFFF);
 }
 
 void RowEdits::put(qint64 index, const Row &row, quint64 fields)
@@ -206,6 +247,9 @@ void RowEdits::clear(qint64 fileCount)
     appended_ = deleted_ = 0;
     at_.clear();
     chunks_.clear();
+    spillFile_.reset();
+    readChunk_ = -1;
+    readBytes_ = QByteArray();
     for (qint64 &i : cacheIndex_)
         i = -1;
 }

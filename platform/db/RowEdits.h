@@ -1,12 +1,16 @@
 #pragma once
 // Edits of a list file's records kept beside the file until it is written in
 // one pass: rows changed (by record index), rows appended (indexes from the
-// file's count on) and records deleted. Rows are held packed rather than as
-// QVariants, so that a change of every record of a long list stays small.
+// file's count on) and records deleted. Rows are kept packed rather than as
+// QVariants, and past a few megabytes in a private temporary file, so that a
+// change of every record of a long list holds little more than its index.
 #include "platform/db/DataSet.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QTemporaryFile>
+
+#include <memory>
 
 #include <vector>
 
@@ -14,7 +18,10 @@ namespace plat::db {
 
 class RowEdits {
 public:
-    explicit RowEdits(qint64 fileCount = 0) : fileCount_(fileCount) {}
+    explicit RowEdits(qint64 fileCount = 0);
+    ~RowEdits();
+    RowEdits(const RowEdits &) = delete;
+    RowEdits &operator=(const RowEdits &) = delete;
 
     qint64 fileCount() const { return fileCount_; }
     // Index past the last record, appended ones (deleted or not) included.
@@ -46,13 +53,25 @@ public:
 private:
     static constexpr qint64 kDeleted = -1;
     qint64 store(const Row &row, quint64 fields);
+    // The packed row at where; valid until the next call.
     const char *packed(qint64 where) const;
+    // Moves the full chunks held to the temporary file.
+    void spill();
 
     qint64 fileCount_ = 0;
     qint64 appended_ = 0;
     qint64 deleted_ = 0;
     QHash<qint64, qint64> at_;        // index -> packed row (chunk << 32 | offset), or kDeleted
-    std::vector<QByteArray> chunks_;  // packed rows, appended
+    // Packed rows, appended: a chunk is held (bytes) or in the file (at).
+    struct Chunk {
+        QByteArray bytes;
+        qint64 at = -1;
+        qsizetype size = 0;
+    };
+    std::vector<Chunk> chunks_;
+    std::unique_ptr<QTemporaryFile> spillFile_;
+    mutable qint64 readChunk_ = -1; // the chunk read back last
+    mutable QByteArray readBytes_;
     QByteArray scratch_;
     static constexpr int kCache = 4;
     mutable Row cache_[kCache];

@@ -239,7 +239,78 @@ TEST_F(CdCommands, MirroringPictures)
     EXPECT_EQ(bounds(box), QRect(0, 0, 40, 20));
 }
 
-TEST_F(CdCommands, PicturesOtherThanBitmapsAndJpegsAreLeftAlone)
+// Every pixel of an odd-sized picture lands where a quarter turn or a mirror
+// puts it, and the object keeps its centre with halves cut. PNG and GIF
+// pictures turn too and keep their transparency as PNG pictures.
+TEST_F(CdCommands, PicturesOfOddSizesTurnAndMirrorPixelByPixel)
+{
+    // 5 x 3 pixels, each its own colour; the top-left one transparent.
+    QImage src(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            src.setPixel(x, y, qRgba(40 * x + 10, 100 * y + 20, 7, 255));
+    src.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    const auto rgbAt = [&src](int x, int y) { return src.pixel(x, y) & 0xFFFFFF; };
+    struct Row {
+        const char *name;
+        QByteArray bytes;
+        plat::GraphicKind after;
+        bool alpha;
+    };
+    QImage opaque = src.convertToFormat(QImage::Format_RGB32);
+    opaque.setPixel(0, 0, qRgb(0, 0, 0));
+    const Row rows[] = {
+        {"bitmap", encoded(opaque, "BMP"), plat::GraphicKind::Bitmap, false},
+        {"png", encoded(src, "PNG"), plat::GraphicKind::Png, true},
+    };
+    struct Turn {
+        const char *name;
+        void (TMainForm::*command)();
+        QSize size;
+        QRect bounds;
+        // where source pixel (x, y) lands
+        QPoint (*to)(int x, int y);
+    };
+    const Turn turns[] = {
+        {"right", &TMainForm::R_RotateBtnClick, QSize(3, 5), QRect(20, 10, 21, 41),
+         [](int x, int y) { return QPoint(2 - y, x); }},
+        {"left", &TMainForm::L_RotateBtnClick, QSize(3, 5), QRect(20, 10, 21, 41),
+         [](int x, int y) { return QPoint(y, 4 - x); }},
+        {"left-right", &TMainForm::LR_FlipBtnClick, QSize(5, 3), QRect(10, 20, 41, 21),
+         [](int x, int y) { return QPoint(4 - x, y); }},
+        {"top-bottom", &TMainForm::UD_FlipBtnClick, QSize(5, 3), QRect(10, 20, 41, 21),
+         [](int x, int y) { return QPoint(x, 2 - y); }},
+    };
+    for (const Row &row : rows) {
+        for (const Turn &turn : turns) {
+            SCOPED_TRACE(std::string(row.name) + " " + turn.name);
+            auto *picture = place<TQV_DBImage>(10, 20, 41, 21);
+            ASSERT_TRUE(picture->Picture().LoadFromBytes(row.bytes));
+            select({picture});
+            (form.get()->*turn.command)();
+            const plat::Picture &p = picture->Picture();
+            EXPECT_EQ(p.Kind(), row.after);
+            ASSERT_EQ(QSize(p.Width(), p.Height()), turn.size);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 5; ++x) {
+                    const QPoint at = turn.to(x, y);
+                    EXPECT_EQ(p.Image().pixel(at) & 0xFFFFFF, (x || y) ? rgbAt(x, y) : 0u) << x << "," << y;
+                }
+            const QPoint corner = turn.to(0, 0);
+            EXPECT_EQ(qAlpha(p.Image().pixel(corner)), row.alpha ? 0 : 255);
+            EXPECT_EQ(bounds(picture), turn.bounds);
+            // Saved and read back as it is now.
+            plat::Picture copy;
+            copy.SetData(p.Data());
+            EXPECT_EQ(copy.Kind(), row.after);
+            EXPECT_EQ(copy.Image().pixel(turn.to(4, 2)) & 0xFFFFFF, rgbAt(4, 2));
+            form->ReleaseSelection();
+            delete picture;
+        }
+    }
+}
+
+TEST_F(CdCommands, MetafilesAndEmptyPicturesAreLeftAlone)
 {
     const plat::Metafile mf = SmallMetafile();
     struct Row {
@@ -249,16 +320,12 @@ TEST_F(CdCommands, PicturesOtherThanBitmapsAndJpegsAreLeftAlone)
     };
     const Row rows[] = {
         {"metafile", [&mf](plat::Picture &p) { p.SetMetafile(mf); }, plat::GraphicKind::Metafile},
-        {"png", [](plat::Picture &p) { p.LoadFromBytes(encoded(halves(30, 10), "PNG")); }, plat::GraphicKind::Png},
-        {"gif", [](plat::Picture &p) { p.LoadFromBytes(encoded(halves(30, 10), "GIF")); }, plat::GraphicKind::Gif},
         {"empty", [](plat::Picture &p) { p.Clear(); }, plat::GraphicKind::None},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         auto *picture = place<TQV_DBImage>(5, 5, 30, 10);
         row.fill(picture->Picture());
-        if (row.kind == plat::GraphicKind::Gif && picture->Picture().Kind() != plat::GraphicKind::Gif)
-            continue; // no GIF writer in this Qt
         ASSERT_EQ(picture->Picture().Kind(), row.kind);
         const QByteArray data = picture->Picture().Data();
         select({picture});
@@ -271,6 +338,28 @@ TEST_F(CdCommands, PicturesOtherThanBitmapsAndJpegsAreLeftAlone)
         form->ReleaseSelection();
         delete picture;
     }
+}
+
+// A GIF picture (the fixed 1 x 2 file: red over blue) turns into a PNG one.
+TEST_F(CdCommands, GifPicturesTurnIntoPngPictures)
+{
+    static const unsigned char gif[] = {
+        'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x02, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
+        0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x02, 0x02, 0x44, 0x0A, 0x00, 0x3B};
+    auto *picture = place<TQV_DBImage>(0, 0, 11, 20);
+    ASSERT_TRUE(picture->Picture().LoadFromBytes(QByteArray(reinterpret_cast<const char *>(gif), sizeof gif)));
+    ASSERT_EQ(picture->Picture().Kind(), plat::GraphicKind::Gif);
+    ASSERT_EQ(picture->Picture().Image().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    ASSERT_EQ(picture->Picture().Image().pixel(0, 1) & 0xFFFFFF, 0x0000FFu);
+    select({picture});
+    form->R_RotateBtnClick();
+    const plat::Picture &p = picture->Picture();
+    EXPECT_EQ(p.Kind(), plat::GraphicKind::Png);
+    ASSERT_EQ(QSize(p.Width(), p.Height()), QSize(2, 1));
+    // Turned right: the top (red) comes to the right.
+    EXPECT_EQ(p.Image().pixel(1, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(p.Image().pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(bounds(picture), QRect(-5, 5, 20, 11));
 }
 
 TEST(CdCommon, MirrorBitmap)

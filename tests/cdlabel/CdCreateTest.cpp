@@ -4,6 +4,7 @@
 // proportions, the millimetre conversions and the snapshot seam.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
+#include "common/PictureFixtures.h"
 
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
@@ -357,6 +358,35 @@ TEST_F(CdCreate, AnIconBecomesTheBitmapOfThePicture)
     EXPECT_EQ(copy.Width(), 32);
 }
 
+// A 12000 x 9000 photo is more than Qt decodes at once: it is read scaled
+// down, in its proportions, and its file stays whole in the design.
+TEST_F(CdCreate, ALargePhotoIsReadScaledDown)
+{
+    const QByteArray jpeg = picturefixtures::flatJpeg(12000, 9000);
+    const QString path = tmp.filePath(QStringLiteral("photo.jpg"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jpeg);
+    }
+    form->PictureDialogHandler = [&](TMainForm *, const QString &) { return path; };
+    form->CreatePictureObject(QPoint(10, 10), QPoint(130, 100), false);
+    EXPECT_TRUE(dialogs.shown().empty());
+    const QList<TQV_DBImage *> pictures = objects<TQV_DBImage>();
+    ASSERT_EQ(pictures.size(), 1);
+    const plat::Picture &picture = pictures.front()->Picture();
+    EXPECT_EQ(picture.Kind(), plat::GraphicKind::Jpeg);
+    EXPECT_LE(double(picture.Width()) * picture.Height(), 24.0 * 1024 * 1024);
+    EXPECT_GE(picture.Width(), 4000);
+    EXPECT_NEAR(double(picture.Width()) / picture.Height(), 12000.0 / 9000, 0.01);
+    EXPECT_EQ(qGray(picture.Image().pixel(100, 100)), 128);
+    EXPECT_EQ(picture.SourceBytes(), jpeg);
+    // Saved and read back the same way.
+    plat::Picture copy;
+    copy.SetData(picture.Data());
+    EXPECT_EQ(QSize(copy.Width(), copy.Height()), QSize(picture.Width(), picture.Height()));
+}
+
 TEST_F(CdCreate, PictureFilesThatAreRefusedCreateNothing)
 {
     const QString big = tmp.filePath(QStringLiteral("big.jpg"));
@@ -371,6 +401,13 @@ TEST_F(CdCreate, PictureFilesThatAreRefusedCreateNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
     }
+    // 16000 x 16000: too large even to read scaled down.
+    const QString huge = tmp.filePath(QStringLiteral("huge.bmp"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(picturefixtures::bmpHeader(16000, 16000));
+    }
     struct Row {
         const char *name;
         QString path;
@@ -379,6 +416,7 @@ TEST_F(CdCreate, PictureFilesThatAreRefusedCreateNothing)
     } rows[] = {
         {"a large file, No", big, 24, "이미지 용량이 너무 큽니다"},
         {"a file that does not read", broken, 0, "그림 파일을 읽을 수 없습니다"},
+        {"a picture too large", huge, 0, "그림이 너무 커서 읽을 수 없습니다"},
         {"the dialog cancelled", QString(), 0, nullptr},
     };
     for (const Row &row : rows) {

@@ -1,6 +1,7 @@
 // Sorvane's design files: the bytes written, round trips of every object
 // kind, a reader that refuses damage and changes nothing, the save flow's
 // questions and names, open and recent files, closing, and the auto-save.
+#include "cdlabel/CDRSelectForm.h"
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
@@ -13,6 +14,7 @@
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
@@ -34,6 +36,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace sorvane;
 
@@ -151,6 +155,87 @@ TEST_F(CdDesignFileTest, EveryKindRoundTripsThroughSaveAndOpen)
     EXPECT_EQ(TQV_HistoryList::EntryHint(form->QV_HistoryList1->GetHistoryItem(0)), path);
 }
 
+// The written bytes of each surface's record against the file layout: side
+// code (101 side A, 102 side B, 103 jacket, 105 mini sheet), zoom, paper box
+// left and top, object count; then each surface's objects, a track list
+// among them, come back as they were.
+TEST_F(CdDesignFileTest, EachSurfaceRecordIsWrittenByTheLayoutAndRoundTrips)
+{
+    const auto le = [](std::initializer_list<int32_t> values) {
+        QByteArray b;
+        for (int32_t v : values)
+            for (int shift : {0, 8, 16, 24})
+                b.append(char((uint32_t(v) >> shift) & 0xFF));
+        return b;
+    };
+    struct Side {
+        TQV_CDRForm *TMainForm::*surface;
+        int32_t code;
+        bool objects;
+    };
+    struct Row {
+        const char *kind;
+        int32_t group, label;
+        std::vector<Side> sides;
+        const char *other; // a kind of another group, open before reading
+    };
+    const Row rows[] = {
+        {"CD/DVD 라벨 (A4 2면, 큰 구멍)", 1, 7, {{&TMainForm::ASide, 101, true}, {&TMainForm::BSide, 102, false}},
+         "CD 자켓 (A4)"},
+        {"CD 자켓 (A4)", 2, 5, {{&TMainForm::Jacket, 103, true}}, "미니 CD 라벨 (A4 6면)"},
+        {"미니 CD 라벨 (A4 6면)", 3, 30, {{&TMainForm::MiniCDR, 105, true}}, "CD 자켓 (A4)"},
+    };
+    const QStringList lines = {QStringLiteral("01 봄날의 노래"), QStringLiteral("02 여름")};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_TRUE(form->NewCdDesign(QString::fromUtf8(row.kind)));
+        TQV_CDRForm *first = form.get()->*row.sides.front().surface;
+        ASSERT_EQ(form->CurrentSurface, first);
+        for (const Side &side : row.sides)
+            (form.get()->*side.surface)->SetZoomPercent(100);
+        place<TQV_TextEdit>(first, 10, 20, 120, 40)->SetCaption(QStringLiteral("앨범 제목"));
+        auto *list = place<TQV_MPListBox>(first, 30, 40, 150, 90);
+        list->SetWWTMemo(lines);
+        place<TQV_Gradient>(first, 7, 8, 90, 30);
+
+        QByteArray bytes = form->CdDesignBytes();
+        EXPECT_EQ(bytes.left(20), le({2005, 4}) + "v1.0" + le({row.group, row.label}));
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        in.seek(20);
+        for (const Side &side : row.sides) {
+            TQV_CDRForm *surface = form.get()->*side.surface;
+            const QRect paper = surface->PaperBox()->BoundsRect();
+            EXPECT_EQ(in.read(20), le({side.code, 100, paper.left(), paper.top(), side.objects ? 3 : 0}))
+                << "record " << side.code;
+            if (side.objects) {
+                for (int32_t code : {tcTextEdit, tcMPListBox, tcGradient}) {
+                    EXPECT_EQ(in.read(4), le({code}));
+                    delete plat::readComponent(in, nullptr);
+                }
+            }
+        }
+        EXPECT_TRUE(in.atEnd());
+
+        const QStringList before = objectsOf(first);
+        const QString path = folder + QStringLiteral("/surface%1.cdl").arg(row.group);
+        ASSERT_TRUE(form->SaveCdDesign(path));
+        form->ClearAllSurfaces();
+        ASSERT_TRUE(form->NewCdDesign(QString::fromUtf8(row.other)));
+        ASSERT_TRUE(form->OpenCdDesign(path));
+        EXPECT_EQ(form->CurrentSurface, first);
+        EXPECT_EQ(objectsOf(first), before);
+        TQV_MPListBox *read = nullptr;
+        for (plat::GraphicControl *c : first->controls())
+            if (auto *l = dynamic_cast<TQV_MPListBox *>(c))
+                read = l;
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->WWTMemo(), lines);
+        EXPECT_EQ(form->CdDesignBytes(), fileBytes(path));
+        form->ClearAllSurfaces();
+    }
+}
+
 TEST_F(CdDesignFileTest, EveryCutOfAFileIsRefusedByTheReader)
 {
     designBothSides();
@@ -203,6 +288,12 @@ TEST_F(CdDesignFileTest, DamagedFilesAreRefusedAndChangeNothing)
         EXPECT_TRUE(form->DesignModified) << f.name;
         EXPECT_GE(boxes(), shown + 2) << f.name << ": the refusal is told";
     }
+    // Told in words spaced as Korean is written.
+    QStringList texts;
+    for (const auto &d : dialogs.shown())
+        texts << d.text;
+    EXPECT_FALSE(texts.join(u'\n').contains(QString::fromUtf8("손상된것")));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("파일이 손상된 것 같습니다. 파일 내용을 불러올 수 없습니다.")));
 }
 
 TEST_F(CdDesignFileTest, TrackListCodeReadsThroughTheRegisteredClass)
@@ -464,3 +555,70 @@ TEST_F(CdDesignFileTest, ASampleThatDoesNotOpenLeavesTheDesignAndAsksOnce)
 }
 
 } // namespace
+
+// ---- reopened and shown as saved -------------------------------------------
+
+// One rule for the caption: the program's title, and the design's own file
+// after it when it has one (saved, opened with the dialog or from the command
+// line); a design opened by path (a sample) has none.
+TEST_F(CdDesignFileTest, CaptionNamesTheDesignsOwnFileByOneRule)
+{
+    const QString title = DatText(QStringLiteral("Sorvane_Form"), QStringLiteral("MainTitle"));
+    EXPECT_EQ(form->windowTitle(), title);
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40)->SetCaption(QStringLiteral("앨범"));
+    form->DesignModified = true;
+    const QString path = folder + QStringLiteral("/x.CDL");
+    dialogAnswers << path;
+    dialogs.push(plat::IDYES);
+    ASSERT_EQ(form->SaveDesign(), TMainForm::SaveAnswer::Saved);
+    EXPECT_EQ(form->windowTitle(), title + QStringLiteral("  ( ") + path + QStringLiteral(" )"));
+    // The title does not call a named design untitled.
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("제목 없음")));
+
+    // Opened by path, the design has no file of its own: no stale name.
+    ASSERT_TRUE(form->OpenCdDesign(path));
+    EXPECT_EQ(form->windowTitle(), title);
+
+    // From the command line: the user's file, named and saved to again.
+    TMainForm started;
+    started.CommandLineArguments = {path};
+    started.Timer1Timer();
+    EXPECT_EQ(started.CurrentFileName, path);
+    EXPECT_EQ(started.windowTitle(), title + QStringLiteral("  ( ") + path + QStringLiteral(" )"));
+}
+
+// A background picture over side B's paper: after reopening, side B shows
+// its disc and hole guides over it, as side A does.
+TEST_F(CdDesignFileTest, ReopenedSideBShowsItsGuidesOverItsBackground)
+{
+    const auto cover = [this](TQV_CDRForm *surface) {
+        const QRect paper = surface->PaperBox()->BoundsRect();
+        return place<TQV_DBImage>(surface, paper.left(), paper.top(), paper.width(), paper.height());
+    };
+    cover(form->ASide);
+    cover(form->BSide);
+    const QString path = folder + QStringLiteral("/both.cdl");
+    ASSERT_TRUE(form->SaveCdDesign(path));
+    ASSERT_TRUE(form->NewCdDesign(QStringLiteral("미니 CD 라벨 (A4 6면)")));
+    dialogAnswers << path;
+    form->OpenBtnClick();
+    ASSERT_EQ(form->CurrentSurface, form->ASide);
+    // The user presses B in the side chooser.
+    form->CDRSelectForm->SpeedButton2Click();
+    ASSERT_EQ(form->CurrentSurface, form->BSide);
+    const auto topOfPictures = [](TQV_CDRForm *surface) {
+        int top = -1;
+        for (plat::GraphicControl *c : surface->controls())
+            if (dynamic_cast<TQV_DBImage *>(c))
+                top = std::max(top, c->ZOrderIndex());
+        return top;
+    };
+    for (TQV_CDRForm *side : {form->ASide, form->BSide}) {
+        SCOPED_TRACE(side == form->ASide ? "A" : "B");
+        ASSERT_GE(topOfPictures(side), 0);
+        for (TGuideShapes *guide : form->SurfaceGuides(side)) {
+            EXPECT_TRUE(guide->Visible()) << guide->name().toStdString();
+            EXPECT_GT(guide->ZOrderIndex(), topOfPictures(side)) << guide->name().toStdString();
+        }
+    }
+}

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,35 @@ TEST_F(CdHelpTest, HelpShowsTheShippedPageModally)
     form->HelpBtnn->trigger();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(shell.calls().empty());
+}
+
+// Every menu path the help page names ("파일 - 새라벨 만들기") is a menu of the
+// window and an item of that menu, as the user reads them.
+TEST_F(CdHelpTest, TheHelpNamesMenusAsTheWindowShowsThem)
+{
+    QFile page(testenv::sourcePath(QStringLiteral("data/SorvaneHelp/index.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const auto plain = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))); };
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<b>([^<-]+) - ([^<]+)</b>")).globalMatch(html);
+    int paths = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString menuName = m.captured(1).trimmed(), itemName = m.captured(2).trimmed();
+        SCOPED_TRACE((menuName + QStringLiteral(" - ") + itemName).toStdString());
+        ++paths;
+        QMenu *menu = nullptr;
+        for (QAction *a : form->menuBar()->actions())
+            if (a->menu() && plain(a->text()) == menuName)
+                menu = a->menu();
+        ASSERT_NE(menu, nullptr);
+        bool found = false;
+        for (QAction *a : menu->actions())
+            found = found || plain(a->text()) == itemName;
+        EXPECT_TRUE(found);
+    }
+    EXPECT_GE(paths, 2);
 }
 
 TEST_F(CdHelpTest, HelpAddressRules)

@@ -5,26 +5,49 @@
 #include "CdPrintTestUtil.h"
 #include "SorvaneShippedFixture.h"
 
+#include "cdlabel/CDRPreview_Frm.h"
 #include "cdlabel/CDRPrint_Frm.h"
+#include "cdlabel/MPPlayList_Frm.h"
+#include "cdlabel/TextArt_Frm.h"
+#include "common/CanvasTestUtil.h"
+#include "common/PdfReadBack.h"
 #include "objects/QV_Gradient.h"
+#include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
 #include "platform/Canvas.h"
 #include "platform/Convert.h"
+#include "platform/Numbers.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "platform/Registry.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QCoreApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <map>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace sorvane;
 
@@ -96,6 +119,26 @@ protected:
     {
         return page.pixelColor(int(xmm / 25.4 * dpi), int(ymm / 25.4 * dpi));
     }
+    // Where, in mm, the page stops being as it is at fromMm, walking from
+    // fromMm towards toMm along the row at mm (along the column at mm when
+    // down is set); the page rendered at dpi. A pixel is told by its ink,
+    // or by the test given. NaN when it never changes.
+    static double edge(const QImage &page, double dpi, double mm, double fromMm, double toMm, bool down = false,
+                       bool (*like)(const QColor &) = nullptr)
+    {
+        const int fixed = int(mm / 25.4 * dpi);
+        const int from = int(fromMm / 25.4 * dpi), to = int(toMm / 25.4 * dpi);
+        const int step = to >= from ? 1 : -1;
+        const auto test = [&](int at) {
+            const QColor c = down ? page.pixelColor(fixed, at) : page.pixelColor(at, fixed);
+            return like ? like(c) : qGray(c.rgb()) < 200;
+        };
+        const bool start = test(from);
+        for (int at = from; at != to; at += step)
+            if (test(at) != start)
+                return (at + (step > 0 ? 0 : 1)) * 25.4 / dpi;
+        return std::nan("");
+    }
     QImage page(double dpi) const
     {
         return sink->jobs().isEmpty() ? QImage() : sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi);
@@ -143,6 +186,86 @@ TEST_F(CdPrint, SideModesPutEachSideInItsSlot)
     }
     EXPECT_TRUE(form->ASide->DrawEvents);
     EXPECT_TRUE(form->BSide->DrawEvents);
+}
+
+// 여백수정 shows the offsets in a band of their own: no side mode, mini
+// option, box or button lies under them or outside the dialog, and hiding
+// them gives the dialog back its size.
+TEST_F(CdPrint, OffsetsShownByTheirButtonHideNothing)
+{
+    struct Row {
+        const char *name;
+        QString kind;
+    };
+    const Row rows[] = {
+        {"disc sides", QString()},
+        {"mini sheet", kindList(QStringLiteral("3,30,210,297,20,20,80,80,2,3,10,10,0,0,78,21"))},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.kind.isEmpty())
+            ASSERT_TRUE(useKind(row.kind));
+        fill(form->CurrentSurface, plat::clRed);
+        bool checked = false;
+        answerSetup([&checked](TCDRPrintSetupForm &d) {
+            const QSize before = d.size();
+            d.Button5->click();
+            ASSERT_TRUE(d.OffSet->isVisibleTo(&d));
+            const QRect offsets = d.OffSet->geometry();
+            QList<QWidget *> shown = {d.SpareGroup, d.OkBtn, d.CancelBtn, d.Chk_Spare, d.Spe_Spare};
+            for (QRadioButton *b : d.CDRPrintOptionItems)
+                shown << b;
+            for (QRadioButton *b : d.PrintOptionItems)
+                shown << b;
+            shown << d.KLabelPos << d.KLabelPos1 << d.KLabelCount;
+            for (QWidget *w : shown) {
+                if (!w->isVisibleTo(&d))
+                    continue;
+                const QRect at(w->mapTo(&d, QPoint(0, 0)), w->size());
+                EXPECT_FALSE(at.intersects(offsets)) << w->objectName().toStdString();
+                EXPECT_TRUE(d.rect().contains(at)) << w->objectName().toStdString();
+            }
+            d.Button5->click();
+            EXPECT_FALSE(d.OffSet->isVisibleTo(&d));
+            EXPECT_EQ(d.size(), before);
+            d.LeftMargin->setText(QStringLiteral("-1"));
+            d.TopMargin->setText(QStringLiteral("-0.5"));
+            checked = true;
+        });
+        form->PrintBtnClick();
+        EXPECT_TRUE(checked);
+    }
+}
+
+// Printing to a PDF file: the dialog tells in Korean where the print goes,
+// and the file names Sorvane, the program that printed it, as its creator.
+TEST_F(CdPrint, APdfPrintTellsWhereItGoesAndNamesSorvane)
+{
+    plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(provider));
+    form->PrintSinkFactory = nullptr;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("disc.pdf"));
+    form->FileDialogHandler = [pdf](TMainForm *, const FileDialogRequest &) { return pdf; };
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Sorvane")); // as the program names itself
+    fill(form->ASide, plat::clRed);
+    QString port;
+    answerSetup([&port](TCDRPrintSetupForm &d) {
+        d.PrinterComboBox->setCurrentIndex(d.PrinterComboBox->findText(plat::pdfFilePrinterName()));
+        d.PrinterComboBoxChange();
+        port = d.lbl_port->text();
+        d.SetSideMode(0);
+    });
+    form->PrintBtnClick();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(port, QStringLiteral("PDF 파일 (인쇄할 때 저장할 곳을 묻습니다)"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Creator:\\s+Sorvane\\n")))) << text.toStdString();
 }
 
 TEST_F(CdPrint, MiniCellsAreCountedRowByRow)
@@ -243,6 +366,8 @@ TEST_F(CdPrint, JacketMarksBelowLabelTenAndItsMargins)
         EXPECT_TRUE(isRed(at(p, 300, x0 + 44.5 + 1, y)));
         EXPECT_TRUE(isRed(at(p, 300, x0 + 44.5 - row.margin + 0.5, y)));
         EXPECT_TRUE(isWhite(at(p, 300, x0 + 44.5 - row.margin - 0.5, y)));
+        const QImage fine = page(508);
+        EXPECT_NEAR(edge(fine, 508, y, x0 + 44.5 - row.margin - 5, x0 + 60), x0 + 44.5 - row.margin, 0.1);
         // A cutting mark beside the top-left corner of the front part.
         int dark = 0;
         for (int dy = -6; dy <= 6; ++dy)
@@ -282,6 +407,13 @@ TEST_F(CdPrint, SideMarginsAreSparePlusTwoOrNothing)
         EXPECT_TRUE(isWhite(at(p, 100, 46.5 - row.margin - 0.4, 74.25))) << row.name;
         EXPECT_TRUE(isWhite(at(p, 100, 105 - 20.5 + row.margin + 0.4, 74.25))) << row.name;
         EXPECT_TRUE(isRed(at(p, 100, 105 - 20.5 + row.margin - 0.4, 74.25))) << row.name;
+        // The printed edges, to 0.1 mm: disc left and right, hole, top.
+        const double dpi = 508;
+        const QImage fine = page(dpi);
+        EXPECT_NEAR(edge(fine, dpi, 74.25, 30, 70), 46.5 - row.margin, 0.1) << row.name;
+        EXPECT_NEAR(edge(fine, dpi, 74.25, 190, 140), 163.5 + row.margin, 0.1) << row.name;
+        EXPECT_NEAR(edge(fine, dpi, 74.25, 105, 60), 84.5 + row.margin, 0.1) << row.name;
+        EXPECT_NEAR(edge(fine, dpi, 105, 2, 40, true), 15.75 - row.margin, 0.1) << row.name;
     }
 }
 
@@ -322,6 +454,14 @@ TEST_F(CdPrint, UnlikeResolutionsAndPhysicalOffsetsKeepObjectsOnTheClip)
     EXPECT_TRUE(isRed(at(p, dpi, barLeft - 0.2, cy)));
     EXPECT_TRUE(isBlue(at(p, dpi, barLeft + 2, barTop + 0.2)));
     EXPECT_TRUE(isRed(at(p, dpi, barLeft + 2, barTop - 0.2)));
+    // The same edges to 0.1 mm.
+    const double fineDpi = 600;
+    const QImage fine = page(fineDpi);
+    EXPECT_NEAR(edge(fine, fineDpi, cy, x0 + 20, x0 + 60), x0 + 46.5 - m, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, cy, cx, cx - 40), cx - 20.5 + m, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, cx, y0 + 2, y0 + 30, true), y0 + 15.75 - m, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, cy, barLeft - 3, barLeft + 3, false, isBlue), barLeft, 0.1);
+    EXPECT_NEAR(edge(fine, fineDpi, barLeft + 2, barTop - 3, barTop + 3, true, isBlue), barTop, 0.1);
 }
 
 TEST_F(CdPrint, TurnedLayoutForALandscapeDiscSheet)
@@ -353,6 +493,45 @@ TEST_F(CdPrint, TurnedLayoutForALandscapeDiscSheet)
     EXPECT_TRUE(isRed(at(p, 100, 210 - 95, 30)));
     EXPECT_TRUE(isRed(at(p, 100, 210 - 104, 21)));
     EXPECT_TRUE(isWhite(at(p, 100, 209, 1))) << "clipped outside the bands";
+}
+
+// The turned layout with printer offsets, a print margin and both halves:
+// side A in the first, side B in the second (148.5 mm further down), every
+// edge where the fixed layout puts it, to 0.1 mm.
+TEST_F(CdPrint, TurnedLayoutKeepsOffsetsMarginAndTheSecondHalf)
+{
+    ASSERT_TRUE(useKind(kindList(QStringLiteral("1,50,297,210,0,0,148.5,210,0,0,0,0,15.25,55.5,118,41"))));
+    sink->setResolution(600, 600);
+    fill(form->ASide, plat::clRed);
+    fill(form->BSide, plat::clBlue);
+    box(form->ASide, plat::clBlue, QRect(60, 340, 40, 40));
+    answerSetup([](TCDRPrintSetupForm &d) {
+        d.SetSideMode(4);
+        d.LeftMargin->setText(QStringLiteral("1.5")); // X0 2.5
+        d.TopMargin->setText(QStringLiteral("2"));    // Y0 2.5
+        d.Chk_Spare->setChecked(true);
+        d.Spe_Spare->setValue(3); // margin 5
+    });
+    form->PrintBtnClick();
+    ASSERT_TRUE(form->ASide->RotatedPrint);
+    ASSERT_EQ(sink->jobs().size(), 1);
+    const double dpi = 508, x0 = 2.5, y0 = 2.5, m = 5;
+    const QImage p = page(dpi);
+    for (double d : {0.0, 148.5}) {
+        SCOPED_TRACE(d);
+        const double cy = d + y0 + 74.25, cx = x0 + 114.5;
+        EXPECT_NEAR(edge(p, dpi, cy, x0 + 49, x0 + 70), x0 + 55.5 - m, 0.1);       // disc, left
+        EXPECT_NEAR(edge(p, dpi, cy, x0 + 180.5, x0 + 160), x0 + 173.5 + m, 0.1);    // disc, right
+        EXPECT_NEAR(edge(p, dpi, cx, d + y0 + 5, d + y0 + 30, true), d + y0 + 15.25 - m, 0.1); // top
+        EXPECT_NEAR(edge(p, dpi, cy, cx, cx - 30), x0 + 94 + m, 0.1);             // hole
+        EXPECT_NEAR(edge(p, dpi, d + y0 + 40, x0 + 3, x0 + 20), x0 + 7, 0.1);     // small label 1
+        EXPECT_NEAR(edge(p, dpi, d + y0 + 40, x0 + 178, x0 + 190), x0 + 182.5, 0.1); // spine band 2
+        EXPECT_TRUE((d == 0 ? isRed : isBlue)(p.pixelColor(int((x0 + 70) / 25.4 * dpi), int(cy / 25.4 * dpi))));
+    }
+    // The blue box of side A: 100 % pixels (60, 340) to (100, 380) turned.
+    const double left = x0 + 210 - 380 * 25.4 / 96, top = y0 + 60 * 25.4 / 96;
+    EXPECT_NEAR(edge(p, dpi, top + 5, left - 3, left + 3, false, isBlue), left, 0.1);
+    EXPECT_NEAR(edge(p, dpi, left + 5, top - 3, top + 3, true, isBlue), top, 0.1);
 }
 
 TEST_F(CdPrint, FailuresAreToldWithTheReasonAndDrawEventsComeBack)
@@ -540,4 +719,124 @@ TEST_F(CdPrint, PrintButtonAndFileMenuRunTheCommandWithoutAutoSave)
     ASSERT_GE(quit, 0);
     EXPECT_LT(items.indexOf(form->mnSetPrinter), quit);
     EXPECT_LT(items.indexOf(form->mnPrint), quit);
+}
+
+// A curved text and a track list made with the main window's commands on a
+// new design (sides at 80 %), then the side shown at 50, 80, 100 and 200 %
+// and printed to PDF after each: the same letters at the same places on every
+// page, and the preview the same.
+TEST_F(CdPrint, CurvedTextAndTrackListPrintTheSameAtEveryZoom)
+{
+    ASSERT_TRUE(form->NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+    ASSERT_EQ(form->ASide->ZoomPercent(), 80);
+    dialogs.pushModal([](QDialog &d) {
+        auto &art = static_cast<TTextArtForm &>(d);
+        art.Edit1->setText(QStringLiteral("SORVANE 2026 HELLO"));
+        art.Edit1FontSize->setEditText(QStringLiteral("14"));
+        d.accept();
+    });
+    form->TextArtBtnClick();
+    TQV_OstrelLabel *curved = nullptr;
+    for (plat::GraphicControl *c : form->ASide->controls())
+        if (auto *l = dynamic_cast<TQV_OstrelLabel *>(c))
+            curved = l;
+    ASSERT_NE(curved, nullptr);
+    // 14 at 100 %, shown at 80 %.
+    EXPECT_EQ(curved->Line1Font().Size(), 11);
+
+    QTemporaryDir dir;
+    const QString songs = dir.filePath(QStringLiteral("songs"));
+    QDir().mkpath(songs);
+    for (const char *name : {"01 Alpha.mp3", "02 Bravo.mp3", "03 Charlie.mp3"}) {
+        QFile f(songs + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    form->FontSize->setEditText(QStringLiteral("10"));
+    dialogs.pushModal([&songs](QDialog &d) {
+        auto &dialog = dynamic_cast<TMPPlayListFrm &>(d);
+        dialog.SelectFolder(songs);
+        for (int row = 0; row < 3; ++row)
+            dialog.ListView1->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        dialog.btnOK->click();
+    });
+    form->InsertTrackList(true);
+    TQV_MPListBox *list = nullptr;
+    for (plat::GraphicControl *c : form->ASide->controls())
+        if (auto *l = dynamic_cast<TQV_MPListBox *>(c))
+            list = l;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->WWTMemo().size(), 3);
+    // Moved below the hole, as a user would: 80 x 98 mm on the paper, 50 x 25 mm.
+    const auto px = [](double mm) { return plat::Round(mm / 25.4 * 96 * 0.8); };
+    const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
+    list->SetBounds(paper.x() + px(80), paper.y() + px(98), px(50), px(25));
+
+    // Ink of the curved text over the hole and of the list under it, in mm
+    // from the page's corner, and the number of inked pixels.
+    struct Ink {
+        QRectF box;
+        int pixels = 0;
+    };
+    const auto inkOf = [](const QImage &page, double dpi, const QRectF &mm) {
+        const double f = dpi / 25.4;
+        const QRect within(int(mm.left() * f), int(mm.top() * f), int(mm.width() * f), int(mm.height() * f));
+        const QRect box = canvastest::inkBox(page, within);
+        return Ink{QRectF(box.left() / f, box.top() / f, box.width() / f, box.height() / f),
+                   canvastest::darkPixels(page, within)};
+    };
+    // The printed page has the print offsets (1 and 0.5 mm) besides.
+    const QRectF curvedArea(85, 20, 40, 31), listArea(79, 95, 50, 28);
+    std::map<int, Ink> printedCurved, printedList, previewCurved, previewList;
+    for (int zoom : {50, 80, 100, 200}) {
+        SCOPED_TRACE(zoom);
+        {
+            const QSignalBlocker quiet(form->ZoomPercentBox);
+            form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        }
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->ASide->ZoomPercent(), zoom);
+        const QString path = dir.filePath(QStringLiteral("zoom%1.pdf").arg(zoom));
+        form->PrintSinkFactory = [this, &path](TMainForm *, const QString &name) -> std::shared_ptr<plat::PrintSink> {
+            auto pdf = std::make_shared<plat::PdfPrintSink>(path, provider);
+            pdf->setPrinterName(name);
+            pdf->setResolution(300);
+            return pdf;
+        };
+        answerSetup();
+        form->PrintBtnClick();
+        ASSERT_TRUE(QFile::exists(path)) << messages().join(QLatin1Char('\n')).toStdString();
+        const QImage page = pdftest::renderPage(path, 1, 150);
+        ASSERT_FALSE(page.isNull());
+        printedCurved[zoom] = inkOf(page, 150, curvedArea.translated(1, 0.5));
+        printedList[zoom] = inkOf(page, 150, listArea.translated(1, 0.5));
+
+        dialogs.pushModal([&](QDialog &d) {
+            auto &p = dynamic_cast<TCDRPreviewForm &>(d);
+            p.SetZoom(100);
+            const double dpi = p.MMToPreviewPixels(25.4);
+            const QPointF at = p.Sheet().places[0].topLeft();
+            previewCurved[zoom] = inkOf(p.PageBitmap(), dpi, curvedArea.translated(at));
+            previewList[zoom] = inkOf(p.PageBitmap(), dpi, listArea.translated(at));
+        });
+        form->PreviewBtnClick();
+        ASSERT_EQ(dialogs.pendingModals(), 0);
+    }
+    const auto same = [](const std::map<int, Ink> &inks, const char *what, double mm) {
+        const Ink &at100 = inks.at(100);
+        EXPECT_GT(at100.pixels, 50) << what;
+        for (const auto &[zoom, ink] : inks) {
+            EXPECT_NEAR(ink.box.left(), at100.box.left(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.box.top(), at100.box.top(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.box.right(), at100.box.right(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.box.bottom(), at100.box.bottom(), mm) << what << " at " << zoom;
+            EXPECT_NEAR(ink.pixels, at100.pixels, at100.pixels * 0.1) << what << " at " << zoom;
+        }
+    };
+    same(printedCurved, "printed curved text", 0.5);
+    same(printedList, "printed track list", 0.5);
+    same(previewCurved, "preview of the curved text", 0.6);
+    same(previewList, "preview of the track list", 0.6);
+    // The list's letters: three lines of 10 points (about 3.5 mm a line).
+    EXPECT_NEAR(printedList.at(100).box.height(), 3 * 10 * 25.4 / 72 * 1.15, 3);
 }

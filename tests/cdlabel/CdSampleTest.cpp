@@ -164,7 +164,7 @@ TEST_F(CdSamples, CellsKeepThePlacesOfFilesThatGiveNone)
     const LabelGeometry g = productOf(QStringLiteral("7"));
     sample(QStringLiteral("CD7"), QStringLiteral("a.cdl"), redDesign(g, 7));
     sample(QStringLiteral("CD7"), QStringLiteral("b.cdl"), redDesign(g, 8));
-    sample(QStringLiteral("CD7"), QStringLiteral("c.cdl"), redDesign(g, 7));
+    sample(QStringLiteral("CD7"), QStringLiteral("c.CDL"), redDesign(g, 7)); // saved under a typed name
     sample(QStringLiteral("CD7"), QStringLiteral("d.cdl"), redDesign(g, 7, true));
     sample(QStringLiteral("CD7"), QStringLiteral("e.txt"), redDesign(g, 7));
     TSorvaneKindForm chooser;
@@ -178,7 +178,7 @@ TEST_F(CdSamples, CellsKeepThePlacesOfFilesThatGiveNone)
         EXPECT_EQ(cell->size(), QSize(160, 200));
     }
     EXPECT_EQ(tops, (QList<int>{10, 430}));
-    EXPECT_EQ(files, (QStringList{QStringLiteral("a.cdl"), QStringLiteral("c.cdl")}));
+    EXPECT_EQ(files, (QStringList{QStringLiteral("a.cdl"), QStringLiteral("c.CDL")}));
     EXPECT_TRUE(chooser.ST_Error->isHidden());
 }
 
@@ -200,6 +200,13 @@ TEST_F(CdSamples, TheColumnTellsWhenAProductHasNoSamples)
             const QString code = ReadIniString(IniFileName, QStringLiteral("SampleLabelCode"), QLatin1String(row.labelNumber));
             EXPECT_EQ(chooser.ST_Error->text(),
                       QStringLiteral("제품코드 [") + code + QStringLiteral("] 에 대한 샘플 파일을 찾을 수 없습니다."));
+            // Shown whole: wrapped within the label's width and height.
+            const QLabel &label = *chooser.ST_Error;
+            EXPECT_TRUE(label.wordWrap());
+            const QRect needed = label.fontMetrics().boundingRect(QRect(0, 0, label.contentsRect().width(), 1000),
+                                                                  Qt::TextWordWrap, label.text());
+            EXPECT_LE(needed.width(), label.contentsRect().width());
+            EXPECT_LE(needed.height(), label.contentsRect().height());
         }
     }
 }

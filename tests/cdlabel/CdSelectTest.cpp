@@ -9,6 +9,7 @@
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
@@ -421,4 +422,28 @@ TEST_F(CdSelection, PointerPositionReadsInMillimetresAtTheZoom)
     form->Panel5->setText(QStringLiteral("Inch"));
     form->CDRWorkSpaceMouseMove(form->CurrentSurface, 0, 0, 0);
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral(" X : 0.5  Y : 0.25"));
+}
+
+// 전체선택 takes a track list with the other objects, so that 개체 맞춤 lines
+// it up with them.
+TEST_F(CdSelection, SelectAllTakesTrackListsSoTheAlignmentsMoveThem)
+{
+    auto *box = put(QRect(40, 10, 40, 20));
+    auto *list = put(make<TQV_MPListBox>(), QRect(120, 60, 80, 50));
+    QAction *all = nullptr;
+    for (QAction *a : form->menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu"))->actions())
+        if (a->text() == QStringLiteral("전체선택"))
+            all = a;
+    ASSERT_NE(all, nullptr);
+    all->trigger();
+    EXPECT_TRUE(selection().contains(list));
+    EXPECT_TRUE(selection().contains(box));
+    form->mnObjLeftAlignClick();
+    EXPECT_EQ(list->Left(), 40);
+    EXPECT_EQ(box->Left(), 40);
+    // Ctrl+A on the frame as well.
+    form->ReleaseSelection();
+    uint16_t key = 'A';
+    form->StretchHandle1KeyDown(form->StretchHandle1, key, plat::ssCtrl);
+    EXPECT_TRUE(selection().contains(list));
 }

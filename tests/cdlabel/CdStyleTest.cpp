@@ -273,6 +273,12 @@ TEST_F(CdStyle, ViewMenuZoomItemsByTag)
         EXPECT_EQ(form->ASide->ZoomPercent(), row.second);
         EXPECT_EQ(form->ZoomPercentBox->currentText(), QStringLiteral("%1 %").arg(row.second));
     }
+    // The menu lists them from the smallest to the largest.
+    QList<int> order;
+    for (QAction *a : form->ViewMenu->actions())
+        if (a->data().toInt() > 0)
+            order << a->data().toInt();
+    EXPECT_EQ(order, (QList<int>{40, 60, 80, 100, 140, 180, 200, 250, 300}));
 }
 
 TEST_F(CdStyle, RegionZoomAddsTwoHundredUpToFourHundred)

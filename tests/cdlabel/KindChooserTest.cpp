@@ -161,9 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{105, 15.75}, {105, 53.75}, {105, 164.25}, {105, 202.25}}, {{105, 74.25}, {105, 222.75}}},
         ProductRow{"CD/DVD 라벨 (A4 2면, 작은 구멍)", {137, 194}, 210, "2",
                    {{105, 15.75}, {105, 63.25}, {105, 164.25}}, {{105, 74.25}, {105, 40}}},
-        // Another disc sheet: the fixed layout on the turned picture.
-        ProductRow{"CD 라벨 + 케이스 띠 (A4 2면)", {274, 194}, 297, "2",
-                   {{114, 15.25}, {114, 53.25}, {9, 60}, {183.5, 60}}, {{114, 73.75}, {240, 100}}},
+        // Discs with case bands on a portrait sheet, as the product is: in
+        // each half the disc, its hole, the two top bands and the side bands
+        // (the right one at its own place), from the geometry.
+        ProductRow{"CD 라벨 + 케이스 띠 (A4 2면)", {137, 194}, 210, "2",
+                   {{105, 6.5}, {105, 44.5}, {105, 155}, {105, 193}, {74.5, 126}, {135.5, 126}, {74.5, 143},
+                    {135.5, 143}, {74.5, 274.5}, {135.5, 291.5}},
+                   {{105, 65}, {105, 213.5}, {105, 139}, {135.5, 139}, {240 * 210 / 297.0, 100}}},
         // The jacket's fixed A4 drawing.
         ProductRow{"CD 자켓 (A4)", {137, 194}, 210, "2", {{100, 20}, {45, 80}, {100, 277}, {30, 200}},
                    {{105, 80}, {105, 220}}},

@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 using namespace sorvane;
 
 namespace {
@@ -283,6 +287,71 @@ TEST_F(PlayList, EveryNameReadsBackAsSaved)
     }
 }
 
+// A Korean line is written in CP949: these very bytes.
+TEST_F(PlayList, AKoreanLineIsWrittenInCp949)
+{
+    EXPECT_EQ(WritePlayList({{u8("노래.mp3"), {QStringLiteral("7")}}}),
+              QByteArray("\xB3\xEB\xB7\xA1.mp3:7\r\n"));
+    EXPECT_EQ(ReadPlayList(QByteArray("\xB3\xEB\xB7\xA1.mp3:7\r\n")),
+              (QList<PlayListEntry>{{u8("노래.mp3"), {QStringLiteral("7")}}}));
+}
+
+// Names holding line breaks stay one entry each: in the list, in the saved
+// file and in the track list; names that are not UTF-8 (CP949 names copied
+// from Windows) are listed, read as CP949 or with "?" for bytes that read
+// as nothing.
+TEST_F(PlayList, OddNamesStayOneEntryAndAreNeverLeftOut)
+{
+    const QString songs = folder(QStringLiteral("odd"));
+    const QByteArray raw = QFile::encodeName(songs) + '/';
+    const QByteArray names[] = {
+        "a\nb.mp3", "c\rd.mp3", "e\r\nf.mp3", "\xB3\xEB\xB7\xA1.mp3", "\xFF\xFEx.mp3", "plain.mp3",
+    };
+    for (const QByteArray &name : names) {
+        FILE *f = std::fopen((raw + name).constData(), "wb");
+        ASSERT_NE(f, nullptr) << name.toHex().toStdString();
+        std::fputs("12345", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(::mkdir((raw + "live\r\nset").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((raw + "\xB0\xA1\xBF\xE4").constData(), 0755), 0); // 가요 in CP949
+
+    TMPPlayListFrm dialog;
+    dialog.SetItemIndex(1);
+    dialog.SelectFolder(songs);
+    const QStringList expected = {QStringLiteral("??x.mp3"), QStringLiteral("a b.mp3"), QStringLiteral("c d.mp3"),
+                                  QStringLiteral("e f.mp3"), QStringLiteral("plain.mp3"), u8("노래.mp3")};
+    QStringList shown;
+    for (const PlayListEntry &e : dialog.Entries()) {
+        shown << e.caption;
+        EXPECT_EQ(e.subItems, QStringList{QStringLiteral("5")}) << e.caption.toStdString();
+    }
+    EXPECT_EQ(shown, expected);
+
+    for (int row = 0; row < dialog.ListView1->topLevelItemCount(); ++row)
+        check(dialog, {row});
+    const QString file = dir.filePath(QStringLiteral("odd.mpl"));
+    ASSERT_TRUE(dialog.SavePlayList(file));
+    const QByteArray bytes = bytesOf(file);
+    EXPECT_EQ(bytes.count("\r\n"), 6);
+    EXPECT_EQ(bytes.count('\r'), 6);
+    EXPECT_EQ(bytes.count('\n'), 6);
+    EXPECT_TRUE(bytes.contains("\xB3\xEB\xB7\xA1.mp3:5\r\n"));
+    EXPECT_EQ(pairs(ReadPlayList(bytes)).size(), 6u);
+
+    // Folders likewise.
+    dialog.SetItemIndex(0);
+    dialog.SelectFolder(dir.path());
+    dialog.SelectFolder(songs);
+    QStringList folders;
+    for (const PlayListEntry &e : dialog.Entries())
+        folders << e.caption;
+    EXPECT_EQ(folders, (QStringList{QStringLiteral("live set"), u8("가요")}));
+
+    // A caption given with a break is written as one line too.
+    EXPECT_EQ(WritePlayList({{QStringLiteral("x\r\ny"), {QStringLiteral("1")}}}), QByteArray("x y:1\r\n"));
+}
+
 TEST_F(PlayList, ReadsLinesOfAnyEndAndEncoding)
 {
     struct Row {
@@ -421,6 +490,23 @@ TEST_F(PlayListInsert, ThreeCheckedMp3FilesMakeAThreeLineTrackList)
     EXPECT_EQ(form->CdSnapshotCount, snapshots + 1);
     EXPECT_EQ(form->CurrentTool, 0);
     EXPECT_TRUE(list->OnMouseDown && list->OnMouseMove && list->OnMouseUp);
+}
+
+// A file name holding a line break gives one line of the track list.
+TEST_F(PlayListInsert, ANameWithALineBreakIsOneTrack)
+{
+    const QString folder = dir.filePath(QStringLiteral("breaks"));
+    QDir().mkpath(folder);
+    for (const char *name : {"1 intro\n(live).mp3", "2 outro.mp3"}) {
+        FILE *f = std::fopen((QFile::encodeName(folder) + '/' + name).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    answer(folder, {0, 1});
+    form->N27->trigger();
+    TQV_MPListBox *list = onlyList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->WWTMemo(), (QStringList{QStringLiteral("1 intro (live).mp3"), QStringLiteral("2 outro.mp3")}));
 }
 
 TEST_F(PlayListInsert, TheFolderTreeListsTheCheckedFolders)

@@ -541,3 +541,39 @@ TEST_F(SideDrawing, ZoomingInGrowsTheWorkAreaWithThePaper)
         EXPECT_GE(form.Jacket->Height(), form.Jacket->PaperBox()->Top() + shadow->Height()) << zoom;
     }
 }
+
+// The DVD case cover: back, spine and front. Both edges of the spine have a
+// fold guide on the screen (fold guides 9 and 10) and a dotted fold line in
+// the preview.
+TEST_F(SideDrawing, DvdCaseFoldsAtBothEdgesOfTheSpine)
+{
+    TMainForm form;
+    ASSERT_TRUE(form.ChooseKind(kindOfNumber(10)));
+    ASSERT_EQ(form.CurrentSurface, form.Jacket);
+    const LabelGeometry &g = form.Jacket->Geometry;
+    // 273 mm: a back and a front of 130 mm and a 13 mm spine between them.
+    const double back = g[gpLeft] + 130, front = g[gpLeft] + g[gpWidth] - 130;
+    ASSERT_DOUBLE_EQ(front - back, 13);
+    const int zoom = form.Jacket->ZoomPercent();
+    const int paperLeft = form.Jacket->PaperBox()->Left();
+    QList<int> folds;
+    for (TGuideShapes *fold : {form.GuideShape9, form.GuideShape10}) {
+        EXPECT_TRUE(fold->Visible());
+        EXPECT_EQ(fold->Pen().Style(), plat::psDot);
+        folds << fold->Left() - paperLeft;
+    }
+    EXPECT_EQ(folds, (QList<int>{px(back, zoom), px(front, zoom)}));
+
+    QImage image = whiteImage(1130, 1130);
+    drawInto(image, [&](plat::Canvas &c) {
+        c.Brush().SetStyle(plat::bsClear);
+        form.DrawSurfaceOutlines(form.Jacket, c, dtBSidePreview);
+    });
+    for (double x : {back, front}) {
+        int on = 0;
+        for (int i = 0; i <= 40; ++i)
+            on += darkNear(image, px(x), px(g[gpTop] + 20 + 140.0 * i / 40), 0) ? 1 : 0;
+        EXPECT_GT(on, 5) << x;
+        EXPECT_LT(on, 41) << x; // dotted
+    }
+}

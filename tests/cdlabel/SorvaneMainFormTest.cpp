@@ -1,6 +1,7 @@
 // Sorvane's start-up and main window with the shipped data files: every key
 // read is there, every kind has its 33 numbers, every picture loads, skins
 // persist, and the start ends early where it must.
+#include "cdlabel/CDRSelectForm.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneProgram.h"
 #include "cdlabel/SorvaneShippedFixture.h"
@@ -24,6 +25,7 @@
 #include "objects/barcode_frm.h"
 #include "designer/StartupTestUtil.h"
 #include "designer/VelloraProgram.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
 #include "platform/HintPauses.h"
@@ -33,8 +35,12 @@
 #include "sheet/QV_Commlib.h"
 
 #include <QAbstractButton>
+#include <QScreen>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QFontMetrics>
+#include <QPointer>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -371,6 +377,37 @@ TEST_F(SorvaneShipped, DialogsAreMadeWhenNeededAndShowSorvanesTexts)
     }
 }
 
+// The start gives the program its title: the caption of its message boxes.
+// Window titles stay as the forms give them (Qt's display name would put
+// " — Sorvane(소르반)" after each, and cut the side chooser's to "CD··· 반)").
+TEST_F(SorvaneShipped, TheProgramTitleNamesItsBoxesAndNoWindowTitle)
+{
+    StartupFormRegistry registry;
+    registry.add(QStringLiteral("TMainForm"), [] { return new QWidget; });
+    QPointer<QWidget> mainWindow;
+    QTimer::singleShot(100, qApp, [] {
+        plat::ShowMessage(QStringLiteral("알림"));
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(RunSplashAndForms(registry, {QStringLiteral("TMainForm")}, QStringLiteral("Sorvane(소르반)"), mainWindow,
+                                10),
+              0);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Sorvane(소르반)"));
+    // Qt adds a display name to window titles only when one was set.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+
+    TCDRSelectForm chooser;
+    const QString display = QGuiApplication::applicationDisplayName();
+    const QString shown = display == QCoreApplication::applicationName()
+                              ? chooser.windowTitle()
+                              : chooser.windowTitle() + QStringLiteral(" — ") + display;
+    EXPECT_EQ(shown, QStringLiteral("CD-R 라벨 선택"));
+    // Room for it beside a close button on the chooser's 156 pixels.
+    EXPECT_LE(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(shown), 156 - 40);
+    plat::SetApplicationTitle(QString());
+}
+
 TEST(SorvaneSplash, PictureIsSorvanesOwn)
 {
     QFile sorvane(QStringLiteral(VL_SORVANE_INTRO_JPG));
@@ -380,4 +417,68 @@ TEST(SorvaneSplash, PictureIsSorvanesOwn)
     const QByteArray picture = sorvane.readAll();
     EXPECT_FALSE(QImage::fromData(picture).isNull());
     EXPECT_NE(picture, vellora.readAll());
+}
+
+// ---- the side chooser and the tips window on the screen ---------------------------------------
+
+// Opened from the command line by a window that the window manager had put
+// to the right, the chooser and the tips window stay on the screen.
+TEST_F(SorvaneShipped, SideChooserAndTipsStayOnTheScreenAfterACommandLineOpen)
+{
+    QString path;
+    {
+        sorvane::TMainForm maker;
+        ASSERT_TRUE(maker.NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+        auto *box = new TQV_TextEdit(&maker);
+        box->SetParent(maker.ASide);
+        box->SetBounds(40, 40, 100, 30);
+        path = user + QStringLiteral("/start.cdl");
+        ASSERT_TRUE(maker.SaveCdDesign(path));
+    }
+    sorvane::TMainForm form;
+    const QScreen *screen = form.screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    form.move(area.left() + area.width() / 3, area.top() + 40);
+    form.CommandLineArguments = {path};
+    form.ShowTipsOnce = true;
+    form.Timer1Timer();
+    ASSERT_EQ(form.CurrentSurface, form.ASide);
+    ASSERT_TRUE(form.CDRSelectForm->isVisible());
+    EXPECT_TRUE(area.contains(form.CDRSelectForm->frameGeometry())) << form.CDRSelectForm->x();
+    ASSERT_NE(form.TipForm, nullptr);
+    ASSERT_TRUE(form.TipForm->isVisible());
+    EXPECT_TRUE(area.contains(form.TipForm->frameGeometry())) << form.TipForm->x();
+}
+
+// Always on top, the chooser would cover the controls of the curved-text
+// dialog and the preview: it is away while they are open and back after.
+TEST_F(SorvaneShipped, SideChooserStandsAsideWhileTheDialogsItWouldCoverAreOpen)
+{
+    sorvane::TMainForm form;
+    ASSERT_TRUE(form.NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+    ASSERT_TRUE(form.CDRSelectForm->isVisible());
+    int seen = 0;
+    dialogs.pushModal([&](QDialog &d) {
+        ++seen;
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(form.CDRSelectForm->isVisible()) << "curved text";
+        d.accept();
+    });
+    form.TextArtBtnClick();
+    EXPECT_TRUE(form.CDRSelectForm->isVisible());
+    dialogs.pushModal([&](QDialog &d) {
+        ++seen;
+        EXPECT_FALSE(form.CDRSelectForm->isVisible()) << "preview";
+        d.reject();
+    });
+    form.PreviewBtnClick();
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(form.CDRSelectForm->isVisible());
+    // Closed by the user, it stays closed after a dialog.
+    form.CDRSelectForm->close();
+    form.mmPreview->setChecked(false);
+    dialogs.pushModal([](QDialog &d) { d.reject(); });
+    form.PreviewBtnClick();
+    EXPECT_FALSE(form.CDRSelectForm->isVisible());
 }

@@ -13,6 +13,7 @@
 #include "objects/QV_TextEdit.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
+#include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 
 #include <QAbstractButton>
@@ -314,9 +315,19 @@ TEST_F(CurvedTextTool, CancelFreesTheNewCurvedTextAndOkKeepsIt)
         EXPECT_NE(form.FontName->currentText(), QStringLiteral("돋움"));
         EXPECT_EQ(label->Line1Font().Name(), form.FontName->currentText());
         EXPECT_EQ(label->Line2Font().Name(), form.FontName->currentText());
-        EXPECT_EQ(QString::number(label->Line1Font().Size()), form.FontSize->currentText());
-        EXPECT_EQ(QString::number(label->Line2Font().Size()), form.FontSize->currentText());
+        // The size box's size is the size at 100 %; the lines show it at
+        // the surface's zoom.
+        const int zoom = form.CurrentSurface->ZoomPercent();
+        const int shown = plat::Round(form.FontSize->currentText().toInt() * zoom / 100.0);
+        EXPECT_EQ(label->Line1FontImsiSize(), form.FontSize->currentText());
+        EXPECT_EQ(label->Line2FontImsiSize(), form.FontSize->currentText());
+        EXPECT_EQ(label->Line1Font().Size(), shown);
+        EXPECT_EQ(label->Line2Font().Size(), shown);
         EXPECT_EQ(art.Edit1FontSize->currentText(), form.FontSize->currentText());
+        // That font is the program's Korean one, in both font boxes too.
+        EXPECT_EQ(form.FontName->currentText(), QStringLiteral("굴림"));
+        EXPECT_EQ(art.Edit1FontName->currentText(), QStringLiteral("굴림"));
+        EXPECT_EQ(art.Edit2FontName->currentText(), QStringLiteral("굴림"));
         art.Edit1->setText(QStringLiteral("봄날의 노래"));
         EXPECT_EQ(label->Line1(), QStringLiteral("봄날의 노래"));
         art.CancelBtn->click();
@@ -351,6 +362,8 @@ TEST_F(CurvedTextTool, EditCurvedTextFillsTheDialogFromTheLabel)
 {
     TMainForm form;
     choose(form);
+    // At 100 % the sizes shown are the sizes at 100 %.
+    form.CurrentSurface->SetZoomPercent(100);
     auto *label = new TQV_OstrelLabel(&form);
     label->SetBounds(50, 50, 200, 200);
     label->SetParent(form.CurrentSurface);
@@ -417,4 +430,39 @@ TEST_F(CurvedTextTool, UndoAfterTheDialogKeepsWhatItEndedWith)
     form.mnUndo->trigger();
     EXPECT_EQ(labelLines(), QStringList());
     EXPECT_EQ(dialogs.pendingModals(), 0);
+}
+
+// The dialog's size boxes hold the sizes at 100 %: on a side shown at 200 %
+// a typed 12 shows 24-point letters, the box shows 12 when the dialog opens
+// again, and Cancel puts both back.
+TEST_F(CurvedTextTool, SizesOfTheDialogAreSizesAtFullZoom)
+{
+    TMainForm form;
+    choose(form);
+    form.CurrentSurface->SetZoomPercent(200);
+    auto *label = new TQV_OstrelLabel(&form);
+    label->SetBounds(50, 50, 400, 400);
+    label->SetParent(form.CurrentSurface);
+    form.StretchHandle1->Attach(label);
+    dialogs.pushModal([&](QDialog &d) {
+        auto &art = static_cast<TTextArtForm &>(d);
+        art.Edit1FontSize->setEditText(QStringLiteral("12"));
+        d.accept();
+    });
+    form.EditCurvedText(label);
+    EXPECT_EQ(label->Line1FontImsiSize(), QStringLiteral("12"));
+    EXPECT_EQ(label->Line1Font().Size(), 24);
+    dialogs.pushModal([&](QDialog &d) {
+        auto &art = static_cast<TTextArtForm &>(d);
+        EXPECT_EQ(art.Edit1FontSize->currentText(), QStringLiteral("12"));
+        art.Edit1FontSize->setEditText(QStringLiteral("30"));
+        EXPECT_EQ(label->Line1Font().Size(), 60);
+        art.CancelBtn->click();
+    });
+    form.EditCurvedText(label);
+    EXPECT_EQ(label->Line1FontImsiSize(), QStringLiteral("12"));
+    EXPECT_EQ(label->Line1Font().Size(), 24);
+    // Zoomed out, the letters follow.
+    form.CurrentSurface->SetZoomPercent(50);
+    EXPECT_EQ(label->Line1Font().Size(), 6);
 }

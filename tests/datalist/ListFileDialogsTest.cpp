@@ -18,6 +18,7 @@
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
 
+#include "common/PeakMemory.h"
 #include "common/TestEnv.h"
 
 #include <QDir>
@@ -29,7 +30,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QProgressDialog>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <malloc.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,24 @@ void chooseFile(plat::DialogScript &script, const QString &path, int filter = 0)
         fd.selectFile(path);
         static_cast<QDialog &>(fd).accept();
     });
+}
+
+// The program's data module, set as the one the manager uses while this lives.
+struct ProgramModule {
+    TDBModule dm;
+    TDBModule *old = DBModule;
+    explicit ProgramModule(const Env &e) : dm(e.env.program, QStringLiteral("spec.db")) { DBModule = &dm; }
+    ~ProgramModule() { DBModule = old; }
+};
+
+// The message boxes among what was shown (modal windows left out).
+std::vector<plat::ShownDialog> boxes(const plat::DialogScript &script)
+{
+    std::vector<plat::ShownDialog> out;
+    for (const plat::ShownDialog &d : script.shown())
+        if (d.kind != plat::ShownDialog::Modal)
+            out.push_back(d);
+    return out;
 }
 
 QStringList column(const ListData &d, int field)
@@ -467,7 +490,126 @@ TEST(MakeDB, TheShippedTemplatesLoad)
     EXPECT_GT(frm.strG_DefaultAddr->rowCount(), 1);
 }
 
+// A list of 200,000 records read on demand is saved a record at a time: held
+// as rows it would take well over 64 MiB.
+TEST(SaveTableDialog, ALongListIsSavedWithoutHoldingIt)
+{
+    Env e;
+    const int n = 200000;
+    const QString path = e.file(QStringLiteral("long.db"));
+    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                                      {QStringLiteral("NO"), FieldType::Long, 0},
+                                      {QStringLiteral("CITY"), FieldType::Alpha, 40}};
+    Row row;
+    writeParadox(path, fields, 0, n, [&row](qint64 i) -> const Row & {
+        return row = {QStringLiteral("홍길동%1").arg(i), int(i % 97), QStringLiteral("서울시 강남구 %1동").arg(i % 37)};
+    });
+    EngineTable t;
+    t.setTableName(path);
+    t.open();
+    ASSERT_TRUE(t.streamed());
+    TQV_DBGrid grid;
+    grid.SetDataSet(&t);
+    TQV_SaveTableDialog s;
+    s.DBGrid = &grid;
+    plat::DialogScript script;
+    for (const char *name : {"out.dbf", "out.csv", "out.db", "out.xlsx", "out.mdb"}) {
+        SCOPED_TRACE(name);
+        s.FileName = e.file(QString::fromLatin1(name));
+        if (s.FileName.endsWith(QLatin1String(".mdb")))
+            script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
+        ASSERT_TRUE(s.SaveList());
+        const qint64 grown = testenv::peakKiB() - before;
+        RecordProperty(std::string("peak_growth_KiB_") + name, int(grown));
+        EXPECT_LT(grown, 16 * 1024) << "peak grew by " << grown << " KiB";
+        ListDataSet back;
+        back.openList(s.FileName, s.FileName.endsWith(QLatin1String(".xlsx")) ? QStringLiteral("Sheet1$") : s.TableName);
+        ASSERT_EQ(back.recordCount(), n);
+        for (int i : {0, 1, 99999, n - 1}) {
+            back.setRecNo(i + 1);
+            EXPECT_EQ(back.text(QStringLiteral("NAME")), QStringLiteral("홍길동%1").arg(i));
+            EXPECT_EQ(back.text(QStringLiteral("CITY")), QStringLiteral("서울시 강남구 %1동").arg(i % 37));
+            EXPECT_EQ(back.fieldByName(QStringLiteral("NO")).value().toInt(), i % 97);
+        }
+    }
+    EXPECT_TRUE(boxes(script).empty());
+}
+
 // ---- the manager's file commands
+
+// "엑셀로 저장" shows its progress with 중지; a save stopped there leaves no
+// file (nor a piece of one) and an existing file as it was, and says nothing.
+TEST(DBAdminFile, ASaveStoppedInItsProgressWindowLeavesNoHalfFile)
+{
+    Env e;
+    testenv::writeFile(e.file(QStringLiteral("Label.Dat")), "[DBAdmin]\nOpenDBFilter=Paradox(*.db)|*.db\n");
+    const QString path = e.file(QStringLiteral("list.db"));
+    Row row;
+    writeParadox(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("AGE"), FieldType::Long, 0}}, 0, 3000,
+                 [&row](qint64 i) -> const Row & { return row = {QStringLiteral("이름%1").arg(i), int(i % 90)}; });
+    const QString out = e.file(QStringLiteral("saved"));
+    QDir().mkpath(out);
+    const ProgramModule module(e);
+    {
+        plat::DialogScript script;
+        TDBAdminFrm frm;
+        frm.LabelDatPath = e.file(QStringLiteral("Label.Dat"));
+        chooseFile(script, path);
+        frm.qvOpenBtnClick();
+        ASSERT_TRUE(frm.ListOpen());
+        // 중지 is pressed as soon as the progress window is there.
+        auto stopSave = [&](const QString &target, const std::function<void()> &answer) {
+            QString text, button;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto *progress = frm.findChild<QProgressDialog *>()) {
+                    text = progress->labelText();
+                    if (auto *b = progress->findChild<QPushButton *>())
+                        button = b->text();
+                    progress->cancel();
+                    poll.stop();
+                }
+            });
+            poll.start(0);
+            chooseFile(script, target);
+            if (answer)
+                answer();
+            frm.qvSaveBtnClick();
+            EXPECT_EQ(text, QStringLiteral("목록을 저장하고 있습니다."));
+            EXPECT_EQ(button, QStringLiteral("중지"));
+        };
+        for (const char *name : {"out.xls", "out.xlsx", "out.db", "out.dbf", "out.csv", "out.mdb"}) {
+            SCOPED_TRACE(name);
+            const QString target = QDir(out).filePath(QString::fromLatin1(name));
+            stopSave(target, [&] {
+                if (target.endsWith(QLatin1String(".mdb")))
+                    script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
+            });
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_TRUE(boxes(script).empty());
+        }
+        // Over an existing file: asked first, then stopped; the file stays.
+        for (const char *name : {"old.csv", "old.xls"}) {
+            SCOPED_TRACE(name);
+            const QString target = QDir(out).filePath(QString::fromLatin1(name));
+            testenv::writeFile(target, "keep");
+            stopSave(target, [&] { script.push(plat::IDOK); });
+            EXPECT_EQ(fileBytes(target), QByteArray("keep"));
+            EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)});
+            ASSERT_EQ(boxes(script).size(), 1u);
+            EXPECT_EQ(boxes(script)[0].caption, QStringLiteral("파일저장"));
+            QFile::remove(target);
+            script.clear();
+        }
+        // Not stopped: the whole list.
+        chooseFile(script, QDir(out).filePath(QStringLiteral("whole.csv")));
+        frm.qvSaveBtnClick();
+        EXPECT_EQ(readList(QDir(out).filePath(QStringLiteral("whole.csv"))).rows.size(), 3000);
+    }
+}
 
 TEST(DBAdminFile, OpenSaveAndTableGroup)
 {

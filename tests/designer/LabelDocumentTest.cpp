@@ -25,7 +25,11 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -738,6 +742,22 @@ TEST_F(LabelDocumentTest, MissingListsAreNamedAndNonameListsAreQuiet)
     g->OpenDocument(path);
     EXPECT_EQ(g->DataListName.FileName, doc(QStringLiteral("list.db")));
     EXPECT_EQ(script.shown().size(), 1u);
+
+    // Named by a system that ignores letter case, beside the document in
+    // other letters: found all the same.
+    form->DataListName = {QStringLiteral("D:\\라벨\\Moved.Dbl"), QStringLiteral("t"), {}};
+    form->BarcodeListName = {QStringLiteral("D:\\라벨\\Moved.Bbl"), QStringLiteral("b"), {}};
+    ASSERT_TRUE(form->WriteDocumentFile(path));
+    for (const char *name : {"MOVED.DBL", "moved.bbl"}) {
+        plat::db::TableData table;
+        table.fields = {plat::db::FieldDef{QStringLiteral("NAME"), plat::db::FieldType::Alpha, 8}};
+        plat::db::writeParadox(doc(QLatin1String(name)), table);
+    }
+    auto h = makeForm();
+    h->OpenDocument(path);
+    EXPECT_EQ(h->DataListName.FileName, doc(QStringLiteral("MOVED.DBL")));
+    EXPECT_EQ(h->BarcodeListName.FileName, doc(QStringLiteral("moved.bbl")));
+    EXPECT_EQ(script.shown().size(), 1u);
 }
 
 #ifdef VL_SPEC_DB
@@ -824,6 +844,57 @@ TEST_F(LabelDocumentTest, CatalogueCorrectsIndexFrameStocks)
     EXPECT_DOUBLE_EQ(c->WorkLabel()->IndexFrameLeft, 2);
 }
 #endif
+
+// A document saved under a typed name ends in ".LBL": the open dialog lists
+// it among the label documents (our own dialog, whose filters ignore letter
+// case), it opens, and the recent-files list takes it.
+TEST_F(LabelDocumentTest, TypedNamesWithUpperCaseExtensionsAreListedAndOpened)
+{
+    newSheet(*form, kStocks[0]);
+    fillDocument(*form);
+    script.push(plat::IDYES);
+    dialogAnswers << doc(QStringLiteral("typed"));
+    form->SaveBtnClick();
+    const QString saved = doc(QStringLiteral("typed.LBL"));
+    ASSERT_TRUE(QFileInfo::exists(saved));
+
+    auto g = makeForm();
+    QString chosen;
+    g->FileDialogHandler = [&chosen](TMainForm *f, const FileDialogRequest &r) { return chosen = RunFileDialog(f, r); };
+    bool native = true;
+    QStringList listed;
+    script.pushModal([&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        ASSERT_NE(model, nullptr);
+        QEventLoop loaded;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
+        dialog.setDirectory(docs);
+        loaded.exec();
+        QCoreApplication::processEvents();
+        auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel *shown = view->model();
+        for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex i = shown->index(r, 0, view->rootIndex());
+            if (shown->flags(i) & Qt::ItemIsEnabled)
+                listed << i.data().toString();
+        }
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QFileInfo(saved).fileName());
+        static_cast<QDialog &>(dialog).accept();
+    });
+    g->OpenBtnClick();
+    EXPECT_FALSE(native);
+    EXPECT_TRUE(listed.contains(QStringLiteral("typed.LBL"))) << listed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(chosen, saved);
+    EXPECT_EQ(g->DocumentPath, saved);
+    ASSERT_GE(g->QV_HistoryList1->GetItemCount(), 1);
+    EXPECT_EQ(g->QV_HistoryList1->GetHistoryItem(0)->statusTip(), saved);
+}
 
 TEST_F(LabelDocumentTest, FileDialogCancelledAndFilters)
 {

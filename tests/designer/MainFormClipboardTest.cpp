@@ -3,12 +3,22 @@
 // buttons and the sheet tool window.
 #include "SheetToolTestUtil.h"
 
+#include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_PostBox.h"
+#include "objects/QV_ShapeTable.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "objects/QV_ZipBarcode.h"
 #include "objects/QV_SerialNumber.h"
+#include "platform/ComponentStream.h"
 #include "sheet/Handles1.h"
 #include "sheet/WorkLabel.h"
 
 #include <QBuffer>
+#include <QMap>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -208,6 +218,143 @@ TEST_F(ClipboardTest, AnObjectThatCannotBeWrittenIsToldAndStays)
     form->TakeUndoSnapshot();
     form->CopyLabelContents(1, false);
     EXPECT_EQ(count(), 1);
+}
+
+// Name and bytes of each property of a record's component stream, in order
+// (the record: int32 code, then the stream).
+struct PropertySpan {
+    QString name;
+    qsizetype begin = 0, end = 0;
+};
+QList<PropertySpan> propertySpans(const QByteArray &record)
+{
+    QBuffer b;
+    b.setData(record);
+    b.open(QIODevice::ReadOnly);
+    b.seek(4);
+    plat::ValueReader r(b);
+    r.readSignature();
+    r.readPrefix(nullptr);
+    r.readShortString();
+    r.readShortString();
+    QList<PropertySpan> spans;
+    while (!r.endOfList()) {
+        PropertySpan p;
+        p.begin = b.pos();
+        p.name = r.readShortString();
+        r.skipValue();
+        p.end = b.pos();
+        spans << p;
+    }
+    return spans;
+}
+
+// The properties of a record by name, each with its bytes.
+QMap<QString, QByteArray> properties(const QByteArray &record)
+{
+    QMap<QString, QByteArray> map;
+    for (const PropertySpan &p : propertySpans(record))
+        map.insert(p.name, record.mid(p.begin, p.end - p.begin));
+    return map;
+}
+
+QByteArray recordOf(plat::GraphicControl &o)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    WriteSelectedObject(b, o);
+    return b.data();
+}
+
+QByteArray listOf(const QByteArray &record)
+{
+    QByteArray list(4, '\0');
+    return list + record;
+}
+
+// A table of damaged clipboard records: a record of each kind with one of
+// its properties cut out. Each is refused with the message, or pastes whole:
+// its copy pastes again as the same object one step further, and the copy
+// of that is the first copy (a serial number without StartNum once pasted
+// 37 wide and its copy 3 wide).
+TEST_F(ClipboardTest, DamagedRecordsPasteWholeOrAreRefused)
+{
+    std::vector<std::pair<const char *, std::function<plat::GraphicControl *()>>> kinds;
+    kinds.emplace_back("serial number", [this] {
+        auto *o = new TQV_SerialNumber(form.get());
+        o->SetBuffCaption(QStringLiteral("No. {SerialNo}"));
+        o->SetEndNum(100);
+        return o;
+    });
+    kinds.emplace_back("gradient", [this] { return new TQV_Gradient(form.get()); });
+    kinds.emplace_back("word art", [this] { return new TQV_WordArt(form.get()); });
+    kinds.emplace_back("text box", [this] {
+        auto *t = new TQV_TextEdit(form.get());
+        t->SetWWFMemo({QStringLiteral("글 상자")});
+        return t;
+    });
+    kinds.emplace_back("one-line label", [this] {
+        auto *l = new TQV_GuideLabel(form.get());
+        l->SetCaption(QStringLiteral("한 줄"));
+        return l;
+    });
+    kinds.emplace_back("shape", [this] { return new TQV_OstrelShape(form.get()); });
+    kinds.emplace_back("table", [this] { return new TQV_ShapeTable(form.get()); });
+    kinds.emplace_back("picture", [this] { return new TQV_DBImage(form.get()); });
+    kinds.emplace_back("barcode", [this] {
+        auto *b = new TQV_Barcode(form.get());
+        b->SetCaption(QStringLiteral("880"));
+        return b;
+    });
+    kinds.emplace_back("2D barcode", [this] { return new TQV_2DBarcode(form.get()); });
+    kinds.emplace_back("postal barcode", [this] { return new TQV_ZipBarcode(form.get()); });
+    kinds.emplace_back("zip-code box", [this] { return new TQV_PostBox(form.get()); });
+    const auto copied = [this] {
+        QFile f(clipFile("CopyObj.obx"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().mid(4) : QByteArray();
+    };
+    for (auto &[kindName, make] : kinds) {
+        plat::GraphicControl *o = make();
+        o->SetParent(content());
+        o->SetBounds(40, 40, 60, 20);
+        const QByteArray record = recordOf(*o);
+        delete o;
+        for (const PropertySpan &drop : propertySpans(record)) {
+            SCOPED_TRACE(std::string(kindName) + " without " + drop.name.toStdString());
+            form->ClearWorkSpace();
+            script.clear();
+            QByteArray damaged = record;
+            damaged.remove(drop.begin, drop.end - drop.begin);
+            QFile f(clipFile("CopyObj.obx"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(listOf(damaged));
+            f.close();
+            form->N15->trigger();
+            if (count() == 0) {
+                ASSERT_FALSE(script.shown().empty());
+                EXPECT_EQ(script.shown().back().text, QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."));
+                continue;
+            }
+            ASSERT_EQ(count(), 1);
+            const QRect first = shown().first()->BoundsRect();
+            select({shown().first()});
+            form->N14->trigger();
+            const QByteArray once = copied();
+            form->N15->trigger();
+            ASSERT_EQ(count(), 2);
+            EXPECT_EQ(shown().last()->BoundsRect(), first.translated(5, 5));
+            select({shown().last()});
+            form->N14->trigger();
+            QMap<QString, QByteArray> a = properties(once), b = properties(copied());
+            for (const char *moved : {"Left", "Top"}) {
+                a.remove(QLatin1String(moved));
+                b.remove(QLatin1String(moved));
+            }
+            EXPECT_EQ(a.keys(), b.keys());
+            for (auto it = a.cbegin(); it != a.cend(); ++it)
+                EXPECT_EQ(b.value(it.key()).toHex(), it.value().toHex()) << it.key().toStdString();
+        }
+    }
 }
 
 } // namespace

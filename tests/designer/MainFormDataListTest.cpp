@@ -27,12 +27,15 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QToolButton>
 
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 using namespace mainformtest;
 using namespace plat::db;
@@ -630,6 +633,59 @@ TEST_F(MainFormDataListTest, FieldsSentAgainRebindTheLabels)
     EXPECT_EQ(printed.count(nameOf(4)), 1);
     EXPECT_EQ(printed.count(codeOf(4)), 1);
     EXPECT_EQ(printed.count(streetOf(3)), 0);
+}
+
+// Sending a second time with more fields ("All"): labels sent before keep
+// their places, a new one goes to the next row where nothing stands, not over
+// a label of the first send; every text prints apart.
+TEST_F(MainFormDataListTest, FieldsSentAgainWithMoreGoWhereNothingStands)
+{
+    const QString db = writeParadoxList(folder);
+    sendFields(db, {}, {0, 1}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CODE")});
+    ASSERT_EQ(guides().size(), 3);
+    const QList<TQV_GuideLabel *> first = guides();
+    script.pushModal([=, this](QDialog &d) {
+        auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+        openInManager(admin, db, {}, {0, 1});
+        script.pushModal([](QDialog &s) {
+            auto &f = dynamic_cast<TMakeLabelFrm &>(s);
+            f.Tz_BitBtn4Click(); // All: NAME, STREET, CITY, CODE
+            f.OKBtnClick();
+        });
+        admin.qvSendDataBtnClick();
+    });
+    form->mnDBAdminClick();
+    const QList<TQV_GuideLabel *> g = guides();
+    ASSERT_EQ(g.size(), 4);
+    QMap<QString, int> tops;
+    for (TQV_GuideLabel *l : g)
+        tops[l->FieldName()] = l->Top();
+    EXPECT_EQ(tops, (QMap<QString, int>{{QStringLiteral("NAME"), 10},
+                                        {QStringLiteral("STREET"), 30},
+                                        {QStringLiteral("CODE"), 50},
+                                        {QStringLiteral("CITY"), 70}}));
+    for (TQV_GuideLabel *l : first)
+        EXPECT_TRUE(g.contains(l));
+    for (int i = 0; i < g.size(); ++i)
+        for (int j = i + 1; j < g.size(); ++j)
+            EXPECT_FALSE(g[i]->BoundsRect().intersects(g[j]->BoundsRect()))
+                << g[i]->FieldName().toStdString() << " " << g[j]->FieldName().toStdString();
+
+    // On paper every text of both records stands apart from the others.
+    for (TQV_GuideLabel *l : g)
+        l->Font().SetName(QStringLiteral("DejaVu Sans"));
+    const QList<Word> words = pdfWords(printToPdf());
+    for (int r : {0, 1}) {
+        SCOPED_TRACE(r);
+        QList<QRectF> boxes;
+        for (const QString &text : {nameOf(r), streetOf(r), cityOf(r), codeOf(r)}) {
+            const auto it = std::find_if(words.begin(), words.end(), [&](const Word &w) { return w.text == text; });
+            ASSERT_NE(it, words.end()) << text.toStdString();
+            for (const QRectF &b : boxes)
+                EXPECT_FALSE(b.intersects(it->box)) << text.toStdString();
+            boxes << it->box;
+        }
+    }
 }
 
 // A new sheet is bound to no list; the change of stock keeps the lists.

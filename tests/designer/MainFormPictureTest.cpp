@@ -157,6 +157,27 @@ TEST_F(MainFormPictureTest, UnreadableOrRefusedFilesMakeNothing)
     EXPECT_EQ(pictures().size(), 1);
 }
 
+// A 12000 x 9000 photo is read scaled down in its proportions; a picture
+// too large even for that is told as too large.
+TEST_F(MainFormPictureTest, LargePhotosAreReadScaledOrToldTooLarge)
+{
+    answerPath = file(QStringLiteral("photo.jpg"), flatJpeg(12000, 9000));
+    form->ToolButton(QStringLiteral("ImgBtn"))->click();
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(pictures().size(), 1);
+    const plat::Picture &picture = pictures().front()->Picture();
+    EXPECT_EQ(picture.Kind(), plat::GraphicKind::Jpeg);
+    EXPECT_LE(double(picture.Width()) * picture.Height(), 24.0 * 1024 * 1024);
+    EXPECT_GE(picture.Width(), 4000);
+    EXPECT_NEAR(double(picture.Width()) / picture.Height(), 12000.0 / 9000, 0.01);
+
+    answerPath = file(QStringLiteral("huge.bmp"), bmpHeader(16000, 16000));
+    form->ToolButton(QStringLiteral("ImgBtn"))->click();
+    EXPECT_EQ(pictures().size(), 1);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().back().startsWith(QStringLiteral("그림이 너무 커서 읽을 수 없습니다.")));
+}
+
 TEST_F(MainFormPictureTest, DoubleClickEditsThePictureInItsDialog)
 {
     form->Options.UndoModifyFlag = true;

@@ -9,6 +9,7 @@
 #include "designer/PrintFrm.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/PrintSink.h"
@@ -29,8 +30,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QMap>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -74,15 +77,19 @@ protected:
             printers << name;
             return sink;
         };
-        // 3 x 2 labels of 2 x 1 inches on A4, 0.5 inch margins.
+        newA4Sheet();
+        form->FirstStart = false;
+        form->show();
+    }
+    // 3 x 2 labels of 2 x 1 inches on A4, 0.5 inch margins.
+    void newA4Sheet()
+    {
         newSheet();
         TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
         l.SetPageWidth(8.27);
         l.SetPageHeight(11.69);
         l.SetLeftMargin(0.5);
         l.SetTopMargin(0.5);
-        form->FirstStart = false;
-        form->show();
     }
     void TearDown() override
     {
@@ -215,35 +222,13 @@ TEST_F(MainFormPrintTest, LabelOneDecidesWhicheverLabelIsEdited)
     addGuide(QStringLiteral("Name"));
     form->SwitchLabel(2, 1);
     EXPECT_TRUE(form->IsDataBound());
-    // Another label with a design of its own: the labels print as designed.
+    // Another label with a design of its own: still a merge (the print and
+    // preview commands say what that leaves out).
     addBox();
-    EXPECT_FALSE(form->IsDataBound());
+    EXPECT_TRUE(form->IsDataBound());
     form->SwitchLabel(1, 1);
-    EXPECT_FALSE(form->IsDataBound());
-}
-
-// A serial number on label 1 and designs of their own on labels 2 to 5:
-// one sheet with every label as designed, not label 1 in every cell.
-TEST_F(MainFormPrintTest, LabelsWithDesignsOfTheirOwnPrintBesideASerialNumber)
-{
-    addSerial(1, 100);
-    for (int i = 1; i < 5; ++i)
-        addBox(panel(0, i));
-    answerPrint();
-    form->PrintBtnClick();
-    ASSERT_EQ(sink->jobs().size(), 1);
-    EXPECT_EQ(sink->jobs().first().pages.size(), 1);
-    const QImage page = sink->renderPage(0, 0, 254);
-    for (int cell = 0; cell < 6; ++cell) {
-        SCOPED_TRACE(cell);
-        const QRect box(127 + (cell % 3) * 508 + 53, 127 + (cell / 3) * 254 + 53, 300, 100);
-        if (cell >= 1 && cell <= 4)
-            EXPECT_GT(darkPixels(page, box), 20000); // the label's own black box
-        else if (cell == 5)
-            EXPECT_EQ(darkPixels(page, QRect(127 + 2 * 508, 127 + 254, 508, 254)), 0);
-    }
-    // Label 1 shows its number.
-    EXPECT_GT(darkPixels(page, QRect(127, 127, 300, 100)), 0);
+    EXPECT_TRUE(form->IsDataBound());
+    EXPECT_TRUE(form->OtherLabelsDesigned());
 }
 
 TEST_F(MainFormPrintTest, WithoutALabelNothingHappens)
@@ -885,4 +870,186 @@ TEST_F(MainFormPrintTest, PdfTextKeepsItsSpaces)
         EXPECT_NEAR(printed.right() - 48 - 10, drawn.right(), 2);
         QFile::remove(path);
     }
+}
+
+namespace {
+
+// How often each word of the PDF's text occurs.
+QMap<QString, int> pdfWordCounts(const QString &path)
+{
+    QMap<QString, int> counts;
+    for (const QString &w : pdfText(path).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        ++counts[w];
+    return counts;
+}
+
+// The boxes shown before a command: the questions asked.
+QList<plat::ShownDialog> questionsOf(const std::vector<plat::ShownDialog> &shown, size_t from)
+{
+    QList<plat::ShownDialog> out;
+    for (size_t i = from; i < shown.size(); ++i)
+        if (shown[i].kind == plat::ShownDialog::WindowsMessageBox)
+            out << shown[i];
+    return out;
+}
+
+} // namespace
+
+// A merge bound on label 1 beside designs of other labels (a rectangle drawn
+// on label 2; boxes on labels 2 to 5): one question before going on, then
+// every record or number of the run in the preview, in a print from the
+// preview and in a print to PDF. Answered No, nothing is shown or printed.
+TEST_F(MainFormPrintTest, AMergeBesideDesignsOfOtherLabelsPrintsEveryRecordAfterOneQuestion)
+{
+    QVector<QStringList> rows;
+    for (int i = 1; i <= 20; ++i)
+        rows << QStringList{QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))};
+    MemoryMergeList list({QStringLiteral("Name")}, rows);
+    struct Case {
+        const char *name;
+        bool serial;
+        bool editLabelTwo; // the other design drawn on label 2, which stays edited
+        int others;        // labels with designs of their own
+        int pages;
+        int lastPageCells;
+    };
+    const Case cases[] = {
+        {"20 records, a rectangle drawn on label 2", false, true, 1, 4, 2},
+        {"20 records, label 1 edited", false, false, 4, 4, 2},
+        {"serial 1~100, boxes on labels 2 to 5", true, false, 4, 17, 4},
+        {"serial 1~100, label 2 edited", true, true, 1, 17, 4},
+    };
+    const QString dir = testenv::makeTempDir(QStringLiteral("merge"));
+    QString pdf;
+    form->PrintSinkFactory = [&pdf](TMainForm *, const QString &) { return std::make_shared<plat::PdfPrintSink>(pdf); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Modified = false;
+        newA4Sheet();
+        QStringList expected;
+        if (c.serial) {
+            addSerial(1, 100)->SetPrefix(QStringLiteral("N"));
+            for (int i = 1; i <= 100; ++i)
+                expected << QStringLiteral("N%1").arg(i);
+            form->DataList = nullptr;
+        } else {
+            addGuide(QStringLiteral("Name"));
+            for (const QStringList &r : rows)
+                expected << r.first();
+            list.SetRecNo(1);
+            form->DataList = &list;
+        }
+        if (c.editLabelTwo) {
+            form->SwitchLabel(2, 1);
+            auto *rectangle = new TQV_OstrelShape(form.get());
+            rectangle->SetParent(content());
+            rectangle->SetBounds(20, 20, 150, 60);
+            form->WireObject(rectangle);
+        } else {
+            for (int i = 1; i < 5; ++i)
+                addBox(panel(0, i));
+        }
+        const auto expectEveryOne = [&](const QString &path) {
+            ASSERT_TRUE(QFile::exists(path));
+            EXPECT_EQ(pdftest::pageCount(path), c.pages);
+            const QMap<QString, int> words = pdfWordCounts(path);
+            for (const QString &e : expected)
+                EXPECT_EQ(words.value(e), 1) << e.toStdString();
+        };
+        const auto expectOneQuestion = [&](size_t from, const QString &caption) {
+            const QList<plat::ShownDialog> asked = questionsOf(script.shown(), from);
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked[0].caption, caption);
+            EXPECT_TRUE(asked[0].text.contains(QStringLiteral("다른 라벨 %1개").arg(c.others)))
+                << asked[0].text.toStdString();
+            EXPECT_TRUE(asked[0].text.contains(c.serial ? QStringLiteral("일련번호") : QStringLiteral("데이터 목록")));
+            EXPECT_EQ(asked[0].buttons, (QList<int>{plat::IDYES, plat::IDNO}));
+        };
+
+        // Preview: every page, the last one ends with the run; its print
+        // button prints them all without asking again.
+        size_t from = script.shown().size();
+        script.push(plat::IDYES);
+        int pages = 0;
+        QImage last;
+        script.pushModal([&](QDialog &d) {
+            auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+            ASSERT_NE(p, nullptr);
+            pages = p->PageCount();
+            for (int i = 1; i < pages; ++i)
+                p->NextPageBtnClick();
+            last = form->WorkLabel()->PreviewImage->copy();
+            pdf = dir + QStringLiteral("/preview.pdf");
+            script.pushModal([](QDialog &r) { dynamic_cast<TQV_SelectPrintPageFrm &>(r).OKBtnClick(); });
+            p->PrintBtnClick();
+        });
+        form->PreviewBtnClick();
+        expectOneQuestion(from, QStringLiteral("미리보기"));
+        EXPECT_EQ(pages, c.pages);
+        ASSERT_FALSE(last.isNull());
+        const double z = form->WorkLabel()->PreviewZoom / 100.0 * 96;
+        for (int cell = 0; cell < 6; ++cell) {
+            SCOPED_TRACE(cell);
+            const QRect inside(int((0.5 + (cell % 3) * 2.125) * z) + 4, int((0.5 + cell / 3) * z) + 4, int(2 * z) - 8,
+                               int(z) - 8);
+            EXPECT_EQ(darkPixels(last, inside) > 0, cell < c.lastPageCells);
+        }
+        expectEveryOne(dir + QStringLiteral("/preview.pdf"));
+
+        // Print to PDF through the print dialog: the dialog counts the pages
+        // of the run whichever label is edited.
+        from = script.shown().size();
+        script.push(plat::IDYES);
+        pdf = dir + QStringLiteral("/print.pdf");
+        int pageMax = 0;
+        answerPrint([&](TPrintFrm &p) { pageMax = p.Spe_pTo->MaxValue(); });
+        form->PrintBtnClick();
+        expectOneQuestion(from, QStringLiteral("인쇄"));
+        EXPECT_EQ(pageMax, c.pages);
+        expectEveryOne(pdf);
+
+        // Stopped at the question: no preview, no dialog, nothing printed.
+        QFile::remove(pdf);
+        const int dialogsBefore = dialogs;
+        const int modalsBefore = modalCount();
+        script.push({plat::IDNO, plat::IDNO});
+        form->PreviewBtnClick();
+        form->PrintBtnClick();
+        EXPECT_EQ(modalCount(), modalsBefore);
+        EXPECT_EQ(dialogs, dialogsBefore);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(script.pendingAnswers(), 0);
+        EXPECT_EQ(script.pendingModals(), 0);
+    }
+    form->DataList = nullptr;
+}
+
+// A page job prints each label once: a bound object or serial number on a
+// label other than label 1 prints the value it shows, and both commands say so
+// first. Without such objects nothing is asked.
+TEST_F(MainFormPrintTest, APageJobSaysWhenBoundObjectsOffLabelOnePrintOneValue)
+{
+    addBox();
+    addBox(panel(0, 2));
+    form->PreviewBtnClick();
+    EXPECT_TRUE(questionsOf(script.shown(), 0).isEmpty());
+    EXPECT_EQ(modalCount(), 1);
+
+    addSerial(1, 50, panel(0, 1));
+    addGuide(QStringLiteral("Name"), panel(0, 3));
+    const size_t from = script.shown().size();
+    script.push({plat::IDNO, plat::IDNO});
+    answerPrint();
+    form->PreviewBtnClick();
+    form->PrintBtnClick();
+    const QList<plat::ShownDialog> asked = questionsOf(script.shown(), from);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("미리보기"));
+    EXPECT_EQ(asked[1].caption, QStringLiteral("인쇄"));
+    for (const plat::ShownDialog &q : asked)
+        EXPECT_TRUE(q.text.contains(QStringLiteral("다른 라벨 2개"))) << q.text.toStdString();
+    EXPECT_EQ(modalCount(), 1);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(sink->jobs().isEmpty());
+    script.clear();
 }

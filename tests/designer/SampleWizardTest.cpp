@@ -12,6 +12,7 @@
 #include "common/HttpServer.h"
 #include "datalist/DBModule.h"
 #include "datalist/NewJobCatalogue.h"
+#include "platform/IniFile.h"
 #include "platform/Net.h"
 #include "platform/Paths.h"
 #include "sheet/NewJob.h"
@@ -28,6 +29,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtEndian>
 
@@ -270,9 +273,42 @@ TEST_F(Samples, AHugeListIsCappedAndSilentSizesCostOneWait)
     down.SetProductCode(QStringLiteral("V3100"));
     ASSERT_TRUE(down.PrepareDownload());
     EXPECT_EQ(down.FileList().size(), TSampleDownFrm::kMaxSampleFiles);
-    EXPECT_EQ(down.RefusedNames(), (QStringList{QStringLiteral("s%1.lbl").arg(count - 1), QStringLiteral("s%1.lbl").arg(count)}));
+    // The names past the cap are not read.
+    EXPECT_TRUE(down.RefusedNames().isEmpty());
+    EXPECT_EQ(down.LeftOutCount(), 2);
     EXPECT_EQ(down.TotalSize(), 10);
     EXPECT_EQ(server.count(QStringLiteral("HEAD /smp/V3100/s1.lbl")), 1);
+}
+
+// The longest list a 16-bit count names: the keys are read only up to the
+// cap, and a name already in the sample folder in other letters is not
+// fetched again.
+TEST_F(Samples, TheLongestListIsReadOnlyUpToTheCap)
+{
+    const int count = 32767;
+    QByteArray list = "[Language]\nKorean=KOR\n[KOR]\nFileCount=" + QByteArray::number(count) + "\n";
+    for (int i = 1; i <= count; ++i)
+        list += "File" + QByteArray::number(i) + "=s" + QByteArray::number(i) + ".lbl\n";
+    serve(list);
+    server.add(QStringLiteral("/smp/V3100/s2.lbl"), QByteArray(10, 'x'));
+    testenv::writeFile(target() + QStringLiteral("S1.LBL"), "old");
+    int highest = 0;
+    plat::setIniReadObserver([&highest](const QString &path, const QString &, const QString &key, bool) {
+        static const QRegularExpression fileKey(QStringLiteral("^File(\\d+)$"));
+        const QRegularExpressionMatch m = fileKey.match(key);
+        if (path.endsWith(QLatin1String("SampleList.Dat"), Qt::CaseInsensitive) && m.hasMatch())
+            highest = std::max(highest, m.captured(1).toInt());
+    });
+    const auto stopObserving = qScopeGuard([] { plat::setIniReadObserver(nullptr); });
+    TSampleDownFrm down;
+    down.SetProductCode(QStringLiteral("V3100"));
+    ASSERT_TRUE(down.PrepareDownload());
+    ASSERT_EQ(down.FileList().size(), TSampleDownFrm::kMaxSampleFiles);
+    EXPECT_EQ(down.FileList().first(), QStringLiteral("s2.lbl"));
+    EXPECT_EQ(down.FileList().last(), QStringLiteral("s1001.lbl"));
+    EXPECT_EQ(highest, 1001);
+    EXPECT_EQ(down.LeftOutCount(), count - 1001);
+    EXPECT_EQ(down.TotalSize(), 10);
 }
 
 TEST_F(Samples, OfflineIsToldAtCreation)
@@ -293,7 +329,8 @@ TEST_F(Samples, WizardShowsTheSamplesOfTheCode)
     QByteArray old = sample(QStringLiteral("V3100"));
     qToLittleEndian<int32_t>(2004, old.data());
     put(QStringLiteral("sample/V3100/old.lbl"), old);
-    testenv::writeFile(target() + QStringLiteral("b.lbl"), sample(QStringLiteral("V3100")));
+    // Saved under a typed name: an upper-case extension.
+    testenv::writeFile(target() + QStringLiteral("b.LBL"), sample(QStringLiteral("V3100")));
 
     TSampleFrm wizard;
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("샘플 마법사"));
@@ -307,13 +344,13 @@ TEST_F(Samples, WizardShowsTheSamplesOfTheCode)
     wizard.Btn_SearchClick();
     EXPECT_EQ(wizard.Edt_LabelCode->text(), QStringLiteral("V3100"));
     EXPECT_TRUE(wizard.Edt_Description->text().startsWith(QStringLiteral("우편발송 라벨, ")));
-    ASSERT_EQ(wizard.Cells().size(), 2); // a.lbl and the downloaded b.lbl
+    ASSERT_EQ(wizard.Cells().size(), 2); // a.lbl and the downloaded b.LBL
     EXPECT_EQ(wizard.Cells()[1]->y(), 140);
     wizard.SelectCell(wizard.Cells()[1]);
     EXPECT_FALSE(wizard.Image1->pixmap().isNull());
     wizard.QV_LabelBtn1Click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
-    EXPECT_TRUE(wizard.ChosenFile().endsWith(QStringLiteral("/b.lbl")));
+    EXPECT_TRUE(wizard.ChosenFile().endsWith(QStringLiteral("/b.LBL")));
 
     wizard.Edt_SearchCode->setText(QStringLiteral("NOSUCH"));
     wizard.Btn_SearchClick();

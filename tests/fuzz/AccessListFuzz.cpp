@@ -53,5 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         jet::createTable(path, QStringLiteral("FUZZ"), {{QStringLiteral("A")}});
     } catch (const plat::db::DbError &) {
     }
+    try {
+        // A table written as its rows come, over what the file holds.
+        const QVector<QVariant> row{QStringLiteral("값"), 7};
+        jet::createTable(path, QStringLiteral("FUZZ2"), {{QStringLiteral("A")}, {QStringLiteral("B"), jet::ColumnType::Long}}, 300,
+                         [&row](qint64) -> const QVector<QVariant> & { return row; });
+        if (jet::readRows(path, QStringLiteral("FUZZ2")).size() != 300)
+            __builtin_trap();
+    } catch (const plat::db::DbError &) {
+    }
     return 0;
 }

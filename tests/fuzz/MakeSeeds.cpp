@@ -20,6 +20,7 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_WordArt.h"
 #include "objects/QV_PostBox.h"
+#include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_ZipBarcode.h"
 #include "platform/ComponentStream.h"
@@ -171,6 +172,22 @@ void streams()
         WriteObjectRecord(out, tcMPListBox, list);
         seed(QStringLiteral("ObjectRecord"), QStringLiteral("track-list"), out.data());
         seed(QStringLiteral("ComponentStream"), QStringLiteral("track-list"), plat::componentToBytes(list));
+    }
+    {
+        // A serial number whose record lost its StartNum, as in a damaged
+        // clipboard file: what it pastes must copy and paste again the same.
+        TQV_SerialNumber serial;
+        serial.SetBounds(10, 10, 60, 20);
+        serial.SetBuffCaption(QStringLiteral("No. {SerialNo}"));
+        serial.SetEndNum(100);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WriteStreamInteger(out, 0);
+        WriteObjectRecord(out, tcSerialNumber, serial);
+        QByteArray bytes = out.data();
+        // The property's name (a short string) and its value (Int8 1).
+        bytes.replace(QByteArray("\x08StartNum\x02\x01", 11), QByteArray());
+        seed(QStringLiteral("ObjectRecord"), QStringLiteral("serial-without-start"), bytes);
     }
     int i = 0;
     for (plat::GraphicControl *c : panel.controls())
@@ -397,6 +414,20 @@ void cdDesign()
     seed(h, QStringLiteral("snapshot-one"), snap.data());
     CdDesignFile::WriteSnapshotBlock(snap, b, 200);
     seed(h, QStringLiteral("snapshot-two"), snap.data());
+    {
+        // An auto-sized track list whose stored row gap is the largest int:
+        // the reader bounds it (the writer cannot write it, so it is put in).
+        plat::TPanel side, none;
+        auto *list = new TQV_MPListBox;
+        list->SetParent(&side);
+        list->SetBounds(40, 50, 180, 90);
+        list->SetWWTMemo({QStringLiteral("01 봄날의 노래.mp3"), QStringLiteral("02 Rain.mp3"), QStringLiteral("03")});
+        list->SetRowGap(5);
+        list->SetAutoSize(true);
+        QByteArray bytes = design(1, 7, {{101, &side, 80, 0, 0}, {102, &none, 80, 0, 0}});
+        bytes.replace(QByteArray("\x06RowGap\x02\x05", 9), QByteArray("\x06RowGap\x04\xFF\xFF\xFF\x7F", 12));
+        seed(h, QStringLiteral("track-list-huge-row-gap"), bytes);
+    }
 
     // Designs of the older layout, with every old object code.
     using oldtest::component;

@@ -1,6 +1,8 @@
 // Object record lists: any bytes read as a panel's record list (as in a label
 // document) and as pasted records (a clipboard file), the panel painted, and
 // what was read written, read and written again: the two writes must be equal.
+// Pasted records likewise: what pastes copies, and that copy pastes and
+// copies again unchanged.
 // Whatever reads must write (a copy, paste or undo snapshot writes it), and
 // bounds read are scaled by the zoom as copies and saves do.
 #include "FuzzCommon.h"
@@ -76,19 +78,54 @@ void panelList(const QByteArray &bytes)
     vlfuzz::check(writeList(third) == twice, "list changes on a second round trip");
 }
 
-void pasted(const QByteArray &bytes)
+// The objects of a parent as the selection copy writes them.
+QByteArray selectionList(const plat::ControlContainer &parent)
 {
-    plat::Component owner;
-    plat::ControlContainer parent;
+    QList<plat::GraphicControl *> objects;
+    for (plat::GraphicControl *c : parent.controls())
+        if (SelectedRecordCode(*c) != 0)
+            objects << c;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    try {
+        WriteStreamInteger(out, int32_t(objects.size()) - 1);
+        for (plat::GraphicControl *c : objects)
+            WriteSelectedObject(out, *c);
+    } catch (const plat::StreamWriteError &e) {
+        vlfuzz::check(false, "what pasted does not copy", e.message());
+    }
+    return out.data();
+}
+
+bool pasteList(const QByteArray &bytes, plat::ControlContainer &parent, plat::Component &owner, uint16_t count)
+{
     QBuffer in;
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
     try {
-        ReadPastedObjects(in, parent, 1, &owner);
+        ReadPastedObjects(in, parent, count, &owner);
     } catch (const plat::StreamReadError &) {
-        return;
+        return false;
     }
+    return true;
+}
+
+// Whatever pastes copies and pastes again the same: the copy of a pasted
+// list, pasted and copied, is the copy itself.
+void pasted(const QByteArray &bytes)
+{
+    plat::Component owner;
+    plat::ControlContainer parent;
+    if (!pasteList(bytes, parent, owner, 1))
+        return;
+    // Copied as pasted, before anything paints it.
+    const QByteArray once = selectionList(parent);
+    plat::Component againOwner;
+    plat::ControlContainer again;
+    vlfuzz::check(pasteList(once, again, againOwner, 0), "a copy of what pasted does not paste");
+    vlfuzz::check(selectionList(again) == once, "a copy of what pasted pastes otherwise");
     paint(parent);
+    paint(again);
 }
 
 } // namespace

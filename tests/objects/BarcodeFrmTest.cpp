@@ -1,12 +1,15 @@
 // The barcode dialogs: the symbology list, hints, the options' mapping onto
 // the preview, refused data, picture files and the colour help window.
+#include "../common/BarcodeScan.h"
 #include "../common/TestEnv.h"
 #include "objects/BarcodeHelp_Frm.h"
 #include "objects/ColorSwatch.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
 #include "objects/barcode2_frm.h"
 #include "objects/barcode_frm.h"
+#include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 
@@ -21,6 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +41,30 @@ bool isEmf(const QString &path)
 {
     const QByteArray h = head(path, 44);
     return h.size() == 44 && h.left(4) == QByteArray::fromHex("01000000") && h.mid(40, 4) == QByteArray(" EMF");
+}
+
+// Widths of the rectangles (EMR_RECTANGLE) of an EMF file, in its units, in
+// file order.
+QList<int> emfRectangleWidths(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray d = f.readAll();
+    const auto i32 = [&d](qsizetype at) { return qFromLittleEndian<int32_t>(d.constData() + at); };
+    QList<int> widths;
+    qsizetype pos = 0;
+    while (pos + 8 <= d.size()) {
+        const int32_t type = i32(pos), size = i32(pos + 4);
+        if (size < 8 || pos + size > d.size())
+            return {};
+        if (type == 43 && size >= 24)
+            widths << i32(pos + 16) - i32(pos + 8);
+        if (type == 14)
+            break;
+        pos += size;
+    }
+    return widths;
 }
 
 } // namespace
@@ -210,4 +240,46 @@ TEST(BarcodeFrm, HelpButtonsOpenTheShippedPages)
     ASSERT_EQ(shell.calls().size(), 2u);
     EXPECT_TRUE(shell.calls()[0].target.endsWith(QStringLiteral("Help/Barcode/Barcode1D.htm")));
     EXPECT_TRUE(shell.calls()[1].target.endsWith(QStringLiteral("Help/Barcode/Barcode2D.htm")));
+}
+
+// Code 128 saved as EMF from the dialog and placed back as a picture: every
+// bar is a whole number of modules in the metafile's units, and the picture
+// scans at every size it is drawn at.
+TEST(BarcodeFrm, Code128EmfHasWholeModulesAndScansAtEveryScale)
+{
+    testenv::ProgramEnv env;
+    const QString dir = testenv::makeTempDir();
+    TbarcodeFrm dlg;
+    dlg.Cbo_BarcodeType->setCurrentIndex(9);
+    ASSERT_EQ(dlg.Cbo_BarcodeType->currentText().toUpper(), QStringLiteral("CODE-128"));
+    for (const char *data : {"EMF-7", "PIC-1", "VELLORA-0001", "880123456789", "A"}) {
+        SCOPED_TRACE(data);
+        dlg.Edt_BarcodeValue->setText(QLatin1String(data));
+        const QString path = dir + QStringLiteral("/c");
+        QFile::remove(path + QStringLiteral(".emf"));
+        ASSERT_TRUE(dlg.SavePicture(path, 2));
+        // The first rectangle is the background; the others are the bars.
+        const QList<int> widths = emfRectangleWidths(path + QStringLiteral(".emf"));
+        ASSERT_GT(widths.size(), 4);
+        const QList<int> bars = widths.mid(1);
+        const int module = *std::min_element(bars.begin(), bars.end());
+        ASSERT_GT(module, 0);
+        for (int w : bars)
+            EXPECT_EQ(w % module, 0) << w << " of module " << module;
+
+        TQV_DBImage picture;
+        picture.SetStretch(true);
+        ASSERT_TRUE(picture.Picture().LoadFromFile(path + QStringLiteral(".emf")));
+        const QSize own(picture.Picture().Width(), picture.Picture().Height());
+        for (double scale : {0.5, 0.75, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+            const QSize size(qRound(own.width() * scale), qRound(own.height() * scale));
+            picture.SetBounds(0, 0, size.width(), size.height());
+            QImage img(size, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            plat::Canvas canvas(&img);
+            picture.Paint(canvas);
+            canvas.end();
+            EXPECT_EQ(scantest::scan(img).text, QLatin1String(data)) << "drawn at " << scale << " of " << own.width();
+        }
+    }
 }

@@ -155,6 +155,26 @@ TEST(OstrelLabel, ArcStylesPutLineOneOverTheTopAndLineTwoUnderTheBottom)
                 EXPECT_GT(foot, 0) << c.style << " line " << line + 1;
             else
                 EXPECT_LT(foot, 0) << c.style << " line " << line + 1;
+            // The line reads from its first character on: upright, that
+            // stands on the left; upside down (read with the disc turned), on
+            // the right. "WWWWWWWW........" has its ink at its start, so a line
+            // drawn backwards puts it on the wrong side.
+            const QString heavyStart = QStringLiteral("WWWWWWWW........");
+            (line == 0 ? o.SetLine1(heavyStart) : o.SetLine2(heavyStart));
+            const QImage text = paintOn(o);
+            double sum = 0;
+            int n = 0;
+            for (int y = line == 0 ? 0 : 140; y <= (line == 0 ? 110 : 249); ++y)
+                for (int x = 0; x < text.width(); ++x)
+                    if (qGray(text.pixel(x, y)) < 128) {
+                        sum += x;
+                        ++n;
+                    }
+            ASSERT_GT(n, 100) << c.style << " line " << line + 1;
+            if (upright)
+                EXPECT_LT(sum / n, text.width() / 2.0 - 3) << c.style << " line " << line + 1;
+            else
+                EXPECT_GT(sum / n, text.width() / 2.0 + 3) << c.style << " line " << line + 1;
         }
     }
 }

@@ -515,32 +515,49 @@ TEST(XlsReader, TextsFreexlCannotGiveWholeAreRefused)
 }
 
 // Workbooks whose FAT fills its last sector exactly (the sector count a
-// multiple of 128 entries) read back through freexl.
+// multiple of 128 entries), and those one sector short of that and one row
+// past it (a FAT sector more), read back through freexl.
 TEST(BiffWriter, WorkbooksWhoseFatEndsOnASectorEdgeReadBack)
 {
+    auto sheetOf = [](int rows) {
+        biff::Sheet sh{QStringLiteral("S"), {{QStringLiteral("N"), QStringLiteral("T")}}};
+        for (int r = 0; r < rows; ++r)
+            sh.rows.append({double(r), QStringLiteral("행 %1").arg(r)});
+        return sh;
+    };
+    auto sizeOf = [&](int rows) { return biff::workbookBytes({sheetOf(rows)}).size(); };
+    // The fewest rows whose workbook is at least `size` bytes.
+    auto rowsFor = [&](qsizetype size) {
+        int rows = 0;
+        while (sizeOf(rows + 64) < size)
+            rows += 64;
+        while (sizeOf(rows) < size)
+            ++rows;
+        return rows;
+    };
     for (const int fatEntries : {128, 256, 384}) {
-        SCOPED_TRACE(fatEntries);
         // The header's sector and one sector per FAT entry.
         const qsizetype want = qsizetype(512) * (1 + fatEntries);
-        auto sheetOf = [](int rows) {
-            biff::Sheet sh{QStringLiteral("S"), {{QStringLiteral("N"), QStringLiteral("T")}}};
-            for (int r = 0; r < rows; ++r)
-                sh.rows.append({double(r), QStringLiteral("행 %1").arg(r)});
-            return sh;
-        };
-        int rows = 0;
-        while (biff::workbookBytes({sheetOf(rows + 64)}).size() <= want)
-            rows += 64;
-        while (biff::workbookBytes({sheetOf(rows)}).size() < want)
-            ++rows;
-        const biff::Sheet sh = sheetOf(rows);
-        ASSERT_EQ(biff::workbookBytes({sh}).size(), want);
-        const QString path = dir() + QStringLiteral("/fat.xls");
-        biff::writeWorkbook(path, {sh});
-        expectSame(readBack(path), normalised({sh}));
-        const ListData d = readList(path, QStringLiteral("S$"));
-        ASSERT_EQ(d.rows.size(), rows);
-        EXPECT_EQ(d.rows.last()[1].toString(), QStringLiteral("행 %1").arg(rows - 1));
+        const int edge = rowsFor(want);
+        ASSERT_EQ(sizeOf(edge), want) << fatEntries;
+        const int below = rowsFor(want - 512);
+        ASSERT_EQ(sizeOf(below), want - 512) << fatEntries;
+        const int above = rowsFor(want + 1);
+        ASSERT_GT(sizeOf(above), want) << fatEntries;
+        for (const int rows : {below, edge, above}) {
+            SCOPED_TRACE(testing::Message() << fatEntries << " FAT entries, " << rows << " rows");
+            const biff::Sheet sh = sheetOf(rows);
+            const QString path = dir() + QStringLiteral("/fat.xls");
+            biff::writeWorkbook(path, {sh});
+            // The FAT covers every sector of the file.
+            const QByteArray bytes = fileBytes(path);
+            const quint32 fatSectors = quint32(quint8(bytes[44])) | quint32(quint8(bytes[45])) << 8;
+            EXPECT_EQ(fatSectors, quint32((bytes.size() / 512 - 1 + 127) / 128));
+            expectSame(readBack(path), normalised({sh}));
+            const ListData d = readList(path, QStringLiteral("S$"));
+            ASSERT_EQ(d.rows.size(), rows);
+            EXPECT_EQ(d.rows.last()[1].toString(), QStringLiteral("행 %1").arg(rows - 1));
+        }
     }
 }
 

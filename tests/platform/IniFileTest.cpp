@@ -132,10 +132,38 @@ TEST_F(IniFileTest, DeletesKeysAndSections)
     plat::IniFile ini(path);
     ASSERT_TRUE(ini.deleteKey("a", "X"));
     EXPECT_EQ(readFile(path), "[A]\ny=2\n\n[B]\nz=3\n[C]\nw=4\n");
+    EXPECT_EQ(ini.readString("A", "x", "def"), "def");
+    EXPECT_EQ(ini.readString("A", "y", "def"), "2");
     ASSERT_TRUE(ini.eraseSection("b"));
     EXPECT_EQ(readFile(path), "[A]\ny=2\n\n[C]\nw=4\n");
+    EXPECT_EQ(ini.readString("B", "z", "def"), "def");
+    EXPECT_EQ(ini.readString("c", "W", "def"), "4");
     EXPECT_TRUE(ini.deleteKey("Missing", "x"));
     EXPECT_EQ(readFile(path), "[A]\ny=2\n\n[C]\nw=4\n");
+}
+
+// A section of 32,767 keys (a sample list at its longest): every key is
+// found, and found again where writes before it moved it.
+TEST_F(IniFileTest, EveryKeyOfALongSectionIsFound)
+{
+    const int count = 32767;
+    QByteArray text = "[Language]\nKorean=KOR\n[KOR]\nFileCount=" + QByteArray::number(count) + "\n";
+    for (int i = 1; i <= count; ++i)
+        text += "File" + QByteArray::number(i) + "=s" + QByteArray::number(i) + ".lbl\n";
+    text += "[kor]\nFile1=second section of the same name\n[Tail]\nLast=end\n";
+    const QString path = dir + "/list.ini";
+    writeFile(path, text);
+    plat::IniFile ini(path);
+    for (int i = 1; i <= count; ++i)
+        ASSERT_EQ(ini.readString("kor", QStringLiteral("file%1").arg(i), "0"), QStringLiteral("s%1.lbl").arg(i)) << i;
+    EXPECT_EQ(ini.readString("KOR", QStringLiteral("File%1").arg(count + 1), "0"), "0");
+    ASSERT_TRUE(ini.writeString("Language", "English", "ENG"));
+    ASSERT_TRUE(ini.deleteKey("KOR", "File2"));
+    EXPECT_EQ(ini.readString("KOR", "File1", "0"), "s1.lbl");
+    EXPECT_EQ(ini.readString("KOR", "File2", "0"), "0");
+    EXPECT_EQ(ini.readString("KOR", QStringLiteral("File%1").arg(count), "0"), QStringLiteral("s%1.lbl").arg(count));
+    EXPECT_EQ(ini.readString("Tail", "Last", "0"), "end");
+    EXPECT_EQ(ini.readString("Language", "English", "0"), "ENG");
 }
 
 TEST_F(IniFileTest, Cp949FilesAreReadAndStayCp949)

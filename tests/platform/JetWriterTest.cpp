@@ -566,6 +566,20 @@ TEST(JetWriter, EditsKeepValuesTheReaderCannotShow)
     ListDataSet ds;
     ds.openList(path, QStringLiteral("T"));
     ASSERT_EQ(ds.recordCount(), 2);
+    // The list shows them as stored (the grid and the merge read through it),
+    // read on demand and read whole.
+    const ListData whole = readList(path, QStringLiteral("T"));
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(whole.rows.size(), 2);
+        for (const Row &shown : {ds.rowAt(r), whole.rows[r]}) {
+            EXPECT_EQ(shown.value(0).toString(), rows[r][0].toString());
+            EXPECT_EQ(shown.value(1).toString(), rows[r][1].toString());
+            EXPECT_EQ(shown.value(2).toDateTime(), rows[r][2].toDateTime());
+            EXPECT_EQ(valueToText(shown.value(2), FieldType::Timestamp),
+                      r == 0 ? QStringLiteral("1850-05-01 00:00:00") : QStringLiteral("5000-01-02 03:04:05"));
+        }
+    }
     for (int r = 0; r < 2; ++r) {
         ds.setRecNo(r + 1);
         ds.edit();

@@ -1,4 +1,5 @@
 #include "platform/Picture.h"
+#include "platform/LargePicture.h"
 
 #include "common/PictureFixtures.h"
 #include "platform/Canvas.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -198,4 +200,49 @@ TEST(PictureTest, WmfNamingARecordLargerThanTheFileIsReadAtItsRealSize)
     Picture p;
     EXPECT_TRUE(p.LoadFromBytes(wmf));
     EXPECT_NO_THROW(p.SetData(QByteArray("\x09TMetafile", 10) + wmf));
+}
+
+// Pictures past Qt's allocation limit are read scaled down to 24 megapixels
+// in their proportions, by a reader that scales while decoding (JPEG) or
+// after decoding the whole picture (PNG); pictures too large even for that
+// are refused and told so by TooLarge, without decoding a pixel.
+TEST(PictureTest, LargeRasterPicturesAreReadScaledDown)
+{
+    QImage wide(9000, 4000, QImage::Format_ARGB32);
+    wide.fill(qRgba(0, 0, 255, 128));
+    const QByteArray png = encode(wide, "PNG");
+    wide = QImage();
+    struct Row {
+        const char *name;
+        QByteArray bytes;
+        GraphicKind kind;
+        QSize size;
+        bool alpha;
+    };
+    const Row rows[] = {
+        {"12000 x 9000 JPEG", flatJpeg(12000, 9000), GraphicKind::Jpeg, QSize(12000, 9000), false},
+        {"9000 x 4000 PNG with alpha", png, GraphicKind::Png, QSize(9000, 4000), true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(PictureTooLarge(r.bytes));
+        Picture p;
+        ASSERT_TRUE(p.LoadFromBytes(r.bytes));
+        EXPECT_EQ(p.Kind(), r.kind);
+        EXPECT_LE(double(p.Width()) * p.Height(), 24.0 * 1024 * 1024);
+        EXPECT_GE(double(p.Width()) * p.Height(), 23.0 * 1024 * 1024);
+        EXPECT_NEAR(double(p.Width()) / p.Height(), double(r.size.width()) / r.size.height(), 0.01);
+        EXPECT_EQ(p.Image().hasAlphaChannel(), r.alpha);
+        EXPECT_EQ(p.SourceBytes(), r.bytes);
+        Picture copy;
+        copy.SetData(p.Data());
+        EXPECT_EQ(copy.Width(), p.Width());
+    }
+    const QByteArray huge = bmpHeader(16000, 16000);
+    EXPECT_TRUE(PictureTooLarge(huge));
+    Picture p;
+    EXPECT_FALSE(p.LoadFromBytes(huge));
+    EXPECT_TRUE(p.Empty());
+    // Qt's limit is left as it was.
+    EXPECT_EQ(QImageReader::allocationLimit(), 128);
 }

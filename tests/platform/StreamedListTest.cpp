@@ -832,8 +832,11 @@ TEST(StreamedList, AStoppedOrAbandonedRunOfEditsLeavesTheFileAsItWas)
 
 TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
 {
-    // 200,000 records held as rows would take well over 100 MiB.
-    const QString path = makeList(dir() + QStringLiteral("/long.db"), 200000);
+    // 500,000 records held as rows would take well over 200 MiB, and their
+    // edits kept packed in memory over 40 MiB.
+    const int n = 500000;
+    const QString path = makeList(dir() + QStringLiteral("/long.db"), n);
+    malloc_trim(0);
     const qint64 before = testenv::resetPeakKiB();
     {
         EngineTable t;
@@ -854,7 +857,7 @@ TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
     RecordProperty("peak_growth_KiB", int(grown));
     EXPECT_LT(grown, 32 * 1024) << "peak grew by " << grown << " KiB";
     ParadoxRows rows(path);
-    ASSERT_EQ(rows.count(), 200000);
-    for (int i : {0, 1, 99999, 199999})
+    ASSERT_EQ(rows.count(), n);
+    for (int i : {0, 1, 99999, n - 1})
         EXPECT_EQ(rows.row(i), Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}));
 }
