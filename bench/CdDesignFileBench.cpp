@@ -130,7 +130,7 @@ void BM_CdDesignOpen(benchmark::State &state)
     const QByteArray bytes = design().save();
     for (auto _ : state) {
         CdDesignFile::DesignData d;
-        if (CdDesignFile::ReadDesign(bytes, d, nullptr) != CdDesignFile::ReadResult::Ok)
+        if (CdDesignFile::ReadDesign(bytes, d) != CdDesignFile::ReadResult::Ok)
             state.SkipWithError("design does not read");
         benchmark::DoNotOptimize(d);
     }

@@ -94,7 +94,7 @@ void BM_ChooserShowsTenSamples(benchmark::State &state)
     for (int i = 0; i < kSamples; ++i) {
         QFile f(folder.files[i]);
         f.open(QIODevice::ReadOnly);
-        CdDesignFile::ReadDesign(f.readAll(), designs[i], nullptr);
+        CdDesignFile::ReadDesign(f.readAll(), designs[i]);
     }
     double chooserSeconds = 0, baselineSeconds = 0;
     for (auto _ : state) {

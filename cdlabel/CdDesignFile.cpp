@@ -40,12 +40,12 @@ int32_t readZoom(QIODevice &stream)
     return zoom;
 }
 
-void readSide(QIODevice &stream, SideData &side, plat::Component *owner)
+void readSide(QIODevice &stream, SideData &side)
 {
     side.zoom = readZoom(stream);
     ReadStreamInteger(stream); // paper box left and top: the box goes to (0, 0)
     ReadStreamInteger(stream);
-    side.objects = ReadObjectList(stream, owner);
+    side.objects = ReadObjectList(stream);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void WriteSideObjects(QIODevice &stream, const plat::ControlContainer &surface)
     WriteObjectList(stream, surface.controls());
 }
 
-ObjectList ReadObjectList(QIODevice &stream, plat::Component *owner)
+ObjectList ReadObjectList(QIODevice &stream)
 {
     const int32_t n = ReadStreamInteger(stream);
     if (n < 0)
@@ -94,7 +94,7 @@ ObjectList ReadObjectList(QIODevice &stream, plat::Component *owner)
         const ObjectTypeInfo *type = ObjectTypeByCode(code);
         if (!type || !isCdCode(code))
             damaged(QStringLiteral("Object code %1 unknown").arg(code));
-        objects.push_back(ReadObjectOfType(stream, *type, owner));
+        objects.push_back(ReadObjectOfType(stream, *type, nullptr));
     }
     return objects;
 }
@@ -114,7 +114,7 @@ void WriteDesign(QIODevice &stream, int32_t group, int32_t labelNumber, const st
     }
 }
 
-ReadResult ReadDesign(const QByteArray &bytes, DesignData &data, plat::Component *owner)
+ReadResult ReadDesign(const QByteArray &bytes, DesignData &data)
 {
     QByteArray copy = bytes;
     QBuffer stream(&copy);
@@ -138,7 +138,7 @@ ReadResult ReadDesign(const QByteArray &bytes, DesignData &data, plat::Component
             // Sides A and B must come in order; a single side's code is not told apart.
             if (data.group == 1 && side.code != code)
                 return ReadResult::Damaged;
-            readSide(stream, side, owner);
+            readSide(stream, side);
             data.sides.push_back(std::move(side));
         }
     } catch (const plat::StreamReadError &) {
@@ -154,7 +154,7 @@ void WriteSnapshotBlock(QIODevice &stream, const plat::ControlContainer &surface
     WriteSideObjects(stream, surface);
 }
 
-bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData> &blocks, plat::Component *owner)
+bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData> &blocks)
 {
     QByteArray copy = bytes;
     QBuffer stream(&copy);
@@ -164,7 +164,7 @@ bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData>
         for (int i = 0; i < blockCount; ++i) {
             SideData side;
             side.zoom = readZoom(stream);
-            side.objects = ReadObjectList(stream, owner);
+            side.objects = ReadObjectList(stream);
             read.push_back(std::move(side));
         }
     } catch (const plat::StreamReadError &) {
@@ -176,7 +176,7 @@ bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData>
     return true;
 }
 
-bool ReadClip(const QByteArray &bytes, ObjectList &objects, plat::Component *owner)
+bool ReadClip(const QByteArray &bytes, ObjectList &objects)
 {
     if (bytes.isEmpty()) {
         objects.clear();
@@ -186,7 +186,7 @@ bool ReadClip(const QByteArray &bytes, ObjectList &objects, plat::Component *own
     QBuffer stream(&copy);
     stream.open(QIODevice::ReadOnly);
     try {
-        ObjectList read = ReadObjectList(stream, owner);
+        ObjectList read = ReadObjectList(stream);
         if (!stream.atEnd())
             return false;
         objects = std::move(read);

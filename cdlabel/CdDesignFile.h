@@ -5,10 +5,12 @@
 // is an object list alone (N, records) and an undo snapshot one or two
 // blocks of zoom and object list. Integers are int32 little-endian.
 //
-// Readers work on the whole bytes and build new objects aside; any damage
-// (a cut file, a count larger than what follows, an unknown code, a class
-// not registered) frees what was made and answers false, so the caller
-// changes nothing.
+// Readers work on the whole bytes and build new objects aside, owned by no
+// component: the names they carry (a side's background "a_image") never meet
+// those of the objects a window still shows; the window takes them over once
+// it has let its old ones go. Any damage (a cut file, a count larger than
+// what follows, an unknown code, a class not registered) frees what was made
+// and answers false, so the caller changes nothing.
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
@@ -44,9 +46,9 @@ int CountSideObjects(const plat::ControlContainer &surface);
 // N and the records of the objects that have a record code.
 void WriteObjectList(QIODevice &stream, const QList<plat::GraphicControl *> &objects);
 void WriteSideObjects(QIODevice &stream, const plat::ControlContainer &surface);
-// Reads N and N records into new objects owned by owner (not placed).
+// Reads N and N records into new objects without owner (not placed).
 // Throws plat::StreamReadError.
-ObjectList ReadObjectList(QIODevice &stream, plat::Component *owner);
+ObjectList ReadObjectList(QIODevice &stream);
 
 struct SideToWrite {
     int32_t code;
@@ -72,14 +74,14 @@ struct DesignData {
 enum class ReadResult { Ok, Damaged, OlderFormat };
 // Group 1 holds side A (101) then side B (102); groups 2 and 3 one side;
 // any other group is damage.
-ReadResult ReadDesign(const QByteArray &bytes, DesignData &data, plat::Component *owner);
+ReadResult ReadDesign(const QByteArray &bytes, DesignData &data);
 
 // One snapshot block: zoom, object list.
 void WriteSnapshotBlock(QIODevice &stream, const plat::ControlContainer &surface, int zoom);
 // Reads blockCount blocks (zoom above 0) and nothing may follow them.
-bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData> &blocks, plat::Component *owner);
+bool ReadSnapshot(const QByteArray &bytes, int blockCount, std::vector<SideData> &blocks);
 // An object list alone (the clip file); an empty file reads no object.
-bool ReadClip(const QByteArray &bytes, ObjectList &objects, plat::Component *owner);
+bool ReadClip(const QByteArray &bytes, ObjectList &objects);
 
 QString damagedMessage();
 

@@ -165,7 +165,7 @@ QImage SampleThumbnail(const QByteArray &bytes, const LabelGeometry &g, int type
     if (type < sttDiscLayout || type > sttCase)
         return {};
     CdDesignFile::DesignData design;
-    if (CdDesignFile::ReadDesign(bytes, design, nullptr) != CdDesignFile::ReadResult::Ok)
+    if (CdDesignFile::ReadDesign(bytes, design) != CdDesignFile::ReadResult::Ok)
         return {};
     if (LabelNumberKey(design.labelNumber) != LabelNumberKey(g[gpLabelNumber]))
         return {};

@@ -276,6 +276,13 @@ public:
     // set, the calls are only counted.
     void TakeCdSnapshot();
     std::function<void(TMainForm *)> CdSnapshotHandler;
+    // A change the user sees: the design is modified and, with the undo
+    // option of its kind on, the change is a step of its own.
+    void RecordCdEdit(bool undoable);
+    // A change that takes objects away or brings them: a state no step holds
+    // yet is recorded first, so that undo takes back this change alone.
+    // change answers whether it changed anything.
+    void UndoableCdEdit(bool undoable, const std::function<bool()> &change);
     // <create: more declarations here>
     // The zoom box's first three characters as a whole number, and the font
     // size box's value; 0 when the text is not a number above 0.
@@ -585,7 +592,7 @@ public:
     // Clipboard.
     QString ClipFilePath() const;
     bool CopyCdSelection();
-    void PasteCdSelection();
+    bool PasteCdSelection();
     void CopyBtnClick();
     void CutBtnClick();
     void PasteBtnClick();
@@ -740,6 +747,11 @@ private:
     // Attaches a created object to the frame and takes a snapshot when
     // creations are undoable.
     void selectCreated(plat::GraphicControl *object);
+    // Set while a tool whose dialog follows the creation makes its object:
+    // the tool takes the step once the dialog is confirmed.
+    bool CreationStepDeferred = false;
+    // Deletes the selection as one step.
+    void deleteSelectionStep();
     // After the new object's dialog: confirmed applies it and selects the
     // object, otherwise it is freed.
     void keepOrFreeCreated(plat::GraphicControl *object, bool confirmed, const std::function<void()> &apply);
@@ -781,6 +793,8 @@ private:
     // The disc guide of the current side (or the mini sheet's paper box)
     // grown by 3 mm, in surface pixels; empty where there is none.
     QRect backImageBounds() const;
+    // "a_image" on side A, "b_image" on side B, empty elsewhere.
+    QString backImageNameOn(const TQV_CDRForm *surface) const;
     // <style: private members here>
     void wireStyleCommands();
     void pickStyleColor(plat::TColor &buttonColor, const char *button,
@@ -804,8 +818,15 @@ private:
     void buildFileCommands();
     void buildEditCommands();
     QList<TQV_CDRForm *> savedSurfaces() const;
+    // Puts objects a reader built aside on the surface; the window takes
+    // them over (adoptReadObject).
     void placeRead(TQV_CDRForm *surface, std::vector<std::unique_ptr<plat::GraphicControl>> &objects,
                    int storedZoom);
+    // The window owns a read object from now on. A background picture stays
+    // the background of the side it lands on when that side has none yet,
+    // else it becomes a plain picture; a name the window already gives is
+    // not given twice.
+    void adoptReadObject(plat::GraphicControl *object, const TQV_CDRForm *surface);
     void lockedSnapshotStep(const std::function<void()> &step);
 };
 

@@ -165,6 +165,29 @@ QRect TMainForm::backImageBounds() const
                  outline.height() + MMToZoomPixels(6));
 }
 
+QString TMainForm::backImageNameOn(const TQV_CDRForm *surface) const
+{
+    if (surface == ASide || surface == BSide)
+        return backImageName(surface == ASide);
+    return {};
+}
+
+void TMainForm::adoptReadObject(plat::GraphicControl *object, const TQV_CDRForm *surface)
+{
+    QString name = object->name();
+    const auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    if (dynamic_cast<TQV_DBImage *>(object) &&
+        (same(name, backImageName(true)) || same(name, backImageName(false)))) {
+        const QString own = backImageNameOn(surface);
+        if (!same(name, own))
+            name = own;
+    }
+    if (!name.isEmpty() && findComponent(name))
+        name.clear();
+    object->setName(name);
+    insertComponent(object);
+}
+
 bool TMainForm::ReplaceBackImage(TQV_EllipsePanel *cell)
 {
     if (CurrentSurface != ASide && CurrentSurface != BSide)
@@ -192,7 +215,7 @@ void TMainForm::SampleImageClick(TQV_EllipsePanel *cell)
         (*it)->SetSelectFlag(false);
     cell->SetSelectFlag(true);
     if (ReplaceBackImage(cell)) {
-        DesignModified = true;
+        RecordCdEdit(Options.UndoModifyFlag);
         return;
     }
     if (CurrentSurface != ASide && CurrentSurface != BSide)
@@ -215,8 +238,7 @@ void TMainForm::SampleImageClick(TQV_EllipsePanel *cell)
     CurrentSurface->ShadowBox()->SendToBack();
     const QRect bounds = backImageBounds();
     placed->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-    // A new background is a change of the design (no undo step of its own).
-    DesignModified = true;
+    RecordCdEdit(Options.UndoCreateFlag);
 }
 
 void TMainForm::CDRFullImgBtnClick()
@@ -228,7 +250,7 @@ void TMainForm::CDRFullImgBtnClick()
     const QRect bounds = backImageBounds();
     if (!bounds.isNull())
         picture->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-    DesignModified = true;
+    RecordCdEdit(Options.UndoMoveFlag);
 }
 
 } // namespace sorvane

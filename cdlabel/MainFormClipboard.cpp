@@ -34,24 +34,25 @@ bool TMainForm::CopyCdSelection()
     return false;
 }
 
-void TMainForm::PasteCdSelection()
+bool TMainForm::PasteCdSelection()
 {
     if (!CurrentSurface)
-        return;
+        return false;
     QFile in(ClipFilePath());
     if (!in.open(QIODevice::ReadOnly))
-        return;
+        return false;
     CdDesignFile::ObjectList objects;
-    if (!CdDesignFile::ReadClip(in.readAll(), objects, this)) {
+    if (!CdDesignFile::ReadClip(in.readAll(), objects)) {
         plat::MessageBox(QStringLiteral("복사해 둔 개체를 읽을 수 없습니다."), windowTitle(),
                          plat::MB_OK | plat::MB_ICONWARNING, this);
-        return;
+        return false;
     }
     if (objects.empty())
-        return;
+        return false;
     // At the positions they were copied from, unselected.
     placeRead(CurrentSurface, objects, CurrentSurface->ZoomPercent());
     DesignModified = true;
+    return true;
 }
 
 void TMainForm::CopyBtnClick()
@@ -64,14 +65,19 @@ void TMainForm::CutBtnClick()
     // Nothing is deleted unless the copy was written.
     if (!CopyCdSelection() || Selection().isEmpty())
         return;
-    DeleteSelection();
-    DesignModified = true;
+    UndoableCdEdit(Options.UndoModifyFlag, [this] {
+        DeleteSelection();
+        return true;
+    });
 }
 
 void TMainForm::PasteBtnClick()
 {
-    PasteCdSelection();
-    BringGuidesToFront();
+    UndoableCdEdit(Options.UndoCreateFlag, [this] {
+        const bool pasted = PasteCdSelection();
+        BringGuidesToFront();
+        return pasted;
+    });
 }
 
 } // namespace sorvane

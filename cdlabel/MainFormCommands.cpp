@@ -254,6 +254,7 @@ void TMainForm::rotateFirstSelected(bool toLeft)
     o->Invalidate();
     ReleaseSelection();
     StretchHandle1->Attach(o);
+    RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::L_RotateBtnClick()
@@ -269,7 +270,8 @@ void TMainForm::R_RotateBtnClick()
 void TMainForm::flipFirstSelected(bool leftRight)
 {
     if (auto *picture = dynamic_cast<TQV_DBImage *>(FirstSelected()))
-        RotatePicture(poMirror, picture, leftRight);
+        if (RotatePicture(poMirror, picture, leftRight))
+            RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::LR_FlipBtnClick()
@@ -333,6 +335,7 @@ void TMainForm::FontNameChange()
     if (!FontNameFocused || selection.isEmpty() || FontName->currentIndex() < 0)
         return;
     const QString name = FontName->itemText(FontName->currentIndex());
+    bool changed = false;
     for (GraphicControl *c : selection) {
         if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
             TFont f(art->Font());
@@ -344,7 +347,10 @@ void TMainForm::FontNameChange()
             continue;
         }
         RefreshObjectLook(c);
+        changed = true;
     }
+    if (changed)
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::FontSizeChange()
@@ -360,6 +366,7 @@ void TMainForm::FontSizeChange()
     const int n = *size;
     const int zoom = CurrentSurface ? CurrentSurface->ZoomPercent() : 100;
     const int shown = Round(n * zoom / 100.0);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
             FitOnceAround(label, [label, n, shown] {
@@ -385,7 +392,10 @@ void TMainForm::FontSizeChange()
             continue;
         }
         RefreshObjectLook(c);
+        changed = true;
     }
+    if (changed)
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 // ---- shape box ---------------------------------------------------------------------------------
@@ -396,7 +406,8 @@ void TMainForm::ShapeComboBoxChange()
         CommitInPlaceEdit();
     ShapeComboBox->setEditable(false);
     if (auto *shape = dynamic_cast<TQV_OstrelShape *>(FirstSelected()))
-        ApplyShapeKindText(*shape, ShapeComboBox->currentText());
+        if (ApplyShapeKindText(*shape, ShapeComboBox->currentText()))
+            RecordCdEdit(Options.UndoModifyFlag);
 }
 
 // ---- ruler unit -----------------------------------------------------------------------------------

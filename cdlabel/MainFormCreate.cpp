@@ -85,7 +85,7 @@ void TMainForm::selectCreated(plat::GraphicControl *object)
 {
     StretchHandle1->Attach(object);
     DesignModified = true;
-    if (Options.UndoCreateFlag)
+    if (Options.UndoCreateFlag && !CreationStepDeferred)
         TakeCdSnapshot();
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace sorvane {
@@ -41,7 +42,11 @@ void TMainForm::TextArtBtnClick()
         CommitInPlaceEdit();
     ReleaseSelection();
     SetToolCursor(QStringLiteral("TextArt"));
-    CreateCurvedText();
+    {
+        // The new label is a step once its dialog is confirmed, with its text.
+        const QScopedValueRollback defer(CreationStepDeferred, true);
+        CreateCurvedText();
+    }
     CurrentTool = 0;
     // Without a label kind nothing was made: the check has told the user.
     if (!SelectedCurvedText())
@@ -59,8 +64,10 @@ void TMainForm::TextArtBtnClick()
     dialog.Edit2FontNameChange();
     dialog.Edit1FontSizeChange();
     dialog.Edit2FontSizeChange();
-    if (plat::runModal(dialog) == plat::mrOk)
+    if (plat::runModal(dialog) == plat::mrOk) {
+        RecordCdEdit(Options.UndoCreateFlag);
         return;
+    }
     if (TQV_OstrelLabel *label = SelectedCurvedText()) {
         // The frame lets go before the label is freed.
         ReleaseSelection();
@@ -82,7 +89,11 @@ void TMainForm::EditCurvedText(TQV_OstrelLabel *label)
     const int zoom = surface ? surface->ZoomPercent() : 100;
     dialog.Edit1FontSize->setEditText(QString::number(CurvedLineSize100(*label, 1, zoom)));
     dialog.Edit2FontSize->setEditText(QString::number(CurvedLineSize100(*label, 2, zoom)));
+    const QByteArray before = CdSnapshotBytes();
     plat::runModal(dialog);
+    // Cancel puts the texts back but keeps a changed guide line or direction.
+    if (CdSnapshotBytes() != before)
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 } // namespace sorvane

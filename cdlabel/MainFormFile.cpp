@@ -290,6 +290,7 @@ void TMainForm::placeRead(TQV_CDRForm *surface, std::vector<std::unique_ptr<plat
         }
         if (dynamic_cast<TQV_Gradient *>(c))
             c->SetBounds(c->Left(), c->Top(), std::max(1, c->Width()), std::max(1, c->Height()));
+        adoptReadObject(c, surface);
         c->SetParent(surface);
         HookObjectMouse(c);
     }
@@ -306,7 +307,7 @@ bool TMainForm::LoadCdDesign(const QString &path)
         return refuse(QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     const QByteArray bytes = in.readAll();
     CdDesignFile::DesignData data;
-    switch (CdDesignFile::ReadDesign(bytes, data, this)) {
+    switch (CdDesignFile::ReadDesign(bytes, data)) {
     case CdDesignFile::ReadResult::OlderFormat:
         return ReadOldCdDesign(bytes);
     case CdDesignFile::ReadResult::Damaged:

@@ -51,13 +51,18 @@ void TMainForm::UnderlineBtnClick()
 void TMainForm::ToggleSelectionFontStyle(int styleBit)
 {
     setUpdatesEnabled(false);
+    bool changed = false;
     for (GraphicControl *c : Selection()) {
         if (dynamic_cast<TQV_WordArt *>(c))
             continue;
-        if (const TFont *font = ToggleObjectFontStyle(c, styleBit))
+        if (const TFont *font = ToggleObjectFontStyle(c, styleBit)) {
             ShowFontStyle(shownStyle(*font));
+            changed = true;
+        }
     }
     setUpdatesEnabled(true);
+    if (changed)
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::FontColorBtnClick()
@@ -69,6 +74,8 @@ void TMainForm::FontColorBtnClick()
     ShowButtonColor(ToolButton(QStringLiteral("FontColorBtn")), color);
     for (GraphicControl *c : Selection())
         SetObjectFontColor(c, color);
+    if (!Selection().isEmpty())
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::l_alignBtnClick()
@@ -97,6 +104,8 @@ void TMainForm::SetSelectionAlignment(int alignment)
     for (GraphicControl *c : Selection())
         SetObjectAlignment(c, alignment);
     ShowTextAlignment(alignment);
+    if (!Selection().isEmpty())
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 } // namespace sorvane

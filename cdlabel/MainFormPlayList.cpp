@@ -65,7 +65,7 @@ void TMainForm::InsertTrackList(bool playList)
     list->SetWWTMemo(dialog.CheckedCaptions());
     ReleaseSelection();
     StretchHandle1->Attach(list);
-    DesignModified = true;
+    RecordCdEdit(Options.UndoCreateFlag);
     finishCreationTool(true, false);
 }
 

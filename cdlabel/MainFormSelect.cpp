@@ -215,6 +215,8 @@ void TMainForm::MoveSelectionToEnd(bool toFront)
         StretchHandle1->SendAttachedToBack();
     CurrentSurface->PaperBox()->SendToBack();
     CurrentSurface->ShadowBox()->SendToBack();
+    if (StretchHandle1->HasAttached())
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::MoveSelectionOneStep(bool forward)
@@ -231,7 +233,8 @@ void TMainForm::MoveSelectionOneStep(bool forward)
             objects << c;
     const qsizetype at = objects.indexOf(obj);
     const qsizetype to = forward ? at + 1 : at - 1;
-    if (at >= 0 && to >= 0 && to < objects.size()) {
+    const bool swapped = at >= 0 && to >= 0 && to < objects.size();
+    if (swapped) {
         const int mine = obj->ZOrderIndex(), theirs = objects[to]->ZOrderIndex();
         CurrentSurface->SetChildOrder(obj, theirs);
         CurrentSurface->SetChildOrder(objects[to], mine);
@@ -240,6 +243,8 @@ void TMainForm::MoveSelectionOneStep(bool forward)
     CurrentSurface->ShadowBox()->SendToBack();
     GuidesToFront();
     CurrentSurface->Invalidate();
+    if (swapped)
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::GuidesToFront()
@@ -279,7 +284,17 @@ void TMainForm::M_DeleteClick()
 {
     if (TextEditActive)
         CommitInPlaceEdit();
-    DeleteSelection();
+    deleteSelectionStep();
+}
+
+void TMainForm::deleteSelectionStep()
+{
+    if (Selection().isEmpty())
+        return;
+    UndoableCdEdit(Options.UndoModifyFlag, [this] {
+        DeleteSelection();
+        return true;
+    });
 }
 
 void TMainForm::mmDeleteClick()
@@ -289,8 +304,12 @@ void TMainForm::mmDeleteClick()
 
 void TMainForm::StretchHandle1KeyDown(plat::GraphicControl *, uint16_t &key, plat::TShiftState shift)
 {
-    if (key == plat::VK_DELETE)
-        DeleteSelection();
+    if (key >= plat::VK_LEFT && key <= plat::VK_DOWN) {
+        // The frame has moved its objects by a pixel.
+        if (!StretchHandle1->Locked() && StretchHandle1->HasAttached())
+            RecordCdEdit(Options.UndoMoveFlag);
+    } else if (key == plat::VK_DELETE)
+        deleteSelectionStep();
     else if (key == 'A' && (shift & plat::ssCtrl))
         SelectEveryObject();
 }

@@ -222,7 +222,7 @@ void TMainForm::restyleSelection(const std::function<void(GraphicControl *)> &ch
         RefreshObjectLook(c);
     }
     if (!selection.isEmpty())
-        DesignModified = true;
+        RecordCdEdit(Options.UndoModifyFlag);
 }
 
 void TMainForm::LineColorBtnClick()
@@ -318,7 +318,7 @@ void TMainForm::alignSelection(int how)
     StretchHandle1->Detach();
     for (GraphicControl *c : selection)
         StretchHandle1->Attach(c);
-    DesignModified = true;
+    RecordCdEdit(Options.UndoMoveFlag);
 }
 
 void TMainForm::mnObjLeftAlignClick()
@@ -427,7 +427,7 @@ void TMainForm::M_FontClick()
         changed = true;
     }
     if (changed)
-        DesignModified = true;
+        RecordCdEdit(Options.UndoModifyFlag);
     FontName->setCurrentText(chosen->Name());
     FontSize->setCurrentText(QString::number(points));
 }

@@ -88,6 +88,21 @@ void TMainForm::TakeCdSnapshotNow()
     });
 }
 
+void TMainForm::RecordCdEdit(bool undoable)
+{
+    DesignModified = true;
+    if (undoable)
+        TakeCdSnapshot();
+}
+
+void TMainForm::UndoableCdEdit(bool undoable, const std::function<bool()> &change)
+{
+    if (undoable)
+        TakeCdSnapshot();
+    if (change())
+        RecordCdEdit(undoable);
+}
+
 bool TMainForm::LoadCdSnapshot(const QString &path)
 {
     QFile in(path);
@@ -95,7 +110,7 @@ bool TMainForm::LoadCdSnapshot(const QString &path)
         return false;
     const QList<TQV_CDRForm *> surfaces = savedSurfaces();
     std::vector<CdDesignFile::SideData> blocks;
-    if (surfaces.isEmpty() || !CdDesignFile::ReadSnapshot(in.readAll(), int(surfaces.size()), blocks, this)) {
+    if (surfaces.isEmpty() || !CdDesignFile::ReadSnapshot(in.readAll(), int(surfaces.size()), blocks)) {
         StatusBar1->showMessage(QStringLiteral("되돌리기 정보를 읽을 수 없습니다."));
         return false;
     }

@@ -242,7 +242,7 @@ TEST_F(CdDesignFileTest, EveryCutOfAFileIsRefusedByTheReader)
     const QByteArray bytes = form->CdDesignBytes();
     for (qsizetype n = 0; n < bytes.size(); ++n) {
         CdDesignFile::DesignData data;
-        ASSERT_NE(CdDesignFile::ReadDesign(bytes.left(n), data, form.get()), CdDesignFile::ReadResult::Ok) << n;
+        ASSERT_NE(CdDesignFile::ReadDesign(bytes.left(n), data), CdDesignFile::ReadResult::Ok) << n;
         EXPECT_TRUE(data.sides.empty());
     }
 }
@@ -309,7 +309,7 @@ TEST_F(CdDesignFileTest, TrackListCodeReadsThroughTheRegisteredClass)
     TQV_TextEdit box;
     plat::writeComponent(stream, box);
     CdDesignFile::ObjectList objects;
-    EXPECT_FALSE(CdDesignFile::ReadClip(stream.data(), objects, form.get())) << "a text box under code 34";
+    EXPECT_FALSE(CdDesignFile::ReadClip(stream.data(), objects)) << "a text box under code 34";
     EXPECT_TRUE(objects.empty());
 }
 

@@ -1,15 +1,26 @@
 // The background-picture strip: cells from the cdr_image folder, a click
-// placing the side's one background, and the full-disc button.
+// placing the side's one background, the full-disc button, and designs
+// with backgrounds on both sides that open, undo, redo and paste.
+#include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/QV_EllipsePanel.h"
+#include "cdlabel/SorvaneKindForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
+#include "designer/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
+#include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "sheet/Handles1.h"
+#include "sheet/QV_HistoryList.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using namespace sorvane;
@@ -21,6 +32,7 @@ protected:
     void SetUp() override
     {
         SorvaneDiscForm::SetUp();
+        RegisterStreamClasses();
         folder = program + QStringLiteral("/cdr_image");
         QDir().mkpath(folder);
     }
@@ -56,6 +68,39 @@ protected:
             if (auto *p = dynamic_cast<TQV_DBImage *>(c))
                 list << p;
         return list;
+    }
+
+    // The names of the pictures on a surface, in child order.
+    static QStringList pictureNames(const TQV_CDRForm *surface)
+    {
+        QStringList names;
+        for (const plat::GraphicControl *c : surface->controls())
+            if (dynamic_cast<const TQV_DBImage *>(c))
+                names << c->name();
+        return names;
+    }
+
+    // Kind 7 with a strip background on side B and then on side A (side A
+    // current), as a user chooses them.
+    void backgroundsOnBothSides(TMainForm &w)
+    {
+        picture(QStringLiteral("a.jpg"), Qt::red);
+        picture(QStringLiteral("b.bmp"), Qt::blue, QSize(64, 48));
+        w.LoadBackImages();
+        w.SpeedButton2Click();
+        ASSERT_EQ(w.CurrentSurface, w.BSide);
+        w.SampleImageClick(cellOf(w, QStringLiteral("b.bmp")));
+        w.SpeedButton1Click();
+        ASSERT_EQ(w.CurrentSurface, w.ASide);
+        w.SampleImageClick(cellOf(w, QStringLiteral("a.jpg")));
+    }
+
+    static TQV_EllipsePanel *cellOf(const TMainForm &w, const QString &name)
+    {
+        for (TQV_EllipsePanel *cell : w.BackImageCells())
+            if (cell->SampleFileName().endsWith(QLatin1Char('/') + name))
+                return cell;
+        return nullptr;
     }
 
     QRect discGrown(TGuideShapes *guide) const
@@ -152,7 +197,8 @@ TEST_F(CdStrip, EachSideKeepsOneBackgroundHoldingTheLastClick)
         EXPECT_EQ(order[1], side->PaperBox());
         EXPECT_EQ(order[2], bg);
         EXPECT_TRUE(form->DesignModified);
-        EXPECT_EQ(form->CdSnapshotCount, snapshots);
+        // Each choice is a step of its own.
+        EXPECT_EQ(form->CdSnapshotCount, snapshots + 2);
         EXPECT_TRUE(cellOf(QStringLiteral("b.bmp"))->SelectFlag());
         EXPECT_FALSE(cellOf(QStringLiteral("a.jpg"))->SelectFlag());
     }
@@ -180,7 +226,7 @@ TEST_F(CdStrip, TheFullDiscButtonSpreadsOnlyAPicture)
     EXPECT_TRUE(picture->Fixed());
     EXPECT_EQ(picture->BoundsRect(), discGrown(form->ASideBigCircle));
     EXPECT_TRUE(form->DesignModified);
-    EXPECT_EQ(form->CdSnapshotCount, snapshots);
+    EXPECT_EQ(form->CdSnapshotCount, snapshots + 1);
 }
 
 TEST_F(CdStrip, AClickBeforeAnyProductOnlyTells)
@@ -195,4 +241,127 @@ TEST_F(CdStrip, AClickBeforeAnyProductOnlyTells)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
     EXPECT_TRUE(pictures(bare.ASide).isEmpty());
+}
+
+// A user's flow: strip backgrounds on both sides, two rectangles, Ctrl+Z and
+// Ctrl+Y. Undo and redo read the snapshot while the backgrounds are shown.
+TEST_F(CdStrip, UndoAndRedoGoOverBackgroundsOnBothSides)
+{
+    backgroundsOnBothSides(*form);
+    dragRectangle(*form, {100, 100}, {160, 140});
+    const QStringList oneRectangle = objectsOf(form->ASide);
+    dragRectangle(*form, {200, 200}, {260, 250});
+    const QStringList twoRectangles = objectsOf(form->ASide);
+    const QStringList sideB = objectsOf(form->BSide);
+    ASSERT_EQ(twoRectangles.size(), 3);
+
+    form->mnUndo->trigger();
+    EXPECT_EQ(form->StatusBar1->currentMessage(), QString());
+    EXPECT_EQ(objectsOf(form->ASide), oneRectangle);
+    EXPECT_EQ(pictureNames(form->ASide), QStringList{QStringLiteral("a_image")});
+    EXPECT_EQ(pictureNames(form->BSide), QStringList{QStringLiteral("b_image")});
+    EXPECT_EQ(objectsOf(form->BSide), sideB);
+
+    form->mnRedo->trigger();
+    EXPECT_EQ(form->StatusBar1->currentMessage(), QString());
+    EXPECT_EQ(objectsOf(form->ASide), twoRectangles);
+    EXPECT_EQ(objectsOf(form->BSide), sideB);
+    EXPECT_EQ(pictureNames(form->ASide), QStringList{QStringLiteral("a_image")});
+    EXPECT_EQ(pictureNames(form->BSide), QStringList{QStringLiteral("b_image")});
+
+    // The restored backgrounds are still the sides' own: a click replaces them.
+    form->SampleImageClick(cellOf(*form, QStringLiteral("b.bmp")));
+    EXPECT_EQ(pictureNames(form->ASide), QStringList{QStringLiteral("a_image")});
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A design with backgrounds on both sides opens over itself by every route:
+// the command line, 불러오기 of the same file, the recent files and a sample.
+TEST_F(CdStrip, ADesignWithBackgroundsOpensOverItselfByEveryRoute)
+{
+    backgroundsOnBothSides(*form);
+    dragRectangle(*form, {100, 100}, {160, 140});
+    const QString path = user + QStringLiteral("/both.cdl");
+    ASSERT_TRUE(form->SaveCdDesign(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    const QStringList sideA = objectsOf(form->ASide), sideB = objectsOf(form->BSide);
+    form.reset();
+
+    TMainForm w;
+    w.FileDialogHandler = [&path](TMainForm *, const FileDialogRequest &) { return path; };
+    const auto check = [&](const char *route) {
+        SCOPED_TRACE(route);
+        // No message (the sample's chooser is the only window shown).
+        for (const plat::ShownDialog &d : dialogs.shown())
+            EXPECT_EQ(d.kind, plat::ShownDialog::Modal) << d.text.toStdString();
+        EXPECT_EQ(objectsOf(w.ASide), sideA);
+        EXPECT_EQ(objectsOf(w.BSide), sideB);
+        EXPECT_EQ(pictureNames(w.ASide), QStringList{QStringLiteral("a_image")});
+        EXPECT_EQ(pictureNames(w.BSide), QStringList{QStringLiteral("b_image")});
+        // The file keeps its bytes.
+        EXPECT_EQ(w.CdDesignBytes(), saved);
+        EXPECT_FALSE(w.DesignModified);
+    };
+    w.CommandLineArguments = {path};
+    w.StartActionPending = true;
+    w.Timer1Timer();
+    check("command line");
+    w.OpenBtnClick();
+    check("open of the same file");
+    w.QV_HistoryList1Click(path);
+    check("recent file");
+    dialogs.pushModal([&path](QDialog &d) {
+        auto &chooser = static_cast<TSorvaneKindForm &>(d);
+        chooser.LabelListBox->setCurrentRow(0);
+        chooser.OkBtn->click();
+        chooser.ChosenSampleFile = path;
+    });
+    w.NewBtnClick();
+    check("sample");
+}
+
+// Copies of a background paste on either side: where the side has one
+// already, the copy is a plain picture; a side without one takes it as its
+// background. What is pasted saves and opens again.
+TEST_F(CdStrip, ACopiedBackgroundPastesAndTheDesignReopens)
+{
+    backgroundsOnBothSides(*form);
+    const auto choose = [this](TQV_CDRForm *side, const QString &name) {
+        for (plat::GraphicControl *c : side->controls())
+            if (c->name() == name) {
+                form->SelectObj(c, plat::mbLeft, 0, 5, 5);
+                return;
+            }
+        ADD_FAILURE() << "no " << name.toStdString();
+    };
+    choose(form->ASide, QStringLiteral("a_image"));
+    form->CopyBtnClick();
+
+    form->PasteBtnClick();
+    EXPECT_EQ(pictureNames(form->ASide), (QStringList{QStringLiteral("a_image"), QString()}));
+    form->SpeedButton2Click();
+    form->PasteBtnClick();
+    EXPECT_EQ(pictureNames(form->BSide), (QStringList{QStringLiteral("b_image"), QString()}));
+    // Side B without its background takes side A's pasted in its place.
+    choose(form->BSide, QStringLiteral("b_image"));
+    form->CutBtnClick();
+    form->SpeedButton1Click();
+    choose(form->ASide, QStringLiteral("a_image"));
+    form->CopyBtnClick();
+    form->SpeedButton2Click();
+    form->PasteBtnClick();
+    EXPECT_EQ(pictureNames(form->BSide), (QStringList{QString(), QStringLiteral("b_image")}));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    const QString path = user + QStringLiteral("/pasted.cdl");
+    ASSERT_TRUE(form->SaveCdDesign(path));
+    const QStringList sideA = objectsOf(form->ASide), sideB = objectsOf(form->BSide);
+    ASSERT_TRUE(form->OpenCdDesign(path));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(objectsOf(form->ASide), sideA);
+    EXPECT_EQ(objectsOf(form->BSide), sideB);
+    EXPECT_EQ(pictureNames(form->ASide), (QStringList{QStringLiteral("a_image"), QString()}));
+    EXPECT_EQ(pictureNames(form->BSide), (QStringList{QString(), QStringLiteral("b_image")}));
 }

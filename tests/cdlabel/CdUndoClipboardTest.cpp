@@ -1,20 +1,26 @@
 // Sorvane's undo snapshots and clip file: ten steps with redo, both disc
 // sides restored, rescaling to the present zoom, a fresh history per design,
-// damaged snapshots and clip files that change nothing, copy, cut and paste.
+// damaged snapshots and clip files that change nothing, copy, cut and paste,
+// and each change a user sees taken back alone.
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
+#include "cdlabel/QV_EllipsePanel.h"
 #include "designer/ObjectRecord.h"
+#include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_TextEdit.h"
+#include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_Common.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 
@@ -61,7 +67,7 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {-1};
         std::vector<CdDesignFile::SideData> blocks;
-        if (!CdDesignFile::ReadSnapshot(f.readAll(), 2, blocks, nullptr))
+        if (!CdDesignFile::ReadSnapshot(f.readAll(), 2, blocks))
             return {-2};
         QList<int> l;
         for (auto &o : blocks[0].objects)
@@ -243,6 +249,106 @@ TEST_F(CdUndoClipboard, AStateTheStepHoldsIsNoNewStep)
     form->TakeCdSnapshot();
     form->TakeCdSnapshot();
     EXPECT_EQ(form->UndoStep, 1);
+}
+
+// Each change a user sees is a step of its own: undoing the command after it
+// leaves the change in place.
+TEST_F(CdUndoClipboard, UndoingTheNextCommandKeepsEachChange)
+{
+    const QString strip = testenv::makeTempDir(QStringLiteral("strip"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(strip + QStringLiteral("/a.jpg")));
+    struct Row {
+        const char *name;
+        std::function<void(TMainForm &, TQV_TextEdit *, TQV_TextEdit *)> change;
+    };
+    const auto only = [this](plat::GraphicControl *o) { select(o); };
+    const Row rows[] = {
+        {"moved with an arrow key", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) {
+             only(b);
+             uint16_t key = plat::VK_RIGHT;
+             f.StretchHandle1->KeyDown(key, 0);
+         }},
+        {"turned", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) { only(b); f.L_RotateBtnClick(); }},
+        {"bold", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) { only(b); f.BoldBtnClick(); }},
+        {"centred", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) { only(b); f.C_alignBtnClick(); }},
+        {"font size", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) {
+             only(b);
+             f.FontSizeEnter();
+             f.FontSize->setEditText(QStringLiteral("30"));
+             f.FontSizeChange();
+             f.FontSizeExit();
+         }},
+        {"sent to the back", [&](TMainForm &f, TQV_TextEdit *, TQV_TextEdit *b) { only(b); f.sendToBackBtnClick(); }},
+        {"one step back", [&](TMainForm &f, TQV_TextEdit *, TQV_TextEdit *b) { only(b); f.toBackBtnClick(); }},
+        {"lined up", [&](TMainForm &f, TQV_TextEdit *a, TQV_TextEdit *b) {
+             only(a);
+             f.StretchHandle1->Attach(b);
+             f.mnObjLeftAlignClick();
+         }},
+        {"deleted", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) { only(b); f.M_DeleteClick(); }},
+        {"deleted with the key", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) {
+             only(b);
+             uint16_t key = plat::VK_DELETE;
+             f.StretchHandle1->KeyDown(key, 0);
+         }},
+        {"cut", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) { only(b); f.CutBtnClick(); }},
+        {"pasted", [&](TMainForm &f, TQV_TextEdit *b, TQV_TextEdit *) {
+             only(b);
+             f.CopyBtnClick();
+             f.PasteBtnClick();
+         }},
+        {"a background chosen", [&](TMainForm &f, TQV_TextEdit *, TQV_TextEdit *) {
+             f.LoadBackImageFiles(strip, {QStringLiteral("a.jpg")});
+             ASSERT_EQ(f.BackImageCells().size(), 1);
+             f.SampleImageClick(f.BackImageCells().first());
+         }},
+        {"a picture spread over the disc", [&](TMainForm &f, TQV_TextEdit *, TQV_TextEdit *) {
+             auto *picture = new TQV_DBImage(&f);
+             picture->SetParent(f.ASide);
+             picture->SetBounds(30, 30, 40, 20);
+             f.TakeCdSnapshot();
+             only(picture);
+             f.CDRFullImgBtnClick();
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->ClearAllSurfaces();
+        form->ClearUndoHistory();
+        TQV_TextEdit *first = box(form->ASide, 10);
+        TQV_TextEdit *second = box(form->ASide, 200);
+        form->TakeCdSnapshot();
+        row.change(*form, first, second);
+        const QByteArray changed = form->CdSnapshotBytes();
+        dragRectangle(*form, {300, 300}, {340, 330});
+        ASSERT_NE(form->CdSnapshotBytes(), changed);
+        form->mnUndo->trigger();
+        EXPECT_EQ(form->CdSnapshotBytes(), changed);
+        form->mnRedo->trigger();
+        form->mnUndo->trigger();
+        EXPECT_EQ(form->CdSnapshotBytes(), changed);
+    }
+}
+
+// The first change after opening a design, deleting an object, is undone.
+TEST_F(CdUndoClipboard, ADeletionRightAfterOpeningIsUndone)
+{
+    box(form->ASide, 7);
+    const QString path = user + QStringLiteral("/one.cdl");
+    ASSERT_TRUE(form->SaveCdDesign(path));
+    ASSERT_TRUE(form->OpenCdDesign(path));
+    ASSERT_EQ(lefts(form->ASide), QList<int>{7});
+    for (plat::GraphicControl *c : form->ASide->controls())
+        if (CdRecordCode(*c))
+            select(c);
+    form->M_DeleteClick();
+    EXPECT_TRUE(lefts(form->ASide).isEmpty());
+    form->mnUndo->trigger();
+    EXPECT_EQ(lefts(form->ASide), QList<int>{7});
+    form->mnRedo->trigger();
+    EXPECT_TRUE(lefts(form->ASide).isEmpty());
 }
 
 } // namespace

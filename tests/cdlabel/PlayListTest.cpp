@@ -4,6 +4,7 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
+#include "designer/ObjectRecord.h"
 #include "objects/QV_MPListBox.h"
 #include "platform/TextCodec.h"
 #include "sheet/Handles1.h"
@@ -486,7 +487,7 @@ TEST_F(PlayListInsert, ThreeCheckedMp3FilesMakeAThreeLineTrackList)
     EXPECT_TRUE(list->Transparent());
     EXPECT_EQ(form->Selection(), QList<plat::GraphicControl *>{list});
     EXPECT_TRUE(form->DesignModified);
-    EXPECT_EQ(form->CdSnapshotCount, snapshots);
+    EXPECT_EQ(form->CdSnapshotCount, snapshots + 1);
     EXPECT_EQ(form->CurrentTool, 0);
     EXPECT_TRUE(list->OnMouseDown && list->OnMouseMove && list->OnMouseUp);
 }
@@ -543,4 +544,24 @@ TEST_F(PlayListInsert, NothingIsInsertedWhenCancelledOrWithoutAProduct)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, u8("작업하기를 원하는 라벨을 먼저 선택하십시오."));
     EXPECT_EQ(dialogs.pendingModals(), 1);
+}
+
+// Undo after the command that follows a track list takes back that command
+// alone: the list stays.
+TEST_F(PlayListInsert, UndoAfterATrackListKeepsTheList)
+{
+    RegisterStreamClasses();
+    const QString folder = songs();
+    dragRectangle(*form, {20, 20}, {60, 60});
+    answer(folder, {0, 1});
+    form->N27->trigger();
+    ASSERT_NE(onlyList(), nullptr);
+    const QStringList withList = objectsOf(form->ASide);
+    dragRectangle(*form, {200, 200}, {260, 240});
+    form->mnUndo->trigger();
+    EXPECT_EQ(objectsOf(form->ASide), withList);
+    ASSERT_NE(onlyList(), nullptr);
+    EXPECT_EQ(onlyList()->WWTMemo(), (QStringList{u8("01 song.mp3"), u8("02 song.mp3")}));
+    form->mnUndo->trigger();
+    EXPECT_EQ(onlyList(), nullptr);
 }

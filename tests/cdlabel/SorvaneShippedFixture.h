@@ -51,6 +51,14 @@ inline QStringList objectsOf(const sorvane::TQV_CDRForm *surface)
     return list;
 }
 
+// A rectangle dragged with the rectangle tool on the current surface.
+inline void dragRectangle(sorvane::TMainForm &w, QPoint from, QPoint to)
+{
+    w.RectBtnClick();
+    w.CDRWorkSpaceMouseDown(w.CurrentSurface, plat::mbLeft, 0, from.x(), from.y());
+    w.CDRWorkSpaceMouseUp(w.CurrentSurface, plat::mbLeft, 0, to.x(), to.y());
+}
+
 class SorvaneShipped : public startuptest::StartupFixture {
 protected:
     void SetUp() override

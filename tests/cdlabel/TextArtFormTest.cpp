@@ -7,6 +7,7 @@
 #include "cdlabel/SorvaneShippedFixture.h"
 #include "cdlabel/TextArt_Frm.h"
 
+#include "designer/ObjectRecord.h"
 #include "objects/ColorSwatch.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_TextEdit.h"
@@ -389,6 +390,46 @@ TEST_F(CurvedTextTool, EditCurvedTextFillsTheDialogFromTheLabel)
     // An existing label survives Cancel, its text put back.
     EXPECT_EQ(label->Line1(), QStringLiteral("위"));
     EXPECT_EQ(curvedLabels(form.CurrentSurface), 1);
+}
+
+// Undo across the dialog: a cancelled curved text never comes back, and one
+// confirmed keeps the text typed into it when the next command is undone.
+TEST_F(CurvedTextTool, UndoAfterTheDialogKeepsWhatItEndedWith)
+{
+    RegisterStreamClasses();
+    TMainForm form;
+    choose(form);
+    const auto labelLines = [&form] {
+        QStringList lines;
+        for (plat::GraphicControl *c : form.CurrentSurface->controls())
+            if (auto *l = dynamic_cast<TQV_OstrelLabel *>(c))
+                lines << l->Line1() + QLatin1Char('|') + l->Line2();
+        return lines;
+    };
+    dragRectangle(form, {20, 20}, {60, 60});
+
+    dialogs.pushModal([](QDialog &d) {
+        static_cast<TTextArtForm &>(d).Edit1->setText(QStringLiteral("지운 글"));
+        static_cast<TTextArtForm &>(d).CancelBtn->click();
+    });
+    form.M_TextArt->trigger();
+    dragRectangle(form, {80, 80}, {120, 120});
+    form.mnUndo->trigger();
+    EXPECT_EQ(labelLines(), QStringList());
+
+    dialogs.pushModal([](QDialog &d) {
+        auto &art = static_cast<TTextArtForm &>(d);
+        art.Edit1->setText(QStringLiteral("봄날의 노래"));
+        art.Edit2->setText(QStringLiteral("2026"));
+        art.OkBtn->click();
+    });
+    form.M_TextArt->trigger();
+    dragRectangle(form, {140, 140}, {180, 180});
+    form.mnUndo->trigger();
+    EXPECT_EQ(labelLines(), QStringList{QStringLiteral("봄날의 노래|2026")});
+    form.mnUndo->trigger();
+    EXPECT_EQ(labelLines(), QStringList());
+    EXPECT_EQ(dialogs.pendingModals(), 0);
 }
 
 // The dialog's size boxes hold the sizes at 100 %: on a side shown at 200 %

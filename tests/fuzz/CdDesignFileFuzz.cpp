@@ -70,12 +70,12 @@ void saveTwice(CdDesignFile::DesignData &d)
         return;
     }
     CdDesignFile::DesignData back;
-    vlfuzz::check(CdDesignFile::ReadDesign(once, back, nullptr) == CdDesignFile::ReadResult::Ok,
+    vlfuzz::check(CdDesignFile::ReadDesign(once, back) == CdDesignFile::ReadResult::Ok,
                   "written design does not read");
     Sides s2 = place(back.sides);
     const QByteArray twice = writeDesign(back, s2);
     CdDesignFile::DesignData again;
-    vlfuzz::check(CdDesignFile::ReadDesign(twice, again, nullptr) == CdDesignFile::ReadResult::Ok,
+    vlfuzz::check(CdDesignFile::ReadDesign(twice, again) == CdDesignFile::ReadResult::Ok,
                   "design written twice does not read");
     Sides s3 = place(again.sides);
     vlfuzz::check(writeDesign(again, s3) == twice, "a saved design changes when opened and saved again");
@@ -84,7 +84,7 @@ void saveTwice(CdDesignFile::DesignData &d)
 void design(const QByteArray &bytes)
 {
     CdDesignFile::DesignData d;
-    if (CdDesignFile::ReadDesign(bytes, d, nullptr) == CdDesignFile::ReadResult::Ok)
+    if (CdDesignFile::ReadDesign(bytes, d) == CdDesignFile::ReadResult::Ok)
         saveTwice(d);
 }
 
@@ -114,7 +114,7 @@ void oldDesign(const QByteArray &bytes)
 void snapshot(const QByteArray &bytes, int blocks)
 {
     std::vector<CdDesignFile::SideData> read;
-    if (!CdDesignFile::ReadSnapshot(bytes, blocks, read, nullptr))
+    if (!CdDesignFile::ReadSnapshot(bytes, blocks, read))
         return;
     Sides s = place(read);
     QByteArray once;
@@ -124,11 +124,11 @@ void snapshot(const QByteArray &bytes, int blocks)
         return;
     }
     std::vector<CdDesignFile::SideData> back;
-    vlfuzz::check(CdDesignFile::ReadSnapshot(once, blocks, back, nullptr), "written snapshot does not read");
+    vlfuzz::check(CdDesignFile::ReadSnapshot(once, blocks, back), "written snapshot does not read");
     Sides s2 = place(back);
     const QByteArray twice = writeSnapshot(s2);
     std::vector<CdDesignFile::SideData> again;
-    vlfuzz::check(CdDesignFile::ReadSnapshot(twice, blocks, again, nullptr), "snapshot written twice does not read");
+    vlfuzz::check(CdDesignFile::ReadSnapshot(twice, blocks, again), "snapshot written twice does not read");
     Sides s3 = place(again);
     vlfuzz::check(writeSnapshot(s3) == twice, "a snapshot changes when read and written again");
 }
@@ -136,7 +136,7 @@ void snapshot(const QByteArray &bytes, int blocks)
 void clip(const QByteArray &bytes)
 {
     CdDesignFile::ObjectList objects;
-    if (!CdDesignFile::ReadClip(bytes, objects, nullptr))
+    if (!CdDesignFile::ReadClip(bytes, objects))
         return;
     vlfuzz::check(bytes.isEmpty() || !objects.empty() || bytes.size() == 4, "an empty list with bytes after it");
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     vlfuzz::check(!shipped.empty(), "no shipped product shows samples");
     const QByteArray bytes = vlfuzz::bytes(data, size);
     CdDesignFile::DesignData design;
-    const bool whole = CdDesignFile::ReadDesign(bytes, design, nullptr) == CdDesignFile::ReadResult::Ok;
+    const bool whole = CdDesignFile::ReadDesign(bytes, design) == CdDesignFile::ReadResult::Ok;
     for (const LabelGeometry &g : shipped) {
         const int type = SampleThumbnailTypeOf(g);
         const bool ofProduct = whole && design.labelNumber == GeometryLabelNumber(g);
