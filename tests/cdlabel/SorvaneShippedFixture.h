@@ -3,6 +3,7 @@
 // RESOURCE.DLL, with the program files pointed at it and boxes scripted.
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/MainForm.h"
+#include "designer/ObjectRecord.h"
 #include "designer/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -72,6 +73,9 @@ protected:
         plat::ResourceBundle::close();
         SetProgramFiles(QStringLiteral("Sorvane.Dat"));
         plat::setInternetConnectedOverride(false);
+        // The program registers its stream classes at start; designs opened
+        // here go through the same readers.
+        RegisterStreamClasses();
     }
     void TearDown() override
     {
