@@ -110,10 +110,11 @@ QList<PlayListEntry> ReadPlayList(const QByteArray &bytes)
             ++at;
         PlayListEntry e;
         const qsizetype colon = line.lastIndexOf(u':');
+        // A name is one line of the list as the dialog shows it.
         if (colon < 0) {
-            e.caption = line;
+            e.caption = PlayListCaption(line);
         } else {
-            e.caption = line.left(colon);
+            e.caption = PlayListCaption(line.left(colon));
             e.subItems = plat::SplitCommaText(line.mid(colon + 1));
         }
         entries << e;

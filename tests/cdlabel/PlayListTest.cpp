@@ -338,6 +338,12 @@ TEST_F(PlayList, OddNamesStayOneEntryAndAreNeverLeftOut)
     EXPECT_EQ(bytes.count('\n'), 6);
     EXPECT_TRUE(bytes.contains("\xB3\xEB\xB7\xA1.mp3:5\r\n"));
     EXPECT_EQ(pairs(ReadPlayList(bytes)).size(), 6u);
+    // A name read from a file shows as the dialog shows it, and is written
+    // and read back the same.
+    const QList<PlayListEntry> read = ReadPlayList(QByteArray("a\x12\x13" "b.mp3:5\r\n"));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].caption, QStringLiteral("a b.mp3"));
+    EXPECT_EQ(ReadPlayList(WritePlayList(read)), read);
 
     // Folders likewise.
     dialog.SetItemIndex(0);
