@@ -483,6 +483,34 @@ bool shownAs(const QVariant &v, const QVariant &shown)
 
 // ---- the file
 
+// Encoded rows gathered into data pages in order: a page is handed to
+// closed when the next row does not fit it or it holds the most rows a page
+// may, and by close() at the end.
+struct RowPacker {
+    const Table &t;
+    std::function<void(const QVector<QByteArray> &rows)> closed;
+    QVector<QByteArray> rows;
+    int used = kDataHeader;
+
+    void add(const QByteArray &b)
+    {
+        if (b.size() + 2 > kPage - kDataHeader)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
+        if (used + b.size() + 2 > kPage || rows.size() >= kMaxRowsPerPage)
+            close();
+        rows.append(b);
+        used += int(b.size()) + 2;
+    }
+    void close()
+    {
+        if (rows.isEmpty())
+            return;
+        closed(rows);
+        rows.clear();
+        used = kDataHeader;
+    }
+};
+
 class Db {
 public:
     QByteArray bytes;
@@ -878,21 +906,13 @@ public:
     // then rewrites its maps and row count.
     void storeRows(Table &t)
     {
-        QVector<QVector<QByteArray>> pages(1);
-        int used = kDataHeader;
-        for (const RawRow &r : t.rows) {
-            const QByteArray b = encodeRow(t, r);
-            if (b.size() + 2 > kPage - kDataHeader)
-                throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
-            if (used + b.size() + 2 > kPage || pages.last().size() >= kMaxRowsPerPage) {
-                pages.append(QVector<QByteArray>());
-                used = kDataHeader;
-            }
-            pages.last().append(b);
-            used += int(b.size()) + 2;
-        }
-        if (pages.last().isEmpty() && pages.size() > 1)
-            pages.removeLast();
+        QVector<QVector<QByteArray>> pages;
+        RowPacker packer{t, [&](const QVector<QByteArray> &rows) { pages.append(rows); }};
+        for (const RawRow &r : t.rows)
+            packer.add(encodeRow(t, r));
+        packer.close();
+        if (pages.isEmpty())
+            pages.append(QVector<QByteArray>()); // a table without rows keeps one empty page
         QVector<int> numbers = t.dataPages;
         std::sort(numbers.begin(), numbers.end());
         while (numbers.size() < pages.size())
@@ -907,14 +927,24 @@ public:
             const QByteArray img = dataPage(t.page, pages[i]);
             if (page(numbers[i]) != img)
                 setPage(numbers[i], img);
-            if (u16(img, 2) >= 64)
+            if (hasRoom(img))
                 roomy.append(numbers[i]);
         }
         t.dataPages = numbers;
-        writeMap(t.owned, numbers);
+        setDataPages(t, numbers, roomy, t.rows.size());
+    }
+
+    // Whether a data page is listed in its table's map of pages with room.
+    static bool hasRoom(const QByteArray &dataPage) { return u16(dataPage, 2) >= 64; }
+
+    // Points the table's maps at its data pages and those of them with room,
+    // and sets its row count.
+    void setDataPages(const Table &t, const QVector<int> &pages, const QVector<int> &roomy, qint64 rowCount)
+    {
+        writeMap(t.owned, pages);
         writeMap(t.free, roomy);
         QByteArray def = page(t.page);
-        put32(def, 16, quint32(t.rows.size()));
+        put32(def, 16, quint32(rowCount));
         setPage(t.page, def);
     }
 
@@ -1180,18 +1210,23 @@ RawRow catalogRow(const Table &cat, quint32 id, quint32 parent, const QString &n
     return r;
 }
 
+// A row of values in column order (missing ones null) encoded for t.
+RawRow encodeValues(const Table &t, const QVector<QVariant> &v)
+{
+    if (v.size() > t.cols.size())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
+    RawRow r(t.cols.size());
+    for (int i = 0; i < t.cols.size(); ++i)
+        r[i] = encodeCell(t.cols[i], v.value(i));
+    return r;
+}
+
 QVector<RawRow> encodeRows(const Table &t, const QVector<QVector<QVariant>> &rows)
 {
     QVector<RawRow> out;
     out.reserve(rows.size());
-    for (const QVector<QVariant> &v : rows) {
-        if (v.size() > t.cols.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
-        RawRow r(t.cols.size());
-        for (int i = 0; i < t.cols.size(); ++i)
-            r[i] = encodeCell(t.cols[i], v.value(i));
-        out.append(r);
-    }
+    for (const QVector<QVariant> &v : rows)
+        out.append(encodeValues(t, v));
     return out;
 }
 
@@ -1297,48 +1332,26 @@ void createTable(const QString &path, const QString &table, const QVector<Column
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
     };
     QVector<int> numbers, roomy;
-    QVector<QByteArray> rows;
-    int used = kDataHeader;
-    auto flushPage = [&] {
-        if (rows.isEmpty())
-            return;
+    RowPacker packer{t, [&](const QVector<QByteArray> &rows) {
         const int number = first + int(numbers.size());
         if (number >= kMaxPages)
             refuse(QStringLiteral("파일이 너무 큼"));
         const QByteArray img = Db::dataPage(tdef, rows);
         put(img);
         numbers.append(number);
-        if (u16(img, 2) >= 64)
+        if (Db::hasRoom(img))
             roomy.append(number);
-        rows.clear();
-        used = kDataHeader;
-    };
+    }};
     constexpr int kTellEvery = 1024;
     for (qint64 r = 0; r < count; ++r) {
         if (progress && r % kTellEvery == 0 && !progress(r, count))
             throw DbError::stopped();
-        const QVector<QVariant> &v = rowAt(r);
-        if (v.size() > t.cols.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
-        RawRow raw(t.cols.size());
-        for (int i = 0; i < t.cols.size(); ++i)
-            raw[i] = encodeCell(t.cols[i], v.value(i));
-        const QByteArray b = Db::encodeRow(t, raw);
-        if (b.size() + 2 > kPage - kDataHeader)
-            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
-        if (used + b.size() + 2 > kPage || rows.size() >= kMaxRowsPerPage)
-            flushPage();
-        rows.append(b);
-        used += int(b.size()) + 2;
+        packer.add(Db::encodeRow(t, encodeValues(t, rowAt(r))));
     }
-    flushPage();
+    packer.close();
     db.apartFirst = first;
     db.apartCount = int(numbers.size());
-    db.writeMap(t.owned, numbers);
-    db.writeMap(t.free, roomy);
-    QByteArray def = db.page(tdef);
-    put32(def, 16, quint32(count));
-    db.setPage(tdef, def);
+    db.setDataPages(t, numbers, roomy, count);
     if (progress && !progress(count, count))
         throw DbError::stopped();
     // The held pages: those before the data pages, then those made after.
