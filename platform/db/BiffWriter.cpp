@@ -53,23 +53,6 @@ QByteArray shortString(const QString &s)
     return b;
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Readers hand texts on as C strings in UTF-8: a NUL would cut a text and a
 // lone surrogate has no UTF-8 form (freexl then opens no workbook at all).
 bool readsBackWhole(const QString &t)
@@ -109,10 +92,10 @@ struct Limits {
 constexpr Limits kXlsLimits{65536, 256, kMaxText};
 constexpr Limits kXlsxLimits{1048576, 16384, 32767};
 
-bool isText(const QVariant &v) { return v.isValid() && !isNumber(v) && !v.toString().isEmpty(); }
-
 using detail::Passes;
 using detail::forEachCell;
+using detail::isNumber;
+using detail::textOf;
 
 // Checks the names, sizes and texts of the sheets before anything is
 // written; returns how many texts they hold and each sheet's widest row.
@@ -140,9 +123,9 @@ Census checkSheets(const QVector<SheetRows> &sheets, const Limits &limits, Passe
                 refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
             cols = std::max(cols, int(row.size()));
             for (const QVariant &v : row) {
-                if (!isText(v))
+                const QString t = textOf(v);
+                if (t.isEmpty())
                     continue;
-                const QString t = v.toString();
                 if (!readsBackWhole(t))
                     refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
                                .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
@@ -313,8 +296,8 @@ void writeStream(QIODevice &device, const QVector<SheetRows> &sheets, Passes &pa
     SharedStrings strings(out, census.texts);
     for (const SheetRows &sh : sheets)
         forEachCell(sh, passes, [&](qint64, int, const QVariant &v) {
-            if (isText(v))
-                strings.add(v.toString());
+            if (const QString t = textOf(v); !t.isEmpty())
+                strings.add(t);
         });
     strings.finish();
     out.add(0x000A, {});
@@ -333,13 +316,14 @@ void writeStream(QIODevice &device, const QVector<SheetRows> &sheets, Passes &pa
         out.add(0x0200, dim);
         QByteArray b;
         forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
-            if (!isNumber(v) && !isText(v))
+            const bool number = isNumber(v);
+            if (!number && textOf(v).isEmpty())
                 return;
             b.resize(0);
             u16(b, unsigned(r));
             u16(b, unsigned(c));
             u16(b, 15);
-            if (isNumber(v)) {
+            if (number) {
                 const double d = v.toDouble();
                 char bytes[8];
                 std::memcpy(bytes, &d, 8);
@@ -428,6 +412,25 @@ void Passes::end()
     if (progress_ && !progress_(total_, total_))
         throw DbError::stopped();
 }
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString textOf(const QVariant &v) { return v.isValid() && !isNumber(v) ? v.toString() : QString(); }
 
 void checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes) { checkSheets(sheets, kXlsxLimits, passes); }
 

@@ -67,6 +67,10 @@ private:
     qint64 total_;
     qint64 done_ = 0;
 };
+// Whether a cell's value is written as a number; else the text it is
+// written as (empty: no cell).
+bool isNumber(const QVariant &v);
+QString textOf(const QVariant &v);
 // Calls cell(row, column, value) for every cell that holds a value, row by
 // row, telling passes of each row.
 void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell);
