@@ -136,16 +136,17 @@ public:
         for (int i = 0; i < ncols; ++i) {
             const int len = std::clamp(lens[i], 0, int(MDB_BIND_SIZE) - 1);
             const QString s = plat::fromUtf8Exact(QByteArray(bound[i].constData(), len)); // keeps a leading U+FEFF
-            if (list.fields[i].type == FieldType::Timestamp || s.contains(QLatin1Char('?')))
-                ownReading = true;
-            if (len == 0)
-                continue;
-            try {
-                out[i] = list.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
-                                                                   : textToValue(s, list.fields[i].type, list.fields[i].name);
-            } catch (const DbError &) {
-                out[i] = QVariant();
+            if (len > 0) {
+                try {
+                    out[i] = list.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
+                                                                       : textToValue(s, list.fields[i].type, list.fields[i].name);
+                } catch (const DbError &) {
+                    out[i] = QVariant();
+                }
             }
+            // Only a date left empty or a text with "?" may read otherwise.
+            if ((list.fields[i].type == FieldType::Timestamp && !out[i].isValid()) || s.contains(QLatin1Char('?')))
+                ownReading = true;
         }
         if (ownReading)
             readStored(row, out);
