@@ -21,9 +21,8 @@ struct Sheet {
 };
 
 // A sheet given a row at a time: count rows, each asked for in order from
-// the first (the .xls writer passes over them three times), so that a long
-// list need not be held. The reference rowAt gives is used before it is
-// asked again.
+// the first (the writers pass over them twice), so that a long list need
+// not be held. The reference rowAt gives is used before it is asked again.
 struct SheetRows {
     QString name;
     qint64 count = 0;
