@@ -486,29 +486,35 @@ bool shownAs(const QVariant &v, const QVariant &shown)
 // Encoded rows gathered into data pages in order: a page is handed to
 // closed when the next row does not fit it or it holds the most rows a page
 // may, and by close() at the end.
-struct RowPacker {
-    const Table &t;
-    std::function<void(const QVector<QByteArray> &rows)> closed;
-    QVector<QByteArray> rows;
-    int used = kDataHeader;
-
+class RowPacker {
+public:
+    RowPacker(const Table &t, std::function<void(const QVector<QByteArray> &rows)> closed)
+        : t_(t), closed_(std::move(closed))
+    {
+    }
     void add(const QByteArray &b)
     {
         if (b.size() + 2 > kPage - kDataHeader)
-            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
-        if (used + b.size() + 2 > kPage || rows.size() >= kMaxRowsPerPage)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t_.name));
+        if (used_ + b.size() + 2 > kPage || rows_.size() >= kMaxRowsPerPage)
             close();
-        rows.append(b);
-        used += int(b.size()) + 2;
+        rows_.append(b);
+        used_ += int(b.size()) + 2;
     }
     void close()
     {
-        if (rows.isEmpty())
+        if (rows_.isEmpty())
             return;
-        closed(rows);
-        rows.clear();
-        used = kDataHeader;
+        closed_(rows_);
+        rows_.clear();
+        used_ = kDataHeader;
     }
+
+private:
+    const Table &t_;
+    std::function<void(const QVector<QByteArray> &rows)> closed_;
+    QVector<QByteArray> rows_;
+    int used_ = kDataHeader;
 };
 
 class Db {
