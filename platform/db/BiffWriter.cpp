@@ -174,10 +174,8 @@ public:
         flush();
         if (!from.seek(0))
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 읽을 수 없습니다."));
-        QByteArray piece(1 << 20, Qt::Uninitialized);
-        for (qint64 got; (got = from.read(piece.data(), piece.size())) != 0;)
-            if (got < 0 || out_.write(piece.constData(), got) != got)
-                throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(out_.errorString()));
+        if (QIODevice *failed = copyBytes(from, out_))
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(failed->errorString()));
     }
     // Puts a 32-bit value at an earlier place of the device.
     void patch32(qint64 at, quint32 v)

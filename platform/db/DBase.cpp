@@ -538,11 +538,7 @@ QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
     if (withContents) {
         // Copied a piece at a time: a long list is not held.
         QFile src(path);
-        bool ok = src.open(QIODevice::ReadOnly);
-        QByteArray piece(1 << 20, Qt::Uninitialized);
-        for (qint64 got; ok && (got = src.read(piece.data(), piece.size())) != 0;)
-            ok = got > 0 && tmp.write(piece.constData(), got) == got;
-        if (!ok || !tmp.flush())
+        if (!src.open(QIODevice::ReadOnly) || copyBytes(src, tmp) || !tmp.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
     }
     tmp.close();
