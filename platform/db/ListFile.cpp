@@ -837,18 +837,15 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
-    QByteArray out("\xEF\xBB\xBF");
-    auto flush = [&](qsizetype atLeast) {
-        if (out.size() < atLeast)
-            return;
-        if (f.write(out) != out.size())
+    // The file buffers what is written.
+    auto put = [&](const QByteArray &b) {
+        if (f.write(b) != b.size())
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
-        out.resize(0);
     };
     QStringList values;
     for (const FieldDef &fd : fields)
         values << fd.name;
-    out += commaTextLine(values).toUtf8() + "\r\n";
+    put("\xEF\xBB\xBF" + commaTextLine(values).toUtf8() + "\r\n");
     constexpr int kTellEvery = 1024;
     for (qint64 r = 0; r < count; ++r) {
         if (progress && r % kTellEvery == 0 && !progress(r, count))
@@ -857,10 +854,8 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
         values.clear();
         for (int i = 0; i < fields.size(); ++i)
             values << valueToText(row.value(i), fields[i].type);
-        out += commaTextLine(values).toUtf8() + "\r\n";
-        flush(1 << 16);
+        put(commaTextLine(values).toUtf8() + "\r\n");
     }
-    flush(0);
     if (progress && !progress(count, count))
         throw DbError::stopped();
     if (!f.commit())
