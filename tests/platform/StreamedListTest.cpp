@@ -832,32 +832,83 @@ TEST(StreamedList, AStoppedOrAbandonedRunOfEditsLeavesTheFileAsItWas)
 
 TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
 {
-    // 500,000 records held as rows would take well over 200 MiB, and their
-    // edits kept packed in memory over 40 MiB.
-    const int n = 500000;
-    const QString path = makeList(dir() + QStringLiteral("/long.db"), n);
-    malloc_trim(0);
-    const qint64 before = testenv::resetPeakKiB();
-    {
-        EngineTable t;
-        t.setTableName(path);
-        t.open();
-        t.beginWrites();
-        for (t.first(); !t.eof(); t.next()) {
-            t.edit();
-            Field &name = t.fieldByName(QStringLiteral("NAME"));
-            name.setAsString(name.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
-            t.post();
+    // A replace over every record of a long list holds little of it: held
+    // as rows, 500,000 records would take well over 200 MiB, and their
+    // edits kept packed in memory over 40 MiB. Each list is written from its
+    // records read one at a time with the edits applied.
+    namespace jet = plat::db::jet;
+    const QString folder = dir();
+    const struct {
+        const char *kind;
+        QString path, table;
+        int records;
+        std::function<void(const QString &, int)> make;
+        int boundMiB;
+    } cases[] = {
+        {"Paradox", folder + QStringLiteral("/long.db"), {}, 500000, [](const QString &p, int n) { makeList(p, n); }, 32},
+        {"Access", folder + QStringLiteral("/long.mdb"), QStringLiteral("명단"), 500000,
+         [](const QString &p, int n) {
+             jet::createDatabase(p);
+             QVector<QVariant> row;
+             jet::createTable(p, QStringLiteral("명단"),
+                              {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("NO"), jet::ColumnType::Long, 0},
+                               {QStringLiteral("CITY"), jet::ColumnType::Text, 40}},
+                              n, [&row](qint64 i) -> const QVector<QVariant> & { return row = nameRow(int(i)); });
+         },
+         32},
+        // Fewer records: a whole-sheet write takes minutes over more.
+        {"xlsx", folder + QStringLiteral("/long.xlsx"), QStringLiteral("명단$"), 50000,
+         [](const QString &p, int n) { makeXlsx(p, n); }, 16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.make(c.path, c.records);
+        const QString name = QStringLiteral("NAME");
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
+        {
+            ListDataSet t;
+            t.openList(c.path, c.table);
+            ASSERT_TRUE(t.streamed());
+            ASSERT_EQ(t.recordCount(), c.records);
+            t.beginWrites();
+            for (t.first(); !t.eof(); t.next()) {
+                Field &f = t.fieldByName(name);
+                if (!f.asString().contains(QStringLiteral("길동")))
+                    continue; // an empty row of the sheet
+                t.edit();
+                f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+                t.post();
+            }
+            int asked = 0;
+            t.endWrites([&asked](qint64, qint64) { return ++asked > 0; });
+            EXPECT_GT(asked, 1); // told its progress
+            t.setRecNo(c.records - 1);
+            EXPECT_EQ(t.text(name), QStringLiteral("홍길순%1").arg(c.records - 2));
         }
-        t.endWrites();
-        t.setRecNo(123457);
-        EXPECT_EQ(t.text(QStringLiteral("NAME")), QStringLiteral("홍길순123456"));
+        const qint64 grown = testenv::peakKiB() - before;
+        RecordProperty(std::string("peak_growth_KiB_") + c.kind, int(grown));
+        EXPECT_LT(grown, c.boundMiB * 1024) << "peak grew by " << grown << " KiB";
+        // What the file holds, read anew: the names replaced, the other fields as they were.
+        ListDataSet after;
+        after.openList(c.path, c.table);
+        ASSERT_EQ(after.recordCount(), c.records);
+        for (int i : {0, 1, c.records / 2 + 1, c.records - 2, c.records - 1}) {
+            after.setRecNo(i + 1);
+            if (QLatin1String(c.kind) == QLatin1String("xlsx")) {
+                if (i % 101 == 50) {
+                    EXPECT_EQ(after.text(name), QString()) << i;
+                    continue;
+                }
+                EXPECT_EQ(after.text(name), QStringLiteral("홍길순%1").arg(i)) << i;
+                EXPECT_EQ(after.currentRow().value(1).toDouble(), i % 97 + (i % 3 == 0 ? 0.5 : 0)) << i;
+                EXPECT_EQ(after.currentRow().value(4).toBool(), i % 2 == 1) << i;
+                EXPECT_EQ(after.currentRow().value(3).isValid(), i % 4 == 0) << i;
+            } else {
+                EXPECT_EQ(after.currentRow(),
+                          Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}))
+                    << i;
+            }
+        }
     }
-    const qint64 grown = testenv::peakKiB() - before;
-    RecordProperty("peak_growth_KiB", int(grown));
-    EXPECT_LT(grown, 32 * 1024) << "peak grew by " << grown << " KiB";
-    ParadoxRows rows(path);
-    ASSERT_EQ(rows.count(), n);
-    for (int i : {0, 1, 99999, n - 1})
-        EXPECT_EQ(rows.row(i), Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}));
 }
