@@ -832,10 +832,41 @@ TEST(StreamedList, AStoppedOrAbandonedRunOfEditsLeavesTheFileAsItWas)
 
 TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
 {
-    // A replace over every record of a long list holds little of it: held
-    // as rows, 500,000 records would take well over 200 MiB, and their
-    // edits kept packed in memory over 40 MiB. Each list is written from its
-    // records read one at a time with the edits applied.
+    // 500,000 records held as rows would take well over 200 MiB, and their
+    // edits kept packed in memory over 40 MiB.
+    const int n = 500000;
+    const QString path = makeList(dir() + QStringLiteral("/long.db"), n);
+    malloc_trim(0);
+    const qint64 before = testenv::resetPeakKiB();
+    {
+        EngineTable t;
+        t.setTableName(path);
+        t.open();
+        t.beginWrites();
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            Field &name = t.fieldByName(QStringLiteral("NAME"));
+            name.setAsString(name.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+            t.post();
+        }
+        t.endWrites();
+        t.setRecNo(123457);
+        EXPECT_EQ(t.text(QStringLiteral("NAME")), QStringLiteral("홍길순123456"));
+    }
+    const qint64 grown = testenv::peakKiB() - before;
+    RecordProperty("peak_growth_KiB", int(grown));
+    EXPECT_LT(grown, 32 * 1024) << "peak grew by " << grown << " KiB";
+    ParadoxRows rows(path);
+    ASSERT_EQ(rows.count(), n);
+    for (int i : {0, 1, 99999, n - 1})
+        EXPECT_EQ(rows.row(i), Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}));
+}
+
+TEST(StreamedList, ALongAccessAndXlsxListReplaceHoldsLittleOfIt)
+{
+    // As for Paradox: a replace over every record writes the list from its
+    // records read one at a time with the edits applied, holding little of
+    // it (500,000 Access records held as rows take well over 200 MiB).
     namespace jet = plat::db::jet;
     const QString folder = dir();
     const struct {
@@ -845,7 +876,6 @@ TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
         std::function<void(const QString &, int)> make;
         int boundMiB;
     } cases[] = {
-        {"Paradox", folder + QStringLiteral("/long.db"), {}, 500000, [](const QString &p, int n) { makeList(p, n); }, 32},
         {"Access", folder + QStringLiteral("/long.mdb"), QStringLiteral("명단"), 500000,
          [](const QString &p, int n) {
              jet::createDatabase(p);
@@ -909,6 +939,51 @@ TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
                           Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}))
                     << i;
             }
+        }
+    }
+}
+
+TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
+{
+    const QString folder = dir();
+    const struct {
+        const char *kind;
+        QString path, table, field;
+    } cases[] = {
+        {"Access", makeMdb(folder + QStringLiteral("/stop.mdb"), 5000), QStringLiteral("명단"), QStringLiteral("NAME")},
+        {"xlsx", makeXlsx(folder + QStringLiteral("/stop.xlsx"), 5000), QStringLiteral("명단$"), QStringLiteral("NAME")},
+    };
+    for (const auto &c : cases) {
+        for (int stopAt : {1, 3}) {
+            SCOPED_TRACE(std::string(c.kind) + ", stopped at progress " + std::to_string(stopAt));
+            const QByteArray before = fileBytes(c.path);
+            ListDataSet t;
+            t.openList(c.path, c.table);
+            const qint64 count = t.recordCount();
+            t.beginWrites();
+            for (t.first(); !t.eof(); t.next()) {
+                Field &f = t.fieldByName(c.field);
+                if (!f.asString().contains(QStringLiteral("길동")))
+                    continue;
+                t.edit();
+                f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+                t.post();
+            }
+            int asked = 0;
+            try {
+                t.endWrites([&](qint64, qint64) { return ++asked < stopAt; });
+                ADD_FAILURE() << "not stopped";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+            }
+            EXPECT_EQ(asked, stopAt);
+            EXPECT_EQ(firstDifference(fileBytes(c.path), before), -1);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no copy left beside it
+            ListDataSet after;
+            after.openList(c.path, c.table);
+            ASSERT_EQ(after.recordCount(), count);
+            after.setRecNo(1);
+            EXPECT_EQ(after.text(c.field), QStringLiteral("홍길동0"));
         }
     }
 }
