@@ -217,29 +217,40 @@ QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
     return out;
 }
 
-// The shared strings of a workbook, held as one text.
+// The shared strings of a workbook, held as one text. Where each ends is
+// kept in 32 bits; wraps_ lists the strings at which the end passes each
+// further multiple of 2^32.
 class SharedStrings {
 public:
-    qsizetype size() const { return qsizetype(m_ends.size()); }
+    qsizetype size() const { return qsizetype(ends_.size()); }
     QString at(qsizetype i) const
     {
-        const qsizetype from = i == 0 ? 0 : m_ends[size_t(i - 1)];
-        return m_text.mid(from, m_ends[size_t(i)] - from);
+        const qint64 from = i == 0 ? 0 : end(i - 1);
+        return text_.mid(qsizetype(from), qsizetype(end(i) - from));
     }
     void append(const QString &s)
     {
-        m_text += s;
-        m_ends.push_back(m_text.size());
+        text_ += s;
+        const quint64 e = quint64(text_.size());
+        while ((e >> 32) > wraps_.size())
+            wraps_.push_back(ends_.size());
+        ends_.push_back(quint32(e));
     }
     void squeeze()
     {
-        m_text.squeeze();
-        m_ends.shrink_to_fit();
+        text_.squeeze();
+        ends_.shrink_to_fit();
     }
 
 private:
-    QString m_text;
-    std::vector<qsizetype> m_ends;
+    qint64 end(qsizetype i) const
+    {
+        const auto high = std::upper_bound(wraps_.begin(), wraps_.end(), size_t(i)) - wraps_.begin();
+        return qint64(high) << 32 | ends_[size_t(i)];
+    }
+    QString text_;
+    std::vector<quint32> ends_;
+    std::vector<size_t> wraps_;
 };
 
 SharedStrings sharedStrings(const Zip &zip, const QString &path)
@@ -1299,9 +1310,15 @@ struct XlsxRows::Impl {
     // after the last, everything else is copied as it stands.
     void rewrite(const RowEdits &edits, QIODevice &out, const Progress &progress)
     {
-        const std::vector<qint64> changed = edits.changedIndexes(); // appended ones from count on
         const qint64 total = count + (edits.end() - edits.fileCount());
-        size_t next = 0;
+        // The next record changed or appended (appended ones from count on),
+        // found as the rows are written rather than listed first.
+        qint64 next = -1;
+        auto advance = [&] {
+            for (++next; next < edits.end() && !edits.row(next); ++next) {
+            }
+        };
+        advance();
         auto put = [&](const char *bytes, qsizetype n) {
             if (n > 0 && out.write(bytes, n) != n)
                 throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(path));
@@ -1313,8 +1330,8 @@ struct XlsxRows::Impl {
         // Records whose sheet row comes before sheetRow and has no row
         // element: new elements.
         auto putNewRows = [&](qint64 sheetRow) {
-            for (; next < changed.size() && headerRow + 1 + changed[next] < sheetRow; ++next) {
-                const qint64 i = changed[next];
+            for (; next < edits.end() && headerRow + 1 + next < sheetRow; advance()) {
+                const qint64 i = next;
                 const Row before = rowOf(list.fields, first, nullptr);
                 putText(rowXml({}, nullptr, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr));
             }
@@ -1391,8 +1408,8 @@ struct XlsxRows::Impl {
                 throw DbError::stopped();
             const qsizetype elementEnd = q.at() - buf.constData();
             putNewRows(dr.row);
-            if (next < changed.size() && headerRow + 1 + changed[next] == dr.row) {
-                const qint64 i = changed[next++];
+            if (next < edits.end() && headerRow + 1 + next == dr.row) {
+                const qint64 i = next;
                 // The element read alone for where its cells stand.
                 const QByteArray element = "<sheetData>" + buf.mid(start, elementEnd - start) + "</sheetData>";
                 const Sheet alone = parseSheet(element, shared, dates, path);
@@ -1400,6 +1417,7 @@ struct XlsxRows::Impl {
                     unreadable();
                 const Row before = rowOf(list.fields, first, &dr);
                 putText(rowXml(QString::fromUtf8(element), &alone.rows.first(), dr.row, list, *edits.row(i), i < count ? &before : nullptr));
+                advance();
             } else {
                 put(buf.constData() + start, elementEnd - start);
             }
@@ -1620,8 +1638,8 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
 {
     if (!edits.deletedIndexes().empty())
         refuseChange(d->list, QStringLiteral("레코드를 지울"));
-    const std::vector<qint64> changed = edits.changedIndexes();
     if (d->whole) {
+        const std::vector<qint64> changed = edits.changedIndexes();
         // Held whole: written as a whole list is.
         ListData data = d->list;
         QVector<int> rows;
