@@ -522,9 +522,6 @@ ListData readDBase(const QString &path)
     return d;
 }
 
-namespace {
-
-// A copy of the file beside it, to be renamed over it when whole.
 QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
 {
     const QFileInfo fi(path);
@@ -553,8 +550,6 @@ void renameOver(QTemporaryFile &tmp, const QString &path)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
     tmp.setAutoRemove(false);
 }
-
-} // namespace
 
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress)
 {
