@@ -16,22 +16,11 @@ double pixelsToMM(double pixels, int ppi)
 
 // ---- TQV_BoundObject
 
-void TQV_BoundObject::refer(plat::Component *&slot, plat::Component *c)
-{
-    slot = c;
-    if (c)
-        c->freeNotification(this);
-}
-
 void TQV_BoundObject::notification(plat::Component *c, plat::Operation op)
 {
     plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FLinkedControl)
-        FLinkedControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
+    FLinkedControl.forget(c, op);
+    FDataSource.forget(c, op);
 }
 
 bool TQV_BoundObject::deviceTarget(plat::Canvas &canvas, const QRect &target, DeviceStretch &stretch) const
