@@ -116,7 +116,6 @@ void TQV_ControlBarcode::drawControl(plat::Canvas &canvas, const QRect &target)
 void TQV_ControlBarcode::Paint(plat::Canvas &canvas)
 {
     try {
-        RefreshPicture();
         DrawBarcode(canvas, ClientRect());
     } catch (...) {
         // A picture that cannot be drawn leaves the area as it was.
@@ -131,12 +130,6 @@ bool TQV_ControlBarcode::boundValue(const SheetDrawContext &context, QString &va
     return list && list->IsOpen() && list->FieldValue(FFieldName, value);
 }
 
-void TQV_ControlBarcode::drawTo(plat::Canvas &canvas, const QRect &target)
-{
-    RefreshPicture();
-    DrawBarcode(canvas, target);
-}
-
 void TQV_ControlBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
 {
     RefreshPicture();
@@ -148,5 +141,5 @@ void TQV_ControlBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target,
         FControl.SetCaption(FCaption);
         return;
     }
-    DrawBarcode(canvas, target);
+    drawControl(canvas, target);
 }

@@ -118,7 +118,7 @@ protected:
     // A bound barcode shows its field of the barcode list's current record.
     bool boundValue(const SheetDrawContext &context, QString &value) const override;
     void setBoundValue(const QString &value) override { SetCaption(value); }
-    void drawTo(plat::Canvas &canvas, const QRect &target) override;
+    void drawTo(plat::Canvas &canvas, const QRect &target) override { DrawBarcode(canvas, target); }
 
     // A property changed: refresh and repaint.
     virtual void changed();
