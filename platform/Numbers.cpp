@@ -1,10 +1,16 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
 
 namespace plat {
+
+int ClampToInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 int64_t Round64(double x)
 {
