@@ -415,6 +415,42 @@ TEST_F(UndoTest, UndoKeysDuringAnInPlaceEditAreTheEditMenusCommands)
     }
 }
 
+// Text typed in place and left by choosing another label (or page) in the
+// sheet window is a step of its own: after coming back, undo takes back the
+// text alone and redo brings it back.
+TEST_F(UndoTest, TextTypedBeforeLeavingTheLabelIsUndoneAloneAfterComingBack)
+{
+    for (bool page : {false, true}) {
+        SCOPED_TRACE(page ? "another page" : "another label");
+        form->Modified = false; // no question about saving
+        newSheet();
+        form->show();
+        if (page) {
+            tool()->Btn_PageADD->click();
+            tool()->TabSet1Click(1);
+        }
+        addBox(QRect(20, 20, 120, 40), QStringLiteral("before"));
+        form->TakeUndoSnapshot();
+        form->BeginTextEdit(dynamic_cast<TQV_TextEdit *>(shown().first()));
+        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
+        ASSERT_TRUE(memo);
+        memo->selectAll();
+        memo->insertPlainText(QStringLiteral("after"));
+        if (page) {
+            tool()->TabSet1Click(2);
+            tool()->TabSet1Click(1);
+        } else {
+            clickCell(2);
+            clickCell(1);
+        }
+        ASSERT_EQ(texts(), QStringList{QStringLiteral("after")});
+        form->muUndo->trigger();
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("before")});
+        form->muRedo->trigger();
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});
+    }
+}
+
 // ---- sheet tool window ----
 
 TEST_F(UndoTest, TheToolWindowShowsTheSheetAndWhichLabelIsEdited)
