@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PageControl.h"
 #include "platform/PublishedProperties.h"
+#include "platform/QtTranslations.h"
 #include "platform/db/Paradox.h"
 #include "sheet/LabelSize.h"
 #include "sheet/QV_Commlib.h"
@@ -25,14 +26,19 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
+#include <QTreeView>
 
 using namespace startuptest;
 
@@ -894,6 +900,58 @@ TEST_F(LabelDocumentTest, TypedNamesWithUpperCaseExtensionsAreListedAndOpened)
     EXPECT_EQ(g->DocumentPath, saved);
     ASSERT_GE(g->QV_HistoryList1->GetItemCount(), 1);
     EXPECT_EQ(g->QV_HistoryList1->GetHistoryItem(0)->statusTip(), saved);
+}
+
+// The open dialog of a program that speaks Korean lists folders, kinds of
+// file and dates in Korean too (Qt's catalogue lacks "Folder", and its file
+// model writes dates as the system's locale does).
+TEST_F(LabelDocumentTest, TheOpenDialogListsKindsAndDatesInKorean)
+{
+    struct Korean {
+        QLocale before;
+        ~Korean()
+        {
+            delete qApp->findChild<QTranslator *>(QStringLiteral("plat-qt-translation"), Qt::FindDirectChildrenOnly);
+            QLocale::setDefault(before);
+        }
+    } korean;
+    ASSERT_EQ(plat::installQtTranslations(*qApp), 1);
+    const QString folder = testenv::makeTempDir(QStringLiteral("korean"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("sub")));
+    testenv::writeFile(folder + QStringLiteral("/typed.LBL"), QByteArray("x"));
+
+    auto g = makeForm();
+    g->FileDialogHandler = [](TMainForm *f, const FileDialogRequest &r) { return RunFileDialog(f, r); };
+    QMap<QString, QStringList> rows; // name: kind, date
+    script.pushModal([&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        ASSERT_NE(model, nullptr);
+        QEventLoop loaded;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
+        dialog.setDirectory(folder);
+        loaded.exec();
+        QCoreApplication::processEvents();
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel *shown = view->model();
+        for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r) {
+            const auto cell = [&](int c) { return shown->index(r, c, view->rootIndex()).data().toString(); };
+            rows[cell(0)] = QStringList{cell(2), cell(3)};
+        }
+        d.reject();
+    });
+    g->OpenBtnClick();
+    ASSERT_TRUE(rows.contains(QStringLiteral("sub"))) << rows.keys().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(rows.contains(QStringLiteral("typed.LBL")));
+    EXPECT_EQ(rows[QStringLiteral("sub")].value(0), QStringLiteral("폴더"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        for (const QString &text : it.value()) {
+            EXPECT_FALSE(text.isEmpty()) << it.key().toStdString();
+            EXPECT_FALSE(text.contains(latin)) << it.key().toStdString() << ": " << text.toStdString();
+        }
 }
 
 TEST_F(LabelDocumentTest, FileDialogCancelledAndFilters)
