@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -851,6 +852,23 @@ TEST_F(LabelDocumentTest, CatalogueCorrectsIndexFrameStocks)
 }
 #endif
 
+namespace {
+
+// Shows the folder in the file dialog once its list has been read.
+void showFolder(QFileDialog &dialog, const QString &folder)
+{
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QEventLoop loaded;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
+    dialog.setDirectory(folder);
+    loaded.exec();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 // A document saved under a typed name ends in ".LBL": the open dialog lists
 // it among the label documents (our own dialog, whose filters ignore letter
 // case), it opens, and the recent-files list takes it.
@@ -872,14 +890,7 @@ TEST_F(LabelDocumentTest, TypedNamesWithUpperCaseExtensionsAreListedAndOpened)
     script.pushModal([&](QDialog &d) {
         auto &dialog = static_cast<QFileDialog &>(d);
         native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
-        auto *model = dialog.findChild<QFileSystemModel *>();
-        ASSERT_NE(model, nullptr);
-        QEventLoop loaded;
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
-        dialog.setDirectory(docs);
-        loaded.exec();
-        QCoreApplication::processEvents();
+        showFolder(dialog, docs);
         auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
         const QAbstractItemModel *shown = view->model();
@@ -925,21 +936,21 @@ TEST_F(LabelDocumentTest, TheOpenDialogListsKindsAndDatesInKorean)
     QMap<QString, QStringList> rows; // name: kind, date
     script.pushModal([&](QDialog &d) {
         auto &dialog = static_cast<QFileDialog &>(d);
-        auto *model = dialog.findChild<QFileSystemModel *>();
-        ASSERT_NE(model, nullptr);
-        QEventLoop loaded;
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
-        dialog.setDirectory(folder);
-        loaded.exec();
-        QCoreApplication::processEvents();
+        showFolder(dialog, folder);
         auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         const QAbstractItemModel *shown = view->model();
-        for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r) {
-            const auto cell = [&](int c) { return shown->index(r, c, view->rootIndex()).data().toString(); };
-            rows[cell(0)] = QStringList{cell(2), cell(3)};
-        }
+        // The kinds and dates are filled in as the model reads them.
+        QDeadlineTimer deadline(5000);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            rows.clear();
+            for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r) {
+                const auto cell = [&](int c) { return shown->index(r, c, view->rootIndex()).data().toString(); };
+                rows[cell(0)] = QStringList{cell(2), cell(3)};
+            }
+        } while ((rows.size() < 2 || rows.first().contains(QString()) || rows.last().contains(QString()))
+                 && !deadline.hasExpired());
         d.reject();
     });
     g->OpenBtnClick();

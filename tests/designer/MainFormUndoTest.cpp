@@ -67,6 +67,15 @@ protected:
         for (plat::GraphicControl *o : objects)
             form->StretchHandle1->Attach(o);
     }
+    // Begins an in-place edit of the first box and replaces its text there.
+    void retypeFirstBox(const QString &text)
+    {
+        form->BeginTextEdit(dynamic_cast<TQV_TextEdit *>(shown().first()));
+        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
+        ASSERT_TRUE(memo);
+        memo->selectAll();
+        memo->insertPlainText(text);
+    }
     QStringList texts()
     {
         QStringList l;
@@ -396,14 +405,10 @@ TEST_F(UndoTest, UndoKeysDuringAnInPlaceEditAreTheEditMenusCommands)
         form->activateWindow();
         addBox(QRect(20, 20, 120, 40), QStringLiteral("before"));
         form->TakeUndoSnapshot();
-        form->BeginTextEdit(dynamic_cast<TQV_TextEdit *>(shown().first()));
-        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
-        ASSERT_TRUE(memo);
-        memo->selectAll();
-        memo->insertPlainText(QStringLiteral("after"));
+        retypeFirstBox(QStringLiteral("after"));
         if (c.key) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
-            QCoreApplication::sendEvent(memo, &press);
+            QCoreApplication::sendEvent(form->TextEditMemo(), &press);
             QCoreApplication::processEvents();
         } else {
             form->muUndo->trigger();
@@ -431,11 +436,7 @@ TEST_F(UndoTest, TextTypedBeforeLeavingTheLabelIsUndoneAloneAfterComingBack)
         }
         addBox(QRect(20, 20, 120, 40), QStringLiteral("before"));
         form->TakeUndoSnapshot();
-        form->BeginTextEdit(dynamic_cast<TQV_TextEdit *>(shown().first()));
-        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
-        ASSERT_TRUE(memo);
-        memo->selectAll();
-        memo->insertPlainText(QStringLiteral("after"));
+        retypeFirstBox(QStringLiteral("after"));
         if (page) {
             tool()->TabSet1Click(2);
             tool()->TabSet1Click(1);
