@@ -5,7 +5,7 @@
 #include "cdlabel/OldCdDesign.h"
 #include "designer/ObjectRecord.h"
 #include "designer/SingleInstance.h"
-#include "designer/VelloraProgram.h"
+#include "designer/ProgramStart.h"
 #include "platform/Fonts.h"
 #include "platform/PrinterList.h"
 #include "platform/QtTranslations.h"

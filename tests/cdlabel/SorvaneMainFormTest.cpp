@@ -24,7 +24,7 @@
 #include "objects/barcode2_frm.h"
 #include "objects/barcode_frm.h"
 #include "designer/StartupTestUtil.h"
-#include "designer/VelloraProgram.h"
+#include "designer/ProgramStart.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
