@@ -3,7 +3,7 @@
 // object) and one undo snapshot, beside a baseline of the same bounds and
 // texts put through a QDataStream. Compare the ratios between runs.
 #include "cdlabel/CdDesignFile.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"

@@ -2,7 +2,7 @@
 // The play-list dialog: a folder tree, the sub-folders or the MP3 files of the
 // chosen folder with check boxes, and play-list files (.mpl) that keep such a
 // list. The main window makes a track list of the checked entries.
-#include "designer/FileDialogRequest.h"
+#include "desktop/FileDialogRequest.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -21,7 +21,7 @@ endif()
 
 # The layer libraries a harness needs: those whose headers it includes,
 # directly or through the helper headers under tests/.
-set(VL_LAYERS platform sheet objects datalist legacy designer cdlabel)
+set(VL_LAYERS platform sheet objects datalist legacy desktop designer cdlabel)
 function(vl_fuzz_layers file out)
   set(_todo ${file})
   set(_seen)

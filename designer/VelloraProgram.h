@@ -1,7 +1,7 @@
 #pragma once
 // Start-up of Vellora: the program block and the order in which the data
 // module and the forms are created.
-#include "designer/ProgramStart.h"
+#include "desktop/ProgramStart.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "designer/ProgramStart.h"
+#include "desktop/ProgramStart.h"
 
-#include "designer/SplashForm.h"
+#include "desktop/SplashForm.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Beep.h"
 #include "platform/Dialogs.h"
