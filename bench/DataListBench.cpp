@@ -5,7 +5,8 @@
 // into memory; for scrolling, drawing the same screen of cell texts straight
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
-// 10,000 and 1,000,000 Paradox records beside reading that list once.
+// 10,000 and 1,000,000 Paradox records, and 1,000,000 Access and .xlsx
+// records, beside reading that list once (with the peak growth of both).
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, beside a plain copy of the bytes
 // saved; both tell how far the peak resident size grew.
@@ -14,6 +15,7 @@
 #include "datalist/QV_SaveTableName.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
 #include "tests/common/PeakMemory.h"
@@ -274,27 +276,65 @@ void BM_ImportText(benchmark::State &state)
     state.counters["ratio"] = ms / base;
 }
 
-void BM_ReplaceParadox(benchmark::State &state)
+// A list of n records (NAME, ADDR, CITY, ZIP) of the kind its extension
+// names, made once per size: Paradox, Access (table 명단) or .xlsx (sheet
+// 명단, texts in the shared-string table as Excel writes them).
+QString replaceList(const QString &extension, int n)
 {
-    const int kReplaceRows = int(state.range(0));
-    const QString path = files().dir.filePath(QStringLiteral("replace%1.db").arg(kReplaceRows));
-    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
-                                      {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+    const QString path = files().dir.filePath(QStringLiteral("replace%1").arg(n) + extension);
+    if (QFile::exists(path))
+        return path;
+    auto rowOf = [](qint64 i) { return Row{nameOf(int(i)), addressOf(int(i)), QStringLiteral("서울"), zipOf(int(i))}; };
     Row made;
-    writeParadox(path, fields, 0, kReplaceRows, [&made](qint64 i) -> const Row & {
-        return made = Row{nameOf(int(i)), addressOf(int(i)), QStringLiteral("서울"), zipOf(int(i))};
-    });
+    if (extension == QLatin1String(".db")) {
+        const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                                          {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+        writeParadox(path, fields, 0, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
+    } else if (extension == QLatin1String(".mdb")) {
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("명단"),
+                         {{QStringLiteral("NAME"), jet::ColumnType::Text, 30}, {QStringLiteral("ADDR"), jet::ColumnType::Text, 60},
+                          {QStringLiteral("CITY"), jet::ColumnType::Text, 20}, {QStringLiteral("ZIP"), jet::ColumnType::Text, 7}},
+                         n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
+    } else {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+        const char *names[] = {"NAME", "ADDR", "CITY", "ZIP"};
+        for (int c = 0; c < 4; ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), names[c], nullptr);
+        for (int i = 0; i < n; ++i) {
+            made = rowOf(i);
+            for (int c = 0; c < 4; ++c)
+                worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c), made[c].toString().toUtf8().constData(), nullptr);
+        }
+        workbook_close(wb);
+    }
+    return path;
+}
+
+// Replacing one field's text in every record as the manager does, beside
+// reading the list once; both from the list opened as the manager opens it.
+void BM_Replace(benchmark::State &state, const char *extension)
+{
+    const int n = int(state.range(0));
+    const QString ext = QLatin1String(extension);
+    const QString path = replaceList(ext, n);
+    const QString table = ext == QLatin1String(".mdb") ? QStringLiteral("명단") : ext == QLatin1String(".xlsx") ? QStringLiteral("명단$") : QString();
     // Baseline: the list read once, every record (a list is read as its
     // records are asked for).
     double base = 1e9;
-    for (int k = 0; k < 3; ++k) {
+    qint64 baseGrown = 0;
+    for (int k = 0; k < (n > 100000 && ext != QLatin1String(".db") ? 1 : 3); ++k) {
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
         QElapsedTimer timer;
         timer.start();
         ListDataSet set;
-        set.openList(path, {});
+        set.openList(path, table);
         for (set.first(); !set.eof(); set.next())
             benchmark::DoNotOptimize(set.currentRow().size());
         base = std::min(base, timer.nsecsElapsed() / 1e6);
+        baseGrown = std::max(baseGrown, testenv::peakKiB() - before);
     }
     double total = 0;
     bool forth = true;
@@ -303,7 +343,7 @@ void BM_ReplaceParadox(benchmark::State &state)
         malloc_trim(0);
         const qint64 before = testenv::resetPeakKiB();
         ListDataSet set;
-        set.openList(path, {});
+        set.openList(path, table);
         QElapsedTimer timer;
         timer.start();
         const QString from = forth ? QStringLiteral("길동") : QStringLiteral("길순");
@@ -317,10 +357,13 @@ void BM_ReplaceParadox(benchmark::State &state)
     }
     const double ms = total / double(state.iterations());
     state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
+    state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
     state.counters["replace_ms"] = ms;
     state.counters["baseline_ms"] = base;
     state.counters["ratio"] = ms / base;
 }
+
+void BM_ReplaceParadox(benchmark::State &state) { BM_Replace(state, ".db"); }
 
 // A Paradox list of n records of five fields, made once per size.
 QString saveSource(int n)
@@ -404,6 +447,8 @@ BENCHMARK_CAPTURE(BM_SaveList, mdb, ".mdb", 1000000)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_SaveList, xls, ".xls", 65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, xlsx, ".xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);

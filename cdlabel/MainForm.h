@@ -185,7 +185,9 @@ public:
     void HookObjectMouse(plat::GraphicControl *object);
 
     // ---- selection, band, zoom and stacking (MainFormSelect.cpp)
-    void SelectAllOnSurface(TQV_CDRForm *surface);
+    // Selects the objects of surface that are of the classes `which` takes
+    // (those select all takes unless told).
+    void SelectAllOnSurface(TQV_CDRForm *surface, bool (*which)(const plat::GraphicControl *) = IsSelectAllClass);
     // 전체선택 and Ctrl+A: every design object of the current surface,
     // track lists included.
     void SelectEveryObject();

@@ -63,12 +63,8 @@ void TMainForm::CopyBtnClick()
 void TMainForm::CutBtnClick()
 {
     // Nothing is deleted unless the copy was written.
-    if (!CopyCdSelection() || Selection().isEmpty())
-        return;
-    UndoableCdEdit(Options.UndoModifyFlag, [this] {
-        DeleteSelection();
-        return true;
-    });
+    if (CopyCdSelection())
+        deleteSelectionStep();
 }
 
 void TMainForm::PasteBtnClick()

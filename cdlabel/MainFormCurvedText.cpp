@@ -85,8 +85,7 @@ void TMainForm::EditCurvedText(TQV_OstrelLabel *label)
     dialog.Edit1FontName->setEditText(label->Line1Font().Name());
     dialog.Edit2FontName->setEditText(label->Line2Font().Name());
     // The sizes at 100 %, as the style bar's size box gives them.
-    const auto *surface = dynamic_cast<const TQV_CDRForm *>(label->Parent());
-    const int zoom = surface ? surface->ZoomPercent() : 100;
+    const int zoom = SurfaceZoomOf(label);
     dialog.Edit1FontSize->setEditText(QString::number(CurvedLineSize100(*label, 1, zoom)));
     dialog.Edit2FontSize->setEditText(QString::number(CurvedLineSize100(*label, 2, zoom)));
     const QByteArray before = CdSnapshotBytes();

@@ -148,13 +148,13 @@ void TMainForm::SelectInBand()
     applySelectionBarRule(false);
 }
 
-void TMainForm::SelectAllOnSurface(TQV_CDRForm *surface)
+void TMainForm::SelectAllOnSurface(TQV_CDRForm *surface, bool (*which)(const plat::GraphicControl *))
 {
     if (!surface)
         return;
     const QList<plat::GraphicControl *> children = surface->controls();
     for (plat::GraphicControl *c : children)
-        if (IsSelectAllClass(c))
+        if (which(c))
             StretchHandle1->Attach(c);
     applySelectionBarRule(true);
 }
@@ -270,14 +270,8 @@ void TMainForm::M_SelectClick()
 
 void TMainForm::SelectEveryObject()
 {
-    if (!CurrentSurface)
-        return;
     // The command takes track lists too, so that the alignments line them up.
-    const QList<plat::GraphicControl *> children = CurrentSurface->controls();
-    for (plat::GraphicControl *c : children)
-        if (IsCdDesignObject(c))
-            StretchHandle1->Attach(c);
-    applySelectionBarRule(true);
+    SelectAllOnSurface(CurrentSurface, IsCdDesignObject);
 }
 
 void TMainForm::M_DeleteClick()

@@ -90,17 +90,12 @@ void TMainForm::TakeCdSnapshotNow()
 
 void TMainForm::RecordCdEdit(bool undoable)
 {
-    DesignModified = true;
-    if (undoable)
-        TakeCdSnapshot();
+    undo::recordEdit(DesignModified, undoable, [this] { TakeCdSnapshot(); });
 }
 
 void TMainForm::UndoableCdEdit(bool undoable, const std::function<bool()> &change)
 {
-    if (undoable)
-        TakeCdSnapshot();
-    if (change())
-        RecordCdEdit(undoable);
+    undo::undoableEdit(DesignModified, undoable, [this] { TakeCdSnapshot(); }, change);
 }
 
 bool TMainForm::LoadCdSnapshot(const QString &path)

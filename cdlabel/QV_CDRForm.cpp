@@ -131,18 +131,19 @@ int printerPixels(int screenPixels, int dpi)
     return plat::Round(double(screenPixels) * dpi / kScreenPixelsPerInch);
 }
 
-// A size at 100 % kept as text; 0 when it is none.
-double sizeOfText(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && v > 0 ? v : 0;
-}
-
 // The size at 100 % of a font shown at a zoom.
 int size100Of(const plat::TFont &font, int shownZoom)
 {
     return std::max(1, plat::Round(font.Size() * 100.0 / (shownZoom > 0 ? shownZoom : 100)));
+}
+
+// A track list's font at zoom from its size at 100 %; a size at 100 % that
+// is missing is taken from the font as shown at shownZoom and kept.
+void zoomTrackList(TQV_MPListBox &list, int shownZoom, int zoom)
+{
+    if (list.ImsiFontSize() <= 0)
+        list.SetImsiFontSize(size100Of(list.Font(), shownZoom));
+    list.ApplyZoomFont(zoom);
 }
 
 // While it lives, an object whose fonts follow the zoom stands at its size
@@ -167,9 +168,7 @@ public:
             m_list = list;
             m_sizes[0] = list->Font().Size();
             m_listSize100 = list->ImsiFontSize();
-            if (list->ImsiFontSize() <= 0)
-                list->SetImsiFontSize(size100Of(list->Font(), zoom));
-            list->ApplyZoomFont(100);
+            zoomTrackList(*list, zoom, 100);
         } else {
             return;
         }
@@ -207,9 +206,15 @@ private:
 
 } // namespace
 
+int SurfaceZoomOf(const plat::GraphicControl *object)
+{
+    const auto *surface = object ? dynamic_cast<const TQV_CDRForm *>(object->Parent()) : nullptr;
+    return surface ? surface->ZoomPercent() : 100;
+}
+
 int CurvedLineSize100(const TQV_OstrelLabel &label, int line, int shownZoom)
 {
-    const double kept = sizeOfText(line == 1 ? label.Line1FontImsiSize() : label.Line2FontImsiSize());
+    const double kept = TQV_OstrelLabel::SizeOfText(line == 1 ? label.Line1FontImsiSize() : label.Line2FontImsiSize());
     if (kept > 0)
         return std::max(1, plat::Round(kept));
     return size100Of(line == 1 ? label.Line1Font() : label.Line2Font(), shownZoom);
@@ -229,14 +234,14 @@ void SetCurvedLineSize(TQV_OstrelLabel &label, int line, int size100, int zoom)
 
 void ZoomCurvedText(TQV_OstrelLabel &label, int shownZoom, int zoom)
 {
-    if (sizeOfText(label.Line1FontImsiSize()) <= 0)
+    if (TQV_OstrelLabel::SizeOfText(label.Line1FontImsiSize()) <= 0)
         label.SetLine1FontImsiSize(QString::number(CurvedLineSize100(label, 1, shownZoom)));
-    if (sizeOfText(label.Line2FontImsiSize()) <= 0)
+    if (TQV_OstrelLabel::SizeOfText(label.Line2FontImsiSize()) <= 0)
         label.SetLine2FontImsiSize(QString::number(CurvedLineSize100(label, 2, shownZoom)));
     // Sorvane keeps the size at 100 % of Font in the hint.
-    if (sizeOfText(label.Hint()) > 0)
+    if (TQV_OstrelLabel::SizeOfText(label.Hint()) > 0)
         label.SetFontImsiSize(label.Hint().trimmed());
-    else if (sizeOfText(label.FontImsiSize()) <= 0)
+    else if (TQV_OstrelLabel::SizeOfText(label.FontImsiSize()) <= 0)
         label.SetFontImsiSize(QString::number(size100Of(label.Font(), shownZoom)));
     label.ApplyZoomFont(zoom);
 }
@@ -320,9 +325,7 @@ void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoo
             text->SetImsiZoom(zoom);
             text->SetBounds(left, top, text->Width(), text->Height());
         } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
-            if (list->ImsiFontSize() <= 0)
-                list->SetImsiFontSize(size100Of(list->Font(), oldZoom));
-            list->ApplyZoomFont(zoom);
+            zoomTrackList(*list, oldZoom, zoom);
             list->SetBounds(left, top, list->Width(), list->Height());
         } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
             // Its lines' fonts as well as Font.

@@ -120,6 +120,8 @@ private:
     std::unique_ptr<TQV_WorkLabel> FComposeLabel;
 };
 
+// The zoom of the surface an object lies on; 100 for one off a surface.
+int SurfaceZoomOf(const plat::GraphicControl *object);
 // The font size at 100 % of a curved label's line (1 or 2): its
 // Line<n>FontImsiSize, or else the line's font as shown at shownZoom.
 int CurvedLineSize100(const TQV_OstrelLabel &label, int line, int shownZoom);

@@ -247,21 +247,21 @@ void TTextArtForm::FormShow()
 {
     m_savedValid = false;
     if (TQV_OstrelLabel *label = EditedLabel()) {
-        const int zoom = labelZoom();
-        const auto save = [label, zoom](const QString &text, const plat::TFont &font, int line, const QString &kept) {
-            return SavedLine{text, font.Name(), font.Size(), CurvedLineSize100(*label, line, zoom), kept, font.Color()};
+        const int zoom = SurfaceZoomOf(label);
+        const auto save = [](const QString &text, const plat::TFont &font, const QString &kept) {
+            return SavedLine{text, font.Name(), font.Size(), kept, font.Color()};
         };
-        m_saved[0] = save(label->Line1(), label->Line1Font(), 1, label->Line1FontImsiSize());
-        m_saved[1] = save(label->Line2(), label->Line2Font(), 2, label->Line2FontImsiSize());
+        m_saved[0] = save(label->Line1(), label->Line1Font(), label->Line1FontImsiSize());
+        m_saved[1] = save(label->Line2(), label->Line2Font(), label->Line2FontImsiSize());
         m_savedValid = true;
         TextArtGuide->setChecked(label->GuideLine());
         Edit1->setText(m_saved[0].text);
         Edit1FontName->setEditText(m_saved[0].fontName);
-        Edit1FontSize->setEditText(QString::number(m_saved[0].fontSize100));
+        Edit1FontSize->setEditText(QString::number(CurvedLineSize100(*label, 1, zoom)));
         Edit1Color->setColor(m_saved[0].fontColor);
         Edit2->setText(m_saved[1].text);
         Edit2FontName->setEditText(m_saved[1].fontName);
-        Edit2FontSize->setEditText(QString::number(m_saved[1].fontSize100));
+        Edit2FontSize->setEditText(QString::number(CurvedLineSize100(*label, 2, zoom)));
         Edit2Color->setColor(m_saved[1].fontColor);
     }
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -314,14 +314,7 @@ void TTextArtForm::sizeChanged(QComboBox *box, int line)
         return;
     }
     // The box holds the size at 100 %; the label shows it at its zoom.
-    SetCurvedLineSize(*label, line, size, labelZoom());
-}
-
-int TTextArtForm::labelZoom() const
-{
-    const TQV_OstrelLabel *label = EditedLabel();
-    const auto *surface = label ? dynamic_cast<const TQV_CDRForm *>(label->Parent()) : nullptr;
-    return surface ? surface->ZoomPercent() : 100;
+    SetCurvedLineSize(*label, line, size, SurfaceZoomOf(label));
 }
 
 void TTextArtForm::Edit1FontSizeChange()

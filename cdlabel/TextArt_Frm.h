@@ -112,15 +112,12 @@ private:
     struct SavedLine {
         QString text, fontName;
         int fontSize = 0;     // as shown
-        int fontSize100 = 0;  // at 100 %, what the size box shows
-        QString keptSize100;  // the label's own text of it
+        QString keptSize100;  // the label's own text of its size at 100 %
         plat::TColor fontColor = plat::clBlack;
     };
     void sizeChanged(QComboBox *box, int line);
     void colorClick(ColorSwatch *swatch, int line);
     void restore();
-    // The zoom of the surface the label lies on (100 off a surface).
-    int labelZoom() const;
     void artButton(QToolButton *pressed, int style);
 
     TStretchHandle *m_frame;

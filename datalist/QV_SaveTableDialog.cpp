@@ -65,6 +65,15 @@ RowAt rowsOf(DataSet &ds)
     return [&ds](qint64 i) -> const Row & { return ds.rowAt(int(i)); };
 }
 
+// The values of Other fields (the engine's own kinds) as their text, for
+// files that hold them as text.
+void otherAsText(const QVector<FieldDef> &fields, Row &row)
+{
+    for (int i = 0; i < fields.size() && i < row.size(); ++i)
+        if (fields[i].type == FieldType::Other && row[i].isValid())
+            row[i] = row[i].toString();
+}
+
 // Writes the list as a new engine table or comma text, by the extension:
 // .dbf dBase, .txt and .csv comma text, anything else Paradox.
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
@@ -91,9 +100,7 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
     Row converted;
     writeParadox(path, t, 0, count, [&](qint64 r) -> const Row & {
         converted = rowAt(r);
-        for (int i = 0; i < fields.size() && i < converted.size(); ++i)
-            if (fields[i].type == FieldType::Other && converted[i].isValid())
-                converted[i] = converted[i].toString();
+        otherAsText(fields, converted);
         return converted;
     }, progress);
 }
@@ -264,9 +271,7 @@ bool TQV_SaveTableDialog::SaveAccess()
         jet::createTable(FileName, TableName, columns, count, [&](qint64 r) -> const QVector<QVariant> & {
             values = rowAt(r);
             values.resize(fields.size());
-            for (int i = 0; i < fields.size(); ++i)
-                if (fields[i].type == FieldType::Other && values[i].isValid())
-                    values[i] = values[i].toString();
+            otherAsText(fields, values);
             return values;
         }, progress);
     });

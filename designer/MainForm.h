@@ -857,7 +857,8 @@ private:
     std::map<QString, TQV_GuideLabel *> takeSentLabels(const QStringList &fields,
                                                        const std::function<QString(QString)> &key);
     QString m_writingPath;
-    void RunPrintDialog();
+    // The print dialog and the print; bound: the job merges label 1.
+    void RunPrintDialog(bool bound);
     void InstallPreview(TQV_WorkLabel &workLabel);
     // The document's pages, lists and current label for composition.
     void HandDocumentTo(TQV_WorkLabel &workLabel, bool merge);

@@ -59,6 +59,26 @@ ListSets barcodeSets(TDBModule &m)
     return {m.bc_ADOConnection, m.bc_ADOQuery, m.bc_Table, m.bc_Query, m.bc_DataSource};
 }
 
+// The row (20 pixels apart at 100 %, of the width given) of a field label
+// sent to the work space: row from, or the next one below it that none of
+// the taken rectangles covers. An object that encloses the row with room to
+// spare (a frame, a background) lies beneath it.
+QRect freeFieldRow(const std::vector<QRect> &taken, int from, int width, int zoom)
+{
+    const auto rowAt = [zoom, width](int row) {
+        return QRect(20, int(plat::Round(20.0 * row * zoom / 100.0)) + 10, width, 20);
+    };
+    const auto covered = [&taken](const QRect &r) {
+        return std::any_of(taken.begin(), taken.end(), [&r](const QRect &t) {
+            return t.intersects(r) && !(t.contains(r) && t.height() >= 2 * r.height());
+        });
+    };
+    for (int row = from; row < from + 100000; ++row)
+        if (const QRect r = rowAt(row); !covered(r))
+            return r;
+    return rowAt(from);
+}
+
 // Opens the named list in its data sets by the extension of its file.
 void connectList(const TSendDBName &list, ListSets sets, bool barcode)
 {
@@ -343,21 +363,6 @@ void TMainForm::mnDBAdminClick()
             for (plat::GraphicControl *c : WorkSpace->Content()->controls())
                 if (isModelObject(c))
                     taken.push_back(c->BoundsRect());
-            const auto freeRow = [&taken, zoom](int from, int width) {
-                const auto rowAt = [zoom, width](int row) {
-                    return QRect(20, int(plat::Round(20.0 * row * zoom / 100.0)) + 10, width, 20);
-                };
-                for (int row = from; row < from + 100000; ++row) {
-                    const QRect r = rowAt(row);
-                    // An object that encloses the row with room to spare (a frame,
-                    // a background) lies beneath it.
-                    if (std::none_of(taken.begin(), taken.end(), [&r](const QRect &t) {
-                            return t.intersects(r) && !(t.contains(r) && t.height() >= 2 * r.height());
-                        }))
-                        return r;
-                }
-                return rowAt(from);
-            };
             for (int i = 0; i < fields.size(); ++i) {
                 const QString &field = fields[i];
                 TQV_GuideLabel *g = nullptr;
@@ -372,8 +377,8 @@ void TMainForm::mnDBAdminClick()
                         FontSize->setCurrentText(QStringLiteral("10"));
                     }
                     FontSizeBoxValue = 10;
-                    const QRect row =
-                        freeRow(i, int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)));
+                    const QRect row = freeFieldRow(
+                        taken, i, int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), zoom);
                     g->SetBounds(row.left(), row.top(), row.width(), row.height());
                     taken.push_back(row);
                     g->SetTransparent(true);

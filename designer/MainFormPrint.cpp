@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -233,6 +234,21 @@ bool confirmLabelsLeftOut(TMainForm &form, bool merge, const QString &caption)
     return plat::MessageBox(text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION, &form) == plat::IDYES;
 }
 
+// Whether a preview or print job merges (label 1 of page 1 is a merge
+// template), decided once for the whole job; nullopt when the job stops: an
+// empty merge list, or the user not going on without the other labels.
+std::optional<bool> decideMerge(TMainForm &form, const QString &caption)
+{
+    const bool bound = form.IsDataBound();
+    if (bound && form.MergeListEmpty()) {
+        plat::ShowMessage(kEmptyListMessage);
+        return std::nullopt;
+    }
+    if (!confirmLabelsLeftOut(form, bound, caption))
+        return std::nullopt;
+    return bound;
+}
+
 } // namespace
 
 bool TMainForm::OtherLabelsDesigned()
@@ -365,12 +381,8 @@ void TMainForm::PreviewBtnClick()
     if (!CheckLabelChosen())
         return;
     FinishTextEdit();
-    const bool bound = IsDataBound();
-    if (bound && MergeListEmpty()) {
-        plat::ShowMessage(kEmptyListMessage);
-        return;
-    }
-    if (!confirmLabelsLeftOut(*this, bound, QStringLiteral("미리보기")))
+    const std::optional<bool> merge = decideMerge(*this, QStringLiteral("미리보기"));
+    if (!merge)
         return;
     AutoSaveTimer->stop();
     TQV_WorkLabel &w = *m_workLabel;
@@ -385,7 +397,7 @@ void TMainForm::PreviewBtnClick()
         if (!w.ShowPreviewWindow)
             InstallPreview(w);
 
-        HandDocumentTo(w, bound);
+        HandDocumentTo(w, *merge);
         w.StartCellColumn = 1;
         w.StartCellRow = 1;
         w.FirstPage = 1;
@@ -427,11 +439,8 @@ void TMainForm::PrintBtnClick()
         plat::ShowMessage(
             QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
     if (!printers.isEmpty()) {
-        const bool bound = IsDataBound();
-        if (bound && MergeListEmpty()) {
-            plat::ShowMessage(kEmptyListMessage);
-        } else if (confirmLabelsLeftOut(*this, bound, QStringLiteral("인쇄"))) {
-            RunPrintDialog();
+        if (const std::optional<bool> merge = decideMerge(*this, QStringLiteral("인쇄"))) {
+            RunPrintDialog(*merge);
             MergeCurrentRecord();
         }
     }
@@ -439,7 +448,7 @@ void TMainForm::PrintBtnClick()
         AutoSaveTimer->start();
 }
 
-void TMainForm::RunPrintDialog()
+void TMainForm::RunPrintDialog(bool bound)
 {
     TQV_WorkLabel &w = *m_workLabel;
     const TQV_LabelSize &size = *w.LabelSize();
@@ -456,7 +465,6 @@ void TMainForm::RunPrintDialog()
     dialog.WorkSpaceZoom = w.ZoomPercent();
     if (!w.LabelDatPath.isEmpty())
         dialog.LabelDatPath = w.LabelDatPath;
-    const bool bound = IsDataBound();
     dialog.TemplateOnWorkSpace = !EditingMaster && CurrentPage == 1 && CurrentLabel == 1;
     dialog.SetPrintCounts(size, bound);
 

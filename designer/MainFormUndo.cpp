@@ -173,19 +173,15 @@ QList<TMainForm::UndoLabel> TMainForm::AllUndoLabels() const
 
 void TMainForm::UndoableEdit(bool undoable, const std::function<void()> &change)
 {
-    // A state no step holds yet (a change made without one) is recorded
-    // first, so that undo takes back this change alone.
-    if (undoable)
-        TakeUndoSnapshot();
-    change();
-    RecordEdit(undoable);
+    undo::undoableEdit(Modified, undoable, [this] { TakeUndoSnapshot(); }, [&change] {
+        change();
+        return true;
+    });
 }
 
 void TMainForm::RecordEdit(bool undoable)
 {
-    Modified = true;
-    if (undoable)
-        TakeUndoSnapshot();
+    undo::recordEdit(Modified, undoable, [this] { TakeUndoSnapshot(); });
 }
 
 void TMainForm::LoadSnapshot(const QString &file)

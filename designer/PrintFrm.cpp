@@ -37,17 +37,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
 // Pixels per inch of the design and of the test picture.
 constexpr int kScreenPpi = 96;
-
-int clampToInt(int64_t v)
-{
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 int64_t pagesFor(int64_t labels, int64_t perSheet)
 {
@@ -153,7 +147,7 @@ int TPrintSpinEdit::checkValue(int64_t v) const
         else if (v > MaxValue())
             v = MaxValue();
     }
-    return clampToInt(v);
+    return plat::ClampToInt(v);
 }
 
 int TPrintSpinEdit::value() const
@@ -660,7 +654,7 @@ void TPrintFrm::Spe_PageChange(TPrintSpinEdit *sender)
     if (sender && !sender->text().isEmpty())
         ClampSpinValue(sender);
     if (Rdo_Part->isChecked()) {
-        Spe_Sheet->SetMaxValue(clampToInt(RecordTotal));
+        Spe_Sheet->SetMaxValue(plat::ClampToInt(RecordTotal));
         Spe_SheetChange();
     }
 }
@@ -802,10 +796,10 @@ void TPrintFrm::SetPrintCounts(const TQV_LabelSize &labelSize, bool dataMode)
     const int64_t perSheet = int64_t(labelSize.Rows()) * labelSize.Columns();
     if (DataMode) {
         CountDataRecords();
-        Spe_Sheet->SetMaxValue(clampToInt(perSheet));
+        Spe_Sheet->SetMaxValue(plat::ClampToInt(perSheet));
     } else {
         const int64_t pages = LabelPageControl ? LabelPageControl->PageCount() : 0;
-        Spe_Sheet->SetMaxValue(clampToInt(pages * perSheet));
+        Spe_Sheet->SetMaxValue(plat::ClampToInt(pages * perSheet));
         CountDesignLabels();
     }
     for (TPrintSpinEdit *edit : {Spe_pFrom, Spe_pTo}) {
@@ -823,7 +817,7 @@ void TPrintFrm::CountDataRecords()
     if (data > 0 || barcode > 0) {
         // Printing ends where the shorter list ends: count by it.
         RecordTotal = data > 0 && barcode > 0 ? std::min(data, barcode) : std::max(data, barcode);
-        Spe_Page->SetMaxValue(clampToInt(pagesFor(RecordTotal, perSheet)));
+        Spe_Page->SetMaxValue(plat::ClampToInt(pagesFor(RecordTotal, perSheet)));
         return;
     }
     if (const plat::ControlContainer *objects = templateObjects()) {
@@ -831,7 +825,7 @@ void TPrintFrm::CountDataRecords()
             auto *o = dynamic_cast<ISheetObject *>(c);
             if (ISheetSerialNumber *s = o ? o->SerialNumber() : nullptr) {
                 RecordTotal = serialSpan(*s);
-                Spe_Page->SetMaxValue(clampToInt(pagesFor(RecordTotal, perSheet)));
+                Spe_Page->SetMaxValue(plat::ClampToInt(pagesFor(RecordTotal, perSheet)));
                 return;
             }
         }
@@ -843,7 +837,7 @@ void TPrintFrm::CountDataRecords()
 void TPrintFrm::CountDesignLabels()
 {
     const int64_t pages = LabelPageControl ? LabelPageControl->PageCount() : 0;
-    Spe_Page->SetMaxValue(clampToInt(pages));
+    Spe_Page->SetMaxValue(plat::ClampToInt(pages));
     RecordTotal = pages * m_sheet.rows * m_sheet.columns;
 }
 

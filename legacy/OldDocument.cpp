@@ -17,6 +17,7 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"
+#include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/LabelSize.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace OldDocument {
@@ -168,9 +168,7 @@ void placeAt(plat::GraphicControl &object, const plat::GraphicControl &old, QPoi
 
 void PlaceConverted(plat::GraphicControl &object, const plat::GraphicControl &old, QPoint shift)
 {
-    const auto less = [](int v, int d) {
-        return int(std::clamp<int64_t>(int64_t(v) - d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
+    const auto less = [](int v, int d) { return plat::ClampToInt(int64_t(v) - d); };
     object.SetBounds(less(old.Left(), shift.x()), less(old.Top(), shift.y()), old.Width(), old.Height());
 }
 

@@ -16,22 +16,11 @@ double pixelsToMM(double pixels, int ppi)
 
 // ---- TQV_BoundObject
 
-void TQV_BoundObject::refer(plat::Component *&slot, plat::Component *c)
-{
-    slot = c;
-    if (c)
-        c->freeNotification(this);
-}
-
 void TQV_BoundObject::notification(plat::Component *c, plat::Operation op)
 {
     plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FLinkedControl)
-        FLinkedControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
+    FLinkedControl.forget(c, op);
+    FDataSource.forget(c, op);
 }
 
 bool TQV_BoundObject::deviceTarget(plat::Canvas &canvas, const QRect &target, DeviceStretch &stretch) const
@@ -127,7 +116,6 @@ void TQV_ControlBarcode::drawControl(plat::Canvas &canvas, const QRect &target)
 void TQV_ControlBarcode::Paint(plat::Canvas &canvas)
 {
     try {
-        RefreshPicture();
         DrawBarcode(canvas, ClientRect());
     } catch (...) {
         // A picture that cannot be drawn leaves the area as it was.
@@ -142,12 +130,6 @@ bool TQV_ControlBarcode::boundValue(const SheetDrawContext &context, QString &va
     return list && list->IsOpen() && list->FieldValue(FFieldName, value);
 }
 
-void TQV_ControlBarcode::drawTo(plat::Canvas &canvas, const QRect &target)
-{
-    RefreshPicture();
-    DrawBarcode(canvas, target);
-}
-
 void TQV_ControlBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context)
 {
     RefreshPicture();
@@ -159,5 +141,5 @@ void TQV_ControlBarcode::DrawComposed(plat::Canvas &canvas, const QRect &target,
         FControl.SetCaption(FCaption);
         return;
     }
-    DrawBarcode(canvas, target);
+    drawControl(canvas, target);
 }

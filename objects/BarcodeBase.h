@@ -13,6 +13,7 @@
 // vectors at the target's resolution. Records of the barcode list reach it
 // through FieldName and SetCaption.
 #include "platform/BarcodeControl.h"
+#include "platform/ComponentRef.h"
 #include "platform/GraphicControl.h"
 #include "platform/Metafile.h"
 #include "sheet/SheetObject.h"
@@ -46,8 +47,8 @@ public:
     void SetFieldName(const QString &v) { FFieldName = v; }
     const QString &DataField() const { return FDataField; }
     void SetDataField(const QString &v) { FDataField = v; }
-    plat::Component *DataSource() const { return FDataSource; }
-    void SetDataSource(plat::Component *c) { refer(FDataSource, c); }
+    plat::Component *DataSource() const { return FDataSource.get(); }
+    void SetDataSource(plat::Component *c) { FDataSource.set(this, c); }
 
     // The bound field's value (when there is one) becomes the object's
     // value; then the object is drawn into target.
@@ -63,16 +64,14 @@ protected:
     // Draws the object's own value into target.
     virtual void drawTo(plat::Canvas &canvas, const QRect &target) = 0;
     void notification(plat::Component *c, plat::Operation op) override;
-    // Keeps a reference and asks to be told when its component goes.
-    void refer(plat::Component *&slot, plat::Component *c);
     // The device rectangle target covers and the object's pixels stretched
     // onto it; false when there is nothing to draw.
     bool deviceTarget(plat::Canvas &canvas, const QRect &target, DeviceStretch &stretch) const;
 
     QString FFieldName;
     QString FDataField;
-    plat::Component *FDataSource = nullptr;
-    plat::Component *FLinkedControl = nullptr;
+    plat::ComponentRef FDataSource;
+    plat::ComponentRef FLinkedControl;
 };
 
 class TQV_ControlBarcode : public TQV_BoundObject {
@@ -96,8 +95,8 @@ public:
     void SetForeColor(plat::TColor v);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool v);
-    plat::Component *WinControl() const { return FLinkedControl; }
-    void SetWinControl(plat::Component *c) { refer(FLinkedControl, c); }
+    plat::Component *WinControl() const { return FLinkedControl.get(); }
+    void SetWinControl(plat::Component *c) { FLinkedControl.set(this, c); }
 
     // Pushes the properties into the control.
     virtual void RefreshPicture() = 0;
@@ -119,7 +118,7 @@ protected:
     // A bound barcode shows its field of the barcode list's current record.
     bool boundValue(const SheetDrawContext &context, QString &value) const override;
     void setBoundValue(const QString &value) override { SetCaption(value); }
-    void drawTo(plat::Canvas &canvas, const QRect &target) override;
+    void drawTo(plat::Canvas &canvas, const QRect &target) override { DrawBarcode(canvas, target); }
 
     // A property changed: refresh and repaint.
     virtual void changed();

@@ -82,7 +82,6 @@ void TQV_Barcode::RefreshPicture()
 
 const plat::Metafile &TQV_Barcode::GetPicture()
 {
-    RefreshPicture();
     return plat::RecordMetafile(FMetafile, Width(), Height(), [this](plat::Canvas &c) { DrawBarcode(c, ClientRect()); });
 }
 

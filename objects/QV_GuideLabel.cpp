@@ -124,38 +124,12 @@ void TQV_CustomGuideLabel::SetIndexLeft(int value)
     Invalidate();
 }
 
-void TQV_CustomGuideLabel::SetDataSource(plat::Component *c)
-{
-    FDataSource = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_CustomGuideLabel::SetFocusControl(plat::Component *c)
-{
-    FFocusControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_CustomGuideLabel::SetPopupMenu(plat::Component *c)
-{
-    FPopupMenu = c;
-    if (c)
-        c->freeNotification(this);
-}
-
 void TQV_CustomGuideLabel::notification(plat::Component *c, plat::Operation op)
 {
     plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FFocusControl)
-        FFocusControl = nullptr;
-    if (c == FDataSource)
-        FDataSource = nullptr;
-    if (c == FPopupMenu)
-        FPopupMenu = nullptr;
+    FFocusControl.forget(c, op);
+    FDataSource.forget(c, op);
+    FPopupMenu.forget(c, op);
 }
 
 void TQV_CustomGuideLabel::SetAlignment(TAlignment value)

@@ -4,6 +4,7 @@
 // across the box (the index guide), and bound to a data-list field.
 #include "objects/QV_TextEdit.h" // TAlignment, TDragMode and their names
 #include "platform/Align.h"
+#include "platform/ComponentRef.h"
 #include "platform/GraphicControl.h"
 #include "platform/Metafile.h"
 #include "sheet/ObjectStyle.h"
@@ -58,8 +59,8 @@ public:
     // The data link: stored only (records reach labels through FieldName).
     const QString &DataField() const { return FDataField; }
     void SetDataField(const QString &v) { FDataField = v; }
-    plat::Component *DataSource() const { return FDataSource; }
-    void SetDataSource(plat::Component *c);
+    plat::Component *DataSource() const { return FDataSource.get(); }
+    void SetDataSource(plat::Component *c) { FDataSource.set(this, c); }
 
     // ---- published by TQV_GuideLabel (stored here)
     plat::TAlign Align() const { return FAlign; }
@@ -77,16 +78,16 @@ public:
     void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode v) { FDragMode = v; }
-    plat::Component *FocusControl() const { return FFocusControl; }
-    void SetFocusControl(plat::Component *c);
+    plat::Component *FocusControl() const { return FFocusControl.get(); }
+    void SetFocusControl(plat::Component *c) { FFocusControl.set(this, c); }
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool v) { FParentColor = v; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool v) { FParentFont = v; }
     bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool v) { FParentShowHint = v; }
-    plat::Component *PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(plat::Component *c);
+    plat::Component *PopupMenu() const { return FPopupMenu.get(); }
+    void SetPopupMenu(plat::Component *c) { FPopupMenu.set(this, c); }
     bool ShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool value);
     // Stored only: the label paints the same either way.
@@ -161,18 +162,18 @@ private:
     bool FLockFlag = false;
     QString FADDHono;
     QString FDataField;
-    plat::Component *FDataSource = nullptr;
+    plat::ComponentRef FDataSource;
 
     plat::TAlign FAlign = plat::alNone;
     TAlignment FAlignment = taLeftJustify;
     QString FCaption;
     plat::TCursor FDragCursor = plat::crDrag;
     TDragMode FDragMode = dmManual;
-    plat::Component *FFocusControl = nullptr;
+    plat::ComponentRef FFocusControl;
     bool FParentColor = false;
     bool FParentFont = true;
     bool FParentShowHint = true;
-    plat::Component *FPopupMenu = nullptr;
+    plat::ComponentRef FPopupMenu;
     bool FShowAccelChar = true;
     bool FTransparent = false;
     TTextLayout FLayout = tlTop;

@@ -8,7 +8,6 @@
 #include "sheet/CountryFont.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -20,11 +19,6 @@ const QStringList &eventPropertyNames()
                                    QStringLiteral("OnEndDrag"), QStringLiteral("OnMouseDown"),
                                    QStringLiteral("OnMouseUp"), QStringLiteral("OnmouseMove")};
     return names;
-}
-
-int clampToInt(qint64 v)
-{
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -195,7 +189,7 @@ QSize TQV_MPListBox::TextSize() const
     mc.Font() = Font();
     const int h = mc.TextHeight(FWWTMemo.first());
     // The row gaps stand between the lines as drawn, so the height holds them.
-    const int total = clampToInt(qint64(h) * n + qint64(FRowGap) * (n - 1));
+    const int total = plat::ClampToInt(qint64(h) * n + qint64(FRowGap) * (n - 1));
     int widest = 0;
     for (int i = 0; i < n; ++i) {
         const int w = mc.TextWidth(FWWTMemo.at(i));
@@ -203,7 +197,7 @@ QSize TQV_MPListBox::TextSize() const
             widest = w + mc.TextWidth(QStringLiteral("Q"));
     }
     const int extra = Font().Size() / 3;
-    return QSize(clampToInt(qint64(widest) + extra), clampToInt(qint64(total) + extra));
+    return QSize(plat::ClampToInt(qint64(widest) + extra), plat::ClampToInt(qint64(total) + extra));
 }
 
 void TQV_MPListBox::AdjustBounds()
@@ -249,7 +243,7 @@ void TQV_MPListBox::DrawToCanvas(plat::Canvas &canvas)
     const int n = std::min<int>(FLineCount, int(FWWTMemo.size()));
     for (int i = 0; i < n; ++i) {
         const qint64 y = qint64(inset) + qint64(i) * (qint64(pitch) + FRowGap);
-        canvas.TextOut(x, clampToInt(y), FWWTMemo.at(i));
+        canvas.TextOut(x, plat::ClampToInt(y), FWWTMemo.at(i));
     }
     canvas.SetTextAlign(previousAlign);
 }

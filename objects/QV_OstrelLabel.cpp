@@ -41,15 +41,14 @@ bool blank(const QString &s)
     return s.trimmed().isEmpty();
 }
 
-// A size at 100 % kept as text; 0 when it is not a number.
-double sizeOfText(const QString &text)
+} // namespace
+
+double TQV_OstrelLabel::SizeOfText(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && v > 0 ? v : 0;
 }
-
-} // namespace
 
 TQV_OstrelLabel::TQV_OstrelLabel(plat::Component *owner) : plat::GraphicControl(owner)
 {
@@ -449,9 +448,9 @@ const plat::Metafile &TQV_OstrelLabel::RenderToMetafile()
 void TQV_OstrelLabel::ApplyZoomFont(int zoomPercent)
 {
     const auto zoomed = [zoomPercent](plat::TFont &font, QString &at100) {
-        if (sizeOfText(at100) <= 0)
+        if (SizeOfText(at100) <= 0)
             at100 = QString::number(font.Size());
-        const double size = sizeOfText(at100);
+        const double size = SizeOfText(at100);
         if (size > 0)
             font.SetSize(std::max(1, plat::Round(size * zoomPercent / 100.0)));
     };

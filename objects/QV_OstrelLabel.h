@@ -73,6 +73,9 @@ public:
     void SetLine1FontImsiSize(const QString &value);
     const QString &Line2FontImsiSize() const { return FLine2FontImsiSize; }
     void SetLine2FontImsiSize(const QString &value);
+    // A size at 100 % kept as text (FontImsiSize, the lines'); 0 when it is
+    // not a number above 0.
+    static double SizeOfText(const QString &text);
     plat::TAlign Align() const { return FAlign; }
     void SetAlign(plat::TAlign v) { FAlign = v; }
     bool ParentColor() const { return FParentColor; }

@@ -35,8 +35,8 @@ public:
     // Box outlines drawn.
     bool BoxFlag() const { return FBoxFlag; }
     void SetBoxFlag(bool v);
-    plat::Component *FocusControl() const { return FLinkedControl; }
-    void SetFocusControl(plat::Component *c) { refer(FLinkedControl, c); }
+    plat::Component *FocusControl() const { return FLinkedControl.get(); }
+    void SetFocusControl(plat::Component *c) { FLinkedControl.set(this, c); }
     // Kept, streamed and copied; not drawn.
     const QString &Address() const { return FAddress; }
     void SetAddress(const QString &v) { FAddress = v; }

@@ -1,9 +1,7 @@
 #include "objects/QV_SerialNumber.h"
 
 #include "platform/IniFile.h"
-
-#include <algorithm>
-#include <limits>
+#include "platform/Numbers.h"
 
 TQV_SerialNumber::TQV_SerialNumber(plat::Component *owner) : TQV_GuideLabel(owner)
 {
@@ -66,7 +64,7 @@ void TQV_SerialNumber::SetPrefix(const QString &value)
 
 void TQV_SerialNumber::SetStartNum(int64_t value)
 {
-    FStartNum = int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    FStartNum = plat::ClampToInt(value);
     rebuild();
     Invalidate();
 }

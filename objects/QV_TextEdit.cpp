@@ -182,29 +182,11 @@ void TQV_TextEdit::SetAngle(int value)
     Invalidate();
 }
 
-void TQV_TextEdit::SetFocusControl(plat::Component *c)
-{
-    FFocusControl = c;
-    if (c)
-        c->freeNotification(this);
-}
-
-void TQV_TextEdit::SetPopupMenu(plat::Component *c)
-{
-    FPopupMenu = c;
-    if (c)
-        c->freeNotification(this);
-}
-
 void TQV_TextEdit::notification(plat::Component *c, plat::Operation op)
 {
     plat::GraphicControl::notification(c, op);
-    if (op != plat::Operation::Remove)
-        return;
-    if (c == FFocusControl)
-        FFocusControl = nullptr;
-    if (c == FPopupMenu)
-        FPopupMenu = nullptr;
+    FFocusControl.forget(c, op);
+    FPopupMenu.forget(c, op);
 }
 
 void TQV_TextEdit::SetTransparent(bool value)

@@ -4,6 +4,7 @@
 // with a line gap in millimetres, an optional filled background and frame,
 // and an optional binding to a field of the merged data list.
 #include "platform/Align.h"
+#include "platform/ComponentRef.h"
 #include "platform/GraphicControl.h"
 #include "platform/Metafile.h"
 #include "sheet/ObjectStyle.h"
@@ -83,11 +84,11 @@ public:
     void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode v) { FDragMode = v; }
-    plat::Component *FocusControl() const { return FFocusControl; }
+    plat::Component *FocusControl() const { return FFocusControl.get(); }
     // The two references are forgotten when their component is freed.
-    void SetFocusControl(plat::Component *c);
-    plat::Component *PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(plat::Component *c);
+    void SetFocusControl(plat::Component *c) { FFocusControl.set(this, c); }
+    plat::Component *PopupMenu() const { return FPopupMenu.get(); }
+    void SetPopupMenu(plat::Component *c) { FPopupMenu.set(this, c); }
     bool AutoSize() const { return FAutoSize; }
     // Stores the flag only.
     void SetAutoSize(bool value) { FAutoSize = value; }
@@ -213,8 +214,8 @@ private:
     plat::TAlign FAlign = plat::alNone;
     plat::TCursor FDragCursor = plat::crDrag;
     TDragMode FDragMode = dmManual;
-    plat::Component *FFocusControl = nullptr;
-    plat::Component *FPopupMenu = nullptr;
+    plat::ComponentRef FFocusControl;
+    plat::ComponentRef FPopupMenu;
     bool FAutoSize = false;
     bool FParentColor = true;
     bool FParentFont = true;

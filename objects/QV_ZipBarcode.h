@@ -29,8 +29,8 @@ public:
     // Start offset in modules; stored without a repaint.
     int bStartPoint() const { return FbStartPoint; }
     void SetbStartPoint(int v) { FbStartPoint = quint16(v); }
-    plat::Component *WinControl() const { return FLinkedControl; }
-    void SetWinControl(plat::Component *c) { refer(FLinkedControl, c); }
+    plat::Component *WinControl() const { return FLinkedControl.get(); }
+    void SetWinControl(plat::Component *c) { FLinkedControl.set(this, c); }
 
     // Width / 73.48.
     double AutoModuleWidth() const;

@@ -328,10 +328,13 @@ QByteArray bytesOf(const Document &doc)
     return out;
 }
 
+// Writes a changed document; the lookup index is built again here, since the
+// document is cached as written.
 bool save(Document &doc, const QString &path)
 {
     if (path.isEmpty())
         return false;
+    reindex(doc);
     QByteArray out = bytesOf(doc);
     // A CP949 file whose bytes became valid UTF-8 would be read as UTF-8:
     // such a file is written as UTF-8 throughout.
@@ -475,7 +478,6 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         Line line = makeLine(doc, nameKey(key) + QLatin1Char('=') + v);
         doc.lines.insert(last + 1, line);
     }
-    reindex(doc);
     if (!save(doc, m_writePath))
         return false;
     m_readPath = m_writePath;
@@ -531,7 +533,6 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     if (at < 0)
         return true;
     doc.lines.removeAt(at);
-    reindex(doc);
     if (!save(doc, m_writePath))
         return false;
     m_readPath = m_writePath;
@@ -545,7 +546,6 @@ bool IniFile::eraseSection(const QString &section)
     if (header < 0)
         return true;
     doc.lines.remove(header, sectionEnd(doc, header) - header);
-    reindex(doc);
     if (!save(doc, m_writePath))
         return false;
     m_readPath = m_writePath;

@@ -1,10 +1,16 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
 
 namespace plat {
+
+int ClampToInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 int64_t Round64(double x)
 {
@@ -29,12 +35,7 @@ int64_t Round64(double x)
 
 int Round(double x)
 {
-    const int64_t r = Round64(x);
-    if (r > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (r < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
+    return ClampToInt(Round64(x));
 }
 
 int MulDiv(int a, int b, int c)

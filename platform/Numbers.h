@@ -9,6 +9,9 @@ namespace plat {
 int Round(double x);
 int64_t Round64(double x);
 
+// v brought into the int range (the nearest end where it lies beyond).
+int ClampToInt(int64_t v);
+
 // a * b / c computed in 64 bits, rounded with halves away from zero.
 // -1 when c is 0 or the result does not fit in 32 bits.
 int MulDiv(int a, int b, int c);

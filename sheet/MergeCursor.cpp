@@ -1,17 +1,10 @@
 #include "sheet/MergeCursor.h"
 
+#include "platform/Numbers.h"
 #include "platform/db/DataSet.h"
 #include "sheet/QV_DBGrid.h"
 
 #include <algorithm>
-#include <limits>
-
-namespace {
-int clampInt(int64_t v)
-{
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-} // namespace
 
 // ---------------------------------------------------------- DataSetCursor
 
@@ -25,7 +18,7 @@ void DataSetCursor::First()
 void DataSetCursor::MoveBy(int64_t n)
 {
     if (IsOpen())
-        m_dataSet->moveBy(clampInt(n));
+        m_dataSet->moveBy(plat::ClampToInt(n));
 }
 void DataSetCursor::Next()
 {
@@ -37,7 +30,7 @@ int64_t DataSetCursor::RecNo() const { return IsOpen() ? m_dataSet->recNo() : 0;
 void DataSetCursor::SetRecNo(int64_t recNo)
 {
     if (IsOpen())
-        m_dataSet->setRecNo(clampInt(recNo));
+        m_dataSet->setRecNo(plat::ClampToInt(recNo));
 }
 bool DataSetCursor::FieldValue(const QString &name, QString &value) const
 {

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/Net.h"
+#include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/Paths.h"
 #include "platform/PrinterList.h"
@@ -18,7 +19,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -146,21 +146,14 @@ void LoadProgramOptions(TQV_Property &options, const QString &programKey)
     ensureFolder(options.ClipartFolder);
 }
 
-namespace {
-int clampToInt(int64_t v)
-{
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-} // namespace
-
 int UnscaleByZoom(int zoom, int value)
 {
-    return zoom == 0 ? value : clampToInt(int64_t(value) * 100 / zoom);
+    return zoom == 0 ? value : plat::ClampToInt(int64_t(value) * 100 / zoom);
 }
 
 int ScaleByZoom(int a, int b)
 {
-    return clampToInt(int64_t(a) * b / 100);
+    return plat::ClampToInt(int64_t(a) * b / 100);
 }
 
 bool ObjectBoundsInRange(const QRect &bounds)

@@ -1,5 +1,6 @@
 // The numbered snapshot files undo and redo go through: at most kUndoSlots
-// of them per history, the oldest dropped when a new one comes.
+// of them per history, the oldest dropped when a new one comes; and how a
+// change the user makes becomes a step.
 #pragma once
 
 #include <QByteArray>
@@ -31,6 +32,29 @@ inline int nextSlot(int step, const std::function<QString(int)> &slotFile)
         step = kUndoSlots;
     }
     return step;
+}
+
+// A change the user made, as both programs record it: the design is
+// modified and, with the undo option of the change's kind on, its state
+// becomes a step (takeStep).
+inline void recordEdit(bool &modified, bool undoable, const std::function<void()> &takeStep)
+{
+    modified = true;
+    if (undoable)
+        takeStep();
+}
+
+// A change that takes objects away or brings them: a state no step holds yet
+// (a change made without one) is recorded first, so that undo takes back
+// this change alone; then, when change answers that it changed anything, the
+// change is recorded as above.
+inline void undoableEdit(bool &modified, bool undoable, const std::function<void()> &takeStep,
+                         const std::function<bool()> &change)
+{
+    if (undoable)
+        takeStep();
+    if (change())
+        recordEdit(modified, undoable, takeStep);
 }
 
 } // namespace undo

@@ -2,6 +2,7 @@
 // are checked before mdbtools reads it.
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
 
 #include "platform/TextCodec.h"
@@ -136,16 +137,17 @@ public:
         for (int i = 0; i < ncols; ++i) {
             const int len = std::clamp(lens[i], 0, int(MDB_BIND_SIZE) - 1);
             const QString s = plat::fromUtf8Exact(QByteArray(bound[i].constData(), len)); // keeps a leading U+FEFF
-            if (list.fields[i].type == FieldType::Timestamp || s.contains(QLatin1Char('?')))
-                ownReading = true;
-            if (len == 0)
-                continue;
-            try {
-                out[i] = list.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
-                                                                   : textToValue(s, list.fields[i].type, list.fields[i].name);
-            } catch (const DbError &) {
-                out[i] = QVariant();
+            if (len > 0) {
+                try {
+                    out[i] = list.fields[i].type == FieldType::Logical ? QVariant(s != QLatin1String("0"))
+                                                                       : textToValue(s, list.fields[i].type, list.fields[i].name);
+                } catch (const DbError &) {
+                    out[i] = QVariant();
+                }
             }
+            // Only a date left empty or a text with "?" may read otherwise.
+            if ((list.fields[i].type == FieldType::Timestamp && !out[i].isValid()) || s.contains(QLatin1Char('?')))
+                ownReading = true;
         }
         if (ownReading)
             readStored(row, out);
@@ -221,6 +223,13 @@ ListData readAccess(const QString &path, const QString &table)
     return d;
 }
 
+ListData accessHead(const QString &path, const QString &table)
+{
+    Mdb mdb(path);
+    AccessTable t(mdb, path, table);
+    return t.list;
+}
+
 struct AccessRows::Impl {
     Impl(const QString &path, const QString &table) : mdb(path), table(mdb, path, table) {}
     Mdb mdb;
@@ -263,6 +272,33 @@ const Row &AccessRows::row(qint64 index)
         damaged(d->table.list.file, d->table.list.table);
     out = d->table.current(int(place & 0xFFFF));
     return d->window.keep(index);
+}
+
+void AccessRows::writeEdits(const RowEdits &edits, const Progress &progress)
+{
+    jet::RowStream stream;
+    stream.expectedRows = int(count());
+    stream.at = [&](int position) {
+        jet::RowChange c;
+        if (edits.isDeleted(position)) {
+            c.kind = jet::RowChange::Kind::Delete;
+        } else if (const Row *edited = edits.row(position)) {
+            c.kind = jet::RowChange::Kind::Update;
+            c.values = edited;
+            c.shown = &row(position); // as it was read: what is left so keeps its bytes
+        }
+        return c;
+    };
+    for (qint64 i = edits.fileCount(); i < edits.end(); ++i)
+        if (!edits.isDeleted(i))
+            ++stream.appended;
+    qint64 next = edits.fileCount();
+    stream.appendedAt = [&](qint64) -> const Row & {
+        while (edits.isDeleted(next))
+            ++next;
+        return *edits.row(next++);
+    };
+    jet::rewriteRows(list().file, list().table, stream, progress);
 }
 
 } // namespace plat::db

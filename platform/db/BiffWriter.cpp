@@ -53,23 +53,6 @@ QByteArray shortString(const QString &s)
     return b;
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Readers hand texts on as C strings in UTF-8: a NUL would cut a text and a
 // lone surrogate has no UTF-8 form (freexl then opens no workbook at all).
 bool readsBackWhole(const QString &t)
@@ -109,10 +92,10 @@ struct Limits {
 constexpr Limits kXlsLimits{65536, 256, kMaxText};
 constexpr Limits kXlsxLimits{1048576, 16384, 32767};
 
-bool isText(const QVariant &v) { return v.isValid() && !isNumber(v) && !v.toString().isEmpty(); }
-
 using detail::Passes;
 using detail::forEachCell;
+using detail::isNumber;
+using detail::textOf;
 
 // Checks the names, sizes and texts of the sheets before anything is
 // written; returns how many texts they hold and each sheet's widest row.
@@ -140,9 +123,9 @@ Census checkSheets(const QVector<SheetRows> &sheets, const Limits &limits, Passe
                 refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
             cols = std::max(cols, int(row.size()));
             for (const QVariant &v : row) {
-                if (!isText(v))
+                const QString t = textOf(v);
+                if (t.isEmpty())
                     continue;
-                const QString t = v.toString();
                 if (!readsBackWhole(t))
                     refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
                                .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
@@ -184,6 +167,15 @@ public:
         if (!buffer_.isEmpty() && out_.write(buffer_) != buffer_.size())
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(out_.errorString()));
         buffer_.resize(0);
+    }
+    // Appends all that from holds, read from its start.
+    void append(QIODevice &from)
+    {
+        flush();
+        if (!from.seek(0))
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 읽을 수 없습니다."));
+        if (QIODevice *failed = copyBytes(from, out_))
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(failed->errorString()));
     }
     // Puts a 32-bit value at an earlier place of the device.
     void patch32(qint64 at, quint32 v)
@@ -261,8 +253,10 @@ private:
     qint64 added_ = 0;
 };
 
-// The BIFF8 stream of the workbook, written into out from its start.
-void writeStream(QIODevice &device, const QVector<SheetRows> &sheets, Passes &passes)
+// The BIFF8 stream of the workbook, written into device from its start.
+// The sheets' records are made in the pass that makes the shared strings
+// before them, into spool (empty), and copied behind them.
+void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &sheets, Passes &passes)
 {
     const Census census = checkSheets(sheets, kXlsLimits, passes);
     RecordOut out(device);
@@ -311,51 +305,56 @@ void writeStream(QIODevice &device, const QVector<SheetRows> &sheets, Passes &pa
         out.add(0x0085, b);
     }
     SharedStrings strings(out, census.texts);
-    for (const SheetRows &sh : sheets)
-        forEachCell(sh, passes, [&](qint64, int, const QVariant &v) {
-            if (isText(v))
-                strings.add(v.toString());
-        });
-    strings.finish();
-    out.add(0x000A, {});
-
-    quint32 next = 0; // the shared string of the next text
+    RecordOut cells(spool);
+    QVector<qint64> sheetStart; // in spool
+    quint32 next = 0;           // the shared string of the next text
     for (int k = 0; k < sheets.size(); ++k) {
-        out.patch32(sheetPos[k], quint32(out.pos()));
         const SheetRows &sh = sheets[k];
-        out.add(0x0809, bof(0x0010));
+        sheetStart.append(cells.pos());
+        cells.add(0x0809, bof(0x0010));
         QByteArray dim;
         u32(dim, 0);
         u32(dim, quint32(sh.count));
         u16(dim, 0);
         u16(dim, unsigned(census.columns[k]));
         u16(dim, 0);
-        out.add(0x0200, dim);
+        cells.add(0x0200, dim);
         QByteArray b;
         forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
-            if (!isNumber(v) && !isText(v))
+            const bool number = isNumber(v);
+            const QString t = number ? QString() : textOf(v);
+            if (!number && t.isEmpty())
                 return;
             b.resize(0);
             u16(b, unsigned(r));
             u16(b, unsigned(c));
             u16(b, 15);
-            if (isNumber(v)) {
+            if (number) {
                 const double d = v.toDouble();
                 char bytes[8];
                 std::memcpy(bytes, &d, 8);
                 b.append(bytes, 8);
-                out.add(0x0203, b); // NUMBER
+                cells.add(0x0203, b); // NUMBER
             } else {
+                strings.add(t);
                 u32(b, next++);
-                out.add(0x00FD, b); // LABELSST
+                cells.add(0x00FD, b); // LABELSST
             }
         });
         QByteArray w2; // WINDOW2
         u16(w2, k == 0 ? 0x06B6 : 0x00B6);
         u16(w2, 0); u16(w2, 0); u16(w2, 64); u16(w2, 0); u16(w2, 0); u16(w2, 0); u32(w2, 0);
-        out.add(0x023E, w2);
-        out.add(0x000A, {});
+        cells.add(0x023E, w2);
+        cells.add(0x000A, {});
     }
+    strings.finish();
+    out.add(0x000A, {});
+
+    cells.flush();
+    const qint64 sheetsAt = out.pos();
+    for (int k = 0; k < sheets.size(); ++k)
+        out.patch32(sheetPos[k], quint32(sheetsAt + sheetStart[k]));
+    out.append(spool);
     out.flush();
     passes.end();
 }
@@ -366,11 +365,12 @@ using namespace detail;
 
 QByteArray workbookBytes(const QVector<Sheet> &sheets)
 {
-    QByteArray stream;
-    QBuffer device(&stream);
+    QByteArray stream, cells;
+    QBuffer device(&stream), spool(&cells);
     device.open(QIODevice::ReadWrite);
+    spool.open(QIODevice::ReadWrite);
     Passes passes({}, 0);
-    writeStream(device, rowsOf(sheets), passes);
+    writeStream(device, spool, rowsOf(sheets), passes);
     return cfb::writeSingleStream(QStringLiteral("Workbook"), stream);
 }
 
@@ -383,11 +383,11 @@ void writeWorkbook(const QString &path, const QVector<SheetRows> &sheets, const 
 {
     // The stream goes to a temporary file first: the container's header
     // names its size.
-    Passes passes(progress, 3 * rowCount(sheets));
-    QTemporaryFile stream;
-    if (!stream.open())
+    Passes passes(progress, 2 * rowCount(sheets));
+    QTemporaryFile stream, spool;
+    if (!stream.open() || !spool.open())
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
-    writeStream(stream, sheets, passes);
+    writeStream(stream, spool, sheets, passes);
     const qint64 size = stream.size();
     if (!stream.seek(0))
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 읽을 수 없습니다."));
@@ -428,6 +428,25 @@ void Passes::end()
     if (progress_ && !progress_(total_, total_))
         throw DbError::stopped();
 }
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString textOf(const QVariant &v) { return v.isValid() && !isNumber(v) ? v.toString() : QString(); }
 
 void checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes) { checkSheets(sheets, kXlsxLimits, passes); }
 

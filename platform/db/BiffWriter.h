@@ -21,9 +21,8 @@ struct Sheet {
 };
 
 // A sheet given a row at a time: count rows, each asked for in order from
-// the first (the .xls writer passes over them three times), so that a long
-// list need not be held. The reference rowAt gives is used before it is
-// asked again.
+// the first (the writers pass over them twice), so that a long list need
+// not be held. The reference rowAt gives is used before it is asked again.
 struct SheetRows {
     QString name;
     qint64 count = 0;
@@ -67,6 +66,10 @@ private:
     qint64 total_;
     qint64 done_ = 0;
 };
+// Whether a cell's value is written as a number; else the text it is
+// written as (empty: no cell).
+bool isNumber(const QVariant &v);
+QString textOf(const QVariant &v);
 // Calls cell(row, column, value) for every cell that holds a value, row by
 // row, telling passes of each row.
 void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell);

@@ -283,15 +283,9 @@ void writeSingleStream(QIODevice &out, const QString &name, QIODevice &stream, q
     };
     for (const QByteArray *part : {&h, &fat, &difat, &dir})
         put(part->constData(), part->size());
-    // The stream, a piece at a time, then zeros to the end of its last sector.
-    QByteArray piece(1 << 20, Qt::Uninitialized);
-    for (qint64 left = size; left > 0;) {
-        const qint64 got = stream.read(piece.data(), std::min<qint64>(left, piece.size()));
-        if (got <= 0)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(stream.errorString()));
-        put(piece.constData(), got);
-        left -= got;
-    }
+    // The stream, then zeros to the end of its last sector.
+    if (QIODevice *failed = copyBytes(stream, out, size))
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다 (%1).").arg(failed->errorString()));
     const QByteArray zeros(qsizetype(qint64(dataSectors) * 512 - size), '\0');
     put(zeros.constData(), zeros.size());
 }

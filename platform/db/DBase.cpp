@@ -522,9 +522,6 @@ ListData readDBase(const QString &path)
     return d;
 }
 
-namespace {
-
-// A copy of the file beside it, to be renamed over it when whole.
 QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
 {
     const QFileInfo fi(path);
@@ -538,11 +535,7 @@ QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
     if (withContents) {
         // Copied a piece at a time: a long list is not held.
         QFile src(path);
-        bool ok = src.open(QIODevice::ReadOnly);
-        QByteArray piece(1 << 20, Qt::Uninitialized);
-        for (qint64 got; ok && (got = src.read(piece.data(), piece.size())) != 0;)
-            ok = got > 0 && tmp.write(piece.constData(), got) == got;
-        if (!ok || !tmp.flush())
+        if (!src.open(QIODevice::ReadOnly) || copyBytes(src, tmp) || !tmp.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
     }
     tmp.close();
@@ -557,8 +550,6 @@ void renameOver(QTemporaryFile &tmp, const QString &path)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
     tmp.setAutoRemove(false);
 }
-
-} // namespace
 
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress)
 {

@@ -28,6 +28,23 @@ bool writableFile(const QString &path)
     return fi.isWritable() && (fi.permissions() & QFile::WriteOwner);
 }
 
+QIODevice *copyBytes(QIODevice &from, QIODevice &to, qint64 size)
+{
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qint64 left = size; left != 0;) {
+        const qint64 got = from.read(piece.data(), left < 0 ? piece.size() : std::min<qint64>(left, piece.size()));
+        if (got == 0 && size < 0)
+            break;
+        if (got <= 0)
+            return &from;
+        if (to.write(piece.constData(), got) != got)
+            return &to;
+        if (left > 0)
+            left -= got;
+    }
+    return nullptr;
+}
+
 QFileDevice::Permissions replacementPermissions(const QString &path)
 {
     if (QFile::exists(path))

@@ -59,6 +59,10 @@ QFileDevice::Permissions replacementPermissions(const QString &path);
 // Whether an existing file may be changed: a file without write permission is
 // read-only even for a user who could override it.
 bool writableFile(const QString &path);
+// Copies size bytes (all up to the end when size is -1) from where from
+// stands into to, a piece at a time so that a long file is never held.
+// Returns the device that failed (a read short of size counts), or nullptr.
+QIODevice *copyBytes(QIODevice &from, QIODevice &to, qint64 size = -1);
 
 class DataSet;
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace plat::db::jet {
 
@@ -483,73 +486,132 @@ bool shownAs(const QVariant &v, const QVariant &shown)
 
 // ---- the file
 
+// Encoded rows gathered into data pages in order: a page is handed to
+// closed when the next row does not fit it or it holds the most rows a page
+// may, and by close() at the end.
+class RowPacker {
+public:
+    RowPacker(const Table &t, std::function<void(const QVector<QByteArray> &rows)> closed)
+        : t_(t), closed_(std::move(closed))
+    {
+    }
+    void add(const QByteArray &b)
+    {
+        if (b.size() + 2 > kPage - kDataHeader)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t_.name));
+        if (used_ + b.size() + 2 > kPage || rows_.size() >= kMaxRowsPerPage)
+            close();
+        rows_.append(b);
+        used_ += int(b.size()) + 2;
+    }
+    void close()
+    {
+        if (rows_.isEmpty())
+            return;
+        closed_(rows_);
+        rows_.clear();
+        used_ = kDataHeader;
+    }
+
+private:
+    const Table &t_;
+    std::function<void(const QVector<QByteArray> &rows)> closed_;
+    QVector<QByteArray> rows_;
+    int used_ = kDataHeader;
+};
+
 class Db {
 public:
-    QByteArray bytes;
-
+    // Pages are read from the file as they are asked for; pages changed or
+    // made here are held; pages written straight to the new file (a table's
+    // data pages, as they fill) are neither. A long table is never held.
     void load(const QString &path)
     {
-        QFile f(path);
+        source_ = std::make_unique<QFile>(path);
+        QFile &f = *source_;
         if (!f.exists())
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
         if (f.size() > kMaxPages * kPage)
             refuse(QStringLiteral("파일이 너무 큼"));
-        bytes = f.readAll();
-        if (bytes.size() < 4 * kPage || bytes.mid(4, 15) != QByteArray("Standard Jet DB"))
+        const QByteArray first = f.read(kPage);
+        if (f.size() < 4 * kPage || first.mid(4, 15) != QByteArray("Standard Jet DB"))
             damaged(QStringLiteral("Access 파일이 아님"));
-        if (quint8(bytes[0]) != 0 || u32(bytes, 0x14) != 1)
+        if (quint8(first[0]) != 0 || u32(first, 0x14) != 1)
             refuse(QStringLiteral("Jet 4 형식이 아님"));
-        if (bytes.size() % kPage != 0)
+        if (f.size() % kPage != 0)
             damaged(QStringLiteral("파일 크기"));
-        QByteArray head = bytes.left(0x98);
+        QByteArray head = first.left(0x98);
         rc4(head, 0x18, 128);
         if (u32(head, 0x3E) != 0)
             refuse(QStringLiteral("암호화된 파일"));
+        count_ = int(f.size() / kPage);
+    }
+    // A new file of `pages` empty pages.
+    void create(int pages)
+    {
+        for (int n = 0; n < pages; ++n)
+            held_.insert(n, QByteArray(kPage, 0));
+        count_ = pages;
     }
 
-    void save(const QString &path) const
+    // Opens the new file that replaces path when whole (save): pages
+    // written apart go to it at once.
+    void begin(const QString &path)
     {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
+        out_ = std::make_unique<QSaveFile>(path);
+        if (!out_->open(QIODevice::WriteOnly))
+            cannotSave();
     }
-
-    // Pages written to the file apart, not held (a new table's data pages):
-    // numbers [apartFirst, apartFirst + apartCount). Pages made after them
-    // are held after the others.
-    int apartFirst = -1;
-    int apartCount = 0;
-
-    int pageCount() const { return int(bytes.size() / kPage) + apartCount; }
-    // Where page n is held.
-    qint64 heldAt(int n) const
+    // Writes every page not written apart and puts the new file in place.
+    void save(const QString &path)
     {
-        if (apartFirst >= 0 && n >= apartFirst) {
-            if (n < apartFirst + apartCount)
-                damaged(QStringLiteral("%1쪽").arg(n));
-            n -= apartCount;
+        if (!out_)
+            begin(path);
+        for (int n = 0; n < count_; ++n) {
+            if (n < int(apart_.size()) && apart_[size_t(n)])
+                continue;
+            const auto held = held_.constFind(n);
+            put(n, held != held_.cend() ? *held : sourcePage(n));
         }
-        return qint64(n) * kPage;
+        if (!out_->commit())
+            cannotSave();
+        out_.reset();
     }
+    // Page n written to the new file now and no longer held.
+    void writeApart(int n, const QByteArray &p)
+    {
+        Q_ASSERT(out_ && p.size() == kPage);
+        put(n, p);
+        held_.remove(n);
+        if (size_t(n) >= apart_.size())
+            apart_.resize(size_t(n) + 1, false);
+        apart_[size_t(n)] = true;
+    }
+    bool writingApart() const { return bool(out_); }
+
+    int pageCount() const { return count_; }
+    // Page n as held, else as the file holds it (a page written apart reads
+    // as it was before).
     QByteArray page(int n) const
     {
         if (n <= 0 || n >= pageCount())
             damaged(QStringLiteral("%1쪽").arg(n));
-        return bytes.mid(heldAt(n), kPage);
+        const auto held = held_.constFind(n);
+        return held != held_.cend() ? *held : sourcePage(n);
     }
     void setPage(int n, const QByteArray &p)
     {
-        Q_ASSERT(p.size() == kPage);
-        std::memcpy(bytes.data() + heldAt(n), p.constData(), kPage);
+        Q_ASSERT(p.size() == kPage && n >= 0 && n < count_);
+        held_.insert(n, p);
     }
     int allocPage()
     {
         if (pageCount() >= kMaxPages)
             refuse(QStringLiteral("파일이 너무 큼"));
-        bytes.append(QByteArray(kPage, 0));
-        return pageCount() - 1;
+        held_.insert(count_, QByteArray(kPage, 0));
+        return count_++;
     }
 
     // The bytes of row `row` of a data page: [start, end) within the page.
@@ -690,7 +752,8 @@ public:
 
     // ---- table definitions
 
-    Table readTable(int tdefPage, const QString &name) const
+    // The table's definition and data pages; its rows too when withRows.
+    Table readTable(int tdefPage, const QString &name, bool withRows = true) const
     {
         const QByteArray p = page(tdefPage);
         if (quint8(p[0]) != 0x02)
@@ -754,23 +817,51 @@ public:
         std::sort(t.cols.begin(), t.cols.end(), [](const Col &a, const Col &b) { return a.num < b.num; });
         t.dataPages = readMap(t.owned);
         readMap(t.free);
-        for (int pg : t.dataPages) {
-            const QByteArray d = page(pg);
-            if (quint8(d[0]) != 0x01 || u32(d, 4) != quint32(tdefPage))
-                refuse(QStringLiteral("'%1' 테이블의 쪽 %2").arg(name).arg(pg));
-            const int n = u16(d, 12);
-            for (int r = 0; r < n; ++r) {
-                const quint16 ptr = u16(d, kDataHeader + 2 * r);
-                if (ptr & 0x4000)
-                    refuse(QStringLiteral("'%1' 테이블에 넘친 행이 있음").arg(name));
-                if (ptr & 0x8000)
-                    continue; // deleted
-                const auto [s, e] = rowSpan(d, r);
-                t.rows.append(decodeRow(t, d, s, e));
-            }
+        if (withRows) {
+            Rows rows(*this, t);
+            for (RawRow r; rows.next(r);)
+                t.rows.append(r);
         }
         return t;
     }
+
+    // The rows of a table in reading order, read a data page at a time.
+    class Rows {
+    public:
+        Rows(const Db &db, const Table &t) : db_(db), t_(t) {}
+        // The next row; false after the last.
+        bool next(RawRow &out)
+        {
+            for (;;) {
+                while (row_ < rowCount_) {
+                    const int r = row_++;
+                    const quint16 ptr = u16(page_, kDataHeader + 2 * r);
+                    if (ptr & 0x4000)
+                        refuse(QStringLiteral("'%1' 테이블에 넘친 행이 있음").arg(t_.name));
+                    if (ptr & 0x8000)
+                        continue; // deleted
+                    const auto [s, e] = rowSpan(page_, r);
+                    out = decodeRow(t_, page_, s, e);
+                    return true;
+                }
+                if (next_ >= t_.dataPages.size())
+                    return false;
+                const int pg = t_.dataPages[next_++];
+                page_ = db_.page(pg);
+                if (quint8(page_[0]) != 0x01 || u32(page_, 4) != quint32(t_.page))
+                    refuse(QStringLiteral("'%1' 테이블의 쪽 %2").arg(t_.name).arg(pg));
+                rowCount_ = u16(page_, 12);
+                row_ = 0;
+            }
+        }
+
+    private:
+        const Db &db_;
+        const Table &t_;
+        qsizetype next_ = 0;
+        QByteArray page_;
+        int rowCount_ = 0, row_ = 0;
+    };
 
     static RawRow decodeRow(const Table &t, const QByteArray &p, int start, int end)
     {
@@ -878,43 +969,61 @@ public:
     // then rewrites its maps and row count.
     void storeRows(Table &t)
     {
-        QVector<QVector<QByteArray>> pages(1);
-        int used = kDataHeader;
-        for (const RawRow &r : t.rows) {
-            const QByteArray b = encodeRow(t, r);
-            if (b.size() + 2 > kPage - kDataHeader)
-                throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
-            if (used + b.size() + 2 > kPage || pages.last().size() >= kMaxRowsPerPage) {
-                pages.append(QVector<QByteArray>());
-                used = kDataHeader;
-            }
-            pages.last().append(b);
-            used += int(b.size()) + 2;
-        }
-        if (pages.last().isEmpty() && pages.size() > 1)
-            pages.removeLast();
+        qsizetype i = 0;
+        storeRows(t, [&](RawRow &r) {
+            if (i >= t.rows.size())
+                return false;
+            r = t.rows[i++];
+            return true;
+        });
+    }
+    // The same with the rows next gives in turn (false after the last): with
+    // a new file begun, each data page goes to it as it fills.
+    void storeRows(Table &t, const std::function<bool(RawRow &)> &next)
+    {
         QVector<int> numbers = t.dataPages;
         std::sort(numbers.begin(), numbers.end());
-        while (numbers.size() < pages.size())
-            numbers.append(allocPage());
+        QVector<int> used, roomy;
+        auto store = [&](int number, const QByteArray &img) {
+            if (writingApart())
+                writeApart(number, img);
+            else if (page(number) != img)
+                setPage(number, img);
+        };
+        auto closePage = [&](const QVector<QByteArray> &rows) {
+            const int number = used.size() < numbers.size() ? numbers[used.size()] : allocPage();
+            const QByteArray img = dataPage(t.page, rows);
+            store(number, img);
+            used.append(number);
+            if (hasRoom(img))
+                roomy.append(number);
+        };
+        RowPacker packer{t, closePage};
+        qint64 count = 0;
+        for (RawRow r; next(r); ++count)
+            packer.add(encodeRow(t, r));
+        packer.close();
+        if (used.isEmpty())
+            closePage({}); // a table without rows keeps one empty page
         // Pages left without rows leave the table: readers walking its map
         // take row 0 of every page they reach. They become blank pages.
-        for (int i = int(pages.size()); i < numbers.size(); ++i)
-            setPage(numbers[i], QByteArray(kPage, 0));
-        numbers.resize(pages.size());
-        QVector<int> roomy;
-        for (int i = 0; i < numbers.size(); ++i) {
-            const QByteArray img = dataPage(t.page, pages[i]);
-            if (page(numbers[i]) != img)
-                setPage(numbers[i], img);
-            if (u16(img, 2) >= 64)
-                roomy.append(numbers[i]);
-        }
-        t.dataPages = numbers;
-        writeMap(t.owned, numbers);
+        for (qsizetype i = used.size(); i < numbers.size(); ++i)
+            store(numbers[i], QByteArray(kPage, 0));
+        t.dataPages = used;
+        setDataPages(t, used, roomy, count);
+    }
+
+    // Whether a data page is listed in its table's map of pages with room.
+    static bool hasRoom(const QByteArray &dataPage) { return u16(dataPage, 2) >= 64; }
+
+    // Points the table's maps at its data pages and those of them with room,
+    // and sets its row count.
+    void setDataPages(const Table &t, const QVector<int> &pages, const QVector<int> &roomy, qint64 rowCount)
+    {
+        writeMap(t.owned, pages);
         writeMap(t.free, roomy);
         QByteArray def = page(t.page);
-        put32(def, 16, quint32(t.rows.size()));
+        put32(def, 16, quint32(rowCount));
         setPage(t.page, def);
     }
 
@@ -949,12 +1058,12 @@ public:
         return out;
     }
 
-    Table userTable(const QString &name) const
+    Table userTable(const QString &name, bool withRows = true) const
     {
         Table cat = catalog();
         for (const Entry &e : tables(cat))
             if (!e.system && e.name.compare(name, Qt::CaseInsensitive) == 0) {
-                Table t = readTable(e.page, e.name);
+                Table t = readTable(e.page, e.name, withRows);
                 for (const Col &c : t.cols)
                     if (!editableType(c.type))
                         refuse(QStringLiteral("'%1' 필드의 종류").arg(c.name));
@@ -962,6 +1071,31 @@ public:
             }
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 테이블이 없습니다.").arg(name));
     }
+
+private:
+    QByteArray sourcePage(int n) const
+    {
+        QByteArray p(kPage, Qt::Uninitialized);
+        if (!source_ || !source_->seek(qint64(n) * kPage) || source_->read(p.data(), kPage) != kPage)
+            damaged(QStringLiteral("%1쪽을 읽을 수 없음").arg(n));
+        return p;
+    }
+    void put(int n, const QByteArray &p)
+    {
+        if (!out_->seek(qint64(n) * kPage) || out_->write(p) != p.size())
+            cannotSave();
+    }
+    [[noreturn]] void cannotSave() const
+    {
+        throw DbError(DbError::Kind::Io,
+                      QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(out_ ? out_->fileName() : QString()));
+    }
+
+    std::unique_ptr<QFile> source_;
+    int count_ = 0;
+    QHash<int, QByteArray> held_;
+    std::vector<bool> apart_;
+    std::unique_ptr<QSaveFile> out_;
 };
 
 // ---- building new tables
@@ -1180,19 +1314,35 @@ RawRow catalogRow(const Table &cat, quint32 id, quint32 parent, const QString &n
     return r;
 }
 
-QVector<RawRow> encodeRows(const Table &t, const QVector<QVector<QVariant>> &rows)
+// A stored row given new values in column order: a value given as the
+// caller's reader showed it (shown, when given) or as the row holds it keeps
+// its bytes.
+void updateRow(const Table &t, RawRow &row, const QVector<QVariant> &values, const QVector<QVariant> *shown)
 {
-    QVector<RawRow> out;
-    out.reserve(rows.size());
-    for (const QVector<QVariant> &v : rows) {
-        if (v.size() > t.cols.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
-        RawRow r(t.cols.size());
-        for (int i = 0; i < t.cols.size(); ++i)
-            r[i] = encodeCell(t.cols[i], v.value(i));
-        out.append(r);
+    if (values.size() > t.cols.size())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
+    for (int i = 0; i < t.cols.size(); ++i) {
+        const QVariant v = values.value(i);
+        if (shown && i < shown->size() && shownAs(v, shown->at(i)))
+            continue;
+        if (row[i].opaque) {
+            throw DbError(DbError::Kind::NotSupported,
+                          QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있어 이 레코드는 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(t.cols[i].name));
+        }
+        if (!sameValue(t.cols[i], row[i], v))
+            row[i] = encodeCell(t.cols[i], v);
     }
-    return out;
+}
+
+// A new row of values in column order (invalid: null).
+RawRow encodeValues(const Table &t, const QVector<QVariant> &v)
+{
+    if (v.size() > t.cols.size())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
+    RawRow r(t.cols.size());
+    for (int i = 0; i < t.cols.size(); ++i)
+        r[i] = encodeCell(t.cols[i], v.value(i));
+    return r;
 }
 
 } // namespace
@@ -1202,7 +1352,7 @@ void createDatabase(const QString &path)
     if (QFileInfo::exists(path))
         throw DbError(DbError::Kind::Io, QStringLiteral("같은 이름의 파일이 이미 있습니다: %1").arg(path));
     Db db;
-    db.bytes = QByteArray(5 * kPage, 0);
+    db.create(5);
     // Header: signature, version 4, then the scrambled key area: no
     // encryption key, general sort order, and an empty password, which is
     // all zeros under the mask made from the creation date (left 0).
@@ -1284,75 +1434,22 @@ void createTable(const QString &path, const QString &table, const QVector<Column
     Db db;
     db.load(path);
     const int tdef = addTable(db, table, columns);
-    const Table t = db.readTable(tdef, table);
-
-    // The data pages go to the file as they fill, after the pages held; the
-    // held ones (their maps and the row count set at the end) go last.
-    QSaveFile f(path);
-    const int first = db.pageCount();
-    if (!f.open(QIODevice::WriteOnly) || !f.seek(qint64(first) * kPage))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
-    auto put = [&](const QByteArray &b) {
-        if (f.write(b) != b.size())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
-    };
-    QVector<int> numbers, roomy;
-    QVector<QByteArray> rows;
-    int used = kDataHeader;
-    auto flushPage = [&] {
-        if (rows.isEmpty())
-            return;
-        const int number = first + int(numbers.size());
-        if (number >= kMaxPages)
-            refuse(QStringLiteral("파일이 너무 큼"));
-        const QByteArray img = Db::dataPage(tdef, rows);
-        put(img);
-        numbers.append(number);
-        if (u16(img, 2) >= 64)
-            roomy.append(number);
-        rows.clear();
-        used = kDataHeader;
-    };
+    Table t = db.readTable(tdef, table);
+    // The data pages go to the new file as they fill.
+    db.begin(path);
     constexpr int kTellEvery = 1024;
-    for (qint64 r = 0; r < count; ++r) {
+    qint64 r = 0;
+    db.storeRows(t, [&](RawRow &raw) {
+        if (r >= count)
+            return false;
         if (progress && r % kTellEvery == 0 && !progress(r, count))
             throw DbError::stopped();
-        const QVector<QVariant> &v = rowAt(r);
-        if (v.size() > t.cols.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
-        RawRow raw(t.cols.size());
-        for (int i = 0; i < t.cols.size(); ++i)
-            raw[i] = encodeCell(t.cols[i], v.value(i));
-        const QByteArray b = Db::encodeRow(t, raw);
-        if (b.size() + 2 > kPage - kDataHeader)
-            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 테이블의 레코드가 한 쪽(4096바이트)보다 깁니다.").arg(t.name));
-        if (used + b.size() + 2 > kPage || rows.size() >= kMaxRowsPerPage)
-            flushPage();
-        rows.append(b);
-        used += int(b.size()) + 2;
-    }
-    flushPage();
-    db.apartFirst = first;
-    db.apartCount = int(numbers.size());
-    db.writeMap(t.owned, numbers);
-    db.writeMap(t.free, roomy);
-    QByteArray def = db.page(tdef);
-    put32(def, 16, quint32(count));
-    db.setPage(tdef, def);
+        raw = encodeValues(t, rowAt(r++));
+        return true;
+    });
     if (progress && !progress(count, count))
         throw DbError::stopped();
-    // The held pages: those before the data pages, then those made after.
-    const qint64 before = qint64(first) * kPage;
-    if (!f.seek(0))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
-    put(db.bytes.left(before));
-    if (db.bytes.size() > before) {
-        if (!f.seek(qint64(first + db.apartCount) * kPage))
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
-        put(db.bytes.mid(before));
-    }
-    if (!f.commit())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(path));
+    db.save(path);
 }
 
 void appendRows(const QString &path, const QString &table, const QVector<QVector<QVariant>> &rows)
@@ -1364,46 +1461,87 @@ void appendRows(const QString &path, const QString &table, const QVector<QVector
 
 void changeRows(const QString &path, const QString &table, const RowChanges &changes)
 {
+    RowStream stream;
+    stream.expectedRows = changes.expectedRows;
+    QSet<int> deleted(changes.deleted.cbegin(), changes.deleted.cend());
+    stream.at = [&](int position) {
+        RowChange c;
+        if (deleted.contains(position)) {
+            c.kind = RowChange::Kind::Delete;
+        } else if (const auto it = changes.updated.constFind(position); it != changes.updated.cend()) {
+            c.kind = RowChange::Kind::Update;
+            c.values = &*it;
+            const auto seen = changes.shown.constFind(position);
+            c.shown = seen != changes.shown.cend() ? &*seen : nullptr;
+        }
+        return c;
+    };
+    stream.end = [&](int count) {
+        for (auto it = changes.updated.cbegin(); it != changes.updated.cend(); ++it)
+            if (it.key() < 0 || it.key() >= count)
+                throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다 (%1번째).").arg(it.key() + 1));
+        for (int at : changes.deleted)
+            if (at < 0 || at >= count)
+                throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다 (%1번째).").arg(at + 1));
+    };
+    stream.appended = changes.appended.size();
+    stream.appendedAt = [&](qint64 k) -> const QVector<QVariant> & { return changes.appended[qsizetype(k)]; };
+    rewriteRows(path, table, stream);
+}
+
+void rewriteRows(const QString &path, const QString &table, const RowStream &changes, const Progress &progress)
+{
     Db db;
     db.load(path);
-    Table t = db.userTable(table);
-    const int count = int(t.rows.size());
-    if (changes.expectedRows >= 0 && changes.expectedRows != count)
-        throw DbError(DbError::Kind::NotSupported,
-                      QStringLiteral("'%1' 테이블이 읽은 뒤에 바뀌었습니다 (%2행 → %3행). 다시 연 뒤 고치십시오. 파일은 바뀌지 않았습니다.")
-                          .arg(t.name)
-                          .arg(changes.expectedRows)
-                          .arg(count));
-    for (auto it = changes.updated.begin(); it != changes.updated.end(); ++it) {
-        const int at = it.key();
-        if (at < 0 || at >= count)
-            throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다 (%1번째).").arg(at + 1));
-        if (it.value().size() > t.cols.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
-        RawRow &row = t.rows[at];
-        const auto seen = changes.shown.constFind(at);
-        for (int i = 0; i < t.cols.size(); ++i) {
-            const QVariant v = it.value().value(i);
-            if (seen != changes.shown.cend() && i < seen->size() && shownAs(v, seen->at(i)))
-                continue;
-            if (row[i].opaque) {
-                throw DbError(DbError::Kind::NotSupported,
-                              QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있어 이 레코드는 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(t.cols[i].name));
+    Table t = db.userTable(table, false);
+    // The old rows are read a page at a time as the new pages are written.
+    const Table old = t;
+    Db::Rows rows(db, old);
+    db.begin(path);
+    const qint64 stored = u32(db.page(t.page), 16);
+    qint64 done = 0;
+    int position = 0;
+    bool ended = false;
+    qint64 appended = 0;
+    constexpr int kTellEvery = 1024;
+    db.storeRows(t, [&](RawRow &row) {
+        for (;; ++done) {
+            if (progress && done % kTellEvery == 0) {
+                const qint64 total = std::max(done, (changes.expectedRows >= 0 ? changes.expectedRows : stored) + changes.appended);
+                if (!progress(done, total))
+                    throw DbError::stopped();
             }
-            if (!sameValue(t.cols[i], row[i], v))
-                row[i] = encodeCell(t.cols[i], v);
+            if (!ended && rows.next(row)) {
+                const int at = position++;
+                const RowChange c = changes.at ? changes.at(at) : RowChange();
+                if (c.kind == RowChange::Kind::Delete)
+                    continue;
+                if (c.kind == RowChange::Kind::Update)
+                    updateRow(t, row, *c.values, c.shown);
+                ++done;
+                return true;
+            }
+            if (!ended) {
+                ended = true;
+                if (changes.expectedRows >= 0 && changes.expectedRows != position)
+                    throw DbError(DbError::Kind::NotSupported,
+                                  QStringLiteral("'%1' 테이블이 읽은 뒤에 바뀌었습니다 (%2행 → %3행). 다시 연 뒤 고치십시오. 파일은 바뀌지 않았습니다.")
+                                      .arg(t.name)
+                                      .arg(changes.expectedRows)
+                                      .arg(position));
+                if (changes.end)
+                    changes.end(position);
+            }
+            if (appended < changes.appended) {
+                row = encodeValues(t, changes.appendedAt(appended++));
+                ++done;
+                return true;
+            }
+            return false;
         }
-    }
-    QVector<int> del = changes.deleted;
-    std::sort(del.begin(), del.end());
-    del.erase(std::unique(del.begin(), del.end()), del.end());
-    for (int i = int(del.size()) - 1; i >= 0; --i) {
-        if (del[i] < 0 || del[i] >= count)
-            throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다 (%1번째).").arg(del[i] + 1));
-        t.rows.remove(del[i]);
-    }
-    t.rows += encodeRows(t, changes.appended);
-    db.storeRows(t);
+    });
+    if (progress && !progress(done, done))
+        throw DbError::stopped();
     db.save(path);
 }
 
@@ -1460,12 +1598,13 @@ std::pair<QMap<int, QByteArray>, int> longValueMaps(const Db &db, const Table &t
 
 } // namespace
 
-void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf)
+void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf,
+                      const Progress &progress)
 {
     checkColumns(table, columns);
     Db db;
     db.load(path);
-    Table t = db.userTable(table);
+    Table t = db.userTable(table, false);
     const QByteArray oldDef = db.page(t.page);
     const auto [longMaps, listEnd] = longValueMaps(db, t, oldDef);
     // The length the page gives, counted with or without its first 8 bytes.
@@ -1549,23 +1688,37 @@ void restructureTable(const QString &path, const QString &table, const QVector<C
     put16(def, 43, quint32(varAt));
     put16(def, 45, quint32(cols.size()));
 
-    // Every row in its new form.
-    QVector<RawRow> rows;
-    rows.reserve(t.rows.size());
-    for (const RawRow &old : t.rows) {
-        RawRow r(cols.size());
+    // Every row in its new form, as the old ones are read.
+    const Table old = t;
+    Db::Rows rows(db, old);
+    db.setPage(t.page, def);
+    t.cols = cols;
+    t.varCols = varAt;
+    t.fixedSize = fixedAt;
+    db.begin(path);
+    const qint64 stored = u32(oldDef, 16);
+    qint64 done = 0;
+    constexpr int kTellEvery = 1024;
+    db.storeRows(t, [&](RawRow &r) {
+        if (progress && done % kTellEvery == 0 && !progress(done, std::max(done, stored)))
+            throw DbError::stopped();
+        RawRow was;
+        if (!rows.next(was))
+            return false;
+        ++done;
+        r = RawRow(cols.size());
         for (int i = 0; i < cols.size(); ++i) {
             const int from = sourceOf.value(i, -1);
             if (from < 0)
                 continue;
-            const Cell &cell = old[from];
+            const Cell &cell = was[from];
             switch (change[i]) {
             case Change::None: r[i] = cell; break;
             case Change::Resize:
             case Change::ToText: {
                 if (cell.opaque)
-                    refuse(QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있음").arg(t.cols[from].name));
-                const QString text = valueToText(cellValue(t.cols[from], cell), fieldTypeOf(t.cols[from]));
+                    refuse(QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있음").arg(old.cols[from].name));
+                const QString text = valueToText(cellValue(old.cols[from], cell), fieldTypeOf(old.cols[from]));
                 if (text.size() > cols[i].size / 2)
                     throw DbError(DbError::Kind::FieldTooLong,
                                   QStringLiteral("'%1' 필드를 %2자로 줄이면 값이 잘립니다: %3").arg(cols[i].name).arg(cols[i].size / 2).arg(text));
@@ -1575,14 +1728,10 @@ void restructureTable(const QString &path, const QString &table, const QVector<C
             case Change::New: break;
             }
         }
-        rows.append(r);
-    }
-    db.setPage(t.page, def);
-    t.cols = cols;
-    t.varCols = varAt;
-    t.fixedSize = fixedAt;
-    t.rows = rows;
-    db.storeRows(t);
+        return true;
+    });
+    if (progress && !progress(done, done))
+        throw DbError::stopped();
     db.save(path);
 }
 

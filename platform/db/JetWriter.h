@@ -7,6 +7,8 @@
 // Tables it edits: Jet 4 files of 4096-byte pages, not encrypted, whose table
 // definition fits one page, with no indexes, no deleted columns and columns
 // of the types below. Anything else is refused (NotSupported) unchanged.
+// Pages are read as they are needed and the table's data pages written as
+// they fill: a long table is never held.
 #include "platform/db/DataSet.h"
 
 #include <QDateTime>
@@ -77,6 +79,27 @@ struct RowChanges {
     QMap<int, QVector<QVariant>> shown;
 };
 void changeRows(const QString &path, const QString &table, const RowChanges &changes);
+
+// What becomes of one row in a change asked for a row at a time.
+struct RowChange {
+    enum class Kind { Keep, Update, Delete } kind = Kind::Keep;
+    const QVector<QVariant> *values = nullptr; // Update: the new values
+    const QVector<QVariant> *shown = nullptr;  // Update: the row as the caller's reader showed it, if known
+};
+// Changes of one table asked for a row at a time: at(position) for each row
+// in reading order, then end(rows read), then the appended rows in order.
+// Nothing is held but the row at hand.
+struct RowStream {
+    int expectedRows = -1;
+    std::function<RowChange(int position)> at;
+    std::function<void(int rows)> end; // may throw: nothing changes
+    qint64 appended = 0;
+    std::function<const QVector<QVariant> &(qint64)> appendedAt;
+};
+// The table's pages are rewritten as the rows come, into a new file put in
+// place when whole; progress is told of the rows passed, and a stop throws
+// DbError(Stopped), the file unchanged.
+void rewriteRows(const QString &path, const QString &table, const RowStream &changes, const Progress &progress = {});
 void deleteRows(const QString &path, const QString &table, const QVector<int> &positions);
 
 // Gives a table a new column list: column i takes the values of the old
@@ -87,6 +110,8 @@ void deleteRows(const QString &path, const QString &table, const QVector<int> &p
 // fit throws FieldTooLong. Rows keep their order and number. Tables the
 // writer cannot edit are refused as above, and so are memo values kept on
 // other pages that would have to become text.
-void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf);
+// The rows are rewritten as they are read; progress and a stop as rewriteRows.
+void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf,
+                      const Progress &progress = {});
 
 } // namespace plat::db::jet

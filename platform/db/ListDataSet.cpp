@@ -14,12 +14,11 @@ namespace plat::db {
 
 namespace {
 
-// A list read on demand: its fields (rows and places empty), its records and
-// where each lives in the file. No records for a list that is read whole.
+// A list read on demand: its fields (rows and places empty) and its records.
+// No records for a list that is read whole.
 struct ListSource {
     ListData list;
     std::unique_ptr<RowSource> rows;
-    std::function<qint64(qint64)> place = [](qint64 i) { return i; };
 };
 
 ListSource openListSource(ListKind kind, const QString &path, const QString &table)
@@ -40,7 +39,6 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
     case ListKind::DBase: {
         auto dbf = std::make_unique<DBaseRows>(path);
         out.list.fields = dbf->fields();
-        out.place = [d = dbf.get()](qint64 i) { return d->place(i); };
         out.rows = std::move(dbf);
         break;
     }
@@ -55,7 +53,6 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
         out.list = xlsx->list();
         out.list.rows.clear();
         out.list.places.clear();
-        out.place = [x = xlsx.get()](qint64 i) { return x->place(i); };
         out.rows = std::move(xlsx);
         break;
     }
@@ -64,8 +61,8 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
     return out;
 }
 
-// Whether a list's edits are written by copying its file past them (else the
-// whole list is handed to its writer).
+// Whether a delete may join a run of edits (Access and xlsx lists take one
+// once the edits are written).
 bool copiesPastEdits(ListKind kind) { return kind == ListKind::Paradox || kind == ListKind::DBase; }
 
 // The rows a condition shows, read from the list's records with the edits
@@ -141,12 +138,14 @@ public:
     // and the edits as they were.
     void write(const Progress &progress)
     {
-        if (info_.kind == ListKind::Paradox)
-            static_cast<ParadoxRows &>(list()).writeEdits(edits_, progress);
-        else if (info_.kind == ListKind::DBase)
-            static_cast<DBaseRows &>(list()).writeEdits(edits_, progress);
-        else
-            writeWhole(progress);
+        // Each writer reads the records from the list as it writes them.
+        switch (info_.kind) {
+        case ListKind::Paradox: static_cast<ParadoxRows &>(list()).writeEdits(edits_, progress); break;
+        case ListKind::DBase: static_cast<DBaseRows &>(list()).writeEdits(edits_, progress); break;
+        case ListKind::Access: static_cast<AccessRows &>(list()).writeEdits(edits_, progress); break;
+        case ListKind::Xlsx: static_cast<XlsxRows &>(list()).writeEdits(edits_, progress); break;
+        default: refuseChange(info_, QStringLiteral("고칠"));
+        }
         // The records that stay move up past the deleted ones.
         const std::vector<qint64> deleted = edits_.deletedIndexes();
         if (!deleted.empty() && !all_) {
@@ -164,43 +163,10 @@ private:
     {
         info_ = std::move(source.list);
         list_ = std::move(source.rows);
-        place_ = std::move(source.place);
     }
-    // The whole list with the edits, handed to its writer: edited and new
-    // rows first, then the deleted ones.
-    void writeWhole(const Progress &progress)
-    {
-        RowSource &l = list();
-        ListData data = info_;
-        const qint64 n = l.count();
-        data.rows.reserve(qsizetype(n));
-        data.places.reserve(qsizetype(n));
-        QVector<int> changed, deleted;
-        for (qint64 i = 0; i < n; ++i) {
-            const Row *edited = edits_.row(i);
-            data.rows.append(edited ? *edited : l.row(i));
-            data.places.append(place_(i));
-            if (edits_.isDeleted(i))
-                deleted.append(int(i));
-            else if (edited)
-                changed.append(int(i));
-        }
-        for (qint64 i = n; i < edits_.end(); ++i) {
-            if (edits_.isDeleted(i) || !edits_.row(i))
-                continue;
-            changed.append(int(data.rows.size()));
-            data.rows.append(*edits_.row(i));
-        }
-        if (!changed.isEmpty())
-            writeListRows(data, changed, progress);
-        if (!deleted.isEmpty())
-            deleteListRows(data, deleted);
-    }
-
     QString table_;
     ListData info_;
     std::unique_ptr<RowSource> list_;
-    std::function<qint64(qint64)> place_;
     RowEdits edits_;
     QVector<int> shown_;
     bool all_ = true;

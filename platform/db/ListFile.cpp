@@ -106,9 +106,7 @@ void writeListRows(ListData &data, const QVector<int> &changed, const Progress &
     throw DbError(DbError::Kind::NotSupported, QStringLiteral("저장할 수 없는 목록입니다."));
 }
 
-namespace {
-
-[[noreturn]] void refuseChange(const ListData &data, const QString &what)
+void refuseChange(const ListData &data, const QString &what)
 {
     switch (data.kind) {
     case ListKind::Access:
@@ -126,8 +124,6 @@ namespace {
     }
     throw DbError(DbError::Kind::NotSupported, QStringLiteral("%1 수 없는 목록입니다.").arg(what));
 }
-
-} // namespace
 
 void deleteListRows(ListData &data, const QVector<int> &rows)
 {
@@ -199,7 +195,7 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
         return;
     }
     case ListKind::DBase: restructureDBase(path, fields, sourceOf, progress); return;
-    case ListKind::Access: restructureAccess(path, table, fields, sourceOf); return; // in one step: no progress
+    case ListKind::Access: restructureAccess(path, table, fields, sourceOf, progress); return;
     default: {
         ListData d;
         d.kind = listKindOf(path);
@@ -241,11 +237,12 @@ void writeAccessRows(ListData &data, const QVector<int> &changed)
         data.places.append(c.expectedRows + k);
 }
 
-void restructureAccess(const QString &path, const QString &table, const QVector<FieldDef> &fields, const QVector<int> &sourceOf)
+void restructureAccess(const QString &path, const QString &table, const QVector<FieldDef> &fields, const QVector<int> &sourceOf,
+                       const Progress &progress)
 {
     // A field given as the reader shows it keeps its column; any other
     // becomes a text column of its size.
-    const ListData before = readAccess(path, table);
+    const ListData before = accessHead(path, table);
     const QVector<jet::Column> old = jet::columns(path, before.table);
     QVector<jet::Column> columns;
     for (int i = 0; i < fields.size(); ++i) {
@@ -263,7 +260,7 @@ void restructureAccess(const QString &path, const QString &table, const QVector<
                           QStringLiteral("Access 목록의 '%1' 필드는 문자열로만 바꿀 수 있습니다. 파일은 바뀌지 않았습니다.").arg(f.name));
         columns.append({f.name, jet::ColumnType::Text, f.size});
     }
-    jet::restructureTable(path, before.table, columns, sourceOf);
+    jet::restructureTable(path, before.table, columns, sourceOf, progress);
 }
 
 void deleteAccessRows(ListData &data, const QVector<int> &rows)
@@ -837,18 +834,15 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
-    QByteArray out("\xEF\xBB\xBF");
-    auto flush = [&](qsizetype atLeast) {
-        if (out.size() < atLeast)
-            return;
-        if (f.write(out) != out.size())
+    // The file buffers what is written.
+    auto put = [&](const QByteArray &b) {
+        if (f.write(b) != b.size())
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
-        out.resize(0);
     };
     QStringList values;
     for (const FieldDef &fd : fields)
         values << fd.name;
-    out += commaTextLine(values).toUtf8() + "\r\n";
+    put("\xEF\xBB\xBF" + commaTextLine(values).toUtf8() + "\r\n");
     constexpr int kTellEvery = 1024;
     for (qint64 r = 0; r < count; ++r) {
         if (progress && r % kTellEvery == 0 && !progress(r, count))
@@ -857,10 +851,8 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
         values.clear();
         for (int i = 0; i < fields.size(); ++i)
             values << valueToText(row.value(i), fields[i].type);
-        out += commaTextLine(values).toUtf8() + "\r\n";
-        flush(1 << 16);
+        put(commaTextLine(values).toUtf8() + "\r\n");
     }
-    flush(0);
     if (progress && !progress(count, count))
         throw DbError::stopped();
     if (!f.commit())

@@ -6,6 +6,7 @@
 #include "platform/db/Paradox.h"
 
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -62,6 +63,16 @@ void restructureList(const QString &path, const QVector<FieldDef> &fields, const
 
 // ---- the readers and writers behind them
 
+class RowEdits;
+// Refuses a change the list's kind cannot take (NotSupported, in Korean,
+// naming what: "레코드를 지울", "필드를 바꿀").
+[[noreturn]] void refuseChange(const ListData &data, const QString &what);
+// A copy of the file beside it (its contents too when withContents, a piece
+// at a time), to be renamed over it when whole. Throws DbError for a missing
+// or read-only file or folder.
+QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents);
+void renameOver(QTemporaryFile &tmp, const QString &path);
+
 ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress = {});
 void deleteDBaseRows(ListData &data, const QVector<int> &rows);
@@ -106,6 +117,13 @@ public:
     qint64 count() const override;
     const Row &row(qint64 index) override;
     qint64 place(qint64 index) const; // the sheet row (0-based)
+    // Writes the edits into the workbook: the sheet part is written anew a
+    // row at a time from the one read, each changed row keeping its other
+    // cells and the styles of the cells it changes, and the workbook is
+    // rewritten in a copy renamed over it when whole. Deletes are refused
+    // (NotSupported); so is a sheet changed since it was read. Throws
+    // DbError, the file unchanged then.
+    void writeEdits(const RowEdits &edits, const Progress &progress = {});
 
 private:
     struct Impl;
@@ -120,6 +138,8 @@ QStringList xlsSheetNames(const QString &path);
 void writeXlsRows(ListData &data, const QVector<int> &changed);
 
 ListData readAccess(const QString &path, const QString &table);
+// The list without its records (kind, file, table, fields).
+ListData accessHead(const QString &path, const QString &table);
 QStringList accessTableNames(const QString &path);
 
 // The records of an Access table read as they are asked for, as readAccess
@@ -133,6 +153,10 @@ public:
     const ListData &list() const; // kind, file, table, fields; no rows
     qint64 count() const override;
     const Row &row(qint64 index) override;
+    // Writes the edits into the table by the Jet writer, each record read
+    // from here as the table's pages are rewritten: a value left as read
+    // keeps its stored bytes. Throws DbError (the file is unchanged then).
+    void writeEdits(const RowEdits &edits, const Progress &progress = {});
 
 private:
     struct Impl;
@@ -142,7 +166,8 @@ private:
 // removes the given rows (indexes into data.rows) from the table and data.
 void writeAccessRows(ListData &data, const QVector<int> &changed);
 void deleteAccessRows(ListData &data, const QVector<int> &rows);
-void restructureAccess(const QString &path, const QString &table, const QVector<FieldDef> &fields, const QVector<int> &sourceOf);
+void restructureAccess(const QString &path, const QString &table, const QVector<FieldDef> &fields, const QVector<int> &sourceOf,
+                       const Progress &progress = {});
 
 // Comma-separated text (.txt, .csv) whose first line names the fields. A value
 // in double quotation marks is one value: it may hold commas and line breaks,

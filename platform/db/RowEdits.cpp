@@ -160,6 +160,21 @@ const char *RowEdits::packed(qint64 where) const
     return readBytes_.constData() + (where & 0xFFFFFFFF);
 }
 
+void RowEdits::Places::insert(qint64 index, qint64 value)
+{
+    const size_t p = size_t(index >> kShift);
+    if (p >= pages_.size())
+        pages_.resize(p + 1);
+    if (!pages_[p]) {
+        pages_[p] = std::make_unique<qint64[]>(size_t(kMask + 1));
+        std::fill_n(pages_[p].get(), kMask + 1, kNone);
+    }
+    qint64 &v = pages_[p][index & kMask];
+    if (v == kNone)
+        ++size_;
+    v = value;
+}
+
 void RowEdits::put(qint64 index, const Row &row, quint64 fields)
 {
     if (index < 0 || index > end())
@@ -190,32 +205,32 @@ void RowEdits::remove(qint64 index)
 
 bool RowEdits::isDeleted(qint64 index) const
 {
-    const auto it = at_.constFind(index);
-    return it != at_.cend() && *it == kDeleted;
+    const qint64 *at = at_.find(index);
+    return at && *at == kDeleted;
 }
 
 const Row *RowEdits::row(qint64 index) const
 {
-    const auto it = at_.constFind(index);
-    if (it == at_.cend() || *it == kDeleted)
+    const qint64 *at = at_.find(index);
+    if (!at || *at == kDeleted)
         return nullptr;
     for (int k = 0; k < kCache; ++k)
         if (cacheIndex_[k] == index)
             return &cache_[k];
     const int k = cacheNext_;
     cacheNext_ = (cacheNext_ + 1) % kCache;
-    unpack(packed(*it), cache_[k]);
+    unpack(packed(*at), cache_[k]);
     cacheIndex_[k] = index;
     return &cache_[k];
 }
 
 quint64 RowEdits::changedFields(qint64 index) const
 {
-    const auto it = at_.constFind(index);
-    if (it == at_.cend() || *it == kDeleted)
+    const qint64 *at = at_.find(index);
+    if (!at || *at == kDeleted)
         return 0;
     quint64 fields;
-    std::memcpy(&fields, packed(*it), sizeof fields);
+    std::memcpy(&fields, packed(*at), sizeof fields);
     return fields;
 }
 
@@ -223,10 +238,10 @@ std::vector<qint64> RowEdits::changedIndexes() const
 {
     std::vector<qint64> out;
     out.reserve(size_t(at_.size() - deleted_));
-    for (auto it = at_.cbegin(); it != at_.cend(); ++it)
-        if (*it != kDeleted)
-            out.push_back(it.key());
-    std::sort(out.begin(), out.end());
+    at_.forEach([&out](qint64 index, qint64 at) {
+        if (at != kDeleted)
+            out.push_back(index);
+    });
     return out;
 }
 
@@ -234,10 +249,10 @@ std::vector<qint64> RowEdits::deletedIndexes() const
 {
     std::vector<qint64> out;
     out.reserve(size_t(deleted_));
-    for (auto it = at_.cbegin(); it != at_.cend(); ++it)
-        if (*it == kDeleted)
-            out.push_back(it.key());
-    std::sort(out.begin(), out.end());
+    at_.forEach([&out](qint64 index, qint64 at) {
+        if (at == kDeleted)
+            out.push_back(index);
+    });
     return out;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/db/DataSet.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -61,7 +60,46 @@ private:
     qint64 fileCount_ = 0;
     qint64 appended_ = 0;
     qint64 deleted_ = 0;
-    QHash<qint64, qint64> at_;        // index -> packed row (chunk << 32 | offset), or kDeleted
+    // index -> packed row (chunk << 32 | offset), or kDeleted: held in
+    // pages of 256 indexes made as they are first used, so that at most 8
+    // bytes a record are held however many records are edited.
+    class Places {
+    public:
+        const qint64 *find(qint64 index) const
+        {
+            const size_t p = size_t(index >> kShift);
+            if (p >= pages_.size() || !pages_[p])
+                return nullptr;
+            const qint64 *v = &pages_[p][index & kMask];
+            return *v == kNone ? nullptr : v;
+        }
+        void insert(qint64 index, qint64 value);
+        qsizetype size() const { return size_; }
+        bool isEmpty() const { return size_ == 0; }
+        void clear()
+        {
+            pages_.clear();
+            size_ = 0;
+        }
+        // Calls f(index, value) for every index held, in order.
+        template<class F>
+        void forEach(F f) const
+        {
+            for (size_t p = 0; p < pages_.size(); ++p)
+                if (pages_[p])
+                    for (qint64 k = 0; k <= kMask; ++k)
+                        if (pages_[p][k] != kNone)
+                            f(qint64(p) << kShift | k, pages_[p][k]);
+        }
+
+    private:
+        static constexpr int kShift = 8;
+        static constexpr qint64 kMask = (qint64(1) << kShift) - 1;
+        static constexpr qint64 kNone = -2;
+        std::vector<std::unique_ptr<qint64[]>> pages_;
+        qsizetype size_ = 0;
+    };
+    Places at_;
     // Packed rows, appended: a chunk is held (bytes) or in the file (at).
     struct Chunk {
         QByteArray bytes;

@@ -2,6 +2,7 @@
 // QXmlStreamReader. Writing changes only the cells of the list's sheet: the
 // sheet part is spliced row by row and every other part stays as it was.
 #include "platform/db/ListFile.h"
+#include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
 
 #include <QDate>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -215,29 +217,40 @@ QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
     return out;
 }
 
-// The shared strings of a workbook, held as one text.
+// The shared strings of a workbook, held as one text. Where each ends is
+// kept in 32 bits; wraps_ lists the strings at which the end passes each
+// further multiple of 2^32.
 class SharedStrings {
 public:
-    qsizetype size() const { return qsizetype(m_ends.size()); }
+    qsizetype size() const { return qsizetype(ends_.size()); }
     QString at(qsizetype i) const
     {
-        const qsizetype from = i == 0 ? 0 : m_ends[size_t(i - 1)];
-        return m_text.mid(from, m_ends[size_t(i)] - from);
+        const qint64 from = i == 0 ? 0 : end(i - 1);
+        return text_.mid(qsizetype(from), qsizetype(end(i) - from));
     }
     void append(const QString &s)
     {
-        m_text += s;
-        m_ends.push_back(m_text.size());
+        text_ += s;
+        const quint64 e = quint64(text_.size());
+        while ((e >> 32) > wraps_.size())
+            wraps_.push_back(ends_.size());
+        ends_.push_back(quint32(e));
     }
     void squeeze()
     {
-        m_text.squeeze();
-        m_ends.shrink_to_fit();
+        text_.squeeze();
+        ends_.shrink_to_fit();
     }
 
 private:
-    QString m_text;
-    std::vector<qsizetype> m_ends;
+    qint64 end(qsizetype i) const
+    {
+        const auto high = std::upper_bound(wraps_.begin(), wraps_.end(), size_t(i)) - wraps_.begin();
+        return qint64(high) << 32 | ends_[size_t(i)];
+    }
+    QString text_;
+    std::vector<quint32> ends_;
+    std::vector<size_t> wraps_;
 };
 
 SharedStrings sharedStrings(const Zip &zip, const QString &path)
@@ -1089,6 +1102,72 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// The text of sheet row sheetRow holding a record: the row element there
+// (rs, in xml), if any, keeps its start tag and the cells of other columns;
+// the list's cells whose value differs from before (all without before)
+// are written anew, each keeping its style.
+QString rowXml(const QString &xml, const RowSpan *rs, int sheetRow, const ListData &list, const Row &row, const Row *before)
+{
+    QMap<int, QString> cells; // column -> xml
+    QString startTag = QStringLiteral("<row r=\"%1\">").arg(sheetRow + 1);
+    if (rs) {
+        startTag = xml.mid(rs->start, rs->startTagEnd - rs->start);
+        if (rs->selfClosing) {
+            startTag.chop(startTag.endsWith(QLatin1String("/>")) ? 2 : 1);
+            startTag += QLatin1Char('>');
+        }
+        for (const CellSpan &c : rs->cells)
+            cells[c.col] = xml.mid(c.start, c.end - c.start);
+    }
+    for (int i = 0; i < list.fields.size(); ++i) {
+        const QVariant v = row.value(i);
+        if (before && sameValue(v, before->value(i)))
+            continue;
+        QString style;
+        if (rs)
+            for (const CellSpan &c : rs->cells)
+                if (c.col == list.columns[i])
+                    style = c.style;
+        cells[list.columns[i]] = cellXml(sheetRow, list.columns[i], style, list.fields[i], v);
+    }
+    QString text = startTag;
+    for (const QString &c : cells)
+        text += c;
+    text += QStringLiteral("</row>");
+    return text;
+}
+
+// The text of a sheet part read a piece at a time: buf holds it from base
+// on, read up to pos; what lies before pos is dropped as more is read.
+struct PartPieces {
+    explicit PartPieces(QIODevice &in) : in(in) {}
+    QIODevice &in;
+    QByteArray buf;
+    qint64 base = 0;
+    qsizetype pos = 0;
+    bool end = false;
+    // Drops what is read and adds a piece (more when one row fills buf);
+    // false when the part cannot be read. Reads from where it left off,
+    // whatever else read the part meanwhile.
+    bool more()
+    {
+        constexpr qsizetype kPiece = 1 << 20;
+        buf.remove(0, pos);
+        base += pos;
+        pos = 0;
+        const qsizetype held = buf.size(), want = std::max(kPiece, held);
+        buf.resize(held + want);
+        if (!in.seek(base + held))
+            return false;
+        const qint64 got = in.read(buf.data() + held, want);
+        if (got < 0)
+            return false;
+        buf.resize(held + qsizetype(got));
+        end = got < want || in.atEnd();
+        return true;
+    }
+};
+
 } // namespace
 
 QStringList xlsxSheetNames(const QString &path)
@@ -1129,10 +1208,27 @@ ListData readXlsxFull(const QString &path, const QString &sheet)
     return listOf(path, sheet, o.sheet);
 }
 
+// The size and CRC of a part of the zip as it stores them; false when absent.
+bool partStamp(const Zip &zip, const QString &name, quint64 &size, quint32 &crc)
+{
+    const zip_int64_t i = zip_name_locate(zip.z, name.toUtf8().constData(), 0);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (i < 0 || zip_stat_index(zip.z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC))
+        return false;
+    size = st.size;
+    crc = st.crc;
+    return true;
+}
+
 struct XlsxRows::Impl {
     QString path;
     ListData list; // with its rows and places when read whole
     bool whole = false;
+    // The sheet part as read: its name in the zip, its size and CRC.
+    QString partName;
+    quint64 partSize = 0;
+    quint32 partCrc = 0;
     SharedStrings shared;
     QVector<bool> dates;
     QTemporaryFile part;
@@ -1158,23 +1254,14 @@ struct XlsxRows::Impl {
     // time; false when it cannot read the sheet.
     bool index(SheetShape &shape)
     {
-        constexpr qsizetype kPiece = 1 << 20;
-        QByteArray buf;
-        qint64 base = 0; // where buf starts in part
-        qsizetype pos = 0;
-        bool end = false;
-        // Drops what is read and adds a piece (more when one row fills buf).
+        PartPieces text(part);
+        QByteArray &buf = text.buf;
+        const qint64 &base = text.base;
+        qsizetype &pos = text.pos;
+        const bool &end = text.end;
         auto more = [&] {
-            buf.remove(0, pos);
-            base += pos;
-            pos = 0;
-            const qsizetype held = buf.size(), want = std::max(kPiece, held);
-            buf.resize(held + want);
-            const qint64 got = part.read(buf.data() + held, want);
-            if (got < 0)
+            if (!text.more())
                 unreadable();
-            buf.resize(held + qsizetype(got));
-            end = got < want || part.atEnd();
         };
         more();
         static const QByteArray open = "<sheetData>", empty = "<sheetData/>";
@@ -1218,6 +1305,129 @@ struct XlsxRows::Impl {
         }
     }
 
+    // Writes the sheet part anew to out, a row at a time from part: the rows
+    // of records edited get their new values (rowXml), appended records go
+    // after the last, everything else is copied as it stands.
+    void rewrite(const RowEdits &edits, QIODevice &out, const Progress &progress)
+    {
+        const qint64 total = count + (edits.end() - edits.fileCount());
+        // The next record changed or appended (appended ones from count on),
+        // found as the rows are written rather than listed first.
+        qint64 next = -1;
+        auto advance = [&] {
+            for (++next; next < edits.end() && !edits.row(next); ++next) {
+            }
+        };
+        advance();
+        auto put = [&](const char *bytes, qsizetype n) {
+            if (n > 0 && out.write(bytes, n) != n)
+                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(path));
+        };
+        auto putText = [&](const QString &text) {
+            const QByteArray bytes = text.toUtf8();
+            put(bytes.constData(), bytes.size());
+        };
+        // Records whose sheet row comes before sheetRow and has no row
+        // element: new elements.
+        auto putNewRows = [&](qint64 sheetRow) {
+            for (; next < edits.end() && headerRow + 1 + next < sheetRow; advance()) {
+                const qint64 i = next;
+                const Row before = rowOf(list.fields, first, nullptr);
+                putText(rowXml({}, nullptr, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr));
+            }
+        };
+        PartPieces text(part);
+        QByteArray &buf = text.buf;
+        qsizetype &pos = text.pos;
+        auto more = [&] {
+            if (!text.more())
+                unreadable();
+        };
+        // Whatever is left, as it stands.
+        auto putRest = [&] {
+            for (;;) {
+                put(buf.constData() + pos, buf.size() - pos);
+                pos = buf.size();
+                if (text.end)
+                    return;
+                more();
+            }
+        };
+        more();
+        static const QByteArray open = "<sheetData>", empty = "<sheetData/>";
+        for (;;) {
+            const qsizetype at = buf.indexOf(open, pos);
+            if (at >= 0) {
+                put(buf.constData() + pos, at + open.size() - pos);
+                pos = at + open.size();
+                break;
+            }
+            const qsizetype e = buf.indexOf(empty, pos);
+            if (e >= 0 && text.end) { // no rows
+                put(buf.constData() + pos, e - pos);
+                put(open.constData(), open.size());
+                putNewRows(std::numeric_limits<qint64>::max());
+                put("</sheetData>", 12);
+                pos = e + empty.size();
+                putRest();
+                return;
+            }
+            if (text.end)
+                unreadable();
+            const qsizetype keep = std::max(pos, buf.size() - (empty.size() - 1));
+            put(buf.constData() + pos, keep - pos);
+            pos = keep;
+            more();
+        }
+        int nextRow = 0, after = -1;
+        qint64 walked = 0;
+        constexpr int kTellEvery = 1024;
+        for (;;) {
+            QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
+            DataRow dr;
+            int nextSheetRow = nextRow;
+            const QuickSheet::Step step = q.row(dr, nextSheetRow, after);
+            if (step == QuickSheet::Step::Fail) {
+                if (text.end)
+                    unreadable();
+                more();
+                continue;
+            }
+            // The blanks before the element (or the end of the rows).
+            qsizetype start = pos;
+            while (start < buf.size() && (buf[start] == ' ' || buf[start] == '\n' || buf[start] == '\r' || buf[start] == '\t'))
+                ++start;
+            put(buf.constData() + pos, start - pos);
+            pos = start;
+            if (step == QuickSheet::Step::End) {
+                putNewRows(std::numeric_limits<qint64>::max());
+                putRest();
+                return;
+            }
+            if (progress && walked++ % kTellEvery == 0 && !progress(std::min<qint64>(dr.row - headerRow, total), total))
+                throw DbError::stopped();
+            const qsizetype elementEnd = q.at() - buf.constData();
+            putNewRows(dr.row);
+            if (next < edits.end() && headerRow + 1 + next == dr.row) {
+                const qint64 i = next;
+                // The element read alone for where its cells stand.
+                const QByteArray element = "<sheetData>" + buf.mid(start, elementEnd - start) + "</sheetData>";
+                const Sheet alone = parseSheet(element, shared, dates, path);
+                if (alone.rows.size() != 1)
+                    unreadable();
+                const Row before = rowOf(list.fields, first, &dr);
+                putText(rowXml(QString::fromUtf8(element), &alone.rows.first(), dr.row, list, *edits.row(i), i < count ? &before : nullptr));
+                advance();
+            } else {
+                put(buf.constData() + start, elementEnd - start);
+            }
+            if (!dr.cells.isEmpty())
+                after = dr.row;
+            nextRow = nextSheetRow;
+            pos = elementEnd;
+        }
+    }
+
     const QByteArray &block(qint64 b)
     {
         return blocks.get(b, [&](QByteArray &bytes) {
@@ -1249,6 +1459,8 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
     }
     if (!d->part.open())
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->part.fileTemplate()));
+    d->partName = part;
+    partStamp(zip, part, d->partSize, d->partCrc);
     zip.copy(part, d->part);
     d->shared = sharedStrings(zip, path);
     d->dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
@@ -1364,33 +1576,8 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
             if (following < 0 && sh.rows[k].row > sheetRow)
                 following = k;
         }
-        QMap<int, QString> cells; // column -> xml
-        QString startTag = QStringLiteral("<row r=\"%1\">").arg(sheetRow + 1);
-        if (spanIndex >= 0) {
-            const RowSpan &rs = sh.rows[spanIndex];
-            startTag = xml.mid(rs.start, rs.startTagEnd - rs.start);
-            if (rs.selfClosing) {
-                startTag.chop(startTag.endsWith(QLatin1String("/>")) ? 2 : 1);
-                startTag += QLatin1Char('>');
-            }
-            for (const CellSpan &c : rs.cells)
-                cells[c.col] = xml.mid(c.start, c.end - c.start);
-        }
-        for (int i = 0; i < data.fields.size(); ++i) {
-            const QVariant v = row.value(i);
-            if (beforeIndex >= 0 && sameValue(v, before.rows[beforeIndex].value(i)))
-                continue;
-            QString style;
-            if (spanIndex >= 0)
-                for (const CellSpan &c : sh.rows[spanIndex].cells)
-                    if (c.col == data.columns[i])
-                        style = c.style;
-            cells[data.columns[i]] = cellXml(sheetRow, data.columns[i], style, data.fields[i], v);
-        }
-        QString text = startTag;
-        for (const QString &c : cells)
-            text += c;
-        text += QStringLiteral("</row>");
+        const QString text = rowXml(xml, spanIndex >= 0 ? &sh.rows[spanIndex] : nullptr, sheetRow, data, row,
+                                    beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr);
         if (spanIndex >= 0) {
             splices.append({sh.rows[spanIndex].start, sh.rows[spanIndex].end, int(splices.size()), text});
         } else if (following >= 0) {
@@ -1445,6 +1632,56 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
     tmp.setAutoRemove(false);
     data.places += newPlaces;
+}
+
+void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
+{
+    if (!edits.deletedIndexes().empty())
+        refuseChange(d->list, QStringLiteral("레코드를 지울"));
+    if (d->whole) {
+        const std::vector<qint64> changed = edits.changedIndexes();
+        // Held whole: written as a whole list is.
+        ListData data = d->list;
+        QVector<int> rows;
+        for (const qint64 i : changed) {
+            if (i < data.rows.size()) {
+                data.rows[qsizetype(i)] = *edits.row(i);
+                rows.append(int(i));
+            } else {
+                rows.append(int(data.rows.size()));
+                data.rows.append(*edits.row(i));
+            }
+        }
+        writeXlsxRows(data, rows);
+        return;
+    }
+    QTemporaryFile tmp;
+    const QString tmpName = copyBeside(d->path, tmp, true);
+    {
+        Zip zip(tmpName, 0);
+        quint64 size = 0;
+        quint32 crc = 0;
+        if (!partStamp(zip, d->partName, size, crc) || size != d->partSize || crc != d->partCrc)
+            throw DbError(DbError::Kind::NotSupported,
+                          QStringLiteral("시트가 읽은 뒤에 바뀌었습니다. 다시 연 뒤 고치십시오. 파일은 바뀌지 않았습니다: %1").arg(d->path));
+        QTemporaryFile sheet;
+        if (!sheet.open())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
+        d->rewrite(edits, sheet, progress);
+        if (!sheet.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
+        zip_source_t *src = zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1);
+        const zip_int64_t i = zip_name_locate(zip.z, d->partName.toUtf8().constData(), 0);
+        if (!src || i < 0 || zip_file_replace(zip.z, zip_uint64_t(i), src, 0) != 0) {
+            if (src)
+                zip_source_free(src);
+            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(d->path));
+        }
+        if (zip_close(zip.z) != 0)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(d->path));
+        zip.z = nullptr;
+    }
+    renameOver(tmp, d->path);
 }
 
 } // namespace plat::db

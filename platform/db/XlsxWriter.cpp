@@ -37,12 +37,10 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
             if (!ws)
                 throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
             forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
-                const int id = v.typeId();
-                if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double || id == QMetaType::UInt
-                    || id == QMetaType::ULongLong || id == QMetaType::Float || id == QMetaType::Short || id == QMetaType::UShort)
+                if (isNumber(v))
                     worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
-                else if (!v.toString().isEmpty())
-                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                else if (const QString t = textOf(v); !t.isEmpty())
+                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(), nullptr);
             });
         }
     } catch (...) {

@@ -345,6 +345,24 @@ QString writeKoreanList(const QString &path, int records)
         writeParadox(path, t);
         return path;
     }
+    if (path.endsWith(QStringLiteral(".mdb"))) {
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("명단"),
+                         {{QStringLiteral("NAME"), jet::ColumnType::Text, 30}, {QStringLiteral("CITY"), jet::ColumnType::Text, 20}});
+        jet::appendRows(path, QStringLiteral("명단"), t.rows);
+        return path;
+    }
+    if (path.endsWith(QStringLiteral(".xlsx"))) {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+        worksheet_write_string(ws, 0, 0, "NAME", nullptr);
+        worksheet_write_string(ws, 0, 1, "CITY", nullptr);
+        for (int i = 0; i < records; ++i)
+            for (int c = 0; c < 2; ++c)
+                worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c), t.rows[i][c].toString().toUtf8().constData(), nullptr);
+        workbook_close(wb);
+        return path;
+    }
     DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
     DBFAddField(h, "NAME", FTString, 30, 0);
     DBFAddField(h, "CITY", FTString, 20, 0);
@@ -368,6 +386,7 @@ TEST_F(DataLists, ReplaceWritesOnceAndAStopKeepsTheFile)
         const char *name;
         const char *file;
         int stopAtCall; // the progress call that says stop; 0 never
+        const char *table = "";
     };
     const Case cases[] = {
         {"paradox, whole run", "list.db", 0},
@@ -375,13 +394,17 @@ TEST_F(DataLists, ReplaceWritesOnceAndAStopKeepsTheFile)
         {"paradox, stopped while writing", "list.db", -1},
         {"dbase, whole run", "list.dbf", 0},
         {"dbase, stopped while writing", "list.dbf", -1},
+        {"access, whole run", "list.mdb", 0, "명단"},
+        {"access, stopped while writing", "list.mdb", -1, "명단"},
+        {"xlsx, whole run", "list.xlsx", 0, "명단$"},
+        {"xlsx, stopped while writing", "list.xlsx", -1, "명단$"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeKoreanList(folder + QLatin1Char('/') + QLatin1String(c.file), kRecords);
         const QByteArray before = bytesOf(path);
         ListDataSet set;
-        set.openList(path, {});
+        set.openList(path, QString::fromUtf8(c.table));
         set.setRecNo(7);
         int calls = 0;
         bool writing = false;
@@ -405,7 +428,7 @@ TEST_F(DataLists, ReplaceWritesOnceAndAStopKeepsTheFile)
             EXPECT_NE(c.stopAtCall, 0) << e.message().toStdString();
             EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
         }
-        const ListData back = readList(path);
+        const ListData back = readList(path, QString::fromUtf8(c.table));
         ASSERT_EQ(back.rows.size(), kRecords);
         if (c.stopAtCall != 0) {
             EXPECT_EQ(bytesOf(path), before);

@@ -861,3 +861,129 @@ TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
     for (int i : {0, 1, 99999, n - 1})
         EXPECT_EQ(rows.row(i), Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}));
 }
+
+TEST(StreamedList, ALongAccessAndXlsxListReplaceHoldsLittleOfIt)
+{
+    // As for Paradox: a replace over every record writes the list from its
+    // records read one at a time with the edits applied, holding little of
+    // it (500,000 Access records held as rows take well over 200 MiB).
+    namespace jet = plat::db::jet;
+    const QString folder = dir();
+    const struct {
+        const char *kind;
+        QString path, table;
+        int records;
+        std::function<void(const QString &, int)> make;
+        int boundMiB;
+    } cases[] = {
+        {"Access", folder + QStringLiteral("/long.mdb"), QStringLiteral("명단"), 500000,
+         [](const QString &p, int n) {
+             jet::createDatabase(p);
+             QVector<QVariant> row;
+             jet::createTable(p, QStringLiteral("명단"),
+                              {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("NO"), jet::ColumnType::Long, 0},
+                               {QStringLiteral("CITY"), jet::ColumnType::Text, 40}},
+                              n, [&row](qint64 i) -> const QVector<QVariant> & { return row = nameRow(int(i)); });
+         },
+         32},
+        // Fewer records: a whole-sheet write takes minutes over more.
+        {"xlsx", folder + QStringLiteral("/long.xlsx"), QStringLiteral("명단$"), 50000,
+         [](const QString &p, int n) { makeXlsx(p, n); }, 16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.make(c.path, c.records);
+        const QString name = QStringLiteral("NAME");
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
+        {
+            ListDataSet t;
+            t.openList(c.path, c.table);
+            ASSERT_TRUE(t.streamed());
+            ASSERT_EQ(t.recordCount(), c.records);
+            t.beginWrites();
+            for (t.first(); !t.eof(); t.next()) {
+                Field &f = t.fieldByName(name);
+                if (!f.asString().contains(QStringLiteral("길동")))
+                    continue; // an empty row of the sheet
+                t.edit();
+                f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+                t.post();
+            }
+            int asked = 0;
+            t.endWrites([&asked](qint64, qint64) { return ++asked > 0; });
+            EXPECT_GT(asked, 1); // told its progress
+            t.setRecNo(c.records - 1);
+            EXPECT_EQ(t.text(name), QStringLiteral("홍길순%1").arg(c.records - 2));
+        }
+        const qint64 grown = testenv::peakKiB() - before;
+        RecordProperty(std::string("peak_growth_KiB_") + c.kind, int(grown));
+        EXPECT_LT(grown, c.boundMiB * 1024) << "peak grew by " << grown << " KiB";
+        // What the file holds, read anew: the names replaced, the other fields as they were.
+        ListDataSet after;
+        after.openList(c.path, c.table);
+        ASSERT_EQ(after.recordCount(), c.records);
+        for (int i : {0, 1, c.records / 2 + 1, c.records - 2, c.records - 1}) {
+            after.setRecNo(i + 1);
+            if (QLatin1String(c.kind) == QLatin1String("xlsx")) {
+                if (i % 101 == 50) {
+                    EXPECT_EQ(after.text(name), QString()) << i;
+                    continue;
+                }
+                EXPECT_EQ(after.text(name), QStringLiteral("홍길순%1").arg(i)) << i;
+                EXPECT_EQ(after.currentRow().value(1).toDouble(), i % 97 + (i % 3 == 0 ? 0.5 : 0)) << i;
+                EXPECT_EQ(after.currentRow().value(4).toBool(), i % 2 == 1) << i;
+                EXPECT_EQ(after.currentRow().value(3).isValid(), i % 4 == 0) << i;
+            } else {
+                EXPECT_EQ(after.currentRow(),
+                          Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}))
+                    << i;
+            }
+        }
+    }
+}
+
+TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
+{
+    const QString folder = dir();
+    const struct {
+        const char *kind;
+        QString path, table, field;
+    } cases[] = {
+        {"Access", makeMdb(folder + QStringLiteral("/stop.mdb"), 5000), QStringLiteral("명단"), QStringLiteral("NAME")},
+        {"xlsx", makeXlsx(folder + QStringLiteral("/stop.xlsx"), 5000), QStringLiteral("명단$"), QStringLiteral("NAME")},
+    };
+    for (const auto &c : cases) {
+        for (int stopAt : {1, 3}) {
+            SCOPED_TRACE(std::string(c.kind) + ", stopped at progress " + std::to_string(stopAt));
+            const QByteArray before = fileBytes(c.path);
+            ListDataSet t;
+            t.openList(c.path, c.table);
+            const qint64 count = t.recordCount();
+            t.beginWrites();
+            for (t.first(); !t.eof(); t.next()) {
+                Field &f = t.fieldByName(c.field);
+                if (!f.asString().contains(QStringLiteral("길동")))
+                    continue;
+                t.edit();
+                f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+                t.post();
+            }
+            int asked = 0;
+            try {
+                t.endWrites([&](qint64, qint64) { return ++asked < stopAt; });
+                ADD_FAILURE() << "not stopped";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+            }
+            EXPECT_EQ(asked, stopAt);
+            EXPECT_EQ(firstDifference(fileBytes(c.path), before), -1);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no copy left beside it
+            ListDataSet after;
+            after.openList(c.path, c.table);
+            ASSERT_EQ(after.recordCount(), count);
+            after.setRecNo(1);
+            EXPECT_EQ(after.text(c.field), QStringLiteral("홍길동0"));
+        }
+    }
+}
