@@ -2,6 +2,8 @@
 // shapes, gradient boxes): saving it, reading it back (which builds every
 // object) and one undo snapshot, beside a baseline of the same bounds and
 // texts put through a QDataStream. Compare the ratios between runs.
+// Also one snapshot of a side holding a turned photo (a 24-megapixel bitmap),
+// beside a baseline that only copies the photo's pixels once.
 #include "cdlabel/CdDesignFile.h"
 #include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
@@ -136,8 +138,56 @@ void BM_CdDesignOpen(benchmark::State &state)
     }
 }
 
+// A side with one turned photo: a bitmap of the largest size a picture is
+// read at.
+plat::TPanel &photoSide()
+{
+    design();
+    static plat::TPanel side;
+    static const bool built = [] {
+        QImage photo(6000, 4000, QImage::Format_RGB888);
+        photo.fill(Qt::darkGreen);
+        auto *picture = new TQV_DBImage;
+        picture->Picture().SetBitmap(photo);
+        picture->SetParent(&side);
+        picture->SetBounds(10, 10, 300, 200);
+        return true;
+    }();
+    (void)built;
+    return side;
+}
+
+void BM_BaselineCopyPhotoPixels(benchmark::State &state)
+{
+    const auto *picture = static_cast<const TQV_DBImage *>(photoSide().controls().first());
+    const QImage &image = picture->Picture().Image();
+    for (auto _ : state) {
+        QByteArray bytes(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BM_CdSnapshotWithTurnedPhoto(benchmark::State &state)
+{
+    // The step that turned the photo took the first snapshot; the next
+    // change (an arrow-key move) takes this one.
+    {
+        QBuffer first;
+        first.open(QIODevice::WriteOnly);
+        CdDesignFile::WriteSnapshotBlock(first, photoSide(), 80);
+    }
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        CdDesignFile::WriteSnapshotBlock(out, photoSide(), 80);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_BaselineCopyPhotoPixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CdSnapshotWithTurnedPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CdDesignSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CdSnapshot)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,6 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
-#include <QFileIconProvider>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,21 +45,6 @@ QList<const QTreeWidgetItem *> checkedItems(const QTreeWidget *list)
     }
     return items;
 }
-
-// Pictures and type names of the folder tree without looking into files: a
-// file's type read from its first bytes may never come (/proc/kmsg).
-class FolderIconProvider : public QFileIconProvider {
-public:
-    using QFileIconProvider::icon;
-    QIcon icon(const QFileInfo &info) const override
-    {
-        return icon(info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
-    }
-    QString type(const QFileInfo &info) const override
-    {
-        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
-    }
-};
 
 } // namespace
 
@@ -140,20 +123,12 @@ TMPPlayListFrm::TMPPlayListFrm(QWidget *owner) : QDialog(owner)
     gbFolder = new QGroupBox(QStringLiteral("폴더"), this);
     gbFolder->setObjectName(QStringLiteral("gbFolder"));
     auto *folderBox = new QVBoxLayout(gbFolder);
-    m_icons = std::make_unique<FolderIconProvider>();
-    ShellModel = new QFileSystemModel(this);
+    ShellModel = new ShellFolderModel(this);
     ShellModel->setObjectName(QStringLiteral("ShellModel"));
-    ShellModel->setIconProvider(m_icons.get());
-    ShellModel->setOption(QFileSystemModel::DontWatchForChanges);
-    ShellModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    ShellModel->setRootPath(QDir::rootPath());
     ShellTreeView1 = new QTreeView(gbFolder);
     ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
     ShellTreeView1->setModel(ShellModel);
-    for (int c = 1; c < ShellModel->columnCount(); ++c)
-        ShellTreeView1->hideColumn(c);
     ShellTreeView1->setHeaderHidden(true);
-    ShellTreeView1->setRootIndex(ShellModel->index(QDir::rootPath()));
     folderBox->addWidget(ShellTreeView1);
     top->addWidget(gbFolder, 1);
 
@@ -219,12 +194,6 @@ TMPPlayListFrm::TMPPlayListFrm(QWidget *owner) : QDialog(owner)
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(plat::mrCancel); });
     FormCreate();
-}
-
-TMPPlayListFrm::~TMPPlayListFrm()
-{
-    // The model's gatherer uses the icon provider until the model is gone.
-    delete ShellModel;
 }
 
 void TMPPlayListFrm::showEvent(QShowEvent *event)
@@ -306,7 +275,7 @@ void TMPPlayListFrm::Rdg_ViewTypeClick()
 
 void TMPPlayListFrm::SelectFolder(const QString &path)
 {
-    const QModelIndex index = ShellModel->index(QDir(path).absolutePath());
+    const QModelIndex index = ShellModel->folderIndex(QFile::encodeName(QDir(path).absolutePath()));
     if (!index.isValid())
         return;
     ShellTreeView1->expand(index.parent());
@@ -323,9 +292,15 @@ QString TMPPlayListFrm::SelectedFolder() const
     return index.isValid() ? ShellModel->filePath(index) : QString();
 }
 
+QByteArray TMPPlayListFrm::SelectedNativeFolder() const
+{
+    const QModelIndex index = ShellTreeView1->currentIndex();
+    return index.isValid() ? ShellModel->nativePath(index) : QByteArray();
+}
+
 void TMPPlayListFrm::ShellTreeView1Change()
 {
-    StatusPanel2->setText(QDir::toNativeSeparators(SelectedFolder()));
+    StatusPanel2->setText(PlayListCaption(QDir::toNativeSeparators(SelectedFolder())));
     if (ItemIndex() == 2)
         return;
     ListView1->clear();
@@ -334,7 +309,7 @@ void TMPPlayListFrm::ShellTreeView1Change()
 
 void TMPPlayListFrm::ListFolderFiles()
 {
-    const QString folder = SelectedFolder();
+    const QByteArray folder = SelectedNativeFolder();
     if (folder.isEmpty())
         return;
     ListView1->setUpdatesEnabled(false);

@@ -2,6 +2,7 @@
 // The play-list dialog: a folder tree, the sub-folders or the MP3 files of the
 // chosen folder with check boxes, and play-list files (.mpl) that keep such a
 // list. The main window makes a track list of the checked entries.
+#include "cdlabel/ShellFolderModel.h"
 #include "desktop/FileDialogRequest.h"
 
 #include <QByteArray>
@@ -11,11 +12,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-class QAbstractFileIconProvider;
 class QButtonGroup;
-class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -52,11 +50,10 @@ class TMPPlayListFrm : public QDialog {
     Q_OBJECT
 public:
     explicit TMPPlayListFrm(QWidget *owner = nullptr);
-    ~TMPPlayListFrm() override;
 
     QGroupBox *gbFolder;
     QTreeView *ShellTreeView1;
-    QFileSystemModel *ShellModel;
+    ShellFolderModel *ShellModel;
     QGroupBox *Rdg_ViewType;
     QButtonGroup *ViewTypeButtons;
     QTreeWidget *ListView1;
@@ -88,7 +85,11 @@ public:
 
     // Chooses a folder in the tree as a click on it does.
     void SelectFolder(const QString &path);
+    // Its path as it reads, names that are not UTF-8 decoded as the list
+    // decodes them (the status panel shows it on one line); empty when none.
     QString SelectedFolder() const;
+    // Its path as the file system spells it; empty when none.
+    QByteArray SelectedNativeFolder() const;
     // Every entry of the list in order, and the captions of the checked ones.
     QList<PlayListEntry> Entries() const;
     QStringList CheckedCaptions() const;
@@ -109,7 +110,6 @@ protected:
 private:
     // The save or open dialog for a play-list file; empty when cancelled.
     QString askListFile(bool save);
-    std::unique_ptr<QAbstractFileIconProvider> m_icons;
 };
 
 } // namespace sorvane

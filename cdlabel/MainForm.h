@@ -603,6 +603,7 @@ public:
     void TakeCdSnapshotNow();
     QByteArray CdSnapshotBytes();
     bool WriteCdSnapshot(const QString &path);
+    bool writeCdSnapshotBytes(const QString &path, const QByteArray &bytes);
     void UndoCdStep();
     void RedoCdStep();
     bool LoadCdSnapshot(const QString &path);

@@ -51,7 +51,11 @@ QByteArray TMainForm::CdSnapshotBytes()
 
 bool TMainForm::WriteCdSnapshot(const QString &path)
 {
-    const QByteArray bytes = CdSnapshotBytes();
+    return writeCdSnapshotBytes(path, CdSnapshotBytes());
+}
+
+bool TMainForm::writeCdSnapshotBytes(const QString &path, const QByteArray &bytes)
+{
     QSaveFile out(path);
     if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
         return true;
@@ -75,12 +79,13 @@ void TMainForm::TakeCdSnapshotNow()
     lockedSnapshotStep([this] {
         // Finishing a text edit may have recorded this very state already:
         // undo always shows a change.
-        if (UndoStep >= 1 && undo::fileBytes(UndoSnapshotPath(UndoStep)) == CdSnapshotBytes())
+        const QByteArray bytes = CdSnapshotBytes();
+        if (UndoStep >= 1 && undo::fileBytes(UndoSnapshotPath(UndoStep)) == bytes)
             return;
         const int step = undo::nextSlot(UndoStep, [this](int n) { return UndoSnapshotPath(n); });
         for (int n = step; n <= kUndoSlots; ++n)
             QFile::remove(UndoSnapshotPath(n));
-        if (!WriteCdSnapshot(UndoSnapshotPath(step)))
+        if (!writeCdSnapshotBytes(UndoSnapshotPath(step), bytes))
             return;
         UndoStep = uint16_t(step);
         mnRedo->setEnabled(false);

@@ -58,8 +58,12 @@ uint32_t FileAttributes(const QFileInfo &file)
 
 QList<FoundFile> FindFiles(const QString &folder, const QString &pattern, uint32_t mask)
 {
+    return FindFiles(QFile::encodeName(folder), pattern, mask);
+}
+
+QList<FoundFile> FindFiles(const QByteArray &dirPath, const QString &pattern, uint32_t mask)
+{
     QList<FoundFile> found;
-    const QByteArray dirPath = QFile::encodeName(folder);
     DIR *dir = ::opendir(dirPath.constData());
     if (!dir)
         return found;
@@ -73,6 +77,7 @@ QList<FoundFile> FindFiles(const QString &folder, const QString &pattern, uint32
             continue;
         FoundFile f;
         f.name = shownName(name, &f.utf8);
+        f.nativeName = name;
         if (!all && !match.match(f.name).hasMatch())
             continue;
         struct stat st;

@@ -4,6 +4,7 @@
 // is hidden; a file the user or its owner may not write is read-only (a
 // folder never is); any other regular file carries the archive bit; sockets,
 // pipes and devices are system files.
+#include <QByteArray>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
@@ -26,6 +27,8 @@ struct FoundFile {
     // The name to show: the name's bytes read as UTF-8, else as CP949 (names
     // copied from Windows), else with each byte that is neither shown as "?".
     QString name;
+    // The name's bytes as the file system keeps them.
+    QByteArray nativeName;
     // False when the name's bytes are not UTF-8 (name is then not the path).
     bool utf8 = true;
     qint64 size = 0;
@@ -37,5 +40,7 @@ struct FoundFile {
 // mask, by name; "." and ".." are never among them. Names that are not
 // UTF-8 are found too.
 QList<FoundFile> FindFiles(const QString &folder, const QString &pattern, uint32_t mask);
+// The same for a folder given by its path's bytes (a path that is not UTF-8).
+QList<FoundFile> FindFiles(const QByteArray &folder, const QString &pattern, uint32_t mask);
 
 } // namespace plat

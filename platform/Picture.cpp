@@ -356,6 +356,8 @@ QByteArray Picture::Data() const
 {
     if (Empty())
         return {};
+    if (m_kind == GraphicKind::Bitmap && !m_bitmapData.isEmpty())
+        return m_bitmapData;
     QByteArray out = shortString(className(m_kind));
     switch (m_kind) {
     case GraphicKind::Bitmap: {
@@ -364,6 +366,7 @@ QByteArray Picture::Data() const
         buf.open(QIODevice::WriteOnly);
         m_image.save(&buf, "BMP");
         out += lengthPrefixed(bmp);
+        m_bitmapData = out;
         break;
     }
     case GraphicKind::Jpeg:

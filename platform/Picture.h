@@ -32,7 +32,11 @@ class Picture {
 public:
     Picture() = default;
     // Copies keep the graphic, never the handler.
-    Picture(const Picture &o) : m_kind(o.m_kind), m_image(o.m_image), m_metafile(o.m_metafile), m_source(o.m_source) {}
+    Picture(const Picture &o)
+        : m_kind(o.m_kind), m_image(o.m_image), m_metafile(o.m_metafile), m_source(o.m_source),
+          m_bitmapData(o.m_bitmapData)
+    {
+    }
     Picture &operator=(const Picture &o)
     {
         Assign(o);
@@ -83,6 +87,7 @@ public:
 private:
     void changed()
     {
+        m_bitmapData.clear();
         if (onChange)
             onChange();
     }
@@ -93,6 +98,9 @@ private:
     QImage m_image;
     plat::Metafile m_metafile;
     QByteArray m_source;
+    // A bitmap's stream data, encoded once: a large bitmap takes seconds to
+    // encode, and every save and undo step writes it.
+    mutable QByteArray m_bitmapData;
 };
 
 } // namespace plat

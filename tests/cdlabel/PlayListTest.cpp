@@ -10,6 +10,8 @@
 #include "sheet/Handles1.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QAbstractFileIconProvider>
 #include <QFile>
@@ -18,13 +20,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include <ftw.h>
 #include <sys/stat.h>
 
 using namespace sorvane;
@@ -81,6 +86,14 @@ protected:
     QTemporaryDir dir;
     std::vector<FileDialogRequest> requests;
 };
+
+// Removes a folder with all it holds: QTemporaryDir leaves names that are
+// not UTF-8 behind.
+void removeTree(const QByteArray &path)
+{
+    ::nftw(path.constData(), [](const char *p, const struct stat *, int, FTW *) { return std::remove(p); }, 16,
+           FTW_DEPTH | FTW_PHYS);
+}
 
 std::vector<std::pair<QString, QStringList>> pairs(const QList<PlayListEntry> &entries)
 {
@@ -304,6 +317,7 @@ TEST_F(PlayList, OddNamesStayOneEntryAndAreNeverLeftOut)
 {
     const QString songs = folder(QStringLiteral("odd"));
     const QByteArray raw = QFile::encodeName(songs) + '/';
+    const auto cleanUp = qScopeGuard([&raw] { removeTree(raw); });
     const QByteArray names[] = {
         "a\nb.mp3", "c\rd.mp3", "e\r\nf.mp3", "\xB3\xEB\xB7\xA1.mp3", "\xFF\xFEx.mp3", "plain.mp3",
     };
@@ -513,6 +527,81 @@ TEST_F(PlayListInsert, ANameWithALineBreakIsOneTrack)
     TQV_MPListBox *list = onlyList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->WWTMemo(), (QStringList{QStringLiteral("1 intro (live).mp3"), QStringLiteral("2 outro.mp3")}));
+}
+
+// Folders whose names are not UTF-8 (CP949 copied from Windows) or hold a
+// line break are in the folder tree once, on one line, and open: their songs
+// are read from the real folder and make the track list.
+TEST_F(PlayListInsert, EveryFolderOfTheTreeOpens)
+{
+    const QString disc = dir.filePath(QStringLiteral("disc"));
+    QDir().mkpath(disc);
+    const QByteArray raw = QFile::encodeName(disc) + '/';
+    const auto cleanUp = qScopeGuard([&raw] { removeTree(raw); });
+    const QByteArray cp949 = "\xB0\xA1\xBF\xE4"; // 가요
+    const QByteArray broken = "live\nset";
+    for (const QByteArray &folder : {cp949, broken}) {
+        ASSERT_EQ(::mkdir((raw + folder).constData(), 0755), 0);
+        FILE *f = std::fopen((raw + folder + "/01 track.mp3").constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("12345", f);
+        std::fclose(f);
+    }
+
+    struct Opened {
+        QString status;
+        QList<PlayListEntry> entries;
+        QByteArray folder;
+    };
+    QStringList tree;
+    std::vector<Opened> opened;
+    dialogs.pushModal([&](QDialog &d) {
+        auto &dialog = dynamic_cast<TMPPlayListFrm &>(d);
+        QTreeView *view = dialog.ShellTreeView1;
+        QAbstractItemModel *model = view->model();
+        dialog.SelectFolder(disc);
+        const QModelIndex parent = view->currentIndex();
+        view->expand(parent);
+        if (model->canFetchMore(parent))
+            model->fetchMore(parent);
+        QDeadlineTimer loading(3000);
+        while (model->rowCount(parent) < 2 && !loading.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            tree << model->index(row, 0, parent).data().toString();
+        // A click on each folder: the line break one, then the CP949 one.
+        for (const QString &name : {QStringLiteral("live set"), u8("가요")}) {
+            const int row = tree.indexOf(name);
+            if (row < 0)
+                continue;
+            view->setCurrentIndex(model->index(row, 0, parent));
+            opened.push_back({dialog.StatusPanel2->text(), dialog.Entries(), dialog.SelectedNativeFolder()});
+        }
+        if (dialog.ListView1->topLevelItemCount() > 0)
+            dialog.ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        dialog.btnOK->click();
+    });
+    form->N27->trigger();
+
+    EXPECT_EQ(tree, (QStringList{QStringLiteral("live set"), u8("가요")}));
+    ASSERT_EQ(opened.size(), 2u);
+    const QByteArray folders[] = {broken, cp949};
+    const QString shown[] = {QStringLiteral("live set"), u8("가요")};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(opened[i].status, disc + u'/' + shown[i]);
+        EXPECT_EQ(opened[i].entries,
+                  (QList<PlayListEntry>{{QStringLiteral("01 track.mp3"), {QStringLiteral("5")}}}));
+        EXPECT_EQ(opened[i].folder, raw + folders[i]);
+        FILE *f = std::fopen((opened[i].folder + "/01 track.mp3").constData(), "rb");
+        ASSERT_NE(f, nullptr) << shown[i].toStdString();
+        char text[8] = {};
+        EXPECT_EQ(std::fread(text, 1, sizeof text, f), 5u);
+        std::fclose(f);
+        EXPECT_STREQ(text, "12345");
+    }
+    TQV_MPListBox *list = onlyList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->WWTMemo(), QStringList{QStringLiteral("01 track.mp3")});
 }
 
 TEST_F(PlayListInsert, TheFolderTreeListsTheCheckedFolders)

@@ -149,6 +149,27 @@ TEST(PictureTest, ChangesAreNotified)
     EXPECT_EQ(n, 3);
 }
 
+// Every save and undo step writes a bitmap's data: a large bitmap is
+// encoded once, and again only after it changed.
+TEST(PictureTest, ABitmapIsEncodedOnceUntilItChanges)
+{
+    Picture p;
+    p.SetBitmap(twoColourImage());
+    const QByteArray first = p.Data();
+    EXPECT_EQ(p.Data().constData(), first.constData());
+    Picture copy(p);
+    EXPECT_EQ(copy.Data(), first);
+    QImage turned = twoColourImage().transformed(QTransform().rotate(90));
+    p.SetBitmap(turned);
+    const QByteArray second = p.Data();
+    EXPECT_NE(second, first);
+    Picture back;
+    back.SetData(second);
+    EXPECT_EQ(back.Image().size(), turned.size());
+    p.Clear();
+    EXPECT_TRUE(p.Data().isEmpty());
+}
+
 // The fuzz harness's seeds are picture data of our own writer, one per
 // format; VL_WRITE_FUZZ_CORPUS=1 writes them again.
 TEST(PictureTest, FuzzSeedsAreReadableData)
