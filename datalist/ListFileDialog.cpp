@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
+#include "platform/QtTranslations.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,7 @@ ListFileChoice RunListFileDialog(QWidget *owner, bool save, const QString &filte
 {
     QFileDialog dialog(owner);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    plat::localizeFileDialog(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save)

@@ -346,6 +346,11 @@ void TMainForm::mnDBAdminClick()
             ds->close();
         }
         result = plat::runModal(form);
+        // A send is one undo step: the label as it stood is recorded first
+        // when no step holds it yet, so that undo takes back the send alone.
+        const bool sending = result == plat::mrOk || result == plat::mrYes;
+        if (sending && Options.UndoCreateFlag)
+            TakeUndoSnapshot();
         if (result == plat::mrOk) {
             DataListName = form.SendDBName;
             ConnectDataList();
@@ -406,6 +411,7 @@ void TMainForm::mnDBAdminClick()
                 }
                 Modified = true;
             }
+            RecordEdit(Options.UndoCreateFlag);
             plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
         } else if (result == plat::mrYes) {
             BarcodeListName = form.SendDBName;
@@ -440,7 +446,7 @@ void TMainForm::mnDBAdminClick()
             made->SetParent(WorkSpace->Content());
             WireObject(made);
             StretchHandle1->Attach(made);
-            Modified = true;
+            RecordEdit(Options.UndoCreateFlag);
             plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
         } else if (!DataListName.FileName.isEmpty()) {
             DataListName.Condition = form.SendDBName.Condition;

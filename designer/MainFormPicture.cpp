@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 using namespace plat;
 
 void TMainForm::ImgBtnClick()
@@ -126,7 +128,9 @@ void TMainForm::KeepPictureAspect(TQV_DBImage *picture)
         return;
     const double sx = picture->Width() * 100.0 / pw / 100.0;
     const double sy = picture->Height() * 100.0 / ph / 100.0;
-    if (std::abs(sx - sy) <= 0.04)
+    // Scales below 1 (a photo drawn smaller than its pixels) weigh the
+    // tolerance by the scale, or a large photo would never be corrected.
+    if (std::abs(sx - sy) <= 0.04 * std::min(1.0, std::max(sx, sy)))
         return;
     // The frame resizes the picture with it.
     if (sx >= sy)

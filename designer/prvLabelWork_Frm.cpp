@@ -476,6 +476,9 @@ void TprvLabelWorkForm::QV_ShapeMouseDown(TCellShape *cell, Qt::MouseButton butt
     if (cell->Tag <= 0)
         return;
     selectCell(cell);
+    // An open edit is finished (and recorded) as by any command, so that the
+    // label's history holds the state it is left in.
+    m_main->FinishTextEdit();
     m_main->StretchHandle1->Detach();
     m_main->DeleteRedoSnapshots();
     m_main->SwitchLabel(int16_t(cell->Tag), int16_t(m_main->CurrentPage));
@@ -588,6 +591,7 @@ void TprvLabelWorkForm::TabSet1Click(int index)
     if (!m_main->EditingMaster && index == m_main->CurrentPage)
         return;
     try {
+        m_main->FinishTextEdit();
         m_main->DeleteRedoSnapshots();
         m_main->StoreWorkSpaceObjects();
         if (index == 0) {

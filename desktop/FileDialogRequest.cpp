@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
+#include "platform/QtTranslations.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,6 +14,7 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
     // Our own dialog, whose name filters ignore letter case as the programs'
     // names do ("x.LBL" is a label document); native ones may not.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    plat::localizeFileDialog(dialog);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

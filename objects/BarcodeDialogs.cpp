@@ -7,6 +7,7 @@
 #include "platform/FileFilter.h"
 #include "platform/GraphicControl.h"
 #include "platform/IniFile.h"
+#include "platform/QtTranslations.h"
 #include "sheet/FormControls.h"
 #include "sheet/QV_Common.h"
 
@@ -107,6 +108,7 @@ void AskBarcodePictureName(QWidget *owner, bool confirmOverwrite, const std::fun
                                .readString(QStringLiteral("SaveBarcode"), QStringLiteral("OpenBarcodeFilter"),
                                            QStringLiteral("0"), plat::IniFile::ProfileBufferSize);
     QFileDialog dialog(owner);
+    plat::localizeFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!confirmOverwrite)

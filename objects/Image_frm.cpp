@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
+#include "platform/QtTranslations.h"
 #include "sheet/FormControls.h"
 #include "sheet/PanelBevels.h"
 #include "sheet/QV_Commlib.h"
@@ -128,6 +129,7 @@ QString RunOpenPictureDialog(QWidget *parent, const QString &folder)
 {
     static QString lastFolder;
     QFileDialog dialog(parent, QStringLiteral("그림 열기"));
+    plat::localizeFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(PictureNameFilters());

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PageControl.h"
 #include "platform/PublishedProperties.h"
+#include "platform/QtTranslations.h"
 #include "platform/db/Paradox.h"
 #include "sheet/LabelSize.h"
 #include "sheet/QV_Commlib.h"
@@ -24,15 +25,21 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
+#include <QTreeView>
 
 using namespace startuptest;
 
@@ -845,6 +852,23 @@ TEST_F(LabelDocumentTest, CatalogueCorrectsIndexFrameStocks)
 }
 #endif
 
+namespace {
+
+// Shows the folder in the file dialog once its list has been read.
+void showFolder(QFileDialog &dialog, const QString &folder)
+{
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QEventLoop loaded;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
+    dialog.setDirectory(folder);
+    loaded.exec();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 // A document saved under a typed name ends in ".LBL": the open dialog lists
 // it among the label documents (our own dialog, whose filters ignore letter
 // case), it opens, and the recent-files list takes it.
@@ -866,14 +890,7 @@ TEST_F(LabelDocumentTest, TypedNamesWithUpperCaseExtensionsAreListedAndOpened)
     script.pushModal([&](QDialog &d) {
         auto &dialog = static_cast<QFileDialog &>(d);
         native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
-        auto *model = dialog.findChild<QFileSystemModel *>();
-        ASSERT_NE(model, nullptr);
-        QEventLoop loaded;
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
-        dialog.setDirectory(docs);
-        loaded.exec();
-        QCoreApplication::processEvents();
+        showFolder(dialog, docs);
         auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
         const QAbstractItemModel *shown = view->model();
@@ -894,6 +911,58 @@ TEST_F(LabelDocumentTest, TypedNamesWithUpperCaseExtensionsAreListedAndOpened)
     EXPECT_EQ(g->DocumentPath, saved);
     ASSERT_GE(g->QV_HistoryList1->GetItemCount(), 1);
     EXPECT_EQ(g->QV_HistoryList1->GetHistoryItem(0)->statusTip(), saved);
+}
+
+// The open dialog of a program that speaks Korean lists folders, kinds of
+// file and dates in Korean too (Qt's catalogue lacks "Folder", and its file
+// model writes dates as the system's locale does).
+TEST_F(LabelDocumentTest, TheOpenDialogListsKindsAndDatesInKorean)
+{
+    struct Korean {
+        QLocale before;
+        ~Korean()
+        {
+            delete qApp->findChild<QTranslator *>(QStringLiteral("plat-qt-translation"), Qt::FindDirectChildrenOnly);
+            QLocale::setDefault(before);
+        }
+    } korean;
+    ASSERT_EQ(plat::installQtTranslations(*qApp), 1);
+    const QString folder = testenv::makeTempDir(QStringLiteral("korean"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("sub")));
+    testenv::writeFile(folder + QStringLiteral("/typed.LBL"), QByteArray("x"));
+
+    auto g = makeForm();
+    g->FileDialogHandler = [](TMainForm *f, const FileDialogRequest &r) { return RunFileDialog(f, r); };
+    QMap<QString, QStringList> rows; // name: kind, date
+    script.pushModal([&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        showFolder(dialog, folder);
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel *shown = view->model();
+        // The kinds and dates are filled in as the model reads them.
+        QDeadlineTimer deadline(5000);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            rows.clear();
+            for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r) {
+                const auto cell = [&](int c) { return shown->index(r, c, view->rootIndex()).data().toString(); };
+                rows[cell(0)] = QStringList{cell(2), cell(3)};
+            }
+        } while ((rows.size() < 2 || rows.first().contains(QString()) || rows.last().contains(QString()))
+                 && !deadline.hasExpired());
+        d.reject();
+    });
+    g->OpenBtnClick();
+    ASSERT_TRUE(rows.contains(QStringLiteral("sub"))) << rows.keys().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(rows.contains(QStringLiteral("typed.LBL")));
+    EXPECT_EQ(rows[QStringLiteral("sub")].value(0), QStringLiteral("폴더"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        for (const QString &text : it.value()) {
+            EXPECT_FALSE(text.isEmpty()) << it.key().toStdString();
+            EXPECT_FALSE(text.contains(latin)) << it.key().toStdString() << ": " << text.toStdString();
+        }
 }
 
 TEST_F(LabelDocumentTest, FileDialogCancelledAndFilters)

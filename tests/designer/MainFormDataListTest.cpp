@@ -688,6 +688,53 @@ TEST_F(MainFormDataListTest, FieldsSentAgainWithMoreGoWhereNothingStands)
     }
 }
 
+// Each send from the manager is one undo step of its own: undo takes back
+// the last send alone (not the sends before it, nor a send together with the
+// move after it), and redo brings each back.
+TEST_F(MainFormDataListTest, EachSendIsOneUndoStep)
+{
+    const QString db = writeParadoxList(folder);
+    const auto shown = [this] {
+        QStringList out;
+        for (plat::GraphicControl *c : content()->controls())
+            if (auto *g = dynamic_cast<TQV_GuideLabel *>(c))
+                out << g->FieldName();
+            else if (auto *b = dynamic_cast<TQV_Barcode *>(c))
+                out << QStringLiteral("barcode ") + b->FieldName();
+        out.sort();
+        return out;
+    };
+    const QString name = QStringLiteral("NAME"), street = QStringLiteral("STREET"), city = QStringLiteral("CITY"),
+                  code = QStringLiteral("CODE");
+    sendFields(db, {}, {0, 1}, {name, street});
+    sendFields(db, {}, {0, 1}, {name, street, city, code});
+    sendBarcode(db, {}, {0, 1}, code);
+    const QStringList all{city, code, name, street, QStringLiteral("barcode CODE")};
+    ASSERT_EQ(shown(), all);
+    // A move after the sends (as the frame's release records it) is a step
+    // of its own too.
+    TQV_GuideLabel *moved = guides()[0];
+    moved->SetBounds(moved->Left() + 30, moved->Top(), moved->Width(), moved->Height());
+    form->TakeUndoSnapshot();
+    const QRect movedTo = moved->BoundsRect();
+
+    const QList<QStringList> back{all, {city, code, name, street}, {name, street}, {}};
+    for (const QStringList &expected : back) {
+        form->muUndo->trigger();
+        EXPECT_EQ(shown(), expected);
+    }
+    for (auto it = back.rbegin() + 1; it != back.rend(); ++it) {
+        form->muRedo->trigger();
+        EXPECT_EQ(shown(), *it);
+    }
+    form->muRedo->trigger();
+    ASSERT_EQ(shown(), all);
+    bool found = false;
+    for (TQV_GuideLabel *g : guides())
+        found = found || g->BoundsRect() == movedTo;
+    EXPECT_TRUE(found);
+}
+
 // A new sheet is bound to no list; the change of stock keeps the lists.
 TEST_F(MainFormDataListTest, ANewSheetForgetsTheListsOfTheDocumentBefore)
 {

@@ -319,6 +319,20 @@ TEST_F(MainFormPictureTest, ZoomBringsEveryFreePictureToItsProportions)
     freeOne->SetBounds(10, 10, 81, 40);
     form->KeepPictureAspect(freeOne);
     EXPECT_EQ(freeOne->Width(), 81);
+
+    // A photo drawn much smaller than its pixels still comes to its
+    // proportions: 4000 x 3000 in 100 x 50 (scales 0.025 and 0.0167).
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    freeOne->Picture().SetBitmap(photo);
+    freeOne->SetBounds(10, 10, 100, 50);
+    form->KeepPictureAspect(freeOne);
+    EXPECT_EQ(freeOne->Width(), 67);
+    EXPECT_EQ(freeOne->Height(), 50);
+    // Within 4 % of its scale nothing changes: 4000 x 3000 in 66 x 50.
+    freeOne->SetBounds(10, 10, 66, 50);
+    form->KeepPictureAspect(freeOne);
+    EXPECT_EQ(freeOne->Width(), 66);
 }
 
 // A size that is no number is refused with the Korean conversion message; the

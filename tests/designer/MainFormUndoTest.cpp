@@ -67,6 +67,15 @@ protected:
         for (plat::GraphicControl *o : objects)
             form->StretchHandle1->Attach(o);
     }
+    // Begins an in-place edit of the first box and replaces its text there.
+    void retypeFirstBox(const QString &text)
+    {
+        form->BeginTextEdit(dynamic_cast<TQV_TextEdit *>(shown().first()));
+        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
+        ASSERT_TRUE(memo);
+        memo->selectAll();
+        memo->insertPlainText(text);
+    }
     QStringList texts()
     {
         QStringList l;
@@ -396,19 +405,47 @@ TEST_F(UndoTest, UndoKeysDuringAnInPlaceEditAreTheEditMenusCommands)
         form->activateWindow();
         addBox(QRect(20, 20, 120, 40), QStringLiteral("before"));
         form->TakeUndoSnapshot();
-        form->BeginTextEdit(dynamic_cast<TQV_TextEdit *>(shown().first()));
-        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
-        ASSERT_TRUE(memo);
-        memo->selectAll();
-        memo->insertPlainText(QStringLiteral("after"));
+        retypeFirstBox(QStringLiteral("after"));
         if (c.key) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
-            QCoreApplication::sendEvent(memo, &press);
+            QCoreApplication::sendEvent(form->TextEditMemo(), &press);
             QCoreApplication::processEvents();
         } else {
             form->muUndo->trigger();
         }
         EXPECT_FALSE(form->TextEditActive());
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("before")});
+        form->muRedo->trigger();
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});
+    }
+}
+
+// Text typed in place and left by choosing another label (or page) in the
+// sheet window is a step of its own: after coming back, undo takes back the
+// text alone and redo brings it back.
+TEST_F(UndoTest, TextTypedBeforeLeavingTheLabelIsUndoneAloneAfterComingBack)
+{
+    for (bool page : {false, true}) {
+        SCOPED_TRACE(page ? "another page" : "another label");
+        form->Modified = false; // no question about saving
+        newSheet();
+        form->show();
+        if (page) {
+            tool()->Btn_PageADD->click();
+            tool()->TabSet1Click(1);
+        }
+        addBox(QRect(20, 20, 120, 40), QStringLiteral("before"));
+        form->TakeUndoSnapshot();
+        retypeFirstBox(QStringLiteral("after"));
+        if (page) {
+            tool()->TabSet1Click(2);
+            tool()->TabSet1Click(1);
+        } else {
+            clickCell(2);
+            clickCell(1);
+        }
+        ASSERT_EQ(texts(), QStringList{QStringLiteral("after")});
+        form->muUndo->trigger();
         EXPECT_EQ(texts(), QStringList{QStringLiteral("before")});
         form->muRedo->trigger();
         EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});

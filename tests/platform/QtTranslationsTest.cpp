@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,9 +13,11 @@ namespace {
 
 // Takes the translation off again so that other tests see Qt's own texts.
 struct TranslationGuard {
+    QLocale before;
     ~TranslationGuard()
     {
         delete qApp->findChild<QTranslator *>(QStringLiteral("plat-qt-translation"), Qt::FindDirectChildrenOnly);
+        QLocale::setDefault(before);
     }
 };
 
@@ -35,6 +38,11 @@ TEST(QtTranslations, StandardButtonsSpeakKorean)
 
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("확인"));
+
+    // Texts the catalogue lacks, and the locale of dates and kinds of file.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+              QStringLiteral("폴더"));
+    EXPECT_EQ(QLocale().language(), QLocale::Korean);
 }
 
 TEST(QtTranslations, AFolderWithoutTheCatalogueLeavesQtsTexts)
