@@ -13,9 +13,10 @@ if(VL_FUZZ)
   endif()
   set(VL_SANITIZERS address,undefined)
   # Line tables are enough for the sanitizers' stack traces and build far
-  # faster than full debug information.
+  # faster than full debug information; -O1 is libFuzzer's usual level and
+  # compiles the instrumented code faster than -O2.
   add_compile_options(-fsanitize=fuzzer-no-link,${VL_SANITIZERS} -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer -gline-tables-only)
+                      -fno-omit-frame-pointer -gline-tables-only -O1)
   add_link_options(-fsanitize=${VL_SANITIZERS})
 endif()
 
@@ -57,6 +58,7 @@ endfunction()
 function(vl_fuzz_harnesses)
   file(GLOB _harnesses CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)
   add_custom_target(fuzz_all)
+  set(_targets)
   if(NOT VL_FUZZ)
     # Compiled once for all harnesses.
     add_library(vl_fuzzmain STATIC tests/fuzz/FuzzMain.cpp)
@@ -81,6 +83,7 @@ function(vl_fuzz_harnesses)
     # No Qt classes of their own: nothing for moc.
     set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz AUTOMOC OFF)
     add_dependencies(fuzz_all ${_target})
+    list(APPEND _targets ${_target})
     if(VL_FUZZ)
       add_test(NAME fuzz.${_name} COMMAND ${_target} -runs=0 ${_corpus})
     else()
@@ -88,6 +91,7 @@ function(vl_fuzz_harnesses)
     endif()
     set_tests_properties(fuzz.${_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
+  set(VL_FUZZ_TARGETS ${_targets} PARENT_SCOPE)
 endfunction()
 
 # The seed corpora are written by our own writers: fuzz_seeds <corpus folder>.

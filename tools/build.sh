@@ -5,6 +5,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
 build="${BUILD_DIR:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # VL_CMAKE_OPTIONS: further -D options of a first configure (CI's).
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VL_CMAKE_OPTIONS:-} >/dev/null
 fi
 cmake --build "$build" --parallel "$(nproc)" "$@"

@@ -25,7 +25,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVL_FUZZ=ON >/dev/null
+    -DVL_FUZZ=ON ${VL_CMAKE_OPTIONS:-} >/dev/null
 fi
 # Everything is built unless FUZZ_TARGET names a target (fuzz_all: the
 # harnesses and the layers they link).

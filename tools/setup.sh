@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite
   libzint-dev pxlib-dev libshp-dev mdbtools-dev libfreexl-dev libxlsxwriter-dev
   # mdb-export and mdb-schema read back the Access files the tests write.
