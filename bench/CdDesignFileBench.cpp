@@ -5,7 +5,7 @@
 // Also one snapshot of a side holding a turned photo (a 24-megapixel bitmap),
 // beside a baseline that only copies the photo's pixels once.
 #include "cdlabel/CdDesignFile.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"

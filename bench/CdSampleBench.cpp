@@ -7,7 +7,7 @@
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/CdSampleThumbnail.h"
 #include "cdlabel/SorvaneKindForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/Canvas.h"
 #include "platform/GraphicControl.h"
 #include "platform/Paths.h"

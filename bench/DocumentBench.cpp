@@ -10,8 +10,8 @@
 //   label to its cell, each box to its bounds), the baseline the preview is
 //   measured against.
 // Compare the ratios between runs; absolute times wander on shared machines.
-#include "designer/LabelDocument.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/LabelDocument.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"

@@ -3,8 +3,8 @@
 // splash's wait. The label designer's start is the baseline of the same run;
 // the counter "ratio" is Sorvane's time over Vellora's.
 #include "cdlabel/SorvaneProgram.h"
-#include "designer/ObjectRecord.h"
-#include "designer/SplashForm.h"
+#include "desktop/ObjectRecord.h"
+#include "desktop/SplashForm.h"
 #include "designer/VelloraProgram.h"
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"

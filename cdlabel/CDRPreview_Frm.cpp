@@ -2,7 +2,7 @@
 
 #include "cdlabel/MainForm.h"
 #include "cdlabel/QV_CDRForm.h"
-#include "designer/ToolCursor.h"
+#include "desktop/ToolCursor.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "platform/PrinterList.h"

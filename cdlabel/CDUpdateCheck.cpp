@@ -1,6 +1,6 @@
 #include "cdlabel/CDUpdateCheck.h"
 
-#include "designer/UpdateCheck.h"
+#include "desktop/UpdateCheck.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"

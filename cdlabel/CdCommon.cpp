@@ -1,7 +1,7 @@
 #include "cdlabel/CdCommon.h"
 
-#include "designer/ObjectCommands.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectCommands.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"

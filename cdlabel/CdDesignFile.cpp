@@ -1,8 +1,8 @@
 #include "cdlabel/CdDesignFile.h"
 
 #include "cdlabel/CdCommon.h"
-#include "designer/LabelDocument.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/LabelDocument.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "sheet/QV_Common.h"

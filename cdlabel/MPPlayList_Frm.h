@@ -3,7 +3,7 @@
 // chosen folder with check boxes, and play-list files (.mpl) that keep such a
 // list. The main window makes a track list of the checked entries.
 #include "cdlabel/ShellFolderModel.h"
-#include "designer/FileDialogRequest.h"
+#include "desktop/FileDialogRequest.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "cdlabel/MainForm.h"
 
-#include "designer/MainWindowSkins.h"
-#include "designer/SingleInstance.h"
+#include "desktop/MainWindowSkins.h"
+#include "desktop/SingleInstance.h"
 #include "platform/HintPauses.h"
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"

@@ -4,7 +4,7 @@
 #include "cdlabel/LabelGeometry.h"
 #include "cdlabel/QV_CDRForm.h"
 #include "cdlabel/SideDraw.h"
-#include "designer/FileDialogRequest.h"
+#include "desktop/FileDialogRequest.h"
 #include "platform/Component.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"

@@ -4,7 +4,7 @@
 #include "cdlabel/MainForm.h"
 
 #include "cdlabel/CdCommon.h"
-#include "designer/ObjectCommands.h"
+#include "desktop/ObjectCommands.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"

@@ -2,7 +2,7 @@
 // band drag.
 #include "cdlabel/MainForm.h"
 
-#include "designer/ToolCursor.h"
+#include "desktop/ToolCursor.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,11 +3,11 @@
 // label program.
 #include "cdlabel/MainForm.h"
 
-#include "designer/CallFrm.h"
-#include "designer/HelpCommands.h"
-#include "designer/HelpForm.h"
-#include "designer/UpdateCheck.h"
-#include "designer/ZelAbout.h"
+#include "desktop/CallFrm.h"
+#include "desktop/HelpCommands.h"
+#include "desktop/HelpForm.h"
+#include "desktop/UpdateCheck.h"
+#include "desktop/ZelAbout.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // [LabelCode] go into the surfaces of its group, which are shown.
 #include "cdlabel/MainForm.h"
 
-#include "designer/TipForm.h"
+#include "desktop/TipForm.h"
 #include "platform/Dialogs.h"
 #include "sheet/QV_Commlib.h"
 

@@ -4,7 +4,7 @@
 #include "cdlabel/CDRPrint_Frm.h"
 #include "cdlabel/MainForm.h"
 
-#include "designer/PrintSinkChoice.h"
+#include "desktop/PrintSinkChoice.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Window life, skins and the tool-bar pictures of RESOURCE.DLL.
 #include "cdlabel/MainForm.h"
 
-#include "designer/MainWindowSkins.h"
+#include "desktop/MainWindowSkins.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
 

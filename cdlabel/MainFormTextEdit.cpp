@@ -2,7 +2,7 @@
 // surface; the box takes the memo's lines, size and font when the edit ends.
 #include "cdlabel/MainForm.h"
 
-#include "designer/InPlaceMemo.h"
+#include "desktop/InPlaceMemo.h"
 #include "objects/QV_TextEdit.h"
 #include "sheet/Handles1.h"
 

@@ -2,7 +2,7 @@
 
 #include "cdlabel/CDRGuideLabel.h"
 #include "cdlabel/SqvWorkLabel.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "legacy/GuideLabel.h"
 #include "legacy/Image.h"
 #include "legacy/Memo.h"

@@ -22,7 +22,7 @@ endif()
 
 # The layer libraries a harness needs: those whose headers it includes,
 # directly or through the helper headers under tests/.
-set(VL_LAYERS platform sheet objects datalist legacy designer cdlabel)
+set(VL_LAYERS platform sheet objects datalist legacy desktop designer cdlabel)
 function(vl_fuzz_layers file out)
   set(_todo ${file})
   set(_seen)
@@ -98,7 +98,7 @@ endfunction()
 function(vl_fuzz_seeds)
   add_executable(fuzz_seeds tests/fuzz/MakeSeeds.cpp)
   target_include_directories(fuzz_seeds PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(fuzz_seeds PRIVATE vl_cdlabel)
+  target_link_libraries(fuzz_seeds PRIVATE vl_designer vl_cdlabel)
   target_compile_definitions(fuzz_seeds PRIVATE VL_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set_target_properties(fuzz_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()

@@ -1,6 +1,6 @@
 #include "designer/EventForm.h"
 
-#include "designer/WebBrowser.h"
+#include "desktop/WebBrowser.h"
 #include "platform/Convert.h"
 #include "sheet/QV_Commlib.h"
 

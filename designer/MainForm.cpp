@@ -1,6 +1,6 @@
 #include "designer/MainForm.h"
 
-#include "designer/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"

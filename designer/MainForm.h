@@ -3,8 +3,8 @@
 // holding the open label document (one work label, a master page and label
 // pages of panels), the zoom, and the window's life cycle.
 #include "datalist/SendDBName.h"
-#include "designer/ObjectCommands.h"
-#include "designer/FileDialogRequest.h"
+#include "desktop/ObjectCommands.h"
+#include "desktop/FileDialogRequest.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"

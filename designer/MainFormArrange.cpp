@@ -2,7 +2,7 @@
 // first selected one, fitting one to the label, and the sheet orientation.
 #include "designer/MainForm.h"
 
-#include "designer/ObjectCommands.h"
+#include "desktop/ObjectCommands.h"
 
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"

@@ -3,7 +3,7 @@
 // list files in the instance's own temporary folder (never the system
 // clipboard).
 #include "designer/MainForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"

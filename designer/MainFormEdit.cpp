@@ -2,8 +2,8 @@
 // restacking, locking, the drawing tools and the in-place text edit.
 #include "designer/MainForm.h"
 
-#include "designer/InPlaceMemo.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/InPlaceMemo.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/OstrelLabel_Frm.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/Image_frm.h"

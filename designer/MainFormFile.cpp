@@ -1,8 +1,8 @@
 // The main window's document commands: new, open, save, save as, auto-save,
 // and the writer and reader of the label document file.
-#include "designer/LabelDocument.h"
+#include "desktop/LabelDocument.h"
 #include "designer/MainForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
 
 #include "datalist/DBModule.h"

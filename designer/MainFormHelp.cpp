@@ -2,15 +2,15 @@
 // web pages, the update check, the contact and about windows, the CD label
 // program; the sample wizard and the tips window; the new-job dialog's help,
 // sample and event windows.
-#include "designer/CallFrm.h"
+#include "desktop/CallFrm.h"
 #include "designer/EventForm.h"
-#include "designer/HelpCommands.h"
-#include "designer/HelpForm.h"
+#include "desktop/HelpCommands.h"
+#include "desktop/HelpForm.h"
 #include "designer/MainForm.h"
 #include "designer/SampleFrm.h"
-#include "designer/TipForm.h"
-#include "designer/UpdateCheck.h"
-#include "designer/ZelAbout.h"
+#include "desktop/TipForm.h"
+#include "desktop/UpdateCheck.h"
+#include "desktop/ZelAbout.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "platform/Dialogs.h"
 #include "sheet/NewJob.h"

@@ -1,5 +1,5 @@
 // Opening label documents of the older layout.
-#include "designer/LabelDocument.h"
+#include "desktop/LabelDocument.h"
 #include "designer/MainForm.h"
 
 #include "legacy/OldDocument.h"

@@ -2,7 +2,7 @@
 // the options dialog.
 #include "designer/MainForm.h"
 
-#include "designer/Property_frm.h"
+#include "desktop/Property_frm.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>

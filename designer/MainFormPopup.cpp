@@ -3,8 +3,8 @@
 // ruler guides and the ruler unit.
 #include "designer/MainForm.h"
 
-#include "designer/ObjectRecord.h"
-#include "designer/ToolCursor.h"
+#include "desktop/ObjectRecord.h"
+#include "desktop/ToolCursor.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_Gradient.h"

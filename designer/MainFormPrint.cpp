@@ -3,7 +3,7 @@
 // lists, let it print or preview, and put the design surface back as it was.
 #include "designer/MainForm.h"
 #include "designer/PrintFrm.h"
-#include "designer/PrintSinkChoice.h"
+#include "desktop/PrintSinkChoice.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"

@@ -3,7 +3,7 @@
 // width dialog.
 #include "designer/MainForm.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/Gradient_Frm.h"
 #include "objects/LineSet_Frm.h"
 #include "objects/QV_Gradient.h"

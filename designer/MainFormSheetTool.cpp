@@ -1,7 +1,7 @@
 // The main window's side of the sheet tool window: showing it, handing it a
 // new sheet, and painting the label thumbnails into its images.
 #include "designer/MainForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"

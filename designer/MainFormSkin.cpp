@@ -1,7 +1,7 @@
 // Skins of the main window and the tiles of its tool bars (MainWindowSkins).
 #include "designer/MainForm.h"
 
-#include "designer/MainWindowSkins.h"
+#include "desktop/MainWindowSkins.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QAction>

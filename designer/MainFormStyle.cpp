@@ -4,9 +4,9 @@
 // boxes; the kind of a free shape; the Format menu's font and alignment.
 #include "designer/MainForm.h"
 
-#include "designer/LineMenus.h"
-#include "designer/ObjectCommands.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/LineMenus.h"
+#include "desktop/ObjectCommands.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"

@@ -4,7 +4,7 @@
 // picked with the mouse, evening out widths and heights).
 #include "designer/MainForm.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_ShapeTable.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"

@@ -3,7 +3,7 @@
 // per label) in the instance's own temporary folder; undo and redo load the
 // previous or the next one back into the label's panel.
 #include "designer/MainForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/ComponentStream.h"
 #include "platform/Paths.h"

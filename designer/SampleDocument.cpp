@@ -1,6 +1,6 @@
 #include "designer/SampleDocument.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Numbers.h"
 #include "platform/PageControl.h"

@@ -3,27 +3,20 @@
 #include "datalist/DBModule.h"
 #include "datalist/QVChgPdoxInit.h"
 #include "designer/MainForm.h"
-#include "designer/ObjectRecord.h"
-#include "designer/SingleInstance.h"
-#include "designer/SplashForm.h"
-#include "designer/UpdateCheck.h"
-#include "platform/Beep.h"
-#include "platform/ApplicationTitle.h"
-#include "platform/Dialogs.h"
+#include "desktop/ObjectRecord.h"
+#include "desktop/SingleInstance.h"
+#include "desktop/UpdateCheck.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/PrinterList.h"
 #include "platform/QtTranslations.h"
-#include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/NewJob.h"
 #include "sheet/QV_Common.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QPointer>
-#include <QTimer>
 
 const QStringList &VelloraCreationOrder()
 {
@@ -42,20 +35,6 @@ const QStringList &VelloraCreationOrder()
     return order;
 }
 
-std::vector<std::pair<QString, std::unique_ptr<QObject>>>
-StartupFormRegistry::createInOrder(const QStringList &order) const
-{
-    std::vector<std::pair<QString, std::unique_ptr<QObject>>> created;
-    for (const QString &name : order) {
-        const auto it = m_factories.find(name);
-        if (it == m_factories.end())
-            continue;
-        created.emplace_back(name, std::unique_ptr<QObject>(it->second()));
-    }
-    return created;
-}
-
-
 void RegisterVelloraForms(StartupFormRegistry &registry)
 {
     registry.add(QStringLiteral("TDBModule"), [] { return CreateProgramDataModule(); });
@@ -66,15 +45,6 @@ void RegisterVelloraForms(StartupFormRegistry &registry)
         return w;
     });
     registry.add(QStringLiteral("TNewJobFrm"), [] { return new TNewJobFrm; });
-}
-
-bool CheckResourceFile()
-{
-    if (!plat::ResourceBundle::findBundleFile().isEmpty())
-        return true;
-    plat::MessageBox(QStringLiteral("resource.dll 파일을 찾을 수 없습니다."), QStringLiteral("파일에러"), plat::MB_OK);
-    plat::Beep();
-    return false;
 }
 
 StartupGate RunStartupChecks(SingleInstance *instance, qint64 applicationHandle)
@@ -127,33 +97,4 @@ int VelloraProgramMain(int argc, char **argv)
     StartupFormRegistry registry;
     RegisterVelloraForms(registry);
     return RunSplashAndForms(registry, VelloraCreationOrder(), QStringLiteral("Vellora(벨로라)"), mainWindow);
-}
-
-int RunSplashAndForms(const StartupFormRegistry &registry, const QStringList &order, const QString &displayName,
-                      QPointer<QWidget> &mainWindow, int splashMs)
-{
-    auto splash = std::make_unique<TSplashForm>();
-    splash->show();
-    splash->repaint();
-    // The title names the program's boxes; Qt's display name would follow
-    // every window title instead.
-    plat::SetApplicationTitle(displayName);
-
-    auto forms = registry.createInOrder(order);
-    for (auto &[name, object] : forms) {
-        if (name == QLatin1String("TMainForm"))
-            mainWindow = qobject_cast<QWidget *>(object.get());
-    }
-
-    QTimer::singleShot(splashMs, qApp, [&splash, &mainWindow] {
-        splash.reset();
-        if (mainWindow)
-            mainWindow->show();
-    });
-    const int code = QApplication::exec();
-
-    splash.reset();
-    while (!forms.empty())
-        forms.pop_back();
-    return code;
 }

@@ -2,7 +2,7 @@
 // HTTP server with updaters that are scripts.
 #include "cdlabel/CDUpdateCheck.h"
 
-#include "designer/StartupTestUtil.h"
+#include "common/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "sheet/QV_Commlib.h"

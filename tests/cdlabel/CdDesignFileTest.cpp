@@ -8,7 +8,7 @@
 #include "cdlabel/SorvaneKindForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"

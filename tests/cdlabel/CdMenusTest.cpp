@@ -4,7 +4,7 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 
 #include "objects/Gradient_Frm.h"
 #include "objects/Image_frm.h"

@@ -8,7 +8,7 @@
 #include "cdlabel/SorvaneKindForm.h"
 
 #include "SorvaneShippedFixture.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"

@@ -7,7 +7,7 @@
 #include "cdlabel/SorvaneKindForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"

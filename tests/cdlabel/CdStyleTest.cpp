@@ -5,8 +5,8 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
-#include "designer/Property_frm.h"
-#include "designer/TipForm.h"
+#include "desktop/Property_frm.h"
+#include "desktop/TipForm.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelShape.h"

@@ -3,7 +3,7 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
-#include "designer/ToolCursor.h"
+#include "desktop/ToolCursor.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/CursorFile.h"

@@ -8,7 +8,7 @@
 #include "cdlabel/SorvaneShippedFixture.h"
 
 #include "cdlabel/QV_EllipsePanel.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_TextEdit.h"

@@ -7,7 +7,7 @@
 
 #include "SorvaneShippedFixture.h"
 #include "common/EventCounter.h"
-#include "designer/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/FloatText.h"

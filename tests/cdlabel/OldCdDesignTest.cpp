@@ -7,7 +7,7 @@
 
 #include "SorvaneShippedFixture.h"
 #include "common/OldDocumentBytes.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelLabel.h"

@@ -4,7 +4,7 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_MPListBox.h"
 #include "platform/TextCodec.h"
 #include "sheet/Handles1.h"

@@ -3,8 +3,8 @@
 // RESOURCE.DLL, with the program files pointed at it and boxes scripted.
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/MainForm.h"
-#include "designer/ObjectRecord.h"
-#include "designer/StartupTestUtil.h"
+#include "desktop/ObjectRecord.h"
+#include "common/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Metafile.h"

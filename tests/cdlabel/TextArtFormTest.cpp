@@ -7,7 +7,7 @@
 #include "cdlabel/SorvaneShippedFixture.h"
 #include "cdlabel/TextArt_Frm.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/ColorSwatch.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_TextEdit.h"

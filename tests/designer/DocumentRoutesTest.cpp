@@ -3,7 +3,7 @@
 #include "MainFormTestUtil.h"
 
 #include "common/TestEnv.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/IniFile.h"
 #include "objects/QV_TextEdit.h"
 #include "sheet/QV_HistoryList.h"

@@ -1,11 +1,11 @@
 // The help, tips, event, about and contact windows, and the main window's
 // Help menu, web pages, update check and CD program command.
-#include "designer/CallFrm.h"
+#include "desktop/CallFrm.h"
 #include "designer/EventForm.h"
-#include "designer/HelpForm.h"
-#include "designer/TipForm.h"
-#include "designer/WebBrowser.h"
-#include "designer/ZelAbout.h"
+#include "desktop/HelpForm.h"
+#include "desktop/TipForm.h"
+#include "desktop/WebBrowser.h"
+#include "desktop/ZelAbout.h"
 #include "designer/prvLabelWork_Frm.h"
 
 #include "MainFormTestUtil.h"

@@ -1,9 +1,9 @@
-#include "designer/LabelDocument.h"
+#include "desktop/LabelDocument.h"
 #include "designer/MainForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 
 #include "MainFormTestUtil.h"
-#include "StartupTestUtil.h"
+#include "common/StartupTestUtil.h"
 #include "datalist/DBModule.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"

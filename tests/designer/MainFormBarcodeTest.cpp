@@ -3,7 +3,7 @@
 // merge test and the record of the current label, and records in documents.
 #include "MainFormTestUtil.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/barcode2_frm.h"

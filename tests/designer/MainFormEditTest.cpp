@@ -2,7 +2,7 @@
 #include "MainFormTestUtil.h"
 #include "platform/Keys.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_TextEdit.h"
 #include "sheet/Handles1.h"
 

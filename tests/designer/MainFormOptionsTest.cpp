@@ -5,7 +5,7 @@
 
 #include "datalist/DBModule.h"
 #include "datalist/NewJobCatalogue.h"
-#include "designer/Property_frm.h"
+#include "desktop/Property_frm.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Registry.h"
 #include "sheet/NewJob.h"

@@ -5,7 +5,7 @@
 
 #include "common/PictureFixtures.h"
 #include "common/SaneTestDevice.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/Image_frm.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_EffectImage.h"

@@ -15,7 +15,7 @@
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "platform/ResourceBundle.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "sheet/NewJob.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_LabelPreview.h"

@@ -3,7 +3,7 @@
 // number (its dialog) or a one-line label (the text dialog).
 #include "MainFormTestUtil.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/SerialNumber_Frm.h"
 #include "sheet/Handles1.h"

@@ -8,7 +8,7 @@
 #include "common/CanvasTestUtil.h"
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/PrintFrm.h"
 #include "objects/Gradient_Frm.h"
 #include "objects/LineSet_Frm.h"

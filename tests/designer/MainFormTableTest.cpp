@@ -7,7 +7,7 @@
 
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_ShapeTable.h"

@@ -2,7 +2,7 @@
 #include "designer/VelloraProgram.h"
 
 #include "MainFormTestUtil.h"
-#include "StartupTestUtil.h"
+#include "common/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "sheet/LabelSize.h"

@@ -3,7 +3,7 @@
 // window's tests.
 #include "designer/MainForm.h"
 
-#include "StartupTestUtil.h"
+#include "common/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "sheet/LabelSize.h"
 #include "sheet/QV_Commlib.h"

@@ -6,7 +6,7 @@
 #include "MainFormTestUtil.h"
 
 #include "../common/TestEnv.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/OstrelLabel_Frm.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelLabel.h"

@@ -3,7 +3,7 @@
 // thumbnails, all driven through the window's own actions and cells.
 #include "SheetToolTestUtil.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelShape.h"

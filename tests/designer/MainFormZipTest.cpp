@@ -9,7 +9,7 @@
 #include "common/TestEnv.h"
 #include "datalist/PostBox_frm.h"
 #include "datalist/ZipBarcode_frm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_PostBox.h"

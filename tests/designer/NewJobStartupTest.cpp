@@ -1,6 +1,6 @@
 #include "designer/VelloraProgram.h"
 
-#include "StartupTestUtil.h"
+#include "common/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "sheet/NewJob.h"
 

@@ -2,7 +2,7 @@
 // code, the download dialog against a local server, names from the server
 // kept inside the sample folder, and a downloaded sample opened as a new
 // document from the new-job dialog.
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/SampleDocument.h"
 #include "designer/SampleDownFrm.h"
 #include "designer/SampleFrm.h"

@@ -3,7 +3,7 @@
 // and the sheet tool window's cells driven by mouse events.
 #include "MainFormTestUtil.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "objects/QV_Gradient.h"
 #include "platform/Paths.h"

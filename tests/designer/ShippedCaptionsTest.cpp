@@ -2,13 +2,13 @@
 // Label.dat and formlang.dat: every key asked for is in the files, none falls
 // back to its default.
 #include "common/TestEnv.h"
-#include "designer/CallFrm.h"
+#include "desktop/CallFrm.h"
 #include "designer/EventForm.h"
-#include "designer/HelpForm.h"
+#include "desktop/HelpForm.h"
 #include "designer/MainForm.h"
 #include "designer/PrintFrm.h"
-#include "designer/TipForm.h"
-#include "designer/ZelAbout.h"
+#include "desktop/TipForm.h"
+#include "desktop/ZelAbout.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/PrinterList.h"

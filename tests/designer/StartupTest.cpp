@@ -1,9 +1,9 @@
 #include "datalist/QVChgPdoxInit.h"
-#include "designer/SingleInstance.h"
-#include "designer/SplashForm.h"
+#include "desktop/SingleInstance.h"
+#include "desktop/SplashForm.h"
 #include "designer/VelloraProgram.h"
 
-#include "StartupTestUtil.h"
+#include "common/StartupTestUtil.h"
 #include "platform/Beep.h"
 #include "platform/Dialogs.h"
 #include "platform/Net.h"

@@ -7,7 +7,7 @@
 
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/OldCdDesign.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/PageControl.h"
 

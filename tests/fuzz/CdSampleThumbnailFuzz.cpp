@@ -6,7 +6,7 @@
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/CdSampleThumbnail.h"
 #include "cdlabel/SorvaneKindForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/GraphicControl.h"
 #include "sheet/QV_Commlib.h"
 

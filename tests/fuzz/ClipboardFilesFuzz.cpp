@@ -4,7 +4,7 @@
 // undo commands of a window with a small sheet, then the thumbnails drawn.
 // A paste into every label reaches all of them or none.
 #include "designer/MainForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/PageControl.h"
 #include "sheet/LabelSize.h"

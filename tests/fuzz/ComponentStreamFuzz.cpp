@@ -4,7 +4,7 @@
 // directly must read as the same bytes read through the device.
 #include "FuzzCommon.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/PublishedProperties.h"
 

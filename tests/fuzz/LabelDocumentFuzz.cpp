@@ -5,7 +5,7 @@
 #include "FuzzCommon.h"
 
 #include "DocumentWriter.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -8,7 +8,7 @@
 #include "common/OldDocumentBytes.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MPPlayList_Frm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/SampleDocument.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"

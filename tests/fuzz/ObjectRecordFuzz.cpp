@@ -7,7 +7,7 @@
 // bounds read are scaled by the zoom as copies and saves do.
 #include "FuzzCommon.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "sheet/QV_Common.h"

@@ -3,8 +3,8 @@
 // read, drawn into the sample's picture for the document's own code.
 #include "FuzzCommon.h"
 
-#include "designer/LabelDocument.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/LabelDocument.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/SamplePreview.h"
 #include "sheet/WorkLabel.h"
 

@@ -1,7 +1,7 @@
 // Record lists holding tables, read as a label document reads them: a
 // damaged list is a read error, never a crash or a huge allocation; what is
 // read is drawn and edited once.
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_ShapeTable.h"
 #include "platform/Canvas.h"
 #include "platform/ComponentStream.h"

@@ -2,7 +2,7 @@
 // one's socket. Only the activation message may activate it.
 #include "FuzzCommon.h"
 
-#include "designer/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>

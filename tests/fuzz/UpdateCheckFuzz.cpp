@@ -7,7 +7,7 @@
 #include "FuzzCommon.h"
 
 #include "cdlabel/CDUpdateCheck.h"
-#include "designer/UpdateCheck.h"
+#include "desktop/UpdateCheck.h"
 #include "sheet/QV_Commlib.h"
 #include "platform/Net.h"
 #include "platform/Paths.h"

@@ -7,7 +7,7 @@
 #include "cdlabel/CdSampleThumbnail.h"
 #include "cdlabel/LabelGeometry.h"
 #include "cdlabel/SorvaneKindForm.h"
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"

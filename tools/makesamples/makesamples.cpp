@@ -1,7 +1,7 @@
 // Writes the sample label documents shipped beside the program:
 // makesamples <spec.csv> <folder> gives <folder>/sample/<code>/<name>.lbl,
 // each on its stock as the catalogue source describes it.
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "designer/SampleDocument.h"
 
 #include <QDir>

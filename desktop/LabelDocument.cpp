@@ -1,6 +1,6 @@
-#include "designer/LabelDocument.h"
+#include "desktop/LabelDocument.h"
 
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/PageControl.h"
 #include "platform/PublishedProperties.h"

@@ -1,4 +1,4 @@
-#include "designer/TipForm.h"
+#include "desktop/TipForm.h"
 
 #include "platform/Convert.h"
 #include "platform/Paths.h"

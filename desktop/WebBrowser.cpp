@@ -1,4 +1,4 @@
-#include "designer/WebBrowser.h"
+#include "desktop/WebBrowser.h"
 
 #include "platform/Paths.h"
 #include "platform/Shell.h"

@@ -1,4 +1,4 @@
-#include "designer/ObjectCommands.h"
+#include "desktop/ObjectCommands.h"
 
 #include "objects/QV_TextEdit.h"
 #include "platform/GraphicControl.h"

@@ -1,4 +1,4 @@
-#include "designer/LineMenus.h"
+#include "desktop/LineMenus.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // Record codes of derived object classes and the serial number's AutoSize
 // around its record, with small stand-in classes (for the kinds not built
 // yet) registered the way the object classes register themselves.
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "platform/ControlContainer.h"

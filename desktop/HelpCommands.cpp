@@ -1,7 +1,7 @@
-#include "designer/HelpCommands.h"
+#include "desktop/HelpCommands.h"
 
-#include "designer/HelpForm.h"
-#include "designer/WebBrowser.h"
+#include "desktop/HelpForm.h"
+#include "desktop/WebBrowser.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"

@@ -2,7 +2,7 @@
 // Where a print command of either program sends its job: the printer the
 // user chose (never the default one instead), after a warning when its queue
 // holds jobs, or a PDF file asked for with the save dialog.
-#include "designer/FileDialogRequest.h"
+#include "desktop/FileDialogRequest.h"
 
 #include <QString>
 

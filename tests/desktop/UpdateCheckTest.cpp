@@ -1,6 +1,6 @@
-#include "designer/UpdateCheck.h"
+#include "desktop/UpdateCheck.h"
 
-#include "StartupTestUtil.h"
+#include "common/StartupTestUtil.h"
 #include "common/HttpServer.h"
 #include "platform/Net.h"
 #include "platform/Dialogs.h"

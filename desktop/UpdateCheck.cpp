@@ -1,6 +1,6 @@
-#include "designer/UpdateCheck.h"
+#include "desktop/UpdateCheck.h"
 
-#include "designer/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 #include "platform/Dialogs.h"
 #include "platform/Net.h"
 #include "platform/Paths.h"

@@ -1,4 +1,4 @@
-#include "designer/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"

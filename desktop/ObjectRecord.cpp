@@ -1,4 +1,4 @@
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"

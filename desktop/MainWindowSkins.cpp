@@ -1,4 +1,4 @@
-#include "designer/MainWindowSkins.h"
+#include "desktop/MainWindowSkins.h"
 
 #include "platform/ResourceBundle.h"
 #include "sheet/QV_Commlib.h"

@@ -1,4 +1,4 @@
-#include "designer/ZelAbout.h"
+#include "desktop/ZelAbout.h"
 
 #include "platform/Paths.h"
 #include "platform/Shell.h"

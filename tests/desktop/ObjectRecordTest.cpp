@@ -1,6 +1,6 @@
 // Object records and record lists: empty lists, byte-exact round trips,
 // the codes the writers give, and read errors that leave nothing behind.
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"

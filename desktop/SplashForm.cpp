@@ -1,4 +1,4 @@
-#include "designer/SplashForm.h"
+#include "desktop/SplashForm.h"
 
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
-#include "designer/HelpForm.h"
+#include "desktop/HelpForm.h"
 
-#include "designer/WebBrowser.h"
+#include "desktop/WebBrowser.h"
 #include "platform/Convert.h"
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"

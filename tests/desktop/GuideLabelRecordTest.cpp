@@ -1,7 +1,7 @@
 // One-line labels and serial numbers in record lists: their codes, the
 // serial number's AutoSize around its record, and lists read and written
 // again byte for byte.
-#include "designer/ObjectRecord.h"
+#include "desktop/ObjectRecord.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_SerialNumber.h"
 #include "platform/ControlContainer.h"

@@ -1,4 +1,4 @@
-#include "designer/Property_frm.h"
+#include "desktop/Property_frm.h"
 
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"

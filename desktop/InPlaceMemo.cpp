@@ -1,4 +1,4 @@
-#include "designer/InPlaceMemo.h"
+#include "desktop/InPlaceMemo.h"
 
 #include "platform/Color.h"
 #include "platform/Graphics.h"

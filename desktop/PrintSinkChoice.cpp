@@ -1,4 +1,4 @@
-#include "designer/PrintSinkChoice.h"
+#include "desktop/PrintSinkChoice.h"
 
 #include "platform/Dialogs.h"
 #include "platform/PrintSink.h"

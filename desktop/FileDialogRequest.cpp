@@ -1,4 +1,4 @@
-#include "designer/FileDialogRequest.h"
+#include "desktop/FileDialogRequest.h"
 
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"

@@ -1,4 +1,4 @@
-#include "designer/ToolCursor.h"
+#include "desktop/ToolCursor.h"
 
 #include "platform/CursorFile.h"
 #include "sheet/QV_Commlib.h"

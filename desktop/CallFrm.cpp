@@ -1,4 +1,4 @@
-#include "designer/CallFrm.h"
+#include "desktop/CallFrm.h"
 
 #include "platform/Shell.h"
 #include "sheet/QV_Commlib.h"
