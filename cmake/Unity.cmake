@@ -1,7 +1,7 @@
 # Unity builds: the sources of each layer library (vl_*) and of each test
 # program (tests_*) are compiled in batches, a few files per compiler run, so
 # that the headers they share are parsed once per batch. CI (cold) turns it
-# on; the fuzz build keeps one compiler run per file.
+# on for both of its builds.
 option(VL_UNITY "Compile the layers and the test programs in unity batches" OFF)
 set(VL_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 
@@ -9,6 +9,7 @@ set(VL_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 # file scope that another file of the same target defines too): each is
 # compiled alone.
 set(VL_UNITY_SKIP
+  designer/MainFormFile.cpp
   tests/sheet/WorkLabelPrintTest.cpp
   tests/objects/TextBoxFrmTest.cpp
   tests/objects/QV_TextEditMergePrintTest.cpp
@@ -41,7 +42,7 @@ set(VL_UNITY_SKIP
 )
 
 function(vl_unity)
-  if(NOT VL_UNITY OR VL_FUZZ)
+  if(NOT VL_UNITY)
     return()
   endif()
   get_directory_property(_targets BUILDSYSTEM_TARGETS)
