@@ -52,6 +52,11 @@ function(vl_unity)
        OR (t MATCHES "^tests_" AND _type STREQUAL "EXECUTABLE"))
       set_target_properties(${t} PROPERTIES UNITY_BUILD ON
                             UNITY_BUILD_BATCH_SIZE ${VL_UNITY_BATCH_SIZE})
+      # A batch includes its sources, so GCC takes test fixtures declared in
+      # a source's anonymous namespace for ones in a header.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+      endif()
     endif()
   endforeach()
   foreach(f ${VL_UNITY_SKIP})
