@@ -1,7 +1,8 @@
 # Unity builds: the sources of each layer library (vl_*) and of each test
 # program (tests_*) are compiled in batches, a few files per compiler run, so
 # that the headers they share are parsed once per batch. CI (cold) turns it
-# on for both of its builds.
+# on; the fuzz build keeps one compiler run per file, so that CI still sees
+# every source of the layers compile without its batch-mates.
 option(VL_UNITY "Compile the layers and the test programs in unity batches" OFF)
 set(VL_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 
@@ -42,7 +43,7 @@ set(VL_UNITY_SKIP
 )
 
 function(vl_unity)
-  if(NOT VL_UNITY)
+  if(NOT VL_UNITY OR VL_FUZZ)
     return()
   endif()
   get_directory_property(_targets BUILDSYSTEM_TARGETS)
