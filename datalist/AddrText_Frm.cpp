@@ -1,6 +1,7 @@
 #include "datalist/AddrText_Frm.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 #include "platform/TextCodec.h"
 #include "platform/db/DataSet.h"
 #include "sheet/FormControls.h"
@@ -59,7 +60,9 @@ TAddrTextFrm::TAddrTextFrm(QWidget *parent) : QDialog(parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
     SaveDialogHandler = [](TAddrTextFrm *f) {
-        return QFileDialog::getSaveFileName(f, QString(), QString(), QStringLiteral("ASCII(*.txt) (*.txt)"));
+        QFileDialog dialog(f);
+        plat::setUpFileDialog(dialog, true, QStringLiteral("ASCII(*.txt)|*.txt"));
+        return plat::chosenFile(dialog);
     };
     ApplyFormFont(this, ProgramFolder + QStringLiteral("formlang.dat"));
 }

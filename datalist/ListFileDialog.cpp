@@ -2,7 +2,6 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
-#include "platform/QtTranslations.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,24 +17,19 @@ ListFileChoice RunListFileDialog(QWidget *owner, bool save, const QString &filte
                                  const QString &fileName)
 {
     QFileDialog dialog(owner);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    plat::localizeFileDialog(dialog);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    plat::setUpFileDialog(dialog, save, filter);
     if (save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // the save itself asks
-    const QStringList filters = plat::QtNameFilters(filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
+    const QStringList filters = dialog.nameFilters();
+    if (!filters.isEmpty())
         dialog.selectNameFilter(filters.value(std::max(filterIndex, 1) - 1, filters.first()));
-    }
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     ListFileChoice out;
-    if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
+    out.fileName = plat::chosenFile(dialog);
+    if (out.fileName.isEmpty())
         return out;
     out.filterIndex = std::max<int>(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
-    out.fileName = dialog.selectedFiles().first();
     if (save && QFileInfo(out.fileName).suffix().isEmpty()) {
         const QString mask = ListFilterMask(filter, out.filterIndex).section(QLatin1Char(';'), 0, 0);
         if (mask.startsWith(QStringLiteral("*.")) && mask.size() > 2 && !mask.mid(2).contains(QLatin1Char('*')))

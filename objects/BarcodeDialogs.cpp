@@ -7,7 +7,6 @@
 #include "platform/FileFilter.h"
 #include "platform/GraphicControl.h"
 #include "platform/IniFile.h"
-#include "platform/QtTranslations.h"
 #include "sheet/FormControls.h"
 #include "sheet/QV_Common.h"
 
@@ -108,17 +107,12 @@ void AskBarcodePictureName(QWidget *owner, bool confirmOverwrite, const std::fun
                                .readString(QStringLiteral("SaveBarcode"), QStringLiteral("OpenBarcodeFilter"),
                                            QStringLiteral("0"), plat::IniFile::ProfileBufferSize);
     QFileDialog dialog(owner);
-    plat::localizeFileDialog(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    plat::setUpFileDialog(dialog, true, filter);
     if (!confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = plat::QtNameFilters(filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
-        return;
-    save(dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    const QString chosen = plat::chosenFile(dialog);
+    if (!chosen.isEmpty())
+        save(chosen, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1);
 }
 
 bool SaveBarcodePicture(plat::BarcodeControl &control, QString fileName, int filterIndex)

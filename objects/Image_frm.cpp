@@ -7,12 +7,12 @@
 #include "objects/QV_EffectImage.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 #include "platform/FloatText.h"
 #include "platform/LargePicture.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
-#include "platform/QtTranslations.h"
 #include "sheet/FormControls.h"
 #include "sheet/PanelBevels.h"
 #include "sheet/QV_Commlib.h"
@@ -129,18 +129,16 @@ QString RunOpenPictureDialog(QWidget *parent, const QString &folder)
 {
     static QString lastFolder;
     QFileDialog dialog(parent, QStringLiteral("그림 열기"));
-    plat::localizeFileDialog(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    plat::setUpFileDialog(dialog, false);
     dialog.setNameFilters(PictureNameFilters());
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
     else if (!lastFolder.isEmpty())
         dialog.setDirectory(lastFolder);
-    if (plat::runModal(dialog) != plat::mrOk || dialog.selectedFiles().isEmpty())
-        return {};
-    lastFolder = dialog.directory().absolutePath();
-    return dialog.selectedFiles().first();
+    const QString chosen = plat::chosenFile(dialog);
+    if (!chosen.isEmpty())
+        lastFolder = dialog.directory().absolutePath();
+    return chosen;
 }
 
 bool ConfirmLargePicture(const QString &path, QWidget *parent)

@@ -1,5 +1,10 @@
 #include "platform/FileFilter.h"
 
+#include "platform/Dialogs.h"
+#include "platform/QtTranslations.h"
+
+#include <QDir>
+#include <QFileDialog>
 #include <QRegularExpression>
 
 namespace plat {
@@ -28,6 +33,25 @@ QStringList QtNameFilters(const QString &filter)
         filters << text + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
+}
+
+void setUpFileDialog(QFileDialog &dialog, bool save, const QString &filter)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    localizeFileDialog(dialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = QtNameFilters(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+}
+
+QString chosenFile(QFileDialog &dialog)
+{
+    if (runModal(dialog) != mrOk || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 } // namespace plat

@@ -4,7 +4,11 @@
 
 #include "MainFormTestUtil.h"
 #include "common/StartupTestUtil.h"
+#include "datalist/AddrText_Frm.h"
 #include "datalist/DBModule.h"
+#include "datalist/ListFileDialog.h"
+#include "objects/BarcodeDialogs.h"
+#include "objects/Image_frm.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_TextEdit.h"
@@ -984,6 +988,45 @@ TEST_F(LabelDocumentTest, FileDialogCancelledAndFilters)
     // A text naming its own patterns shows them once.
     EXPECT_EQ(filters, QStringList({QStringLiteral("라벨 문서 (*.lbl)"), QStringLiteral("모든 파일 (*.* *.bak)")}));
     EXPECT_EQ(script.pendingModals(), 0);
+}
+
+// Every file dialog of the programs is the same one: Qt's own, its dates in
+// Korean, its filters blind to letter case; cancelled, it gives no file.
+TEST_F(LabelDocumentTest, EveryFileDialogIsOurOwn)
+{
+    const std::pair<const char *, std::function<QString()>> routes[] = {
+        {"document", [&] { return RunFileDialog(form.get(), FileDialogRequest{}); }},
+        {"data list", [&] { return RunListFileDialog(form.get(), true, QStringLiteral("dBase|*.dbf"), 1).fileName; }},
+        {"picture", [&] { return RunOpenPictureDialog(form.get()); }},
+        {"barcode picture",
+         [&] {
+             QString chosen;
+             AskBarcodePictureName(form.get(), true, [&chosen](const QString &name, int) { chosen = name; });
+             return chosen;
+         }},
+        {"address text",
+         [] {
+             TAddrTextFrm frm;
+             return frm.SaveDialogHandler(&frm);
+         }},
+    };
+    for (const auto &[name, run] : routes) {
+        SCOPED_TRACE(name);
+        bool shown = false;
+        script.pushModal([&shown](QDialog &d) {
+            auto *dialog = qobject_cast<QFileDialog *>(&d);
+            shown = dialog != nullptr;
+            if (dialog) {
+                EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+                EXPECT_FALSE(dialog->filter() & QDir::CaseSensitive);
+                EXPECT_NE(dialog->proxyModel(), nullptr);
+            }
+            d.reject();
+        });
+        EXPECT_EQ(run(), QString());
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(script.pendingModals(), 0);
+    }
 }
 
 } // namespace

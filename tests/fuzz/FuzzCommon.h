@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -43,6 +44,10 @@ struct Environment {
         static char name[] = "fuzz";
         static char *argv[] = {name, nullptr};
         app = new QApplication(argc, argv);
+        // A few bytes can claim a picture of up to Qt's 128 MB; copied and
+        // written back under the sanitizers, one such input outlasts the
+        // per-input timeout. Smaller pictures find the same faults.
+        QImageReader::setAllocationLimit(32);
         script = new plat::DialogScript;
     }
     QString dir() const { return root.path(); }
