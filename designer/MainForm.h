@@ -38,6 +38,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class TQV_ShapeTable;
+class TDBAdminFrm;
 class QRubberBand;
 class QMenu;
 class QStatusBar;
@@ -856,6 +857,8 @@ private:
     // other one is freed, since the send rebinds the data list.
     std::map<QString, TQV_GuideLabel *> takeSentLabels(const QStringList &fields,
                                                        const std::function<QString(QString)> &key);
+    void PlaceSentFields(const TDBAdminFrm &form);
+    void PlaceSentBarcode(const TDBAdminFrm &form);
     QString m_writingPath;
     // The print dialog and the print; bound: the job merges label 1.
     void RunPrintDialog(bool bound);

@@ -346,103 +346,15 @@ void TMainForm::mnDBAdminClick()
             ds->close();
         }
         result = plat::runModal(form);
-        // A send is one undo step: undo takes back the send alone.
-        if (result == plat::mrOk) {
+        // OK sent fields, Yes a barcode: one undo step, which takes back the
+        // send alone.
+        const bool fields = result == plat::mrOk;
+        if (fields || result == plat::mrYes) {
             UndoableEdit(Options.UndoCreateFlag, [&] {
-                DataListName = form.SendDBName;
-                ConnectDataList();
-                const int zoom = m_workLabel->ZoomPercent();
-                const QString dbNull = ReadIniString(IniFileName, QStringLiteral("Option"), QStringLiteral("dbnull"));
-                const auto noBlanks = [](QString s) { return s.remove(QLatin1Char(' ')).trimmed(); };
-                IMergeCursor *data = DataListCursor();
-                QStringList fields;
-                for (int i = 0; i < form.Lst_CheckFields->count(); ++i)
-                    fields << form.Lst_CheckFields->item(i)->text();
-                std::map<QString, TQV_GuideLabel *> earlier = takeSentLabels(fields, noBlanks);
-                // A new label takes its field's row, or the next row below where
-                // nothing stands (labels sent before keep their places).
-                std::vector<QRect> taken;
-                for (plat::GraphicControl *c : WorkSpace->Content()->controls())
-                    if (isModelObject(c))
-                        taken.push_back(c->BoundsRect());
-                for (int i = 0; i < fields.size(); ++i) {
-                    const QString &field = fields[i];
-                    TQV_GuideLabel *g = nullptr;
-                    if (const auto it = earlier.find(noBlanks(field)); it != earlier.end())
-                        g = it->second;
-                    const bool made = g == nullptr;
-                    if (made) {
-                        g = new TQV_GuideLabel(this);
-                        g->SetAutoSize(false);
-                        if (FontSize) {
-                            const QSignalBlocker block(FontSize);
-                            FontSize->setCurrentText(QStringLiteral("10"));
-                        }
-                        FontSizeBoxValue = 10;
-                        const QRect row = freeFieldRow(
-                            taken, i, int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), zoom);
-                        g->SetBounds(row.left(), row.top(), row.width(), row.height());
-                        taken.push_back(row);
-                        g->SetTransparent(true);
-                    }
-                    g->SetFieldName(field);
-                    g->SetADDHono(noBlanks(field) == noBlanks(form.ADDHono.FieldName) ? form.ADDHono.HonoText
-                                                                                      : QString());
-                    QString value;
-                    if (data && data->IsOpen() && data->RecordCount() > 0)
-                        data->FieldValue(field, value);
-                    QString caption = value + g->ADDHono();
-                    if (caption.isEmpty())
-                        caption = dbNull;
-                    g->SetCaption(caption);
-                    if (made) {
-                        if (FontName)
-                            g->Font().SetName(FontName->currentText());
-                        g->Font().SetSize(int(plat::Round(10.0 * zoom / 100.0)));
-                        g->SetImsiFontSize(10);
-                        g->SetIndexGuide(false);
-                        g->SetAlignment(taLeftJustify);
-                        g->SetAutoSize(false);
-                        g->SetParent(WorkSpace->Content());
-                        WireObject(g);
-                    }
-                }
-            });
-            plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
-        } else if (result == plat::mrYes) {
-            UndoableEdit(Options.UndoCreateFlag, [&] {
-                BarcodeListName = form.SendDBName;
-                ConnectBarcodeList();
-                QString value;
-                IMergeCursor *codes = BarcodeListCursor();
-                if (codes && codes->IsOpen() && codes->RecordCount() > 0)
-                    codes->FieldValue(form.BarcodeFieldName, value);
-                plat::GraphicControl *made = nullptr;
-                if (form.BarcodeDimension == QLatin1String("2D")) {
-                    auto *b = new TQV_2DBarcode(this);
-                    b->SetBounds(50, 50, 60, 60);
-                    b->SetCodeType(form.BarcodeTypeIndex);
-                    b->SetCaption(value);
-                    b->SetFieldName(form.BarcodeFieldName);
-                    made = b;
-                } else {
-                    auto *b = new TQV_Barcode(this);
-                    b->SetBounds(30, 30, 100, 50);
-                    b->SetAutoParity(true);
-                    b->SetShowCheckDigit(true);
-                    b->SetJustifyText(0);
-                    b->SetCodeType(form.BarcodeTypeIndex);
-                    b->SetShowText(true);
-                    b->SetShowAsterisk(0);
-                    b->SetShowLightMargins(false);
-                    b->SetMarginSize(0.0);
-                    b->SetCaption(value);
-                    b->SetFieldName(form.BarcodeFieldName);
-                    made = b;
-                }
-                made->SetParent(WorkSpace->Content());
-                WireObject(made);
-                StretchHandle1->Attach(made);
+                if (fields)
+                    PlaceSentFields(form);
+                else
+                    PlaceSentBarcode(form);
             });
             plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
         } else if (!DataListName.FileName.isEmpty()) {
@@ -456,6 +368,107 @@ void TMainForm::mnDBAdminClick()
     ConnectBarcodeList();
     MergeCurrentRecord();
     RefreshLabels();
+}
+
+// Fields sent from the manager: a bound label per field, on the row of its
+// field or of one sent before.
+void TMainForm::PlaceSentFields(const TDBAdminFrm &form)
+{
+    DataListName = form.SendDBName;
+    ConnectDataList();
+    const int zoom = m_workLabel->ZoomPercent();
+    const QString dbNull = ReadIniString(IniFileName, QStringLiteral("Option"), QStringLiteral("dbnull"));
+    const auto noBlanks = [](QString s) { return s.remove(QLatin1Char(' ')).trimmed(); };
+    IMergeCursor *data = DataListCursor();
+    QStringList fields;
+    for (int i = 0; i < form.Lst_CheckFields->count(); ++i)
+        fields << form.Lst_CheckFields->item(i)->text();
+    std::map<QString, TQV_GuideLabel *> earlier = takeSentLabels(fields, noBlanks);
+    // A new label takes its field's row, or the next row below where
+    // nothing stands (labels sent before keep their places).
+    std::vector<QRect> taken;
+    for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+        if (isModelObject(c))
+            taken.push_back(c->BoundsRect());
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString &field = fields[i];
+        TQV_GuideLabel *g = nullptr;
+        if (const auto it = earlier.find(noBlanks(field)); it != earlier.end())
+            g = it->second;
+        const bool made = g == nullptr;
+        if (made) {
+            g = new TQV_GuideLabel(this);
+            g->SetAutoSize(false);
+            if (FontSize) {
+                const QSignalBlocker block(FontSize);
+                FontSize->setCurrentText(QStringLiteral("10"));
+            }
+            FontSizeBoxValue = 10;
+            const QRect row = freeFieldRow(
+                taken, i, int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), zoom);
+            g->SetBounds(row.left(), row.top(), row.width(), row.height());
+            taken.push_back(row);
+            g->SetTransparent(true);
+        }
+        g->SetFieldName(field);
+        g->SetADDHono(noBlanks(field) == noBlanks(form.ADDHono.FieldName) ? form.ADDHono.HonoText
+                                                                          : QString());
+        QString value;
+        if (data && data->IsOpen() && data->RecordCount() > 0)
+            data->FieldValue(field, value);
+        QString caption = value + g->ADDHono();
+        if (caption.isEmpty())
+            caption = dbNull;
+        g->SetCaption(caption);
+        if (made) {
+            if (FontName)
+                g->Font().SetName(FontName->currentText());
+            g->Font().SetSize(int(plat::Round(10.0 * zoom / 100.0)));
+            g->SetImsiFontSize(10);
+            g->SetIndexGuide(false);
+            g->SetAlignment(taLeftJustify);
+            g->SetAutoSize(false);
+            g->SetParent(WorkSpace->Content());
+            WireObject(g);
+        }
+    }
+}
+
+// A barcode sent from the manager, bound to the field chosen.
+void TMainForm::PlaceSentBarcode(const TDBAdminFrm &form)
+{
+    BarcodeListName = form.SendDBName;
+    ConnectBarcodeList();
+    QString value;
+    IMergeCursor *codes = BarcodeListCursor();
+    if (codes && codes->IsOpen() && codes->RecordCount() > 0)
+        codes->FieldValue(form.BarcodeFieldName, value);
+    plat::GraphicControl *made = nullptr;
+    if (form.BarcodeDimension == QLatin1String("2D")) {
+        auto *b = new TQV_2DBarcode(this);
+        b->SetBounds(50, 50, 60, 60);
+        b->SetCodeType(form.BarcodeTypeIndex);
+        b->SetCaption(value);
+        b->SetFieldName(form.BarcodeFieldName);
+        made = b;
+    } else {
+        auto *b = new TQV_Barcode(this);
+        b->SetBounds(30, 30, 100, 50);
+        b->SetAutoParity(true);
+        b->SetShowCheckDigit(true);
+        b->SetJustifyText(0);
+        b->SetCodeType(form.BarcodeTypeIndex);
+        b->SetShowText(true);
+        b->SetShowAsterisk(0);
+        b->SetShowLightMargins(false);
+        b->SetMarginSize(0.0);
+        b->SetCaption(value);
+        b->SetFieldName(form.BarcodeFieldName);
+        made = b;
+    }
+    made->SetParent(WorkSpace->Content());
+    WireObject(made);
+    StretchHandle1->Attach(made);
 }
 
 std::map<QString, TQV_GuideLabel *>
