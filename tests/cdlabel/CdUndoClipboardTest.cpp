@@ -8,21 +8,27 @@
 #include "cdlabel/SorvaneShippedFixture.h"
 
 #include "cdlabel/QV_EllipsePanel.h"
+#include "common/CanvasTestUtil.h"
 #include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_TextEdit.h"
+#include "platform/Canvas.h"
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_Common.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +335,96 @@ TEST_F(CdUndoClipboard, UndoingTheNextCommandKeepsEachChange)
         form->mnRedo->trigger();
         form->mnUndo->trigger();
         EXPECT_EQ(form->CdSnapshotBytes(), changed);
+    }
+}
+
+// A step recorded at one zoom and taken back or brought again at another
+// shows and prints its text as the zoom change alone does.
+TEST_F(CdUndoClipboard, TextComesBackAtThePresentZoom)
+{
+    const QString strip = testenv::makeTempDir(QStringLiteral("zoomstrip"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(QColor(255, 255, 200));
+    ASSERT_TRUE(photo.save(strip + QStringLiteral("/a.jpg")));
+    struct Row {
+        const char *name;
+        const char *product;
+        bool background;
+        int secondZoom; // set before the second rectangle, then undo
+        int redoZoom;   // set before redo; 0: no redo
+    };
+    const Row rows[] = {
+        {"jacket, undo at 100 % of a step at 50 %", "CD 자켓 (A4)", false, 100, 0},
+        {"jacket, redo at 200 % of a step at 100 %", "CD 자켓 (A4)", false, 100, 200},
+        {"disc side with a strip, undo at 150 % and redo at 50 %", "CD/DVD 라벨 (A4 2면, 큰 구멍)", true, 150, 50},
+    };
+    const auto setZoom = [this](int zoom) {
+        form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->CurrentSurface->ZoomPercent(), zoom);
+    };
+    const auto textBox = [this]() -> TQV_TextEdit * {
+        TQV_TextEdit *found = nullptr;
+        for (plat::GraphicControl *c : form->CurrentSurface->controls())
+            if (auto *t = dynamic_cast<TQV_TextEdit *>(c))
+                found = t;
+        return found;
+    };
+    // Height of the text's letters as the surface renders it at 100 %.
+    const auto printedHeight = [this](const TQV_TextEdit *box) {
+        QImage page = canvastest::blank(1000, 1300);
+        {
+            QPainter p(&page);
+            plat::Canvas canvas(p);
+            form->CurrentSurface->RenderObjects(canvas);
+        }
+        return canvastest::inkBox(page, form->CurrentSurface->ObjectRect100(box)).height();
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->NewCdDesign(QString::fromUtf8(row.product)));
+        form->Options.UndoCreateFlag = true;
+        form->Options.UndoModifyFlag = true;
+        if (row.background) {
+            form->LoadBackImageFiles(strip, {QStringLiteral("a.jpg")});
+            ASSERT_EQ(form->BackImageCells().size(), 1);
+            form->SampleImageClick(form->BackImageCells().first());
+        }
+        const QPoint paper = form->CurrentSurface->PaperBox()->BoundsRect().topLeft();
+        form->TextBtnClick();
+        ASSERT_NE(form->EditMemo, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(form->EditMemo->viewport(), &press);
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("자켓 앞면"));
+        QApplication::sendEvent(form->EditMemo, &typed);
+        form->CommitInPlaceEdit();
+        ASSERT_NE(textBox(), nullptr);
+        dragRectangle(*form, paper + QPoint(40, 200), paper + QPoint(90, 240));
+
+        setZoom(row.secondZoom);
+        const int shown = textBox()->Font().Size();
+        const int letters = printedHeight(textBox());
+        ASSERT_GT(letters, 4);
+        dragRectangle(*form, paper + QPoint(120, 600), paper + QPoint(180, 640));
+        form->mnUndo->trigger();
+        ASSERT_EQ(objectsOf(form->CurrentSurface).size(), row.background ? 3 : 2);
+        EXPECT_EQ(textBox()->Font().Size(), shown);
+        EXPECT_EQ(textBox()->ImsiZoom(), row.secondZoom);
+        EXPECT_EQ(printedHeight(textBox()), letters);
+
+        if (row.redoZoom) {
+            setZoom(row.redoZoom);
+            const int redoShown = textBox()->Font().Size();
+            const int redoLetters = printedHeight(textBox());
+            form->mnRedo->trigger();
+            ASSERT_EQ(objectsOf(form->CurrentSurface).size(), row.background ? 4 : 3);
+            EXPECT_EQ(textBox()->Font().Size(), redoShown);
+            EXPECT_EQ(textBox()->ImsiZoom(), row.redoZoom);
+            EXPECT_EQ(printedHeight(textBox()), redoLetters);
+        }
     }
 }
 
