@@ -8,13 +8,17 @@
 #include "cdlabel/SorvaneShippedFixture.h"
 
 #include "cdlabel/QV_EllipsePanel.h"
+#include "cdlabel/TextArt_Frm.h"
 #include "common/CanvasTestUtil.h"
 #include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
+#include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_Common.h"
@@ -24,11 +28,13 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +376,17 @@ TEST_F(CdUndoClipboard, TextComesBackAtThePresentZoom)
                 found = t;
         return found;
     };
+    // The shown font sizes of the text box, the track list and the curved
+    // label with its two lines.
+    const auto fonts = [this]() {
+        QList<int> sizes;
+        for (plat::GraphicControl *c : form->CurrentSurface->controls())
+            if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c))
+                sizes << curved->Font().Size() << curved->Line1Font().Size() << curved->Line2Font().Size();
+            else if (dynamic_cast<TQV_TextEdit *>(c) || dynamic_cast<TQV_MPListBox *>(c))
+                sizes << c->Font().Size();
+        return sizes;
+    };
     // Height of the text's letters as the surface renders it at 100 %.
     const auto printedHeight = [this](const TQV_TextEdit *box) {
         QImage page = canvastest::blank(1000, 1300);
@@ -402,26 +419,47 @@ TEST_F(CdUndoClipboard, TextComesBackAtThePresentZoom)
         QApplication::sendEvent(form->EditMemo, &typed);
         form->CommitInPlaceEdit();
         ASSERT_NE(textBox(), nullptr);
+        dialogs.pushModal([](QDialog &d) {
+            auto &art = dynamic_cast<TTextArtForm &>(d);
+            art.Edit1->setText(QStringLiteral("윗줄"));
+            art.Edit2->setText(QStringLiteral("아랫줄"));
+            art.OkBtn->click();
+        });
+        form->TextArtBtnClick();
+        // A track list as the play-list command places it.
+        const int zoom = form->CurrentSurface->ZoomPercent();
+        auto *list = new TQV_MPListBox(form.get());
+        list->SetParent(form->CurrentSurface);
+        list->SetBounds(paper.x() + 20, paper.y() + 120, 120, 60);
+        list->Font().SetSize(plat::Round(11 * zoom / 100.0));
+        list->SetImsiFontSize(11);
+        list->SetWWTMemo({QStringLiteral("01 봄날의 노래")});
         dragRectangle(*form, paper + QPoint(40, 200), paper + QPoint(90, 240));
+        const int objectCount = int(objectsOf(form->CurrentSurface).size());
+        ASSERT_EQ(fonts().size(), 5);
 
         setZoom(row.secondZoom);
         const int shown = textBox()->Font().Size();
+        const QList<int> shownFonts = fonts();
         const int letters = printedHeight(textBox());
         ASSERT_GT(letters, 4);
         dragRectangle(*form, paper + QPoint(120, 600), paper + QPoint(180, 640));
         form->mnUndo->trigger();
-        ASSERT_EQ(objectsOf(form->CurrentSurface).size(), row.background ? 3 : 2);
+        ASSERT_EQ(objectsOf(form->CurrentSurface).size(), objectCount);
         EXPECT_EQ(textBox()->Font().Size(), shown);
+        EXPECT_EQ(fonts(), shownFonts);
         EXPECT_EQ(textBox()->ImsiZoom(), row.secondZoom);
         EXPECT_EQ(printedHeight(textBox()), letters);
 
         if (row.redoZoom) {
             setZoom(row.redoZoom);
             const int redoShown = textBox()->Font().Size();
+            const QList<int> redoFonts = fonts();
             const int redoLetters = printedHeight(textBox());
             form->mnRedo->trigger();
-            ASSERT_EQ(objectsOf(form->CurrentSurface).size(), row.background ? 4 : 3);
+            ASSERT_EQ(objectsOf(form->CurrentSurface).size(), objectCount + 1);
             EXPECT_EQ(textBox()->Font().Size(), redoShown);
+            EXPECT_EQ(fonts(), redoFonts);
             EXPECT_EQ(textBox()->ImsiZoom(), row.redoZoom);
             EXPECT_EQ(printedHeight(textBox()), redoLetters);
         }
