@@ -287,6 +287,8 @@ void TMainForm::placeRead(TQV_CDRForm *surface, std::vector<std::unique_ptr<plat
         if (storedZoom != zoom) {
             const auto scale = [&](int v) { return int(int64_t(v) * zoom / storedZoom); };
             c->SetBounds(scale(c->Left()), scale(c->Top()), scale(c->Width()), scale(c->Height()));
+            // Fonts were stored as shown at storedZoom.
+            ZoomObjectFonts(*c, storedZoom, zoom);
         }
         if (dynamic_cast<TQV_Gradient *>(c))
             c->SetBounds(c->Left(), c->Top(), std::max(1, c->Width()), std::max(1, c->Height()));

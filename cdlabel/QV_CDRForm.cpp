@@ -318,25 +318,33 @@ void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoo
         if (auto *g = dynamic_cast<TGuideShapes *>(c)) {
             if (g->Shape() == gsCLArc || g->Shape() == gsCRArc)
                 g->SetRadios(plat::Round(g->Radios() / horizontal));
-        } else if (auto *old = dynamic_cast<TGuideLabel *>(c)) {
-            old->Font().SetSize(plat::Round(old->ImsiFontSize * zoom / 100.0));
-        } else if (auto *text = dynamic_cast<TQV_TextEdit *>(c)) {
-            text->Font().SetSize(plat::Round(text->ImsiFontSize() * zoom / 100.0));
-            text->SetImsiZoom(zoom);
-            text->SetBounds(left, top, text->Width(), text->Height());
-        } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
-            zoomTrackList(*list, oldZoom, zoom);
-            list->SetBounds(left, top, list->Width(), list->Height());
-        } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
-            // Its lines' fonts as well as Font.
-            ZoomCurvedText(*curved, oldZoom, zoom);
-        } else if (!c->Hint().isEmpty()) {
-            bool ok = false;
-            const int size100 = c->Hint().trimmed().toInt(&ok);
-            const int size = ok ? plat::Round(size100 * zoom / 100.0) : 0;
-            if (size != 0)
-                c->Font().SetSize(size);
+            continue;
         }
+        ZoomObjectFonts(*c, oldZoom, zoom);
+        if (dynamic_cast<TQV_TextEdit *>(c) || dynamic_cast<TQV_MPListBox *>(c))
+            c->SetBounds(left, top, c->Width(), c->Height());
+    }
+}
+
+void ZoomObjectFonts(plat::GraphicControl &object, int shownZoom, int zoom)
+{
+    plat::GraphicControl *c = &object;
+    if (auto *old = dynamic_cast<TGuideLabel *>(c)) {
+        old->Font().SetSize(plat::Round(old->ImsiFontSize * zoom / 100.0));
+    } else if (auto *text = dynamic_cast<TQV_TextEdit *>(c)) {
+        text->Font().SetSize(plat::Round(text->ImsiFontSize() * zoom / 100.0));
+        text->SetImsiZoom(zoom);
+    } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
+        zoomTrackList(*list, shownZoom, zoom);
+    } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
+        // Its lines' fonts as well as Font.
+        ZoomCurvedText(*curved, shownZoom, zoom);
+    } else if (!c->Hint().isEmpty()) {
+        bool ok = false;
+        const int size100 = c->Hint().trimmed().toInt(&ok);
+        const int size = ok ? plat::Round(size100 * zoom / 100.0) : 0;
+        if (size != 0)
+            c->Font().SetSize(size);
     }
 }
 

@@ -131,5 +131,9 @@ void SetCurvedLineSize(TQV_OstrelLabel &label, int line, int size100, int zoom);
 // above, Font's from the hint (or else FontImsiSize). A size at 100 % that
 // is missing is taken from the font as shown at shownZoom and kept.
 void ZoomCurvedText(TQV_OstrelLabel &label, int shownZoom, int zoom);
+// An object's fonts at zoom, as a change of its surface's zoom from
+// shownZoom sets them (text boxes, curved text, track lists, labels whose
+// hint holds their size at 100 %); other objects stay as they are.
+void ZoomObjectFonts(plat::GraphicControl &object, int shownZoom, int zoom);
 
 } // namespace sorvane

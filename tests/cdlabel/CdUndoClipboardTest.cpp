@@ -8,21 +8,33 @@
 #include "cdlabel/SorvaneShippedFixture.h"
 
 #include "cdlabel/QV_EllipsePanel.h"
+#include "cdlabel/TextArt_Frm.h"
+#include "common/CanvasTestUtil.h"
 #include "desktop/ObjectRecord.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
+#include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_TextEdit.h"
+#include "platform/Canvas.h"
 #include "platform/Keys.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_Common.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +341,128 @@ TEST_F(CdUndoClipboard, UndoingTheNextCommandKeepsEachChange)
         form->mnRedo->trigger();
         form->mnUndo->trigger();
         EXPECT_EQ(form->CdSnapshotBytes(), changed);
+    }
+}
+
+// A step recorded at one zoom and taken back or brought again at another
+// shows and prints its text as the zoom change alone does.
+TEST_F(CdUndoClipboard, TextComesBackAtThePresentZoom)
+{
+    const QString strip = testenv::makeTempDir(QStringLiteral("zoomstrip"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(QColor(255, 255, 200));
+    ASSERT_TRUE(photo.save(strip + QStringLiteral("/a.jpg")));
+    struct Row {
+        const char *name;
+        const char *product;
+        bool background;
+        int secondZoom; // set before the second rectangle, then undo
+        int redoZoom;   // set before redo; 0: no redo
+    };
+    const Row rows[] = {
+        {"jacket, undo at 100 % of a step at 50 %", "CD 자켓 (A4)", false, 100, 0},
+        {"jacket, redo at 200 % of a step at 100 %", "CD 자켓 (A4)", false, 100, 200},
+        {"disc side with a strip, undo at 150 % and redo at 50 %", "CD/DVD 라벨 (A4 2면, 큰 구멍)", true, 150, 50},
+    };
+    const auto setZoom = [this](int zoom) {
+        form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->CurrentSurface->ZoomPercent(), zoom);
+    };
+    const auto textBox = [this]() -> TQV_TextEdit * {
+        TQV_TextEdit *found = nullptr;
+        for (plat::GraphicControl *c : form->CurrentSurface->controls())
+            if (auto *t = dynamic_cast<TQV_TextEdit *>(c))
+                found = t;
+        return found;
+    };
+    // The shown font sizes of the text box, the track list and the curved
+    // label with its two lines.
+    const auto fonts = [this]() {
+        QList<int> sizes;
+        for (plat::GraphicControl *c : form->CurrentSurface->controls())
+            if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c))
+                sizes << curved->Font().Size() << curved->Line1Font().Size() << curved->Line2Font().Size();
+            else if (dynamic_cast<TQV_TextEdit *>(c) || dynamic_cast<TQV_MPListBox *>(c))
+                sizes << c->Font().Size();
+        return sizes;
+    };
+    // Height of the text's letters as the surface renders it at 100 %.
+    const auto printedHeight = [this](const TQV_TextEdit *box) {
+        QImage page = canvastest::blank(1000, 1300);
+        {
+            QPainter p(&page);
+            plat::Canvas canvas(p);
+            form->CurrentSurface->RenderObjects(canvas);
+        }
+        return canvastest::inkBox(page, form->CurrentSurface->ObjectRect100(box)).height();
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->NewCdDesign(QString::fromUtf8(row.product)));
+        form->Options.UndoCreateFlag = true;
+        form->Options.UndoModifyFlag = true;
+        if (row.background) {
+            form->LoadBackImageFiles(strip, {QStringLiteral("a.jpg")});
+            ASSERT_EQ(form->BackImageCells().size(), 1);
+            form->SampleImageClick(form->BackImageCells().first());
+        }
+        const QPoint paper = form->CurrentSurface->PaperBox()->BoundsRect().topLeft();
+        form->TextBtnClick();
+        ASSERT_NE(form->EditMemo, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(form->EditMemo->viewport(), &press);
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("자켓 앞면"));
+        QApplication::sendEvent(form->EditMemo, &typed);
+        form->CommitInPlaceEdit();
+        ASSERT_NE(textBox(), nullptr);
+        dialogs.pushModal([](QDialog &d) {
+            auto &art = dynamic_cast<TTextArtForm &>(d);
+            art.Edit1->setText(QStringLiteral("윗줄"));
+            art.Edit2->setText(QStringLiteral("아랫줄"));
+            art.OkBtn->click();
+        });
+        form->TextArtBtnClick();
+        // A track list as the play-list command places it.
+        const int zoom = form->CurrentSurface->ZoomPercent();
+        auto *list = new TQV_MPListBox(form.get());
+        list->SetParent(form->CurrentSurface);
+        list->SetBounds(paper.x() + 20, paper.y() + 120, 120, 60);
+        list->Font().SetSize(plat::Round(11 * zoom / 100.0));
+        list->SetImsiFontSize(11);
+        list->SetWWTMemo({QStringLiteral("01 봄날의 노래")});
+        dragRectangle(*form, paper + QPoint(40, 200), paper + QPoint(90, 240));
+        const int objectCount = int(objectsOf(form->CurrentSurface).size());
+        ASSERT_EQ(fonts().size(), 5);
+
+        setZoom(row.secondZoom);
+        const int shown = textBox()->Font().Size();
+        const QList<int> shownFonts = fonts();
+        const int letters = printedHeight(textBox());
+        ASSERT_GT(letters, 4);
+        dragRectangle(*form, paper + QPoint(120, 600), paper + QPoint(180, 640));
+        form->mnUndo->trigger();
+        ASSERT_EQ(objectsOf(form->CurrentSurface).size(), objectCount);
+        EXPECT_EQ(textBox()->Font().Size(), shown);
+        EXPECT_EQ(fonts(), shownFonts);
+        EXPECT_EQ(textBox()->ImsiZoom(), row.secondZoom);
+        EXPECT_EQ(printedHeight(textBox()), letters);
+
+        if (row.redoZoom) {
+            setZoom(row.redoZoom);
+            const int redoShown = textBox()->Font().Size();
+            const QList<int> redoFonts = fonts();
+            const int redoLetters = printedHeight(textBox());
+            form->mnRedo->trigger();
+            ASSERT_EQ(objectsOf(form->CurrentSurface).size(), objectCount + 1);
+            EXPECT_EQ(textBox()->Font().Size(), redoShown);
+            EXPECT_EQ(fonts(), redoFonts);
+            EXPECT_EQ(textBox()->ImsiZoom(), row.redoZoom);
+            EXPECT_EQ(printedHeight(textBox()), redoLetters);
+        }
     }
 }
 
