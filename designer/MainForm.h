@@ -857,8 +857,9 @@ private:
     // other one is freed, since the send rebinds the data list.
     std::map<QString, TQV_GuideLabel *> takeSentLabels(const QStringList &fields,
                                                        const std::function<QString(QString)> &key);
-    void PlaceSentFields(const TDBAdminFrm &form);
-    void PlaceSentBarcode(const TDBAdminFrm &form);
+    // Each returns the fields it could place only over other objects.
+    QStringList PlaceSentFields(const TDBAdminFrm &form);
+    QStringList PlaceSentBarcode(const TDBAdminFrm &form);
     QString m_writingPath;
     // The print dialog and the print; bound: the job merges label 1.
     void RunPrintDialog(bool bound);
