@@ -259,6 +259,9 @@ public:
     // A child of the work space that is not a panel, the work label or the
     // selection frame.
     bool IsDesignObject(const plat::GraphicControl *c) const { return isModelObject(c); }
+    // Runs f with c at its 100 % bounds and font (as a panel holds it) when
+    // it lies on the work space at another zoom, then puts it back.
+    void AtFullSize(plat::GraphicControl &c, const std::function<void()> &f);
 
     // Selection.
     plat::GraphicControl *FirstSelected() const;
