@@ -350,22 +350,6 @@ TEST_F(CupsPrintTest, WhatThePropertiesButtonSetsGoesWithTheJob)
     }
 }
 
-namespace {
-
-// The dark pixels' bounding box within a window of the page.
-QRect inkBox(const QImage &page, const QRect &window)
-{
-    QRect box;
-    const QRect w = window & page.rect();
-    for (int y = w.top(); y <= w.bottom(); ++y)
-        for (int x = w.left(); x <= w.right(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-} // namespace
-
 // Labels printed on queues whose drivers declare unprintable borders (CUPS's
 // sample PostScript and PCL drivers) and on the cups-pdf queue: every mark
 // lands where it does on paper within 0.3 mm, and a label beginning inside
@@ -429,7 +413,7 @@ TEST_F(CupsPrintTest, LabelsNearThePrintersBorderKeepWhatThePrinterCanPrint)
                 SCOPED_TRACE(cell);
                 const double x = cellLeft + dx + (cellW + gap) * (cell % 3), y = cellTop + dy + cellH * (cell / 3);
                 const QRect window(int((x - 1) * 10), int((y - 1) * 10), int(cellW * 10), int(cellH * 10));
-                const QRect ink = inkBox(page, window);
+                const QRect ink = canvastest::inkBox(page, window & page.rect());
                 ASSERT_FALSE(ink.isEmpty());
                 // Its far edges where the design puts them.
                 EXPECT_NEAR((ink.right() + 1) / 10.0, x + boxW, 0.3);

@@ -193,6 +193,21 @@ protected:
         });
         form->mnDBAdminClick();
     }
+    // The send window's "All": NAME, STREET, CITY, CODE.
+    void sendEveryField(const QString &path, const QList<int> &rows)
+    {
+        script.pushModal([=, this](QDialog &d) {
+            auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+            openInManager(admin, path, {}, rows);
+            script.pushModal([](QDialog &s) {
+                auto &f = dynamic_cast<TMakeLabelFrm &>(s);
+                f.Tz_BitBtn4Click();
+                f.OKBtnClick();
+            });
+            admin.qvSendDataBtnClick();
+        });
+        form->mnDBAdminClick();
+    }
     void sendBarcode(const QString &path, const QString &table, const QList<int> &rows, const QString &field)
     {
         script.pushModal([=, this](QDialog &d) {
@@ -650,17 +665,7 @@ TEST_F(MainFormDataListTest, FieldsSentAgainWithMoreGoWhereNothingStands)
     sendFields(db, {}, {0, 1}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CODE")});
     ASSERT_EQ(guides().size(), 3);
     const QList<TQV_GuideLabel *> first = guides();
-    script.pushModal([=, this](QDialog &d) {
-        auto &admin = dynamic_cast<TDBAdminFrm &>(d);
-        openInManager(admin, db, {}, {0, 1});
-        script.pushModal([](QDialog &s) {
-            auto &f = dynamic_cast<TMakeLabelFrm &>(s);
-            f.Tz_BitBtn4Click(); // All: NAME, STREET, CITY, CODE
-            f.OKBtnClick();
-        });
-        admin.qvSendDataBtnClick();
-    });
-    form->mnDBAdminClick();
+    sendEveryField(db, {0, 1});
     const QList<TQV_GuideLabel *> g = guides();
     ASSERT_EQ(g.size(), 4);
     QMap<QString, int> tops;
@@ -765,17 +770,7 @@ TEST_F(MainFormDataListTest, WhatASendPlacesLiesOnTheLabel)
                 if (send == 0) {
                     sendFields(db, {}, {0, 1}, {QStringLiteral("NAME"), QStringLiteral("CODE")});
                 } else {
-                    script.pushModal([=, this](QDialog &d) {
-                        auto &admin = dynamic_cast<TDBAdminFrm &>(d);
-                        openInManager(admin, db, {}, {0, 1});
-                        script.pushModal([](QDialog &s) {
-                            auto &f = dynamic_cast<TMakeLabelFrm &>(s);
-                            f.Tz_BitBtn4Click(); // All: NAME, STREET, CITY, CODE
-                            f.OKBtnClick();
-                        });
-                        admin.qvSendDataBtnClick();
-                    });
-                    form->mnDBAdminClick();
+                    sendEveryField(db, {0, 1});
                 }
             } else {
                 const bool twoD = r.send == Barcode2D;
