@@ -395,10 +395,12 @@ void TQV_CDRForm::renderObjects(plat::Canvas &canvas, const std::function<QRect(
 }
 
 void TQV_CDRForm::clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region, double xOffsetMM,
-                              double yOffsetMM, TDrawTarget target)
+                              double yOffsetMM, TDrawTarget target, bool outlinesUnclipped)
 {
     canvas.SelectClipRgn(&region);
     RenderObjectsOffset(canvas, xOffsetMM, yOffsetMM);
+    if (outlinesUnclipped)
+        canvas.SelectClipRgn(nullptr);
     if (DrawEvents && OnDraw) {
         canvas.Brush().SetStyle(plat::bsClear);
         OnDraw(this, canvas, uint16_t(FZoomPercent), target);
@@ -416,7 +418,9 @@ void TQV_CDRForm::ClipJacket(plat::Canvas &canvas)
     const LabelGeometry &g = Geometry;
     const bool wide = GeometryLabelNumber(g) < 10;
     const double m = wide ? 10 : 3;
-    clipAndDraw(canvas, jacketRegion(g, m, screen100()), 0, 0, wide ? dtASidePreview : dtBSidePreview);
+    // The fixed layout's texts and marks stand beside the panels: drawn
+    // whole, as the print draws them.
+    clipAndDraw(canvas, jacketRegion(g, m, screen100()), 0, 0, wide ? dtASidePreview : dtBSidePreview, wide);
 }
 
 void TQV_CDRForm::ClipDiscSide(plat::Canvas &canvas)

@@ -108,8 +108,10 @@ private:
     void printStraight(plat::Canvas &canvas, QPoint physicalOffset, double x0, double y0);
     void printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0);
     void rescaleChildren(double horizontal, double vertical, int oldZoom);
+    // The objects clipped to region, then the OnDraw outlines (clipped too
+    // unless outlinesUnclipped).
     void clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region, double xOffsetMM, double yOffsetMM,
-                     TDrawTarget target);
+                     TDrawTarget target, bool outlinesUnclipped = false);
 
     TQV_CDRPaperSize FPaperSize;
     int FZoomPercent = 60;

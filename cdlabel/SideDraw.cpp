@@ -219,10 +219,12 @@ void DrawFixedJacketMarks(plat::Canvas &canvas, const JacketTexts &texts, const 
     };
     for (const Segment &s : front)
         line(canvas, to, s);
-    // Back part: 29.5 to 180.5 by b to b + 117, folded at 36.5 and 174.5.
+    // Back part: 29.5 to 180.5 by b to b + 117, folded 6.5 inside each side
+    // (as the jacket kind's geometry has it).
+    const double fold = 6.5;
     canvas.Pen().SetStyle(plat::psDot);
-    line(canvas, to, {36.5, b, 36.5, b + 117});
-    line(canvas, to, {174.5, b, 174.5, b + 117});
+    line(canvas, to, {29.5 + fold, b, 29.5 + fold, b + 117});
+    line(canvas, to, {180.5 - fold, b, 180.5 - fold, b + 117});
     canvas.Pen().SetStyle(plat::psSolid);
     const Segment back[] = {
         {29.5, b, 24.5, b},             {29.5, b, 29.5, b - 5},

@@ -259,6 +259,9 @@ public:
     // A child of the work space that is not a panel, the work label or the
     // selection frame.
     bool IsDesignObject(const plat::GraphicControl *c) const { return isModelObject(c); }
+    // Runs f with c at its 100 % bounds and font (as a panel holds it) when
+    // it lies on the work space at another zoom, then puts it back.
+    void AtFullSize(plat::GraphicControl &c, const std::function<void()> &f);
 
     // Selection.
     plat::GraphicControl *FirstSelected() const;
@@ -857,8 +860,9 @@ private:
     // other one is freed, since the send rebinds the data list.
     std::map<QString, TQV_GuideLabel *> takeSentLabels(const QStringList &fields,
                                                        const std::function<QString(QString)> &key);
-    void PlaceSentFields(const TDBAdminFrm &form);
-    void PlaceSentBarcode(const TDBAdminFrm &form);
+    // Each returns the fields it could place only over other objects.
+    QStringList PlaceSentFields(const TDBAdminFrm &form);
+    QStringList PlaceSentBarcode(const TDBAdminFrm &form);
     QString m_writingPath;
     // The print dialog and the print; bound: the job merges label 1.
     void RunPrintDialog(bool bound);

@@ -180,6 +180,32 @@ bool TMainForm::HasDataBoundSelection()
     return false;
 }
 
+void TMainForm::AtFullSize(plat::GraphicControl &c, const std::function<void()> &f)
+{
+    const int z = WorkLabel() ? WorkLabel()->ZoomPercent() : 100;
+    if (z < 1 || c.Parent() != WorkSpace->Content()) {
+        f();
+        return;
+    }
+    const QRect shown = c.BoundsRect();
+    QRect r(UnscaleByZoom(z, shown.left()), UnscaleByZoom(z, shown.top()),
+            std::max(shown.width() > 0 ? 1 : 0, UnscaleByZoom(z, shown.width())),
+            std::max(shown.height() > 0 ? 1 : 0, UnscaleByZoom(z, shown.height())));
+    const auto it = m_placed.find(&c);
+    if (it != m_placed.end() && !it->second.alive.expired() && it->second.zoom == z && it->second.placed == shown)
+        r = it->second.at100;
+    auto *o = dynamic_cast<ISheetObject *>(&c);
+    c.SetBounds(r.left(), r.top(), r.width(), r.height());
+    if (o)
+        o->ApplyZoomFont(100);
+    const auto restore = qScopeGuard([&] {
+        c.SetBounds(shown.left(), shown.top(), shown.width(), shown.height());
+        if (o)
+            o->ApplyZoomFont(z);
+    });
+    f();
+}
+
 bool TMainForm::WriteSelection(QIODevice &stream, bool at100)
 try {
     if (HasDataBoundSelection())
@@ -189,30 +215,11 @@ try {
         if (SelectedRecordCode(*c) != 0)
             objects << c;
     WriteStreamInteger(stream, int32_t(objects.size()) - 1);
-    const int z = WorkLabel() ? WorkLabel()->ZoomPercent() : 100;
     for (plat::GraphicControl *c : objects) {
-        if (!at100 || z < 1) {
+        if (at100) // written at its size at 100 %, whatever the zoom
+            AtFullSize(*c, [&] { WriteSelectedObject(stream, *c); });
+        else
             WriteSelectedObject(stream, *c);
-            continue;
-        }
-        // Written at its size at 100 %, whatever the zoom.
-        const QRect shown = c->BoundsRect();
-        QRect r(UnscaleByZoom(z, shown.left()), UnscaleByZoom(z, shown.top()),
-                std::max(shown.width() > 0 ? 1 : 0, UnscaleByZoom(z, shown.width())),
-                std::max(shown.height() > 0 ? 1 : 0, UnscaleByZoom(z, shown.height())));
-        const auto it = m_placed.find(c);
-        if (it != m_placed.end() && !it->second.alive.expired() && it->second.zoom == z && it->second.placed == shown)
-            r = it->second.at100;
-        auto *o = dynamic_cast<ISheetObject *>(c);
-        c->SetBounds(r.left(), r.top(), r.width(), r.height());
-        if (o)
-            o->ApplyZoomFont(100);
-        const auto restore = qScopeGuard([&] {
-            c->SetBounds(shown.left(), shown.top(), shown.width(), shown.height());
-            if (o)
-                o->ApplyZoomFont(z);
-        });
-        WriteSelectedObject(stream, *c);
     }
     PasteCount = 1;
     return true;

@@ -59,24 +59,70 @@ ListSets barcodeSets(TDBModule &m)
     return {m.bc_ADOConnection, m.bc_ADOQuery, m.bc_Table, m.bc_Query, m.bc_DataSource};
 }
 
-// The row (20 pixels apart at 100 %, of the width given) of a field label
-// sent to the work space: row from, or the next one below it that none of
-// the taken rectangles covers. An object that encloses the row with room to
-// spare (a frame, a background) lies beneath it.
-QRect freeFieldRow(const std::vector<QRect> &taken, int from, int width, int zoom)
+// Whether nothing taken covers r. An object that encloses r and is at least
+// the size given (a frame, a background) lies beneath it.
+bool isFreeSpot(const std::vector<QRect> &taken, const QRect &r, const QSize &beneath)
 {
-    const auto rowAt = [zoom, width](int row) {
-        return QRect(20, int(plat::Round(20.0 * row * zoom / 100.0)) + 10, width, 20);
-    };
-    const auto covered = [&taken](const QRect &r) {
-        return std::any_of(taken.begin(), taken.end(), [&r](const QRect &t) {
-            return t.intersects(r) && !(t.contains(r) && t.height() >= 2 * r.height());
-        });
-    };
-    for (int row = from; row < from + 100000; ++row)
-        if (const QRect r = rowAt(row); !covered(r))
+    return std::none_of(taken.begin(), taken.end(), [&](const QRect &t) {
+        return t.intersects(r)
+               && !(t.contains(r) && t.width() >= beneath.width() && t.height() >= beneath.height());
+    });
+}
+
+// The row (20 pixels apart at 100 %, of the width given) of a sent field
+// label inside a label of the height given: row from, or the next free one
+// below it, or a free one above it; with none free, row from moved up into
+// the label (overlaps then says so). Rows are told apart by their bands (the
+// row pitch high), since below 100 % the labels are taller than the pitch;
+// band is the band of the row returned.
+QRect freeFieldRow(const std::vector<QRect> &taken, int from, int width, int zoom, int labelHeight,
+                   bool &overlaps, QRect &band)
+{
+    const int height = std::max(1, std::min(20, labelHeight));
+    const int pitch = std::clamp(int(plat::Round(20.0 * zoom / 100.0)), 1, height);
+    const auto rowTop = [zoom](int row) { return int(plat::Round(20.0 * row * zoom / 100.0)) + 10; };
+    const auto rowAt = [&](int row) { return QRect(20, rowTop(row), width, height); };
+    int rows = 0;
+    while (rowTop(rows) + height <= labelHeight)
+        ++rows;
+    overlaps = false;
+    const int first = std::min(from, rows);
+    for (int k = 0; k < rows; ++k) {
+        const QRect r = rowAt(first + k < rows ? first + k : first + k - rows);
+        band = QRect(r.left(), r.top(), r.width(), pitch);
+        if (isFreeSpot(taken, band, QSize(0, 2 * height)))
             return r;
-    return rowAt(from);
+    }
+    overlaps = true;
+    QRect r = rowAt(from);
+    r.moveTop(std::max(0, std::min(r.top(), labelHeight - height)));
+    band = QRect(r.left(), r.top(), r.width(), pitch);
+    return r;
+}
+
+// A spot of the size given (made smaller to fit, keeping its shape) inside
+// the label for a sent object: the place given when free, else the first
+// free one from the top left; with none free, the place given moved into the
+// label (overlaps then says so).
+QRect freeObjectSpot(const std::vector<QRect> &taken, QRect wanted, const QSize &label, bool &overlaps)
+{
+    if (wanted.width() > label.width() || wanted.height() > label.height()) {
+        const double k = std::min(double(label.width()) / wanted.width(), double(label.height()) / wanted.height());
+        wanted.setSize(QSize(std::max(1, int(wanted.width() * k)), std::max(1, int(wanted.height() * k))));
+    }
+    wanted.moveLeft(std::max(0, std::min(wanted.left(), label.width() - wanted.width())));
+    wanted.moveTop(std::max(0, std::min(wanted.top(), label.height() - wanted.height())));
+    overlaps = false;
+    const QSize beneath = wanted.size() * 2;
+    if (isFreeSpot(taken, wanted, beneath))
+        return wanted;
+    const int step = 5;
+    for (int y = 0; y + wanted.height() <= label.height(); y += step)
+        for (int x = 0; x + wanted.width() <= label.width(); x += step)
+            if (const QRect r(QPoint(x, y), wanted.size()); isFreeSpot(taken, r, beneath))
+                return r;
+    overlaps = true;
+    return wanted;
 }
 
 // Opens the named list in its data sets by the extension of its file.
@@ -350,12 +396,13 @@ void TMainForm::mnDBAdminClick()
         // send alone.
         const bool fields = result == plat::mrOk;
         if (fields || result == plat::mrYes) {
+            QStringList overlapping;
             UndoableEdit(Options.UndoCreateFlag, [&] {
-                if (fields)
-                    PlaceSentFields(form);
-                else
-                    PlaceSentBarcode(form);
+                overlapping = fields ? PlaceSentFields(form) : PlaceSentBarcode(form);
             });
+            if (!overlapping.isEmpty())
+                plat::ShowMessage(QStringLiteral("라벨 안에 빈 자리가 없어 다음 필드를 다른 개체와 겹쳐 놓았습니다: ")
+                                  + overlapping.join(QStringLiteral(", ")));
             plat::ShowMessage(QStringLiteral("파일→미리보기를 하셔야 나머지 데이터 내용도 확인 가능합니다."));
         } else if (!DataListName.FileName.isEmpty()) {
             DataListName.Condition = form.SendDBName.Condition;
@@ -371,8 +418,9 @@ void TMainForm::mnDBAdminClick()
 }
 
 // Fields sent from the manager: a bound label per field, on the row of its
-// field or of one sent before.
-void TMainForm::PlaceSentFields(const TDBAdminFrm &form)
+// field or of one sent before, inside the label. The fields that found no
+// free row there are returned.
+QStringList TMainForm::PlaceSentFields(const TDBAdminFrm &form)
 {
     DataListName = form.SendDBName;
     ConnectDataList();
@@ -384,11 +432,20 @@ void TMainForm::PlaceSentFields(const TDBAdminFrm &form)
     for (int i = 0; i < form.Lst_CheckFields->count(); ++i)
         fields << form.Lst_CheckFields->item(i)->text();
     std::map<QString, TQV_GuideLabel *> earlier = takeSentLabels(fields, noBlanks);
-    // A new label takes its field's row, or the next row below where
+    // A new label takes its field's row, or another row of the label where
     // nothing stands (labels sent before keep their places).
+    const int labelHeight = m_workLabel->GetSheetPixelHeight();
+    const int width = std::min(int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)),
+                               m_workLabel->GetSheetPixelWidth() - 20);
+    QStringList overlapping;
+    // A field label sent before takes the band of its row.
+    const int pitch = std::max(1, int(plat::Round(20.0 * zoom / 100.0)));
     std::vector<QRect> taken;
     for (plat::GraphicControl *c : WorkSpace->Content()->controls())
-        if (isModelObject(c))
+        if (auto *sent = dynamic_cast<TQV_GuideLabel *>(c);
+            sent && !dynamic_cast<TQV_SerialNumber *>(c) && !sent->FieldName().isEmpty())
+            taken.push_back(QRect(c->Left(), c->Top(), c->Width(), std::min(c->Height(), pitch)));
+        else if (isModelObject(c))
             taken.push_back(c->BoundsRect());
     for (int i = 0; i < fields.size(); ++i) {
         const QString &field = fields[i];
@@ -404,10 +461,13 @@ void TMainForm::PlaceSentFields(const TDBAdminFrm &form)
                 FontSize->setCurrentText(QStringLiteral("10"));
             }
             FontSizeBoxValue = 10;
-            const QRect row = freeFieldRow(
-                taken, i, int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)), zoom);
+            bool overlaps = false;
+            QRect band;
+            const QRect row = freeFieldRow(taken, i, std::max(1, width), zoom, labelHeight, overlaps, band);
+            if (overlaps)
+                overlapping << field;
             g->SetBounds(row.left(), row.top(), row.width(), row.height());
-            taken.push_back(row);
+            taken.push_back(band);
             g->SetTransparent(true);
         }
         g->SetFieldName(field);
@@ -432,10 +492,12 @@ void TMainForm::PlaceSentFields(const TDBAdminFrm &form)
             WireObject(g);
         }
     }
+    return overlapping;
 }
 
-// A barcode sent from the manager, bound to the field chosen.
-void TMainForm::PlaceSentBarcode(const TDBAdminFrm &form)
+// A barcode sent from the manager, bound to the field chosen, inside the
+// label; the field is returned when no free spot was found there.
+QStringList TMainForm::PlaceSentBarcode(const TDBAdminFrm &form)
 {
     BarcodeListName = form.SendDBName;
     ConnectBarcodeList();
@@ -466,9 +528,19 @@ void TMainForm::PlaceSentBarcode(const TDBAdminFrm &form)
         b->SetFieldName(form.BarcodeFieldName);
         made = b;
     }
+    std::vector<QRect> taken;
+    for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+        if (isModelObject(c))
+            taken.push_back(c->BoundsRect());
+    bool overlaps = false;
+    const QRect spot = freeObjectSpot(
+        taken, made->BoundsRect(),
+        QSize(m_workLabel->GetSheetPixelWidth(), m_workLabel->GetSheetPixelHeight()), overlaps);
+    made->SetBounds(spot.left(), spot.top(), spot.width(), spot.height());
     made->SetParent(WorkSpace->Content());
     WireObject(made);
     StretchHandle1->Attach(made);
+    return overlaps ? QStringList{form.BarcodeFieldName} : QStringList{};
 }
 
 std::map<QString, TQV_GuideLabel *>

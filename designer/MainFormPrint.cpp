@@ -3,6 +3,7 @@
 // lists, let it print or preview, and put the design surface back as it was.
 #include "designer/MainForm.h"
 #include "designer/PrintFrm.h"
+#include "desktop/ObjectRecord.h"
 #include "desktop/PrintSinkChoice.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
@@ -22,6 +23,7 @@
 #include "sheet/QV_WorkSpace.h"
 #include "sheet/WorkLabel.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -198,6 +201,45 @@ int countOtherLabels(TMainForm &form, bool mergeObjectsOnly)
     return count;
 }
 
+// How many labels other than label 1 of page 1 hold something a merge does
+// not print there: an object that is not one of label 1's (apply-to-all
+// copies of label 1's objects are). Compared as the objects' records at
+// 100 %, as the panels hold them.
+int countLabelsUnlikeTheFirst(TMainForm &form)
+{
+    auto *pages = form.LabelPageControl;
+    if (!pages || pages->PageCount() == 0)
+        return 0;
+    const KeepObjectsWhileWriting keep;
+    const auto recordOf = [&form](plat::GraphicControl &c) -> std::optional<QByteArray> {
+        const int32_t code = PanelRecordCode(c);
+        if (code == 0)
+            return std::nullopt;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        try {
+            form.AtFullSize(c, [&] { WriteObjectRecord(buffer, code, c); });
+        } catch (const plat::StreamWriteError &) {
+            return QByteArray(); // unwritable: like no other
+        }
+        return buffer.data();
+    };
+    QSet<QByteArray> first;
+    for (plat::GraphicControl *c : form.LabelObjects(0, 0))
+        if (const auto r = recordOf(*c); r && !r->isEmpty())
+            first.insert(*r);
+    int count = 0;
+    for (int page = 0; page < pages->PageCount(); ++page)
+        for (int i = page == 0 ? 1 : 0; i < pages->PanelCount(page); ++i) {
+            const std::vector<plat::GraphicControl *> objects = form.LabelObjects(page, i);
+            count += std::any_of(objects.begin(), objects.end(), [&](plat::GraphicControl *c) {
+                const auto r = recordOf(*c);
+                return !r || !first.contains(*r);
+            });
+        }
+    return count;
+}
+
 // Asks once whether to go on when the job leaves something of the other
 // labels unprinted; true to go on, also when nothing is left out. A merge
 // repeats label 1 in every cell: the other labels' designs stay out. A page
@@ -205,7 +247,7 @@ int countOtherLabels(TMainForm &form, bool mergeObjectsOnly)
 // print the one value they show.
 bool confirmLabelsLeftOut(TMainForm &form, bool merge, const QString &caption)
 {
-    const int left = countOtherLabels(form, !merge);
+    const int left = merge ? countLabelsUnlikeTheFirst(form) : countOtherLabels(form, true);
     if (left == 0)
         return true;
     QString text;

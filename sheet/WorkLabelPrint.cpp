@@ -383,16 +383,18 @@ QRect ObjectRectInCell(TQV_WorkLabel &w, const plat::GraphicControl &o, double c
 
 void SetCellClip(TQV_WorkLabel &w, plat::Canvas &canvas, double cellTop, double cellLeft)
 {
+    // Printing: 0.1 mm with y up from the printable corner to device pixels.
+    // A cell that begins inside the unprintable border has a negative device
+    // position; the region starts there and the device cuts it at its edge.
     double x = cellLeft, y = cellTop;
     if (!w.PreviewMode) {
-        x = std::fabs(cellLeft * w.DeviceDpiX / 254);
-        y = std::fabs(cellTop * w.DeviceDpiY / 254);
+        x = cellLeft * w.DeviceDpiX / 254;
+        y = -cellTop * w.DeviceDpiY / 254;
     }
     const double width = w.InchesToDeviceX(w.StockInches(w.LabelSize()->Width()));
     const double height = w.InchesToDeviceY(w.StockInches(w.LabelSize()->Height()));
-    const plat::TRegion rgn = plat::TRegion::CreateRectRgn(
-        std::abs(plat::Round(x)), std::abs(plat::Round(y)), std::abs(plat::Round(x + width)),
-        std::abs(plat::Round(y + height)));
+    const plat::TRegion rgn = plat::TRegion::CreateRectRgn(plat::Round(x), plat::Round(y), plat::Round(x + width),
+                                                           plat::Round(y + height));
     canvas.SelectClipRgn(&rgn);
 }
 

@@ -20,8 +20,9 @@ PACKAGES=(
   # Fuzz harnesses (libFuzzer with clang).
   clang libclang-rt-14-dev llvm
   # A private CUPS server for the printing tests: the daemon, lpadmin, the
-  # PDF filters and the cups-pdf backend with the ghostscript it calls.
-  cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript util-linux
+  # PDF filters and the cups-pdf backend with the ghostscript it calls;
+  # ppdc makes the PPDs of CUPS's sample drivers (printers with borders).
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript util-linux cups-ppdc
 )
 
 missing=()

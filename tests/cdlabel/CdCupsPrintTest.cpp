@@ -318,3 +318,53 @@ TEST_F(CdCupsPrint, PrinterSetupChoosesThePrinterOfTheNextPrint)
     form->PrintBtnClick();
     EXPECT_EQ(shown, QStringLiteral("VlPaused"));
 }
+
+// On a queue whose driver declares an unprintable border (CUPS's sample PCL
+// driver: 6.35 mm at the sides, 12.7 mm at top and bottom) a design filled to
+// its paper's edges is cut at the printable edge, no deeper, and lands where
+// the cups-pdf queue puts it.
+TEST_F(CdCupsPrint, ABorderedPrinterCutsAtItsPrintableEdge)
+{
+    ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlLaser"), QStringLiteral("laserjet.ppd")))
+        << cups->lastOutput().toStdString();
+    const double borderLeft = 18 * 25.4 / 72, borderTop = 36 * 25.4 / 72;
+    for (const char *code : {"6", "5"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(form->ChooseKind(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QLatin1String(code))));
+        form->ClearAllSurfaces();
+        TQV_CDRForm *surface = form->CurrentSurface;
+        fillBlack(surface);
+        if (surface == form->ASide)
+            fillBlack(form->BSide);
+        QRectF ink[2]; // mm, on VlPdf and on VlLaser
+        int i = 0;
+        for (const char *queue : {"VlPdf", "VlLaser"}) {
+            SCOPED_TRACE(queue);
+            cups->clearOutput();
+            answerSetup(QLatin1String(queue), QStringLiteral("0"), QStringLiteral("0"));
+            form->PrintBtnClick();
+            const QStringList pdfs = cups->waitForPdfs(1);
+            ASSERT_EQ(pdfs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+            const QImage page = pdftest::renderPage(pdfs[0], 1, 254); // a pixel is 0.1 mm
+            ASSERT_FALSE(page.isNull());
+            QRect box;
+            for (int y = 0; y < page.height(); y += 2)
+                for (int x = 0; x < page.width(); x += 2)
+                    if (qGray(page.pixel(x, y)) < 128)
+                        box |= QRect(x, y, 2, 2);
+            ASSERT_FALSE(box.isEmpty());
+            ink[i++] = QRectF(box.left() / 10.0, box.top() / 10.0, box.width() / 10.0, box.height() / 10.0);
+        }
+        // The queue's PDF shows the border too (paper would lose it there):
+        // the ink lies where the cups-pdf queue puts it, and reaches at least
+        // to the printable edges.
+        EXPECT_GE(ink[1].left(), ink[0].left() - 0.3);
+        EXPECT_LE(ink[1].left(), std::max(ink[0].left(), borderLeft) + 0.3);
+        EXPECT_GE(ink[1].top(), ink[0].top() - 0.3);
+        EXPECT_LE(ink[1].top(), std::max(ink[0].top(), borderTop) + 0.3);
+        EXPECT_LE(ink[1].right(), ink[0].right() + 0.3);
+        EXPECT_GE(ink[1].right(), std::min(ink[0].right(), 210 - borderLeft) - 0.3);
+        EXPECT_LE(ink[1].bottom(), ink[0].bottom() + 0.3);
+        EXPECT_GE(ink[1].bottom(), std::min(ink[0].bottom(), 297 - borderTop) - 0.3);
+    }
+}

@@ -1,6 +1,7 @@
 // Sorvane's print preview: the page of each kind group, both sides in place
 // (side B beside A on a landscape sheet), the zoom toggles, the page
 // in small and large windows, and its captions.
+#include "common/CanvasTestUtil.h"
 #include "cdlabel/CDRPreview_Frm.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
@@ -279,4 +280,28 @@ TEST_F(CdPreview, NoKindShownTellsAndOpensNothing)
     bare.PreviewBtnClick();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("작업하기를 원하는 라벨을 먼저 선택하십시오."));
+}
+
+// The fixed jacket layout's captions and marks beside the panels show whole
+// in the preview, as they print: the front caption at (30.5, 10) begins left
+// of the panels' clip (34.5 mm), the back one at (20, 150) too.
+TEST_F(CdPreview, JacketCaptionsAndMarksShowWhole)
+{
+    chooseList(kindList("CD 자켓 (A4)"));
+    ASSERT_EQ(form->CurrentSurface, form->Jacket);
+    preview([&](TCDRPreviewForm &p) {
+        p.SetZoom(100);
+        const QImage &page = p.PageBitmap();
+        const QRectF place = p.Sheet().places[0];
+        const auto inkIn = [&](const QRectF &mm) {
+            const QRectF r = mm.translated(place.topLeft());
+            const QRect px(QPoint(p.MMToPreviewPixels(r.left()), p.MMToPreviewPixels(r.top())),
+                           QPoint(p.MMToPreviewPixels(r.right()), p.MMToPreviewPixels(r.bottom())));
+            return canvastest::darkPixels(page, px);
+        };
+        EXPECT_GT(inkIn(QRectF(30.5, 10, 3.5, 5)), 0) << "front caption's first letter";
+        EXPECT_GT(inkIn(QRectF(20, 150, 3.5, 5)), 0) << "back caption's first letter";
+        // The back part's cutting marks reach out 5 mm beside its corners.
+        EXPECT_GT(inkIn(QRectF(24.5, 159.5, 4.5, 1)), 0) << "back corner mark";
+    });
 }

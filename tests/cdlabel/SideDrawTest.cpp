@@ -375,8 +375,8 @@ TEST_F(SideDrawing, FixedJacketLayoutOfLabelNineWhateverItsNumbers)
                              {"middle line of the geometry", 85, 85}, {"inside the front", 100, 100}};
     for (const MMPoint &p : blank)
         EXPECT_FALSE(darkNear(image, px(p.x), px(p.y))) << p.name;
-    // Dotted fold lines of the back part.
-    for (double x : {36.5, 174.5}) {
+    // Dotted fold lines of the back part, 6.5 mm inside its sides.
+    for (double x : {36.0, 174.0}) {
         int on = 0, all = 0;
         for (int y = px(165); y < px(270); ++y, ++all)
             on += dark(image, px(x), y) ? 1 : 0;

@@ -283,6 +283,32 @@ bool CupsServer::resetQueues()
            && admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("VlPdf")});
 }
 
+bool CupsServer::addSampleDriverQueue(const QString &name, const QString &ppdFile)
+{
+    const QString drivers = m_dir + QStringLiteral("/etc/ppd/sample");
+    if (!QFileInfo::exists(drivers + QLatin1Char('/') + ppdFile)
+        && !admin(QStringLiteral("ppdc"), {QStringLiteral("-d"), drivers, QStringLiteral("/usr/share/cups/drv/sample.drv")}))
+        return false;
+    QFile in(drivers + QLatin1Char('/') + ppdFile);
+    if (!in.open(QIODevice::ReadOnly)) {
+        m_lastOutput = QStringLiteral("no %1 from ppdc").arg(ppdFile);
+        return false;
+    }
+    QByteArray ppd;
+    for (const QByteArray &line : in.readAll().split('\n'))
+        if (!line.startsWith("*cupsFilter"))
+            ppd += line + '\n';
+    const QString path = m_dir + QStringLiteral("/etc/ppd/") + name + QStringLiteral(".ppd");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ppd) != ppd.size()) {
+        m_lastOutput = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    out.close();
+    return admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), path});
+}
+
 QStringList CupsServer::pdfs() const
 {
     QStringList files;
@@ -301,7 +327,8 @@ void CupsServer::clearOutput() const
 int CupsServer::activeJobs(const QString &queue) const
 {
     cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs(&jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    const QByteArray dest = queue.toUtf8();
+    const int n = cupsGetJobs(&jobs, queue.isEmpty() ? nullptr : dest.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(n, jobs);
     return n < 0 ? 0 : n;
 }
@@ -340,7 +367,7 @@ QStringList CupsServer::waitForPdfs(int count, int timeoutMs) const
     t.start();
     while (t.elapsed() < timeoutMs) {
         const QStringList files = pdfs();
-        if (files.size() >= count && activeJobs(QStringLiteral("VlPdf")) == 0)
+        if (files.size() >= count && activeJobs(QString()) == 0)
             return files;
         QThread::msleep(50);
     }

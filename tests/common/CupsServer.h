@@ -41,6 +41,14 @@ public:
     // this server; false with its output in lastOutput().
     bool admin(const QString &program, const QStringList &args);
     QString lastOutput() const { return m_lastOutput; }
+    // Adds a queue on the cups-pdf backend with a PPD of CUPS's sample
+    // drivers (ppdc's sample.drv: "generic.ppd" PostScript with 4.23 mm
+    // borders, "laserjet.ppd" PCL with 6.35 mm at the sides and 12.7 mm at
+    // top and bottom), so the program sees that printer's unprintable
+    // border. The driver's raster filter is left out: the job reaches
+    // cups-pdf as PostScript and the PDF shows the page as printed.
+    // resetQueues() removes it. False (with lastOutput()) when it cannot be made.
+    bool addSampleDriverQueue(const QString &name, const QString &ppdFile);
     // Puts the three queues back as described above.
     bool resetQueues();
     // For a print test: the queues reset, no PDF files, and the program's
@@ -50,7 +58,7 @@ public:
     // After a print test: libcups back on this server (a test may have
     // pointed it elsewhere) and the printer list back to its default.
     void endPrinting();
-    // PDF files cups-pdf has written, once no job is active on VlPdf; empty
+    // PDF files cups-pdf has written, once no job is active on any queue; empty
     // after timeoutMs when fewer than count appeared.
     QStringList waitForPdfs(int count, int timeoutMs = 30000) const;
     QStringList pdfs() const;

@@ -10,6 +10,7 @@
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_TextEdit.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "sheet/QV_SelectPrintPage.h"
@@ -347,4 +348,83 @@ TEST_F(CupsPrintTest, WhatThePropertiesButtonSetsGoesWithTheJob)
         EXPECT_EQ(pdftest::pageCount(out[0]), c.pages);
         EXPECT_EQ(cups->lastJobCopies(QStringLiteral("VlPdf")), 1);
     }
+}
+
+// Labels printed on queues whose drivers declare unprintable borders (CUPS's
+// sample PostScript and PCL drivers) and on the cups-pdf queue: every mark
+// lands where it does on paper within 0.3 mm, and a label beginning inside
+// the border keeps all that the printer can print, for page jobs and merges.
+TEST_F(CupsPrintTest, LabelsNearThePrintersBorderKeepWhatThePrinterCanPrint)
+{
+    ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlLaser"), QStringLiteral("laserjet.ppd")))
+        << cups->lastOutput().toStdString();
+    ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlPs"), QStringLiteral("generic.ppd")))
+        << cups->lastOutput().toStdString();
+    const struct {
+        const char *queue;
+        double left, top; // unprintable border, mm
+    } queues[] = {{"VlPdf", 0, 0}, {"VlPs", 12 * 25.4 / 72, 12 * 25.4 / 72}, {"VlLaser", 18 * 25.4 / 72, 36 * 25.4 / 72}};
+    // 3 x 2 labels of 2 x 1 inches, the first 2.0 mm from the left and
+    // 1.6 mm from the top: inside every border.
+    const double cellLeft = 2.0, cellTop = 1.6, cellW = 50.8, cellH = 25.4, gap = 3.175;
+    // A black box in the label, 5.3 mm short of its right and bottom edges.
+    const QRect box(0, 0, 172, 76);
+    const double boxW = 172 * 25.4 / 96, boxH = 76 * 25.4 / 96;
+    for (const bool merge : {false, true})
+        for (const auto &q : queues) {
+            SCOPED_TRACE(std::string(q.queue) + (merge ? ", merge" : ", page job"));
+            form->Modified = false;
+            newSheet();
+            TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
+            l.SetPageWidth(8.27);
+            l.SetPageHeight(11.69);
+            l.SetLeftMargin(float(cellLeft / 25.4));
+            l.SetTopMargin(float(cellTop / 25.4));
+            const auto addBox = [&](plat::ControlContainer *parent) {
+                auto *b = new TQV_TextEdit(form.get());
+                b->SetParent(parent ? parent : content());
+                b->SetBounds(box.left(), box.top(), box.width(), box.height());
+                b->Brush().SetColor(plat::clBlack);
+                b->SetTransparent(false);
+                if (!parent)
+                    form->WireObject(b);
+            };
+            addBox(nullptr);
+            if (merge)
+                addSerial(1, 6);
+            else
+                addBox(form->LabelPageControl->Panel(0, 4));
+            cups->clearOutput();
+            script.clear();
+            if (merge)
+                script.push(plat::IDYES);
+            answerPrint(QString::fromLatin1(q.queue));
+            form->PrintBtnClick();
+            const QStringList out = cups->waitForPdfs(1);
+            ASSERT_EQ(out.size(), 1);
+            const QImage page = pdftest::renderPage(out[0], 1, 254); // a pixel is 0.1 mm
+            ASSERT_FALSE(page.isNull());
+            ASSERT_NEAR(page.width(), 2100, 3);
+            // Label 1 (cut by the border where it begins inside it) and
+            // label 5 (row 2, column 2, away from every border).
+            // The user's offsets of the dialog move the print (in mm).
+            const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
+            for (const int cell : {0, 4}) {
+                SCOPED_TRACE(cell);
+                const double x = cellLeft + dx + (cellW + gap) * (cell % 3), y = cellTop + dy + cellH * (cell / 3);
+                const QRect window(int((x - 1) * 10), int((y - 1) * 10), int(cellW * 10), int(cellH * 10));
+                const QRect ink = canvastest::inkBox(page, window & page.rect());
+                ASSERT_FALSE(ink.isEmpty());
+                // Its far edges where the design puts them.
+                EXPECT_NEAR((ink.right() + 1) / 10.0, x + boxW, 0.3);
+                EXPECT_NEAR((ink.bottom() + 1) / 10.0, y + boxH, 0.3);
+                // Its near edges at the label's corner, or at the printable
+                // edge where the border covers the corner: nothing the
+                // printer could print is lost.
+                EXPECT_LE(ink.left() / 10.0, std::max(x, q.left) + 0.3);
+                EXPECT_GE(ink.left() / 10.0, x - 0.3);
+                EXPECT_LE(ink.top() / 10.0, std::max(y, q.top) + 0.3);
+                EXPECT_GE(ink.top() / 10.0, y - 0.3);
+            }
+        }
 }

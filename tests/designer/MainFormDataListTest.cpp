@@ -14,7 +14,11 @@
 #include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "designer/PrintFrm.h"
+#include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
 #include "objects/QV_GuideLabel.h"
 #include "platform/PrintSink.h"
 #include "platform/Numbers.h"
@@ -189,6 +193,21 @@ protected:
         });
         form->mnDBAdminClick();
     }
+    // The send window's "All": NAME, STREET, CITY, CODE.
+    void sendEveryField(const QString &path, const QList<int> &rows)
+    {
+        script.pushModal([=, this](QDialog &d) {
+            auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+            openInManager(admin, path, {}, rows);
+            script.pushModal([](QDialog &s) {
+                auto &f = dynamic_cast<TMakeLabelFrm &>(s);
+                f.Tz_BitBtn4Click();
+                f.OKBtnClick();
+            });
+            admin.qvSendDataBtnClick();
+        });
+        form->mnDBAdminClick();
+    }
     void sendBarcode(const QString &path, const QString &table, const QList<int> &rows, const QString &field)
     {
         script.pushModal([=, this](QDialog &d) {
@@ -347,7 +366,9 @@ TEST_F(MainFormDataListTest, SentFieldsArePlacedByZoom)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(g[i]->Left(), 20);
         EXPECT_EQ(g[i]->Top(), 10 + 30 * i);
-        EXPECT_EQ(g[i]->Width(), plat::Round((width - 40) * 1.5));
+        // The Part's width, kept on the label.
+        EXPECT_EQ(g[i]->Width(), std::min(plat::Round((width - 40) * 1.5),
+                                          form->WorkLabel()->GetSheetPixelWidth() - 20));
         EXPECT_EQ(g[i]->Height(), 20);
         EXPECT_EQ(g[i]->Font().Size(), 15);
     }
@@ -644,17 +665,7 @@ TEST_F(MainFormDataListTest, FieldsSentAgainWithMoreGoWhereNothingStands)
     sendFields(db, {}, {0, 1}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CODE")});
     ASSERT_EQ(guides().size(), 3);
     const QList<TQV_GuideLabel *> first = guides();
-    script.pushModal([=, this](QDialog &d) {
-        auto &admin = dynamic_cast<TDBAdminFrm &>(d);
-        openInManager(admin, db, {}, {0, 1});
-        script.pushModal([](QDialog &s) {
-            auto &f = dynamic_cast<TMakeLabelFrm &>(s);
-            f.Tz_BitBtn4Click(); // All: NAME, STREET, CITY, CODE
-            f.OKBtnClick();
-        });
-        admin.qvSendDataBtnClick();
-    });
-    form->mnDBAdminClick();
+    sendEveryField(db, {0, 1});
     const QList<TQV_GuideLabel *> g = guides();
     ASSERT_EQ(g.size(), 4);
     QMap<QString, int> tops;
@@ -686,6 +697,149 @@ TEST_F(MainFormDataListTest, FieldsSentAgainWithMoreGoWhereNothingStands)
             boxes << it->box;
         }
     }
+}
+
+// Every object a send places lies on the label: new fields on free rows, a
+// barcode on a free spot; where the label has none, over what stands there,
+// and the user is told so. Label stocks small and large, zooms, the kinds of
+// objects already standing there, two sends in a row.
+TEST_F(MainFormDataListTest, WhatASendPlacesLiesOnTheLabel)
+{
+    const QString db = writeParadoxList(folder);
+    const QString kTold = QStringLiteral("라벨 안에 빈 자리가 없어 다음 필드를 다른 개체와 겹쳐 놓았습니다: ");
+    enum Occupant { Nothing, Shape, Picture, Text };
+    enum Send { Fields, Barcode1D, Barcode2D };
+    const double mm = 1 / 25.4;
+    const struct {
+        const char *name;
+        double width, height; // inches
+        int zoom;
+        Occupant occupant;
+        QRect at; // at 100 %
+        Send send;
+        QString told; // the fields said to overlap, both sends
+    } rows[] = {
+        {"64 x 34 mm, shape over the upper left", 64 * mm, 34 * mm, 100, Shape, {0, 0, 120, 80}, Fields,
+         QStringLiteral("CODE|STREET, CITY")},
+        {"64 x 34 mm, picture over the upper left", 64 * mm, 34 * mm, 100, Picture, {0, 0, 120, 80}, Fields,
+         QStringLiteral("CODE|STREET, CITY")},
+        {"64 x 34 mm, text on the first row", 64 * mm, 34 * mm, 100, Text, {0, 0, 200, 25}, Fields,
+         QStringLiteral("|")},
+        {"64 x 34 mm at 200 %, shape", 64 * mm, 34 * mm, 200, Shape, {0, 0, 120, 80}, Fields,
+         QStringLiteral("|STREET, CITY")},
+        {"64 x 34 mm at 50 %, nothing", 64 * mm, 34 * mm, 50, Nothing, {}, Fields, QStringLiteral("|")},
+        {"1 x 0.5 inch, nothing", 1.0, 0.5, 100, Nothing, {}, Fields, QStringLiteral("CODE|STREET, CITY")},
+        {"8 x 10 inch, shape", 8.0, 10.0, 100, Shape, {0, 0, 120, 80}, Fields, QStringLiteral("|")},
+        // The first barcode fills the label: the second can only go over it.
+        {"1D, 1 x 0.5 inch, nothing", 1.0, 0.5, 100, Nothing, {}, Barcode1D, QStringLiteral("|CODE")},
+        {"1D, 64 x 34 mm at 50 %, nothing", 64 * mm, 34 * mm, 50, Nothing, {}, Barcode1D,
+         QStringLiteral("|CODE")},
+        {"1D, 64 x 34 mm, shape over the upper left", 64 * mm, 34 * mm, 100, Shape, {0, 0, 120, 80}, Barcode1D,
+         QStringLiteral("|")},
+        {"2D, 64 x 34 mm, picture over most", 64 * mm, 34 * mm, 100, Picture, {0, 0, 200, 100}, Barcode2D,
+         QStringLiteral("CODE|CODE")},
+        {"2D, 8 x 10 inch, text", 8.0, 10.0, 100, Text, {0, 0, 200, 100}, Barcode2D, QStringLiteral("|")},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        form->ClearWorkSpace();
+        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
+        l.SetMeasureUnit(muInches);
+        l.SetWidth(r.width);
+        l.SetHeight(r.height);
+        form->WorkLabel()->SetZoomPercent(uint16_t(r.zoom));
+        const QRect label(0, 0, form->WorkLabel()->GetSheetPixelWidth(), form->WorkLabel()->GetSheetPixelHeight());
+        if (r.occupant != Nothing) {
+            plat::GraphicControl *o = nullptr;
+            if (r.occupant == Shape)
+                o = new TQV_OstrelShape(form.get());
+            else if (r.occupant == Picture)
+                o = new TQV_DBImage(form.get());
+            else
+                o = new TQV_TextEdit(form.get());
+            o->SetParent(content());
+            const QRect at(r.at.topLeft() * r.zoom / 100, r.at.size() * r.zoom / 100);
+            o->SetBounds(at.left(), at.top(), at.width(), at.height());
+            form->WireObject(o);
+        }
+        QStringList told;
+        for (int send = 0; send < 2; ++send) {
+            const QList<plat::GraphicControl *> before = content()->controls();
+            script.clear();
+            if (r.send == Fields) {
+                if (send == 0) {
+                    sendFields(db, {}, {0, 1}, {QStringLiteral("NAME"), QStringLiteral("CODE")});
+                } else {
+                    sendEveryField(db, {0, 1});
+                }
+            } else {
+                const bool twoD = r.send == Barcode2D;
+                script.pushModal([=, this](QDialog &d) {
+                    auto &admin = dynamic_cast<TDBAdminFrm &>(d);
+                    openInManager(admin, db, {}, {0, 1});
+                    script.pushModal([twoD](QDialog &s) {
+                        auto &f = dynamic_cast<TMakeBarcodeFrm &>(s);
+                        f.Rdo_2DBarcode->setChecked(twoD);
+                        f.Rdo_1DBarcode->setChecked(!twoD);
+                        f.FillBarcodeTypes();
+                        for (QRadioButton *b : f.FieldButtons)
+                            b->setChecked(b->text() == QLatin1String("CODE"));
+                        f.OkBtnClick();
+                    });
+                    admin.qvSend12DBarcodeBtnClick();
+                });
+                form->mnDBAdminClick();
+            }
+            QString said;
+            for (const auto &shown : script.shown())
+                if (shown.kind != plat::ShownDialog::Modal && shown.text.startsWith(kTold))
+                    said = shown.text.mid(kTold.size());
+            told << said;
+            QList<plat::GraphicControl *> made;
+            for (plat::GraphicControl *c : content()->controls())
+                if (!before.contains(c) && form->IsDesignObject(c))
+                    made << c;
+            ASSERT_FALSE(made.isEmpty());
+            for (plat::GraphicControl *c : made) {
+                // Inside the label, always.
+                EXPECT_TRUE(label.contains(c->BoundsRect())) << send << " " << c->Left() << "," << c->Top() << " "
+                                                             << c->Width() << "x" << c->Height();
+                if (!said.isEmpty())
+                    continue;
+                // Untold: over nothing else (field labels below 100 % are
+                // taller than their rows: each holds the band of its row).
+                const auto band = [&](plat::GraphicControl *x) {
+                    QRect b = x->BoundsRect();
+                    if (dynamic_cast<TQV_GuideLabel *>(x))
+                        b.setHeight(std::min(b.height(), 20 * r.zoom / 100));
+                    return b;
+                };
+                for (plat::GraphicControl *o : content()->controls())
+                    if (o != c && form->IsDesignObject(o))
+                        EXPECT_FALSE(band(o).intersects(band(c))) << send << " " << o->className().toStdString();
+            }
+            if (r.send == Barcode2D)
+                ASSERT_EQ(made.size(), 1) << send;
+        }
+        EXPECT_EQ(told.join(QLatin1Char('|')), r.told);
+    }
+}
+
+// Two or more new fields sent where rows are taken: each gets a row of its
+// own, never one another new field took.
+TEST_F(MainFormDataListTest, NewFieldsSentPastATakenRowTakeRowsOfTheirOwn)
+{
+    const QString db = writeParadoxList(folder);
+    auto *shape = new TQV_OstrelShape(form.get());
+    shape->SetParent(content());
+    shape->SetBounds(150, 32, 30, 10); // on row 1 only
+    form->WireObject(shape);
+    sendFields(db, {}, {0}, {QStringLiteral("NAME"), QStringLiteral("STREET"), QStringLiteral("CITY")});
+    QMap<QString, int> tops;
+    for (TQV_GuideLabel *g : guides())
+        tops[g->FieldName()] = g->Top();
+    EXPECT_EQ(tops, (QMap<QString, int>{
+                        {QStringLiteral("NAME"), 10}, {QStringLiteral("STREET"), 50}, {QStringLiteral("CITY"), 70}}));
 }
 
 // Each send from the manager is one undo step of its own: undo takes back

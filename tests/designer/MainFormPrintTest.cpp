@@ -16,6 +16,7 @@
 #include "platform/PrinterList.h"
 #include "platform/ResourceBundle.h"
 #include "desktop/ObjectRecord.h"
+#include "sheet/Handles1.h"
 #include "sheet/NewJob.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_LabelPreview.h"
@@ -1052,4 +1053,66 @@ TEST_F(MainFormPrintTest, APageJobSaysWhenBoundObjectsOffLabelOnePrintOneValue)
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(sink->jobs().isEmpty());
     script.clear();
+}
+
+// The merge question counts only labels whose content differs from what the
+// merge prints there: apply-to-all copies of label 1's objects are label 1's
+// design, whatever the zoom and whichever label is edited.
+TEST_F(MainFormPrintTest, TheMergeQuestionLeavesApplyToAllCopiesOut)
+{
+    const struct {
+        const char *name;
+        int zoom;
+        int edited;       // label edited when asked
+        bool rectangle;   // a rectangle of its own on label 3
+        bool movedCopy;   // the copy on label 4 moved
+        int others;       // 0: nothing asked
+    } rows[] = {
+        {"copies only", 100, 1, false, false, 0},
+        {"copies and a rectangle on label 3", 100, 1, true, false, 1},
+        {"copies at 200 %, a rectangle on label 3", 200, 1, true, false, 1},
+        {"copies, label 3 edited", 100, 3, true, false, 1},
+        {"a copy moved on label 4", 100, 1, false, true, 1},
+        {"a copy moved, a rectangle, label 2 edited at 150 %", 150, 2, true, true, 2},
+    };
+    RegisterStreamClasses(); // as the program does at start-up
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        form->Modified = false;
+        newA4Sheet();
+        addSerial(1, 100);
+        form->ApplyZoom(r.zoom);
+        TQV_TextEdit *text = addBox();
+        text->SetBounds(20 * r.zoom / 100, 60 * r.zoom / 100, 100 * r.zoom / 100, 20 * r.zoom / 100);
+        form->StretchHandle1->Detach();
+        form->StretchHandle1->Attach(text);
+        script.push(plat::IDYES);
+        form->ApplyToAllLabels();
+        form->StretchHandle1->Detach();
+        if (r.rectangle) {
+            auto *rectangle = new TQV_OstrelShape(form.get());
+            rectangle->SetParent(panel(0, 2));
+            rectangle->SetBounds(5, 5, 40, 30);
+        }
+        if (r.movedCopy) {
+            ASSERT_EQ(panel(0, 3)->ControlCount(), 1);
+            panel(0, 3)->Controls(0)->SetLeft(30);
+        }
+        if (r.edited != 1)
+            form->SwitchLabel(int16_t(r.edited), 1);
+        const size_t from = script.shown().size();
+        script.push(plat::IDNO);
+        form->PreviewBtnClick();
+        const QList<plat::ShownDialog> asked = questionsOf(script.shown(), from);
+        if (r.others == 0) {
+            EXPECT_TRUE(asked.isEmpty());
+            script.clear();
+        } else {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked[0].text.contains(QStringLiteral("다른 라벨 %1개").arg(r.others)))
+                << asked[0].text.toStdString();
+        }
+        // Asking changed nothing on the surface.
+        EXPECT_EQ(form->WorkLabel()->ZoomPercent(), r.zoom);
+    }
 }

@@ -549,3 +549,54 @@ TEST(WorkLabelPrint, DesignPreviewPicture)
     EXPECT_TRUE(black(page1.pixel(fx, y + plat::Round(35 / 25.4 * 57.6)))); // index frame
     EXPECT_EQ(f.log[0].target.topLeft(), QPoint(x, y));
 }
+
+// A cell that begins inside the printer's unprintable border keeps all that
+// the printer can print: its objects reach the printable edge, not a border
+// as deep again beyond it, and stay cut at the cell's far edges. Every route
+// that prints sheets, on printers with and without a border.
+TEST(WorkLabelPrint, CellsInsideThePrintersBorderKeepThePrintablePart)
+{
+    // One 2 x 1 inch label 2.0 mm from the left and 1.6 mm from the top.
+    const Stock s{1, 1, 8.27, 11.69, 2.0, 1.0, 2.0 / 25.4, 1.6 / 25.4, 0, 0};
+    const struct {
+        const char *printer;
+        int left, top; // unprintable border, 0.1 mm
+    } printers[] = {{"no border", 0, 0}, {"laser 6.35 / 12.7 mm", 64, 127}, {"4.23 mm", 42, 42}};
+    const struct {
+        const char *route;
+        bool merge;
+        std::function<PrintResult(TQV_WorkLabel &, plat::PrintSink &)> print;
+    } routes[] = {
+        {"page job", false, [](TQV_WorkLabel &w, plat::PrintSink &k) { return w.PrintDesignAll(k); }},
+        {"preview print", false, [](TQV_WorkLabel &w, plat::PrintSink &k) { return PrintDesignPages(w, k, 1, 1); }},
+        {"merge", true, [](TQV_WorkLabel &w, plat::PrintSink &k) { return w.PrintLabels(k); }},
+        {"merge preview print", true,
+         [](TQV_WorkLabel &w, plat::PrintSink &k) { return PrintMergePages(w, k, 1, 1); }},
+    };
+    for (const auto &p : printers)
+        for (const auto &r : routes) {
+            SCOPED_TRACE(std::string(p.printer) + ", " + r.route);
+            Fixture f(s);
+            f.sink.setMargins(p.left, p.top, 0, 0);
+            f.templateProbe()->SetBounds(-100, -100, 1000, 1000); // covers the cell
+            MemoryMergeList list = names(1);
+            if (r.merge) {
+                f.w.DataList = &list;
+                f.w.MergeMode = true;
+            }
+            f.w.SetTopMargin(1.0); // no user offset (stored less 1.0 mm)
+            ASSERT_TRUE(r.print(f.w, f.sink).ok);
+            const QImage page = f.sink.renderPage(0, 0, 254);
+            ASSERT_FALSE(page.isNull());
+            // Paper positions in 0.1 mm: the printable part of the cell is
+            // inked from its printable corner to its far corner, and no further.
+            const int x0 = std::max(20, p.left), y0 = std::max(16, p.top);
+            const int x1 = 20 + 508, y1 = 16 + 254;
+            EXPECT_TRUE(black(pixel(page, x0 + 3, y0 + 3)));
+            EXPECT_TRUE(black(pixel(page, x0 + 3, y1 - 3)));
+            EXPECT_TRUE(black(pixel(page, x1 - 3, y0 + 3)));
+            EXPECT_TRUE(black(pixel(page, x1 - 3, y1 - 3)));
+            EXPECT_FALSE(black(pixel(page, x1 + 3, y0 + 30)));
+            EXPECT_FALSE(black(pixel(page, x0 + 30, y1 + 3)));
+        }
+}
