@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -64,21 +67,44 @@ QString instanceName()
     return QStringLiteral("%1-%2").arg(pid).arg(processStartTime(pid));
 }
 
+// True only when the process named by a folder is known to be gone: no
+// process with its id, or one that started at another time (the id was
+// given again). A process that cannot be asked counts as running.
+bool instanceGone(qint64 pid, const QString &recordedStart)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    const QString start = processStartTime(pid);
+    return !recordedStart.isEmpty() && !start.isEmpty() && start != recordedStart;
+}
+
+// A real folder, not a link to one.
+bool isPlainDir(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the folders "<pid>-<start>" (or "<pid>") of instances that are
+// gone, only directly inside tempRoot, never through a symbolic link.
 void removeStaleTempFolders(const QString &tempRoot, const QString &own)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d+)-(\\d*)$"));
-    const QStringList entries = QDir(tempRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (!isPlainDir(tempRoot))
+        return;
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,9})(?:-(\\d*))?$"));
+    const QStringList entries = QDir(tempRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
     for (const QString &e : entries) {
         if (e == own)
             continue;
         const auto m = re.match(e);
         if (!m.hasMatch())
             continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        const QString start = processStartTime(pid);
-        const bool alive = !start.isEmpty() && start == m.captured(2);
-        if (!alive)
-            QDir(tempRoot + QLatin1Char('/') + e).removeRecursively();
+        const QString path = tempRoot + QLatin1Char('/') + e;
+        // Links inside are removed as links (QDir does not follow them).
+        if (isPlainDir(path) && instanceGone(m.captured(1).toLongLong(), m.captured(2)))
+            QDir(path).removeRecursively();
     }
 }
 
@@ -241,6 +267,12 @@ QString instanceTempFolder()
         QDir().mkpath(t.path);
     }
     return t.path;
+}
+
+void removeStaleInstanceFolders()
+{
+    QMutexLocker lock(&pathMutex());
+    removeStaleTempFolders(userFolder() + QStringLiteral("/Temp"), instanceName());
 }
 
 QString instanceTempPath(const QString &name)

@@ -268,6 +268,40 @@ TEST_F(CdPrint, APdfPrintTellsWhereItGoesAndNamesSorvane)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Creator:\\s+Sorvane\\n")))) << text.toStdString();
 }
 
+// With no printer the setup dialog offers the PDF entry, described as what
+// it is; pointing at it says why no printer is listed; nothing says there is
+// no printer. A printer of the list has no description.
+TEST_F(CdPrint, WithoutAPrinterThePdfEntryIsOfferedAsWhatItIs)
+{
+    struct Row {
+        const char *name;
+        std::shared_ptr<plat::PrinterProvider> printers;
+        QString description;
+        QString note;
+    };
+    const Row rows[] = {
+        {"no printer", std::make_shared<plat::FixedPrinterProvider>(), QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다."),
+         QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")},
+        {"a printer", provider, QString(), QString()},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(r.printers));
+        form->CurrentPrinterName.clear();
+        QString description, note;
+        dialogs.pushModal([&](QDialog &dialog) {
+            auto &d = dynamic_cast<TCDRPrintSetupForm &>(dialog);
+            description = d.lbl_desc->text();
+            note = d.lbl_desc->toolTip();
+            d.reject();
+        });
+        form->PrintBtnClick();
+        EXPECT_EQ(description, r.description);
+        EXPECT_EQ(note, r.note);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(CdPrint, MiniCellsAreCountedRowByRow)
 {
     TQV_CDRForm &s = *form->MiniCDR;

@@ -96,6 +96,21 @@ TEST_F(UndoTest, TheEditMenuHoldsUndoAndRedoWithTheirKeys)
     EXPECT_TRUE(form->N12->actions().contains(form->muRedo));
 }
 
+// Redo also answers Sorvane's key; each key belongs to redo alone (a key two
+// actions share does nothing).
+TEST_F(UndoTest, RedoTakesBothProgramsKeys)
+{
+    EXPECT_EQ(form->muRedo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    for (const char *key : {"Ctrl+Shift+Z", "Ctrl+Y"}) {
+        QStringList owners;
+        for (const QAction *a : form->findChildren<QAction *>())
+            if (a->shortcuts().contains(QKeySequence(QLatin1String(key))))
+                owners << a->text();
+        EXPECT_EQ(owners, QStringList{QStringLiteral("다시하기")}) << key;
+    }
+}
+
 TEST_F(UndoTest, ElevenChangesKeepTheLastTenInTheInstanceFolder)
 {
     for (int i = 1; i <= 11; ++i)

@@ -244,3 +244,31 @@ TEST_F(HistoryList, BaseMenuIsTakenOnce)
     list.SetBaseMenu(nullptr);
     EXPECT_EQ(list.BaseMenu(), &first);
 }
+
+// A file added to a loaded list is in the registry at once (a run that is
+// killed keeps it); a list not loaded yet leaves the stored one alone.
+TEST_F(HistoryList, AnAddedFileIsStoredAtOnce)
+{
+    const QString a = file("a.lbl"), b = file("b.lbl"), c = file("c.lbl");
+    {
+        QMenu menu;
+        auto list = makeList(menu);
+        list->AddFile(a);
+        list->AddFile(b);
+        EXPECT_EQ(stored("File0"), b);
+        EXPECT_EQ(stored("Name0"), QStringLiteral("b.lbl"));
+        EXPECT_EQ(stored("File1"), a);
+        // A known file moving to the top is a change too.
+        list->AddFile(a);
+        EXPECT_EQ(stored("File0"), a);
+        EXPECT_EQ(stored("File1"), b);
+    }
+    QMenu menu;
+    TQV_HistoryList early;
+    early.SetRegPath(regPath);
+    early.SetBaseMenu(&menu);
+    early.AddFile(c); // before MaxItems: the stored list is not read yet
+    EXPECT_EQ(stored("File0"), a);
+    EXPECT_EQ(stored("File1"), b);
+    EXPECT_FALSE(stored("File2"));
+}
