@@ -61,6 +61,21 @@ QString processStartTime(qint64 pid)
     return QString::fromLatin1(fields.at(19));
 }
 
+// True for a process that has ended but is not yet reaped by its parent
+// (state "Z" or "X", field 3 of /proc/<pid>/stat).
+bool processEnded(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = f.readAll();
+    const int close = stat.lastIndexOf(')');
+    if (close < 0 || close + 2 >= stat.size())
+        return false;
+    const char state = stat.at(close + 2);
+    return state == 'Z' || state == 'X';
+}
+
 QString instanceName()
 {
     const qint64 pid = ::getpid();
@@ -75,6 +90,8 @@ bool instanceGone(qint64 pid, const QString &recordedStart)
     if (pid <= 0 || pid == ::getpid())
         return false;
     if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    if (processEnded(pid))
         return true;
     const QString start = processStartTime(pid);
     return !recordedStart.isEmpty() && !start.isEmpty() && start != recordedStart;

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +139,16 @@ TEST_F(PathsTest, StaleInstanceFoldersGoAndNothingElse)
     const qint64 parent = ::getppid();
     const QString parentStart = startTimeOf(parent);
     ASSERT_FALSE(parentStart.isEmpty());
+    // A run that ended but whose parent has not reaped it yet (as right
+    // after a kill).
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(ended), &info, WEXITED | WNOWAIT), 0);
+    const QString endedStart = startTimeOf(ended);
+    const auto reap = qScopeGuard([ended] { ::waitpid(ended, nullptr, 0); });
     struct Row {
         const char *name;
         QString entry;
@@ -148,6 +161,7 @@ TEST_F(PathsTest, StaleInstanceFoldersGoAndNothingElse)
         {"id given again", QStringLiteral("%1-0").arg(parent), Row::Folder, false},
         {"running", QStringLiteral("%1-%2").arg(parent).arg(parentStart), Row::Folder, true},
         {"running, old name", QString::number(parent), Row::Folder, true},
+        {"ended, not yet reaped", QStringLiteral("%1-%2").arg(ended).arg(endedStart), Row::Folder, false},
         {"not an instance", QStringLiteral("keep"), Row::Folder, true},
         {"a link named like a gone one", QStringLiteral("999999997-1"), Row::LinkToOutside, true},
         {"a file named like a gone one", QStringLiteral("999999996-1"), Row::File, true},
