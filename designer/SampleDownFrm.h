@@ -2,10 +2,10 @@
 // Downloads the sample label documents of one product code from the sample
 // server into the user's sample folder. A list file on the server names the
 // files per language; files already present are not fetched again.
+#include "platform/Net.h"
+
 #include <QDialog>
 #include <QStringList>
-
-#include "platform/Net.h"
 
 class QLabel;
 class QProgressBar;

@@ -42,38 +42,35 @@ bool isInside(const QString &path, const QString &folder)
     return path.startsWith(folder + QLatin1Char('/'));
 }
 
-// Start time of a process (clock ticks after boot, field 22 of /proc/<pid>/stat);
-// empty when the process does not exist.
-QString processStartTime(qint64 pid)
+// Fields 3 onwards of /proc/<pid>/stat (fields[0] is field 3, the state);
+// empty when the process does not exist. The command name (field 2) may
+// hold blanks: the fields are counted after its ')'.
+QList<QByteArray> processStatFields(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray stat = f.readAll();
-    // The command name (field 2) may hold blanks: count fields after its ')'.
     const int close = stat.lastIndexOf(')');
     if (close < 0)
         return {};
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // fields[0] is field 3 (state); field 22 is fields[19].
-    if (fields.size() < 20)
-        return {};
-    return QString::fromLatin1(fields.at(19));
+    return stat.mid(close + 2).split(' ');
+}
+
+// Start time of a process (clock ticks after boot, field 22); empty when the
+// process does not exist.
+QString processStartTime(qint64 pid)
+{
+    const QList<QByteArray> fields = processStatFields(pid);
+    return fields.size() < 20 ? QString() : QString::fromLatin1(fields.at(19));
 }
 
 // True for a process that has ended but is not yet reaped by its parent
-// (state "Z" or "X", field 3 of /proc/<pid>/stat).
+// (state "Z" or "X").
 bool processEnded(qint64 pid)
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = f.readAll();
-    const int close = stat.lastIndexOf(')');
-    if (close < 0 || close + 2 >= stat.size())
-        return false;
-    const char state = stat.at(close + 2);
-    return state == 'Z' || state == 'X';
+    const QByteArray state = processStatFields(pid).value(0);
+    return state == "Z" || state == "X";
 }
 
 QString instanceName()

@@ -273,33 +273,23 @@ TEST_F(CdPrint, APdfPrintTellsWhereItGoesAndNamesSorvane)
 // no printer. A printer of the list has no description.
 TEST_F(CdPrint, WithoutAPrinterThePdfEntryIsOfferedAsWhatItIs)
 {
-    struct Row {
-        const char *name;
-        std::shared_ptr<plat::PrinterProvider> printers;
-        QString description;
-        QString note;
-    };
-    const Row rows[] = {
-        {"no printer", std::make_shared<plat::FixedPrinterProvider>(), QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다."),
-         QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")},
-        {"a printer", provider, QString(), QString()},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(r.printers));
+    const auto shownFor = [this](std::shared_ptr<plat::PrinterProvider> printers) {
+        plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::move(printers)));
         form->CurrentPrinterName.clear();
-        QString description, note;
-        dialogs.pushModal([&](QDialog &dialog) {
+        QStringList shown; // the description, then what pointing at it says
+        dialogs.pushModal([&shown](QDialog &dialog) {
             auto &d = dynamic_cast<TCDRPrintSetupForm &>(dialog);
-            description = d.lbl_desc->text();
-            note = d.lbl_desc->toolTip();
+            shown << d.lbl_desc->text() << d.lbl_desc->toolTip();
             d.reject();
         });
         form->PrintBtnClick();
-        EXPECT_EQ(description, r.description);
-        EXPECT_EQ(note, r.note);
         EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
-    }
+        return shown;
+    };
+    EXPECT_EQ(shownFor(std::make_shared<plat::FixedPrinterProvider>()),
+              (QStringList{QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다."),
+                           QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")}));
+    EXPECT_EQ(shownFor(provider), (QStringList{QString(), QString()}));
 }
 
 TEST_F(CdPrint, MiniCellsAreCountedRowByRow)

@@ -2,6 +2,7 @@
 // sides restored, rescaling to the present zoom, a fresh history per design,
 // damaged snapshots and clip files that change nothing, copy, cut and paste,
 // and each change a user sees taken back alone.
+#include "common/ShortcutOwners.h"
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
@@ -102,13 +103,8 @@ TEST_F(CdUndoClipboard, RedoTakesBothProgramsKeys)
     EXPECT_EQ(form->mnRedo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
     EXPECT_EQ(form->mnRedo->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
-    for (const char *key : {"Ctrl+Shift+Z", "Ctrl+Y"}) {
-        QStringList owners;
-        for (const QAction *a : form->findChildren<QAction *>())
-            if (a->shortcuts().contains(QKeySequence(QLatin1String(key))))
-                owners << a->text();
-        EXPECT_EQ(owners, QStringList{QStringLiteral("다시하기")}) << key;
-    }
+    for (const char *key : {"Ctrl+Shift+Z", "Ctrl+Y"})
+        EXPECT_EQ(testenv::ActionsAnswering(*form, key), QStringList{QStringLiteral("다시하기")}) << key;
 }
 
 TEST_F(CdUndoClipboard, ElevenSnapshotsKeepTheLastTen)

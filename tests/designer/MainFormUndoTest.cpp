@@ -1,6 +1,7 @@
 // Undo and redo through the Edit menu, the sheet tool window (switching
 // labels and pages, label contents by popup menu and drag), and the label
 // thumbnails, all driven through the window's own actions and cells.
+#include "common/ShortcutOwners.h"
 #include "SheetToolTestUtil.h"
 
 #include "desktop/ObjectRecord.h"
@@ -102,13 +103,8 @@ TEST_F(UndoTest, RedoTakesBothProgramsKeys)
 {
     EXPECT_EQ(form->muRedo->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
-    for (const char *key : {"Ctrl+Shift+Z", "Ctrl+Y"}) {
-        QStringList owners;
-        for (const QAction *a : form->findChildren<QAction *>())
-            if (a->shortcuts().contains(QKeySequence(QLatin1String(key))))
-                owners << a->text();
-        EXPECT_EQ(owners, QStringList{QStringLiteral("다시하기")}) << key;
-    }
+    for (const char *key : {"Ctrl+Shift+Z", "Ctrl+Y"})
+        EXPECT_EQ(testenv::ActionsAnswering(*form, key), QStringList{QStringLiteral("다시하기")}) << key;
 }
 
 TEST_F(UndoTest, ElevenChangesKeepTheLastTenInTheInstanceFolder)

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -250,25 +251,34 @@ TEST_F(HistoryList, BaseMenuIsTakenOnce)
 TEST_F(HistoryList, AnAddedFileIsStoredAtOnce)
 {
     const QString a = file("a.lbl"), b = file("b.lbl"), c = file("c.lbl");
-    {
+    // File0, File1, ... as stored now.
+    const auto storedFiles = [this] {
+        QStringList files;
+        for (int n = 0; const auto f = stored(QStringLiteral("File%1").arg(n)); ++n)
+            files << *f;
+        return files;
+    };
+    const struct {
+        const char *name;
+        QStringList added;
+        QStringList kept;
+    } rows[] = {
+        {"new files on top", {a, b}, {b, a}},
+        {"a known file moves up", {a, b, a}, {a, b}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
         QMenu menu;
         auto list = makeList(menu);
-        list->AddFile(a);
-        list->AddFile(b);
-        EXPECT_EQ(stored("File0"), b);
-        EXPECT_EQ(stored("Name0"), QStringLiteral("b.lbl"));
-        EXPECT_EQ(stored("File1"), a);
-        // A known file moving to the top is a change too.
-        list->AddFile(a);
-        EXPECT_EQ(stored("File0"), a);
-        EXPECT_EQ(stored("File1"), b);
+        for (const QString &f : r.added)
+            list->AddFile(f);
+        EXPECT_EQ(storedFiles(), r.kept);
+        EXPECT_EQ(stored("Name0"), QFileInfo(r.kept.front()).fileName());
     }
     QMenu menu;
     TQV_HistoryList early;
     early.SetRegPath(regPath);
     early.SetBaseMenu(&menu);
     early.AddFile(c); // before MaxItems: the stored list is not read yet
-    EXPECT_EQ(stored("File0"), a);
-    EXPECT_EQ(stored("File1"), b);
-    EXPECT_FALSE(stored("File2"));
+    EXPECT_EQ(storedFiles(), (QStringList{a, b}));
 }
