@@ -265,6 +265,8 @@ void TCDRPrintSetupForm::ShowPrinterStatus(const QString &printerName)
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);
+    lbl_desc->setText(PrinterDescription(printerName));
+    lbl_desc->setToolTip(PrinterListNote());
 }
 
 void TCDRPrintSetupForm::ShowInsertionPicture(const QString &upper, const QString &lower)

@@ -607,6 +607,12 @@ public:
     void UndoCdStep();
     void RedoCdStep();
     bool LoadCdSnapshot(const QString &path);
+    // The block of each saved surface, in savedSurfaces() order.
+    QList<QByteArray> surfaceBlocks();
+    // After a step on side A or B: when the side shown kept its objects and
+    // the other side's changed, the other side is shown and the status bar
+    // says so.
+    void showSteppedSide(const QList<QByteArray> &before, const QString &command);
     void ClearUndoHistory();
     uint16_t UndoStep = 0;
     QAction *mnUndo = nullptr;

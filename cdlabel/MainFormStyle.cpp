@@ -383,6 +383,10 @@ void TMainForm::mnPreviewClick()
 
 void TMainForm::M_FontClick()
 {
+    if (Selection().isEmpty()) {
+        ShowMessage(QStringLiteral("글꼴을 바꿀 개체를 먼저 선택하십시오."));
+        return;
+    }
     int size = 0;
     try {
         size = StrToInt(FontSize->currentText().trimmed());
@@ -469,6 +473,11 @@ void TMainForm::ApplyLineGap()
 
 void TMainForm::muCharTableClick()
 {
+    // The characters go into an open edit: without one they would be lost.
+    if (!TextEditActive || !EditMemo) {
+        ShowMessage(kCharTableNeedsEdit);
+        return;
+    }
     const QString text = ChooseSpecialCharacters(this);
     if (TextEditActive && EditMemo && !text.isEmpty())
         EditMemo->insertPlainText(text);

@@ -2,9 +2,11 @@
 // surfaces being edited go into a numbered snapshot file (ten at most) in
 // the instance's own temporary folder; undo and redo load the previous or
 // the next one back. A new or opened design starts a new history.
+#include "cdlabel/CDRSelectForm.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
 
+#include "desktop/EditKeys.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "sheet/Handles1.h"
@@ -40,13 +42,39 @@ void TMainForm::ClearUndoHistory()
         mnRedo->setEnabled(true);
 }
 
+QList<QByteArray> TMainForm::surfaceBlocks()
+{
+    QList<QByteArray> blocks;
+    for (TQV_CDRForm *s : savedSurfaces()) {
+        QBuffer stream;
+        stream.open(QIODevice::WriteOnly);
+        CdDesignFile::WriteSnapshotBlock(stream, *s, s->ZoomPercent());
+        blocks << stream.data();
+    }
+    return blocks;
+}
+
+void TMainForm::showSteppedSide(const QList<QByteArray> &before, const QString &command)
+{
+    const QList<TQV_CDRForm *> surfaces = savedSurfaces();
+    const QList<QByteArray> after = surfaceBlocks();
+    if (surfaces.size() != 2 || before.size() != 2 || after.size() != 2)
+        return;
+    const qsizetype shown = surfaces.indexOf(CurrentSurface);
+    const qsizetype other = 1 - shown;
+    if (shown < 0 || before[shown] != after[shown] || before[other] == after[other])
+        return;
+    TQV_CDRForm *changed = surfaces[other];
+    const QString name = changed == BSide ? QStringLiteral("B면") : QStringLiteral("A면");
+    showSide(changed);
+    if (CDRSelectForm)
+        CDRSelectForm->PressSide(changed == BSide ? 2 : 1);
+    StatusBar1->showMessage(QStringLiteral("%1: %2이 바뀌어 %2을 보여 줍니다.").arg(command, name));
+}
+
 QByteArray TMainForm::CdSnapshotBytes()
 {
-    QBuffer stream;
-    stream.open(QIODevice::WriteOnly);
-    for (TQV_CDRForm *s : savedSurfaces())
-        CdDesignFile::WriteSnapshotBlock(stream, *s, s->ZoomPercent());
-    return stream.data();
+    return surfaceBlocks().join();
 }
 
 bool TMainForm::WriteCdSnapshot(const QString &path)
@@ -132,12 +160,14 @@ void TMainForm::UndoCdStep()
             return;
         }
         // A snapshot that does not read leaves the design and the step.
+        const QList<QByteArray> before = surfaceBlocks();
         if (!QFile::exists(UndoSnapshotPath(UndoStep - 1)) || !LoadCdSnapshot(UndoSnapshotPath(UndoStep - 1)))
             return;
         --UndoStep;
         ReleaseSelection();
         BringGuidesToFront();
         DesignModified = true;
+        showSteppedSide(before, QStringLiteral("되돌리기"));
     });
 }
 
@@ -148,6 +178,7 @@ void TMainForm::RedoCdStep()
         const int step = UndoStep + 1;
         if (step > kUndoSlots)
             return;
+        const QList<QByteArray> before = surfaceBlocks();
         if (!QFile::exists(UndoSnapshotPath(step)) || !LoadCdSnapshot(UndoSnapshotPath(step)))
             return;
         UndoStep = uint16_t(step);
@@ -155,6 +186,7 @@ void TMainForm::RedoCdStep()
         ReleaseSelection();
         BringGuidesToFront();
         DesignModified = true;
+        showSteppedSide(before, QStringLiteral("다시하기"));
     });
 }
 
@@ -170,6 +202,7 @@ void TMainForm::buildEditCommands()
     };
     mnUndo = item(QStringLiteral("되돌리기"), "mnUndo", "Ctrl+Z", [this] { mnUndoClick(); });
     mnRedo = item(QStringLiteral("다시하기"), "mnRedo", "Ctrl+Y", [this] { mnRedoClick(); });
+    SetRedoKeys(mnRedo, QStringLiteral("Ctrl+Y"));
     edit->addSeparator();
     item(QStringLiteral("잘라내기"), "M_Cut", "Ctrl+X", [this] { CutBtnClick(); });
     item(QStringLiteral("복사하기"), "M_Copy", "Ctrl+C", [this] { CopyBtnClick(); });

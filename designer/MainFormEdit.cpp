@@ -776,6 +776,11 @@ void TMainForm::miPropertyClick()
 
 void TMainForm::mnCharTableClick()
 {
+    // The characters go into an open edit: without one they would be lost.
+    if (!m_editMemo) {
+        ShowMessage(kCharTableNeedsEdit);
+        return;
+    }
     const QString text = ChooseSpecialCharacters(this);
     if (m_editMemo && !text.isEmpty()) {
         PlaceholderFlag = false;

@@ -476,11 +476,11 @@ void TMainForm::PrintBtnClick()
     FinishTextEdit();
     AutoSaveTimer->stop();
     const QStringList printers = plat::printerProvider()->printerNames();
-    // Without a printer the PDF entry alone is offered, after the message.
-    if (std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter))
+    // Where printing to a PDF file is offered there is something to print on.
+    if (printers.isEmpty()) {
         plat::ShowMessage(
             QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
-    if (!printers.isEmpty()) {
+    } else {
         if (const std::optional<bool> merge = decideMerge(*this, QStringLiteral("인쇄"))) {
             RunPrintDialog(*merge);
             MergeCurrentRecord();

@@ -211,8 +211,10 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
 void TMainForm::muUseLineClick()
 {
     const QList<GraphicControl *> selection = Selection();
-    if (selection.isEmpty())
+    if (selection.isEmpty()) {
+        ShowMessage(QStringLiteral("선 굵기를 바꿀 개체를 먼저 선택하십시오."));
         return;
+    }
     TLineSetForm dlg(this);
     if (runModal(dlg) != mrOk)
         return;

@@ -566,6 +566,10 @@ void TMainForm::ShapeComboBoxChange()
 
 void TMainForm::mnFontStyleClick()
 {
+    if (Selection().isEmpty()) {
+        ShowMessage(QStringLiteral("글꼴을 바꿀 개체를 먼저 선택하십시오."));
+        return;
+    }
     TFont start;
     start.SetName(FontName->currentText());
     start.SetSize(StrToIntDef(FontSize->currentText(), 10));

@@ -3,6 +3,7 @@
 // per label) in the instance's own temporary folder; undo and redo load the
 // previous or the next one back into the label's panel.
 #include "designer/MainForm.h"
+#include "desktop/EditKeys.h"
 #include "desktop/ObjectRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/ComponentStream.h"
@@ -26,7 +27,7 @@ void TMainForm::WireUndo()
     muUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     connect(muUndo, &QAction::triggered, this, [this] { muUndoClick(); });
     muRedo = new QAction(QStringLiteral("다시하기"), this);
-    muRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    SetRedoKeys(muRedo, QStringLiteral("Ctrl+Shift+Z"));
     connect(muRedo, &QAction::triggered, this, [this] { muRedoClick(); });
     QAction *first = N12->actions().isEmpty() ? nullptr : N12->actions().first();
     N12->insertAction(first, muUndo);

@@ -550,14 +550,10 @@ void TPrintFrm::PrinterComboBoxChange()
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);
-    // With no printer the list holds only the PDF entry: say why (the print
-    // command has said that there is none).
-    const auto provider = plat::printerProvider();
-    const QStringList printers = provider->printerNames();
-    if (std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter)) {
-        const QString unavailable = provider->unavailableReason();
-        lbl_desc->setText(unavailable.isEmpty() ? QStringLiteral("설치된 프린터가 없습니다.") : unavailable);
-    }
+    // The PDF entry says what it does; why no printer is listed beside it
+    // comes on pointing at it.
+    lbl_desc->setText(PrinterDescription(PrinterName()));
+    lbl_desc->setToolTip(PrinterListNote());
 }
 
 QString TPrintFrm::PrinterName() const

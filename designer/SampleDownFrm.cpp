@@ -214,7 +214,8 @@ bool TSampleDownFrm::DownloadWithProgress(const QString &url, const QString &fil
     options.idleTimeoutMs = IdleTimeoutMs;
     options.allowUserInput = true;
     options.expectedSize = expectedSize;
-    options.maxSize = expectedSize >= 0 ? expectedSize : maxSize;
+    options.maxSize = expectedSize >= 0 ? std::min(expectedSize, maxSize) : maxSize;
+    m_lastCapped = options.maxSize == maxSize;
     options.stopRequested = [this] { return !m_transfer; };
     options.progress = [this](qint64 received, qint64) {
         m_position = m_fileBase + received;
@@ -223,8 +224,7 @@ bool TSampleDownFrm::DownloadWithProgress(const QString &url, const QString &fil
     };
     QString error;
     const bool ok = plat::downloadFile(url, file, &error, options);
-    if (!ok && plat::lastDownloadFailure() == plat::DownloadFailure::TimedOut)
-        m_lastTimedOut = true;
+    m_lastFailure = ok ? plat::DownloadFailure::None : plat::lastDownloadFailure();
     return ok && m_transfer;
 }
 
@@ -238,13 +238,18 @@ void TSampleDownFrm::DownBtnClick()
     for (int i = 0; i < m_files.size(); ++i) {
         const QString &name = m_files[i];
         lbl_FileName->setText(name);
-        m_lastTimedOut = false;
         if (!DownloadWithProgress(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(name)), m_target + name,
                                   m_sizes.value(i, -1))) {
             m_transfer = false;
             QString text = QStringLiteral("샘플라벨을 다운로드할 수 없습니다.");
-            if (m_lastTimedOut)
+            if (m_lastFailure == plat::DownloadFailure::TimedOut)
                 text += QStringLiteral("\n서버가 %1초 동안 응답하지 않아 전송을 멈췄습니다.").arg(IdleTimeoutMs / 1000.0);
+            else if (m_lastFailure == plat::DownloadFailure::TooLarge && m_lastCapped)
+                text += QStringLiteral("\n%1 파일이 샘플 파일의 최대 크기(%2 MB)보다 커서 받지 않았습니다.")
+                            .arg(name)
+                            .arg(kMaxSampleFileBytes / (1024 * 1024));
+            else if (m_lastFailure != plat::DownloadFailure::Stopped && m_lastFailure != plat::DownloadFailure::None)
+                text += QLatin1Char('\n') + plat::downloadFailureText(m_lastFailure);
             plat::MessageBox(text, QStringLiteral("다운실패"), plat::MB_OK, this);
             DownBtn->setEnabled(true);
             done(Rejected);

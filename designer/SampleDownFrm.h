@@ -2,6 +2,8 @@
 // Downloads the sample label documents of one product code from the sample
 // server into the user's sample folder. A list file on the server names the
 // files per language; files already present are not fetched again.
+#include "platform/Net.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -50,15 +52,17 @@ public:
     // Fetch of one address into a file, with progress; false on any failure
     // or when stopped.
     // expectedSize: the size the server announced for the file (-1 unknown);
-    // the file may not grow beyond it, or beyond maxSize when unknown.
+    // the file may not grow beyond it nor beyond maxSize. A failed or
+    // stopped transfer leaves no file.
     bool DownloadWithProgress(const QString &url, const QString &file, qint64 expectedSize = -1,
                               qint64 maxSize = kMaxSampleFileBytes);
 
     // Most names taken from the list (the rest are not read), most bytes of
-    // the list file and of a sample whose size the server did not announce.
+    // the list file and of one sample (a sample is a few megabytes at most,
+    // whatever size the server announces).
     static constexpr int kMaxSampleFiles = 1000;
     static constexpr qint64 kMaxSampleListBytes = 1024 * 1024;
-    static constexpr qint64 kMaxSampleFileBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxSampleFileBytes = 4 * 1024 * 1024;
 
     // A name from the list may only name a file in the target folder: no
     // folder parts, no "..", no drive or absolute path.
@@ -85,5 +89,6 @@ private:
     double m_totalUnits = 0;
     bool m_ready = false;
     bool m_transfer = false;
-    bool m_lastTimedOut = false;
+    plat::DownloadFailure m_lastFailure = plat::DownloadFailure::None;
+    bool m_lastCapped = false; // the last transfer was held to the cap, not to an announced size
 };

@@ -6,17 +6,21 @@
 class QWidget;
 class THelpForm;
 
+// Opens an address in the user's browser; when it cannot be opened, the
+// user is told why (no address, no browser, offline) and false comes back.
+bool OpenWebPage(const QString &url);
+
 // Shows a help address: a page beside the program in a new help window
 // owned by owner (returned, not yet shown), an address on the web in the
 // user's browser (null).
 THelpForm *OpenHelpAddress(QWidget *owner, const QString &url);
 
 // [About] "URL" in the user's browser; nothing when the key is empty or
-// missing.
+// missing; a page that cannot be opened is told.
 void OpenHomePage();
 
 // [About] key in the user's browser, under the wait cursor, whatever its
-// value.
+// value; a page that cannot be opened is told.
 void OpenAboutAddress(const QString &key);
 
 // Starts the program at relative (to the program folder, "/" separated,

@@ -4,6 +4,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/Beep.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ int RunSplashAndForms(const StartupFormRegistry &registry, const QStringList &or
     // The title names the program's boxes; Qt's display name would follow
     // every window title instead.
     plat::SetApplicationTitle(displayName);
+    // Undo and clip files of runs that were killed.
+    plat::removeStaleInstanceFolders();
 
     auto forms = registry.createInOrder(order);
     for (auto &[name, object] : forms) {

@@ -34,7 +34,8 @@ bool CheckResourceFile();
 
 // The end of both programs' start: shows the splash, sets the program's
 // title (the caption of its boxes, plat::SetApplicationTitle),
-// creates the forms of order from registry, after splashMs frees the splash
+// removes the temporary folders of instances no longer running, creates the
+// forms of order from registry, after splashMs frees the splash
 // and shows the main window ("TMainForm", also put into mainWindow), and runs
 // the message loop; returns its exit code.
 int RunSplashAndForms(const StartupFormRegistry &registry, const QStringList &order, const QString &displayName,

@@ -171,10 +171,16 @@ void RunMenuUpdateCheck(const std::function<bool()> &closeWindow)
         valueName = QStringLiteral("CDVersion");
     }
     // Without a settings file there is no address to ask.
-    if (settings.isEmpty())
+    if (settings.isEmpty()) {
+        plat::ShowMessage(QStringLiteral("업데이트를 확인할 수 없습니다.\n업데이트 설정 파일(Label.dat 또는 Sorvane.dat)이 "
+                                         "프로그램 폴더에 없습니다."));
         return;
-    if (!DownloadVersionFile(UpdateVersionFileUrl(settings)))
+    }
+    if (!DownloadVersionFile(UpdateVersionFileUrl(settings))) {
+        plat::ShowMessage(QStringLiteral("업데이트를 확인할 수 없습니다. 업데이트 정보를 받지 못했습니다.\n")
+                          + plat::downloadFailureText(plat::lastDownloadFailure()));
         return;
+    }
     const QString installed = ReadRegString(kUpdateKey, valueName, HKEY_LOCAL_MACHINE);
     if (installed == OfferedVersion()) {
         plat::ShowMessage(QStringLiteral("현재 프로그램은 최신 버전입니다."));

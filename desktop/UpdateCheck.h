@@ -67,7 +67,8 @@ bool VersionSortsBefore(const QString &a, const QString &b);
 bool AskForUpdate();
 
 // The check of the Help menus: offline, equal and declined end it with their
-// messages; on OK the window is asked to close (closeWindow answers whether
+// messages, a missing settings file or a failed download with one that says
+// why; on OK the window is asked to close (closeWindow answers whether
 // it did) and only a closed window starts "RezadEdeziz" beside the program.
 // The settings file (Label.dat, else Sorvane.dat, beside the program) is
 // chosen afresh each time; the program's own settings file stays as it is.

@@ -55,3 +55,6 @@ private:
 // Shows the table modally; the characters collected when confirmed with OK,
 // else an empty text.
 QString ChooseSpecialCharacters(QWidget *parent);
+// Told when the character table is asked for with no text being edited.
+inline const QString kCharTableNeedsEdit =
+    QStringLiteral("문자를 넣을 글상자를 먼저 편집하십시오. 글상자를 두 번 누르면 편집할 수 있습니다.");

@@ -304,6 +304,31 @@ DownloadFailure lastDownloadFailure()
     return g_lastFailure;
 }
 
+QString downloadFailureText(DownloadFailure failure)
+{
+    switch (failure) {
+    case DownloadFailure::None:
+        return QString();
+    case DownloadFailure::NotHttp:
+        return QStringLiteral("주소가 올바른 인터넷 주소가 아닙니다.");
+    case DownloadFailure::CannotWrite:
+        return QStringLiteral("받은 파일을 저장할 수 없습니다.");
+    case DownloadFailure::Network:
+        return QStringLiteral("서버에 연결할 수 없습니다.");
+    case DownloadFailure::HttpStatus:
+        return QStringLiteral("서버가 오류로 응답했습니다.");
+    case DownloadFailure::Incomplete:
+        return QStringLiteral("파일을 끝까지 받지 못했습니다.");
+    case DownloadFailure::TimedOut:
+        return QStringLiteral("서버가 제시간에 응답하지 않았습니다.");
+    case DownloadFailure::Stopped:
+        return QStringLiteral("전송을 멈췄습니다.");
+    case DownloadFailure::TooLarge:
+        return QStringLiteral("서버가 보낸 파일이 허용된 크기보다 큽니다.");
+    }
+    return QString();
+}
+
 qint64 queryContentLength(const QString &url, int timeoutMs)
 {
     return queryContentLengths({url}, timeoutMs).value(0, -1);

@@ -42,6 +42,8 @@ struct DownloadOptions {
 // Why the last failed download of this thread failed, as a kind.
 enum class DownloadFailure { None, NotHttp, CannotWrite, Network, HttpStatus, Incomplete, TimedOut, Stopped, TooLarge };
 DownloadFailure lastDownloadFailure();
+// Why a download failed, as a Korean sentence for the user.
+QString downloadFailureText(DownloadFailure failure);
 
 // HTTP(S) GET of url into filePath (user agent "My Agent", no cache, the
 // system's proxy settings except for the local host). The answer must be

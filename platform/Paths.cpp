@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -39,23 +42,35 @@ bool isInside(const QString &path, const QString &folder)
     return path.startsWith(folder + QLatin1Char('/'));
 }
 
-// Start time of a process (clock ticks after boot, field 22 of /proc/<pid>/stat);
-// empty when the process does not exist.
-QString processStartTime(qint64 pid)
+// Fields 3 onwards of /proc/<pid>/stat (fields[0] is field 3, the state);
+// empty when the process does not exist. The command name (field 2) may
+// hold blanks: the fields are counted after its ')'.
+QList<QByteArray> processStatFields(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray stat = f.readAll();
-    // The command name (field 2) may hold blanks: count fields after its ')'.
     const int close = stat.lastIndexOf(')');
     if (close < 0)
         return {};
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // fields[0] is field 3 (state); field 22 is fields[19].
-    if (fields.size() < 20)
-        return {};
-    return QString::fromLatin1(fields.at(19));
+    return stat.mid(close + 2).split(' ');
+}
+
+// Start time of a process (clock ticks after boot, field 22); empty when the
+// process does not exist.
+QString processStartTime(qint64 pid)
+{
+    const QList<QByteArray> fields = processStatFields(pid);
+    return fields.size() < 20 ? QString() : QString::fromLatin1(fields.at(19));
+}
+
+// True for a process that has ended but is not yet reaped by its parent
+// (state "Z" or "X").
+bool processEnded(qint64 pid)
+{
+    const QByteArray state = processStatFields(pid).value(0);
+    return state == "Z" || state == "X";
 }
 
 QString instanceName()
@@ -64,21 +79,46 @@ QString instanceName()
     return QStringLiteral("%1-%2").arg(pid).arg(processStartTime(pid));
 }
 
+// True only when the process named by a folder is known to be gone: no
+// process with its id, or one that started at another time (the id was
+// given again). A process that cannot be asked counts as running.
+bool instanceGone(qint64 pid, const QString &recordedStart)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    if (processEnded(pid))
+        return true;
+    const QString start = processStartTime(pid);
+    return !recordedStart.isEmpty() && !start.isEmpty() && start != recordedStart;
+}
+
+// A real folder, not a link to one.
+bool isPlainDir(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the folders "<pid>-<start>" (or "<pid>") of instances that are
+// gone, only directly inside tempRoot, never through a symbolic link.
 void removeStaleTempFolders(const QString &tempRoot, const QString &own)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d+)-(\\d*)$"));
-    const QStringList entries = QDir(tempRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (!isPlainDir(tempRoot))
+        return;
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,9})(?:-(\\d*))?$"));
+    const QStringList entries = QDir(tempRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
     for (const QString &e : entries) {
         if (e == own)
             continue;
         const auto m = re.match(e);
         if (!m.hasMatch())
             continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        const QString start = processStartTime(pid);
-        const bool alive = !start.isEmpty() && start == m.captured(2);
-        if (!alive)
-            QDir(tempRoot + QLatin1Char('/') + e).removeRecursively();
+        const QString path = tempRoot + QLatin1Char('/') + e;
+        // Links inside are removed as links (QDir does not follow them).
+        if (isPlainDir(path) && instanceGone(m.captured(1).toLongLong(), m.captured(2)))
+            QDir(path).removeRecursively();
     }
 }
 
@@ -241,6 +281,12 @@ QString instanceTempFolder()
         QDir().mkpath(t.path);
     }
     return t.path;
+}
+
+void removeStaleInstanceFolders()
+{
+    QMutexLocker lock(&pathMutex());
+    removeStaleTempFolders(userFolder() + QStringLiteral("/Temp"), instanceName());
 }
 
 QString instanceTempPath(const QString &name)

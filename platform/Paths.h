@@ -50,6 +50,11 @@ QString writePath(const QString &name);
 // userFolder() + "/Temp"; created on first use, removed when the program ends.
 // Folders left by instances that are no longer running are removed then too.
 QString instanceTempFolder();
+// Removes the folders of instances that are no longer running (at start-up,
+// so that a killed run's files do not stay): only folders directly in the
+// per-user Temp folder named after an instance whose process is gone; links
+// are never followed.
+void removeStaleInstanceFolders();
 // instanceTempFolder() + "/" + name.
 QString instanceTempPath(const QString &name);
 // Removes the instance folder now (also done at exit).

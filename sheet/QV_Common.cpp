@@ -251,6 +251,22 @@ bool OpenProgramFile(const QString &fileName)
     return plat::shellOpen(path);
 }
 
+QString PrinterDescription(const QString &printerName)
+{
+    return plat::isPdfFilePrinter(printerName) ? QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다.") : QString();
+}
+
+QString PrinterListNote()
+{
+    const auto provider = plat::printerProvider();
+    const QStringList printers = provider->printerNames();
+    if (!std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter))
+        return QString();
+    const QString reason = provider->unavailableReason();
+    return reason.isEmpty() ? QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")
+                            : QStringLiteral("프린터 목록을 받을 수 없어 PDF 파일로만 인쇄할 수 있습니다: ") + reason;
+}
+
 QString PrinterStatusText(uint32_t status)
 {
     // In the order of the status bits.

@@ -88,6 +88,12 @@ QImage WithTransparentColor(const QImage &image, QRgb color);
 void GetPrinterInfo(const QString &printerName, TPrinterType &info);
 // The status text of a status code, as GetPrinterInfo gives it.
 QString PrinterStatusText(uint32_t status);
+// What a print dialog's "설명" line says of a printer list entry: what the PDF
+// file entry does (nothing for a printer).
+QString PrinterDescription(const QString &printerName);
+// Why the printer list offers nothing but the PDF file entry (the print
+// system's reason, or that none is installed); empty when it lists printers.
+QString PrinterListNote();
 
 // True when the system reports a network connection.
 bool IsInternetConnected();

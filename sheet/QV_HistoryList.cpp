@@ -187,6 +187,10 @@ void TQV_HistoryList::AddFile(const QString &FileName)
     }
     items[FirstIndex]->setText(fileNameOf(FileName));
     items[FirstIndex]->setStatusTip(FileName);
+    // Kept at once (once the stored list is in): a run that ends without
+    // closing keeps its newest files.
+    if (ListLoaded && !Loading)
+        SaveToRegistry();
 }
 
 void TQV_HistoryList::SetMaxItems(int Value)
@@ -218,8 +222,10 @@ void TQV_HistoryList::LoadFromRegistry()
             break;
         files << *file;
     }
+    Loading = true;
     for (qsizetype i = files.size() - 1; i >= 0; --i)
         AddFile(files[i]);
+    Loading = false;
 }
 
 void TQV_HistoryList::SaveToRegistry()

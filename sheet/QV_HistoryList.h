@@ -1,7 +1,8 @@
 #pragma once
 // Recent-files list: menu entries under a given menu, newest first, kept in
 // the current user's registry under "\Software\" + RegPath + "\" + RegKey
-// (values File0, File1, ... and Name0, Name1, ...).
+// (values File0, File1, ... and Name0, Name1, ...), written whenever a file
+// is added once the stored list has been read.
 #include "platform/Component.h"
 
 #include <QMenu>
@@ -93,4 +94,5 @@ private:
     int FirstIndex = -1;
     bool SaveNames = true;
     bool ListLoaded = false;
+    bool Loading = false;
 };

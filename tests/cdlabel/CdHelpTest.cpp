@@ -253,6 +253,37 @@ TEST_F(CdHelpTest, WebPagesOpenFromSorvaneDat)
     }
 }
 
+// A page that cannot be opened (no browser) is told, with why where known.
+TEST_F(CdHelpTest, WebPagesThatCannotOpenAreTold)
+{
+    const plat::IniFile shipped(program + QStringLiteral("/Sorvane.Dat"));
+    const auto about = [&](const char *key) { return shipped.readString(QStringLiteral("About"), QLatin1String(key), {}); };
+    shell.setSucceed(false);
+    struct Row {
+        const char *name;
+        std::function<void()> run;
+        QString url;
+        bool online;
+    } rows[] = {
+        {"Support", [&] { form->N7->trigger(); }, about("Online_URL"), true},
+        {"Purchase", [&] { form->N33->trigger(); }, about("Vellora_URL"), true},
+        {"PurchaseOffline", [&] { form->N33->trigger(); }, about("Vellora_URL"), false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        plat::setInternetConnectedOverride(r.online);
+        dialogs.clear();
+        shell.clear();
+        r.run();
+        EXPECT_EQ(shell.calls().size(), 1u);
+        QString said = QStringLiteral("페이지를 열 수 없습니다: ") + r.url
+                       + QStringLiteral("\n웹 브라우저를 찾을 수 없거나 시작할 수 없습니다.");
+        if (!r.online)
+            said += QStringLiteral("\n인터넷에 연결 되어 있지 않습니다.");
+        EXPECT_EQ(shownTexts(), QStringList{said});
+    }
+}
+
 TEST_F(CdHelpTest, ContactAndAboutAreModalWindowsOfTheMainWindow)
 {
     QStringList seen;
@@ -298,7 +329,8 @@ const UpdateRow kUpdateRows[] = {
     {"Different_Ok_SaveCancel_StaysAndStartsNothing", false, "1", "", "2", {plat::IDOK, plat::IDCANCEL},
      {kAskUpdate, kSaveQuestion}, false},
     {"LabelDatBeside_ComparesLabelVersion", true, "1", "20261201", "20261201", {}, {kNewest}, false},
-    {"NotFound_Silent", false, "1", "", nullptr, {}, {}, false},
+    {"NotFound_Told", false, "1", "", nullptr, {},
+     {"업데이트를 확인할 수 없습니다. 업데이트 정보를 받지 못했습니다.\n서버가 오류로 응답했습니다."}, false},
 };
 
 class CdMenuUpdate : public CdHelpTest, public ::testing::WithParamInterface<UpdateRow> {};

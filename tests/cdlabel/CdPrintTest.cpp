@@ -268,6 +268,30 @@ TEST_F(CdPrint, APdfPrintTellsWhereItGoesAndNamesSorvane)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Creator:\\s+Sorvane\\n")))) << text.toStdString();
 }
 
+// With no printer the setup dialog offers the PDF entry, described as what
+// it is; pointing at it says why no printer is listed; nothing says there is
+// no printer. A printer of the list has no description.
+TEST_F(CdPrint, WithoutAPrinterThePdfEntryIsOfferedAsWhatItIs)
+{
+    const auto shownFor = [this](std::shared_ptr<plat::PrinterProvider> printers) {
+        plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(std::move(printers)));
+        form->CurrentPrinterName.clear();
+        QStringList shown; // the description, then what pointing at it says
+        dialogs.pushModal([&shown](QDialog &dialog) {
+            auto &d = dynamic_cast<TCDRPrintSetupForm &>(dialog);
+            shown << d.lbl_desc->text() << d.lbl_desc->toolTip();
+            d.reject();
+        });
+        form->PrintBtnClick();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+        return shown;
+    };
+    EXPECT_EQ(shownFor(std::make_shared<plat::FixedPrinterProvider>()),
+              (QStringList{QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다."),
+                           QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")}));
+    EXPECT_EQ(shownFor(provider), (QStringList{QString(), QString()}));
+}
+
 TEST_F(CdPrint, MiniCellsAreCountedRowByRow)
 {
     TQV_CDRForm &s = *form->MiniCDR;

@@ -422,10 +422,15 @@ TEST_F(CdStyle, CharacterTableTypesIntoAnOpenEdit)
             d.accept();
         };
     };
-    // Without an open edit the characters go nowhere.
-    dialogs.pushModal(answer(QStringLiteral("★")));
+    // Without an open edit the characters would go nowhere: the table is not
+    // shown, the user is told what to do instead (the button and the menu alike).
     form->ToolButton(QStringLiteral("SpecialBtn"))->click();
-    EXPECT_EQ(dialogs.pendingModals(), 0);
+    action("muCharTable")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    for (const plat::ShownDialog &d : dialogs.shown()) {
+        EXPECT_EQ(d.kind, plat::ShownDialog::Message);
+        EXPECT_EQ(d.text, kCharTableNeedsEdit);
+    }
     form->StartTextEdit(box);
     ASSERT_TRUE(form->TextEditActive);
     ASSERT_NE(form->EditMemo, nullptr);
@@ -437,6 +442,18 @@ TEST_F(CdStyle, CharacterTableTypesIntoAnOpenEdit)
     dialogs.pushModal(answer(QString()));
     form->muCharTableClick();
     EXPECT_EQ(form->EditMemo->toPlainText(), QStringLiteral("★※"));
+}
+
+// The font dialog with nothing selected says what to select instead of
+// changing nothing.
+TEST_F(CdStyle, FontWithNothingSelectedSaysWhatToSelect)
+{
+    place<TQV_TextEdit>(10, 10, 120, 60);
+    form->ReleaseSelection();
+    action("M_Font")->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, plat::ShownDialog::Message);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("글꼴을 바꿀 개체를 먼저 선택하십시오."));
 }
 
 // ---- options -------------------------------------------------------------------------------------------

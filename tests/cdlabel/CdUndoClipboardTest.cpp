@@ -2,6 +2,7 @@
 // sides restored, rescaling to the present zoom, a fresh history per design,
 // damaged snapshots and clip files that change nothing, copy, cut and paste,
 // and each change a user sees taken back alone.
+#include "common/ShortcutOwners.h"
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
@@ -24,6 +25,7 @@
 #include "sheet/QV_Common.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -93,6 +95,17 @@ protected:
     }
     std::unique_ptr<TMainForm> form;
 };
+
+// Redo also answers Vellora's key; the menu names Sorvane's, and each key
+// belongs to redo alone (a key two actions share does nothing).
+TEST_F(CdUndoClipboard, RedoTakesBothProgramsKeys)
+{
+    EXPECT_EQ(form->mnRedo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    EXPECT_EQ(form->mnRedo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    for (const char *key : {"Ctrl+Shift+Z", "Ctrl+Y"})
+        EXPECT_EQ(testenv::ActionsAnswering(*form, key), QStringList{QStringLiteral("다시하기")}) << key;
+}
 
 TEST_F(CdUndoClipboard, ElevenSnapshotsKeepTheLastTen)
 {
@@ -483,6 +496,47 @@ TEST_F(CdUndoClipboard, ADeletionRightAfterOpeningIsUndone)
     EXPECT_EQ(lefts(form->ASide), QList<int>{7});
     form->mnRedo->trigger();
     EXPECT_TRUE(lefts(form->ASide).isEmpty());
+}
+
+// Both sides come back with every step; when the step changed only the side
+// not shown, that side is shown and the status bar says so.
+TEST_F(CdUndoClipboard, AStepThatChangedTheOtherSideShowsIt)
+{
+    struct Row {
+        const char *name;
+        bool changeB;    // the recorded change was on side B (else A)
+        bool showB;      // the side shown when the step is taken
+        bool redo;       // undo, then redo from the side shown
+        bool shownB;     // the side shown afterwards
+        const char *said;
+    };
+    const Row rows[] = {
+        {"UndoOfAWhileBShown_ShowsA", false, true, false, false, "되돌리기: A면이 바뀌어 A면을 보여 줍니다."},
+        {"UndoOfBWhileAShown_ShowsB", true, false, false, true, "되돌리기: B면이 바뀌어 B면을 보여 줍니다."},
+        {"UndoOfTheSideShown_Stays", false, false, false, false, ""},
+        {"RedoOfAWhileBShown_ShowsA", false, true, true, false, "다시하기: A면이 바뀌어 A면을 보여 줍니다."},
+        {"RedoOfTheSideShown_Stays", true, true, true, true, ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        form->DesignModified = false; // no question about saving
+        ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)")));
+        TQV_CDRForm *changed = r.changeB ? form->BSide : form->ASide;
+        r.changeB ? form->SpeedButton2Click() : form->SpeedButton1Click();
+        box(form->ASide, 5);
+        box(form->BSide, 7);
+        form->TakeCdSnapshot();
+        box(changed, 30);
+        form->TakeCdSnapshot();
+        if (r.redo)
+            form->UndoCdStep();
+        r.showB ? form->SpeedButton2Click() : form->SpeedButton1Click();
+        form->StatusBar1->clearMessage();
+        r.redo ? form->RedoCdStep() : form->UndoCdStep();
+        EXPECT_EQ(lefts(changed).size(), r.redo ? 2 : 1);
+        EXPECT_EQ(form->CurrentSurface, r.shownB ? form->BSide : form->ASide);
+        EXPECT_EQ(form->StatusBar1->currentMessage(), QString::fromUtf8(r.said));
+    }
 }
 
 } // namespace

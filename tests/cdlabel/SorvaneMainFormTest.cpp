@@ -377,6 +377,38 @@ TEST_F(SorvaneShipped, DialogsAreMadeWhenNeededAndShowSorvanesTexts)
     }
 }
 
+// The start removes what killed runs left in the per-user Temp folder
+// before any form is made.
+TEST_F(SorvaneShipped, TheStartRemovesTheFoldersOfKilledRuns)
+{
+    const QString dead = plat::userFolder() + QStringLiteral("/Temp/999999999-1");
+    testenv::writeFile(dead + QStringLiteral("/reun1.tmp"), "x");
+    StartupFormRegistry registry;
+    bool goneBeforeTheForms = false;
+    // The run ends once the main window is shown (after the splash).
+    struct EndWhenShown : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            return false;
+        }
+    };
+    registry.add(QStringLiteral("TMainForm"), [&] {
+        goneBeforeTheForms = !QFileInfo::exists(dead);
+        auto *window = new QWidget;
+        auto *end = new EndWhenShown;
+        end->setParent(window);
+        window->installEventFilter(end);
+        return window;
+    });
+    QPointer<QWidget> mainWindow;
+    EXPECT_EQ(RunSplashAndForms(registry, {QStringLiteral("TMainForm")}, QStringLiteral("Sorvane(소르반)"), mainWindow,
+                                10),
+              0);
+    EXPECT_TRUE(goneBeforeTheForms);
+}
+
 // The start gives the program its title: the caption of its message boxes.
 // Window titles stay as the forms give them (Qt's display name would put
 // " — Sorvane(소르반)" after each, and cut the side chooser's to "CD··· 반)").

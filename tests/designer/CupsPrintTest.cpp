@@ -245,17 +245,19 @@ TEST_F(CupsPrintTest, WithTheServerDownTheListSaysSoAndTheChosenPrinterGetsNothi
     EXPECT_FALSE(messages()[0].contains(plat::pdfFilePrinterName()));
     EXPECT_EQ(fileDialogs, 0);
 
-    // Down from the start: no printer is said, only the PDF entry is
-    // offered, and the dialog says why.
+    // Down from the start: only the PDF entry is offered, described as what
+    // it is, and pointing at it says why no printer is listed; nothing says
+    // there is no printer.
     script.pushModal([](QDialog &d) {
         auto &p = dynamic_cast<TPrintFrm &>(d);
         ASSERT_EQ(p.PrinterComboBox->count(), 1);
-        EXPECT_EQ(p.lbl_desc->text(), QStringLiteral("인쇄 서버(CUPS)에 연결할 수 없습니다."));
+        EXPECT_EQ(p.lbl_desc->text(), QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다."));
+        EXPECT_TRUE(p.lbl_desc->toolTip().endsWith(QStringLiteral("인쇄 서버(CUPS)에 연결할 수 없습니다.")))
+            << p.lbl_desc->toolTip().toStdString();
         p.done(plat::mrCancel);
     });
     form->PrintBtnClick();
-    ASSERT_EQ(messages().size(), 2);
-    EXPECT_EQ(messages()[1], QStringLiteral("설치된 프린터 드라이브가 없습니다. 먼저 프린터 드라이브를 설치 하십시오."));
+    EXPECT_EQ(messages().size(), 1);
     cupsSetServer(cups->socketPath().toLocal8Bit().constData());
     EXPECT_TRUE(cups->pdfs().isEmpty());
 }

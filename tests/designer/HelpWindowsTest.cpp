@@ -131,6 +131,38 @@ TEST_F(HelpWindows, WebPagesOpenFromLabelDat)
     }
 }
 
+// A page that cannot be opened (no browser) is told, with why where known.
+TEST_F(HelpWindows, WebPagesThatCannotOpenAreTold)
+{
+    labelDat("[About]\nURL=https://home.example/\nOnline_URL=https://support.example/\n"
+             "Vellora_URL=https://shop.example/\n");
+    shell.setSucceed(false);
+    const QString noBrowser = QStringLiteral("웹 브라우저를 찾을 수 없거나 시작할 수 없습니다.");
+    struct Row {
+        const char *name;
+        std::function<void()> run;
+        const char *url;
+        bool online;
+    } rows[] = {
+        {"Homepage", [&] { form->ToolButton(QStringLiteral("HomepageBtn"))->click(); }, "https://home.example/", true},
+        {"Support", [&] { form->N108->trigger(); }, "https://support.example/", true},
+        {"Purchase", [&] { form->N63->trigger(); }, "https://shop.example/", true},
+        {"SupportOffline", [&] { form->N108->trigger(); }, "https://support.example/", false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        plat::setInternetConnectedOverride(r.online);
+        script.clear();
+        shell.clear();
+        r.run();
+        EXPECT_EQ(shell.calls().size(), 1u);
+        QString said = QStringLiteral("페이지를 열 수 없습니다: ") + QLatin1String(r.url) + QLatin1Char('\n') + noBrowser;
+        if (!r.online)
+            said += QStringLiteral("\n인터넷에 연결 되어 있지 않습니다.");
+        EXPECT_EQ(shownTexts(), QStringList{said});
+    }
+}
+
 TEST_F(HelpWindows, HomepageWithoutAddressOpensNothing)
 {
     form->HomepageBtnClick();
@@ -156,7 +188,8 @@ const MenuUpdateCase kMenuCases[] = {
      "프로그램이 업데이트 되었습니다. 업데이트 하시겠습니까?", false},
     {"Newer_Ok_ClosesAndStartsUpdater", "%1/up", "1", "2", plat::IDOK,
      "프로그램이 업데이트 되었습니다. 업데이트 하시겠습니까?", true},
-    {"Http404_Silent", "%1/up", "1", nullptr, plat::IDOK, nullptr, false},
+    {"Http404_Told", "%1/up", "1", nullptr, plat::IDOK,
+     "업데이트를 확인할 수 없습니다. 업데이트 정보를 받지 못했습니다.\n서버가 오류로 응답했습니다.", false},
 };
 
 class MenuUpdate : public HelpWindows, public ::testing::WithParamInterface<MenuUpdateCase> {};
@@ -186,6 +219,37 @@ TEST_P(MenuUpdate, FollowsTheRules)
 
 INSTANTIATE_TEST_SUITE_P(HelpMenu, MenuUpdate, ::testing::ValuesIn(kMenuCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A check that cannot reach its server, or has no settings file, says so.
+TEST_F(HelpWindows, UpdateCheckThatCannotAskSaysWhy)
+{
+    struct Row {
+        const char *name;
+        QByteArray update; // [Update] lines of Label.dat ("" : no Label.dat at all)
+        const char *said;
+    };
+    const Row rows[] = {
+        {"ServerRefuses", "[Update]\nURL=http://127.0.0.1:1/up\nVersionFile=ver.dat\n",
+         "업데이트를 확인할 수 없습니다. 업데이트 정보를 받지 못했습니다.\n서버에 연결할 수 없습니다."},
+        {"NotAWebAddress", "[Update]\nURL=ftp://update.example/up\nVersionFile=ver.dat\n",
+         "업데이트를 확인할 수 없습니다. 업데이트 정보를 받지 못했습니다.\n주소가 올바른 인터넷 주소가 아닙니다."},
+        {"NoSettingsFile", "",
+         "업데이트를 확인할 수 없습니다.\n업데이트 설정 파일(Label.dat 또는 Sorvane.dat)이 프로그램 폴더에 없습니다."},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        script.clear();
+        if (r.update.isEmpty()) {
+            QFile::remove(program + QStringLiteral("/Label.Dat"));
+            QFile::remove(plat::resolveFile(IniFileName).writePath);
+        } else {
+            labelDat(r.update);
+        }
+        form->N107->trigger();
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(r.said)});
+        EXPECT_TRUE(shell.calls().empty());
+    }
+}
 
 TEST_F(HelpWindows, UpdateCheckOfflineSaysSo)
 {

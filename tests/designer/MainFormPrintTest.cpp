@@ -471,7 +471,7 @@ TEST_F(MainFormPrintTest, PrintingToAPdfFileWritesEveryPage)
     answerPrint();
     form->PrintBtnClick();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(script.shown().size(), shownBefore + 2); // no printer said, then the dialog
+    EXPECT_EQ(script.shown().size(), shownBefore + 1); // the dialog alone: the PDF entry is a printer
 }
 
 TEST_F(MainFormPrintTest, PreviewOfAMergeJobPutsListsAndZoomBack)
@@ -721,45 +721,50 @@ QString pdfText(const QString &path)
 
 } // namespace
 
-TEST_F(MainFormPrintTest, WithoutAPrinterTheMessageComesAndThePdfEntryStays)
+// Where printing to a PDF file is offered, nothing says there is no printer:
+// the dialog comes straight after the merge question, its PDF entry says what
+// it does, and why no printer is listed comes on pointing at it.
+TEST_F(MainFormPrintTest, WithoutAPrinterThePdfEntryIsOfferedAsWhatItIs)
 {
     struct Case {
         const char *name;
         std::shared_ptr<plat::PrinterProvider> printers;
-        bool message;
         QString description;
+        QString note;
     };
     const QString noServer = QStringLiteral("인쇄 서버(CUPS)에 연결할 수 없습니다.");
+    const QString pdf = QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다.");
     const Case cases[] = {
-        {"no print server", std::make_shared<NoPrinters>(noServer), true, noServer},
-        {"a server without printers", std::make_shared<NoPrinters>(QString()), true,
-         QStringLiteral("설치된 프린터가 없습니다.")},
+        {"no print server", std::make_shared<NoPrinters>(noServer), pdf,
+         QStringLiteral("프린터 목록을 받을 수 없어 PDF 파일로만 인쇄할 수 있습니다: ") + noServer},
+        {"a server without printers", std::make_shared<NoPrinters>(QString()), pdf,
+         QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")},
         {"a printer", std::make_shared<plat::FixedPrinterProvider>(
                           QList<plat::PrinterDescription>{{QStringLiteral("Office"), QStringLiteral("Laser"),
                                                            QStringLiteral("usb://office"), 3, {}}},
                           QStringLiteral("Office")),
-         false, QString()},
+         QString(), QString()},
     };
     addBox();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         plat::setPrinterProvider(std::make_shared<plat::WithPdfFilePrinter>(c.printers));
         const size_t shownBefore = script.shown().size();
-        QString description;
+        QString description, note;
         bool fits = false;
         answerPrint(
             [&](TPrintFrm &p) {
                 description = p.lbl_desc->text();
+                note = p.lbl_desc->toolTip();
                 fits = QFontMetrics(p.lbl_desc->font()).horizontalAdvance(description) <= p.lbl_desc->width();
             },
             false);
         form->PrintBtnClick();
         const std::vector<plat::ShownDialog> &shown = script.shown();
-        ASSERT_EQ(shown.size(), shownBefore + (c.message ? 2 : 1)); // then the dialog
-        if (c.message)
-            EXPECT_EQ(shown[shownBefore].text, kNoPrinter);
+        ASSERT_EQ(shown.size(), shownBefore + 1); // the dialog alone
         EXPECT_EQ(shown.back().kind, plat::ShownDialog::Modal);
         EXPECT_EQ(description, c.description);
+        EXPECT_EQ(note, c.note);
         EXPECT_TRUE(fits) << description.toStdString();
     }
 }

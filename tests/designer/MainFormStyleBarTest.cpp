@@ -3,11 +3,14 @@
 #include "MainFormTestUtil.h"
 
 #include "objects/QV_OstrelShape.h"
+#include "objects/SpecialChar_Frm.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/Handles1.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
@@ -176,6 +179,7 @@ TEST_F(MainFormStyleBarTest, TheFontDialogSpeaksKorean)
         texts = shownTexts(d);
         d.reject();
     });
+    form->StretchHandle1->Attach(addObject<TQV_TextEdit>(QRect(10, 10, 80, 30)));
     form->mnFontStyleClick();
     ASSERT_FALSE(texts.isEmpty());
     QStringList english;
@@ -184,4 +188,39 @@ TEST_F(MainFormStyleBarTest, TheFontDialogSpeaksKorean)
             english << t;
     EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("굵게")));
+}
+
+// Commands that work on the selection or on an open text edit say what to
+// select instead of doing nothing (no dialog opens for nothing).
+TEST_F(MainFormStyleBarTest, CommandsWithNothingToWorkOnSayWhatToSelect)
+{
+    const QString select = QStringLiteral("먼저 선택하십시오.");
+    struct Row {
+        const char *name;
+        std::function<void()> run;
+        QString said;
+    };
+    QAction *custom = nullptr; // "사용자 정의" of the line-width menu
+    for (QAction *a : form->LineMenu->actions())
+        if (a->text() == QStringLiteral("사용자 정의"))
+            custom = a;
+    ASSERT_NE(custom, nullptr);
+    const Row rows[] = {
+        {"선 굵기 바꾸기", [&] { form->muUseLine->trigger(); }, QStringLiteral("선 굵기를 바꿀 개체를 ") + select},
+        {"사용자 정의", [&] { custom->trigger(); }, QStringLiteral("선 굵기를 바꿀 개체를 ") + select},
+        {"글꼴", [&] { form->mnFontStyle->trigger(); }, QStringLiteral("글꼴을 바꿀 개체를 ") + select},
+        {"문자표", [&] { form->mnCharTable->trigger(); }, kCharTableNeedsEdit},
+        {"문자표 button", [&] { form->ToolButton(QStringLiteral("SpecialChar"))->click(); }, kCharTableNeedsEdit},
+    };
+    // A text box on the label, selected by nobody.
+    addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
+    form->StretchHandle1->Detach();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        script.clear();
+        r.run();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].kind, plat::ShownDialog::Message);
+        EXPECT_EQ(script.shown()[0].text, r.said);
+    }
 }

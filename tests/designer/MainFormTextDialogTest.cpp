@@ -247,19 +247,17 @@ TEST_F(MainFormTextDialogTest, SpecialCharactersGoIntoTheOpenEdit)
     form->mnCharTable->trigger();
     EXPECT_EQ(script.shown().back().text, QStringLiteral("QV_SpecialCharFrm"));
     EXPECT_EQ(form->TextEditMemo()->toPlainText(), QStringLiteral("가격 ㎏㎕"));
-    // Without an open edit the characters go nowhere.
+    // Without an open edit the characters would go nowhere: the table is not
+    // shown and the user is told what to do instead.
     form->FinishTextEdit();
-    script.pushModal([](QDialog &d) {
-        auto &dlg = static_cast<TQV_SpecialCharFrm &>(d);
-        dlg.Edt_SelectChar->setText(QStringLiteral("★"));
-        dlg.Button1->click();
-    });
     QToolButton *button = form->ToolButton(QStringLiteral("SpecialChar"));
     ASSERT_NE(button, nullptr);
     const size_t before = script.shown().size();
     button->click(); // the style bar's button runs the same command
     ASSERT_EQ(script.shown().size(), before + 1);
-    EXPECT_EQ(script.shown().back().text, QStringLiteral("QV_SpecialCharFrm"));
+    EXPECT_EQ(script.shown().back().kind, plat::ShownDialog::Message);
+    EXPECT_EQ(script.shown().back().text, kCharTableNeedsEdit);
+    EXPECT_EQ(script.pendingModals(), 0);
     EXPECT_FALSE(form->TextEditActive());
 }
 

@@ -1,6 +1,7 @@
 // Undo and redo through the Edit menu, the sheet tool window (switching
 // labels and pages, label contents by popup menu and drag), and the label
 // thumbnails, all driven through the window's own actions and cells.
+#include "common/ShortcutOwners.h"
 #include "SheetToolTestUtil.h"
 
 #include "desktop/ObjectRecord.h"
@@ -94,6 +95,16 @@ TEST_F(UndoTest, TheEditMenuHoldsUndoAndRedoWithTheirKeys)
     EXPECT_EQ(form->muRedo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     EXPECT_TRUE(form->N12->actions().contains(form->muUndo));
     EXPECT_TRUE(form->N12->actions().contains(form->muRedo));
+}
+
+// Redo also answers Sorvane's key; each key belongs to redo alone (a key two
+// actions share does nothing).
+TEST_F(UndoTest, RedoTakesBothProgramsKeys)
+{
+    EXPECT_EQ(form->muRedo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    for (const char *key : {"Ctrl+Shift+Z", "Ctrl+Y"})
+        EXPECT_EQ(testenv::ActionsAnswering(*form, key), QStringList{QStringLiteral("다시하기")}) << key;
 }
 
 TEST_F(UndoTest, ElevenChangesKeepTheLastTenInTheInstanceFolder)

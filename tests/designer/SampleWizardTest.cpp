@@ -28,11 +28,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
+
+#include <climits>
 
 using namespace mainformtest;
 
@@ -238,6 +242,60 @@ TEST_F(Samples, CutOrOverlongTransferFailsAndLeavesNoPart)
         EXPECT_EQ(script.shown()[0].caption, QStringLiteral("다운실패"));
         EXPECT_TRUE(QDir(target()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
     }
+}
+
+// A sample is a few megabytes at most: an answer that does not end is cut
+// there, whatever size the server announced, and leaves no file.
+TEST_F(Samples, AnEndlessSampleStopsAtTheCapAndLeavesNoFile)
+{
+    constexpr qint64 kFewMegabytes = 4 * 1024 * 1024;
+    ASSERT_LE(TSampleDownFrm::kMaxSampleFileBytes, kFewMegabytes);
+    server.add(QStringLiteral("/smp/V3100/endless.lbl"), QByteArray(10, 'x'), httptest::HttpServer::Mode::Endless);
+    const struct {
+        const char *name;
+        qint64 announced;
+    } rows[] = {{"SizeNotAnnounced", -1}, {"HugeSizeAnnounced", qint64(1) << 40}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        QDir(target()).removeRecursively();
+        QDir().mkpath(target());
+        TSampleDownFrm down;
+        qint64 most = 0;
+        // A transfer past the cap is stopped by hand, so that a missing cap fails here.
+        QObject::connect(down.ProgressBar1, &QProgressBar::valueChanged, &down, [&](int kilobytes) {
+            most = std::max<qint64>(most, qint64(kilobytes) * 1024);
+            if (most > kFewMegabytes + 2 * 1024 * 1024)
+                down.CancelBtnClick();
+        });
+        down.ProgressBar1->setMaximum(INT_MAX);
+        EXPECT_FALSE(down.DownloadWithProgress(server.url(QStringLiteral("/smp/V3100/endless.lbl")),
+                                               target() + QStringLiteral("endless.lbl"), r.announced));
+        EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::TooLarge);
+        // Received data passes the cap by one piece at most before the stop.
+        EXPECT_LE(most, kFewMegabytes + 1024 * 1024);
+        EXPECT_TRUE(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+// Cancel during a transfer stops it, tells the user once and leaves no part
+// of the file.
+TEST_F(Samples, CancelDuringATransferLeavesNoPart)
+{
+    serve("[Language]\nKorean=KOR\n[KOR]\nFileCount=1\nFile1=slow.lbl\n");
+    server.add(QStringLiteral("/smp/V3100/slow.lbl"), QByteArray(100000, 'x'), httptest::HttpServer::Mode::Trickle);
+    TSampleDownFrm down;
+    down.SetProductCode(QStringLiteral("V3100"));
+    ASSERT_TRUE(down.PrepareDownload());
+    // Pressed once the transfer's own event loop runs.
+    QTimer::singleShot(0, &down, [&down] {
+        EXPECT_TRUE(down.Transferring());
+        down.CancelBtn->click();
+    });
+    down.DownBtnClick();
+    EXPECT_EQ(down.result(), QDialog::Rejected);
+    EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::Stopped);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("샘플라벨을 다운로드할 수 없습니다.")});
+    EXPECT_TRUE(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(Samples, SilentServerEndsWithAClearMessage)

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -113,6 +116,90 @@ TEST_F(PathsTest, InstanceTempFolderIsOwnAndCleansDeadOnes)
     writeFile(own + "/x.tmp", "x");
     plat::removeInstanceTempFolder();
     EXPECT_FALSE(QFileInfo::exists(own));
+}
+
+// The start time /proc gives for pid (field 22 of its stat line).
+QString startTimeOf(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    return QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19));
+}
+
+// At start-up only folders of instances that are gone go, directly in the
+// per-user Temp folder, and no link is followed out of it.
+TEST_F(PathsTest, StaleInstanceFoldersGoAndNothingElse)
+{
+    plat::removeInstanceTempFolder();
+    const QString tempRoot = user + "/Temp";
+    const QString outside = testenv::makeTempDir(QStringLiteral("outside"));
+    writeFile(outside + "/precious", "x");
+    const qint64 parent = ::getppid();
+    const QString parentStart = startTimeOf(parent);
+    ASSERT_FALSE(parentStart.isEmpty());
+    // A run that ended but whose parent has not reaped it yet (as right
+    // after a kill).
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(ended), &info, WEXITED | WNOWAIT), 0);
+    const QString endedStart = startTimeOf(ended);
+    const auto reap = qScopeGuard([ended] { ::waitpid(ended, nullptr, 0); });
+    struct Row {
+        const char *name;
+        QString entry;
+        enum Kind { Folder, LinkToOutside, File } kind;
+        bool stays;
+    };
+    const Row rows[] = {
+        {"gone", QStringLiteral("999999999-1"), Row::Folder, false},
+        {"gone, old name without start", QStringLiteral("999999998"), Row::Folder, false},
+        {"id given again", QStringLiteral("%1-0").arg(parent), Row::Folder, false},
+        {"running", QStringLiteral("%1-%2").arg(parent).arg(parentStart), Row::Folder, true},
+        {"running, old name", QString::number(parent), Row::Folder, true},
+        {"ended, not yet reaped", QStringLiteral("%1-%2").arg(ended).arg(endedStart), Row::Folder, false},
+        {"not an instance", QStringLiteral("keep"), Row::Folder, true},
+        {"a link named like a gone one", QStringLiteral("999999997-1"), Row::LinkToOutside, true},
+        {"a file named like a gone one", QStringLiteral("999999996-1"), Row::File, true},
+    };
+    for (const Row &r : rows) {
+        const QString path = tempRoot + "/" + r.entry;
+        if (r.kind == Row::Folder) {
+            writeFile(path + "/undo.tmp", "x");
+            // A link inside goes as a link.
+            ASSERT_TRUE(QFile::link(outside, path + "/link"));
+        } else if (r.kind == Row::LinkToOutside) {
+            ASSERT_TRUE(QFile::link(outside, path));
+        } else {
+            writeFile(path, "x");
+        }
+    }
+    plat::removeStaleInstanceFolders();
+    for (const Row &r : rows) {
+        const QFileInfo info(tempRoot + "/" + r.entry);
+        EXPECT_EQ(info.exists() || info.isSymLink(), r.stays) << r.name;
+    }
+    EXPECT_TRUE(QFileInfo::exists(outside + "/precious"));
+    EXPECT_TRUE(QFileInfo(outside).isDir());
+    // Nothing of this instance is made by the clean-up itself.
+    EXPECT_EQ(QDir(tempRoot).entryList({QStringLiteral("%1-*").arg(::getpid())}, QDir::Dirs).size(), 0);
+}
+
+// A per-user Temp that is a link is left as it is.
+TEST_F(PathsTest, ATempFolderThatIsALinkIsNotCleaned)
+{
+    plat::removeInstanceTempFolder();
+    const QString elsewhere = testenv::makeTempDir(QStringLiteral("elsewhere"));
+    writeFile(elsewhere + "/999999999-1/undo.tmp", "x");
+    QDir(user).removeRecursively();
+    QDir().mkpath(user);
+    ASSERT_TRUE(QFile::link(elsewhere, user + "/Temp"));
+    plat::removeStaleInstanceFolders();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/999999999-1/undo.tmp"));
 }
 
 } // namespace

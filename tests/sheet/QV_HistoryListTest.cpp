@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -243,4 +244,41 @@ TEST_F(HistoryList, BaseMenuIsTakenOnce)
     EXPECT_TRUE(second.actions().isEmpty());
     list.SetBaseMenu(nullptr);
     EXPECT_EQ(list.BaseMenu(), &first);
+}
+
+// A file added to a loaded list is in the registry at once (a run that is
+// killed keeps it); a list not loaded yet leaves the stored one alone.
+TEST_F(HistoryList, AnAddedFileIsStoredAtOnce)
+{
+    const QString a = file("a.lbl"), b = file("b.lbl"), c = file("c.lbl");
+    // File0, File1, ... as stored now.
+    const auto storedFiles = [this] {
+        QStringList files;
+        for (int n = 0; const auto f = stored(QStringLiteral("File%1").arg(n)); ++n)
+            files << *f;
+        return files;
+    };
+    const struct {
+        const char *name;
+        QStringList added;
+        QStringList kept;
+    } rows[] = {
+        {"new files on top", {a, b}, {b, a}},
+        {"a known file moves up", {a, b, a}, {a, b}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        QMenu menu;
+        auto list = makeList(menu);
+        for (const QString &f : r.added)
+            list->AddFile(f);
+        EXPECT_EQ(storedFiles(), r.kept);
+        EXPECT_EQ(stored("Name0"), QFileInfo(r.kept.front()).fileName());
+    }
+    QMenu menu;
+    TQV_HistoryList early;
+    early.SetRegPath(regPath);
+    early.SetBaseMenu(&menu);
+    early.AddFile(c); // before MaxItems: the stored list is not read yet
+    EXPECT_EQ(storedFiles(), (QStringList{a, b}));
 }
