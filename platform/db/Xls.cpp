@@ -7,16 +7,19 @@
 
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
+#include "platform/db/SheetValues.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QSet>
 
 #include <freexl.h>
 
-#include <cmath>
 
 namespace plat::db {
 
@@ -416,11 +419,35 @@ public:
     const void *h = nullptr;
 };
 
-QString numberText(double d)
+using sheetvalue::numberText;
+
+// The true/false cells of sheet `sheet` (BOOLERR records, which freexl gives
+// as numbers), by row and column; error values as their text ("#N/A").
+QHash<quint32, QVariant> booleanCells(const Scan &scan, int sheet)
 {
-    if (d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 15);
+    QHash<quint32, QVariant> out;
+    int k = -1, depth = 0;
+    for (const Record &r : scan.recs) {
+        if (r.type == 0x0809 && depth++ == 0 && r.at > 0)
+            ++k;
+        else if (r.type == 0x000A)
+            --depth;
+        else if (r.type == 0x0205 && k == sheet && depth == 1 && r.size >= 8) {
+            QVariant v;
+            if (r.body[7] == 0) {
+                v = r.body[6] != 0;
+            } else {
+                static const QHash<int, QString> errors = {
+                    {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
+                    {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
+                    {0x2A, QStringLiteral("#N/A")}};
+                v = errors.value(r.body[6]);
+            }
+            if (v.isValid())
+                out.insert(quint32(le16(r.body)) << 16 | le16(r.body + 2), v);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -436,7 +463,8 @@ QStringList xlsSheetNames(const QString &path)
 
 ListData readXls(const QString &path, const QString &sheet)
 {
-    Xls x(path);
+    const Scan scan = scanWorkbook(path);
+    Xls x(path, scan);
     QString want = sheet;
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
@@ -458,37 +486,35 @@ ListData readXls(const QString &path, const QString &sheet)
     d.kind = ListKind::Xls;
     d.file = path;
     d.table = sheet;
-    // Cells as text or numbers; row 0 names the fields.
-    struct C {
-        int kind = 0; // 0 empty, 1 text, 2 number
-        QString text;
-        double number = 0;
-    };
-    auto cell = [&](unsigned r, unsigned short c) {
+    const QHash<quint32, QVariant> booleans = booleanCells(scan, index);
+    // Cells as texts, numbers, true/false, dates and times (sheetvalue);
+    // row 0 names the fields.
+    auto cell = [&](unsigned r, unsigned short c) -> QVariant {
+        if (const auto b = booleans.constFind(quint32(r) << 16 | c); b != booleans.cend())
+            return *b; // freexl gives a number, or nothing
         FreeXL_CellValue v;
-        C out;
         if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
-            return out;
+            return {};
+        const QString text = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE || v.type == FREEXL_CELL_NULL
+                                 ? QString()
+                                 : plat::fromUtf8Exact(v.value.text_value ? v.value.text_value : ""); // keeps a leading U+FEFF
+        QVariant typed;
         switch (v.type) {
-        case FREEXL_CELL_INT: out.kind = 2; out.number = v.value.int_value; break;
-        case FREEXL_CELL_DOUBLE: out.kind = 2; out.number = v.value.double_value; break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            out.text = plat::fromUtf8Exact(v.value.text_value ? v.value.text_value : ""); // keeps a leading U+FEFF
-            out.kind = out.text.isEmpty() ? 0 : 1;
+        case FREEXL_CELL_INT: return double(v.value.int_value);
+        case FREEXL_CELL_DOUBLE: return v.value.double_value;
+        case FREEXL_CELL_DATE: typed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); break;
+        case FREEXL_CELL_DATETIME: // as .xlsx: a date at midnight is a date
+            typed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (typed.toDateTime().time() == QTime(0, 0))
+                typed = typed.toDate();
             break;
+        case FREEXL_CELL_TIME: typed = QTime::fromString(text, QStringLiteral("HH:mm:ss")); break;
         default: break;
         }
-        return out;
+        if (typed.toDate().isValid() || typed.toDateTime().isValid() || (v.type == FREEXL_CELL_TIME && typed.toTime().isValid()))
+            return typed;
+        return text.isEmpty() ? QVariant() : QVariant(text);
     };
-    if (rows == 0 && cols == 0) {
-        d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
-        return d;
-    }
-    // freexl gives the sheet's row and column counts.
     if (rows == 0 || cols == 0) {
         d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
         return d;
@@ -500,43 +526,37 @@ ListData readXls(const QString &path, const QString &sheet)
     // First pass: the last row with a value and what each column holds.
     unsigned lastRow = 0;
     QVector<int> kinds(ncols + 1, 0);
-    QVector<C> header(ncols + 1);
+    QVector<QVariant> header(ncols + 1);
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c <= ncols; ++c) {
-            C v = cell(r, c);
-            if (v.kind == 0)
+            const QVariant v = cell(r, c);
+            const int kind = sheetvalue::kindOf(v);
+            if (!kind)
                 continue;
             lastRow = r;
             if (r == 0)
                 header[c] = v;
             else
-                kinds[c] |= v.kind;
+                kinds[c] |= kind;
         }
     }
     QSet<QString> seen;
     for (int c = 0; c <= ncols; ++c) {
-        const C &h = header[c];
-        QString name = h.kind == 1 ? h.text.trimmed() : h.kind == 2 ? numberText(h.number) : QString();
+        QString name = sheetvalue::fieldValue(header[c], FieldType::Alpha).toString().trimmed();
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
         QString unique = name;
         for (int k = 1; seen.contains(unique.toUpper()); ++k)
             unique = name + QString::number(k);
         seen.insert(unique.toUpper());
-        d.fields.append(kinds[c] == 2 ? FieldDef{unique, FieldType::Number, 0} : FieldDef{unique, FieldType::Alpha, 255});
+        const FieldType type = sheetvalue::columnType(kinds[c]);
+        d.fields.append({unique, type, type == FieldType::Alpha ? 255 : 0});
         d.columns.append(c);
     }
     for (unsigned r = 1; r <= lastRow; ++r) {
         Row row(d.fields.size());
-        for (unsigned short c = 0; c <= ncols; ++c) {
-            const C v = cell(r, c);
-            if (v.kind == 0)
-                continue;
-            if (d.fields[c].type == FieldType::Number)
-                row[c] = v.number;
-            else
-                row[c] = v.kind == 1 ? v.text : numberText(v.number);
-        }
+        for (unsigned short c = 0; c <= ncols; ++c)
+            row[c] = sheetvalue::fieldValue(cell(r, c), d.fields[c].type);
         d.rows.append(row);
         d.places.append(r);
     }

@@ -1,0 +1,391 @@
+// Workbooks shaped as other programs write them (element prefixes, inline or
+// shared strings, cells without places, the 1904 day count, times of day,
+// true/false), made part by part here: read, changed through the manager's
+// routes (replace-all, an edit in the grid, an appended record) and read
+// back both by our reader and by a plain namespace-aware reading of the parts.
+#include "datalist/DataListAccess.h"
+#include "platform/db/ListDataSet.h"
+#include "platform/db/ListFile.h"
+
+#include "common/TestEnv.h"
+#include "common/XlsFixture.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+
+QString dir() { return testenv::makeTempDir(QStringLiteral("foreignbook")); }
+
+// The parts of a one-sheet workbook; the sheet's and shared strings' texts
+// are given whole, each element named with prefix p ("x:" or empty).
+struct BookParts {
+    QString p;
+    QByteArray sheetData;     // what goes inside sheetData
+    QByteArray sharedStrings; // the si elements; none when empty
+    QByteArray numFmts;       // styles: numFmt elements
+    QByteArray cellXfs;       // styles: xf elements
+    bool date1904 = false;
+};
+
+void addPart(zip_t *z, const char *name, const QByteArray &bytes)
+{
+    void *copy = std::malloc(size_t(bytes.size()));
+    std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
+    ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0) << name;
+}
+
+QString makeBook(const QString &path, const BookParts &b)
+{
+    const QByteArray p = b.p.toUtf8();
+    const QByteArray ns = b.p.isEmpty() ? "xmlns=\"" + kMain.toUtf8() + "\"" : "xmlns:" + p.left(p.size() - 1) + "=\"" + kMain.toUtf8() + "\"";
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_TRUE(z);
+    addPart(z, "[Content_Types].xml",
+            decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                   "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                   "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                   "</Types>");
+    addPart(z, "_rels/.rels",
+            decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                   "</Relationships>");
+    addPart(z, "xl/_rels/workbook.xml.rels",
+            decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                   "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                   "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                   "</Relationships>");
+    addPart(z, "xl/workbook.xml",
+            decl + "<" + p + "workbook " + ns + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                + (b.date1904 ? "<" + p + "workbookPr date1904=\"1\"/>" : QByteArray()) + "<" + p + "sheets><" + p
+                + "sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets></" + p + "workbook>");
+    addPart(z, "xl/worksheets/sheet1.xml",
+            decl + "<" + p + "worksheet " + ns + "><" + p + "sheetData>" + b.sheetData + "</" + p + "sheetData></" + p + "worksheet>");
+    if (!b.sharedStrings.isEmpty())
+        addPart(z, "xl/sharedStrings.xml", decl + "<" + p + "sst " + ns + ">" + b.sharedStrings + "</" + p + "sst>");
+    addPart(z, "xl/styles.xml",
+            decl + "<" + p + "styleSheet " + ns + "><" + p + "numFmts>" + b.numFmts + "</" + p + "numFmts><" + p + "cellXfs><" + p
+                + "xf numFmtId=\"0\"/>" + b.cellXfs + "</" + p + "cellXfs></" + p + "styleSheet>");
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+}
+
+QByteArray partOf(const QString &path, const char *name)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        out.resize(qsizetype(st.size));
+        zip_file_t *f = zip_fopen(z, name, 0);
+        zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return out;
+}
+
+// The cells' texts by row and column as a plain namespace-aware reading of
+// the parts gives them: every element of the sheet and the shared strings
+// must be in the main namespace, whatever its prefix; a shared string is
+// looked up, a number given as written.
+QVector<QStringList> independentRead(const QString &path)
+{
+    auto check = [](QXmlStreamReader &x, const char *part) {
+        if (x.tokenType() == QXmlStreamReader::StartElement)
+            EXPECT_EQ(x.namespaceUri().toString(), kMain) << part << ": " << x.qualifiedName().toString().toStdString();
+    };
+    QStringList shared;
+    {
+        QXmlStreamReader x(partOf(path, "xl/sharedStrings.xml"));
+        while (!x.atEnd() && x.readNext() != QXmlStreamReader::Invalid) {
+            check(x, "sharedStrings");
+            if (x.isStartElement() && x.name() == QLatin1String("si"))
+                shared << QString();
+            else if (x.isStartElement() && x.name() == QLatin1String("t"))
+                shared.last() += x.readElementText();
+        }
+    }
+    QVector<QStringList> rows;
+    QXmlStreamReader x(partOf(path, "xl/worksheets/sheet1.xml"));
+    int row = -1, col = -1;
+    QString type, value;
+    while (!x.atEnd()) {
+        x.readNext();
+        check(x, "sheet");
+        if (x.isStartElement() && x.name() == QLatin1String("row")) {
+            const QStringView r = x.attributes().value(QLatin1String("r"));
+            row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+            col = -1;
+        } else if (x.isStartElement() && x.name() == QLatin1String("c")) {
+            const QString r = x.attributes().value(QLatin1String("r")).toString();
+            col = r.isEmpty() ? col + 1 : r.at(0).unicode() - 'A';
+            type = x.attributes().value(QLatin1String("t")).toString();
+            value.clear();
+        } else if (x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
+            value += x.readElementText();
+        } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
+            while (rows.size() <= row)
+                rows.append(QStringList());
+            while (rows[row].size() <= col)
+                rows[row].append(QString());
+            rows[row][col] = type == QLatin1String("s") ? shared.value(value.toInt()) : value;
+        }
+    }
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+    return rows;
+}
+
+// Our reader's texts of the list, the names first.
+QVector<QStringList> ourRead(const QString &path)
+{
+    const ListData d = readList(path, QStringLiteral("Sheet1$"));
+    QVector<QStringList> out{{}};
+    for (const FieldDef &f : d.fields)
+        out[0] << f.name;
+    for (const Row &r : d.rows) {
+        QStringList line;
+        for (int i = 0; i < d.fields.size(); ++i)
+            line << valueToText(r.value(i), d.fields[i].type);
+        out << line;
+    }
+    return out;
+}
+
+// The rows of NAME, ZIP and AGE (the third without a ZIP) as a program
+// writes them: prefixed or not, texts shared or inline, places named or not.
+BookParts namesBook(bool prefix, bool inlineStrings, bool places)
+{
+    BookParts b;
+    b.p = prefix ? QStringLiteral("x:") : QString();
+    const QByteArray p = b.p.toUtf8();
+    const QVector<QVector<QVariant>> cells = {{QStringLiteral("NAME"), QStringLiteral("ZIP"), QStringLiteral("AGE")},
+                                              {QStringLiteral("홍길동"), QStringLiteral("110-061"), 31},
+                                              {QStringLiteral("이순신"), QStringLiteral("330-100"), 45},
+                                              {QStringLiteral("강감찬"), QVariant(), 70}};
+    int shared = 0;
+    for (int r = 0; r < cells.size(); ++r) {
+        b.sheetData += "<" + p + "row" + (places ? " r=\"" + QByteArray::number(r + 1) + "\"" : QByteArray()) + ">";
+        for (int c = 0; c < cells[r].size(); ++c) {
+            const QVariant &v = cells[r][c];
+            if (!v.isValid())
+                continue;
+            // Without places a missing cell would move the next: the third row has its last.
+            const QByteArray ref = places || c != 2 || cells[r][1].isValid()
+                                       ? (places ? " r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r + 1) + "\"" : QByteArray())
+                                       : " r=\"C" + QByteArray::number(r + 1) + "\"";
+            if (v.typeId() == QMetaType::Int) {
+                b.sheetData += "<" + p + "c" + ref + "><" + p + "v>" + QByteArray::number(v.toInt()) + "</" + p + "v></" + p + "c>";
+            } else if (inlineStrings) {
+                b.sheetData += "<" + p + "c" + ref + " t=\"inlineStr\"><" + p + "is><" + p + "t>" + v.toString().toUtf8() + "</" + p
+                               + "t></" + p + "is></" + p + "c>";
+            } else {
+                b.sheetData += "<" + p + "c" + ref + " t=\"s\"><" + p + "v>" + QByteArray::number(shared++) + "</" + p + "v></" + p + "c>";
+                b.sharedStrings += "<" + p + "si><" + p + "t>" + v.toString().toUtf8() + "</" + p + "t></" + p + "si>";
+            }
+        }
+        b.sheetData += "</" + p + "row>";
+    }
+    return b;
+}
+
+} // namespace
+
+// Every element a change writes is named as the sheet names its own, so the
+// workbook stays whole for any reader; each route changes what it should.
+TEST(ForeignWorkbook, ChangesKeepTheSheetsOwnElementNames)
+{
+    const struct Shape {
+        const char *name;
+        bool prefix, inlineStrings, places;
+    } shapes[] = {
+        {"prefixed, shared strings, places", true, false, true},
+        {"prefixed, inline strings, places", true, true, true},
+        {"prefixed, shared strings, no places", true, false, false},
+        {"prefixed, inline strings, no places", true, true, false},
+        {"default namespace, shared strings, places", false, false, true},
+        {"default namespace, inline strings, no places", false, true, false},
+    };
+    const struct Route {
+        const char *name;
+        std::function<void(ListDataSet &)> run;
+        QVector<QStringList> expected;
+    } routes[] = {
+        {"replace-all",
+         [](ListDataSet &set) { EXPECT_TRUE(ReplaceFieldText(set, QStringLiteral("ZIP"), QStringLiteral("0"), QStringLiteral("9")).isEmpty()); },
+         {{"NAME", "ZIP", "AGE"}, {"홍길동", "119-961", "31"}, {"이순신", "339-199", "45"}, {"강감찬", "", "70"}}},
+        {"an edit in the grid",
+         [](ListDataSet &set) {
+             set.setRecNo(3);
+             set.edit();
+             set.fieldByName(QStringLiteral("ZIP")).setAsString(QStringLiteral("<&>"));
+             set.post();
+         },
+         {{"NAME", "ZIP", "AGE"}, {"홍길동", "110-061", "31"}, {"이순신", "330-100", "45"}, {"강감찬", "<&>", "70"}}},
+        {"an appended record",
+         [](ListDataSet &set) {
+             set.append();
+             set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("추가"));
+             set.fieldByName(QStringLiteral("AGE")).setAsString(QStringLiteral("5"));
+             set.post();
+         },
+         {{"NAME", "ZIP", "AGE"}, {"홍길동", "110-061", "31"}, {"이순신", "330-100", "45"}, {"강감찬", "", "70"}, {"추가", "", "5"}}},
+    };
+    const QString folder = dir();
+    for (const Shape &s : shapes) {
+        for (const Route &r : routes) {
+            SCOPED_TRACE(std::string(s.name) + " / " + r.name);
+            const QString path = makeBook(folder + QStringLiteral("/book.xlsx"), namesBook(s.prefix, s.inlineStrings, s.places));
+            ASSERT_EQ(ourRead(path), (QVector<QStringList>{{"NAME", "ZIP", "AGE"}, {"홍길동", "110-061", "31"}, {"이순신", "330-100", "45"}, {"강감찬", "", "70"}}));
+            {
+                ListDataSet set;
+                set.openList(path, QStringLiteral("Sheet1$"));
+                r.run(set);
+            }
+            EXPECT_EQ(ourRead(path), r.expected);
+            QVector<QStringList> plain = independentRead(path);
+            for (QStringList &line : plain)
+                while (line.size() < 3)
+                    line << QString();
+            EXPECT_EQ(plain, r.expected);
+        }
+    }
+}
+
+// Values as the program that wrote them shows them.
+TEST(ForeignWorkbook, DatesTimesAndTrueFalseReadAsTheirProgramShowsThem)
+{
+    const int days1904 = int(QDate(1904, 1, 1).daysTo(QDate(2024, 3, 1)));
+    const int days1900 = int(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1)));
+    auto column = [](const QVector<QByteArray> &cells) {
+        QByteArray out = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>V</t></is></c></row>";
+        for (int i = 0; i < cells.size(); ++i)
+            out += "<row r=\"" + QByteArray::number(i + 2) + "\"><c r=\"A" + QByteArray::number(i + 2) + "\"" + cells[i] + "</c></row>";
+        return out;
+    };
+    const QByteArray dateFmt = "<numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/>"
+                               "<numFmt numFmtId=\"165\" formatCode=\"hh:mm\"/>"
+                               "<numFmt numFmtId=\"166\" formatCode=\"yyyy\\-mm\\-dd\\ hh:mm\"/>"
+                               "<numFmt numFmtId=\"167\" formatCode=\"[$-409]h:mm\\ AM/PM;@\"/>";
+    const QByteArray xfs = "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"14\"/><xf numFmtId=\"167\"/>";
+    const struct Case {
+        const char *name;
+        QByteArray sheetData;
+        bool date1904;
+        FieldType type;
+        QStringList texts;
+    } cases[] = {
+        {"1904 day count (LibreOffice, older Mac workbooks)",
+         column({" s=\"1\"><v>" + QByteArray::number(days1904) + "</v>", " s=\"4\"><v>0</v>"}), true, FieldType::Date,
+         {"2024-03-01", "1904-01-01"}},
+        {"1900 day count", column({" s=\"1\"><v>" + QByteArray::number(days1900) + "</v>", " s=\"4\"><v>61</v>"}), false,
+         FieldType::Date, {"2024-03-01", "1900-03-01"}},
+        {"times of day (hh:mm)", column({" s=\"2\"><v>0.5208333333333334</v>", " s=\"2\"><v>0</v>", " s=\"5\"><v>0.75</v>"}), false,
+         FieldType::Time, {"12:30:00", "00:00:00", "18:00:00"}},
+        {"dates with times", column({" s=\"3\"><v>" + QByteArray::number(days1900) + ".5</v>", " s=\"1\"><v>" + QByteArray::number(days1900) + "</v>"}),
+         false, FieldType::Timestamp, {"2024-03-01 12:00:00", "2024-03-01 00:00:00"}},
+        {"a date column with a text cell",
+         column({" s=\"1\"><v>" + QByteArray::number(days1900) + "</v>", " t=\"inlineStr\"><is><t>미상</t></is>",
+                 " s=\"3\"><v>" + QByteArray::number(days1900) + ".25</v>", " s=\"2\"><v>0.25</v>"}),
+         false, FieldType::Alpha, {"2024-03-01", "미상", "2024-03-01 06:00:00", "06:00:00"}},
+        {"true/false", column({" t=\"b\"><v>1</v>", " t=\"b\"><v>0</v>"}), false, FieldType::Logical, {"True", "False"}},
+    };
+    const QString folder = dir();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BookParts b;
+        b.sheetData = c.sheetData;
+        b.numFmts = dateFmt;
+        b.cellXfs = xfs;
+        b.date1904 = c.date1904;
+        const QString path = makeBook(folder + QStringLiteral("/values.xlsx"), b);
+        for (const bool streamed : {false, true}) {
+            ListDataSet set;
+            if (streamed)
+                set.openList(path, QStringLiteral("Sheet1$"));
+            const ListData d = readList(path, QStringLiteral("Sheet1$"));
+            ASSERT_EQ(d.fields.size(), 1);
+            EXPECT_EQ(d.fields[0].type, c.type);
+            QStringList texts;
+            if (streamed) {
+                EXPECT_EQ(set.fieldDefs()[0].type, c.type);
+                for (set.first(); !set.eof(); set.next())
+                    texts << set.fieldByName(QStringLiteral("V")).asString();
+            } else {
+                for (const Row &r : d.rows)
+                    texts << valueToText(r.value(0), d.fields[0].type);
+            }
+            EXPECT_EQ(texts, c.texts) << (streamed ? "streamed" : "whole");
+        }
+    }
+}
+
+// A date edited in a 1904 workbook is written in its own day count.
+TEST(ForeignWorkbook, DatesAreWrittenInTheWorkbooksDayCount)
+{
+    for (const bool date1904 : {false, true}) {
+        SCOPED_TRACE(date1904 ? "1904" : "1900");
+        const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        BookParts b;
+        b.numFmts = "<numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>";
+        b.cellXfs = "<xf numFmtId=\"164\"/>";
+        b.date1904 = date1904;
+        b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>D</t></is></c></row>"
+                      "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>"
+                      + QByteArray::number(base.daysTo(QDate(2024, 3, 1))) + "</v></c></row>";
+        const QString path = makeBook(dir() + QStringLiteral("/dates.xlsx"), b);
+        {
+            ListDataSet set;
+            set.openList(path, QStringLiteral("Sheet1$"));
+            EXPECT_EQ(set.fieldByName(QStringLiteral("D")).asString(), QStringLiteral("2024-03-01"));
+            set.edit();
+            set.fieldByName(QStringLiteral("D")).setAsString(QStringLiteral("2025-12-24"));
+            set.post();
+        }
+        EXPECT_EQ(readList(path, QStringLiteral("Sheet1$")).rows[0][0].toDate(), QDate(2025, 12, 24));
+        EXPECT_EQ(independentRead(path).value(1).value(0), QString::number(base.daysTo(QDate(2025, 12, 24))));
+    }
+}
+
+// True/false cells of an .xls read as the .xlsx route reads them.
+TEST(ForeignWorkbook, TrueFalseCellsOfAnXlsRead)
+{
+    const QString path = dir() + QStringLiteral("/bool.xls");
+    testenv::writeFile(path, testenv::xlsWorkbook({{QStringLiteral("S"),
+                                                    {{QStringLiteral("OK"), QStringLiteral("MIX")},
+                                                     {true, false},
+                                                     {false, QStringLiteral("텍스트")},
+                                                     {true, 3.0}}}}));
+    const ListData d = readList(path, QStringLiteral("S$"));
+    ASSERT_EQ(d.fields.size(), 2);
+    EXPECT_EQ(d.fields[0].type, FieldType::Logical);
+    EXPECT_EQ(d.fields[1].type, FieldType::Alpha);
+    ASSERT_EQ(d.rows.size(), 3);
+    EXPECT_EQ(d.rows[0][0], QVariant(true));
+    EXPECT_EQ(d.rows[1][0], QVariant(false));
+    EXPECT_EQ(d.rows[0][1].toString(), QStringLiteral("FALSE"));
+    EXPECT_EQ(d.rows[1][1].toString(), QStringLiteral("텍스트"));
+    EXPECT_EQ(d.rows[2][1].toString(), QStringLiteral("3"));
+}
