@@ -4,6 +4,10 @@
 // routes (replace-all, an edit in the grid, an appended record) and read
 // back both by our reader and by a plain namespace-aware reading of the parts.
 #include "datalist/DataListAccess.h"
+#include "datalist/QV_SaveTableDialog.h"
+#include "platform/Dialogs.h"
+#include "platform/db/Paradox.h"
+#include "sheet/QV_DBGrid.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
@@ -15,6 +19,10 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <freexl.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -388,4 +396,105 @@ TEST(ForeignWorkbook, TrueFalseCellsOfAnXlsRead)
     EXPECT_EQ(d.rows[0][1].toString(), QStringLiteral("FALSE"));
     EXPECT_EQ(d.rows[1][1].toString(), QStringLiteral("텍스트"));
     EXPECT_EQ(d.rows[2][1].toString(), QStringLiteral("3"));
+}
+
+// ---- 엑셀로 저장
+
+namespace {
+
+// A Paradox list of dates, times, dates with times and true/false.
+QString typedList(const QString &folder, int n = 2)
+{
+    const QString path = folder + QStringLiteral("/typed.db");
+    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 10}, {QStringLiteral("BORN"), FieldType::Date, 0},
+                                      {QStringLiteral("AT"), FieldType::Time, 0}, {QStringLiteral("SENT"), FieldType::Timestamp, 0},
+                                      {QStringLiteral("OK"), FieldType::Logical, 0}};
+    Row row;
+    writeParadox(path, fields, 0, n, [&row](qint64 i) -> const Row & {
+        return row = i % 2 == 0 ? Row{QStringLiteral("홍길동"), QDate(2024, 3, 1), QTime(12, 30), QDateTime(QDate(2024, 3, 1), QTime(6, 15, 30)), true}
+                                : Row{QStringLiteral("이순신"), QDate(1999, 12, 31), QTime(0, 0), QDateTime(QDate(2000, 1, 1), QTime(0, 0)), false};
+    });
+    return path;
+}
+
+// Saves the list as the manager's 엑셀로 저장 does.
+void saveAs(const QString &list, const QString &target)
+{
+    ListDataSet set;
+    set.openList(list, {});
+    TQV_DBGrid grid;
+    grid.SetDataSet(&set);
+    TQV_SaveTableDialog s;
+    s.DBGrid = &grid;
+    s.FileName = target;
+    EXPECT_TRUE(s.SaveList());
+}
+
+} // namespace
+
+// Dates, times and true/false go into both workbook kinds as dates, times
+// and true/false (not as their text): read back as such by our reader, and
+// as numbers shown as dates by the other readers (freexl, the parts).
+TEST(WorkbookSave, DatesAndTrueFalseAreWrittenAsSuch)
+{
+    const QString folder = dir();
+    const QString list = typedList(folder);
+    const ListData source = readList(list);
+    for (const char *name : {"saved.xlsx", "saved.xls"}) {
+        SCOPED_TRACE(name);
+        const QString target = folder + QLatin1Char('/') + QLatin1String(name);
+        saveAs(list, target);
+        const ListData back = readList(target, QStringLiteral("Sheet1$"));
+        ASSERT_EQ(back.fields.size(), source.fields.size());
+        for (int i = 0; i < source.fields.size(); ++i)
+            EXPECT_EQ(back.fields[i].type, source.fields[i].type) << source.fields[i].name.toStdString();
+        EXPECT_EQ(back.rows, source.rows);
+    }
+    // freexl: dates, times and dates with times by their formats; true/false as numbers.
+    const void *h = nullptr;
+    ASSERT_EQ(freexl_open(QFile::encodeName(folder + QStringLiteral("/saved.xls")).constData(), &h), FREEXL_OK);
+    freexl_select_active_worksheet(h, 0);
+    auto cell = [&](unsigned r, unsigned short c) {
+        FreeXL_CellValue v;
+        EXPECT_EQ(freexl_get_cell_value(h, r, c, &v), FREEXL_OK);
+        const bool text = v.type != FREEXL_CELL_INT && v.type != FREEXL_CELL_DOUBLE && v.type != FREEXL_CELL_NULL;
+        return std::make_pair(int(v.type), text ? QString::fromUtf8(v.value.text_value) : QString::number(v.type == FREEXL_CELL_INT ? v.value.int_value : 0));
+    };
+    EXPECT_EQ(cell(1, 1), std::make_pair(int(FREEXL_CELL_DATE), QStringLiteral("2024-03-01")));
+    EXPECT_EQ(cell(1, 2), std::make_pair(int(FREEXL_CELL_TIME), QStringLiteral("12:30:00")));
+    EXPECT_EQ(cell(1, 3), std::make_pair(int(FREEXL_CELL_DATETIME), QStringLiteral("2024-03-01 06:15:30")));
+    EXPECT_EQ(cell(1, 4), std::make_pair(int(FREEXL_CELL_INT), QStringLiteral("1")));
+    freexl_close(h);
+    // The .xlsx parts: day numbers and a boolean cell.
+    const QString xlsx = folder + QStringLiteral("/saved.xlsx");
+    const QVector<QStringList> plain = independentRead(xlsx);
+    EXPECT_EQ(plain.value(1).value(1), QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1))));
+    EXPECT_EQ(plain.value(1).value(2).toDouble(), 0.5208333333333334);
+    EXPECT_EQ(plain.value(1).value(4), QStringLiteral("1"));
+    EXPECT_TRUE(partOf(xlsx, "xl/worksheets/sheet1.xml").contains("t=\"b\""));
+    EXPECT_TRUE(partOf(xlsx, "xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
+}
+
+// A list too long for an .xls is refused before anything is written, and
+// the message names the kind that takes it.
+TEST(WorkbookSave, AListTooLongForAnXlsIsSentToXlsx)
+{
+    const QString folder = dir();
+    const QString list = folder + QStringLiteral("/long.db");
+    Row row;
+    writeParadox(list, {{QStringLiteral("N"), FieldType::Long, 0}}, 0, 65536, [&row](qint64 i) -> const Row & { return row = {int(i)}; });
+    const QString target = folder + QStringLiteral("/long.xls");
+    try {
+        saveAs(list, target);
+        ADD_FAILURE() << "saved";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("65,535"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral(".xlsx"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    // One fewer fits.
+    QFile::remove(list);
+    writeParadox(list, {{QStringLiteral("N"), FieldType::Long, 0}}, 0, 65535, [&row](qint64 i) -> const Row & { return row = {int(i)}; });
+    saveAs(list, target);
+    EXPECT_EQ(readList(target, QStringLiteral("Sheet1$")).rows.size(), 65535);
 }
