@@ -1286,6 +1286,24 @@ ListData readXlsxFull(const QString &path, const QString &sheet)
     return listOf(path, sheet, o.sheet, o.date1904);
 }
 
+// Puts src (taken, also on failure) in place of the part, to be compressed
+// quickly: libzip keeps its slowest level for a part replaced where it
+// stands, so the part is put anew (last in the zip). False on failure.
+bool putPart(zip_t *z, const QString &name, zip_source_t *src)
+{
+    if (!src)
+        return false;
+    const QByteArray utf8 = name.toUtf8();
+    const zip_int64_t i = zip_name_locate(z, utf8.constData(), 0);
+    const zip_int64_t added = i < 0 || zip_delete(z, zip_uint64_t(i)) != 0 ? -1 : zip_file_add(z, utf8.constData(), src, 0);
+    if (added < 0) {
+        zip_source_free(src);
+        return false;
+    }
+    zip_set_file_compression(z, zip_uint64_t(added), ZIP_CM_DEFLATE, 1);
+    return true;
+}
+
 // The size and CRC of a part of the zip as it stores them; false when absent.
 bool partStamp(const Zip &zip, const QString &name, quint64 &size, quint32 &crc)
 {
@@ -1695,15 +1713,10 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
             throw DbError(DbError::Kind::Io, QStringLiteral("메모리가 부족합니다."));
         std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
         zip_source_t *src = zip_source_buffer(zip.z, copy, zip_uint64_t(bytes.size()), 1);
-        if (!src) {
+        if (!src)
             std::free(copy);
+        if (!putPart(zip.z, part, src))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
-        }
-        const zip_int64_t i = zip_name_locate(zip.z, part.toUtf8().constData(), 0);
-        if (i < 0 || zip_file_replace(zip.z, zip_uint64_t(i), src, 0) != 0) {
-            zip_source_free(src);
-            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
-        }
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
         zip.z = nullptr;
@@ -1751,13 +1764,8 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         d->rewrite(edits, sheet, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
-        zip_source_t *src = zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1);
-        const zip_int64_t i = zip_name_locate(zip.z, d->partName.toUtf8().constData(), 0);
-        if (!src || i < 0 || zip_file_replace(zip.z, zip_uint64_t(i), src, 0) != 0) {
-            if (src)
-                zip_source_free(src);
+        if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1)))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(d->path));
-        }
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(d->path));
         zip.z = nullptr;
