@@ -19,6 +19,25 @@ namespace testenv {
 
 inline const QString kSpreadsheetMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 
+// The bytes of a part of a zip; empty when it is absent.
+inline QByteArray zipPart(const QString &path, const char *name)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        out.resize(qsizetype(st.size));
+        zip_file_t *f = zip_fopen(z, name, 0);
+        zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return out;
+}
+
 // The parts of a one-sheet workbook; the sheet's and shared strings' texts
 // are given whole, each element named with prefix p ("x:" or empty).
 struct BookParts {

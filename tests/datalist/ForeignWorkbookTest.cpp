@@ -42,24 +42,6 @@ using testenv::namesBook;
 
 QString dir() { return testenv::makeTempDir(QStringLiteral("foreignbook")); }
 
-QByteArray partOf(const QString &path, const char *name)
-{
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        out.resize(qsizetype(st.size));
-        zip_file_t *f = zip_fopen(z, name, 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    zip_discard(z);
-    return out;
-}
-
 // The cells' texts by row and column as a plain namespace-aware reading of
 // the parts gives them: every element of the sheet and the shared strings
 // must be in the main namespace, whatever its prefix; a shared string is
@@ -72,7 +54,7 @@ QVector<QStringList> independentRead(const QString &path)
     };
     QStringList shared;
     {
-        QXmlStreamReader x(partOf(path, "xl/sharedStrings.xml"));
+        QXmlStreamReader x(testenv::zipPart(path, "xl/sharedStrings.xml"));
         while (!x.atEnd() && x.readNext() != QXmlStreamReader::Invalid) {
             check(x, "sharedStrings");
             if (x.isStartElement() && x.name() == QLatin1String("si"))
@@ -82,7 +64,7 @@ QVector<QStringList> independentRead(const QString &path)
         }
     }
     QVector<QStringList> rows;
-    QXmlStreamReader x(partOf(path, "xl/worksheets/sheet1.xml"));
+    QXmlStreamReader x(testenv::zipPart(path, "xl/worksheets/sheet1.xml"));
     int row = -1, col = -1;
     QString type, value;
     while (!x.atEnd()) {
@@ -379,8 +361,8 @@ TEST(WorkbookSave, DatesAndTrueFalseAreWrittenAsSuch)
     EXPECT_EQ(plain.value(1).value(1), QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1))));
     EXPECT_EQ(plain.value(1).value(2).toDouble(), 0.5208333333333334);
     EXPECT_EQ(plain.value(1).value(4), QStringLiteral("1"));
-    EXPECT_TRUE(partOf(xlsx, "xl/worksheets/sheet1.xml").contains("t=\"b\""));
-    EXPECT_TRUE(partOf(xlsx, "xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
+    EXPECT_TRUE(testenv::zipPart(xlsx, "xl/worksheets/sheet1.xml").contains("t=\"b\""));
+    EXPECT_TRUE(testenv::zipPart(xlsx, "xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
 }
 
 // A list too long for an .xls is refused before anything is written, and
