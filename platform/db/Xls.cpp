@@ -206,13 +206,14 @@ Scan scanWorkbook(const QString &path)
         damaged(path, QStringLiteral("시작 레코드"));
     const bool biff8 = le16(recs[0].body) == 0x0600;
     QVector<QByteArray> xfs;
+    QSet<unsigned> ownFormats; // the date, time and date-with-time formats our writer writes
     bool rich = false, nul = false;
     QSet<QString> lost;
     auto plainXf = [&](unsigned i) {
         if (i >= unsigned(xfs.size()))
             return false;
         const auto *x = reinterpret_cast<const uchar *>(xfs[int(i)].constData());
-        return le16(x) == 0 && le16(x + 2) == 0 && (le16(x + 4) & 0x0004) == 0 && (x[6] == 0x20 || x[6] == 0) && x[7] == 0 && x[8] == 0
+        return le16(x) == 0 && (le16(x + 2) == 0 || ownFormats.contains(le16(x + 2))) && (le16(x + 4) & 0x0004) == 0 && (x[6] == 0x20 || x[6] == 0) && x[7] == 0 && x[8] == 0
                && (le16(x + 10) & 0xFFFF) == 0 && (le32(x + 14) >> 26) == 0;
     };
     auto cellXf = [&](const Record &r, int at) {
@@ -304,6 +305,14 @@ Scan scanWorkbook(const QString &path)
         case 0x041E: // FORMAT
             if (biff8 ? r.size < 4 || !fits8(r, 4, le16(r.body + 2)) : r.size < 3 || 3 + int(r.body[2]) > r.size)
                 damaged(path, QStringLiteral("표시 형식"));
+            if (biff8 && (r.body[4] & 1)) {
+                QString code;
+                for (unsigned k = 0; k < le16(r.body + 2); ++k)
+                    code += QChar(char16_t(le16(r.body + 5 + 2 * k)));
+                for (const int kind : {sheetvalue::Date, sheetvalue::Time, sheetvalue::DateTime})
+                    if (code == QLatin1String(biff::detail::dateFormat(kind)))
+                        ownFormats.insert(le16(r.body));
+            }
             break;
         case 0x0207: // STRING (a formula's text)
             if (biff8 ? r.size < 2 || !fits8(r, 2, le16(r.body)) : r.size < 2 || 2 + int(le16(r.body)) > r.size)
@@ -337,7 +346,10 @@ Scan scanWorkbook(const QString &path)
         case 0x01B2: case 0x01BE: lost.insert(QStringLiteral("데이터 유효성")); break;
         case 0x009D: case 0x009E: lost.insert(QStringLiteral("자동 필터")); break;
         case 0x002F: lost.insert(QStringLiteral("암호")); break;
-        case 0x0205: lost.insert(QStringLiteral("논리값이나 오류 값")); break;
+        case 0x0205: // BOOLERR: true/false is kept, an error value is not
+            if (r.size < 8 || r.body[7] != 0)
+                lost.insert(QStringLiteral("오류 값"));
+            break;
         case 0x007D: lost.insert(QStringLiteral("열 너비")); break;
         case 0x0041: lost.insert(QStringLiteral("틀 고정")); break;
         case 0x0208: // ROW: hidden, own height or format
@@ -421,6 +433,26 @@ public:
 
 using sheetvalue::numberText;
 
+// A date, time or date with time freexl gives as text: QDate, QTime or
+// QDateTime; invalid for any other cell (or a text that does not read).
+QVariant dateCell(const FreeXL_CellValue &v)
+{
+    if (v.type != FREEXL_CELL_DATE && v.type != FREEXL_CELL_DATETIME && v.type != FREEXL_CELL_TIME)
+        return {};
+    const QString text = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
+    QVariant typed;
+    switch (v.type) {
+    case FREEXL_CELL_DATE: typed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); break;
+    case FREEXL_CELL_DATETIME: typed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")); break;
+    case FREEXL_CELL_TIME: typed = QTime::fromString(text, QStringLiteral("HH:mm:ss")); break;
+    default: return {};
+    }
+    const bool valid = typed.typeId() == QMetaType::QDate ? typed.toDate().isValid()
+                       : typed.typeId() == QMetaType::QTime ? typed.toTime().isValid()
+                                                            : typed.toDateTime().isValid();
+    return valid ? typed : QVariant();
+}
+
 // The true/false cells of sheet `sheet` (BOOLERR records, which freexl gives
 // as numbers), by row and column; error values as their text ("#N/A").
 QHash<quint32, QVariant> booleanCells(const Scan &scan, int sheet)
@@ -498,21 +530,17 @@ ListData readXls(const QString &path, const QString &sheet)
         const QString text = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE || v.type == FREEXL_CELL_NULL
                                  ? QString()
                                  : plat::fromUtf8Exact(v.value.text_value ? v.value.text_value : ""); // keeps a leading U+FEFF
-        QVariant typed;
         switch (v.type) {
         case FREEXL_CELL_INT: return double(v.value.int_value);
         case FREEXL_CELL_DOUBLE: return v.value.double_value;
-        case FREEXL_CELL_DATE: typed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); break;
-        case FREEXL_CELL_DATETIME: // as .xlsx: a date at midnight is a date
-            typed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (typed.toDateTime().time() == QTime(0, 0))
-                typed = typed.toDate();
-            break;
-        case FREEXL_CELL_TIME: typed = QTime::fromString(text, QStringLiteral("HH:mm:ss")); break;
         default: break;
         }
-        if (typed.toDate().isValid() || typed.toDateTime().isValid() || (v.type == FREEXL_CELL_TIME && typed.toTime().isValid()))
+        if (QVariant typed = dateCell(v); typed.isValid()) {
+            // As .xlsx reads it: a date at midnight is a date.
+            if (typed.typeId() == QMetaType::QDateTime && typed.toDateTime().time() == QTime(0, 0))
+                typed = typed.toDate();
             return typed;
+        }
         return text.isEmpty() ? QVariant() : QVariant(text);
     };
     if (rows == 0 || cols == 0) {
@@ -574,6 +602,7 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
     for (int i = 0; i < names.size(); ++i) {
         biff::Sheet sh;
         sh.name = names[i];
+        const QHash<quint32, QVariant> booleans = booleanCells(scan, i);
         unsigned rows = 0;
         unsigned short cols = 0;
         if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK
@@ -596,9 +625,14 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
                         row[c] = plat::fromUtf8Exact(v.value.text_value);
                     break;
                 case FREEXL_CELL_NULL: break;
-                default: // dates and times carry a format the rewrite would lose
-                    throw DbError(DbError::Kind::NotSupported, QStringLiteral("날짜 서식"));
+                default: // dates and times of the writer's own formats (the scan refused others)
+                    if (const QVariant d = dateCell(v); d.isValid())
+                        row[c] = d;
+                    else
+                        throw DbError(DbError::Kind::NotSupported, QStringLiteral("날짜 서식"));
                 }
+                if (const auto b = booleans.constFind(quint32(r) << 16 | c); b != booleans.cend())
+                    row[c] = *b;
             }
             sh.rows.append(row);
         }
@@ -663,8 +697,11 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
             const QVariant &v = row[f];
             QVariant cell;
             if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
-                if (data.fields[f].type == FieldType::Number)
+                const FieldType type = data.fields[f].type;
+                if (type == FieldType::Number)
                     cell = v.toDouble();
+                else if (type == FieldType::Date || type == FieldType::Time || type == FieldType::Timestamp || type == FieldType::Logical)
+                    cell = sheetvalue::fieldValue(v, type); // as dates and true/false
                 else
                     cell = valueToText(v, data.fields[f].type);
             }

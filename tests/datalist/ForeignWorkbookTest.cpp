@@ -388,3 +388,33 @@ TEST(WorkbookSave, AListTooLongForAnXlsIsSentToXlsx)
     saveAs(list, target);
     EXPECT_EQ(readList(target, QStringLiteral("Sheet1$")).rows.size(), 65535);
 }
+
+// A workbook 엑셀로 저장 wrote takes edits in place, its dates, times and
+// true/false kept as such (an .xls is rewritten whole).
+TEST(WorkbookSave, ASavedWorkbookTakesEditsAndKeepsItsDates)
+{
+    const QString folder = dir();
+    const QString list = typedList(folder);
+    ListData expected = readList(list);
+    expected.rows[1][0] = QStringLiteral("강감찬");
+    expected.rows[1][4] = true;
+    for (const char *name : {"saved.xlsx", "saved.xls"}) {
+        SCOPED_TRACE(name);
+        const QString target = folder + QLatin1Char('/') + QLatin1String(name);
+        saveAs(list, target);
+        {
+            ListDataSet set;
+            set.openList(target, QStringLiteral("Sheet1$"));
+            set.setRecNo(2);
+            set.edit();
+            set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("강감찬"));
+            set.fieldByName(QStringLiteral("OK")).setValue(true);
+            set.post();
+        }
+        const ListData back = readList(target, QStringLiteral("Sheet1$"));
+        ASSERT_EQ(back.fields.size(), expected.fields.size());
+        for (int i = 0; i < expected.fields.size(); ++i)
+            EXPECT_EQ(back.fields[i].type, expected.fields[i].type) << expected.fields[i].name.toStdString();
+        EXPECT_EQ(back.rows, expected.rows);
+    }
+}

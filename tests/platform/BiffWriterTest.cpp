@@ -272,7 +272,8 @@ TEST(XlsWriteBack, WorkbooksARewriteWouldSpoilAreRefusedUnchanged)
         {"column widths", 0x007D, QByteArray(12, '\0'), QStringLiteral("열 너비")},
         // Cells within the last sheet's size (two rows, two columns).
         {"formatted cell", 0x0203, QByteArray("\x01\x00\x00\x00\x40\x00", 6) + QByteArray(8, '\0'), QStringLiteral("셀 서식")},
-        {"boolean cell", 0x0205, QByteArray("\x01\x00\x00\x00\x0F\x00\x01\x00", 8), QStringLiteral("논리값")},
+        // True/false is rewritten as it was (XlsWriteBack.TrueFalseAndOwnDatesAreKept); an error value is not.
+        {"error value cell", 0x0205, QByteArray("\x01\x00\x00\x00\x0F\x00\x2A\x01", 8), QStringLiteral("오류 값")},
     };
     for (const Case &c : cases) {
         const QString path = twoSheetBook();
