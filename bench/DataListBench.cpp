@@ -8,8 +8,9 @@
 // 10,000 and 1,000,000 Paradox records, and 1,000,000 Access and .xlsx
 // records, beside reading that list once (with the peak growth of both).
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
-// file kind as the manager's save does, beside a plain copy of the bytes
-// saved; both tell how far the peak resident size grew.
+// file kind as the manager's save does, from a Paradox list and from an
+// .xlsx one, beside a plain copy of the bytes saved; both tell how far the
+// peak resident size grew.
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
 #include "datalist/QV_SaveTableName.h"
@@ -392,11 +393,15 @@ void plainCopy(const QString &from, const QString &to)
         out.write(piece.constData(), got);
 }
 
-void BM_SaveList(benchmark::State &state, const char *extension, int n)
+void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fromXlsx = false)
 {
-    const QString source = saveSource(n);
+    const QString source = fromXlsx ? replaceList(QStringLiteral(".xlsx"), n) : saveSource(n);
+    // The whole command: the list opened as the manager opens it, then saved.
+    malloc_trim(0);
+    const qint64 beforeOpen = testenv::resetPeakKiB();
     ListDataSet set;
-    set.openList(source, {});
+    set.openList(source, fromXlsx ? QStringLiteral("명단$") : QString());
+    qint64 withOpen = testenv::peakKiB() - beforeOpen;
     TQV_DBGrid grid;
     grid.SetDataSet(&set);
     TQV_SaveTableDialog dialog;
@@ -419,6 +424,7 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n)
             state.SkipWithError("not saved");
         total += t.nsecsElapsed() / 1e6;
         grown = std::max(grown, testenv::peakKiB() - before);
+        withOpen = std::max(withOpen, testenv::peakKiB() - beforeOpen);
 
         malloc_trim(0);
         before = testenv::resetPeakKiB();
@@ -433,6 +439,7 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n)
     state.counters["baseline_ms"] = base / iterations;
     state.counters["ratio"] = total / base;
     state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
+    state.counters["with_open_peak_growth_MiB"] = double(withOpen) / 1024.0;
     state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
     state.counters["file_MiB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
 }
@@ -445,6 +452,11 @@ BENCHMARK_CAPTURE(BM_SaveList, db, ".db", 1000000)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_SaveList, xlsx, ".xlsx", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, mdb, ".mdb", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xls, ".xls", 65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The same from an .xlsx list (texts in the shared-string table) read as the manager reads it.
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_xlsx, ".xlsx", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_db, ".db", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_csv, ".csv", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_mdb, ".mdb", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,6 +7,7 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/SheetValues.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
 
@@ -33,6 +34,11 @@ bool isNumeric(FieldType t)
 {
     return t == FieldType::Number || t == FieldType::Short || t == FieldType::Long || t == FieldType::Currency
            || t == FieldType::AutoInc;
+}
+
+bool isDateOrLogical(FieldType t)
+{
+    return t == FieldType::Date || t == FieldType::Time || t == FieldType::Timestamp || t == FieldType::Logical;
 }
 
 // The text fields of the items "name;type;size" (the type is not used).
@@ -158,6 +164,12 @@ bool TQV_SaveTableDialog::SaveList()
 bool TQV_SaveTableDialog::SaveExcel()
 {
     DataSet &ds = listOf(DBGrid);
+    const bool xlsx = extensionOf(FileName) == QLatin1String(".xlsx");
+    if (!xlsx && ds.recordCount() > 65535) // a sheet of 65,536 rows, the names first
+        throw DbError(DbError::Kind::BadFormat,
+                      QStringLiteral("엑셀 97-2003 파일(.xls)에는 레코드를 65,535개까지 저장할 수 있습니다 (이 목록은 %L1개). "
+                                     "엑셀 파일(.xlsx)로 저장하면 1,048,575개까지 저장할 수 있습니다.")
+                          .arg(ds.recordCount()));
     if (!ConfirmOverwrite())
         return false;
     const QVector<FieldDef> fields = ds.fieldDefs();
@@ -177,12 +189,13 @@ bool TQV_SaveTableDialog::SaveExcel()
                 cells[i] = QVariant();
             else if (isNumeric(fields[i].type))
                 cells[i] = v.toDouble();
+            else if (isDateOrLogical(fields[i].type)) // written as dates and true/false
+                cells[i] = sheetvalue::fieldValue(v, fields[i].type);
             else
                 cells[i] = valueToText(v, fields[i].type);
         }
         return cells;
     }};
-    const bool xlsx = extensionOf(FileName) == QLatin1String(".xlsx");
     return saveWithProgress(OwnerWindow, sheet.count, [&](const Progress &progress) {
         if (xlsx)
             biff::writeXlsxWorkbook(FileName, {sheet}, progress);

@@ -2,8 +2,10 @@
 
 #include "platform/db/CompoundFile.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/SheetValues.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QHash>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -94,6 +96,8 @@ constexpr Limits kXlsxLimits{1048576, 16384, 32767};
 
 using detail::Passes;
 using detail::forEachCell;
+using detail::dateFormat;
+using detail::dateKind;
 using detail::isNumber;
 using detail::textOf;
 
@@ -283,14 +287,32 @@ void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &
         f.append(shortString(QStringLiteral("Arial")));
         out.add(0x0031, f);
     }
-    for (int i = 0; i < 16; ++i) {
-        QByteArray x(20, '\0'); // XF: fifteen style formats and one cell format, all General
+    // FORMAT: the number formats of dates, times and dates with times (164 on).
+    const int dateKinds[] = {sheetvalue::Date, sheetvalue::Time, sheetvalue::DateTime};
+    for (int k = 0; k < 3; ++k) {
+        const QString code = QString::fromLatin1(dateFormat(dateKinds[k]));
+        QByteArray f;
+        u16(f, unsigned(164 + k));
+        u16(f, unsigned(code.size()));
+        u8(f, 1);
+        for (const QChar c : code)
+            u16(f, c.unicode());
+        out.add(0x041E, f);
+    }
+    for (int i = 0; i < 19; ++i) {
+        // XF: fifteen style formats and one cell format, all General; then
+        // cell formats of dates, times and dates with times.
+        QByteArray x(20, '\0');
         const unsigned flags = i < 15 ? 0xFFF5 : 0x0001;
         x[4] = char(flags & 0xFF);
         x[5] = char(flags >> 8);
         x[6] = char(0x20);
         x[18] = char(0xC0);
         x[19] = char(0x20);
+        if (i > 15) {
+            x[2] = char(164 + i - 16);
+            x[9] = char(0x04); // its own number format
+        }
         out.add(0x00E0, x);
     }
     out.add(0x0293, QByteArray("\x00\x80\x00\xFF", 4)); // STYLE: Normal
@@ -321,16 +343,21 @@ void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &
         cells.add(0x0200, dim);
         QByteArray b;
         forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
-            const bool number = isNumber(v);
-            const QString t = number ? QString() : textOf(v);
-            if (!number && t.isEmpty())
+            const int date = dateKind(v);
+            const bool number = isNumber(v) || date, truth = v.typeId() == QMetaType::Bool;
+            const QString t = number || truth ? QString() : textOf(v);
+            if (!number && !truth && t.isEmpty())
                 return;
             b.resize(0);
             u16(b, unsigned(r));
             u16(b, unsigned(c));
-            u16(b, 15);
-            if (number) {
-                const double d = v.toDouble();
+            u16(b, date == sheetvalue::Date ? 16 : date == sheetvalue::Time ? 17 : date ? 18 : 15);
+            if (truth) {
+                u8(b, v.toBool() ? 1 : 0);
+                u8(b, 0);
+                cells.add(0x0205, b); // BOOLERR
+            } else if (number) {
+                const double d = date ? sheetvalue::serialOfDate(v, false) : v.toDouble();
                 char bytes[8];
                 std::memcpy(bytes, &d, 8);
                 b.append(bytes, 8);
@@ -446,7 +473,27 @@ bool isNumber(const QVariant &v)
     }
 }
 
-QString textOf(const QVariant &v) { return v.isValid() && !isNumber(v) ? v.toString() : QString(); }
+int dateKind(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QTime: return v.toTime().isValid() ? sheetvalue::Time : 0;
+    case QMetaType::QDate: return v.toDate().isValid() && v.toDate().year() >= 1900 ? sheetvalue::Date : 0;
+    case QMetaType::QDateTime: return v.toDateTime().isValid() && v.toDateTime().date().year() >= 1900 ? sheetvalue::DateTime : 0;
+    default: return 0;
+    }
+}
+
+const char *dateFormat(int kind)
+{
+    return kind == sheetvalue::Time ? "hh:mm:ss" : kind == sheetvalue::DateTime ? "yyyy-mm-dd hh:mm:ss" : "yyyy-mm-dd";
+}
+
+QString textOf(const QVariant &v)
+{
+    if (!v.isValid() || isNumber(v) || v.typeId() == QMetaType::Bool || dateKind(v))
+        return {};
+    return sheetvalue::fieldValue(v, FieldType::Alpha).toString();
+}
 
 void checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes) { checkSheets(sheets, kXlsxLimits, passes); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Writer of Excel 97-2003 workbooks (BIFF8 in a compound file): sheets of
-// text and numbers, nothing else (no formulas, no formats beyond General);
+// text, numbers, true/false, dates and times, nothing else (no formulas, no
+// formats beyond General and one for dates, times and dates with times);
 // .xlsx workbooks of the same sheets.
 #include "platform/db/DataSet.h"
 
@@ -15,8 +16,9 @@ namespace plat::db::biff {
 
 struct Sheet {
     QString name;
-    // Cells by row and column: numbers (int, double, ...), text (anything
-    // else, as its text), or invalid / empty text for no cell.
+    // Cells by row and column: numbers (int, double, ...), true/false
+    // (bool), dates (QDate, QDateTime, QTime: from 1900 on, else as text),
+    // text (anything else, as its text), or invalid / empty text for no cell.
     QVector<QVector<QVariant>> rows;
 };
 
@@ -67,9 +69,14 @@ private:
     qint64 done_ = 0;
 };
 // Whether a cell's value is written as a number; else the text it is
-// written as (empty: no cell).
+// written as (empty: no cell, or a cell of another kind).
 bool isNumber(const QVariant &v);
 QString textOf(const QVariant &v);
+// What a date cell shows (sheetvalue::Date, Time or DateTime), 0 for a value
+// that is not written as a date (a date before 1900 is written as its text).
+int dateKind(const QVariant &v);
+// The number formats of dates, times and dates with times, by dateKind.
+const char *dateFormat(int kind);
 // Calls cell(row, column, value) for every cell that holds a value, row by
 // row, telling passes of each row.
 void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell);

@@ -7,16 +7,19 @@
 
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
+#include "platform/db/SheetValues.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QSet>
 
 #include <freexl.h>
 
-#include <cmath>
 
 namespace plat::db {
 
@@ -203,13 +206,14 @@ Scan scanWorkbook(const QString &path)
         damaged(path, QStringLiteral("시작 레코드"));
     const bool biff8 = le16(recs[0].body) == 0x0600;
     QVector<QByteArray> xfs;
+    QSet<unsigned> ownFormats; // the date, time and date-with-time formats our writer writes
     bool rich = false, nul = false;
     QSet<QString> lost;
     auto plainXf = [&](unsigned i) {
         if (i >= unsigned(xfs.size()))
             return false;
         const auto *x = reinterpret_cast<const uchar *>(xfs[int(i)].constData());
-        return le16(x) == 0 && le16(x + 2) == 0 && (le16(x + 4) & 0x0004) == 0 && (x[6] == 0x20 || x[6] == 0) && x[7] == 0 && x[8] == 0
+        return le16(x) == 0 && (le16(x + 2) == 0 || ownFormats.contains(le16(x + 2))) && (le16(x + 4) & 0x0004) == 0 && (x[6] == 0x20 || x[6] == 0) && x[7] == 0 && x[8] == 0
                && (le16(x + 10) & 0xFFFF) == 0 && (le32(x + 14) >> 26) == 0;
     };
     auto cellXf = [&](const Record &r, int at) {
@@ -301,6 +305,14 @@ Scan scanWorkbook(const QString &path)
         case 0x041E: // FORMAT
             if (biff8 ? r.size < 4 || !fits8(r, 4, le16(r.body + 2)) : r.size < 3 || 3 + int(r.body[2]) > r.size)
                 damaged(path, QStringLiteral("표시 형식"));
+            if (biff8 && (r.body[4] & 1)) {
+                QString code;
+                for (unsigned k = 0; k < le16(r.body + 2); ++k)
+                    code += QChar(char16_t(le16(r.body + 5 + 2 * k)));
+                for (const int kind : {sheetvalue::Date, sheetvalue::Time, sheetvalue::DateTime})
+                    if (code == QLatin1String(biff::detail::dateFormat(kind)))
+                        ownFormats.insert(le16(r.body));
+            }
             break;
         case 0x0207: // STRING (a formula's text)
             if (biff8 ? r.size < 2 || !fits8(r, 2, le16(r.body)) : r.size < 2 || 2 + int(le16(r.body)) > r.size)
@@ -334,7 +346,10 @@ Scan scanWorkbook(const QString &path)
         case 0x01B2: case 0x01BE: lost.insert(QStringLiteral("데이터 유효성")); break;
         case 0x009D: case 0x009E: lost.insert(QStringLiteral("자동 필터")); break;
         case 0x002F: lost.insert(QStringLiteral("암호")); break;
-        case 0x0205: lost.insert(QStringLiteral("논리값이나 오류 값")); break;
+        case 0x0205: // BOOLERR: true/false is kept, an error value is not
+            if (r.size < 8 || r.body[7] != 0)
+                lost.insert(QStringLiteral("오류 값"));
+            break;
         case 0x007D: lost.insert(QStringLiteral("열 너비")); break;
         case 0x0041: lost.insert(QStringLiteral("틀 고정")); break;
         case 0x0208: // ROW: hidden, own height or format
@@ -416,11 +431,55 @@ public:
     const void *h = nullptr;
 };
 
-QString numberText(double d)
+using sheetvalue::numberText;
+
+// A date, time or date with time freexl gives as text: QDate, QTime or
+// QDateTime; invalid for any other cell (or a text that does not read).
+QVariant dateCell(const FreeXL_CellValue &v)
 {
-    if (d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 15);
+    if (v.type != FREEXL_CELL_DATE && v.type != FREEXL_CELL_DATETIME && v.type != FREEXL_CELL_TIME)
+        return {};
+    const QString text = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
+    QVariant typed;
+    switch (v.type) {
+    case FREEXL_CELL_DATE: typed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); break;
+    case FREEXL_CELL_DATETIME: typed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")); break;
+    case FREEXL_CELL_TIME: typed = QTime::fromString(text, QStringLiteral("HH:mm:ss")); break;
+    default: return {};
+    }
+    const bool valid = typed.typeId() == QMetaType::QDate ? typed.toDate().isValid()
+                       : typed.typeId() == QMetaType::QTime ? typed.toTime().isValid()
+                                                            : typed.toDateTime().isValid();
+    return valid ? typed : QVariant();
+}
+
+// The true/false cells of sheet `sheet` (BOOLERR records, which freexl gives
+// as numbers), by row and column; error values as their text ("#N/A").
+QHash<quint32, QVariant> booleanCells(const Scan &scan, int sheet)
+{
+    QHash<quint32, QVariant> out;
+    int k = -1, depth = 0;
+    for (const Record &r : scan.recs) {
+        if (r.type == 0x0809 && depth++ == 0 && r.at > 0)
+            ++k;
+        else if (r.type == 0x000A)
+            --depth;
+        else if (r.type == 0x0205 && k == sheet && depth == 1 && r.size >= 8) {
+            QVariant v;
+            if (r.body[7] == 0) {
+                v = r.body[6] != 0;
+            } else {
+                static const QHash<int, QString> errors = {
+                    {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
+                    {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
+                    {0x2A, QStringLiteral("#N/A")}};
+                v = errors.value(r.body[6]);
+            }
+            if (v.isValid())
+                out.insert(quint32(le16(r.body)) << 16 | le16(r.body + 2), v);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -436,7 +495,8 @@ QStringList xlsSheetNames(const QString &path)
 
 ListData readXls(const QString &path, const QString &sheet)
 {
-    Xls x(path);
+    const Scan scan = scanWorkbook(path);
+    Xls x(path, scan);
     QString want = sheet;
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
@@ -458,37 +518,31 @@ ListData readXls(const QString &path, const QString &sheet)
     d.kind = ListKind::Xls;
     d.file = path;
     d.table = sheet;
-    // Cells as text or numbers; row 0 names the fields.
-    struct C {
-        int kind = 0; // 0 empty, 1 text, 2 number
-        QString text;
-        double number = 0;
-    };
-    auto cell = [&](unsigned r, unsigned short c) {
+    const QHash<quint32, QVariant> booleans = booleanCells(scan, index);
+    // Cells as texts, numbers, true/false, dates and times (sheetvalue);
+    // row 0 names the fields.
+    auto cell = [&](unsigned r, unsigned short c) -> QVariant {
+        if (const auto b = booleans.constFind(quint32(r) << 16 | c); b != booleans.cend())
+            return *b; // freexl gives a number, or nothing
         FreeXL_CellValue v;
-        C out;
         if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
-            return out;
+            return {};
+        const QString text = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE || v.type == FREEXL_CELL_NULL
+                                 ? QString()
+                                 : plat::fromUtf8Exact(v.value.text_value ? v.value.text_value : ""); // keeps a leading U+FEFF
         switch (v.type) {
-        case FREEXL_CELL_INT: out.kind = 2; out.number = v.value.int_value; break;
-        case FREEXL_CELL_DOUBLE: out.kind = 2; out.number = v.value.double_value; break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            out.text = plat::fromUtf8Exact(v.value.text_value ? v.value.text_value : ""); // keeps a leading U+FEFF
-            out.kind = out.text.isEmpty() ? 0 : 1;
-            break;
+        case FREEXL_CELL_INT: return double(v.value.int_value);
+        case FREEXL_CELL_DOUBLE: return v.value.double_value;
         default: break;
         }
-        return out;
+        if (QVariant typed = dateCell(v); typed.isValid()) {
+            // As .xlsx reads it: a date at midnight is a date.
+            if (typed.typeId() == QMetaType::QDateTime && typed.toDateTime().time() == QTime(0, 0))
+                typed = typed.toDate();
+            return typed;
+        }
+        return text.isEmpty() ? QVariant() : QVariant(text);
     };
-    if (rows == 0 && cols == 0) {
-        d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
-        return d;
-    }
-    // freexl gives the sheet's row and column counts.
     if (rows == 0 || cols == 0) {
         d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
         return d;
@@ -500,43 +554,37 @@ ListData readXls(const QString &path, const QString &sheet)
     // First pass: the last row with a value and what each column holds.
     unsigned lastRow = 0;
     QVector<int> kinds(ncols + 1, 0);
-    QVector<C> header(ncols + 1);
+    QVector<QVariant> header(ncols + 1);
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c <= ncols; ++c) {
-            C v = cell(r, c);
-            if (v.kind == 0)
+            const QVariant v = cell(r, c);
+            const int kind = sheetvalue::kindOf(v);
+            if (!kind)
                 continue;
             lastRow = r;
             if (r == 0)
                 header[c] = v;
             else
-                kinds[c] |= v.kind;
+                kinds[c] |= kind;
         }
     }
     QSet<QString> seen;
     for (int c = 0; c <= ncols; ++c) {
-        const C &h = header[c];
-        QString name = h.kind == 1 ? h.text.trimmed() : h.kind == 2 ? numberText(h.number) : QString();
+        QString name = sheetvalue::fieldValue(header[c], FieldType::Alpha).toString().trimmed();
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
         QString unique = name;
         for (int k = 1; seen.contains(unique.toUpper()); ++k)
             unique = name + QString::number(k);
         seen.insert(unique.toUpper());
-        d.fields.append(kinds[c] == 2 ? FieldDef{unique, FieldType::Number, 0} : FieldDef{unique, FieldType::Alpha, 255});
+        const FieldType type = sheetvalue::columnType(kinds[c]);
+        d.fields.append({unique, type, type == FieldType::Alpha ? 255 : 0});
         d.columns.append(c);
     }
     for (unsigned r = 1; r <= lastRow; ++r) {
         Row row(d.fields.size());
-        for (unsigned short c = 0; c <= ncols; ++c) {
-            const C v = cell(r, c);
-            if (v.kind == 0)
-                continue;
-            if (d.fields[c].type == FieldType::Number)
-                row[c] = v.number;
-            else
-                row[c] = v.kind == 1 ? v.text : numberText(v.number);
-        }
+        for (unsigned short c = 0; c <= ncols; ++c)
+            row[c] = sheetvalue::fieldValue(cell(r, c), d.fields[c].type);
         d.rows.append(row);
         d.places.append(r);
     }
@@ -554,6 +602,7 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
     for (int i = 0; i < names.size(); ++i) {
         biff::Sheet sh;
         sh.name = names[i];
+        const QHash<quint32, QVariant> booleans = booleanCells(scan, i);
         unsigned rows = 0;
         unsigned short cols = 0;
         if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK
@@ -576,9 +625,14 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
                         row[c] = plat::fromUtf8Exact(v.value.text_value);
                     break;
                 case FREEXL_CELL_NULL: break;
-                default: // dates and times carry a format the rewrite would lose
-                    throw DbError(DbError::Kind::NotSupported, QStringLiteral("날짜 서식"));
+                default: // dates and times of the writer's own formats (the scan refused others)
+                    if (const QVariant d = dateCell(v); d.isValid())
+                        row[c] = d;
+                    else
+                        throw DbError(DbError::Kind::NotSupported, QStringLiteral("날짜 서식"));
                 }
+                if (const auto b = booleans.constFind(quint32(r) << 16 | c); b != booleans.cend())
+                    row[c] = *b;
             }
             sh.rows.append(row);
         }
@@ -643,8 +697,11 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
             const QVariant &v = row[f];
             QVariant cell;
             if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
-                if (data.fields[f].type == FieldType::Number)
+                const FieldType type = data.fields[f].type;
+                if (type == FieldType::Number)
                     cell = v.toDouble();
+                else if (type == FieldType::Date || type == FieldType::Time || type == FieldType::Timestamp || type == FieldType::Logical)
+                    cell = sheetvalue::fieldValue(v, type); // as dates and true/false
                 else
                     cell = valueToText(v, data.fields[f].type);
             }

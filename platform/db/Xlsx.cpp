@@ -4,6 +4,7 @@
 #include "platform/db/ListFile.h"
 #include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
+#include "platform/db/SheetValues.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,6 +27,8 @@
 #include <optional>
 
 namespace plat::db {
+
+using sheetvalue::numberText;
 
 namespace {
 
@@ -323,36 +326,70 @@ struct Cell {
     enum class Kind { Empty, Text, Number, Bool } kind = Kind::Empty;
     QString text;
     double number = 0;
-    bool date = false; // a number shown as a date
+    int date = 0; // a number shown as a date, a time or both (sheetvalue::Kind); 0 for neither
 };
 
-// Whether a number format shows dates or times: the built-in ones (with the
-// Korean ones) and codes with date letters outside quotes and brackets.
-bool isDateFormat(int id, const QString &code)
+// What a number format shows: dates, times of day or both
+// (sheetvalue::Kind), or 0: by the date and time letters of its code
+// outside quotes and brackets ("m" is minutes after "h" or before "s"), or
+// for a built-in format without a code, by its number.
+int dateKindOf(int id, const QString &code)
 {
-    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
-        return true;
-    bool quoted = false, bracket = false;
+    using namespace sheetvalue;
+    if (code.isEmpty()) {
+        if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || id == 32 || id == 33 || id == 55 || id == 56)
+            return Time;
+        if (id == 22)
+            return DateTime;
+        if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+            return Date;
+        return 0;
+    }
+    bool date = false, time = false, quoted = false, bracket = false;
+    QChar last; // the last date or time letter
     for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
+        const QChar c = code[i], l = c.toLower();
         if (c == QLatin1Char('"'))
             quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('['))
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('['))
             bracket = true;
-        else if (!quoted && c == QLatin1Char(']'))
+        else if (c == QLatin1Char(']'))
             bracket = false;
-        else if (!quoted && c == QLatin1Char('\\'))
+        else if (bracket)
+            continue;
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
             ++i;
-        else if (!quoted && !bracket && QStringLiteral("ymdhsYMDHS").contains(c))
-            return true;
+        else if (code.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0)
+            i += 4;
+        else if (code.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0)
+            i += 2;
+        else if (l == QLatin1Char('y') || l == QLatin1Char('d') || l == QLatin1Char('h') || l == QLatin1Char('s')) {
+            (l == QLatin1Char('y') || l == QLatin1Char('d') ? date : time) = true;
+            last = l;
+        } else if (l == QLatin1Char('m')) {
+            int k = i;
+            while (k < code.size() && code[k].toLower() == QLatin1Char('m'))
+                ++k;
+            // Minutes after hours or before seconds (letters between them aside).
+            int n = k;
+            while (n < code.size() && !code[n].isLetter())
+                ++n;
+            const bool minutes = last == QLatin1Char('h') || (n < code.size() && code[n].toLower() == QLatin1Char('s'));
+            (minutes ? time : date) = true;
+            last = minutes ? QLatin1Char('h') : QLatin1Char('m');
+            i = k - 1;
+        }
     }
-    return false;
+    return date && time ? DateTime : date ? Date : time ? Time : 0;
 }
 
-// For each cell style (the s of a cell): whether it shows a date.
-QVector<bool> dateStyles(const QByteArray &styles)
+// For each cell style (the s of a cell): whether it shows a date, a time or
+// both (dateKindOf).
+QVector<int> dateStyles(const QByteArray &styles)
 {
-    QVector<bool> out;
+    QVector<int> out;
     if (styles.isEmpty())
         return out;
     QHash<int, QString> codes;
@@ -368,7 +405,7 @@ QVector<bool> dateStyles(const QByteArray &styles)
                 inCellXfs = true;
             else if (inCellXfs && x.name() == QLatin1String("xf") && out.size() < 65536) {
                 const int id = a.value(QLatin1String("numFmtId")).toInt();
-                out.append(isDateFormat(id, codes.value(id)));
+                out.append(dateKindOf(id, codes.value(id)));
             }
         } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
             inCellXfs = false;
@@ -377,36 +414,12 @@ QVector<bool> dateStyles(const QByteArray &styles)
     return out; // a damaged style part only loses the dates
 }
 
-// Excel's day numbers (1900 system, with its 29 February 1900) and dates.
-QVariant dateOfSerial(double serial)
-{
-    if (!std::isfinite(serial) || serial < 1 || serial > 2958466)
-        return serial;
-    const QDate base(1899, 12, serial < 61 ? 31 : 30);
-    const qint64 days = qint64(std::floor(serial));
-    const QDate d = base.addDays(days);
-    const double frac = serial - double(days);
-    if (frac < 1e-9)
-        return d;
-    return QDateTime(d, QTime(0, 0).addMSecs(int(std::llround(frac * 86400000.0)) % 86400000));
-}
-
-double serialOfDate(const QVariant &v)
-{
-    const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-    const QDate d = dt.date();
-    double serial = double(QDate(1899, 12, 30).daysTo(d));
-    if (serial < 61)
-        serial -= 1;
-    return serial + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 // The value of a cell from its type (the t attribute), the text of its <v>
 // and of its inline string, and its style (-1: none); nullopt for a shared
 // string number out of range.
 template <class Type>
 std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString &inlineText, bool hasInline, int style,
-                           const SharedStrings &shared, const QVector<bool> &dates)
+                           const SharedStrings &shared, const QVector<int> &dates)
 {
     Cell cell;
     if (type == QLatin1String("s") && hasV) {
@@ -433,7 +446,7 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
             cell.text = v;
     }
     if (cell.kind == Cell::Kind::Number && style >= 0)
-        cell.date = style < dates.size() && dates[style];
+        cell.date = style < dates.size() ? dates[style] : 0;
     if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
         cell.kind = Cell::Kind::Empty;
     return cell;
@@ -448,6 +461,7 @@ struct RowSpan {
     int row = 0;
     qsizetype start = 0, startTagEnd = 0, end = 0;
     bool selfClosing = false;
+    QString prefix; // of its element name: "x:", or empty
     QVector<CellSpan> cells;
 };
 
@@ -468,10 +482,13 @@ struct Sheet {
     QVector<DataRow> cells; // rows with values, in row order
     QVector<RowSpan> rows;
     qsizetype sheetDataStart = -1, sheetDataTagEnd = -1, sheetDataEnd = -1;
+    QString prefix; // of the sheetData element's name
 };
 
+QString namePrefix(QStringView prefix) { return prefix.isEmpty() ? QString() : prefix.toString() + QLatin1Char(':'); }
+
 // Reads the cells of a sheet part, with where each row and cell stands in it.
-Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<bool> &dates, const QString &path)
+Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<int> &dates, const QString &path)
 {
     Sheet sh;
     QXmlStreamReader x(xml);
@@ -487,6 +504,7 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
             if (x.name() == QLatin1String("sheetData")) {
                 sh.sheetDataStart = tokStart;
                 sh.sheetDataTagEnd = tokEnd;
+                sh.prefix = namePrefix(x.prefix());
             } else if (x.name() == QLatin1String("row")) {
                 RowSpan r;
                 bool ok = false;
@@ -497,6 +515,7 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                     damaged(path, QStringLiteral("행 순서"));
                 r.start = tokStart;
                 r.startTagEnd = tokEnd;
+                r.prefix = namePrefix(x.prefix());
                 nextRow = r.row + 1;
                 nextCol = 0;
                 sh.rows.append(r);
@@ -574,11 +593,11 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
 // which the full XML reader then reads.
 class QuickSheet {
 public:
-    QuickSheet(const char *begin, const char *end, const SharedStrings &shared, const QVector<bool> &dates)
+    QuickSheet(const char *begin, const char *end, const SharedStrings &shared, const QVector<int> &dates)
         : m_p(begin), m_end(end), m_shared(shared), m_dates(dates)
     {
     }
-    QuickSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<bool> &dates)
+    QuickSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<int> &dates)
         : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
     {
     }
@@ -607,20 +626,39 @@ public:
     }
 
     enum class Step { Row, End, Fail };
+    // Where a row element and its cells stand in the text read.
+    struct Places {
+        const char *start = nullptr, *startTagEnd = nullptr;
+        bool selfClosing = false;
+        struct CellPlace {
+            int col;
+            const char *start, *end;
+            QByteArray style;
+        };
+        QVector<CellPlace> cells;
+    };
     // The next row inside sheetData (or its end): the cells that hold a value
-    // go into dr. nextRow is the number of a row that names none; a row must
-    // come after the row `after`. Fail also when the text ends first.
-    Step row(DataRow &dr, int &nextRow, int after)
+    // go into dr, where the element and all its cells stand into places when
+    // given. nextRow is the number of a row that names none; a row must come
+    // after the row `after`. Fail also when the text ends first.
+    Step row(DataRow &dr, int &nextRow, int after, Places *places = nullptr)
     {
         skipSpace();
         if (startsWith("</sheetData>"))
             return Step::End;
+        const char *rowStart = m_p;
         if (!tag("row"))
             return Step::Fail;
         QByteArray r;
         bool closed = false;
         if (!attrs(&r, nullptr, nullptr, closed))
             return Step::Fail;
+        if (places) {
+            places->start = rowStart;
+            places->startTagEnd = m_p;
+            places->selfClosing = closed;
+            places->cells.clear();
+        }
         int row = nextRow;
         if (!r.isEmpty()) {
             bool ok = false;
@@ -643,6 +681,7 @@ public:
                 m_p += 6;
                 return Step::Row;
             }
+            const char *cellStart = m_p;
             if (!tag("c"))
                 return Step::Fail;
             QByteArray ref, style, type;
@@ -659,6 +698,8 @@ public:
             bool hasV = false, hasInline = false;
             if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline))
                 return Step::Fail;
+            if (places)
+                places->cells.append({c, cellStart, m_p, style});
             const std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
                                                     style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
             if (!cell)
@@ -889,20 +930,26 @@ private:
     const char *m_p;
     const char *m_end;
     const SharedStrings &m_shared;
-    const QVector<bool> &m_dates;
+    const QVector<int> &m_dates;
 };
 
-QString numberText(double d)
+// Whether the workbook counts its days from 1904 (<workbookPr date1904="1"/>).
+bool date1904Of(const Zip &zip)
 {
-    if (d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 15);
+    QXmlStreamReader x(zip.read(QStringLiteral("xl/workbook.xml")));
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("workbookPr")) {
+            const QStringView v = x.attributes().value(QLatin1String("date1904")).trimmed();
+            return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        }
+    return false;
 }
 
 struct Opened {
     SheetRef ref;
     QString xml;
     Sheet sheet;
+    bool date1904 = false;
 };
 
 Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
@@ -921,19 +968,39 @@ Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
         const QByteArray bytes = zip.read(s.part);
         o.sheet = parseSheet(bytes, sharedStrings(zip, path), dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false)), path);
         o.xml = QString::fromUtf8(bytes);
+        o.date1904 = date1904Of(zip);
         return o;
     }
     throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
 }
 
+// The value of a cell: QString, double, bool, or for a number shown as a
+// date or time QDate, QTime or QDateTime.
+QVariant cellValue(const Cell &cell, bool date1904)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Text: return cell.text;
+    case Cell::Kind::Bool: return cell.number != 0;
+    case Cell::Kind::Number:
+        if (cell.date)
+            if (const QVariant v = sheetvalue::dateOfSerial(cell.number, cell.date, date1904); v.isValid())
+                return v;
+        return cell.number;
+    case Cell::Kind::Empty: break;
+    }
+    return {};
+}
+
 // What the rows with values say about the list: the first is the names, the
 // columns used, what each column holds below the names.
 struct SheetShape {
+    explicit SheetShape(bool date1904) : date1904(date1904) {}
+    bool date1904;
     int rows = 0;
     DataRow header;
     int first = INT_MAX, last = -1, lastRow = -1;
     qint64 present = 0;
-    QVector<int> kinds; // by sheet column: numbers 1, true/false 2, text 4, dates 8
+    QVector<int> kinds; // by sheet column: sheetvalue::Kind or-ed
 
     void add(const DataRow &r)
     {
@@ -943,8 +1010,11 @@ struct SheetShape {
             for (const auto &c : r.cells) {
                 if (c.first >= kinds.size())
                     kinds.resize(c.first + 1);
-                kinds[c.first] |= c.second.kind == Cell::Kind::Number ? (c.second.date ? 8 : 1)
-                                  : c.second.kind == Cell::Kind::Bool ? 2 : 4;
+                const Cell &cell = c.second;
+                kinds[c.first] |= cell.kind == Cell::Kind::Text   ? sheetvalue::Text
+                                  : cell.kind == Cell::Kind::Bool ? sheetvalue::Bool
+                                  : cell.date                     ? sheetvalue::kindOf(cellValue(cell, date1904))
+                                                                  : sheetvalue::Number;
             }
         first = std::min(first, r.cells.first().first);
         last = std::max(last, r.cells.last().first);
@@ -982,16 +1052,8 @@ ListData listHead(const QString &path, const QString &table, const SheetShape &s
         for (int k = 1; seen.contains(unique.toUpper()); ++k)
             unique = name + QString::number(k);
         seen.insert(unique.toUpper());
-        // A column whose cells are all numbers (or all true/false) is of that type.
-        const int kind = sh.kinds.value(c);
-        FieldDef f{unique, FieldType::Alpha, 255};
-        if (kind == 1)
-            f = {unique, FieldType::Number, 0};
-        else if (kind == 2)
-            f = {unique, FieldType::Logical, 0};
-        else if (kind == 8)
-            f = {unique, FieldType::Date, 0};
-        d.fields.append(f);
+        const FieldType type = sheetvalue::columnType(sh.kinds.value(c));
+        d.fields.append({unique, type, type == FieldType::Alpha ? 255 : 0});
         d.columns.append(c);
     }
     // Empty rows and columns cost memory too: a sheet may not claim far more
@@ -1004,35 +1066,22 @@ ListData listHead(const QString &path, const QString &table, const SheetShape &s
 
 // The record of a sheet row (nullptr: a row without values); first is the
 // sheet column of the first field.
-Row rowOf(const QVector<FieldDef> &fields, int first, const DataRow *cells)
+Row rowOf(const QVector<FieldDef> &fields, int first, const DataRow *cells, bool date1904)
 {
     Row row(fields.size());
     if (!cells)
         return row;
     for (const auto &c : cells->cells) {
         const int i = c.first - first;
-        const Cell &cell = c.second;
-        switch (fields[i].type) {
-        case FieldType::Number: row[i] = cell.number; break;
-        case FieldType::Date: {
-            // A time of day makes it a date and time.
-            const QVariant v = dateOfSerial(cell.number);
-            row[i] = v.typeId() == QMetaType::Double ? QVariant() : v;
-            break;
-        }
-        case FieldType::Logical: row[i] = cell.number != 0; break;
-        default:
-            row[i] = cell.kind == Cell::Kind::Text ? cell.text
-                     : cell.kind == Cell::Kind::Bool ? (cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-                                                     : numberText(cell.number);
-        }
+        row[i] = fields[i].type == FieldType::Number ? QVariant(c.second.number)
+                                                     : sheetvalue::fieldValue(cellValue(c.second, date1904), fields[i].type);
     }
     return row;
 }
 
-ListData listOf(const QString &path, const QString &table, const Sheet &sh)
+ListData listOf(const QString &path, const QString &table, const Sheet &sh, bool date1904)
 {
-    SheetShape shape;
+    SheetShape shape(date1904);
     for (const DataRow &r : sh.cells)
         shape.add(r);
     ListData d = listHead(path, table, shape);
@@ -1042,7 +1091,7 @@ ListData listOf(const QString &path, const QString &table, const Sheet &sh)
     int k = 1;
     for (int r = shape.header.row + 1; r <= shape.lastRow; ++r) {
         const bool has = k < sh.cells.size() && sh.cells[k].row == r;
-        d.rows.append(rowOf(d.fields, shape.first, has ? &sh.cells[k] : nullptr));
+        d.rows.append(rowOf(d.fields, shape.first, has ? &sh.cells[k] : nullptr, date1904));
         if (has)
             ++k;
         d.places.append(r);
@@ -1069,29 +1118,34 @@ QString escapeXml(const QString &s)
     return out;
 }
 
-QString cellXml(int row, int col, const QString &style, const FieldDef &f, const QVariant &v)
+// A cell element, its names with the prefix of the sheet's (p).
+QString cellXml(const QString &p, int row, int col, const QString &style, const FieldDef &f, const QVariant &v, bool date1904)
 {
-    QString s = QStringLiteral("<c r=\"%1%2\"").arg(columnName(col)).arg(row + 1);
+    QString s = QStringLiteral("<%1c r=\"%2%3\"").arg(p, columnName(col)).arg(row + 1);
     if (!style.isEmpty())
         s += QStringLiteral(" s=\"%1\"").arg(escapeXml(style));
     if (!v.isValid() || v.isNull())
         return s + QStringLiteral("/>");
+    auto value = [&](const QString &attrs, const QString &text) {
+        return s + QStringLiteral("%2><%1v>%3</%1v></%1c>").arg(p, attrs, text);
+    };
     switch (f.type) {
     case FieldType::Number:
     case FieldType::Currency:
     case FieldType::Short:
     case FieldType::Long:
-    case FieldType::AutoInc: return s + QStringLiteral("><v>%1</v></c>").arg(numberText(v.toDouble()));
-    case FieldType::Logical: return s + QStringLiteral(" t=\"b\"><v>%1</v></c>").arg(v.toBool() ? 1 : 0);
+    case FieldType::AutoInc: return value({}, numberText(v.toDouble()));
+    case FieldType::Logical: return value(QStringLiteral(" t=\"b\""), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     case FieldType::Date:
+    case FieldType::Time:
     case FieldType::Timestamp:
-        if (v.canConvert<QDateTime>() && (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime))
-            return s + QStringLiteral("><v>%1</v></c>").arg(numberText(serialOfDate(v)));
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime)
+            return value({}, numberText(sheetvalue::serialOfDate(v, date1904)));
         break;
     default: break;
     }
-    return s + QStringLiteral(" t=\"inlineStr\"><is><t xml:space=\"preserve\">%1</t></is></c>")
-                   .arg(escapeXml(valueToText(v, f.type)));
+    return s + QStringLiteral(" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%2</%1t></%1is></%1c>")
+                   .arg(p, escapeXml(valueToText(v, f.type)));
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -1102,38 +1156,62 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
-// The text of sheet row sheetRow holding a record: the row element there
-// (rs, in xml), if any, keeps its start tag and the cells of other columns;
-// the list's cells whose value differs from before (all without before)
-// are written anew, each keeping its style.
-QString rowXml(const QString &xml, const RowSpan *rs, int sheetRow, const ListData &list, const Row &row, const Row *before)
+// A row element as the sheet holds it: its start tag (empty for a row the
+// sheet lacks), the name prefix of its elements ("x:" or empty) and the text
+// and style of each of its cells.
+struct RowText {
+    QString startTag;
+    bool selfClosing = false;
+    QString prefix;
+    struct CellText {
+        int col;
+        QString xml;
+        QString style;
+    };
+    QVector<CellText> cells;
+};
+
+RowText rowText(const QString &xml, const RowSpan &rs)
 {
+    RowText t{xml.mid(rs.start, rs.startTagEnd - rs.start), rs.selfClosing, rs.prefix, {}};
+    for (const CellSpan &c : rs.cells)
+        t.cells.append({c.col, xml.mid(c.start, c.end - c.start), c.style});
+    return t;
+}
+
+// The text of sheet row sheetRow holding a record: the row element there
+// (old), if any, keeps its start tag and the cells of other columns; the
+// list's cells whose value differs from before (all without before) are
+// written anew, each keeping its style. Every element is named in the
+// sheet's form (with its prefix).
+QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row &row, const Row *before, bool date1904)
+{
+    const QString &p = old.prefix;
     QMap<int, QString> cells; // column -> xml
-    QString startTag = QStringLiteral("<row r=\"%1\">").arg(sheetRow + 1);
-    if (rs) {
-        startTag = xml.mid(rs->start, rs->startTagEnd - rs->start);
-        if (rs->selfClosing) {
+    QString startTag = QStringLiteral("<%1row r=\"%2\">").arg(p).arg(sheetRow + 1);
+    if (!old.startTag.isEmpty()) {
+        startTag = old.startTag;
+        if (old.selfClosing) {
             startTag.chop(startTag.endsWith(QLatin1String("/>")) ? 2 : 1);
             startTag += QLatin1Char('>');
         }
-        for (const CellSpan &c : rs->cells)
-            cells[c.col] = xml.mid(c.start, c.end - c.start);
+        for (const RowText::CellText &c : old.cells)
+            cells[c.col] = c.xml;
     }
     for (int i = 0; i < list.fields.size(); ++i) {
         const QVariant v = row.value(i);
         if (before && sameValue(v, before->value(i)))
             continue;
         QString style;
-        if (rs)
-            for (const CellSpan &c : rs->cells)
-                if (c.col == list.columns[i])
-                    style = c.style;
-        cells[list.columns[i]] = cellXml(sheetRow, list.columns[i], style, list.fields[i], v);
+        for (const RowText::CellText &c : old.cells)
+            if (c.col == list.columns[i])
+                style = c.style;
+        cells[list.columns[i]] = cellXml(p, sheetRow, list.columns[i], style, list.fields[i], v, date1904);
     }
     QString text = startTag;
     for (const QString &c : cells)
         text += c;
-    text += QStringLiteral("</row>");
+    text += QStringLiteral("</%1row>").arg(p);
     return text;
 }
 
@@ -1190,22 +1268,40 @@ ListData readXlsx(const QString &path, const QString &sheet)
             continue;
         const QByteArray bytes = zip.read(s.part);
         const SharedStrings shared = sharedStrings(zip, path);
-        const QVector<bool> dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
+        const QVector<int> dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
         Sheet sh;
         if (!QuickSheet(bytes, shared, dates).read(sh))
             sh = parseSheet(bytes, shared, dates, path);
-        return listOf(path, sheet, sh);
+        return listOf(path, sheet, sh, date1904Of(zip));
     }
     // Not found: the full path names the fault.
     const Opened o = openSheet(zip, path, sheet);
-    return listOf(path, sheet, o.sheet);
+    return listOf(path, sheet, o.sheet, o.date1904);
 }
 
 ListData readXlsxFull(const QString &path, const QString &sheet)
 {
     Zip zip(path, ZIP_RDONLY);
     const Opened o = openSheet(zip, path, sheet);
-    return listOf(path, sheet, o.sheet);
+    return listOf(path, sheet, o.sheet, o.date1904);
+}
+
+// Puts src (taken, also on failure) in place of the part, to be compressed
+// quickly: libzip keeps its slowest level for a part replaced where it
+// stands, so the part is put anew (last in the zip). False on failure.
+bool putPart(zip_t *z, const QString &name, zip_source_t *src)
+{
+    if (!src)
+        return false;
+    const QByteArray utf8 = name.toUtf8();
+    const zip_int64_t i = zip_name_locate(z, utf8.constData(), 0);
+    const zip_int64_t added = i < 0 || zip_delete(z, zip_uint64_t(i)) != 0 ? -1 : zip_file_add(z, utf8.constData(), src, 0);
+    if (added < 0) {
+        zip_source_free(src);
+        return false;
+    }
+    zip_set_file_compression(z, zip_uint64_t(added), ZIP_CM_DEFLATE, 1);
+    return true;
 }
 
 // The size and CRC of a part of the zip as it stores them; false when absent.
@@ -1230,7 +1326,8 @@ struct XlsxRows::Impl {
     quint64 partSize = 0;
     quint32 partCrc = 0;
     SharedStrings shared;
-    QVector<bool> dates;
+    QVector<int> dates;
+    bool date1904 = false;
     QTemporaryFile part;
     int first = 0;
     int headerRow = 0;
@@ -1332,8 +1429,8 @@ struct XlsxRows::Impl {
         auto putNewRows = [&](qint64 sheetRow) {
             for (; next < edits.end() && headerRow + 1 + next < sheetRow; advance()) {
                 const qint64 i = next;
-                const Row before = rowOf(list.fields, first, nullptr);
-                putText(rowXml({}, nullptr, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr));
+                const Row before = rowOf(list.fields, first, nullptr, date1904);
+                putText(rowXml({}, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr, date1904));
             }
         };
         PartPieces text(part);
@@ -1381,12 +1478,13 @@ struct XlsxRows::Impl {
         }
         int nextRow = 0, after = -1;
         qint64 walked = 0;
+        QuickSheet::Places places;
         constexpr int kTellEvery = 1024;
         for (;;) {
             QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
             DataRow dr;
             int nextSheetRow = nextRow;
-            const QuickSheet::Step step = q.row(dr, nextSheetRow, after);
+            const QuickSheet::Step step = q.row(dr, nextSheetRow, after, &places);
             if (step == QuickSheet::Step::Fail) {
                 if (text.end)
                     unreadable();
@@ -1410,13 +1508,11 @@ struct XlsxRows::Impl {
             putNewRows(dr.row);
             if (next < edits.end() && headerRow + 1 + next == dr.row) {
                 const qint64 i = next;
-                // The element read alone for where its cells stand.
-                const QByteArray element = "<sheetData>" + buf.mid(start, elementEnd - start) + "</sheetData>";
-                const Sheet alone = parseSheet(element, shared, dates, path);
-                if (alone.rows.size() != 1)
-                    unreadable();
-                const Row before = rowOf(list.fields, first, &dr);
-                putText(rowXml(QString::fromUtf8(element), &alone.rows.first(), dr.row, list, *edits.row(i), i < count ? &before : nullptr));
+                RowText old{QString::fromUtf8(places.start, places.startTagEnd - places.start), places.selfClosing, {}, {}};
+                for (const QuickSheet::Places::CellPlace &c : places.cells)
+                    old.cells.append({c.col, QString::fromUtf8(c.start, c.end - c.start), QString::fromLatin1(c.style)});
+                const Row before = rowOf(list.fields, first, &dr, date1904);
+                putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904));
                 advance();
             } else {
                 put(buf.constData() + start, elementEnd - start);
@@ -1464,15 +1560,16 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
     zip.copy(part, d->part);
     d->shared = sharedStrings(zip, path);
     d->dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
+    d->date1904 = date1904Of(zip);
     if (!d->part.flush() || !d->part.seek(0))
         d->unreadable();
-    SheetShape shape;
+    SheetShape shape(d->date1904);
     if (!d->index(shape)) {
         // Beyond the quick reader: read whole, as readXlsx reads it.
         if (!d->part.seek(0))
             d->unreadable();
         const QByteArray bytes = d->part.readAll();
-        d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path));
+        d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path), d->date1904);
         d->whole = true;
         d->shared = {};
         d->starts.clear();
@@ -1509,7 +1606,7 @@ const Row &XlsxRows::row(qint64 index)
     const int sheetRow = int(d->headerRow + 1 + index);
     const auto it = std::lower_bound(d->rows.begin() + 1, d->rows.end(), sheetRow);
     if (it == d->rows.end() || *it != sheetRow) {
-        out = rowOf(d->list.fields, d->first, nullptr);
+        out = rowOf(d->list.fields, d->first, nullptr, d->date1904);
     } else {
         const size_t k = size_t(it - d->rows.begin());
         const qint64 b = qint64(k) / Impl::kBlock;
@@ -1520,7 +1617,7 @@ const Row &XlsxRows::row(qint64 index)
         int next = sheetRow;
         if (q.row(dr, next, -1) != QuickSheet::Step::Row || dr.row != sheetRow || dr.cells.isEmpty())
             d->unreadable();
-        out = rowOf(d->list.fields, d->first, &dr);
+        out = rowOf(d->list.fields, d->first, &dr, d->date1904);
     }
     return d->window.keep(index);
 }
@@ -1536,10 +1633,12 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     QString xml, part;
     ListData before;
     Sheet sh;
+    bool date1904 = false;
     {
         Zip zip(data.file, ZIP_RDONLY);
         Opened o = openSheet(zip, data.file, data.table);
-        before = listOf(data.file, data.table, o.sheet);
+        before = listOf(data.file, data.table, o.sheet, o.date1904);
+        date1904 = o.date1904;
         xml = std::move(o.xml);
         sh = std::move(o.sheet);
         part = o.ref.part;
@@ -1556,8 +1655,9 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     };
     QVector<Splice> splices;
     if (sh.sheetDataEnd < 0) { // <sheetData/> of an empty sheet
-        xml.replace(sh.sheetDataStart, sh.sheetDataTagEnd - sh.sheetDataStart, QStringLiteral("<sheetData></sheetData>"));
-        sh.sheetDataEnd = sh.sheetDataStart + 11;
+        const QString open = QStringLiteral("<%1sheetData>").arg(sh.prefix);
+        xml.replace(sh.sheetDataStart, sh.sheetDataTagEnd - sh.sheetDataStart, open + QStringLiteral("</%1sheetData>").arg(sh.prefix));
+        sh.sheetDataEnd = sh.sheetDataStart + open.size();
     }
     QVector<qint64> newPlaces;
     int nextRow = before.places.isEmpty() ? (sh.cells.isEmpty() ? 1 : sh.cells.first().row + 1)
@@ -1568,16 +1668,15 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         const Row &row = data.rows[idx];
         const bool isNew = idx >= data.places.size();
         const int sheetRow = isNew ? nextRow++ : int(data.places[idx]);
-        const int beforeIndex = isNew ? -1 : int(before.places.indexOf(sheetRow));
-        int spanIndex = -1, following = -1;
-        for (int k = 0; k < sh.rows.size(); ++k) {
-            if (sh.rows[k].row == sheetRow)
-                spanIndex = k;
-            if (following < 0 && sh.rows[k].row > sheetRow)
-                following = k;
-        }
-        const QString text = rowXml(xml, spanIndex >= 0 ? &sh.rows[spanIndex] : nullptr, sheetRow, data, row,
-                                    beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr);
+        // The rows and places are in sheet order.
+        const auto place = std::lower_bound(before.places.cbegin(), before.places.cend(), qint64(sheetRow));
+        const int beforeIndex = isNew || place == before.places.cend() || *place != sheetRow ? -1 : int(place - before.places.cbegin());
+        const auto span = std::lower_bound(sh.rows.cbegin(), sh.rows.cend(), sheetRow,
+                                           [](const RowSpan &r, int n) { return r.row < n; });
+        const int spanIndex = span != sh.rows.cend() && span->row == sheetRow ? int(span - sh.rows.cbegin()) : -1;
+        const int following = span == sh.rows.cend() ? -1 : int(span - sh.rows.cbegin()) + (spanIndex >= 0 ? 1 : 0);
+        const QString text = rowXml(spanIndex >= 0 ? rowText(xml, sh.rows[spanIndex]) : RowText{{}, false, sh.prefix, {}}, sheetRow,
+                                    data, row, beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr, date1904);
         if (spanIndex >= 0) {
             splices.append({sh.rows[spanIndex].start, sh.rows[spanIndex].end, int(splices.size()), text});
         } else if (following >= 0) {
@@ -1614,15 +1713,10 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
             throw DbError(DbError::Kind::Io, QStringLiteral("메모리가 부족합니다."));
         std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
         zip_source_t *src = zip_source_buffer(zip.z, copy, zip_uint64_t(bytes.size()), 1);
-        if (!src) {
+        if (!src)
             std::free(copy);
+        if (!putPart(zip.z, part, src))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
-        }
-        const zip_int64_t i = zip_name_locate(zip.z, part.toUtf8().constData(), 0);
-        if (i < 0 || zip_file_replace(zip.z, zip_uint64_t(i), src, 0) != 0) {
-            zip_source_free(src);
-            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
-        }
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
         zip.z = nullptr;
@@ -1670,13 +1764,8 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         d->rewrite(edits, sheet, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
-        zip_source_t *src = zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1);
-        const zip_int64_t i = zip_name_locate(zip.z, d->partName.toUtf8().constData(), 0);
-        if (!src || i < 0 || zip_file_replace(zip.z, zip_uint64_t(i), src, 0) != 0) {
-            if (src)
-                zip_source_free(src);
+        if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1)))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(d->path));
-        }
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(d->path));
         zip.z = nullptr;

@@ -3,6 +3,7 @@
 // whole.
 #include "platform/db/BiffWriter.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/SheetValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,15 +33,34 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
     if (!wb)
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
     try {
+        lxw_format *dates[3];
+        for (int k = 0; k < 3; ++k) {
+            dates[k] = workbook_add_format(wb);
+            format_set_num_format(dates[k], dateFormat(k == 0 ? sheetvalue::Date : k == 1 ? sheetvalue::Time : sheetvalue::DateTime));
+        }
         for (const SheetRows &sh : sheets) {
             lxw_worksheet *ws = workbook_add_worksheet(wb, sh.name.toUtf8().constData());
             if (!ws)
                 throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
             forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
+                const lxw_row_t row = lxw_row_t(r);
+                const lxw_col_t col = lxw_col_t(c);
+                lxw_error e = LXW_NO_ERROR;
                 if (isNumber(v))
-                    worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+                    e = worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
+                else if (v.typeId() == QMetaType::Bool)
+                    e = worksheet_write_boolean(ws, row, col, v.toBool(), nullptr);
+                else if (const int kind = dateKind(v))
+                    e = worksheet_write_number(ws, row, col, sheetvalue::serialOfDate(v, false),
+                                               dates[kind == sheetvalue::Date ? 0 : kind == sheetvalue::Time ? 1 : 2]);
                 else if (const QString t = textOf(v); !t.isEmpty())
-                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(), nullptr);
+                    e = worksheet_write_string(ws, row, col, t.toUtf8().constData(), nullptr);
+                if (e != LXW_NO_ERROR)
+                    throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다 ('%1' 시트 %2행 %3열: %4): %5")
+                                                         .arg(sh.name)
+                                                         .arg(r + 1)
+                                                         .arg(c + 1)
+                                                         .arg(QString::fromUtf8(lxw_strerror(e)), path));
             });
         }
     } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
 // A small Excel 97-2003 workbook built byte by byte (compound file with one
 // Workbook stream of BIFF8 records): one sheet per entry, its first row the
-// names; cells are text (UTF-16) or numbers. For testing the .xls reader,
+// names; cells are text (UTF-16), numbers or true/false. For testing the .xls reader,
 // which has no writer of its own.
 #include <QByteArray>
 #include <QString>
@@ -14,7 +14,7 @@ namespace testenv {
 
 struct XlsSheet {
     QString name;
-    QVector<QVector<QVariant>> rows; // QString, double or invalid (empty)
+    QVector<QVector<QVariant>> rows; // QString, double, bool or invalid (empty)
 };
 
 inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
@@ -91,7 +91,10 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
                 u16(body, unsigned(r));
                 u16(body, unsigned(c));
                 u16(body, 15);
-                if (v.typeId() == QMetaType::Double) {
+                if (v.typeId() == QMetaType::Bool) {
+                    body.append(char(v.toBool() ? 1 : 0)).append(char(0));
+                    record(stream, 0x0205, body); // BOOLERR
+                } else if (v.typeId() == QMetaType::Double) {
                     const double d = v.toDouble();
                     char bytes[8];
                     std::memcpy(bytes, &d, 8);

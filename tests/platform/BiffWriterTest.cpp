@@ -5,6 +5,7 @@
 
 #include "common/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -271,7 +272,8 @@ TEST(XlsWriteBack, WorkbooksARewriteWouldSpoilAreRefusedUnchanged)
         {"column widths", 0x007D, QByteArray(12, '\0'), QStringLiteral("열 너비")},
         // Cells within the last sheet's size (two rows, two columns).
         {"formatted cell", 0x0203, QByteArray("\x01\x00\x00\x00\x40\x00", 6) + QByteArray(8, '\0'), QStringLiteral("셀 서식")},
-        {"boolean cell", 0x0205, QByteArray("\x01\x00\x00\x00\x0F\x00\x01\x00", 8), QStringLiteral("논리값")},
+        // True/false is rewritten as it was (XlsWriteBack.TrueFalseAndOwnDatesAreKept); an error value is not.
+        {"error value cell", 0x0205, QByteArray("\x01\x00\x00\x00\x0F\x00\x2A\x01", 8), QStringLiteral("오류 값")},
     };
     for (const Case &c : cases) {
         const QString path = twoSheetBook();
@@ -660,5 +662,83 @@ TEST(XlsReader, SheetsMustEndAndHoldOnlyThisFormatsRecords)
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
         EXPECT_TRUE(e.message().contains(QStringLiteral("시트 끝"))) << e.message().toStdString();
+    }
+}
+
+// A save stopped at its very last progress call, or failing in the pass that
+// writes the cells, leaves no file and no temporary file beside it, and an
+// older file as it was.
+TEST(WorkbookWriter, AStoppedOrFailedSaveLeavesNothingBehind)
+{
+    const int n = 5000;
+    QVector<QVariant> row;
+    int pass = 0; // passes over the rows so far (a writer passes twice)
+    auto sheet = [&](const std::function<void(qint64)> &during) {
+        pass = 0;
+        return biff::SheetRows{QStringLiteral("S"), n, [&, during](qint64 r) -> const QVector<QVariant> & {
+                                   if (r == 0)
+                                       ++pass;
+                                   row = {QStringLiteral("이름%1").arg(r), double(r)};
+                                   if (during)
+                                       during(r);
+                                   return row;
+                               }};
+    };
+    const struct Case {
+        const char *name;
+        bool xlsxOnly;
+        std::function<void(qint64)> during;
+        bool stopAtLast;
+    } cases[] = {
+        {"stopped at the last progress call", false, {}, true},
+        {"a record that cannot be read in the writing pass", false,
+         [&](qint64 r) {
+             if (pass == 2 && r == n - 1)
+                 throw DbError(DbError::Kind::Io, QStringLiteral("읽을 수 없습니다."));
+         },
+         false},
+        {"a cell the writer refuses in the writing pass", true,
+         [&](qint64 r) {
+             if (pass == 2 && r == n / 2)
+                 row[0] = QStringLiteral("x").repeated(40000);
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        for (const char *name : {"new.xlsx", "old.xlsx", "new.xls", "old.xls"}) {
+            const QString file = QLatin1String(name);
+            if (c.xlsxOnly && !file.endsWith(QLatin1String(".xlsx")))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " / " + name);
+            const QString folder = dir();
+            const QString path = folder + QLatin1Char('/') + file;
+            if (file.startsWith(QLatin1String("old")))
+                testenv::writeFile(path, "old");
+            qint64 calls = 0, lastTotal = 0;
+            const Progress progress = [&](qint64 done, qint64 total) {
+                ++calls;
+                lastTotal = total;
+                return !(c.stopAtLast && done == total);
+            };
+            try {
+                if (file.endsWith(QLatin1String(".xlsx")))
+                    biff::writeXlsxWorkbook(path, {sheet(c.during)}, progress);
+                else
+                    biff::writeWorkbook(path, {sheet(c.during)}, progress);
+                ADD_FAILURE() << "written";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.kind() == DbError::Kind::Stopped, c.stopAtLast) << e.message().toStdString();
+            }
+            if (c.stopAtLast)
+                EXPECT_EQ(lastTotal, 2 * n);
+            EXPECT_GT(calls, 0);
+            const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            if (file.startsWith(QLatin1String("old"))) {
+                EXPECT_EQ(left, QStringList{file});
+                EXPECT_EQ(fileBytes(path), QByteArray("old"));
+            } else {
+                EXPECT_EQ(left, QStringList());
+            }
+        }
     }
 }

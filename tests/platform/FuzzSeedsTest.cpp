@@ -8,6 +8,7 @@
 
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
+#include "common/XlsxParts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,6 +77,29 @@ TEST(FuzzSeeds, WrittenWhenAsked)
         }
         workbook_close(wb);
     }
+    // Sheets as other programs shape them: element prefixes, inline strings,
+    // cells without places; the 1904 day count with dates, times and true/false.
+    testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed.xlsx")), testenv::namesBook(true, false, false));
+    testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed-inline.xlsx")), testenv::namesBook(true, true, true));
+    {
+        testenv::BookParts b;
+        b.date1904 = true;
+        b.numFmts = "<numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/><numFmt numFmtId=\"165\" formatCode=\"[$-409]h:mm\\ AM/PM;@\"/>";
+        b.cellXfs = "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"22\"/>";
+        b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>D</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>T</t></is></c>"
+                      "<c r=\"C1\" t=\"inlineStr\"><is><t>B</t></is></c></row>"
+                      "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>43889</v></c><c r=\"B2\" s=\"2\"><v>0.52</v></c><c r=\"C2\" t=\"b\"><v>1</v></c></row>"
+                      "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>미상</t></is></c><c r=\"B3\" s=\"3\"><v>43889.25</v></c><c r=\"C3\" t=\"b\"><v>0</v></c></row>";
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/dates-1904.xlsx")), b);
+    }
+    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/true-false.xls")),
+                       testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
+                                              {{QStringLiteral("OK"), QStringLiteral("MIX")}, {true, false}, {false, QStringLiteral("텍스트")}}}}));
+    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/dates.xls")),
+                       plat::db::biff::workbookBytes({{QStringLiteral("명단"),
+                                                       {{QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT"), QStringLiteral("OK")},
+                                                        {QDate(2024, 3, 1), QTime(12, 30), QDateTime(QDate(2024, 3, 1), QTime(6, 15)), true},
+                                                        {QStringLiteral("미상"), QVariant(), QDate(1899, 1, 1), false}}}}));
     testenv::writeFile(dir.filePath(QStringLiteral("XlsList/list.xls")),
                        testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
                                               {{QStringLiteral("NAME"), QStringLiteral("AGE")},

@@ -5,6 +5,7 @@
 
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
+#include "common/XlsxParts.h"
 #include "../fuzz/CommaImportCheck.h"
 
 #include <QDate>
@@ -87,24 +88,6 @@ QString sampleXlsx(const QString &folder, bool rows = true)
     worksheet_write_string(other, 0, 0, "untouched", nullptr);
     EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
     return path;
-}
-
-QByteArray zipEntry(const QString &path, const char *name)
-{
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        out.resize(qsizetype(st.size));
-        zip_file_t *f = zip_fopen(z, name, 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    zip_discard(z);
-    return out;
 }
 
 QStringList texts(const ListData &d, int field)
@@ -695,9 +678,9 @@ TEST(Xlsx, ListsSheetsAndReadsTheFirstRowAsNames)
 TEST(Xlsx, WritesOnlyTheCellsOfItsSheet)
 {
     const QString path = sampleXlsx(dir());
-    const QByteArray otherSheet = zipEntry(path, "xl/worksheets/sheet2.xml");
-    const QByteArray shared = zipEntry(path, "xl/sharedStrings.xml");
-    const QByteArray styles = zipEntry(path, "xl/styles.xml");
+    const QByteArray otherSheet = testenv::zipPart(path, "xl/worksheets/sheet2.xml");
+    const QByteArray shared = testenv::zipPart(path, "xl/sharedStrings.xml");
+    const QByteArray styles = testenv::zipPart(path, "xl/styles.xml");
     ListData d = readList(path, QStringLiteral("명단$"));
     d.rows[1][1] = QStringLiteral("135-<&>\"");
     d.rows[1][2] = 46.5;
@@ -712,9 +695,9 @@ TEST(Xlsx, WritesOnlyTheCellsOfItsSheet)
     EXPECT_EQ(back.rows[1][1].toString(), QStringLiteral("135-<&>\""));
     EXPECT_EQ(back.rows[1][2].toDouble(), 46.5);
     EXPECT_EQ(back.rows[2][5].toString(), QStringLiteral("beside the list"));
-    EXPECT_EQ(zipEntry(path, "xl/worksheets/sheet2.xml"), otherSheet);
-    EXPECT_EQ(zipEntry(path, "xl/sharedStrings.xml"), shared);
-    EXPECT_EQ(zipEntry(path, "xl/styles.xml"), styles);
+    EXPECT_EQ(testenv::zipPart(path, "xl/worksheets/sheet2.xml"), otherSheet);
+    EXPECT_EQ(testenv::zipPart(path, "xl/sharedStrings.xml"), shared);
+    EXPECT_EQ(testenv::zipPart(path, "xl/styles.xml"), styles);
     EXPECT_EQ(readList(path, QStringLiteral("Other$")).fields[0].name, QStringLiteral("untouched"));
 
     // Edits after rows holding Korean text written by us land in their place.

@@ -566,7 +566,7 @@ TEST(StreamedList, AnXlsxSheetIsReadOnDemandAsTheWholeReaderReadsIt)
     // What the rows hold, as the whole reader reads it.
     const ListData whole = readXlsx(folder + QStringLiteral("/shared strings.xlsx"), QStringLiteral("명단$"));
     EXPECT_EQ(whole.fields[1].type, FieldType::Number);
-    EXPECT_EQ(whole.fields[2].type, FieldType::Date);
+    EXPECT_EQ(whole.fields[2].type, FieldType::Timestamp); // some with a time
     EXPECT_EQ(whole.fields[4].type, FieldType::Logical);
     EXPECT_EQ(whole.rows[3][0].toString(), QStringLiteral("홍길동3"));
     EXPECT_EQ(whole.rows[3][1].toDouble(), 3.5);

@@ -1,0 +1,137 @@
+#pragma once
+// A one-sheet .xlsx workbook made part by part (as other programs shape
+// them: element prefixes, inline or shared strings, cells without places,
+// the 1904 day count), for tests and fuzz seeds.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace testenv {
+
+inline const QString kSpreadsheetMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+
+// The bytes of a part of a zip; empty when it is absent.
+inline QByteArray zipPart(const QString &path, const char *name)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        out.resize(qsizetype(st.size));
+        zip_file_t *f = zip_fopen(z, name, 0);
+        zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return out;
+}
+
+// The parts of a one-sheet workbook; the sheet's and shared strings' texts
+// are given whole, each element named with prefix p ("x:" or empty).
+struct BookParts {
+    QString p;
+    QByteArray sheetData;     // what goes inside sheetData
+    QByteArray sharedStrings; // the si elements; none when empty
+    QByteArray numFmts;       // styles: numFmt elements
+    QByteArray cellXfs;       // styles: xf elements
+    bool date1904 = false;
+};
+
+inline void addPart(zip_t *z, const char *name, const QByteArray &bytes)
+{
+    void *copy = std::malloc(size_t(bytes.size()));
+    std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
+    ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0) << name;
+}
+
+inline QString makeBook(const QString &path, const BookParts &b)
+{
+    const QByteArray p = b.p.toUtf8();
+    const QByteArray ns = b.p.isEmpty() ? "xmlns=\"" + kSpreadsheetMain.toUtf8() + "\"" : "xmlns:" + p.left(p.size() - 1) + "=\"" + kSpreadsheetMain.toUtf8() + "\"";
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_TRUE(z);
+    addPart(z, "[Content_Types].xml",
+            decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                   "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                   "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                   "</Types>");
+    addPart(z, "_rels/.rels",
+            decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                   "</Relationships>");
+    addPart(z, "xl/_rels/workbook.xml.rels",
+            decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                   "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                   "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                   "</Relationships>");
+    addPart(z, "xl/workbook.xml",
+            decl + "<" + p + "workbook " + ns + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                + (b.date1904 ? "<" + p + "workbookPr date1904=\"1\"/>" : QByteArray()) + "<" + p + "sheets><" + p
+                + "sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets></" + p + "workbook>");
+    addPart(z, "xl/worksheets/sheet1.xml",
+            decl + "<" + p + "worksheet " + ns + "><" + p + "sheetData>" + b.sheetData + "</" + p + "sheetData></" + p + "worksheet>");
+    if (!b.sharedStrings.isEmpty())
+        addPart(z, "xl/sharedStrings.xml", decl + "<" + p + "sst " + ns + ">" + b.sharedStrings + "</" + p + "sst>");
+    addPart(z, "xl/styles.xml",
+            decl + "<" + p + "styleSheet " + ns + "><" + p + "numFmts>" + b.numFmts + "</" + p + "numFmts><" + p + "cellXfs><" + p
+                + "xf numFmtId=\"0\"/>" + b.cellXfs + "</" + p + "cellXfs></" + p + "styleSheet>");
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+}
+
+// The rows of NAME, ZIP and AGE (the third without a ZIP) as a program
+// writes them: prefixed or not, texts shared or inline, places named or not.
+inline BookParts namesBook(bool prefix, bool inlineStrings, bool places)
+{
+    BookParts b;
+    b.p = prefix ? QStringLiteral("x:") : QString();
+    const QByteArray p = b.p.toUtf8();
+    const QVector<QVector<QVariant>> cells = {{QStringLiteral("NAME"), QStringLiteral("ZIP"), QStringLiteral("AGE")},
+                                              {QStringLiteral("홍길동"), QStringLiteral("110-061"), 31},
+                                              {QStringLiteral("이순신"), QStringLiteral("330-100"), 45},
+                                              {QStringLiteral("강감찬"), QVariant(), 70}};
+    int shared = 0;
+    for (int r = 0; r < cells.size(); ++r) {
+        b.sheetData += "<" + p + "row" + (places ? " r=\"" + QByteArray::number(r + 1) + "\"" : QByteArray()) + ">";
+        for (int c = 0; c < cells[r].size(); ++c) {
+            const QVariant &v = cells[r][c];
+            if (!v.isValid())
+                continue;
+            // Without places a missing cell would move the next: the third row has its last.
+            const QByteArray ref = places || c != 2 || cells[r][1].isValid()
+                                       ? (places ? " r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r + 1) + "\"" : QByteArray())
+                                       : " r=\"C" + QByteArray::number(r + 1) + "\"";
+            if (v.typeId() == QMetaType::Int) {
+                b.sheetData += "<" + p + "c" + ref + "><" + p + "v>" + QByteArray::number(v.toInt()) + "</" + p + "v></" + p + "c>";
+            } else if (inlineStrings) {
+                b.sheetData += "<" + p + "c" + ref + " t=\"inlineStr\"><" + p + "is><" + p + "t>" + v.toString().toUtf8() + "</" + p
+                               + "t></" + p + "is></" + p + "c>";
+            } else {
+                b.sheetData += "<" + p + "c" + ref + " t=\"s\"><" + p + "v>" + QByteArray::number(shared++) + "</" + p + "v></" + p + "c>";
+                b.sharedStrings += "<" + p + "si><" + p + "t>" + v.toString().toUtf8() + "</" + p + "t></" + p + "si>";
+            }
+        }
+        b.sheetData += "</" + p + "row>";
+    }
+    return b;
+}
+
+} // namespace testenv
