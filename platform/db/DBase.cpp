@@ -343,7 +343,11 @@ void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Ro
                     throw DbError(DbError::Kind::Conversion,
                                   QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
                                       .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
-                ok = DBFWriteDoubleAttribute(h, rec, i, d);
+                // With the decimals the number has, as far as the field shows them.
+                int width = 0;
+                DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
+                const QByteArray text = QByteArray::number(d, 'f', std::min(decimals, numberDecimals(d))).rightJustified(width, ' ');
+                ok = text.size() <= width && DBFWriteAttributeDirectly(h, rec, i, const_cast<char *>(text.constData()));
                 break;
             }
             case FieldType::Logical: ok = DBFWriteLogicalAttribute(h, rec, i, v.toBool() ? 'T' : 'F'); break;
@@ -671,7 +675,9 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
             case FieldType::Long:
             case FieldType::AutoInc: ok = DBFAddField(h, name.constData(), FTInteger, 11, 0); break;
             case FieldType::Number:
-            case FieldType::Currency: ok = DBFAddField(h, name.constData(), FTDouble, 20, 6); break;
+            case FieldType::Currency:
+                ok = DBFAddField(h, name.constData(), FTDouble, 20, f.decimals >= 0 ? std::min(f.decimals, 15) : 6);
+                break;
             case FieldType::Logical: ok = DBFAddField(h, name.constData(), FTLogical, 1, 0); break;
             case FieldType::Date: ok = DBFAddNativeFieldType(h, name.constData(), 'D', 8, 0); break;
             default: ok = DBFAddField(h, name.constData(), FTString, std::clamp(f.size > 0 ? f.size : 50, 1, 254), 0); break;

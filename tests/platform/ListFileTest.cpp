@@ -8,6 +8,7 @@
 #include "../fuzz/CommaImportCheck.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,6 +212,51 @@ TEST(CommaText, ReadsCp949AndUtf8)
         EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
         ASSERT_EQ(t.lines.size(), 1);
         EXPECT_EQ(t.lines[0][0], QStringLiteral("홍길동"));
+    }
+}
+
+// A spreadsheet's Unicode text (UTF-16 behind its mark, values parted by
+// tabs) and UTF-8 behind its mark read as the program that wrote them shows
+// them, whole and imported alike.
+TEST(CommaText, ReadsTextByItsMark)
+{
+    const QString tabbed = QStringLiteral("이름\t주소\r\n홍길동\t\"서울, 종로\"\r\nkim\t부산\r\n");
+    const QString comma = QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\nkim,부산\r\n");
+    const auto utf16 = [](const QString &text, bool little) {
+        QByteArray b = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            b.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return b;
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-16 le, tabs", utf16(tabbed, true)},
+        {"utf-16 be, tabs", utf16(tabbed, false)},
+        {"utf-16 le, commas", utf16(comma, true)},
+        {"utf-8 mark, commas", QByteArray("\xEF\xBB\xBF") + comma.toUtf8()},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommaText t = parseCommaText(c.bytes);
+        EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
+        EXPECT_EQ(t.lines, (QVector<QStringList>{{QStringLiteral("홍길동"), QStringLiteral("서울, 종로")},
+                                                 {QStringLiteral("kim"), QStringLiteral("부산")}}));
+        const QString path = folder + QStringLiteral("/unicode.txt");
+        testenv::writeFile(path, c.bytes);
+        const CommaImport streamed = commaImportStreamed(path);
+        ASSERT_TRUE(streamed.ok) << streamed.notice.toStdString();
+        EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
+        const TableData table = readParadox(importCommaText(path));
+        ASSERT_EQ(table.rows.size(), 2);
+        EXPECT_EQ(table.fields[0].name, QStringLiteral("이름"));
+        EXPECT_EQ(table.rows[0][1].toString(), QStringLiteral("서울, 종로"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("unicode.txt"), QStringLiteral("unicode.txt.db")}));
     }
 }
 
@@ -873,6 +919,34 @@ TEST(AccessList, TheSmallestLongIsANumber)
     EXPECT_EQ(back[0][0], QVariant(QStringLiteral("edited")));
     EXPECT_EQ(back[0][1], QVariant(-2147483647 - 1));
     EXPECT_EQ(back[1][1], QVariant(-2147483647 - 1));
+}
+
+// An Access date without a time of day shows as a date, as the other kinds
+// show theirs; one with a time keeps it. A date typed into the grid is taken.
+TEST(AccessList, DatesWithoutATimeShowAsDates)
+{
+    const QString path = dir() + QStringLiteral("/dates.mdb");
+    jet::createDatabase(path);
+    jet::createTable(path, QStringLiteral("T"),
+                     {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("BORN"), jet::ColumnType::DateTime, 0}});
+    jet::appendRows(path, QStringLiteral("T"),
+                    {{QStringLiteral("a"), QDateTime(QDate(1961, 2, 2), QTime(0, 0))},
+                     {QStringLiteral("b"), QDateTime(QDate(2001, 1, 2), QTime(10, 20, 30))}});
+    AdoConnection c;
+    c.connectionString = path;
+    AdoQuery q;
+    q.connection = &c;
+    q.sql() << QStringLiteral("SELECT * FROM [T]");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.text(QStringLiteral("BORN")), QStringLiteral("1961-02-02"));
+    q.next();
+    EXPECT_EQ(q.text(QStringLiteral("BORN")), QStringLiteral("2001-01-02 10:20:30"));
+    q.edit();
+    q.fieldByName(QStringLiteral("BORN")).setAsString(QStringLiteral("2001-01-03"));
+    q.post();
+    EXPECT_EQ(q.text(QStringLiteral("BORN")), QStringLiteral("2001-01-03"));
+    EXPECT_EQ(jet::readRows(path, QStringLiteral("T"))[1][1].toDateTime(), QDateTime(QDate(2001, 1, 3), QTime(0, 0)));
 }
 
 // ---- data sets over the files
