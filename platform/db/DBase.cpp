@@ -218,18 +218,23 @@ QVector<FieldSpan> fieldSpans(DBFHandle h)
 
 // A text value as stored, up to a NUL and without the blanks that pad it on
 // the right; blanks it starts with are its own (shapelib would drop them).
+// The bytes before a NUL (none belongs to a text) without the pad after them.
+QByteArray cutText(QByteArray bytes, char pad)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    while (bytes.endsWith(pad))
+        bytes.chop(1);
+    return bytes;
+}
+
 QByteArray rawText(DBFHandle h, int record, const FieldSpan &span)
 {
     const char *tuple = DBFReadTuple(h, record);
     if (!tuple)
         return {};
-    QByteArray raw(tuple + span.offset, span.width);
-    const qsizetype nul = raw.indexOf('\0');
-    if (nul >= 0)
-        raw.truncate(nul);
-    while (raw.endsWith(' '))
-        raw.chop(1);
-    return raw;
+    return cutText(QByteArray(tuple + span.offset, span.width), ' ');
 }
 
 // The memo file beside a table (its name matched without regard to case):
@@ -279,7 +284,7 @@ public:
     }
     bool isOpen() const { return file_.isOpen(); }
 
-    // The memo's bytes, cut at a NUL (none belongs to a text).
+    // The memo's bytes, up to a NUL.
     QByteArray text(qint64 block)
     {
         if (!isOpen() || block <= 0 || block >= size_ / blockSize_)
@@ -316,12 +321,7 @@ public:
                 }
             }
         }
-        const qsizetype nul = out.indexOf('\0');
-        if (nul >= 0)
-            out.truncate(nul);
-        while (out.endsWith('\x1A'))
-            out.chop(1);
-        return out;
+        return cutText(out, '\x1A');
     }
 
 private:

@@ -352,6 +352,19 @@ QString tableOfKind(const QString &path)
     return ext == QLatin1String("mdb") ? QStringLiteral("명단") : ext.startsWith(QLatin1String("xls")) ? QStringLiteral("명단$") : QString();
 }
 
+// A list open in a grid, with a save dialog on it.
+struct ListGrid {
+    ListDataSet set;
+    TQV_DBGrid grid;
+    TQV_SaveTableDialog s;
+    explicit ListGrid(const QString &source)
+    {
+        set.openList(source, tableOfKind(source));
+        grid.SetDataSet(&set);
+        s.DBGrid = &grid;
+    }
+};
+
 const char *const kListKinds[] = {"src.mdb", "src.db", "src.dbf", "src.xlsx", "src.xls", "src.csv"};
 
 } // namespace
@@ -365,13 +378,8 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
     plat::DialogScript script;
     const QVector<Row> rows{{QStringLiteral("가나다라마"), 1.0}, {QStringLiteral("kim"), 2.5}};
     for (const char *src : kListKinds) {
-        const QString source = listOfKind(e.file(QString::fromLatin1(src)), rows);
-        ListDataSet set;
-        set.openList(source, tableOfKind(source));
-        TQV_DBGrid grid;
-        grid.SetDataSet(&set);
-        TQV_SaveTableDialog s;
-        s.DBGrid = &grid;
+        ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
+        TQV_SaveTableDialog &s = g.s;
         for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
             s.FileName = e.file(QString::fromLatin1(target));
@@ -389,7 +397,6 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
                 EXPECT_FALSE(bytes.contains("2.50")) << bytes.toStdString();
             }
         }
-        set.close();
     }
     EXPECT_TRUE(boxes(script).empty());
 }
@@ -401,13 +408,8 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
     Env e;
     const QVector<Row> rows{{QStringLiteral("kim"), 1.0}, {QString(300, QLatin1Char('x')), 2.0}};
     for (const char *src : {"src.xlsx", "src.xls"}) {
-        const QString source = listOfKind(e.file(QString::fromLatin1(src)), rows);
-        ListDataSet set;
-        set.openList(source, tableOfKind(source));
-        TQV_DBGrid grid;
-        grid.SetDataSet(&set);
-        TQV_SaveTableDialog s;
-        s.DBGrid = &grid;
+        ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
+        TQV_SaveTableDialog &s = g.s;
         for (const char *target : {"out.db", "out.dbf", "out.csv"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
             s.FileName = e.file(QString::fromLatin1(target));
@@ -423,7 +425,6 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
             EXPECT_EQ(QDir(e.env.program).entryList({QStringLiteral("out*"), QStringLiteral(".out*")}, QDir::Files | QDir::Hidden),
                       QStringList());
         }
-        set.close();
     }
 }
 

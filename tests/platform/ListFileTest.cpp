@@ -996,6 +996,19 @@ TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
     }
 }
 
+namespace {
+
+// Opens table T of an Access file in q through c, as the manager opens it.
+void openTableT(AdoConnection &c, AdoQuery &q, const QString &path)
+{
+    c.connectionString = path;
+    q.connection = &c;
+    q.sql() = QStringList{QStringLiteral("SELECT * FROM [T]")};
+    q.open();
+}
+
+} // namespace
+
 // -2147483648 is an ordinary number in an Access table: read as itself and
 // kept when another field of its record is edited.
 TEST(AccessList, TheSmallestLongIsANumber)
@@ -1007,11 +1020,8 @@ TEST(AccessList, TheSmallestLongIsANumber)
     jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a"), -2147483647 - 1}, {QStringLiteral("b"), QVariant()}});
 
     AdoConnection c;
-    c.connectionString = path;
     AdoQuery q;
-    q.connection = &c;
-    q.sql() << QStringLiteral("SELECT * FROM [T]");
-    q.open();
+    openTableT(c, q, path);
     ASSERT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.text(QStringLiteral("N")), QStringLiteral("-2147483648"));
     q.edit();
@@ -1041,15 +1051,13 @@ TEST(AccessList, DatesWithoutATimeShowAsDates)
                     {{QStringLiteral("a"), QDateTime(QDate(1961, 2, 2), QTime(0, 0))},
                      {QStringLiteral("b"), QDateTime(QDate(2001, 1, 2), QTime(10, 20, 30))}});
     AdoConnection c;
-    c.connectionString = path;
     AdoQuery q;
-    q.connection = &c;
-    q.sql() << QStringLiteral("SELECT * FROM [T]");
-    q.open();
-    ASSERT_EQ(q.recordCount(), 2);
-    EXPECT_EQ(q.text(QStringLiteral("BORN")), QStringLiteral("1961-02-02"));
-    q.next();
-    EXPECT_EQ(q.text(QStringLiteral("BORN")), QStringLiteral("2001-01-02 10:20:30"));
+    openTableT(c, q, path);
+    QStringList shown;
+    for (int r = 0; r < q.recordCount(); ++r)
+        shown << valueToText(q.rowAt(r).value(1), q.fieldDefs()[1].type);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1961-02-02"), QStringLiteral("2001-01-02 10:20:30")}));
+    q.last();
     q.edit();
     q.fieldByName(QStringLiteral("BORN")).setAsString(QStringLiteral("2001-01-03"));
     q.post();
