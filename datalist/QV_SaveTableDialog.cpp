@@ -76,9 +76,10 @@ void otherAsText(const QVector<FieldDef> &fields, Row &row)
 
 // Writes the list as a new engine table or comma text, by the extension:
 // .dbf dBase, .txt and .csv comma text, anything else Paradox. A first pass
-// fits the new fields to the values (text fields as wide as their longest
-// value in the bytes the file stores) and refuses what the file could not
-// hold, before anything is written.
+// fits the new fields of a table to the values (text fields as wide as their
+// longest value in the bytes the file stores) and refuses what the file could
+// not hold before anything is written; comma text refuses as it writes (into
+// a temporary file, gone then).
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
                      const Progress &progress)
 {
@@ -90,11 +91,17 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
             return {};
         return [&progress, from, count](qint64 done, qint64) { return progress((from + done) / 2, count); };
     };
-    const QVector<FieldDef> fitted = count > 0 ? fitNewFields(kind, fields, count, rowAt, half(0)) : fields;
     if (kind == ListKind::Text) {
-        writeCommaText(path, fields, count, rowAt, half(count));
+        // Checked as it is written: a refused text leaves no file.
+        QVector<FieldDef> fitted = startNewFields(kind, fields);
+        writeCommaText(path, fields, count, [&](qint64 r) -> const Row & {
+            const Row &row = rowAt(r);
+            fitNewRecord(kind, fields, fitted, row, r);
+            return row;
+        }, progress);
         return;
     }
+    const QVector<FieldDef> fitted = count > 0 ? fitNewFields(kind, fields, count, rowAt, half(0)) : fields;
     Row converted;
     const RowAt asStored = [&](qint64 r) -> const Row & {
         converted = rowAt(r);

@@ -908,52 +908,60 @@ int numberDecimals(double value)
     return std::clamp(digits - exponent, 0, 15);
 }
 
-QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,
-                               const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
 {
     QVector<FieldDef> out = fields;
-    const int limit = newTextFieldLimit(kind);
-    const bool dbase = kind == ListKind::DBase;
     for (FieldDef &f : out) {
         if (f.type == FieldType::Other)
             f.type = FieldType::Alpha;
         if (f.type == FieldType::Alpha)
             f.size = 1;
-        if (dbase && (f.type == FieldType::Number || f.type == FieldType::Currency))
+        if (kind == ListKind::DBase && (f.type == FieldType::Number || f.type == FieldType::Currency))
             f.decimals = 0;
     }
+    return out;
+}
+
+void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldDef> &fitted, const Row &row, qint64 index)
+{
+    const int limit = newTextFieldLimit(kind);
+    for (int i = 0; i < fitted.size() && i < row.size(); ++i) {
+        const QVariant &v = row[i];
+        if (!v.isValid() || v.isNull())
+            continue;
+        FieldDef &f = fitted[i];
+        if (f.type == FieldType::Alpha) {
+            const QString text = fields[i].type == FieldType::Alpha ? v.toString() : valueToText(v, fields[i].type);
+            const qsizetype bytes = plat::encodeAnsiSize(text);
+            if (bytes > limit)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("%1번째 레코드의 '%2' 값이 %3바이트로, 이 형식의 텍스트 필드에 넣을 수 있는 "
+                                             "%4바이트를 넘습니다. 파일을 저장하지 않았습니다: %5")
+                                  .arg(QString::number(index + 1), f.name, QString::number(bytes), QString::number(limit), text));
+            f.size = std::max(f.size, int(bytes));
+        } else if (f.decimals >= 0) {
+            const double d = v.toDouble();
+            const int decimals = numberDecimals(d);
+            if (!std::isfinite(d) || QString::number(d, 'f', decimals).size() > kDBaseNumberWidth)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("%1번째 레코드의 '%2' 값은 dBase 숫자 필드(%3자리)에 넣을 수 없습니다. "
+                                             "파일을 저장하지 않았습니다: %4")
+                                  .arg(QString::number(index + 1), f.name, QString::number(kDBaseNumberWidth),
+                                       valueToText(v, fields[i].type)));
+            f.decimals = std::max(f.decimals, decimals);
+        }
+    }
+}
+
+QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,
+                               const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+{
+    QVector<FieldDef> out = startNewFields(kind, fields);
     constexpr int kTellEvery = 1024;
     for (qint64 r = 0; r < count; ++r) {
         if (progress && r % kTellEvery == 0 && !progress(r, count))
             throw DbError::stopped();
-        const Row &row = rowAt(r);
-        for (int i = 0; i < out.size() && i < row.size(); ++i) {
-            const QVariant &v = row[i];
-            if (!v.isValid() || v.isNull())
-                continue;
-            FieldDef &f = out[i];
-            if (f.type == FieldType::Alpha) {
-                const QString text = fields[i].type == FieldType::Alpha ? v.toString() : valueToText(v, fields[i].type);
-                const qsizetype bytes = plat::encodeAnsiSize(text);
-                if (bytes > limit)
-                    throw DbError(DbError::Kind::FieldTooLong,
-                                  QStringLiteral("%1번째 레코드의 '%2' 값이 %3바이트로, 이 형식의 텍스트 필드에 넣을 수 있는 "
-                                                 "%4바이트를 넘습니다. 파일을 저장하지 않았습니다: %5")
-                                      .arg(QString::number(r + 1), f.name, QString::number(bytes), QString::number(limit), text));
-                f.size = std::max(f.size, int(bytes));
-            } else if (f.decimals >= 0) {
-                const double d = v.toDouble();
-                const int decimals = numberDecimals(d);
-                const QString text = QString::number(d, 'f', decimals);
-                if (!std::isfinite(d) || text.size() > kDBaseNumberWidth)
-                    throw DbError(DbError::Kind::FieldTooLong,
-                                  QStringLiteral("%1번째 레코드의 '%2' 값은 dBase 숫자 필드(%3자리)에 넣을 수 없습니다. "
-                                                 "파일을 저장하지 않았습니다: %4")
-                                      .arg(QString::number(r + 1), f.name, QString::number(kDBaseNumberWidth),
-                                           valueToText(v, fields[i].type)));
-                f.decimals = std::max(f.decimals, decimals);
-            }
-        }
+        fitNewRecord(kind, fields, out, rowAt(r), r);
     }
     return out;
 }

@@ -215,6 +215,10 @@ int newTextFieldLimit(ListKind kind);
 // written then. Throws DbError(Stopped) when progress says stop.
 QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,
                                const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// fitNewFields a record at a time: fitted starts as startNewFields gives
+// it, and each record (index from 0) widens it or throws as fitNewFields.
+QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields);
+void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldDef> &fitted, const Row &row, qint64 index);
 // The digits after the point a number shows with (at most 15 significant
 // digits in all, as valueToText shows it).
 int numberDecimals(double value);
