@@ -1,9 +1,9 @@
 #include "platform/db/ListFile.h"
 
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -1139,7 +1139,7 @@ QString importCommaText(const QString &path, QString *notice)
     }
     if (const auto utf16 = utf16Mark(mark)) {
         // Read as the same text in UTF-8, from a private copy.
-        QTemporaryFile utf8(QDir::tempPath() + QStringLiteral("/vl-text-XXXXXX.txt"));
+        QTemporaryFile utf8(plat::instanceTempFolder() + QStringLiteral("/text-XXXXXX.txt"));
         if (!utf8.open())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
         const char separator = utf16AsUtf8(path, *utf16, utf8);
