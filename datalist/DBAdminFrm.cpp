@@ -600,6 +600,7 @@ void TDBAdminFrm::mnSearchClick()
             QV_DBGrid1->setUpdatesEnabled(true);
             QV_DBGrid1->dataModel()->refresh();
             FollowRecord();
+            QV_DBGrid1KeyUp(); // the record the walk ended on
             if (!refused.isEmpty())
                 plat::ShowMessage(QStringLiteral("다음 레코드는 바꾸지 못했습니다.\n") + refused.mid(0, 20).join(QLatin1Char('\n')));
         }

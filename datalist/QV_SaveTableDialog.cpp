@@ -81,34 +81,54 @@ void otherAsText(const QVector<FieldDef> &fields, Row &row)
 }
 
 // Writes the list as a new engine table or comma text, by the extension:
-// .dbf dBase, .txt and .csv comma text, anything else Paradox.
+// .dbf dBase, .txt and .csv comma text, anything else Paradox. A first pass
+// fits the new fields of a table to the values (text fields as wide as their
+// longest value in the bytes the file stores) and refuses what the file could
+// not hold before anything is written; comma text refuses as it writes (into
+// a temporary file, gone then).
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
                      const Progress &progress)
 {
-    const QString ext = extensionOf(path);
-    if (ext == QLatin1String(".dbf")) {
-        writeDBase(path, fields, count, rowAt, progress);
+    const ListKind kind = listKindOf(path) == ListKind::DBase || listKindOf(path) == ListKind::Text ? listKindOf(path)
+                                                                                                       : ListKind::Paradox;
+    // The first pass tells the first half of the progress, the writing the second.
+    const auto half = [&](qint64 from) -> Progress {
+        if (!progress)
+            return {};
+        return [&progress, from, count](qint64 done, qint64) { return progress((from + done) / 2, count); };
+    };
+    if (kind == ListKind::Text) {
+        // Checked as it is written: a refused text leaves no file.
+        QVector<FieldDef> fitted = startNewFields(kind, fields);
+        writeCommaText(path, fields, count, [&](qint64 r) -> const Row & {
+            const Row &row = rowAt(r);
+            fitNewRecord(kind, fields, fitted, row, r);
+            return row;
+        }, progress);
         return;
     }
-    if (listKindOf(path) == ListKind::Text) { // .txt and .csv
-        writeCommaText(path, fields, count, rowAt, progress);
+    const QVector<FieldDef> fitted = count > 0 ? fitNewFields(kind, fields, count, rowAt, half(0)) : fields;
+    Row converted;
+    const RowAt asStored = [&](qint64 r) -> const Row & {
+        converted = rowAt(r);
+        otherAsText(fields, converted);
+        return converted;
+    };
+    if (kind == ListKind::DBase) {
+        writeDBase(path, fitted, count, asStored, half(count));
         return;
     }
-    // Paradox, the engine's default for any other extension.
+    // Paradox, the engine's default for any other extension; an empty list's
+    // text fields keep their sizes.
     QVector<FieldDef> t;
-    for (FieldDef f : fields) {
+    for (FieldDef f : count > 0 ? fitted : fields) {
         if (f.type == FieldType::Alpha)
             f.size = std::clamp(f.size > 0 ? f.size : 50, 1, 255);
         else if (f.type == FieldType::Other)
             f = {f.name, FieldType::Alpha, 255};
         t.append(f);
     }
-    Row converted;
-    writeParadox(path, t, 0, count, [&](qint64 r) -> const Row & {
-        converted = rowAt(r);
-        otherAsText(fields, converted);
-        return converted;
-    }, progress);
+    writeParadox(path, t, 0, count, asStored, half(count));
 }
 
 // Runs a save under the progress window with 중지; false when stopped (the

@@ -287,6 +287,7 @@ bool TMainForm::WriteDocumentFile(const QString &path)
     m_writingPath = path;
     const int z = m_workLabel->ZoomPercent();
     bool ok = true;
+    QString reason;
     StoreWorkSpaceObjects();
     m_workLabel->SetZoomPercent(100);
     try {
@@ -311,10 +312,12 @@ bool TMainForm::WriteDocumentFile(const QString &path)
             LabelDocument::WriteTabSheet(stream, LabelPageControl->Pages(i)->Caption());
             writePageBody(stream, LabelPageControl->Pages(i));
         }
-    } catch (const plat::StreamWriteError &) {
+    } catch (const plat::StreamWriteError &e) {
         ok = false;
-    } catch (const plat::StreamReadError &) {
+        reason = e.message();
+    } catch (const plat::StreamReadError &e) {
         ok = false;
+        reason = e.message();
     }
     if (Saving)
         m_workLabel->Invalidate();
@@ -325,9 +328,11 @@ bool TMainForm::WriteDocumentFile(const QString &path)
         // The old file is replaced only by a whole new one.
         QSaveFile file(path);
         ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        if (!ok)
+            reason = file.errorString();
     }
     if (!ok)
-        plat::ShowMessage(LabelDocument::saveErrorMessage());
+        plat::ShowMessage(LabelDocument::saveErrorMessage(path, reason));
     return ok;
 }
 

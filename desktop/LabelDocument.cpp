@@ -28,6 +28,14 @@ QString saveErrorMessage()
     return QStringLiteral("저장중 에러가 발생하였습니다.");
 }
 
+QString saveErrorMessage(const QString &path, const QString &reason)
+{
+    QString text = saveErrorMessage() + QStringLiteral("\n파일: ") + path;
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n이유: ") + reason;
+    return text;
+}
+
 QString missingListMessage(const QString &path, bool barcode)
 {
     return QStringLiteral("[") + path + (barcode ? QStringLiteral("] 파일을 찾을 수 없습니다.2")

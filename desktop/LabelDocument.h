@@ -40,6 +40,8 @@ inline const char *const kTagWithoutMaster = "v1.0";
 QString damagedMessage();     // "파일이 손상된것 같습니다. ..."
 QString olderFormatMessage(); // documents below version 2005
 QString saveErrorMessage();   // "저장중 에러가 발생하였습니다."
+// The same naming the file and why it could not be written.
+QString saveErrorMessage(const QString &path, const QString &reason);
 // The missing-list message; barcode selects the "…2" form.
 QString missingListMessage(const QString &path, bool barcode);
 

@@ -102,6 +102,7 @@ public:
         const int ncols = int(t->num_cols);
         bound.resize(ncols);
         lens.resize(ncols);
+        list.charLimits.fill(0, ncols);
         for (int i = 0; i < ncols; ++i) {
             auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
             FieldDef f;
@@ -116,7 +117,11 @@ public:
             case MDB_DOUBLE:
             case MDB_NUMERIC: f.type = FieldType::Number; break;
             case MDB_DATETIME: f.type = FieldType::Timestamp; break;
-            case MDB_TEXT: f.type = FieldType::Alpha; f.size = std::clamp(c->col_size / 2, 1, 255); break;
+            case MDB_TEXT:
+                f.type = FieldType::Alpha;
+                f.size = std::clamp(c->col_size / 2, 1, 255);
+                list.charLimits[i] = f.size;
+                break;
             default: f.type = FieldType::Alpha; f.size = 255; break;
             }
             list.fields.append(f);

@@ -218,18 +218,139 @@ QVector<FieldSpan> fieldSpans(DBFHandle h)
 
 // A text value as stored, up to a NUL and without the blanks that pad it on
 // the right; blanks it starts with are its own (shapelib would drop them).
+// The bytes before a NUL (none belongs to a text) without the pad after them.
+QByteArray cutText(QByteArray bytes, char pad)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    while (bytes.endsWith(pad))
+        bytes.chop(1);
+    return bytes;
+}
+
 QByteArray rawText(DBFHandle h, int record, const FieldSpan &span)
 {
     const char *tuple = DBFReadTuple(h, record);
     if (!tuple)
         return {};
-    QByteArray raw(tuple + span.offset, span.width);
-    const qsizetype nul = raw.indexOf('\0');
-    if (nul >= 0)
-        raw.truncate(nul);
-    while (raw.endsWith(' '))
-        raw.chop(1);
-    return raw;
+    return cutText(QByteArray(tuple + span.offset, span.width), ' ');
+}
+
+// The memo file beside a table (its name matched without regard to case):
+// .dbt of dBase III (text ended by 1A in blocks of 512 bytes) and dBase IV
+// (blocks of the size its header states, each memo behind FF FF 08 00 and
+// its length), .fpt of FoxPro (big-endian block size, type and length).
+// Every read is bounded by the file: a block number or length past its end
+// reads as an empty memo.
+class MemoFile {
+public:
+    MemoFile(const QString &tablePath, quint8 version)
+    {
+        const QFileInfo table(tablePath);
+        const bool fox = version == 0xF5 || version == 0x30 || version == 0x31 || version == 0x32;
+        const QStringList names = QDir(table.absolutePath())
+                                      .entryList({table.completeBaseName() + QStringLiteral(".fpt"),
+                                                  table.completeBaseName() + QStringLiteral(".dbt")},
+                                                 QDir::Files);
+        QString found;
+        for (const QString &n : names) {
+            const bool isFpt = n.endsWith(QLatin1String(".fpt"), Qt::CaseInsensitive);
+            if (found.isEmpty() || isFpt == fox)
+                found = n;
+        }
+        if (found.isEmpty())
+            return;
+        file_.setFileName(QDir(table.absolutePath()).filePath(found));
+        if (!file_.open(QIODevice::ReadOnly))
+            return;
+        size_ = file_.size();
+        const QByteArray head = file_.read(32);
+        const auto *h = reinterpret_cast<const uchar *>(head.constData());
+        if (found.endsWith(QLatin1String(".fpt"), Qt::CaseInsensitive)) {
+            form_ = Form::Fox;
+            blockSize_ = head.size() >= 8 ? (h[6] << 8 | h[7]) : 0;
+        } else if (version == 0x8B || version == 0x7B) {
+            form_ = Form::DBase4;
+            blockSize_ = head.size() >= 22 ? le16(h + 20) : 0;
+            if (blockSize_ == 0)
+                blockSize_ = 512;
+        } else {
+            form_ = Form::DBase3;
+            blockSize_ = 512;
+        }
+        if (blockSize_ <= 0)
+            file_.close();
+    }
+    bool isOpen() const { return file_.isOpen(); }
+
+    // The memo's bytes, up to a NUL.
+    QByteArray text(qint64 block)
+    {
+        if (!isOpen() || block <= 0 || block >= size_ / blockSize_)
+            return {};
+        const qint64 at = block * blockSize_;
+        QByteArray out;
+        if (form_ == Form::Fox) {
+            const QByteArray head = readAt(at, 8);
+            if (head.size() < 8)
+                return {};
+            const auto *h = reinterpret_cast<const uchar *>(head.constData());
+            const qint64 length = qint64(quint32(h[4]) << 24 | quint32(h[5]) << 16 | quint32(h[6]) << 8 | h[7]);
+            if (length > size_ - at - 8)
+                return {};
+            out = readAt(at + 8, length);
+        } else {
+            const QByteArray head = readAt(at, 8);
+            if (form_ == Form::DBase4 && head.startsWith("\xFF\xFF\x08\x00")) {
+                const qint64 length = qint64(le32(reinterpret_cast<const uchar *>(head.constData()) + 4)) - 8;
+                if (length < 0 || length > size_ - at - 8)
+                    return {};
+                out = readAt(at + 8, length);
+            } else {
+                // Up to the end mark, a block at a time.
+                for (qint64 pos = at; pos < size_;) {
+                    const QByteArray piece = readAt(pos, 512);
+                    if (piece.isEmpty())
+                        break;
+                    const qsizetype end = piece.indexOf('\x1A');
+                    out += end < 0 ? piece : piece.first(end);
+                    if (end >= 0)
+                        break;
+                    pos += piece.size();
+                }
+            }
+        }
+        return cutText(out, '\x1A');
+    }
+
+private:
+    enum class Form { DBase3, DBase4, Fox };
+    QByteArray readAt(qint64 at, qint64 length)
+    {
+        if (at < 0 || length <= 0 || at > size_ || length > size_ - at || !file_.seek(at))
+            return {};
+        return file_.read(length);
+    }
+    QFile file_;
+    Form form_ = Form::DBase3;
+    qint64 blockSize_ = 512;
+    qint64 size_ = 0;
+};
+
+// The memo block a memo field of a record names: ASCII digits, or (a field
+// of 4 bytes, Visual FoxPro) a little-endian number.
+qint64 memoBlock(DBFHandle h, int record, const FieldSpan &span)
+{
+    const char *tuple = DBFReadTuple(h, record);
+    if (!tuple)
+        return 0;
+    const auto *b = reinterpret_cast<const uchar *>(tuple + span.offset);
+    if (span.width == 4)
+        return le32(b);
+    bool ok = false;
+    const qint64 block = QByteArray(tuple + span.offset, span.width).trimmed().toLongLong(&ok);
+    return ok ? block : 0;
 }
 
 // CP949 bytes of a field name, cut between characters to at most limit bytes.
@@ -314,6 +435,13 @@ void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Ro
         const QVariant v = row.value(i);
         if (before && sameValue(v, before->value(i)))
             continue;
+        if (f.type == FieldType::Other && DBFGetNativeFieldType(h, i) == 'M') {
+            // The memo file is only read: a memo changed here would be lost.
+            if (before || (isNew && !v.toString().isEmpty()))
+                throw DbError(DbError::Kind::NotSupported,
+                              QStringLiteral("'%1' 필드는 메모 필드여서 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(f.name));
+            continue;
+        }
         if (!isNew && f.type == FieldType::Other)
             continue; // kept as it is
         int ok = 1;
@@ -343,7 +471,11 @@ void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Ro
                     throw DbError(DbError::Kind::Conversion,
                                   QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
                                       .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
-                ok = DBFWriteDoubleAttribute(h, rec, i, d);
+                // With the decimals the number has, as far as the field shows them.
+                int width = 0;
+                DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
+                const QByteArray text = QByteArray::number(d, 'f', std::min(decimals, numberDecimals(d))).rightJustified(width, ' ');
+                ok = text.size() <= width && DBFWriteAttributeDirectly(h, rec, i, const_cast<char *>(text.constData()));
                 break;
             }
             case FieldType::Logical: ok = DBFWriteLogicalAttribute(h, rec, i, v.toBool() ? 'T' : 'F'); break;
@@ -367,6 +499,8 @@ struct DBaseRows::Impl {
     QString path;
     const char *codePage = nullptr;
     std::unique_ptr<Dbf> dbf;
+    std::unique_ptr<MemoFile> memo;
+    QVector<bool> isMemo;   // memo fields, read from the memo file
     QVector<FieldDef> fields;
     QVector<FieldSpan> layout;
     QVector<int> live;      // record numbers of the records not deleted, when some are
@@ -397,11 +531,13 @@ struct DBaseRows::Impl {
             const int r = int(placeOf(k));
             Row row(n);
             for (int i = 0; i < n; ++i) {
-                if (DBFIsAttributeNULL(h, r, i))
-                    continue;
                 const FieldDef &f = fields[i];
                 QByteArray bytes;
-                if (f.type == FieldType::Alpha || f.type == FieldType::Other) {
+                if (isMemo[i]) {
+                    bytes = memo ? memo->text(memoBlock(h, r, layout[i])) : QByteArray();
+                } else if (DBFIsAttributeNULL(h, r, i)) {
+                    continue;
+                } else if (f.type == FieldType::Alpha || f.type == FieldType::Other) {
                     bytes = rawText(h, r, layout[i]);
                 } else {
                     const char *s = DBFReadStringAttribute(h, r, i);
@@ -458,15 +594,28 @@ DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
 {
     d->path = path;
     d->codePage = codePageOf(checkHeader(path));
+    quint8 version = 0;
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && f.getChar(reinterpret_cast<char *>(&version)))
+            f.close();
+    }
     d->dbf = std::make_unique<Dbf>(path, "rb");
     DBFHandle h = d->dbf->h;
     if (!h)
         damaged(path, QStringLiteral("열 수 없음"));
     const int n = DBFGetFieldCount(h);
     QVector<char> native(n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         d->fields.append(fieldOf(h, i, native[i]));
+        d->isMemo.append(native[i] == 'M');
+    }
     d->layout = fieldSpans(h);
+    if (d->isMemo.contains(true)) {
+        auto memo = std::make_unique<MemoFile>(path, version);
+        if (memo->isOpen())
+            d->memo = std::move(memo);
+    }
     const int count = DBFGetRecordCount(h);
     // The records not deleted: listed only when some are.
     int r = 0;
@@ -671,7 +820,9 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
             case FieldType::Long:
             case FieldType::AutoInc: ok = DBFAddField(h, name.constData(), FTInteger, 11, 0); break;
             case FieldType::Number:
-            case FieldType::Currency: ok = DBFAddField(h, name.constData(), FTDouble, 20, 6); break;
+            case FieldType::Currency:
+                ok = DBFAddField(h, name.constData(), FTDouble, 20, f.decimals >= 0 ? std::min(f.decimals, 15) : 6);
+                break;
             case FieldType::Logical: ok = DBFAddField(h, name.constData(), FTLogical, 1, 0); break;
             case FieldType::Date: ok = DBFAddNativeFieldType(h, name.constData(), 'D', 8, 0); break;
             default: ok = DBFAddField(h, name.constData(), FTString, std::clamp(f.size > 0 ? f.size : 50, 1, 254), 0); break;

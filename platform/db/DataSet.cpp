@@ -74,8 +74,13 @@ QString valueToText(const QVariant &value, FieldType type)
         return value.toDate().toString(Qt::ISODate);
     case FieldType::Time:
         return value.toTime().toString(Qt::ISODate);
-    case FieldType::Timestamp:
-        return value.toDateTime().toString(Qt::ISODate).replace(QLatin1Char('T'), QLatin1Char(' '));
+    case FieldType::Timestamp: {
+        // A date without a time of day shows as a date.
+        const QDateTime dt = value.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(Qt::ISODate);
+        return dt.toString(Qt::ISODate).replace(QLatin1Char('T'), QLatin1Char(' '));
+    }
     case FieldType::Alpha:
     case FieldType::Other:
         break;

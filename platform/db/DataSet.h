@@ -21,6 +21,7 @@ struct FieldDef {
     QString name;
     FieldType type = FieldType::Alpha;
     int size = 0; // bytes of an Alpha field; 0 for the others
+    int decimals = -1; // digits after the point of a new dBase number field; -1 the writer's default
 };
 
 // One row: one value a field; an invalid QVariant is an empty (null) value.

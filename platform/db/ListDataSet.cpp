@@ -245,20 +245,37 @@ void ListDataSet::close()
 
 void ListDataSet::checkFits(const Row &row, const Row *was) const
 {
-    if (data_.kind != ListKind::Paradox && data_.kind != ListKind::DBase)
-        return;
+    // Paradox and dBase fields count bytes (the file's code page), Access
+    // text columns characters, workbook cells characters (.xls as our
+    // writer writes them, .xlsx as the format allows).
+    constexpr int kXlsCellText = 4000, kXlsxCellText = 32767;
+    const bool bytes = data_.kind == ListKind::Paradox || data_.kind == ListKind::DBase;
     for (int i = 0; i < data_.fields.size() && i < row.size(); ++i) {
         const FieldDef &f = data_.fields[i];
-        if (f.type != FieldType::Alpha || f.size <= 0 || !row[i].isValid() || row[i].isNull())
+        if (f.type != FieldType::Alpha || !row[i].isValid() || row[i].isNull())
             continue;
         if (was && i < was->size() && (*was)[i] == row[i])
             continue; // as the record held it
+        int room = 0;
+        switch (data_.kind) {
+        case ListKind::Paradox:
+        case ListKind::DBase: room = f.size; break;
+        case ListKind::Access: room = data_.charLimits.value(i); break;
+        case ListKind::Xls: room = kXlsCellText; break;
+        case ListKind::Xlsx: room = kXlsxCellText; break;
+        default: break;
+        }
+        if (room <= 0)
+            continue;
         const QString text = row[i].toString();
-        // The writer checks again in the file's own code page.
-        const qsizetype bytes = plat::encodeAnsiSize(text);
-        if (bytes > f.size)
-            throw DbError(DbError::Kind::FieldTooLong,
-                          QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(f.size).arg(text));
+        if (bytes) {
+            // The writer checks again in the file's own code page.
+            if (plat::encodeAnsiSize(text) > room)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(room).arg(text));
+        } else if (text.size() > room) {
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드는 %2자까지입니다: %3").arg(f.name).arg(room).arg(text));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/ListFile.h"
 
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
 
@@ -7,8 +8,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -288,9 +291,32 @@ void deleteAccessRows(ListData &data, const QVector<int> &rows)
 
 namespace {
 
-// The whole text as UTF-8 when it is (marked or valid), else CP949.
+// Text behind the UTF-16 mark (a spreadsheet's Unicode text), little or big endian.
+std::optional<QStringConverter::Encoding> utf16Mark(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The separator of values: a comma, or a tab in UTF-16 text whose first line
+// holds one (as spreadsheets write their Unicode text).
+QChar separatorOf(QStringView text, bool utf16)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    return utf16 && text.first(end < 0 ? text.size() : end).contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
+}
+
+// The whole text as UTF-16 behind its mark, UTF-8 when it is (marked or
+// valid), else CP949.
 QString decodeText(const QByteArray &bytes)
 {
+    if (const auto utf16 = utf16Mark(bytes)) {
+        QStringDecoder decode(*utf16);
+        return decode(QByteArrayView(bytes).sliced(2));
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     if (plat::isValidUtf8(bytes))
@@ -300,6 +326,7 @@ QString decodeText(const QByteArray &bytes)
 
 constexpr int kMinTextField = 50;
 constexpr int kMaxTextField = 255; // the longest text field of a table
+constexpr int kDBaseNumberWidth = 20;
 
 // A line ends with LF, CR LF or more CRs before the LF: a field never holds
 // a CR right before an LF, so every field reads back as it is written. The
@@ -341,8 +368,8 @@ struct CommaRecord {
 // is kept as it stands; a mark never closed is an ordinary character.
 class CommaReader {
 public:
-    explicit CommaReader(const QString &text, int firstLine = 1)
-        : text_(text), line_(firstLine)
+    explicit CommaReader(const QString &text, int firstLine = 1, QChar separator = QLatin1Char(','))
+        : text_(text), line_(firstLine), sep_(separator)
     {
         dropCrBeforeLf(text_);
     }
@@ -359,7 +386,7 @@ public:
             pos_ = stop;
             r.values << v;
             r.lastQuoted = quoted;
-            if (pos_ < text_.size() && text_[pos_] == QLatin1Char(',')) {
+            if (pos_ < text_.size() && text_[pos_] == sep_) {
                 ++pos_;
                 continue;
             }
@@ -375,7 +402,7 @@ private:
     qsizetype valueEnd() const
     {
         qsizetype i = pos_;
-        while (i < text_.size() && text_[i] != QLatin1Char(',') && text_[i] != QLatin1Char('\n'))
+        while (i < text_.size() && text_[i] != sep_ && text_[i] != QLatin1Char('\n'))
             ++i;
         return i;
     }
@@ -408,6 +435,7 @@ private:
     QString text_;
     qsizetype pos_ = 0;
     int line_ = 1;
+    QChar sep_;
 };
 
 // The field names of the first record: a trailing "," adds no name; empty
@@ -515,7 +543,7 @@ void fillRow(Row &row, const QStringList &line)
 // of the file, as CommaReader reads it.
 class CommaPieces {
 public:
-    explicit CommaPieces(const QString &path) : file_(path)
+    explicit CommaPieces(const QString &path, char separator = ',') : file_(path), sep_(separator)
     {
         if (!file_.open(QIODevice::ReadOnly))
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
@@ -565,7 +593,7 @@ public:
                         i = n;
                         break;
                     }
-                    inQuote = at == 0 || b[at - 1] == ',' || b[at - 1] == '\n';
+                    inQuote = at == 0 || b[at - 1] == sep_ || b[at - 1] == '\n';
                 }
                 i = at + 1;
             }
@@ -613,6 +641,7 @@ public:
 
 private:
     QFile file_;
+    char sep_;
     QByteArray pending_;
     bool utf8_ = true;
     bool atStart_ = true;
@@ -631,7 +660,8 @@ struct CommaBytesValue {
 class CommaBytes {
 public:
     CommaBytes() = default;
-    CommaBytes(QByteArray piece, int firstLine) : text_(std::move(piece)), line_(firstLine)
+    CommaBytes(QByteArray piece, int firstLine, char separator = ',')
+        : text_(std::move(piece)), line_(firstLine), sep_(separator)
     {
         dropCrBeforeLf(text_);
         b_ = text_.constData();
@@ -666,7 +696,7 @@ public:
                 const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
                 lineEnd_ = brk ? static_cast<const char *>(brk) - b_ : n_;
             }
-            const void *comma = std::memchr(b_ + pos_, ',', size_t(lineEnd_ - pos_));
+            const void *comma = std::memchr(b_ + pos_, sep_, size_t(lineEnd_ - pos_));
             const qsizetype stop = comma ? static_cast<const char *>(comma) - b_ : lineEnd_;
             if (quoted) {
                 const qsizetype tail = stop > pos_ ? qsizetype(q->size()) : -1;
@@ -677,7 +707,7 @@ public:
             }
             pos_ = stop;
             lastQuoted = quoted;
-            if (pos_ < n_ && b_[pos_] == ',') {
+            if (pos_ < n_ && b_[pos_] == sep_) {
                 ++pos_;
                 continue;
             }
@@ -720,6 +750,7 @@ private:
     qsizetype pos_ = 0;
     qsizetype lineEnd_ = -1; // the first line break at or after pos_ when not below it
     int line_ = 1;
+    char sep_ = ',';
     std::deque<std::string> quoted_; // one for each value of a record, kept in place
 };
 
@@ -764,7 +795,8 @@ QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, 
 
 CommaText parseCommaText(const QByteArray &bytes)
 {
-    CommaReader reader(decodeText(bytes));
+    const QString text = decodeText(bytes);
+    CommaReader reader(text, 1, separatorOf(text, bool(utf16Mark(bytes))));
     if (reader.atEnd())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
     CommaText out;
@@ -859,16 +891,125 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
 }
 
-QString importCommaText(const QString &path, QString *notice)
+int newTextFieldLimit(ListKind kind)
+{
+    return kind == ListKind::DBase ? 254 : kMaxTextField;
+}
+
+int numberDecimals(double value)
+{
+    if (!std::isfinite(value) || value == std::trunc(value))
+        return 0;
+    const QString text = QString::number(value, 'g', 15);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const int digits = point < 0 ? 0 : int((e < 0 ? text.size() : e) - point - 1);
+    const int exponent = e < 0 ? 0 : text.mid(e + 1).toInt();
+    return std::clamp(digits - exponent, 0, 15);
+}
+
+QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
+{
+    QVector<FieldDef> out = fields;
+    for (FieldDef &f : out) {
+        if (f.type == FieldType::Other)
+            f.type = FieldType::Alpha;
+        if (f.type == FieldType::Alpha)
+            f.size = 1;
+        if (kind == ListKind::DBase && (f.type == FieldType::Number || f.type == FieldType::Currency))
+            f.decimals = 0;
+    }
+    return out;
+}
+
+void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldDef> &fitted, const Row &row, qint64 index)
+{
+    const int limit = newTextFieldLimit(kind);
+    for (int i = 0; i < fitted.size() && i < row.size(); ++i) {
+        const QVariant &v = row[i];
+        if (!v.isValid() || v.isNull())
+            continue;
+        FieldDef &f = fitted[i];
+        if (f.type == FieldType::Alpha) {
+            const QString text = fields[i].type == FieldType::Alpha ? v.toString() : valueToText(v, fields[i].type);
+            const qsizetype bytes = plat::encodeAnsiSize(text);
+            if (bytes > limit)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("%1번째 레코드의 '%2' 값이 %3바이트로, 이 형식의 텍스트 필드에 넣을 수 있는 "
+                                             "%4바이트를 넘습니다. 파일을 저장하지 않았습니다: %5")
+                                  .arg(QString::number(index + 1), f.name, QString::number(bytes), QString::number(limit), text));
+            f.size = std::max(f.size, int(bytes));
+        } else if (f.decimals >= 0) {
+            const double d = v.toDouble();
+            const int decimals = numberDecimals(d);
+            if (!std::isfinite(d) || QString::number(d, 'f', decimals).size() > kDBaseNumberWidth)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("%1번째 레코드의 '%2' 값은 dBase 숫자 필드(%3자리)에 넣을 수 없습니다. "
+                                             "파일을 저장하지 않았습니다: %4")
+                                  .arg(QString::number(index + 1), f.name, QString::number(kDBaseNumberWidth),
+                                       valueToText(v, fields[i].type)));
+            f.decimals = std::max(f.decimals, decimals);
+        }
+    }
+}
+
+QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,
+                               const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
+{
+    QVector<FieldDef> out = startNewFields(kind, fields);
+    constexpr int kTellEvery = 1024;
+    for (qint64 r = 0; r < count; ++r) {
+        if (progress && r % kTellEvery == 0 && !progress(r, count))
+            throw DbError::stopped();
+        fitNewRecord(kind, fields, out, rowAt(r), r);
+    }
+    return out;
+}
+
+namespace {
+
+// The text of a UTF-16 file (marked) as UTF-8 behind its mark in out, a piece
+// at a time; returns the separator of its values.
+char utf16AsUtf8(const QString &path, QStringConverter::Encoding encoding, QFile &out)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+    in.seek(2);
+    QStringDecoder decode(encoding);
+    auto put = [&](const QByteArray &b) {
+        if (out.write(b) != b.size())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(out.fileName()));
+    };
+    put("\xEF\xBB\xBF");
+    QString firstLine;
+    bool lineWhole = false;
+    constexpr qint64 kPiece = 1 << 18;
+    while (!in.atEnd()) {
+        const QString text = decode(in.read(kPiece));
+        if (!lineWhole) {
+            const qsizetype end = text.indexOf(QLatin1Char('\n'));
+            firstLine += end < 0 ? text : text.first(end);
+            lineWhole = end >= 0;
+        }
+        put(text.toUtf8());
+    }
+    put(QString(decode(QByteArray())).toUtf8()); // what a cut character leaves
+    return separatorOf(firstLine, true).toLatin1();
+}
+
+// importCommaText of the text in source (UTF-8 or CP949) into target, the
+// records bounded by a file of sourceSize bytes.
+QString importCommaFile(const QString &path, const QString &target, char separator, qint64 sourceSize, QString *notice)
 {
     // Two passes over the file, a piece at a time: the first finds the
     // fields' widths (and whether the text is UTF-8), the second writes the
     // records into the table. Values are read as bytes and stored as they
     // are where encodeAnsi of their text gives the same bytes.
-    CommaPieces pieces(path);
+    CommaPieces pieces(path, separator);
     const bool marked = pieces.markedUtf8();
     // As parseCommaText: values past a bound set by the file's size are refused.
-    const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * QFileInfo(path).size());
+    const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * sourceSize);
     QVector<FieldDef> fields;
     CommaNotice lines(0);
     qint64 records = 0;
@@ -894,7 +1035,7 @@ QString importCommaText(const QString &path, QString *notice)
                     room = std::move(piece);
                     return false; // not UTF-8: read again as CP949
                 }
-                reader = CommaBytes(std::move(piece), firstLine);
+                reader = CommaBytes(std::move(piece), firstLine, separator);
                 const bool same = !utf8 && reader.sameInCp949();
                 sameAt.push_back({reader.size(), same});
                 bool lastQuoted = false;
@@ -971,17 +1112,42 @@ QString importCommaText(const QString &path, QString *notice)
             QByteArray piece = pieceReader ? pieceReader->take() : std::move(room);
             if (!pieces.next(piece))
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(path));
-            pieceReader.emplace(std::move(piece), 1); // lines were counted before
+            pieceReader.emplace(std::move(piece), 1, separator); // lines were counted before
             const size_t at = pieceIndex++;
             same = at < sameAt.size() && sameAt[at].first == pieceReader->size() ? sameAt[at].second
                                                                                  : !utf8 && pieceReader->sameInCp949();
         }
     };
-    const QString target = path + QStringLiteral(".db");
     writeParadoxText(target, fields, records, nextRecord);
     if (notice)
         *notice = lines.text();
     return target;
+}
+
+} // namespace
+
+QString importCommaText(const QString &path, QString *notice)
+{
+    const QString target = path + QStringLiteral(".db");
+    const qint64 size = QFileInfo(path).size();
+    QByteArray mark;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        mark = f.read(2);
+    }
+    if (const auto utf16 = utf16Mark(mark)) {
+        // Read as the same text in UTF-8, from a private copy.
+        QTemporaryFile utf8(plat::instanceTempFolder() + QStringLiteral("/text-XXXXXX.txt"));
+        if (!utf8.open())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
+        const char separator = utf16AsUtf8(path, *utf16, utf8);
+        if (!utf8.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(utf8.fileName()));
+        return importCommaFile(utf8.fileName(), target, separator, size, notice);
+    }
+    return importCommaFile(path, target, ',', size, notice);
 }
 
 } // namespace plat::db

@@ -27,6 +27,7 @@ struct ListData {
     QVector<Row> rows;
     QVector<qint64> places;    // where each row lives: dBase record, sheet row (0-based), Paradox row
     QVector<int> columns;      // .xlsx: the sheet column (0-based) of each field
+    QVector<int> charLimits;   // Access: the characters a text column holds (0 for other columns)
 
     TableData table_() const { return {fields, keyFields, rows}; }
 };
@@ -201,6 +202,26 @@ QString commaTextLine(const QStringList &values);
 // was.
 void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                     const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// The longest text a new table of the kind holds in a text field, in the
+// bytes it stores (plat::encodeAnsi): Paradox 255, dBase 254; comma text
+// as it is imported (255).
+int newTextFieldLimit(ListKind kind);
+// The fields a new Paradox, dBase or comma-text file takes for count records
+// given by rowAt (asked for once each, in order): a text field (Other ones
+// become text) as wide as its longest value in stored bytes (at least 1), a
+// number field with as many decimals as its values have. A text longer than
+// the kind holds, or a number a dBase field cannot show, throws
+// DbError(FieldTooLong) naming its record (from 1) and field: nothing is
+// written then. Throws DbError(Stopped) when progress says stop.
+QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,
+                               const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// fitNewFields a record at a time: fitted starts as startNewFields gives
+// it, and each record (index from 0) widens it or throws as fitNewFields.
+QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields);
+void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldDef> &fitted, const Row &row, qint64 index);
+// The digits after the point a number shows with (at most 15 significant
+// digits in all, as valueToText shows it).
+int numberDecimals(double value);
 // Imports the text into a Paradox table path + ".db" beside it (replacing one
 // there); returns its path. notice, when given, receives commaTextNotice.
 QString importCommaText(const QString &path, QString *notice = nullptr);

@@ -294,6 +294,10 @@ TEST_F(Manager, ReplaceAsksAndWritesEveryChangedRecordIntoTheFile)
     EXPECT_EQ(fileColumn(path, 1), (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")}));
     EXPECT_TRUE(w->ListSearched);
     EXPECT_TRUE(w->SendDBName.Condition.isEmpty());
+    // The walk ends on the last record: the grid and the status bar show it.
+    EXPECT_EQ(shown(*w)->recNo(), 3);
+    EXPECT_EQ(w->QV_DBGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(w->StatusPanels[2]->text(), QStringLiteral("현재 3 번째"));
 
     // A new text too long for the field changes no record and says so.
     script.pushModal([](QDialog &d) {

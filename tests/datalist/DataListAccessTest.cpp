@@ -2,6 +2,7 @@
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
 #include "platform/TextCodec.h"
+#include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListCondition.h"
 #include "sheet/MergeCursor.h"
@@ -352,6 +353,12 @@ QString writeKoreanList(const QString &path, int records)
         jet::appendRows(path, QStringLiteral("명단"), t.rows);
         return path;
     }
+    if (path.endsWith(QStringLiteral(".xls"))) {
+        biff::Sheet sheet{QStringLiteral("명단"), {{QStringLiteral("NAME"), QStringLiteral("CITY")}}};
+        sheet.rows += t.rows;
+        biff::writeWorkbook(path, {sheet});
+        return path;
+    }
     if (path.endsWith(QStringLiteral(".xlsx"))) {
         lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
         lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
@@ -448,18 +455,43 @@ TEST_F(DataLists, ReplaceWritesOnceAndAStopKeepsTheFile)
 }
 
 // A text the field cannot hold leaves that record as it was and is listed;
-// the others are written.
+// the others are written. Every kind of list: Paradox and dBase fields count
+// bytes, Access text columns characters, workbook cells characters.
 TEST_F(DataLists, ReplaceListsTheRecordsTheFieldRefuses)
 {
-    const QString path = writeKoreanList(folder + QStringLiteral("/list.db"), 12);
-    ListDataSet set;
-    set.openList(path, {});
-    const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), QStringLiteral("동1"), QString(30, QLatin1Char('x')));
-    // 홍길동1, 홍길동10, 홍길동11 grow past 30 bytes.
-    EXPECT_EQ(refused.size(), 3);
-    EXPECT_TRUE(refused.first().startsWith(QStringLiteral("2: "))) << refused.first().toStdString();
-    const ListData back = readList(path);
-    EXPECT_EQ(back.rows[1][0].toString(), QStringLiteral("홍길동1"));
-    EXPECT_EQ(back.rows[0][0].toString(), QStringLiteral("홍길동0"));
-    EXPECT_EQ(set.rows()[1][0].toString(), QStringLiteral("홍길동1"));
+    struct Case {
+        const char *name;
+        const char *file;
+        const char *table;
+        int room;   // what NAME holds
+        bool bytes; // counted in CP949 bytes (else characters)
+    };
+    const Case cases[] = {
+        {"paradox", "list.db", "", 30, true},
+        {"dbase", "list.dbf", "", 30, true},
+        {"access", "list.mdb", "명단", 30, false},
+        {"xls", "list.xls", "명단$", 4000, false},
+        {"xlsx", "list.xlsx", "명단$", 32767, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeKoreanList(folder + QLatin1Char('/') + QLatin1String(c.file), 12);
+        ListDataSet set;
+        set.openList(path, QString::fromUtf8(c.table));
+        // 홍길동1 -> 홍길 + x...x fills NAME; 홍길동10 and 홍길동11 grow one past it.
+        const QString x(c.room - (c.bytes ? 4 : 2), QLatin1Char('x'));
+        const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), QStringLiteral("동1"), x);
+        ASSERT_EQ(refused.size(), 2) << refused.join(QLatin1Char('\n')).left(300).toStdString();
+        EXPECT_TRUE(refused.first().startsWith(QStringLiteral("11: "))) << refused.first().left(200).toStdString();
+        EXPECT_TRUE(refused.last().startsWith(QStringLiteral("12: "))) << refused.last().left(200).toStdString();
+        const ListData back = readList(path, QString::fromUtf8(c.table));
+        ASSERT_EQ(back.rows.size(), 12);
+        EXPECT_EQ(back.rows[1][0].toString(), QStringLiteral("홍길") + x);
+        EXPECT_EQ(back.rows[10][0].toString(), QStringLiteral("홍길동10"));
+        EXPECT_EQ(back.rows[0][0].toString(), QStringLiteral("홍길동0"));
+        EXPECT_EQ(set.rows()[1][0].toString(), QStringLiteral("홍길") + x);
+        EXPECT_EQ(set.rows()[11][0].toString(), QStringLiteral("홍길동11"));
+        set.close();
+        QFile::remove(path);
+    }
 }

@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "sheet/QV_Commlib.h"
@@ -35,6 +36,8 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <shapefil.h>
+#include <xlsxwriter.h>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,135 @@ TEST(SaveTableDialog, CsvKeepsValuesWithCommasAndMarks)
     ASSERT_EQ(d.fields.size(), 2);
     EXPECT_EQ(column(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("\"이순신\"")}));
     EXPECT_EQ(column(d, 1), (QStringList{QStringLiteral("대구, 중구 \"본점\""), QStringLiteral("서울")}));
+}
+
+namespace {
+
+// A list of every kind, shaped as its own program writes it: NAME a text
+// (an Access Text column of 5 characters that Korean fills), N a number
+// where the kind has numbers.
+QString listOfKind(const QString &path, const QVector<Row> &rows)
+{
+    const QString ext = QFileInfo(path).suffix();
+    if (ext == QLatin1String("mdb")) {
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("명단"),
+                         {{QStringLiteral("NAME"), jet::ColumnType::Text, 5}, {QStringLiteral("N"), jet::ColumnType::Double, 0}});
+        jet::appendRows(path, QStringLiteral("명단"), rows);
+    } else if (ext == QLatin1String("db")) {
+        writeParadox(path, {{{QStringLiteral("NAME"), FieldType::Alpha, 255}, {QStringLiteral("N"), FieldType::Number}}, 0, rows});
+    } else if (ext == QLatin1String("dbf")) {
+        DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+        DBFAddField(h, "NAME", FTString, 40, 0);
+        DBFAddField(h, "N", FTDouble, 12, 3);
+        for (int r = 0; r < rows.size(); ++r) {
+            DBFWriteStringAttribute(h, r, 0, plat::toCp949(rows[r][0].toString()).constData());
+            DBFWriteDoubleAttribute(h, r, 1, rows[r][1].toDouble());
+        }
+        DBFClose(h);
+    } else if (ext == QLatin1String("xlsx")) {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+        worksheet_write_string(ws, 0, 0, "NAME", nullptr);
+        worksheet_write_string(ws, 0, 1, "N", nullptr);
+        for (int r = 0; r < rows.size(); ++r) {
+            worksheet_write_string(ws, lxw_row_t(r + 1), 0, rows[r][0].toString().toUtf8().constData(), nullptr);
+            worksheet_write_number(ws, lxw_row_t(r + 1), 1, rows[r][1].toDouble(), nullptr);
+        }
+        workbook_close(wb);
+    } else if (ext == QLatin1String("xls")) {
+        biff::Sheet sheet{QStringLiteral("명단"), {{QStringLiteral("NAME"), QStringLiteral("N")}}};
+        sheet.rows += rows;
+        biff::writeWorkbook(path, {sheet});
+    } else { // comma text
+        QByteArray text = "NAME,N\r\n";
+        for (const Row &r : rows)
+            text += r[0].toString().toUtf8() + ',' + valueToText(r[1], FieldType::Number).toUtf8() + "\r\n";
+        testenv::writeFile(path, text);
+    }
+    return path;
+}
+
+QString tableOfKind(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix();
+    return ext == QLatin1String("mdb") ? QStringLiteral("명단") : ext.startsWith(QLatin1String("xls")) ? QStringLiteral("명단$") : QString();
+}
+
+// A list open in a grid, with a save dialog on it.
+struct ListGrid {
+    ListDataSet set;
+    TQV_DBGrid grid;
+    TQV_SaveTableDialog s;
+    explicit ListGrid(const QString &source)
+    {
+        set.openList(source, tableOfKind(source));
+        grid.SetDataSet(&set);
+        s.DBGrid = &grid;
+    }
+};
+
+const char *const kListKinds[] = {"src.mdb", "src.db", "src.dbf", "src.xlsx", "src.xls", "src.csv"};
+
+} // namespace
+
+// A Paradox or dBase table saved from any kind of list gets text fields as
+// wide as their longest value in the bytes the table stores (Korean takes
+// two a character), and numbers with the decimals they have.
+TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
+{
+    Env e;
+    plat::DialogScript script;
+    const QVector<Row> rows{{QStringLiteral("가나다라마"), 1.0}, {QStringLiteral("kim"), 2.5}};
+    for (const char *src : kListKinds) {
+        ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
+        TQV_SaveTableDialog &s = g.s;
+        for (const char *target : {"out.db", "out.dbf"}) {
+            SCOPED_TRACE(std::string(src) + " -> " + target);
+            s.FileName = e.file(QString::fromLatin1(target));
+            QFile::remove(s.FileName);
+            ASSERT_NO_THROW(ASSERT_TRUE(s.SaveList()));
+            const ListData d = readList(s.FileName);
+            ASSERT_EQ(d.fields.size(), 2);
+            EXPECT_EQ(d.fields[0].type, FieldType::Alpha);
+            EXPECT_EQ(d.fields[0].size, 10);
+            EXPECT_EQ(column(d, 0), (QStringList{QStringLiteral("가나다라마"), QStringLiteral("kim")}));
+            EXPECT_EQ(column(d, 1), (QStringList{QStringLiteral("1"), QStringLiteral("2.5")}));
+            if (QString::fromLatin1(target).endsWith(QLatin1String("dbf"))) {
+                const QByteArray bytes = fileBytes(s.FileName);
+                EXPECT_FALSE(bytes.contains("1.0")) << bytes.toStdString();
+                EXPECT_FALSE(bytes.contains("2.50")) << bytes.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(boxes(script).empty());
+}
+
+// A text longer than the new file holds is told, naming its record and
+// field, before anything is written: no file is left.
+TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
+{
+    Env e;
+    const QVector<Row> rows{{QStringLiteral("kim"), 1.0}, {QString(300, QLatin1Char('x')), 2.0}};
+    for (const char *src : {"src.xlsx", "src.xls"}) {
+        ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
+        TQV_SaveTableDialog &s = g.s;
+        for (const char *target : {"out.db", "out.dbf", "out.csv"}) {
+            SCOPED_TRACE(std::string(src) + " -> " + target);
+            s.FileName = e.file(QString::fromLatin1(target));
+            QFile::remove(s.FileName);
+            try {
+                s.SaveList();
+                ADD_FAILURE() << "saved";
+            } catch (const DbError &err) {
+                EXPECT_EQ(err.kind(), DbError::Kind::FieldTooLong);
+                EXPECT_TRUE(err.message().contains(QStringLiteral("2번째 레코드의 'NAME'"))) << err.message().toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(s.FileName));
+            EXPECT_EQ(QDir(e.env.program).entryList({QStringLiteral("out*"), QStringLiteral(".out*")}, QDir::Files | QDir::Hidden),
+                      QStringList());
+        }
+    }
 }
 
 // Until the Access writer is there its error reaches the caller and no file is left.

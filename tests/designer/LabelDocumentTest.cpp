@@ -434,7 +434,10 @@ TEST_F(LabelDocumentTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     form->DocumentPath = blocked + QStringLiteral("/keep.lbl");
     script.push(plat::IDYES);
     form->SaveBtnClick();
-    EXPECT_EQ(lastMessage(), LabelDocument::saveErrorMessage());
+    // The message names the file and why it was not written.
+    EXPECT_TRUE(lastMessage().startsWith(LabelDocument::saveErrorMessage())) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("파일: ") + form->DocumentPath)) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("이유: "))) << lastMessage().toStdString();
     EXPECT_TRUE(form->Modified);
     EXPECT_EQ(form->LastSaveAnswer, plat::IDCANCEL);
     EXPECT_EQ(boxes(form->WorkSpace->Content()).size(), 2u);

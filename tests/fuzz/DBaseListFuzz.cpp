@@ -1,14 +1,34 @@
 // Reads (and writes back) a list.dbf list from the input: any failure must be a DbError.
+// An input "MEMO" + a form ('3' .dbt of dBase III, '4' of dBase IV, 'F' .fpt
+// of FoxPro) + the table's length (4 bytes, little-endian) + the table + the
+// memo file puts the memo file beside the table.
 #include "platform/db/ListFile.h"
 
 #include "ListFuzzFile.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = listFuzzFile("list.dbf", data, size);
+    size_t tableSize = size;
+    const char *memoName = nullptr;
+    if (size >= 9 && std::memcmp(data, "MEMO", 4) == 0) {
+        memoName = data[4] == 'F' ? "list.fpt" : "list.dbt";
+        tableSize = size_t(data[5]) | size_t(data[6]) << 8 | size_t(data[7]) << 16 | size_t(data[8]) << 24;
+        tableSize = std::min(tableSize, size - 9);
+        data += 9;
+        size -= 9;
+    }
+    const QString path = listFuzzFile("list.dbf", data, tableSize);
+    for (const char *name : {"list.dbt", "list.fpt"})
+        QFile::remove(QFileInfo(path).dir().filePath(QLatin1String(name)));
+    if (memoName)
+        listFuzzFile(memoName, data + tableSize, size - tableSize);
     try {
         for (const QString &table : plat::db::listTables(path).mid(0, 4))
             plat::db::readList(path, table);

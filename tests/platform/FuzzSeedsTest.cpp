@@ -224,6 +224,63 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                                                     "\"닫히지 않음,x,y\r\n")));
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/ragged.txt")),
                        "NAME,ADDR,ZIP\nkim\nlee,seoul,100,surplus,more\npark,busan,600,,\n\n\"choi\",,\"\n");
+    {
+        // A spreadsheet's Unicode text: UTF-16 behind its mark, values parted by tabs.
+        const QString text = QStringLiteral("이름\t주소\r\n홍길동\t\"서울, 종로\"\r\nkim\t\r\n");
+        QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+        for (QChar c : text) {
+            le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+            be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        }
+        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf16le-tabs.txt")), le);
+        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf16be-tabs.txt")), be);
+        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf16le-odd.txt")), le.left(le.size() - 1));
+    }
+    {
+        // Tables with a memo file beside them, in the harness's form: "MEMO",
+        // the memo form, the table's length, the table, the memo file.
+        const QString table = dir.filePath(QStringLiteral("memo.dbf"));
+        const auto le32 = [](quint32 v) {
+            const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+            return QByteArray(b, 4);
+        };
+        const auto be32 = [](quint32 v) {
+            const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+            return QByteArray(b, 4);
+        };
+        const QByteArray text = plat::toCp949(QStringLiteral("메모 첫 줄\r\n둘째 줄"));
+        const struct {
+            const char *name;
+            char form;
+            quint8 version;
+            QByteArray memo;
+        } memos[] = {
+            {"memo-dbase3", '3', 0x83, le32(2) + QByteArray(508, '\0') + text + "\x1A\x1A"},
+            {"memo-dbase4", '4', 0x8B,
+             QByteArray(20, '\0') + QByteArray("\x40\x00", 2) + QByteArray(42, '\0') + QByteArray("\xFF\xFF\x08\x00", 4)
+                 + le32(quint32(text.size() + 8)) + text},
+            {"memo-foxpro", 'F', 0xF5, QByteArray(6, '\0') + QByteArray("\x00\x40", 2) + QByteArray(56, '\0') + be32(1)
+                                           + be32(quint32(text.size())) + text},
+        };
+        for (const auto &m : memos) {
+            DBFHandle h = DBFCreateEx(QFile::encodeName(table).constData(), "LDID/121");
+            DBFAddField(h, "NAME", FTString, 10, 0);
+            DBFAddNativeFieldType(h, "NOTE", 'M', 10, 0);
+            DBFWriteStringAttribute(h, 0, 0, "kim");
+            DBFWriteAttributeDirectly(h, 0, 1, const_cast<char *>("         1"));
+            DBFWriteStringAttribute(h, 1, 0, "lee");
+            DBFWriteAttributeDirectly(h, 1, 1, const_cast<char *>("       999"));
+            DBFClose(h);
+            QFile f(table);
+            f.open(QIODevice::ReadOnly);
+            QByteArray bytes = f.readAll();
+            f.close();
+            QFile::remove(table);
+            bytes[0] = char(m.version);
+            testenv::writeFile(dir.filePath(QStringLiteral("DBaseList/%1").arg(QLatin1String(m.name))),
+                               "MEMO" + QByteArray(1, m.form) + le32(quint32(bytes.size())) + bytes + m.memo);
+        }
+    }
     testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/search.txt")),
                        plat::db::likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;이\"")).toUtf8());
     testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/sort.txt")),

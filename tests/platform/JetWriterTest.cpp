@@ -577,7 +577,7 @@ TEST(JetWriter, EditsKeepValuesTheReaderCannotShow)
             EXPECT_EQ(shown.value(1).toString(), rows[r][1].toString());
             EXPECT_EQ(shown.value(2).toDateTime(), rows[r][2].toDateTime());
             EXPECT_EQ(valueToText(shown.value(2), FieldType::Timestamp),
-                      r == 0 ? QStringLiteral("1850-05-01 00:00:00") : QStringLiteral("5000-01-02 03:04:05"));
+                      r == 0 ? QStringLiteral("1850-05-01") : QStringLiteral("5000-01-02 03:04:05")); // a date without a time shows as a date
         }
     }
     for (int r = 0; r < 2; ++r) {

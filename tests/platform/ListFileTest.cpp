@@ -9,6 +9,7 @@
 #include "../fuzz/CommaImportCheck.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,51 @@ TEST(CommaText, ReadsCp949AndUtf8)
         EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
         ASSERT_EQ(t.lines.size(), 1);
         EXPECT_EQ(t.lines[0][0], QStringLiteral("홍길동"));
+    }
+}
+
+// A spreadsheet's Unicode text (UTF-16 behind its mark, values parted by
+// tabs) and UTF-8 behind its mark read as the program that wrote them shows
+// them, whole and imported alike.
+TEST(CommaText, ReadsTextByItsMark)
+{
+    const QString tabbed = QStringLiteral("이름\t주소\r\n홍길동\t\"서울, 종로\"\r\nkim\t부산\r\n");
+    const QString comma = QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\nkim,부산\r\n");
+    const auto utf16 = [](const QString &text, bool little) {
+        QByteArray b = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            b.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return b;
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-16 le, tabs", utf16(tabbed, true)},
+        {"utf-16 be, tabs", utf16(tabbed, false)},
+        {"utf-16 le, commas", utf16(comma, true)},
+        {"utf-8 mark, commas", QByteArray("\xEF\xBB\xBF") + comma.toUtf8()},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommaText t = parseCommaText(c.bytes);
+        EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
+        EXPECT_EQ(t.lines, (QVector<QStringList>{{QStringLiteral("홍길동"), QStringLiteral("서울, 종로")},
+                                                 {QStringLiteral("kim"), QStringLiteral("부산")}}));
+        const QString path = folder + QStringLiteral("/unicode.txt");
+        testenv::writeFile(path, c.bytes);
+        const CommaImport streamed = commaImportStreamed(path);
+        ASSERT_TRUE(streamed.ok) << streamed.notice.toStdString();
+        EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
+        const TableData table = readParadox(importCommaText(path));
+        ASSERT_EQ(table.rows.size(), 2);
+        EXPECT_EQ(table.fields[0].name, QStringLiteral("이름"));
+        EXPECT_EQ(table.rows[0][1].toString(), QStringLiteral("서울, 종로"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("unicode.txt"), QStringLiteral("unicode.txt.db")}));
     }
 }
 
@@ -650,6 +696,114 @@ TEST(DBase, NewTablesGetTheUsualPermissions)
     EXPECT_FALSE(QFile::permissions(path) & QFile::ReadOther);
 }
 
+namespace {
+
+// A table with a memo field as dBase III, dBase IV and FoxPro write it (the
+// version byte and the memo file beside it), the memo pointers given as the
+// field's text.
+QString memoTable(const QString &folder, quint8 version, const QString &memoName, const QByteArray &memo,
+                  const QList<QByteArray> &pointers)
+{
+    const QString path = folder + QStringLiteral("/memo.dbf");
+    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/121");
+    DBFAddField(h, "NAME", FTString, 10, 0);
+    DBFAddNativeFieldType(h, "NOTE", 'M', 10, 0);
+    for (int r = 0; r < pointers.size(); ++r) {
+        DBFWriteStringAttribute(h, r, 0, QByteArray("r" + QByteArray::number(r)).constData());
+        DBFWriteAttributeDirectly(h, r, 1, const_cast<char *>(pointers[r].rightJustified(10, ' ').constData()));
+    }
+    DBFClose(h);
+    QFile f(path);
+    f.open(QIODevice::ReadWrite);
+    f.putChar(char(version));
+    f.close();
+    testenv::writeFile(folder + QLatin1Char('/') + memoName, memo);
+    return path;
+}
+
+QByteArray le32(quint32 v)
+{
+    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    return QByteArray(b, 4);
+}
+QByteArray be32(quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+} // namespace
+
+// The memo field reads the memo file beside the table, in each of its forms,
+// its name matched without regard to case. A pointer past the file or a
+// length past its end reads as an empty memo; an edit of another field keeps
+// the memo, and an edit of the memo itself is refused with the file whole.
+TEST(DBase, MemoFieldsReadTheMemoFileBeside)
+{
+    const QString shortText = QStringLiteral("첫째 줄\r\n둘째 줄");
+    const QString longText = QString(300, QLatin1Char('a')) + QStringLiteral("끝");
+    const QByteArray a = plat::toCp949(shortText), b = plat::toCp949(longText);
+    const auto padTo = [](QByteArray bytes, int size) { return bytes + QByteArray(size - bytes.size() % size, '\0'); };
+    // dBase III: 512-byte blocks, each memo ended by 1A 1A.
+    QByteArray dbase3 = padTo(le32(4), 512) + padTo(a + "\x1A\x1A", 512) + padTo(b + "\x1A\x1A", 512);
+    // dBase IV: the block size at 20, each memo behind FF FF 08 00 and its length.
+    const QByteArray mark4("\xFF\xFF\x08\x00", 4);
+    QByteArray dbase4 = QByteArray(64, '\0');
+    dbase4.replace(20, 2, QByteArray("\x40\x00", 2));
+    dbase4 = padTo(dbase4 + mark4 + le32(quint32(a.size() + 8)) + a, 64);
+    const int block4b = int(dbase4.size() / 64);
+    dbase4 = padTo(dbase4 + mark4 + le32(quint32(b.size() + 8)) + b, 64);
+    const int block4bad = int(dbase4.size() / 64);
+    dbase4 += mark4 + le32(100000) + QByteArray(56, 'x');
+    // FoxPro: big-endian block size at 6, each memo behind its type and length.
+    QByteArray fox = QByteArray(64, '\0');
+    fox.replace(6, 2, QByteArray("\x00\x40", 2));
+    fox = padTo(fox + be32(1) + be32(quint32(a.size())) + a, 64);
+    const int blockFoxB = int(fox.size() / 64);
+    fox = padTo(fox + be32(1) + be32(quint32(b.size())) + b, 64);
+    const int blockFoxBad = int(fox.size() / 64);
+    fox += be32(1) + be32(0x7FFFFFFF) + QByteArray(56, 'x');
+    const struct {
+        const char *name;
+        quint8 version;
+        const char *memoName;
+        QByteArray memo;
+        QList<QByteArray> pointers; // a, b, none, past the file, a length past the end
+    } cases[] = {
+        {"dbase iii", 0x83, "memo.dbt", dbase3, {"1", "2", "", "9999", "3"}},
+        {"dbase iv, name in capitals", 0x8B, "MEMO.DBT", dbase4,
+         {"1", QByteArray::number(block4b), "", "9999", QByteArray::number(block4bad)}},
+        {"foxpro", 0xF5, "Memo.fpt", fox, {"1", QByteArray::number(blockFoxB), "", "9999", QByteArray::number(blockFoxBad)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir();
+        const QString path = memoTable(folder, c.version, QString::fromLatin1(c.memoName), c.memo, c.pointers);
+        const QStringList expected{shortText, longText, QString(), QString(), QString()};
+        ListData d = readList(path);
+        ASSERT_EQ(d.rows.size(), 5);
+        EXPECT_EQ(texts(d, 1), expected);
+
+        ListDataSet set;
+        set.openList(path, {});
+        set.setRecNo(2);
+        EXPECT_EQ(set.text(QStringLiteral("NOTE")), longText);
+        set.edit();
+        set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("고침"));
+        set.post();
+        d = readList(path);
+        EXPECT_EQ(d.rows[1][0].toString(), QStringLiteral("고침"));
+        EXPECT_EQ(texts(d, 1), expected);
+        const QByteArray before = fileBytes(path);
+        set.edit();
+        set.fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("새 메모"));
+        EXPECT_THROW(set.post(), DbError);
+        set.cancel();
+        EXPECT_EQ(fileBytes(path), before);
+        set.close();
+    }
+}
+
 TEST(DBase, EmptyTable)
 {
     const ListData d = readList(makeDbf(dir() + QStringLiteral("/e.dbf"), {}));
@@ -825,6 +979,19 @@ TEST(ReadOnlyKinds, ForeignBytesAreRefusedAndWritesChangeNothing)
     }
 }
 
+namespace {
+
+// Opens table T of an Access file in q through c, as the manager opens it.
+void openTableT(AdoConnection &c, AdoQuery &q, const QString &path)
+{
+    c.connectionString = path;
+    q.connection = &c;
+    q.sql() = QStringList{QStringLiteral("SELECT * FROM [T]")};
+    q.open();
+}
+
+} // namespace
+
 // -2147483648 is an ordinary number in an Access table: read as itself and
 // kept when another field of its record is edited.
 TEST(AccessList, TheSmallestLongIsANumber)
@@ -836,11 +1003,8 @@ TEST(AccessList, TheSmallestLongIsANumber)
     jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a"), -2147483647 - 1}, {QStringLiteral("b"), QVariant()}});
 
     AdoConnection c;
-    c.connectionString = path;
     AdoQuery q;
-    q.connection = &c;
-    q.sql() << QStringLiteral("SELECT * FROM [T]");
-    q.open();
+    openTableT(c, q, path);
     ASSERT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.text(QStringLiteral("N")), QStringLiteral("-2147483648"));
     q.edit();
@@ -856,6 +1020,32 @@ TEST(AccessList, TheSmallestLongIsANumber)
     EXPECT_EQ(back[0][0], QVariant(QStringLiteral("edited")));
     EXPECT_EQ(back[0][1], QVariant(-2147483647 - 1));
     EXPECT_EQ(back[1][1], QVariant(-2147483647 - 1));
+}
+
+// An Access date without a time of day shows as a date, as the other kinds
+// show theirs; one with a time keeps it. A date typed into the grid is taken.
+TEST(AccessList, DatesWithoutATimeShowAsDates)
+{
+    const QString path = dir() + QStringLiteral("/dates.mdb");
+    jet::createDatabase(path);
+    jet::createTable(path, QStringLiteral("T"),
+                     {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("BORN"), jet::ColumnType::DateTime, 0}});
+    jet::appendRows(path, QStringLiteral("T"),
+                    {{QStringLiteral("a"), QDateTime(QDate(1961, 2, 2), QTime(0, 0))},
+                     {QStringLiteral("b"), QDateTime(QDate(2001, 1, 2), QTime(10, 20, 30))}});
+    AdoConnection c;
+    AdoQuery q;
+    openTableT(c, q, path);
+    QStringList shown;
+    for (int r = 0; r < q.recordCount(); ++r)
+        shown << valueToText(q.rowAt(r).value(1), q.fieldDefs()[1].type);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1961-02-02"), QStringLiteral("2001-01-02 10:20:30")}));
+    q.last();
+    q.edit();
+    q.fieldByName(QStringLiteral("BORN")).setAsString(QStringLiteral("2001-01-03"));
+    q.post();
+    EXPECT_EQ(q.text(QStringLiteral("BORN")), QStringLiteral("2001-01-03"));
+    EXPECT_EQ(jet::readRows(path, QStringLiteral("T"))[1][1].toDateTime(), QDateTime(QDate(2001, 1, 3), QTime(0, 0)));
 }
 
 // ---- data sets over the files
