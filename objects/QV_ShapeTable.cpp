@@ -830,6 +830,10 @@ void TQV_ShapeTable::loaded()
         FRowsCnt.Items(i).SetTop(clampCoord(int64_t(prev.Top()) + prev.Height()));
     }
     if (FCellDatas.IsEmpty()) {
+        // A table never drawn stays so (drawing lays it out), so that it is
+        // written again as it was read.
+        if (FRowsCnt.IsEmpty() && FColumnsCnt.IsEmpty())
+            return;
         if (FRowsCnt.Count() != FRows)
             BuildDefaultRows();
         if (FColumnsCnt.Count() != FColumns)

@@ -1,0 +1,122 @@
+// Every published property of every object kind survives its own stream:
+// set away from what the constructor gives (to the declared default too), a
+// value written and read back is the value set, and writing the object read
+// back gives the same bytes.
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_Gradient.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_PostBox.h"
+#include "objects/QV_SerialNumber.h"
+#include "objects/QV_ShapeTable.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "objects/QV_ZipBarcode.h"
+#include "common/PropertyVariation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace proptest;
+using Make = std::function<plat::Component *()>;
+
+struct Kind {
+    const char *name;
+    Make make;
+};
+
+const Kind kKinds[] = {
+    {"TQV_ZipBarcode", [] { return new TQV_ZipBarcode; }},
+    {"TQV_Gradient", [] { return new TQV_Gradient; }},
+    {"TQV_DBImage", [] { return new TQV_DBImage; }},
+    {"TQV_Barcode", [] { return new TQV_Barcode; }},
+    {"TQV_2DBarcode", [] { return new TQV_2DBarcode; }},
+    {"TQV_TextEdit", [] { return new TQV_TextEdit; }},
+    {"TQV_GuideLabel", [] { return new TQV_GuideLabel; }},
+    {"TQV_OstrelShape", [] { return new TQV_OstrelShape; }},
+    {"TQV_WordArt", [] { return new TQV_WordArt; }},
+    {"TQV_OstrelLabel", [] { return new TQV_OstrelLabel; }},
+    {"TQV_SerialNumber", [] { return new TQV_SerialNumber; }},
+    // A table has its rows, columns and cells once it is laid out.
+    {"TQV_ShapeTable",
+     [] {
+         auto *t = new TQV_ShapeTable;
+         t->SetBounds(0, 0, 120, 60);
+         t->EnsureLayout();
+         return t;
+     }},
+    {"TQV_MPListBox", [] { return new TQV_MPListBox; }},
+    {"TQV_PostBox", [] { return new TQV_PostBox; }},
+};
+
+} // namespace
+
+TEST(PublishedStream, EveryPropertyAwayFromItsConstructedValueComesBack)
+{
+    for (const Kind &kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<plat::Component> probe(kind.make());
+        const std::vector<Reached> props = publishedValues(*probe);
+        ASSERT_FALSE(props.empty());
+        for (const Reached &r : props) {
+            // The barcodes' image size is their size in mm at every write;
+            // a serial number's record carries AutoSize off (its size is the
+            // size it was written with).
+            if (r.path == QLatin1String("ImageHeight") || r.path == QLatin1String("ImageWidth")
+                || (r.path == QLatin1String("AutoSize") && QLatin1String(kind.name) == QLatin1String("TQV_SerialNumber")))
+                continue;
+            const void *fresh = r.object(*probe);
+            if (!fresh)
+                continue;
+            const auto tries = candidates(*r.info, fresh);
+            for (size_t t = 0; t < tries.size(); ++t) {
+                std::unique_ptr<plat::Component> o(kind.make());
+                void *target = r.object(*o);
+                const QString before = valueOf(*r.info, target);
+                tries[t](target);
+                const QString set = valueOf(*r.info, target);
+                if (set == before || !r.stored(*o))
+                    continue; // kept as constructed, or not written at all
+                const QByteArray bytes = plat::componentToBytes(*o);
+                std::unique_ptr<plat::Component> back(kind.make());
+                plat::componentFromBytes(bytes, back.get());
+                EXPECT_EQ(valueOf(*r.info, r.object(*back)).toStdString(), set.toStdString())
+                    << qPrintable(r.path) << " set to " << qPrintable(set) << " (constructed "
+                    << qPrintable(before) << ")";
+                EXPECT_TRUE(plat::componentToBytes(*back) == bytes) << "written again: " << qPrintable(r.path) << " " << t;
+            }
+        }
+    }
+}
+
+// A barcode's image size is what a refresh makes of its present size, also
+// when the value read or last refreshed says otherwise.
+TEST(PublishedStream, BarcodeImageSizeIsThePresentSizeInMillimetres)
+{
+    TQV_Barcode one;
+    TQV_2DBarcode two;
+    for (TQV_ControlBarcode *b : {static_cast<TQV_ControlBarcode *>(&one), static_cast<TQV_ControlBarcode *>(&two)}) {
+        SCOPED_TRACE(qPrintable(b->className()));
+        b->SetBounds(0, 0, 401, 57);
+        const QByteArray bytes = plat::componentToBytes(*b);
+        std::unique_ptr<TQV_ControlBarcode> read(b == &one ? static_cast<TQV_ControlBarcode *>(new TQV_Barcode)
+                                                           : new TQV_2DBarcode);
+        plat::componentFromBytes(bytes, read.get());
+        EXPECT_DOUBLE_EQ(read->ImageWidth(), 106.1);
+        EXPECT_DOUBLE_EQ(read->ImageHeight(), 15.08);
+        // Read with another value, it is written as the size gives it.
+        read->SetBounds(0, 0, 96, 48);
+        const QByteArray again = plat::componentToBytes(*read);
+        plat::componentFromBytes(again, read.get());
+        EXPECT_DOUBLE_EQ(read->ImageWidth(), 25.4);
+        EXPECT_DOUBLE_EQ(read->ImageHeight(), 12.7);
+    }
+}
