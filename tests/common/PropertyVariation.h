@@ -119,7 +119,7 @@ inline std::vector<std::function<void(void *)>> candidates(const plat::PropertyI
     }
     default: {
         const int64_t v = p.getInt(o);
-        for (int64_t c : {p.hasDefault ? p.defaultInt : int64_t(0), int64_t(0), v + 1, int64_t(7)})
+        for (int64_t c : {p.hasDefault ? p.defaultInt : v + 1, v + 1, int64_t(0), int64_t(7)})
             if (c != v)
                 out.push_back([&p, c](void *x) { p.setInt(x, c); });
         break;

@@ -17,8 +17,11 @@
 #include "objects/QV_WordArt.h"
 #include "objects/QV_ZipBarcode.h"
 #include "common/PropertyVariation.h"
+#include "common/TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <functional>
 #include <memory>
@@ -118,5 +121,41 @@ TEST(PublishedStream, BarcodeImageSizeIsThePresentSizeInMillimetres)
         plat::componentFromBytes(again, read.get());
         EXPECT_DOUBLE_EQ(read->ImageWidth(), 25.4);
         EXPECT_DOUBLE_EQ(read->ImageHeight(), 12.7);
+    }
+}
+
+// Each kind's stream, with every property away from its default, is pinned
+// byte for byte in fixtures/streams (the order of the properties, their value
+// types and their default rules all show there). Free Pascal's reader takes
+// every one of them: see fpc/KindStreams.pas. VL_WRITE_STREAM_FIXTURES=1
+// writes them anew.
+TEST(PublishedStream, EachKindsStreamIsPinned)
+{
+    for (const Kind &kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<plat::Component> o(kind.make());
+        setAwayFromDefaults(*o, {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                                 QStringLiteral("Height")});
+        static_cast<plat::GraphicControl *>(o.get())->SetBounds(12, 34, 120, 56);
+        o->setName(QLatin1String(kind.name).mid(4) + QLatin1Char('1'));
+        const QByteArray bytes = plat::componentToBytes(*o);
+        const QString path =
+            testenv::sourcePath(QStringLiteral("tests/objects/fixtures/streams/%1.hex").arg(QLatin1String(kind.name)));
+        if (qEnvironmentVariableIsSet("VL_WRITE_STREAM_FIXTURES")) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            const QByteArray hex = bytes.toHex().toUpper();
+            for (qsizetype i = 0; i < hex.size(); i += 96)
+                out.write(hex.mid(i, 96) + '\n');
+            continue;
+        }
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(path);
+        const QByteArray pinned = QByteArray::fromHex(in.readAll().replace('\n', ""));
+        EXPECT_EQ(bytes.toHex().toUpper().toStdString(), pinned.toHex().toUpper().toStdString());
+        // Read back, it writes the same bytes.
+        std::unique_ptr<plat::Component> back(kind.make());
+        plat::componentFromBytes(pinned, back.get());
+        EXPECT_TRUE(plat::componentToBytes(*back) == pinned);
     }
 }

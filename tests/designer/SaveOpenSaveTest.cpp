@@ -1,0 +1,177 @@
+// Save, open and save again writes the same bytes, and so do copy, paste and
+// copy again, for every kind of object the label program writes, with each
+// published property away from its default.
+#include "SheetToolTestUtil.h"
+
+#include "common/PropertyVariation.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
+#include "objects/QV_Gradient.h"
+#include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_PostBox.h"
+#include "objects/QV_SerialNumber.h"
+#include "objects/QV_ShapeTable.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
+#include "objects/QV_ZipBarcode.h"
+#include "platform/Paths.h"
+#include "sheet/Handles1.h"
+#include "sheet/QV_Common.h"
+
+#include <QFile>
+
+using namespace mainformtest;
+
+namespace {
+
+struct Kind {
+    const char *name;
+    std::function<plat::GraphicControl *(plat::Component *)> make;
+};
+
+template <class T>
+Kind kind(const char *name)
+{
+    return {name, [](plat::Component *owner) -> plat::GraphicControl * { return new T(owner); }};
+}
+
+const Kind kKinds[] = {
+    kind<TQV_ZipBarcode>("TQV_ZipBarcode"), kind<TQV_Gradient>("TQV_Gradient"),
+    kind<TQV_DBImage>("TQV_DBImage"),       kind<TQV_Barcode>("TQV_Barcode"),
+    kind<TQV_2DBarcode>("TQV_2DBarcode"),   kind<TQV_TextEdit>("TQV_TextEdit"),
+    kind<TQV_GuideLabel>("TQV_GuideLabel"), kind<TQV_OstrelShape>("TQV_OstrelShape"),
+    kind<TQV_WordArt>("TQV_WordArt"),       kind<TQV_SerialNumber>("TQV_SerialNumber"),
+    kind<TQV_ShapeTable>("TQV_ShapeTable"), kind<TQV_PostBox>("TQV_PostBox"),
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SaveOpenSaveTest : public UndoFixture {
+protected:
+    // An object of the kind on the work space, every property but its place,
+    // its data binding (bound objects are not copied) and ParentFont (the
+    // panels have no font to give; a font change ends it) away from its
+    // default.
+    plat::GraphicControl *addVaried(const Kind &k, bool varied = true)
+    {
+        plat::GraphicControl *o = k.make(form.get());
+        if (varied)
+            proptest::setAwayFromDefaults(*o, {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                                           QStringLiteral("Height"), QStringLiteral("FieldName"),
+                                           QStringLiteral("DataField"), QStringLiteral("ParentFont")});
+        o->SetParent(content());
+        o->SetBounds(40, 30, 90, 45);
+        form->WireObject(o);
+        return o;
+    }
+    void select(plat::GraphicControl *o)
+    {
+        form->StretchHandle1->Detach();
+        form->StretchHandle1->Attach(o);
+    }
+    QString doc(const char *name) const { return dir + QLatin1Char('/') + QLatin1String(name); }
+    void SetUp() override
+    {
+        UndoFixture::SetUp();
+        dir = testenv::makeTempDir(QStringLiteral("sos"));
+    }
+    QString dir;
+};
+
+} // namespace
+
+TEST_F(SaveOpenSaveTest, EveryKindSavedOpenedAndSavedAgainGivesTheSameBytes)
+{
+    for (const int zoom : {100, 150})
+    for (const bool varied : {false, true})
+    for (const Kind &k : kKinds) {
+        SCOPED_TRACE(std::string(k.name) + (varied ? " varied at " : " as made at ") + std::to_string(zoom));
+        form->Modified = false;
+        newSheet();
+        addVaried(k, varied);
+        form->ApplyZoom(zoom);
+        ASSERT_TRUE(form->WriteDocumentFile(doc("first.lbl")));
+        const QByteArray first = fileBytes(doc("first.lbl"));
+        EXPECT_GT(first.size(), 100);
+        // Opened, saved at the same zoom, twice: a change that only the
+        // second open makes shows too.
+        for (const char *next : {"second.lbl", "third.lbl"}) {
+            form->Modified = false;
+            form->OpenDocument(doc(next[0] == 's' ? "first.lbl" : "second.lbl"));
+            form->ApplyZoom(zoom);
+            ASSERT_TRUE(form->WriteDocumentFile(doc(next)));
+            EXPECT_EQ(fileBytes(doc(next)).toHex(), first.toHex()) << next;
+        }
+    }
+}
+
+TEST_F(SaveOpenSaveTest, EveryKindCopiedPastedAndCopiedAgainGivesTheSameBytes)
+{
+    const QString clip = plat::instanceTempPath(QStringLiteral("CopyObj.obx"));
+    for (const bool varied : {false, true})
+    for (const Kind &k : kKinds) {
+        SCOPED_TRACE(std::string(k.name) + (varied ? " varied" : " as made"));
+        form->Modified = false;
+        newSheet();
+        plat::GraphicControl *o = addVaried(k, varied);
+        // A pasted serial number shows its number at the size of that text:
+        // one that does so already.
+        if (auto *serial = dynamic_cast<TQV_SerialNumber *>(o)) {
+            serial->SetDisplayText(serial->FormatSerialText());
+            serial->SetAutoSize(true);
+            serial->SetAutoSize(false);
+        }
+        select(o);
+        ASSERT_TRUE(form->CopyToClipFile());
+        const QByteArray first = fileBytes(clip);
+        form->PasteFromClipFile();
+        plat::GraphicControl *pasted = nullptr;
+        for (plat::GraphicControl *c : content()->controls())
+            if (c != o && c->className() == o->className())
+                pasted = c;
+        ASSERT_NE(pasted, nullptr);
+        // The paste steps 5 pixels down and right: back to the copied place.
+        pasted->SetBounds(pasted->Left() - 5, pasted->Top() - 5, pasted->Width(), pasted->Height());
+        select(pasted);
+        ASSERT_TRUE(form->CopyToClipFile());
+        EXPECT_EQ(fileBytes(clip).toHex(), first.toHex());
+    }
+}
+
+// A serial number pasted from a clip file takes the size of its text at the
+// font it was copied with; saved, opened and saved again it keeps that size.
+TEST_F(SaveOpenSaveTest, APastedSerialNumberKeepsItsSizeThroughSaveAndOpen)
+{
+    TQV_SerialNumber copied;
+    copied.SetBounds(10, 10, 37, 18);
+    copied.Font().SetHeight(40);
+    copied.SetImsiFontSize(10);
+    copied.SetCipher(0);
+    {
+        QFile clip(plat::instanceTempPath(QStringLiteral("CopyObj.obx")));
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        WriteStreamInteger(clip, 0);
+        ASSERT_TRUE(WriteSelectedObject(clip, copied));
+    }
+    form->PasteFromClipFile();
+    const QList<TQV_SerialNumber *> pasted = objectsOf<TQV_SerialNumber>();
+    ASSERT_EQ(pasted.size(), 1);
+    const QRect size = pasted[0]->BoundsRect();
+    EXPECT_GT(size.height(), 18) << "sized to its text at the copied font";
+
+    ASSERT_TRUE(form->WriteDocumentFile(doc("first.lbl")));
+    EXPECT_EQ(pasted[0]->BoundsRect(), size) << "saving changes nothing";
+    form->Modified = false;
+    form->OpenDocument(doc("first.lbl"));
+    const QList<TQV_SerialNumber *> opened = objectsOf<TQV_SerialNumber>();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0]->BoundsRect().size(), size.size());
+    ASSERT_TRUE(form->WriteDocumentFile(doc("second.lbl")));
+    EXPECT_EQ(fileBytes(doc("second.lbl")).toHex(), fileBytes(doc("first.lbl")).toHex());
+}
