@@ -106,12 +106,14 @@ TEST_F(CdSaveOpenSave, EveryKindSavedOpenedAndSavedAgainGivesTheSameBytes)
         addVaried(k, varied);
         if (zoom)
             form->SetSurfaceZoom(zoom);
+        form->grab(); // drawn as the user sees it
         ASSERT_TRUE(form->SaveCdDesign(doc("first.cdl")));
         const QByteArray first = fileBytes(doc("first.cdl"));
         EXPECT_GT(first.size(), 100);
         for (const char *next : {"second.cdl", "third.cdl"}) {
             form->DesignModified = false;
             ASSERT_TRUE(form->OpenCdDesign(doc(next[0] == 's' ? "first.cdl" : "second.cdl")));
+            form->grab();
             ASSERT_TRUE(form->SaveCdDesign(doc(next)));
             EXPECT_EQ(fileBytes(doc(next)).toHex(), first.toHex()) << next;
         }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 
 #include <functional>
@@ -157,5 +158,50 @@ TEST(PublishedStream, EachKindsStreamIsPinned)
         std::unique_ptr<plat::Component> back(kind.make());
         plat::componentFromBytes(pinned, back.get());
         EXPECT_TRUE(plat::componentToBytes(*back) == pinned);
+    }
+}
+
+// Properties now written at every value were left out at some values by
+// earlier versions: a stream without one still reads as the object is made.
+TEST(PublishedStream, StreamsWithoutTheNewlyWrittenPropertiesReadAsBefore)
+{
+    const struct {
+        const char *kind, *property;
+    } rows[] = {
+        {"TQV_WordArt", "LayOutStyle"},     {"TQV_WordArt", "rulerBevelWidth"}, {"TQV_WordArt", "Caption"},
+        {"TQV_WordArt", "ShadowWidthMM"},   {"TQV_WordArt", "SolidWidthMM"},    {"TQV_WordArt", "GrdtShadowMM"},
+        {"TQV_Gradient", "rulerBevelWidth"}, {"TQV_DBImage", "WRoundClip"},     {"TQV_DBImage", "HRoundClip"},
+        {"TQV_Barcode", "Caption"},         {"TQV_2DBarcode", "Caption"},       {"TQV_ZipBarcode", "BarWidth"},
+        {"TQV_GuideLabel", "AutoSize"},     {"TQV_GuideLabel", "Color"},        {"TQV_GuideLabel", "ParentColor"},
+        {"TQV_GuideLabel", "ParentFont"},   {"TQV_SerialNumber", "Color"},      {"TQV_TextEdit", "WordWrap"},
+        {"TQV_TextEdit", "ParentFont"},     {"TQV_MPListBox", "ParentFont"},    {"TQV_OstrelShape", "LinePosTop"},
+        {"TQV_OstrelLabel", "HalfR"},       {"TQV_OstrelLabel", "HalfX"},       {"TQV_OstrelLabel", "HalfY"},
+        {"TQV_OstrelLabel", "Scale"},       {"TQV_OstrelLabel", "ScaleX"},      {"TQV_OstrelLabel", "ScaleY"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + "." + row.property);
+        const Kind *kind = nullptr;
+        for (const Kind &k : kKinds)
+            if (QLatin1String(k.name) == QLatin1String(row.kind))
+                kind = &k;
+        ASSERT_NE(kind, nullptr);
+        std::unique_ptr<plat::Component> made(kind->make());
+        const plat::PropertyInfo *p = made->publishedProperties().find(QLatin1String(row.property));
+        ASSERT_NE(p, nullptr);
+        // Written now at the value the object is made with...
+        QBuffer written;
+        written.setData(plat::componentToBytes(*made));
+        written.open(QIODevice::ReadOnly);
+        plat::StreamComponentData data = plat::readComponentData(written);
+        const auto before = data.properties.size();
+        std::erase_if(data.properties, [&](const plat::StreamProperty &sp) { return sp.name == p->name; });
+        ASSERT_EQ(data.properties.size(), before - 1) << "written at every value";
+        // ... and read without it, as an earlier version may have written it.
+        QBuffer older;
+        older.open(QIODevice::WriteOnly);
+        plat::writeComponentData(older, data);
+        std::unique_ptr<plat::Component> back(kind->make());
+        plat::componentFromBytes(older.data(), back.get());
+        EXPECT_EQ(valueOf(*p, back.get()).toStdString(), valueOf(*p, made.get()).toStdString());
     }
 }
