@@ -4,18 +4,9 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
+#include "common/ObjectKinds.h"
 #include "common/PropertyVariation.h"
 #include "desktop/ObjectRecord.h"
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
-#include "objects/QV_DBImage.h"
-#include "objects/QV_Gradient.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_MPListBox.h"
-#include "objects/QV_OstrelLabel.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
 #include "sheet/Handles1.h"
 
 #include <QDir>
@@ -27,30 +18,11 @@ using namespace sorvane;
 
 namespace {
 
-struct Kind {
-    const char *name;
-    std::function<plat::GraphicControl *(plat::Component *)> make;
-};
+using namespace objectkinds;
 
-template <class T>
-Kind kind(const char *name)
-{
-    return {name, [](plat::Component *owner) -> plat::GraphicControl * { return new T(owner); }};
-}
-
-const Kind kKinds[] = {
-    kind<TQV_Gradient>("TQV_Gradient"),     kind<TQV_DBImage>("TQV_DBImage"),
-    kind<TQV_Barcode>("TQV_Barcode"),       kind<TQV_2DBarcode>("TQV_2DBarcode"),
-    kind<TQV_TextEdit>("TQV_TextEdit"),     kind<TQV_GuideLabel>("TQV_GuideLabel"),
-    kind<TQV_OstrelShape>("TQV_OstrelShape"), kind<TQV_WordArt>("TQV_WordArt"),
-    kind<TQV_OstrelLabel>("TQV_OstrelLabel"), kind<TQV_MPListBox>("TQV_MPListBox"),
-};
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const std::vector<Kind> kKinds =
+    kindsNamed({"TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit", "TQV_GuideLabel",
+                "TQV_OstrelShape", "TQV_WordArt", "TQV_OstrelLabel", "TQV_MPListBox"});
 
 class CdSaveOpenSave : public SorvaneShipped {
 protected:
@@ -75,9 +47,7 @@ protected:
     {
         plat::GraphicControl *o = k.make(form.get());
         if (varied)
-            proptest::setAwayFromDefaults(*o, {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
-                                           QStringLiteral("Height"), QStringLiteral("FieldName"),
-                                           QStringLiteral("DataField"), QStringLiteral("ParentFont")});
+            proptest::setAwayFromDefaults(*o, keptByRoutes());
         o->SetParent(form->ASide);
         o->SetBounds(140, 130, 90, 45);
         form->HookObjectMouse(o);

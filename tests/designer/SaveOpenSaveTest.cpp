@@ -3,19 +3,8 @@
 // published property away from its default.
 #include "SheetToolTestUtil.h"
 
+#include "common/ObjectKinds.h"
 #include "common/PropertyVariation.h"
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
-#include "objects/QV_DBImage.h"
-#include "objects/QV_Gradient.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_PostBox.h"
-#include "objects/QV_SerialNumber.h"
-#include "objects/QV_ShapeTable.h"
-#include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
-#include "objects/QV_ZipBarcode.h"
 #include "platform/Paths.h"
 #include "sheet/Handles1.h"
 #include "sheet/QV_Common.h"
@@ -26,45 +15,22 @@ using namespace mainformtest;
 
 namespace {
 
-struct Kind {
-    const char *name;
-    std::function<plat::GraphicControl *(plat::Component *)> make;
-};
+using namespace objectkinds;
 
-template <class T>
-Kind kind(const char *name)
-{
-    return {name, [](plat::Component *owner) -> plat::GraphicControl * { return new T(owner); }};
-}
-
-const Kind kKinds[] = {
-    kind<TQV_ZipBarcode>("TQV_ZipBarcode"), kind<TQV_Gradient>("TQV_Gradient"),
-    kind<TQV_DBImage>("TQV_DBImage"),       kind<TQV_Barcode>("TQV_Barcode"),
-    kind<TQV_2DBarcode>("TQV_2DBarcode"),   kind<TQV_TextEdit>("TQV_TextEdit"),
-    kind<TQV_GuideLabel>("TQV_GuideLabel"), kind<TQV_OstrelShape>("TQV_OstrelShape"),
-    kind<TQV_WordArt>("TQV_WordArt"),       kind<TQV_SerialNumber>("TQV_SerialNumber"),
-    kind<TQV_ShapeTable>("TQV_ShapeTable"), kind<TQV_PostBox>("TQV_PostBox"),
-};
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const std::vector<Kind> kKinds =
+    kindsNamed({"TQV_ZipBarcode", "TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit",
+                "TQV_GuideLabel", "TQV_OstrelShape", "TQV_WordArt", "TQV_SerialNumber", "TQV_ShapeTable",
+                "TQV_PostBox"});
 
 class SaveOpenSaveTest : public UndoFixture {
 protected:
-    // An object of the kind on the work space, every property but its place,
-    // its data binding (bound objects are not copied) and ParentFont (the
-    // panels have no font to give; a font change ends it) away from its
-    // default.
+    // An object of the kind on the work space, every property but those the
+    // routes keep away from its default.
     plat::GraphicControl *addVaried(const Kind &k, bool varied = true)
     {
         plat::GraphicControl *o = k.make(form.get());
         if (varied)
-            proptest::setAwayFromDefaults(*o, {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
-                                           QStringLiteral("Height"), QStringLiteral("FieldName"),
-                                           QStringLiteral("DataField"), QStringLiteral("ParentFont")});
+            proptest::setAwayFromDefaults(*o, keptByRoutes());
         o->SetParent(content());
         o->SetBounds(40, 30, 90, 45);
         form->WireObject(o);

@@ -2,20 +2,7 @@
 // set away from what the constructor gives (to the declared default too), a
 // value written and read back is the value set, and writing the object read
 // back gives the same bytes.
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
-#include "objects/QV_DBImage.h"
-#include "objects/QV_Gradient.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_MPListBox.h"
-#include "objects/QV_OstrelLabel.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_PostBox.h"
-#include "objects/QV_SerialNumber.h"
-#include "objects/QV_ShapeTable.h"
-#include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
-#include "objects/QV_ZipBarcode.h"
+#include "common/ObjectKinds.h"
 #include "common/PropertyVariation.h"
 #include "common/TestEnv.h"
 
@@ -30,36 +17,9 @@
 namespace {
 
 using namespace proptest;
-using Make = std::function<plat::Component *()>;
+using namespace objectkinds;
 
-struct Kind {
-    const char *name;
-    Make make;
-};
-
-const Kind kKinds[] = {
-    {"TQV_ZipBarcode", [] { return new TQV_ZipBarcode; }},
-    {"TQV_Gradient", [] { return new TQV_Gradient; }},
-    {"TQV_DBImage", [] { return new TQV_DBImage; }},
-    {"TQV_Barcode", [] { return new TQV_Barcode; }},
-    {"TQV_2DBarcode", [] { return new TQV_2DBarcode; }},
-    {"TQV_TextEdit", [] { return new TQV_TextEdit; }},
-    {"TQV_GuideLabel", [] { return new TQV_GuideLabel; }},
-    {"TQV_OstrelShape", [] { return new TQV_OstrelShape; }},
-    {"TQV_WordArt", [] { return new TQV_WordArt; }},
-    {"TQV_OstrelLabel", [] { return new TQV_OstrelLabel; }},
-    {"TQV_SerialNumber", [] { return new TQV_SerialNumber; }},
-    // A table has its rows, columns and cells once it is laid out.
-    {"TQV_ShapeTable",
-     [] {
-         auto *t = new TQV_ShapeTable;
-         t->SetBounds(0, 0, 120, 60);
-         t->EnsureLayout();
-         return t;
-     }},
-    {"TQV_MPListBox", [] { return new TQV_MPListBox; }},
-    {"TQV_PostBox", [] { return new TQV_PostBox; }},
-};
+const std::vector<Kind> &kKinds = allKinds();
 
 } // namespace
 
@@ -67,7 +27,7 @@ TEST(PublishedStream, EveryPropertyAwayFromItsConstructedValueComesBack)
 {
     for (const Kind &kind : kKinds) {
         SCOPED_TRACE(kind.name);
-        std::unique_ptr<plat::Component> probe(kind.make());
+        std::unique_ptr<plat::Component> probe(kind.make(nullptr));
         const std::vector<Reached> props = publishedValues(*probe);
         ASSERT_FALSE(props.empty());
         for (const Reached &r : props) {
@@ -82,7 +42,7 @@ TEST(PublishedStream, EveryPropertyAwayFromItsConstructedValueComesBack)
                 continue;
             const auto tries = candidates(*r.info, fresh);
             for (size_t t = 0; t < tries.size(); ++t) {
-                std::unique_ptr<plat::Component> o(kind.make());
+                std::unique_ptr<plat::Component> o(kind.make(nullptr));
                 void *target = r.object(*o);
                 const QString before = valueOf(*r.info, target);
                 tries[t](target);
@@ -90,7 +50,7 @@ TEST(PublishedStream, EveryPropertyAwayFromItsConstructedValueComesBack)
                 if (set == before || !r.stored(*o))
                     continue; // kept as constructed, or not written at all
                 const QByteArray bytes = plat::componentToBytes(*o);
-                std::unique_ptr<plat::Component> back(kind.make());
+                std::unique_ptr<plat::Component> back(kind.make(nullptr));
                 plat::componentFromBytes(bytes, back.get());
                 EXPECT_EQ(valueOf(*r.info, r.object(*back)).toStdString(), set.toStdString())
                     << qPrintable(r.path) << " set to " << qPrintable(set) << " (constructed "
@@ -134,7 +94,7 @@ TEST(PublishedStream, EachKindsStreamIsPinned)
 {
     for (const Kind &kind : kKinds) {
         SCOPED_TRACE(kind.name);
-        std::unique_ptr<plat::Component> o(kind.make());
+        std::unique_ptr<plat::Component> o(kind.make(nullptr));
         setAwayFromDefaults(*o, {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
                                  QStringLiteral("Height")});
         static_cast<plat::GraphicControl *>(o.get())->SetBounds(12, 34, 120, 56);
@@ -155,7 +115,7 @@ TEST(PublishedStream, EachKindsStreamIsPinned)
         const QByteArray pinned = QByteArray::fromHex(in.readAll().replace('\n', ""));
         EXPECT_EQ(bytes.toHex().toUpper().toStdString(), pinned.toHex().toUpper().toStdString());
         // Read back, it writes the same bytes.
-        std::unique_ptr<plat::Component> back(kind.make());
+        std::unique_ptr<plat::Component> back(kind.make(nullptr));
         plat::componentFromBytes(pinned, back.get());
         EXPECT_TRUE(plat::componentToBytes(*back) == pinned);
     }
@@ -185,7 +145,7 @@ TEST(PublishedStream, StreamsWithoutTheNewlyWrittenPropertiesReadAsBefore)
             if (QLatin1String(k.name) == QLatin1String(row.kind))
                 kind = &k;
         ASSERT_NE(kind, nullptr);
-        std::unique_ptr<plat::Component> made(kind->make());
+        std::unique_ptr<plat::Component> made(kind->make(nullptr));
         const plat::PropertyInfo *p = made->publishedProperties().find(QLatin1String(row.property));
         ASSERT_NE(p, nullptr);
         // Written now at the value the object is made with...
@@ -200,7 +160,7 @@ TEST(PublishedStream, StreamsWithoutTheNewlyWrittenPropertiesReadAsBefore)
         QBuffer older;
         older.open(QIODevice::WriteOnly);
         plat::writeComponentData(older, data);
-        std::unique_ptr<plat::Component> back(kind->make());
+        std::unique_ptr<plat::Component> back(kind->make(nullptr));
         plat::componentFromBytes(older.data(), back.get());
         EXPECT_EQ(valueOf(*p, back.get()).toStdString(), valueOf(*p, made.get()).toStdString());
     }
