@@ -165,3 +165,19 @@ TEST(PublishedStream, StreamsWithoutTheNewlyWrittenPropertiesReadAsBefore)
         EXPECT_EQ(valueOf(*p, back.get()).toStdString(), valueOf(*p, made.get()).toStdString());
     }
 }
+
+// A table never drawn has no rows, columns or cells yet: read back, it is
+// still so (drawing lays it out), and it writes the same bytes.
+TEST(PublishedStream, ATableNeverDrawnIsWrittenAgainAsItWasRead)
+{
+    TQV_ShapeTable made;
+    made.SetBounds(5, 6, 120, 60);
+    const QByteArray bytes = plat::componentToBytes(made);
+    TQV_ShapeTable back;
+    plat::componentFromBytes(bytes, &back);
+    EXPECT_TRUE(back.CheckConsistency().isEmpty()) << qPrintable(back.CheckConsistency());
+    EXPECT_TRUE(plat::componentToBytes(back) == bytes);
+    back.EnsureLayout();
+    EXPECT_EQ(back.RowsCnt().Count(), back.Rows());
+    EXPECT_TRUE(back.CheckConsistency().isEmpty());
+}
