@@ -210,7 +210,6 @@ int countLabelsUnlikeTheFirst(TMainForm &form)
     auto *pages = form.LabelPageControl;
     if (!pages || pages->PageCount() == 0)
         return 0;
-    const KeepObjectsWhileWriting keep;
     const auto recordOf = [&form](plat::GraphicControl &c) -> std::optional<QByteArray> {
         const int32_t code = PanelRecordCode(c);
         if (code == 0)

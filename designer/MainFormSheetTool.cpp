@@ -110,7 +110,6 @@ void TMainForm::DrawThumbnailObjects(plat::ControlContainer *panel, QImage &bitm
     try {
         QBuffer stream;
         stream.open(QIODevice::ReadWrite);
-        KeepObjectsWhileWriting keep;
         WritePanelObjects(stream, *panel, true);
         stream.seek(0);
         ReadPanelObjects(stream, copies);

@@ -56,8 +56,6 @@ const int32_t kSelectedOrder[] = {tcDBImage,    tcSerialNumber, tcOstrelShape, t
                                   tcShapeTable, tcPostBox,      tcWordArt,     tcGradient,
                                   tcOstrelLabel};
 
-int g_keepObjects = 0;
-
 std::map<int32_t, ObjectKind> &kinds()
 {
     static std::map<int32_t, ObjectKind> k;
@@ -150,13 +148,13 @@ std::vector<plat::GraphicControl *> place(std::vector<ControlPtr> &read, plat::C
     return placed;
 }
 
-// A serial number is written with AutoSize off and has it switched on right
-// after its record; read from a panel list it shows the caption read; pasted,
-// it has AutoSize switched on.
+// A serial number is written with AutoSize off and gets its own AutoSize
+// back after its record (switched on, a size other than its text's would
+// change, and the next save would differ from the file); read from a panel
+// list it shows the caption read; pasted, it has AutoSize switched on.
 ObjectKind serialNumberKind()
 {
     const auto serial = [](plat::Component &c) -> TQV_SerialNumber & { return static_cast<TQV_SerialNumber &>(c); };
-    // A copy gives the object back its own AutoSize.
     auto wasAutoSize = std::make_shared<bool>(false);
     return ObjectKind{
         [](const plat::Component &c) { return dynamic_cast<const TQV_SerialNumber *>(&c) != nullptr; },
@@ -164,7 +162,7 @@ ObjectKind serialNumberKind()
             *wasAutoSize = serial(c).AutoSize();
             serial(c).SetAutoSize(false);
         },
-        [serial, wasAutoSize](plat::Component &c) { serial(c).SetAutoSize(g_keepObjects > 0 ? *wasAutoSize : true); },
+        [serial, wasAutoSize](plat::Component &c) { serial(c).SetAutoSize(*wasAutoSize); },
         [serial](plat::Component &c) { serial(c).SetDisplayText(serial(c).Caption()); },
         [serial](plat::Component &c) {
             // The text is built again from what was read (a record may lack
@@ -285,10 +283,6 @@ int WritePanelObjects(QIODevice &stream, const plat::ControlContainer &panel, bo
     }
     return static_cast<int>(records.size());
 }
-
-KeepObjectsWhileWriting::KeepObjectsWhileWriting() { ++g_keepObjects; }
-
-KeepObjectsWhileWriting::~KeepObjectsWhileWriting() { --g_keepObjects; }
 
 bool WriteSelectedObject(QIODevice &stream, plat::Component &object)
 {

@@ -95,15 +95,6 @@ int WritePanelObjects(QIODevice &stream, const plat::ControlContainer &panel, bo
 // One record for a selected object; false (nothing written) for a kind
 // without a code.
 bool WriteSelectedObject(QIODevice &stream, plat::Component &object);
-// While one lives, records written leave their objects as they were (a
-// serial number keeps its AutoSize): for copies that are not the document.
-class KeepObjectsWhileWriting {
-public:
-    KeepObjectsWhileWriting();
-    ~KeepObjectsWhileWriting();
-    KeepObjectsWhileWriting(const KeepObjectsWhileWriting &) = delete;
-    KeepObjectsWhileWriting &operator=(const KeepObjectsWhileWriting &) = delete;
-};
 
 struct PanelReadOptions {
     // A label document of version 2005 or 2006 is being read: right and

@@ -92,6 +92,16 @@ void TQV_ControlBarcode::SetImageHeight(double pixels)
     FControl.SetWindowSize(FControl.WindowWidth(), plat::Round(pixels));
 }
 
+double TQV_ControlBarcode::ImageWidthOfSize() const
+{
+    return pixelsToMM(Width(), FPixelsPerInch);
+}
+
+double TQV_ControlBarcode::ImageHeightOfSize() const
+{
+    return pixelsToMM(Height(), FPixelsPerInch);
+}
+
 QString TQV_ControlBarcode::GetErrorText()
 {
     RefreshPicture();

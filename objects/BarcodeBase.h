@@ -89,6 +89,11 @@ public:
     double ImageHeight() const { return FImageHeight; }
     void SetImageWidth(double pixels);
     void SetImageHeight(double pixels);
+    // What the next refresh stores for the present size: streams carry
+    // these, so that a value read back (which a refresh replaces) never
+    // makes a second save differ from the first.
+    double ImageWidthOfSize() const;
+    double ImageHeightOfSize() const;
     plat::TColor BackColor() const { return FBackColor; }
     void SetBackColor(plat::TColor v);
     plat::TColor ForeColor() const { return FForeColor; }

@@ -3,15 +3,19 @@
 #include "objects/QV_Gradient.h"
 #include "platform/PublishedProperties.h"
 
+// madeGradient: the constructor sets LayOutStyle lsGradient, so lsNone (the
+// declared default) is written too.
 template <class T>
 struct GradientPropertyAdder {
-    static plat::PropertyBuilder<T> &add(plat::PropertyBuilder<T> &b)
+    static plat::PropertyBuilder<T> &add(plat::PropertyBuilder<T> &b, bool madeGradient = false)
     {
-        return b.color("GradientStartColor", &T::GradientStartColor, &T::SetGradientStartColor)
+        b.color("GradientStartColor", &T::GradientStartColor, &T::SetGradientStartColor)
             .color("GradientEndColor", &T::GradientEndColor, &T::SetGradientEndColor)
             .enumeration("LayOutStyle", layOutStyleNames(), &T::LayOutStyle, &T::SetLayOutStyle)
-            .def(lsNone)
-            .enumeration("GradientStyle", gradientStyleNames(), &T::GradientStyle, &T::SetGradientStyle)
+            .def(lsNone);
+        if (madeGradient)
+            b.noDefault();
+        return b.enumeration("GradientStyle", gradientStyleNames(), &T::GradientStyle, &T::SetGradientStyle)
             .def(gsTopToBottom)
             .color("GradBevelUpColor", &T::GradBevelUpColor, &T::SetGradBevelUpColor)
             .color("GradBevelDownColor", &T::GradBevelDownColor, &T::SetGradBevelDownColor)
@@ -22,6 +26,8 @@ struct GradientPropertyAdder {
             .integer("BevelWidth", &T::BevelWidth, [](T &t, int v) { t.SetBevelWidth(std::clamp(v, 0, 65535)); })
             .boolean("BevelToUpColor", &T::BevelToUpColor, &T::SetBevelToUpColor)
             .def(false)
-            .floating("rulerBevelWidth", &T::rulerBevelWidth, &T::SetrulerBevelWidth);
+            // Made 0.2: 0 is written too.
+            .floating("rulerBevelWidth", &T::rulerBevelWidth, &T::SetrulerBevelWidth)
+            .noDefault();
     }
 };

@@ -34,9 +34,10 @@ const plat::PropertyList &TQV_Barcode::publishedProperties() const
             .boolean("ShowLightMargins", &T::ShowLightMargins, &T::SetShowLightMargins).def(false)
             .floating("MarginSize", &T::MarginSize, &T::SetMarginSize)
             .wideString("Caption", &T::Caption, &T::SetCaption)
+            .noDefault() // made "12345678": empty is written too
             .integer("Orientation", &T::Orientation, &T::SetOrientation)
-            .floating("ImageHeight", &T::ImageHeight, [](T &t, double v) { t.FImageHeight = v; })
-            .floating("ImageWidth", &T::ImageWidth, [](T &t, double v) { t.FImageWidth = v; })
+            .floating("ImageHeight", &T::ImageHeightOfSize, [](T &t, double v) { t.FImageHeight = v; })
+            .floating("ImageWidth", &T::ImageWidthOfSize, [](T &t, double v) { t.FImageWidth = v; })
             .floating("ImsiFontSize", &T::ImsiFontSize, &T::SetImsiFontSize)
             .color("BackColor", &T::BackColor, &T::SetBackColor)
             .color("ForeColor", &T::ForeColor, &T::SetForeColor)

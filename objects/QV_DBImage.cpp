@@ -78,8 +78,11 @@ const plat::PropertyList &TQV_DBImage::publishedProperties() const
             .object("SrcImage", &pictureProperties, [](T &t) { return &t.FSrcImage; })
             .enumeration("ClipStyle", {QStringLiteral("csNone"), QStringLiteral("csRoundRect"), QStringLiteral("csEllipse")},
                          &T::ClipStyle, &T::SetClipStyle)
+            // Both made 2.0: 0 is written too.
             .floating("WRoundClip", &T::WRoundClip, &T::SetWRoundClip)
+            .noDefault()
             .floating("HRoundClip", &T::HRoundClip, &T::SetHRoundClip)
+            .noDefault()
             .build();
     return list;
 }

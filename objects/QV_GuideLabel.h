@@ -208,16 +208,20 @@ void RegisterGuideLabelClass();
 
 // The run of a label control's published properties from Color to
 // PopupMenu, as the one-line label and the track list stream them.
+// madeOwnColor: the constructor gives a colour of its own (not clWindow) and
+// ParentColor False, so both are written whatever their value.
 template <class T>
-plat::PropertyBuilder<T> &addLabelControlProperties(plat::PropertyBuilder<T> &b)
+plat::PropertyBuilder<T> &addLabelControlProperties(plat::PropertyBuilder<T> &b, bool madeOwnColor = false)
 {
     b.color("Color", [](const T &t) { return t.Color(); },
             [](T &t, plat::TColor c) {
                 t.SetColor(c);
                 t.SetParentColor(false);
             })
-        .def(plat::clWindow)
-        .storedIf([](const T &t) { return !t.ParentColor(); })
+        .def(plat::clWindow);
+    if (madeOwnColor)
+        b.noDefault();
+    b.storedIf([](const T &t) { return !t.ParentColor(); })
         .cursor("DragCursor", &T::DragCursor, &T::SetDragCursor).def(plat::crDrag)
         .enumeration("DragMode", dragModeNames(), &T::DragMode, &T::SetDragMode).def(dmManual)
         .boolean("Enabled", [](const T &t) { return t.Enabled(); }, [](T &t, bool v) { t.SetEnabled(v); })
@@ -225,8 +229,11 @@ plat::PropertyBuilder<T> &addLabelControlProperties(plat::PropertyBuilder<T> &b)
         .reference("FocusControl", &T::FocusControl, &T::SetFocusControl)
         .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
         .storedIf([](const T &t) { return !t.ParentFont(); })
-        .boolean("ParentColor", &T::ParentColor, &T::SetParentColor).def(true)
-        .boolean("ParentFont", &T::ParentFont, &T::SetParentFont).def(true)
+        .boolean("ParentColor", &T::ParentColor, &T::SetParentColor).def(true);
+    if (madeOwnColor)
+        b.noDefault();
+    // Made False: True is written too.
+    b.boolean("ParentFont", &T::ParentFont, &T::SetParentFont).noDefault()
         .boolean("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).def(true)
         .reference("PopupMenu", &T::PopupMenu, &T::SetPopupMenu);
     return b;
@@ -239,9 +246,12 @@ plat::PropertyBuilder<T> &addGuideLabelProperties(plat::PropertyBuilder<T> &b, b
 {
     b.enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone)
         .enumeration("Alignment", alignmentNames(), &T::Alignment, &T::SetAlignment).def(taLeftJustify)
-        .boolean("AutoSize", &T::AutoSize, [](T &t, bool v) { t.SetAutoSize(v); }).def(autoSizeDefault)
-        .string("Caption", &T::Caption, &T::SetCaption);
-    addLabelControlProperties(b)
+        .boolean("AutoSize", &T::AutoSize, [](T &t, bool v) { t.SetAutoSize(v); }).def(autoSizeDefault);
+    // Made False: a True default is no reason to leave True out.
+    if (autoSizeDefault)
+        b.noDefault();
+    b.string("Caption", &T::Caption, &T::SetCaption);
+    addLabelControlProperties(b, true)
         .boolean("ShowAccelChar", &T::ShowAccelChar, &T::SetShowAccelChar).def(true)
         .boolean("ShowHint", [](const T &t) { return t.ShowHint(); },
                  [](T &t, bool v) {

@@ -82,15 +82,15 @@ const plat::PropertyList &TQV_OstrelLabel::publishedProperties() const
             .string("Line1", &T::Line1, &T::SetLine1)
             .string("Line2", &T::Line2, &T::SetLine2)
             .enumeration("Style", ostrelStyleNames(), &T::Style, &T::SetStyle).def(alAllRight)
-            .integer("HalfR", &T::HalfR, &T::SetHalfR).def(170)
-            .integer("HalfX", &T::HalfX, &T::SetHalfX).def(170)
-            .integer("HalfY", &T::HalfY, &T::SetHalfY).def(170)
+            .integer("HalfR", &T::HalfR, &T::SetHalfR).noDefault() // made 120
+            .integer("HalfX", &T::HalfX, &T::SetHalfX).noDefault() // made 120
+            .integer("HalfY", &T::HalfY, &T::SetHalfY).noDefault() // made 120
             .integer("Gap", &T::Gap, &T::SetGap)
             .object("Bitmap", &storedBitmapProperties, [](T &t) { return &t.FBitmap; })
             .boolean("GuideLine", &T::GuideLine, &T::SetGuideLine).def(true)
-            .floating("Scale", &T::Scale, &T::SetScale)
-            .floating("ScaleX", &T::ScaleX, &T::SetScaleX)
-            .floating("ScaleY", &T::ScaleY, &T::SetScaleY)
+            .floating("Scale", &T::Scale, &T::SetScale).noDefault() // made 1.0
+            .floating("ScaleX", &T::ScaleX, &T::SetScaleX).noDefault() // made 1.0
+            .floating("ScaleY", &T::ScaleY, &T::SetScaleY).noDefault() // made 1.0
             .string("FontImsiSize", &T::FontImsiSize, &T::SetFontImsiSize)
             .object("Line1Font", &plat::fontProperties, [](T &t) { return &t.FLine1Font; })
             .object("Line2Font", &plat::fontProperties, [](T &t) { return &t.FLine2Font; })

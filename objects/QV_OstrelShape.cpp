@@ -76,7 +76,7 @@ const plat::PropertyList &TQV_OstrelShape::publishedProperties() const
             .floating("mpTop", &T::mpTop, &T::SetmpTop)
             .floating("mpHeight", &T::mpHeight, &T::SetmpHeight)
             .floating("mpWidth", &T::mpWidth, &T::SetmpWidth)
-            .boolean("LinePosTop", &T::LinePosTop, &T::SetLinePosTop).def(true)
+            .boolean("LinePosTop", &T::LinePosTop, &T::SetLinePosTop).noDefault() // made False
             .integer("PolygonNo", &T::PolygonNo, &T::SetPolygonNo).def(5)
             .integer("ArrowHeadWidth", &T::ArrowHeadWidth, &T::SetArrowHeadWidth).def(3)
             .integer("ArrowBodyWidth", &T::ArrowBodyWidth, &T::SetArrowBodyWidth).def(5)

@@ -768,6 +768,8 @@ bool TQV_ShapeTable::DivideCell(int direction)
 QString TQV_ShapeTable::CheckConsistency() const
 {
     const int nr = FRowsCnt.Count(), nc = FColumnsCnt.Count();
+    if (nr == 0 && nc == 0 && FCellDatas.IsEmpty())
+        return {}; // never drawn: laid out when first drawn
     if (nr != FRows || nc != FColumns)
         return QStringLiteral("%1 x %2 records for %3 x %4").arg(nr).arg(nc).arg(FRows).arg(FColumns);
     if (FCellDatas.IsEmpty())
@@ -830,6 +832,10 @@ void TQV_ShapeTable::loaded()
         FRowsCnt.Items(i).SetTop(clampCoord(int64_t(prev.Top()) + prev.Height()));
     }
     if (FCellDatas.IsEmpty()) {
+        // A table never drawn stays so (drawing lays it out), so that it is
+        // written again as it was read.
+        if (FRowsCnt.IsEmpty() && FColumnsCnt.IsEmpty())
+            return;
         if (FRowsCnt.Count() != FRows)
             BuildDefaultRows();
         if (FColumnsCnt.Count() != FColumns)

@@ -100,7 +100,7 @@ const plat::PropertyList &TQV_TextEdit::publishedProperties() const
             .color("BevelColor", &T::BevelColor, &T::SetBevelColor)
             .boolean("BevelFlag", &T::BevelFlag, &T::SetBevelFlag)
             .enumeration("AlignMent", alignmentNames(), &T::AlignMent, &T::SetAlignMent).def(taLeftJustify)
-            .boolean("WordWrap", &T::WordWrap, &T::SetWordWrap).def(true)
+            .boolean("WordWrap", &T::WordWrap, &T::SetWordWrap).noDefault() // made False
             .boolean("TextCopy", &T::TextCopy, &T::SetTextCopy)
             .enumeration("Align", plat::alignNames(), &T::Align, &T::SetAlign).def(plat::alNone)
             .color("Color", [](const T &t) { return t.Color(); },
@@ -119,7 +119,7 @@ const plat::PropertyList &TQV_TextEdit::publishedProperties() const
             .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
             .storedIf([](const T &t) { return !t.FParentFont; })
             .boolean("ParentColor", &T::ParentColor, &T::SetParentColor).def(true)
-            .boolean("ParentFont", &T::ParentFont, &T::SetParentFont).def(true)
+            .boolean("ParentFont", &T::ParentFont, &T::SetParentFont).noDefault() // made False
             .boolean("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).def(true)
             .reference("PopupMenu", &T::PopupMenu, &T::SetPopupMenu)
             .boolean("ShowHint", [](const T &t) { return t.ShowHint(); }, [](T &t, bool v) {

@@ -96,15 +96,19 @@ const plat::PropertyList &TQV_WordArt::publishedProperties() const
     static const plat::PropertyList list = [] {
         auto b = plat::describe<T>(QStringLiteral("TQV_WordArt"), &plat::controlProperties());
         b.string("Caption", &T::Caption, &T::SetCaption)
+            .noDefault() // made "WORDART": empty is written too
             .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); });
-        GradientPropertyAdder<T>::add(b);
+        GradientPropertyAdder<T>::add(b, true);
         b.boolean("ShadowFlag", &T::ShadowFlag, &T::SetShadowFlag)
             .color("ShadowColor", &T::ShadowColor, &T::SetShadowColor)
             .boolean("SolidFlag", &T::SolidFlag, &T::SetSolidFlag)
             .color("SolidColor", &T::SolidColor, &T::SetSolidColor)
             .floating("ShadowWidthMM", &T::ShadowWidthMM, &T::SetShadowWidthMM)
+            .noDefault() // made 1.0
             .floating("SolidWidthMM", &T::SolidWidthMM, &T::SetSolidWidthMM)
+            .noDefault() // made 1.0
             .floating("GrdtShadowMM", &T::GrdtShadowMM, &T::SetGrdtShadowMM)
+            .noDefault() // made 1.0
             .boolean("GrdtShadowFlag", &T::GrdtShadowFlag, &T::SetGrdtShadowFlag);
         return b.build();
     }();

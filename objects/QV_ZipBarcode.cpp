@@ -37,6 +37,7 @@ const plat::PropertyList &TQV_ZipBarcode::publishedProperties() const
             .boolean("AutoSize", &T::AutoSize, &T::SetAutoSize).def(false)
             .string("Text", &T::Text, &T::SetText)
             .floating("BarWidth", &T::BarWidth, &T::SetBarWidth)
+            .noDefault() // made 1.0
             .string("FieldName", &T::FieldName, &T::SetFieldName)
             .boolean("LockFlag", &T::LockFlag, &T::SetLockFlag).def(false)
             .integer("bStartPoint", &T::bStartPoint, &T::SetbStartPoint)

@@ -142,15 +142,19 @@ TEST_F(GuideLabelStream, NewLabelWritesOnlyWhatDiffersFromTheDeclaredDefaults)
     EXPECT_FALSE(g.AutoSize());
 }
 
-TEST_F(GuideLabelStream, AutoSizeTrueIsNotSavedAndReadsBackFalse)
+// The label is made with AutoSize False under a declared True: both values
+// are written, so each reads back as it was.
+TEST_F(GuideLabelStream, AutoSizeOfEitherValueIsSavedAndReadsBack)
 {
     TQV_GuideLabel g;
     g.SetAutoSize(true);
     const QByteArray b = plat::componentToBytes(g);
-    EXPECT_FALSE(b.contains("AutoSize"));
+    EXPECT_TRUE(b.contains(QByteArray("AutoSize\x09", 9)));
     TQV_GuideLabel back;
     plat::componentFromBytes(b, &back);
-    EXPECT_FALSE(back.AutoSize());
+    EXPECT_TRUE(back.AutoSize());
+    g.SetAutoSize(false);
+    EXPECT_TRUE(plat::componentToBytes(g).contains(QByteArray("AutoSize\x08", 9)));
 
     // The serial number declares False: True travels, False does not.
     TQV_SerialNumber s;

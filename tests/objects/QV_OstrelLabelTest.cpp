@@ -66,7 +66,7 @@ int heaviestRowFromMiddle(const QImage &img, const QRect &strip)
     return 2 * bestY - (box.top() + box.bottom());
 }
 
-TEST(OstrelLabel, ConstructedValuesAndTheDefaultsThatDoNotSurvive)
+TEST(OstrelLabel, ConstructedValuesSurviveTheStream)
 {
     TQV_OstrelLabel o;
     EXPECT_EQ(o.Width(), 250);
@@ -82,7 +82,7 @@ TEST(OstrelLabel, ConstructedValuesAndTheDefaultsThatDoNotSurvive)
     o.SetLine1(QStringLiteral("둥근 글자"));
     o.SetLine2(QStringLiteral("아래"));
     o.SetStyle(alWaveUp);
-    o.SetHalfR(170); // the declared default: not written
+    o.SetHalfR(170); // the declared default: written, as 120 is made
     o.SetGap(7);
     o.SetGuideLine(false);
     o.SetScale(2.5);
@@ -101,8 +101,8 @@ TEST(OstrelLabel, ConstructedValuesAndTheDefaultsThatDoNotSurvive)
     EXPECT_EQ(back.Line1(), QStringLiteral("둥근 글자"));
     EXPECT_EQ(back.Line2(), QStringLiteral("아래"));
     EXPECT_EQ(back.Style(), alWaveUp);
-    EXPECT_EQ(back.HalfR(), 120);
-    EXPECT_EQ(back.HalfX(), 120);
+    EXPECT_EQ(back.HalfR(), 170);
+    EXPECT_EQ(back.HalfX(), 170);
     EXPECT_EQ(back.Gap(), 7);
     EXPECT_FALSE(back.GuideLine());
     EXPECT_EQ(back.ScaleX(), 2.5);

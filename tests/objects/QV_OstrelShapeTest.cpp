@@ -328,11 +328,12 @@ TEST(OstrelShape, EveryPropertyRoundTrips)
     EXPECT_FALSE(r->LinePosTop());
 }
 
-TEST(OstrelShape, LinePosTopTrueReadsBackFalse)
+// Made False under a declared True: both values are written.
+TEST(OstrelShape, LinePosTopOfEitherValueReadsBack)
 {
     TQV_OstrelShape s;
     s.SetLinePosTop(true);
-    EXPECT_FALSE(roundTrip(s)->LinePosTop());
+    EXPECT_TRUE(roundTrip(s)->LinePosTop());
     s.SetLinePosTop(false);
     EXPECT_FALSE(roundTrip(s)->LinePosTop());
 }
@@ -386,7 +387,7 @@ TEST(OstrelShape, StreamLeavesDefaultsOut)
     s.SetLinePosTop(true);
     const QStringList changed = writtenNames(s);
     EXPECT_TRUE(changed.contains(QStringLiteral("Shape")));
-    EXPECT_FALSE(changed.contains(QStringLiteral("LinePosTop")));
+    EXPECT_TRUE(changed.contains(QStringLiteral("LinePosTop")));
 }
 
 } // namespace

@@ -91,15 +91,16 @@ TEST(TextEditStream, NewBoxWritesOnlyWhatDiffersFromTheDeclaredDefaults)
     EXPECT_EQ(t.ImsiZoom(), 50);
 }
 
-TEST(TextEditStream, WordWrapTrueIsNotSavedAndReadsBackFalse)
+// Made False under a declared True: both values are written.
+TEST(TextEditStream, WordWrapOfEitherValueIsSavedAndReadsBack)
 {
     TQV_TextEdit t;
     t.SetWordWrap(true);
     const QByteArray b = plat::componentToBytes(t);
-    EXPECT_FALSE(b.contains("WordWrap\x08")) << "True equals the declared default";
+    EXPECT_TRUE(b.contains("WordWrap\x09"));
     TQV_TextEdit back;
     plat::componentFromBytes(b, &back);
-    EXPECT_FALSE(back.WordWrap());
+    EXPECT_TRUE(back.WordWrap());
 
     t.SetWordWrap(false);
     TQV_TextEdit again;
