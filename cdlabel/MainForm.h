@@ -593,6 +593,9 @@ public:
     QString LastSaveDialogFile; // the file chosen in the save dialog last
     // Clipboard.
     QString ClipFilePath() const;
+    // Beside the clip file: the zoom its objects were copied at, so that a
+    // paste at another zoom keeps their size on the paper.
+    QString ClipZoomPath() const;
     bool CopyCdSelection();
     bool PasteCdSelection();
     void CopyBtnClick();
