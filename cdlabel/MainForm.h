@@ -693,6 +693,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -708,6 +710,12 @@ private:
     bool kindDescribed(const QString &name);
     void startEmptyDesign(const QString &name);
     void showSide(TQV_CDRForm *side);
+    // Moves the side chooser to its place beside the window's right edge.
+    void placeSideChooser();
+    void followSideChooser();
+    // Where placeSideChooser last put it: it follows the window while it
+    // stands there (a window manager sizes the window after the start).
+    QPoint m_chooserAt{-1, -1};
     void showSurfaceZoom();
     void selectCurrentKindTab();
 
