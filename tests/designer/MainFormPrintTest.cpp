@@ -7,7 +7,9 @@
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
+#include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
+#include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
@@ -17,6 +19,7 @@
 #include "platform/ResourceBundle.h"
 #include "desktop/ObjectRecord.h"
 #include "sheet/NewJob.h"
+#include "sheet/Handles1.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_LabelPreview.h"
 #include "sheet/QV_SelectPrintPage.h"
@@ -1052,4 +1055,123 @@ TEST_F(MainFormPrintTest, APageJobSaysWhenBoundObjectsOffLabelOnePrintOneValue)
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(sink->jobs().isEmpty());
     script.clear();
+}
+
+// One label of each object kind printed as a page job after the work space
+// was shown at 50, 60, 80, 100, 150 and 200 % in turn: every print the same
+// as at 100 % (the ink's place and size within 0.05 mm or 1 %, and as much
+// ink: letters and lines of one size).
+TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
+{
+    using Make = std::function<plat::GraphicControl *(TMainForm &)>;
+    const auto shape = [](TQVMultiShapeType kind) -> Make {
+        return [kind](TMainForm &f) {
+            auto *o = new TQV_OstrelShape(&f);
+            o->SetShape(kind);
+            o->Brush().SetStyle(plat::bsClear);
+            return o;
+        };
+    };
+    const struct Row {
+        const char *name;
+        Make make;
+    } rows[] = {
+        {"text box",
+         [](TMainForm &f) {
+             auto *t = new TQV_TextEdit(&f);
+             t->Font().SetName(QStringLiteral("DejaVu Sans"));
+             t->SetImsiFontSize(11.5);
+             t->Font().SetSize(12);
+             t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
+             t->SetWWTMemo(t->WWFMemo());
+             return t;
+         }},
+        {"one-line label",
+         [](TMainForm &f) {
+             auto *g = new TQV_GuideLabel(&f);
+             g->Font().SetName(QStringLiteral("DejaVu Sans"));
+             g->SetImsiFontSize(12.5);
+             g->Font().SetSize(12);
+             g->SetCaption(QStringLiteral("Vellora label"));
+             return g;
+         }},
+        {"rectangle", shape(mstRectangle)},
+        {"ellipse", shape(mstEllipse)},
+        {"line", shape(mstLine)},
+        {"gradient box",
+         [](TMainForm &f) {
+             auto *o = new TQV_Gradient(&f);
+             o->SetGradientStartColor(plat::clBlue);
+             o->SetGradientEndColor(plat::clRed);
+             o->SetLayOutStyle(lsGradient);
+             return o;
+         }},
+        {"1D barcode",
+         [](TMainForm &f) {
+             auto *o = new TQV_Barcode(&f);
+             o->SetCaption(QStringLiteral("12345678"));
+             return o;
+         }},
+        {"2D barcode",
+         [](TMainForm &f) {
+             auto *o = new TQV_2DBarcode(&f);
+             o->SetCaption(QStringLiteral("VELLORA"));
+             return o;
+         }},
+    };
+    const double dpi = 600, px = 25.4 / dpi;
+    struct Ink {
+        QRectF box;
+        int pixels = 0;
+    };
+    // Label 1: 2 x 1 inches at the 0.5-inch margins.
+    const auto inkOf = [&](const QImage &page) {
+        const QRect within = QRect(int(0.5 * dpi), int(0.5 * dpi), int(2 * dpi), int(1 * dpi)) & page.rect();
+        int l = INT_MAX, t = INT_MAX, r = -1, b = -1, n = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+            for (int x = within.left(); x <= within.right(); ++x)
+                if (qRed(line[x]) < 200 || qGreen(line[x]) < 200 || qBlue(line[x]) < 200) {
+                    ++n;
+                    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+                }
+        }
+        return r < 0 ? Ink{} : Ink{QRectF(l * px, t * px, (r - l + 1) * px, (b - t + 1) * px), n};
+    };
+    {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            form->ChooseZoom(QStringLiteral("100 %"));
+            plat::GraphicControl *o = row.make(*form);
+            o->SetParent(content());
+            o->SetBounds(12, 14, 150, 48);
+            form->WireObject(o);
+            if (auto *text = dynamic_cast<ISheetObject *>(o))
+                text->ApplyZoomFont(100);
+            const auto printed = [&] {
+                sink->clear();
+                answerPrint();
+                form->PrintBtnClick();
+                EXPECT_EQ(sink->jobs().size(), 1);
+                return sink->jobs().isEmpty() ? Ink{}
+                                               : inkOf(sink->renderPage(0, 0, dpi).convertToFormat(QImage::Format_RGB32));
+            };
+            const Ink first = printed();
+            ASSERT_GT(first.pixels, 100);
+            for (int zoom : {50, 60, 80, 100, 150, 200}) {
+                SCOPED_TRACE(zoom);
+                form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
+                ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
+                const Ink ink = printed();
+                const auto size = [](double a, double b) { return std::max(0.05, 0.01 * b) + 1e-9 >= std::abs(a - b); };
+                EXPECT_PRED2(size, ink.box.width(), first.box.width());
+                EXPECT_PRED2(size, ink.box.height(), first.box.height());
+                EXPECT_NEAR(ink.box.left(), first.box.left(), 0.05);
+                EXPECT_NEAR(ink.box.top(), first.box.top(), 0.05);
+                EXPECT_NEAR(ink.pixels, first.pixels, first.pixels * 0.02);
+            }
+            form->StretchHandle1->Detach();
+            delete o;
+        }
+    }
 }
