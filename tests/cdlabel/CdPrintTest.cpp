@@ -976,29 +976,8 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
          false},
     };
     const double dpi = 600;
-    const double px = 25.4 / dpi;
-    const auto nonWhite = [](QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; };
-    struct Ink {
-        QRectF box;
-        int pixels = 0;
-    };
     // The page carries the print offsets (1 and 0.5 mm) of the shipped set-up.
-    const auto inkOf = [&](const QImage &page) {
-        const QRectF mm = areaMM.adjusted(-4, -4, 4, 4).translated(1, 0.5);
-        const QRect within = QRect(int(mm.left() / px), int(mm.top() / px), int(mm.width() / px),
-                                   int(mm.height() / px)) &
-                             page.rect();
-        int l = INT_MAX, t = INT_MAX, r = -1, b = -1, n = 0;
-        for (int y = within.top(); y <= within.bottom(); ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
-            for (int x = within.left(); x <= within.right(); ++x)
-                if (nonWhite(line[x])) {
-                    ++n;
-                    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
-                }
-        }
-        return r < 0 ? Ink{} : Ink{QRectF(l * px, t * px, (r - l + 1) * px, (b - t + 1) * px), n};
-    };
+    const QRectF inked = areaMM.adjusted(-4, -4, 4, 4).translated(1, 0.5);
     const auto zoomTo = [this](int zoom) {
         {
             const QSignalBlocker quiet(form->ZoomPercentBox);
@@ -1010,8 +989,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
     const auto printed = [&] {
         answerSetup();
         form->PrintBtnClick();
-        const QImage page = sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi);
-        return inkOf(page.convertToFormat(QImage::Format_RGB32));
+        return canvastest::inkInMM(sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi), dpi, inked);
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -1026,7 +1004,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
             t->SetAutoSize(true);
             t->FitToText();
         }
-        const Ink first = printed();
+        const canvastest::InkMM first = printed();
         ASSERT_GT(first.pixels, 100);
         for (int zoom : {50, 60, 80, 100, 150, 200}) {
             SCOPED_TRACE(zoom);
@@ -1034,13 +1012,9 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
             // As the screen paints it at this zoom (a text box fits its text).
             if (row.fitsItself)
                 static_cast<TQV_TextEdit *>(o)->FitToText();
-            const Ink ink = printed();
-            const auto size = [](double a, double b) { return std::max(0.05, 0.01 * b) + 1e-9 >= std::abs(a - b); };
-            EXPECT_PRED2(size, ink.box.width(), first.box.width());
-            EXPECT_PRED2(size, ink.box.height(), first.box.height());
-            EXPECT_NEAR(ink.box.left(), first.box.left(), 0.05);
-            EXPECT_NEAR(ink.box.top(), first.box.top(), 0.05);
-            EXPECT_NEAR(ink.pixels, first.pixels, first.pixels * 0.02);
+            const canvastest::InkMM ink = printed();
+            EXPECT_TRUE(canvastest::sameInk(ink, first))
+                << canvastest::inkText(ink).constData() << " against " << canvastest::inkText(first).constData();
         }
         delete o;
     }

@@ -421,20 +421,34 @@ TEST(SorvaneSplash, PictureIsSorvanesOwn)
 
 // ---- the side chooser and the tips window on the screen ---------------------------------------
 
+namespace {
+// A disc design with a text box saved in the user's folder; empty when it
+// could not be made.
+QString savedDiscDesign(const QString &user)
+{
+    sorvane::TMainForm maker;
+    if (!maker.NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))))
+        return {};
+    auto *box = new TQV_TextEdit(&maker);
+    box->SetParent(maker.ASide);
+    box->SetBounds(40, 40, 100, 30);
+    const QString path = user + QStringLiteral("/start.cdl");
+    return maker.SaveCdDesign(path) ? path : QString();
+}
+// The free area of the window's screen; empty without a screen.
+QRect freeArea(const QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+} // namespace
+
 // Opened from the command line by a window that the window manager had put
 // to the right, the chooser and the tips window stay on the screen.
 TEST_F(SorvaneShipped, SideChooserAndTipsStayOnTheScreenAfterACommandLineOpen)
 {
-    QString path;
-    {
-        sorvane::TMainForm maker;
-        ASSERT_TRUE(maker.NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
-        auto *box = new TQV_TextEdit(&maker);
-        box->SetParent(maker.ASide);
-        box->SetBounds(40, 40, 100, 30);
-        path = user + QStringLiteral("/start.cdl");
-        ASSERT_TRUE(maker.SaveCdDesign(path));
-    }
+    const QString path = savedDiscDesign(user);
+    ASSERT_FALSE(path.isEmpty());
     sorvane::TMainForm form;
     const QScreen *screen = form.screen();
     ASSERT_NE(screen, nullptr);
@@ -457,17 +471,11 @@ TEST_F(SorvaneShipped, SideChooserAndTipsStayOnTheScreenAfterACommandLineOpen)
 // has moved it, it stays there.
 TEST_F(SorvaneShipped, SideChooserStandsBesideTheWindowsRightEdge)
 {
-    QString path;
-    {
-        sorvane::TMainForm maker;
-        ASSERT_TRUE(maker.NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
-        path = user + QStringLiteral("/start.cdl");
-        ASSERT_TRUE(maker.SaveCdDesign(path));
-    }
+    const QString path = savedDiscDesign(user);
+    ASSERT_FALSE(path.isEmpty());
     sorvane::TMainForm form;
-    const QScreen *screen = form.screen();
-    ASSERT_NE(screen, nullptr);
-    const QRect area = screen->availableGeometry();
+    const QRect area = freeArea(form);
+    ASSERT_FALSE(area.isEmpty());
     form.move(area.left() + 51, area.top() + 40);
     form.show();
     form.CommandLineArguments = {path};

@@ -1119,59 +1119,37 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
              return o;
          }},
     };
-    const double dpi = 600, px = 25.4 / dpi;
-    struct Ink {
-        QRectF box;
-        int pixels = 0;
-    };
+    const double dpi = 600;
     // Label 1: 2 x 1 inches at the 0.5-inch margins.
-    const auto inkOf = [&](const QImage &page) {
-        const QRect within = QRect(int(0.5 * dpi), int(0.5 * dpi), int(2 * dpi), int(1 * dpi)) & page.rect();
-        int l = INT_MAX, t = INT_MAX, r = -1, b = -1, n = 0;
-        for (int y = within.top(); y <= within.bottom(); ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
-            for (int x = within.left(); x <= within.right(); ++x)
-                if (qRed(line[x]) < 200 || qGreen(line[x]) < 200 || qBlue(line[x]) < 200) {
-                    ++n;
-                    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
-                }
+    const QRectF label1(12.7, 12.7, 50.8, 25.4);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->ChooseZoom(QStringLiteral("100 %"));
+        plat::GraphicControl *o = row.make(*form);
+        o->SetParent(content());
+        o->SetBounds(12, 14, 150, 48);
+        form->WireObject(o);
+        if (auto *text = dynamic_cast<ISheetObject *>(o))
+            text->ApplyZoomFont(100);
+        const auto printed = [&] {
+            sink->clear();
+            answerPrint();
+            form->PrintBtnClick();
+            EXPECT_EQ(sink->jobs().size(), 1);
+            return sink->jobs().isEmpty() ? canvastest::InkMM{}
+                                           : canvastest::inkInMM(sink->renderPage(0, 0, dpi), dpi, label1);
+        };
+        const canvastest::InkMM first = printed();
+        ASSERT_GT(first.pixels, 100);
+        for (int zoom : {50, 60, 80, 100, 150, 200}) {
+            SCOPED_TRACE(zoom);
+            form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
+            ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
+            const canvastest::InkMM ink = printed();
+            EXPECT_TRUE(canvastest::sameInk(ink, first))
+                << canvastest::inkText(ink).constData() << " against " << canvastest::inkText(first).constData();
         }
-        return r < 0 ? Ink{} : Ink{QRectF(l * px, t * px, (r - l + 1) * px, (b - t + 1) * px), n};
-    };
-    {
-        for (const Row &row : rows) {
-            SCOPED_TRACE(row.name);
-            form->ChooseZoom(QStringLiteral("100 %"));
-            plat::GraphicControl *o = row.make(*form);
-            o->SetParent(content());
-            o->SetBounds(12, 14, 150, 48);
-            form->WireObject(o);
-            if (auto *text = dynamic_cast<ISheetObject *>(o))
-                text->ApplyZoomFont(100);
-            const auto printed = [&] {
-                sink->clear();
-                answerPrint();
-                form->PrintBtnClick();
-                EXPECT_EQ(sink->jobs().size(), 1);
-                return sink->jobs().isEmpty() ? Ink{}
-                                               : inkOf(sink->renderPage(0, 0, dpi).convertToFormat(QImage::Format_RGB32));
-            };
-            const Ink first = printed();
-            ASSERT_GT(first.pixels, 100);
-            for (int zoom : {50, 60, 80, 100, 150, 200}) {
-                SCOPED_TRACE(zoom);
-                form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
-                ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
-                const Ink ink = printed();
-                const auto size = [](double a, double b) { return std::max(0.05, 0.01 * b) + 1e-9 >= std::abs(a - b); };
-                EXPECT_PRED2(size, ink.box.width(), first.box.width());
-                EXPECT_PRED2(size, ink.box.height(), first.box.height());
-                EXPECT_NEAR(ink.box.left(), first.box.left(), 0.05);
-                EXPECT_NEAR(ink.box.top(), first.box.top(), 0.05);
-                EXPECT_NEAR(ink.pixels, first.pixels, first.pixels * 0.02);
-            }
-            form->StretchHandle1->Detach();
-            delete o;
-        }
+        form->StretchHandle1->Detach();
+        delete o;
     }
 }
