@@ -203,7 +203,7 @@ public:
     void MoveSelectionOneStep(bool forward);
     void GuidesToFront();
     QPoint BandStart, BandEnd;
-    // <select: more declarations here>
+    // ---- selection commands of the Edit menu and the frame (MainFormSelect.cpp)
     // Edit menu and frame keys: select all on the current surface, delete
     // the selection.
     void M_SelectClick();
@@ -256,7 +256,6 @@ public:
     void TrackRulerMarks();
     // Region zoom (tool 5000): 200 % more, up to 400 % (MainFormStyle.cpp).
     void ZoomIntoRegion(const QPoint &topLeft, const QPoint &bottomRight);
-    // <tools: more declarations here>
 
     // ---- object creation and in-place text (MainFormCreate.cpp, MainFormTextEdit.cpp)
     void CreateTextBox(const QPoint &start, const QPoint &end);
@@ -285,7 +284,7 @@ public:
     // yet is recorded first, so that undo takes back this change alone.
     // change answers whether it changed anything.
     void UndoableCdEdit(bool undoable, const std::function<bool()> &change);
-    // <create: more declarations here>
+    // ---- the tool-bar boxes' values and text formatting (MainFormCommands.cpp, MainFormFormat.cpp)
     // The zoom box's first three characters as a whole number, and the font
     // size box's value; 0 when the text is not a number above 0.
     int ZoomBoxPercent() const;
@@ -335,7 +334,7 @@ public:
     void R_alignBtnClick();
     void ToggleSelectionFontStyle(int styleBit);
     void SetSelectionAlignment(int alignment);
-    // <commands: more declarations here>
+    // ---- the style bar's font boxes (MainFormCommands.cpp)
     // The style bar's font boxes act only while they have the focus.
     void FontNameEnter();
     void FontNameExit();
@@ -372,14 +371,12 @@ public:
     // ---- circular text (MainFormCurvedText.cpp)
     void TextArtBtnClick();
     void EditCurvedText(TQV_OstrelLabel *label);
-    // <curved: more declarations here>
+    // ---- the curved text of the selection (MainFormCurvedText.cpp)
     // The curved label first in the selection frame, or null.
     TQV_OstrelLabel *SelectedCurvedText() const;
     QAction *M_TextArt = nullptr; // Insert menu "원형글자"
 
     // ---- menus, printing, preview, styles, play lists, samples, help
-    // <audit: more declarations here>
-    // <menus: more declarations here>
     // ---- object menus, lock, the frame's mouse (MainFormMenus.cpp)
     // The weight of an object's class in the sum that chooses the menu.
     static int ObjectClassWeight(const plat::GraphicControl *c);
@@ -426,7 +423,6 @@ public:
     void miSPropertyClick();
     // The picture dialog; false when nothing was changed.
     bool EditPictureObject(TQV_DBImage *picture);
-    // <print: more declarations here>
     // ---- printing (MainFormPrint.cpp)
     // The print command (PrintBtn, the File menu, the preview's print buttons).
     void PrintBtnClick();
@@ -445,7 +441,7 @@ public:
     // file for the PDF entry (tests install their own).
     std::function<std::shared_ptr<plat::PrintSink>(TMainForm *, const QString &printerName)> PrintSinkFactory;
     QAction *mnSetPrinter = nullptr;
-    // <preview: more declarations here>
+    // ---- print preview
     // Print preview (MainFormPreview.cpp): the tool button and the File
     // menu's item.
     void PreviewBtnClick();
@@ -465,7 +461,6 @@ public:
     void CDRFullImgBtnClick();
     QLabel *Lbl_NotImage = nullptr;
     QWidget *QV_Gradient1 = nullptr;
-    // <style: more declarations here>
     // ---- line style, lining up, options, font, line gap, track lists, view (MainFormStyle.cpp)
     void LineColorBtnClick();
     void FillColorBtnClick();
@@ -525,7 +520,7 @@ public:
     void ShowTipWindow();
     QAction *mnTopTools = nullptr, *mnStyleTools = nullptr, *mnLeftTools = nullptr, *mnHelpTip = nullptr,
             *miRegionZoom = nullptr;
-    // <playlist: more declarations here>
+    // ---- play lists and folder trees (MainFormPlayList.cpp)
     // Insert menu "플레이 리스트 삽입" (MP3 files) and "파일 디렉토리구조 삽입"
     // (folders): a track list of the entries checked in the play-list dialog.
     void N27Click();
@@ -533,11 +528,11 @@ public:
     void InsertTrackList(bool playList);
     QAction *N27 = nullptr;
     QAction *N28 = nullptr;
-    // <samples: more declarations here>
+    // ---- design files of the older layout (MainFormOldDesign.cpp)
     // A design file of the older layout (first int32 a side code), read whole
     // and converted before the design is replaced; false after a message.
     bool ReadOldCdDesign(const QByteArray &bytes);
-    // <help: more declarations here>
+    // ---- help, web pages, update check, the label program
     // Help menu, web pages, the update check and the label program
     // (MainFormHelp.cpp).
     void HomepageBtnClick();
@@ -556,7 +551,6 @@ public:
     QAction *M_Sorvane = nullptr;
 
     // ---- design files, clipboard, undo, auto-save (MainFormFile.cpp, MainFormUndo.cpp, ...)
-    // <file: more declarations here>
     // Design files.
     SaveAnswer SaveDesign();
     // Writes the design to path (no questions); false after a message (or,
@@ -593,6 +587,9 @@ public:
     QString LastSaveDialogFile; // the file chosen in the save dialog last
     // Clipboard.
     QString ClipFilePath() const;
+    // Beside the clip file: the zoom its objects were copied at, so that a
+    // paste at another zoom keeps their size on the paper.
+    QString ClipZoomPath() const;
     bool CopyCdSelection();
     bool PasteCdSelection();
     void CopyBtnClick();
@@ -696,6 +693,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -711,6 +710,12 @@ private:
     bool kindDescribed(const QString &name);
     void startEmptyDesign(const QString &name);
     void showSide(TQV_CDRForm *side);
+    // Moves the side chooser to its place beside the window's right edge.
+    void placeSideChooser();
+    void followSideChooser();
+    // Where placeSideChooser last put it: it follows the window while it
+    // stands there (a window manager sizes the window after the start).
+    QPoint m_chooserAt{-1, -1};
     void showSurfaceZoom();
     void selectCurrentKindTab();
 
@@ -727,7 +732,7 @@ private:
     bool m_formActive = false;
     QList<QLabel *> m_statusPanels;
 
-    // <select: private members here>
+    // Selection, drawing tools and cursors.
     void buildSelectParts();
     void buildToolParts();
     void hookToolHover();
@@ -747,9 +752,7 @@ private:
     QRandomGenerator m_toolRandom;
     std::unique_ptr<QCursor> m_toolCursor;
 
-    // <tools: private members here>
-
-    // <create: private members here>
+    // Object creation.
     // Owned by the window, a child of the current surface, in the band's
     // rectangle, with the object mouse handlers.
     void placeOnSurface(plat::GraphicControl *object, const QPoint &start, const QPoint &end);
@@ -771,25 +774,24 @@ private:
     std::weak_ptr<void> m_editedAlive;
     QObject *m_editMemoHook = nullptr;
 
-    // <commands: private members here>
+    // Zoom and formatting commands.
     void buildCommandControls();
     void rotateFirstSelected(bool toLeft);
     void flipFirstSelected(bool leftRight);
     void selectZoomItem(int index);
 
-    // <curved: private members here>
+    // Curved text.
     // The circular-text button and Insert menu item.
     void wireCurvedTextCommands();
 
-    // <audit: private members here>
-    // <menus: private members here>
+    // Object menus and the frame's mouse.
     void wireMenusCommands();
     void buildObjectPopupMenus();
     void takeModifySnapshot();
     // The press that ends a double click belongs to it: the in-place edit
     // the double click opened on a text box stays open.
     bool pressEndsEditingDoubleClick(plat::TShiftState shift) const;
-    // <print: private members here>
+    // Printing.
     void wirePrintCommands();
     std::shared_ptr<plat::PrintSink> makeCdPrintSink(const QString &printerName);
     // One job on the sink titled "소르반": draw() fills its page. A failure
@@ -797,14 +799,14 @@ private:
     bool runCdPrintJob(plat::PrintSink &sink, int failureNumber,
                        const std::function<void(plat::Canvas &canvas, QPoint physicalOffset)> &draw);
     std::shared_ptr<plat::PrintSink> m_printSink; // the sink of the running print command
-    // <preview: private members here>
+    // Preview.
     void wirePreviewCommands();
     // The disc guide of the current side (or the mini sheet's paper box)
     // grown by 3 mm, in surface pixels; empty where there is none.
     QRect backImageBounds() const;
     // "a_image" on side A, "b_image" on side B, empty elsewhere.
     QString backImageNameOn(const TQV_CDRForm *surface) const;
-    // <style: private members here>
+    // Styles.
     void wireStyleCommands();
     void pickStyleColor(plat::TColor &buttonColor, const char *button,
                         void (*setter)(plat::Component *, plat::TColor));
@@ -814,16 +816,16 @@ private:
     void popUpLineMenu(QMenu *menu, const char *button);
     void alignSelection(int how);
     void forwardToButton(const char *name);
-    // <playlist: private members here>
+    // Play lists.
     void wirePlayListCommands();
-    // <samples: private members here>
+    // Samples and older files.
     // Empties the surfaces and lays out those of the kind a file names
     // (geometry list and name); false after a message.
     bool layOutKindOfFile(const QString &list, const QString &kind);
-    // <help: private members here>
+    // Help.
     void wireHelpCommands();
 
-    // <file: private members here>
+    // Design files, clipboard and undo.
     void buildFileCommands();
     void buildEditCommands();
     QList<TQV_CDRForm *> savedSurfaces() const;

@@ -20,6 +20,11 @@ QString TMainForm::ClipFilePath() const
     return plat::userFolder() + QStringLiteral("/Temp/CopyObj.obx");
 }
 
+QString TMainForm::ClipZoomPath() const
+{
+    return plat::userFolder() + QStringLiteral("/Temp/CopyObj.zom");
+}
+
 bool TMainForm::CopyCdSelection()
 {
     QDir().mkpath(QFileInfo(ClipFilePath()).absolutePath());
@@ -27,8 +32,16 @@ bool TMainForm::CopyCdSelection()
     stream.open(QIODevice::WriteOnly);
     CdDesignFile::WriteObjectList(stream, Selection());
     QSaveFile out(ClipFilePath());
-    if (out.open(QIODevice::WriteOnly) && out.write(stream.data()) == stream.data().size() && out.commit())
+    if (out.open(QIODevice::WriteOnly) && out.write(stream.data()) == stream.data().size() && out.commit()) {
+        const QList<plat::GraphicControl *> selected = Selection();
+        const int zoom = !selected.isEmpty() ? SurfaceZoomOf(selected.first())
+                                             : CurrentSurface ? CurrentSurface->ZoomPercent() : 100;
+        // Without it a paste takes the clip as copied at the zoom shown.
+        QSaveFile note(ClipZoomPath());
+        if (!note.open(QIODevice::WriteOnly) || note.write(QByteArray::number(zoom)) < 0 || !note.commit())
+            QFile::remove(ClipZoomPath());
         return true;
+    }
     plat::MessageBox(QStringLiteral("개체를 기록할 수 없어 복사하지 못했습니다."), windowTitle(),
                      plat::MB_OK | plat::MB_ICONWARNING, this);
     return false;
@@ -49,8 +62,17 @@ bool TMainForm::PasteCdSelection()
     }
     if (objects.empty())
         return false;
-    // At the positions they were copied from, unselected.
-    placeRead(CurrentSurface, objects, CurrentSurface->ZoomPercent());
+    // At the places on the paper they were copied from and at their size
+    // there, unselected.
+    int copiedZoom = CurrentSurface->ZoomPercent();
+    QFile note(ClipZoomPath());
+    if (note.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const int zoom = note.read(16).trimmed().toInt(&ok);
+        if (ok && zoom > 0 && zoom <= 1000)
+            copiedZoom = zoom;
+    }
+    placeRead(CurrentSurface, objects, copiedZoom);
     DesignModified = true;
     return true;
 }

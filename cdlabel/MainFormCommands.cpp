@@ -190,6 +190,8 @@ void TMainForm::ZoomPercentBoxChange()
     m_surfaceArea->horizontalScrollBar()->setValue(0);
     m_surfaceArea->verticalScrollBar()->setValue(0);
     SetSurfaceZoom(zoom);
+    // The keys (undo, redo, arrows) go to the design again, not to the box.
+    pnl_work->setFocus();
 }
 
 void TMainForm::selectZoomItem(int index)

@@ -86,8 +86,8 @@ void TMainForm::EditCurvedText(TQV_OstrelLabel *label)
     dialog.Edit2FontName->setEditText(label->Line2Font().Name());
     // The sizes at 100 %, as the style bar's size box gives them.
     const int zoom = SurfaceZoomOf(label);
-    dialog.Edit1FontSize->setEditText(QString::number(CurvedLineSize100(*label, 1, zoom)));
-    dialog.Edit2FontSize->setEditText(QString::number(CurvedLineSize100(*label, 2, zoom)));
+    dialog.Edit1FontSize->setEditText(QString::number(label->LineSizeAt100(1, zoom)));
+    dialog.Edit2FontSize->setEditText(QString::number(label->LineSizeAt100(2, zoom)));
     const QByteArray before = CdSnapshotBytes();
     plat::runModal(dialog);
     // Cancel puts the texts back but keeps a changed guide line or direction.

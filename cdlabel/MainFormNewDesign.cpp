@@ -339,8 +339,10 @@ void TMainForm::Timer1Timer()
     Timer1->stop();
     StartActionPending = false;
     // The window fills the screen (also where no window manager maximises).
-    if (const QScreen *screen = this->screen())
+    if (const QScreen *screen = this->screen()) {
+        move(screen->availableGeometry().topLeft());
         resize(screen->availableGeometry().size());
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     // A design named on the command line opens; one that does not open
     // (after its message) leaves the chooser to pick a product.
@@ -407,11 +409,39 @@ void TMainForm::ShowSideChooser()
         return;
     }
     CDRSelectForm->PressSide(CurrentSurface == BSide ? 2 : 1);
-    const int top = pnl_work->mapTo(this, QPoint(0, 0)).y() + 3 * CurrentSurface->Top();
-    CDRSelectForm->move(mapToGlobal(QPoint(width() - CDRSelectForm->width() - 50, top)));
+    placeSideChooser();
     CDRSelectForm->show();
     CDRSelectForm->raise();
     KeepOnScreen(CDRSelectForm);
+    m_chooserAt = CDRSelectForm->pos();
+}
+
+void TMainForm::placeSideChooser()
+{
+    const int top = pnl_work->mapTo(this, QPoint(0, 0)).y() + 3 * (CurrentSurface ? CurrentSurface->Top() : 0);
+    CDRSelectForm->move(mapToGlobal(QPoint(width() - CDRSelectForm->width() - 50, top)));
+}
+
+void TMainForm::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    followSideChooser();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    followSideChooser();
+}
+
+void TMainForm::followSideChooser()
+{
+    // Not where the user has put it since.
+    if (!CDRSelectForm || !CDRSelectForm->isVisible() || CDRSelectForm->pos() != m_chooserAt)
+        return;
+    placeSideChooser();
+    KeepOnScreen(CDRSelectForm);
+    m_chooserAt = CDRSelectForm->pos();
 }
 
 void TMainForm::mmPreviewClick()

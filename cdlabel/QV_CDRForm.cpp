@@ -131,65 +131,63 @@ int printerPixels(int screenPixels, int dpi)
     return plat::Round(double(screenPixels) * dpi / kScreenPixelsPerInch);
 }
 
-// The size at 100 % of a font shown at a zoom.
-int size100Of(const plat::TFont &font, int shownZoom)
-{
-    return std::max(1, plat::Round(font.Size() * 100.0 / (shownZoom > 0 ? shownZoom : 100)));
-}
-
-// A track list's font at zoom from its size at 100 %; a size at 100 % that
-// is missing is taken from the font as shown at shownZoom and kept.
-void zoomTrackList(TQV_MPListBox &list, int shownZoom, int zoom)
-{
-    if (list.ImsiFontSize() <= 0)
-        list.SetImsiFontSize(size100Of(list.Font(), shownZoom));
-    list.ApplyZoomFont(zoom);
-}
-
-// While it lives, an object whose fonts follow the zoom stands at its size
-// at 100 % with its fonts at 100 %, so that it draws the same letters at
-// every zoom; afterwards it is as it was.
+// While it lives, an object stands at its size at 100 % with its fonts at
+// 100 %, so that it draws the same letters and lines at every zoom (a text
+// box that sizes itself fits its text as at 100 %); afterwards it is as it
+// was (its stored values included).
 class AtFullSize {
 public:
     AtFullSize(plat::GraphicControl *c, int zoom, QSize size100) : m_control(c), m_bounds(c->BoundsRect())
     {
-        if (zoom == 100)
+        auto *text = dynamic_cast<TQV_TextEdit *>(c);
+        if (zoom == 100 && m_bounds.size() == size100 && !(text && text->AutoSize()))
             return;
+        m_held = true;
+        m_fontSize = c->Font().Size();
         if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
             m_curved = curved;
-            m_sizes[0] = curved->Font().Size();
-            m_sizes[1] = curved->Line1Font().Size();
-            m_sizes[2] = curved->Line2Font().Size();
+            m_sizes[0] = curved->Line1Font().Size();
+            m_sizes[1] = curved->Line2Font().Size();
             m_texts[0] = curved->FontImsiSize();
             m_texts[1] = curved->Line1FontImsiSize();
             m_texts[2] = curved->Line2FontImsiSize();
-            ZoomCurvedText(*curved, zoom, 100);
         } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
             m_list = list;
-            m_sizes[0] = list->Font().Size();
-            m_listSize100 = list->ImsiFontSize();
-            zoomTrackList(*list, zoom, 100);
-        } else {
-            return;
+            m_size100 = list->ImsiFontSize();
+        } else if (text) {
+            m_text = text;
+            m_size100 = text->ImsiFontSize();
+            m_textZoom = text->ImsiZoom();
         }
+        if (zoom != 100)
+            ZoomObjectFonts(*c, zoom, 100);
         c->SetBounds(m_bounds.left(), m_bounds.top(), size100.width(), size100.height());
+        if (m_text) {
+            if (m_text->AutoSize())
+                m_text->FitToText();
+            m_text->ComputeTextOrigin();
+        }
     }
     ~AtFullSize()
     {
+        if (!m_held)
+            return;
+        m_control->Font().SetSize(m_fontSize);
         if (m_curved) {
-            m_curved->Font().SetSize(m_sizes[0]);
-            m_curved->Line1Font().SetSize(m_sizes[1]);
-            m_curved->Line2Font().SetSize(m_sizes[2]);
+            m_curved->Line1Font().SetSize(m_sizes[0]);
+            m_curved->Line2Font().SetSize(m_sizes[1]);
             m_curved->SetFontImsiSize(m_texts[0]);
             m_curved->SetLine1FontImsiSize(m_texts[1]);
             m_curved->SetLine2FontImsiSize(m_texts[2]);
         } else if (m_list) {
-            m_list->Font().SetSize(m_sizes[0]);
-            m_list->SetImsiFontSize(m_listSize100);
-        } else {
-            return;
+            m_list->SetImsiFontSize(m_size100);
+        } else if (m_text) {
+            m_text->SetImsiFontSize(m_size100);
+            m_text->SetImsiZoom(m_textZoom);
         }
         m_control->SetBounds(m_bounds.left(), m_bounds.top(), m_bounds.width(), m_bounds.height());
+        if (m_text)
+            m_text->ComputeTextOrigin();
     }
     AtFullSize(const AtFullSize &) = delete;
     AtFullSize &operator=(const AtFullSize &) = delete;
@@ -197,11 +195,15 @@ public:
 private:
     plat::GraphicControl *m_control;
     QRect m_bounds;
+    bool m_held = false;
+    int m_fontSize = 0;
     TQV_OstrelLabel *m_curved = nullptr;
     TQV_MPListBox *m_list = nullptr;
-    int m_sizes[3] = {};
+    TQV_TextEdit *m_text = nullptr;
+    int m_sizes[2] = {};
     QString m_texts[3];
-    double m_listSize100 = 0;
+    double m_size100 = 0;
+    int m_textZoom = 0;
 };
 
 } // namespace
@@ -210,14 +212,6 @@ int SurfaceZoomOf(const plat::GraphicControl *object)
 {
     const auto *surface = object ? dynamic_cast<const TQV_CDRForm *>(object->Parent()) : nullptr;
     return surface ? surface->ZoomPercent() : 100;
-}
-
-int CurvedLineSize100(const TQV_OstrelLabel &label, int line, int shownZoom)
-{
-    const double kept = TQV_OstrelLabel::SizeOfText(line == 1 ? label.Line1FontImsiSize() : label.Line2FontImsiSize());
-    if (kept > 0)
-        return std::max(1, plat::Round(kept));
-    return size100Of(line == 1 ? label.Line1Font() : label.Line2Font(), shownZoom);
 }
 
 void SetCurvedLineSize(TQV_OstrelLabel &label, int line, int size100, int zoom)
@@ -230,20 +224,6 @@ void SetCurvedLineSize(TQV_OstrelLabel &label, int line, int size100, int zoom)
         label.SetLine2FontImsiSize(QString::number(size100));
         label.Line2Font().SetSize(shown);
     }
-}
-
-void ZoomCurvedText(TQV_OstrelLabel &label, int shownZoom, int zoom)
-{
-    if (TQV_OstrelLabel::SizeOfText(label.Line1FontImsiSize()) <= 0)
-        label.SetLine1FontImsiSize(QString::number(CurvedLineSize100(label, 1, shownZoom)));
-    if (TQV_OstrelLabel::SizeOfText(label.Line2FontImsiSize()) <= 0)
-        label.SetLine2FontImsiSize(QString::number(CurvedLineSize100(label, 2, shownZoom)));
-    // Sorvane keeps the size at 100 % of Font in the hint.
-    if (TQV_OstrelLabel::SizeOfText(label.Hint()) > 0)
-        label.SetFontImsiSize(label.Hint().trimmed());
-    else if (TQV_OstrelLabel::SizeOfText(label.FontImsiSize()) <= 0)
-        label.SetFontImsiSize(QString::number(size100Of(label.Font(), shownZoom)));
-    label.ApplyZoomFont(zoom);
 }
 
 TQV_CDRForm::TQV_CDRForm(plat::Component *owner) : plat::ControlContainer(owner)
@@ -302,19 +282,61 @@ void TQV_CDRForm::SetZoomPercent(int value)
         OnLayoutChanged(this);
 }
 
+TQV_CDRForm::Placed *TQV_CDRForm::placedAt100(const plat::GraphicControl *object)
+{
+    const auto it = FPlaced.find(object);
+    if (it == FPlaced.end())
+        return nullptr;
+    if (it->second.alive.expired()) {
+        FPlaced.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+const TQV_CDRForm::Placed *TQV_CDRForm::unmovedAt100(const plat::GraphicControl *object) const
+{
+    const auto it = FPlaced.find(object);
+    if (it == FPlaced.end() || it->second.alive.expired() || it->second.zoom != FZoomPercent ||
+        it->second.placed != object->BoundsRect() || it->second.paper != FPaperBox->BoundsRect().topLeft())
+        return nullptr;
+    return &it->second;
+}
+
 void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoom)
 {
     const int zoom = FZoomPercent;
+    const QPoint oldPaper = FPaperBox->BoundsRect().topLeft();
+    const QPoint paper(plat::Round(oldPaper.x() / horizontal), plat::Round(oldPaper.y() / vertical));
     const QList<plat::GraphicControl *> children = controls();
     for (plat::GraphicControl *c : children) {
-        const int left = plat::Round(c->Left() / horizontal);
-        const int top = plat::Round(c->Top() / vertical);
+        int left = plat::Round(c->Left() / horizontal);
+        int top = plat::Round(c->Top() / vertical);
         if (c == FPaperBox || c == FShadowBox) {
             // Their size follows their own zoom.
             c->SetBounds(left, top, c->Width(), c->Height());
             continue;
         }
-        c->SetBounds(left, top, plat::Round(c->Width() / horizontal), plat::Round(c->Height() / vertical));
+        if (dynamic_cast<ISheetObject *>(c)) {
+            // A design object keeps its place and size at 100 % while it is
+            // not moved or resized, so that zooming to and fro never drifts.
+            const QRect now = c->BoundsRect();
+            const double f = 100.0 / (oldZoom > 0 ? oldZoom : 100);
+            Placed *kept = placedAt100(c);
+            Placed &p = kept ? *kept : FPlaced[c];
+            const bool known = kept && p.zoom == oldZoom && p.paper == oldPaper;
+            if (!known || p.placed.topLeft() != now.topLeft())
+                p.at100.moveTopLeft(QPointF((now.left() - oldPaper.x()) * f, (now.top() - oldPaper.y()) * f));
+            if (!known || p.placed.size() != now.size())
+                p.at100.setSize(QSizeF(now.width() * f, now.height() * f));
+            p.alive = c->aliveToken();
+            const double z = zoom / 100.0;
+            left = paper.x() + plat::Round(p.at100.left() * z);
+            top = paper.y() + plat::Round(p.at100.top() * z);
+            c->SetBounds(left, top, plat::Round(p.at100.width() * z), plat::Round(p.at100.height() * z));
+        } else {
+            c->SetBounds(left, top, plat::Round(c->Width() / horizontal), plat::Round(c->Height() / vertical));
+        }
         if (auto *g = dynamic_cast<TGuideShapes *>(c)) {
             if (g->Shape() == gsCLArc || g->Shape() == gsCRArc)
                 g->SetRadios(plat::Round(g->Radios() / horizontal));
@@ -323,40 +345,49 @@ void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoo
         ZoomObjectFonts(*c, oldZoom, zoom);
         if (dynamic_cast<TQV_TextEdit *>(c) || dynamic_cast<TQV_MPListBox *>(c))
             c->SetBounds(left, top, c->Width(), c->Height());
+        if (Placed *p = placedAt100(c)) {
+            p->placed = c->BoundsRect();
+            p->zoom = zoom;
+            p->paper = paper;
+        }
     }
 }
 
 void ZoomObjectFonts(plat::GraphicControl &object, int shownZoom, int zoom)
 {
-    plat::GraphicControl *c = &object;
-    if (auto *old = dynamic_cast<TGuideLabel *>(c)) {
+    if (auto *o = dynamic_cast<ISheetObject *>(&object); o && o->FontFollowsZoom()) {
+        o->KeepSizesAt100(shownZoom);
+        o->ApplyZoomFont(zoom);
+    } else if (auto *old = dynamic_cast<TGuideLabel *>(&object)) {
+        // A label of the old format keeps its size at 100 % of its own.
         old->Font().SetSize(plat::Round(old->ImsiFontSize * zoom / 100.0));
-    } else if (auto *text = dynamic_cast<TQV_TextEdit *>(c)) {
-        text->Font().SetSize(plat::Round(text->ImsiFontSize() * zoom / 100.0));
-        text->SetImsiZoom(zoom);
-    } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
-        zoomTrackList(*list, shownZoom, zoom);
-    } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
-        // Its lines' fonts as well as Font.
-        ZoomCurvedText(*curved, shownZoom, zoom);
-    } else if (!c->Hint().isEmpty()) {
+    } else if (!object.Hint().isEmpty()) {
         bool ok = false;
-        const int size100 = c->Hint().trimmed().toInt(&ok);
+        const int size100 = object.Hint().trimmed().toInt(&ok);
         const int size = ok ? plat::Round(size100 * zoom / 100.0) : 0;
         if (size != 0)
-            c->Font().SetSize(size);
+            object.Font().SetSize(size);
     }
 }
 
 QRect TQV_CDRForm::ObjectRect100(const plat::GraphicControl *object, double xOffsetMM, double yOffsetMM) const
 {
     const double z = FZoomPercent / 100.0;
-    const double left = (object->Left() - FPaperBox->Left()) / z + xOffsetMM * kScreenPixelsPerInch / 25.4;
-    const double top = (object->Top() - FPaperBox->Top()) / z + yOffsetMM * kScreenPixelsPerInch / 25.4;
+    const double dx = xOffsetMM * kScreenPixelsPerInch / 25.4, dy = yOffsetMM * kScreenPixelsPerInch / 25.4;
+    double left = (object->Left() - FPaperBox->Left()) / z + dx;
+    double top = (object->Top() - FPaperBox->Top()) / z + dy;
+    double width = object->Width() / z, height = object->Height() / z;
+    if (const Placed *p = unmovedAt100(object)) {
+        // Where it stands at 100 %, as its last zoom placed it.
+        left = p->at100.left() + dx;
+        top = p->at100.top() + dy;
+        width = p->at100.width();
+        height = p->at100.height();
+    }
     const int l = plat::Round(left);
     const int t = plat::Round(top);
-    const int r = plat::Round(object->Width() / z + left);
-    const int b = plat::Round(object->Height() / z + top);
+    const int r = plat::Round(width + left);
+    const int b = plat::Round(height + top);
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
@@ -369,13 +400,12 @@ void TQV_CDRForm::RenderObjectsOffset(plat::Canvas &canvas, double xOffsetMM, do
 {
     const bool printer = !DrawEvents;
     renderObjects(
-        canvas,
-        [this, xOffsetMM, yOffsetMM](const plat::GraphicControl *c) { return ObjectRect100(c, xOffsetMM, yOffsetMM); },
-        printer, printer ? PrinterDpi : kScreenPixelsPerInch, printer ? PrinterDpi : kScreenPixelsPerInch);
+        canvas, [](const QRect &at100) { return at100; }, printer, printer ? PrinterDpi : kScreenPixelsPerInch,
+        printer ? PrinterDpi : kScreenPixelsPerInch, xOffsetMM, yOffsetMM);
 }
 
-void TQV_CDRForm::renderObjects(plat::Canvas &canvas, const std::function<QRect(const plat::GraphicControl *)> &place,
-                                bool printer, int dpiX, int dpiY)
+void TQV_CDRForm::renderObjects(plat::Canvas &canvas, const std::function<QRect(const QRect &)> &place, bool printer,
+                                int dpiX, int dpiY, double xOffsetMM, double yOffsetMM)
 {
     if (!FComposeLabel)
         FComposeLabel = std::make_unique<TQV_WorkLabel>();
@@ -388,9 +418,10 @@ void TQV_CDRForm::renderObjects(plat::Canvas &canvas, const std::function<QRect(
         auto *object = dynamic_cast<ISheetObject *>(c);
         if (!object)
             continue; // paper boxes, guides
-        const QRect target = place(c);
+        QRect at100 = ObjectRect100(c, xOffsetMM, yOffsetMM);
         const AtFullSize full(c, FZoomPercent, ObjectRect100(c).size());
-        object->DrawComposed(canvas, target, context);
+        at100.setSize(c->BoundsRect().size());
+        object->DrawComposed(canvas, place(at100), context);
     }
 }
 
@@ -439,8 +470,7 @@ void TQV_CDRForm::printStraight(plat::Canvas &canvas, QPoint physicalOffset, dou
     const int left = to.x(0), top = to.y(0);
     renderObjects(
         canvas,
-        [this, left, top, dpiX, dpiY](const plat::GraphicControl *c) {
-            const QRect r = ObjectRect100(c);
+        [left, top, dpiX, dpiY](const QRect &r) {
             const int l = left + printerPixels(r.left(), dpiX);
             const int t = top + printerPixels(r.top(), dpiY);
             return QRect(QPoint(l, t), QPoint(left + printerPixels(r.right() + 1, dpiX) - 1,
@@ -500,8 +530,7 @@ void TQV_CDRForm::printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool 
     painter.setWorldTransform(QTransform(0, 1, -1, 0, R, T), true);
     renderObjects(
         canvas,
-        [this, dpiX, dpiY](const plat::GraphicControl *c) {
-            const QRect r = ObjectRect100(c);
+        [dpiX, dpiY](const QRect &r) {
             // Design x lands on the page's y axis, design y on its x axis.
             const int l = printerPixels(r.left(), dpiY);
             const int t = printerPixels(r.top(), dpiX);

@@ -10,10 +10,12 @@
 
 #include <QList>
 #include <QRect>
+#include <QRectF>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class TQV_OstrelLabel;
 class TQV_WorkLabel;
@@ -101,10 +103,11 @@ public:
     void PaperSizeChanged();
 
 private:
-    // Draws every design object into the rectangle place() gives it;
-    // printer: pictures at the printer's resolutions.
-    void renderObjects(plat::Canvas &canvas, const std::function<QRect(const plat::GraphicControl *)> &place,
-                       bool printer, int dpiX, int dpiY);
+    // Draws every design object, standing at its size at 100 %, into the
+    // rectangle place() makes of its rectangle at 100 % (offset by
+    // millimetres); printer: pictures at the printer's resolutions.
+    void renderObjects(plat::Canvas &canvas, const std::function<QRect(const QRect &)> &place, bool printer, int dpiX,
+                       int dpiY, double xOffsetMM = 0, double yOffsetMM = 0);
     void printStraight(plat::Canvas &canvas, QPoint physicalOffset, double x0, double y0);
     void printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0);
     void rescaleChildren(double horizontal, double vertical, int oldZoom);
@@ -112,6 +115,20 @@ private:
     // unless outlinesUnclipped).
     void clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region, double xOffsetMM, double yOffsetMM,
                      TDrawTarget target, bool outlinesUnclipped = false);
+
+    // A design object's rectangle at 100 % (from the paper's corner) and the
+    // bounds its last zoom gave it there.
+    struct Placed {
+        std::weak_ptr<void> alive;
+        QRectF at100;
+        QRect placed;
+        QPoint paper;
+        int zoom = 0;
+    };
+    Placed *placedAt100(const plat::GraphicControl *object);
+    // Its record while it stands where the present zoom put it, else null.
+    const Placed *unmovedAt100(const plat::GraphicControl *object) const;
+    std::unordered_map<const plat::GraphicControl *, Placed> FPlaced;
 
     TQV_CDRPaperSize FPaperSize;
     int FZoomPercent = 60;
@@ -124,18 +141,12 @@ private:
 
 // The zoom of the surface an object lies on; 100 for one off a surface.
 int SurfaceZoomOf(const plat::GraphicControl *object);
-// The font size at 100 % of a curved label's line (1 or 2): its
-// Line<n>FontImsiSize, or else the line's font as shown at shownZoom.
-int CurvedLineSize100(const TQV_OstrelLabel &label, int line, int shownZoom);
 // Sets a line's font size at 100 % and shows it at zoom.
 void SetCurvedLineSize(TQV_OstrelLabel &label, int line, int size100, int zoom);
-// A curved label's fonts at zoom from their sizes at 100 %: the lines' as
-// above, Font's from the hint (or else FontImsiSize). A size at 100 % that
-// is missing is taken from the font as shown at shownZoom and kept.
-void ZoomCurvedText(TQV_OstrelLabel &label, int shownZoom, int zoom);
 // An object's fonts at zoom, as a change of its surface's zoom from
-// shownZoom sets them (text boxes, curved text, track lists, labels whose
-// hint holds their size at 100 %); other objects stay as they are.
+// shownZoom sets them (objects whose fonts follow the zoom, old-format
+// labels, others whose hint holds their size at 100 %); other objects stay
+// as they are.
 void ZoomObjectFonts(plat::GraphicControl &object, int shownZoom, int zoom);
 
 } // namespace sorvane

@@ -257,11 +257,11 @@ void TTextArtForm::FormShow()
         TextArtGuide->setChecked(label->GuideLine());
         Edit1->setText(m_saved[0].text);
         Edit1FontName->setEditText(m_saved[0].fontName);
-        Edit1FontSize->setEditText(QString::number(CurvedLineSize100(*label, 1, zoom)));
+        Edit1FontSize->setEditText(QString::number(label->LineSizeAt100(1, zoom)));
         Edit1Color->setColor(m_saved[0].fontColor);
         Edit2->setText(m_saved[1].text);
         Edit2FontName->setEditText(m_saved[1].fontName);
-        Edit2FontSize->setEditText(QString::number(CurvedLineSize100(*label, 2, zoom)));
+        Edit2FontSize->setEditText(QString::number(label->LineSizeAt100(2, zoom)));
         Edit2Color->setColor(m_saved[1].fontColor);
     }
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

@@ -281,6 +281,12 @@ void TQV_MPListBox::ApplyZoomFont(int zoomPercent)
     Font().SetSize(plat::Round(zoomPercent / 100.0 * FImsiFontSize));
 }
 
+void TQV_MPListBox::KeepSizesAt100(int shownZoom)
+{
+    if (FImsiFontSize <= 0)
+        FImsiFontSize = FontSizeAt100(Font().Size(), shownZoom);
+}
+
 void RegisterMPListBoxClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_MPListBox>(QStringLiteral("TQV_MPListBox"));

@@ -105,6 +105,9 @@ public:
     // Font at the zoom from ImsiFontSize (taken from the font first when it
     // is 0).
     void ApplyZoomFont(int zoomPercent) override;
+    bool FontFollowsZoom() const override { return true; }
+    // A missing ImsiFontSize from the font as shown at shownZoom.
+    void KeepSizesAt100(int shownZoom) override;
 
 protected:
     void notification(plat::Component *c, plat::Operation op) override;

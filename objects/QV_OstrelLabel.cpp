@@ -459,6 +459,26 @@ void TQV_OstrelLabel::ApplyZoomFont(int zoomPercent)
     zoomed(FLine2Font, FLine2FontImsiSize);
 }
 
+int TQV_OstrelLabel::LineSizeAt100(int line, int shownZoom) const
+{
+    const double kept = SizeOfText(line == 1 ? FLine1FontImsiSize : FLine2FontImsiSize);
+    if (kept > 0)
+        return std::max(1, plat::Round(kept));
+    return FontSizeAt100((line == 1 ? FLine1Font : FLine2Font).Size(), shownZoom);
+}
+
+void TQV_OstrelLabel::KeepSizesAt100(int shownZoom)
+{
+    if (SizeOfText(FLine1FontImsiSize) <= 0)
+        SetLine1FontImsiSize(QString::number(LineSizeAt100(1, shownZoom)));
+    if (SizeOfText(FLine2FontImsiSize) <= 0)
+        SetLine2FontImsiSize(QString::number(LineSizeAt100(2, shownZoom)));
+    if (SizeOfText(Hint()) > 0)
+        SetFontImsiSize(Hint().trimmed());
+    else if (SizeOfText(FFontImsiSize) <= 0)
+        SetFontImsiSize(QString::number(FontSizeAt100(Font().Size(), shownZoom)));
+}
+
 void TQV_OstrelLabel::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
 {
     Q_UNUSED(context);

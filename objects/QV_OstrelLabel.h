@@ -110,6 +110,14 @@ public:
     // Fonts at the zoom from the sizes at 100 % (taken from the fonts first
     // when they are empty).
     void ApplyZoomFont(int zoomPercent) override;
+    bool FontFollowsZoom() const override { return true; }
+    // The lines' missing sizes at 100 % from their fonts as shown at
+    // shownZoom; Font's from the hint (a CD surface keeps it there), or else
+    // from Font as shown.
+    void KeepSizesAt100(int shownZoom) override;
+    // The size at 100 % of a line's font (1 or 2): its Line<n>FontImsiSize,
+    // or else the line's font as shown at shownZoom.
+    int LineSizeAt100(int line, int shownZoom) const;
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
 
 private:

@@ -167,6 +167,7 @@ public:
     // Font size := round(z / 100 x ImsiFontSize); ImsiFontSize taken from the
     // font first when 0; ImsiZoom := z.
     void ApplyZoomFont(int zoomPercent) override;
+    bool FontFollowsZoom() const override { return true; }
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
     // Only when Height > 3: a metafile of the box's size drawn by
     // DrawToCanvas (clipped to the box in page composition), stretched into

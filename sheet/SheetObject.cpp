@@ -3,6 +3,15 @@
 #include "sheet/MergeCursor.h"
 #include "sheet/WorkLabel.h"
 
+#include "platform/Numbers.h"
+
+#include <algorithm>
+
+int FontSizeAt100(int shownSize, int shownZoom)
+{
+    return std::max(1, plat::Round(shownSize * 100.0 / (shownZoom > 0 ? shownZoom : 100)));
+}
+
 bool BoundDataValue(const SheetDrawContext &context, const QString &field, QString &value)
 {
     if (field.isEmpty())

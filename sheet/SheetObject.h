@@ -34,6 +34,9 @@ struct SheetComposeContext {
     bool paperBeneath = false;
 };
 
+// The size at 100 % (at least 1) of a font shown at shownSize at a zoom.
+int FontSizeAt100(int shownSize, int shownZoom);
+
 // The value of a data-list field for a bound object: on the screen sheet from
 // the work label's active data list, on a composed page from the merged
 // record (merge composition only). False when the field is empty, no list is
@@ -64,6 +67,13 @@ public:
     // Font size at a zoom from the size at 100 % (one-line labels, serial
     // numbers, text boxes, 1D barcodes); the others do nothing.
     virtual void ApplyZoomFont(int zoomPercent) { (void)zoomPercent; }
+    // Whether a CD surface's zoom sets the object's fonts through
+    // ApplyZoomFont (text boxes, curved text, track lists); the others keep
+    // theirs there.
+    virtual bool FontFollowsZoom() const { return false; }
+    // Before ApplyZoomFont on a CD surface: sizes at 100 % that are missing
+    // are taken from the fonts as shown at shownZoom and kept.
+    virtual void KeepSizesAt100(int shownZoom) { (void)shownZoom; }
     // After the work label has re-laid the objects for a new zoom (the free
     // shape clears its Tag).
     virtual void ZoomRelaidOut() {}

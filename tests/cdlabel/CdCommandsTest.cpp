@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPicture>
@@ -628,4 +629,30 @@ TEST_F(CdCommands, RulerCornerSwitchesTheUnit)
     form->mnMilimeter->trigger();
     EXPECT_TRUE(form->mnMilimeter->isChecked());
     EXPECT_EQ(form->Panel5->text(), QStringLiteral("mm"));
+}
+
+// A zoom chosen in the tool-bar box hands the keys back to the design, so
+// that undo and redo keys reach the window's commands again.
+TEST_F(CdCommands, AZoomChosenInTheBoxGivesTheFocusBack)
+{
+    const struct Row {
+        const char *name;
+        std::function<void(TMainForm &)> choose;
+    } rows[] = {
+        {"item of the list", [](TMainForm &f) { emit f.ZoomPercentBox->activated(3); }},
+        {"typed and entered",
+         [](TMainForm &f) {
+             f.ZoomPercentBox->setEditText(QStringLiteral("120 %"));
+             emit f.ZoomPercentBox->lineEdit()->returnPressed();
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->ZoomPercentBox->setFocus();
+        ASSERT_EQ(form->focusWidget(), form->ZoomPercentBox);
+        const int before = form->ASide->ZoomPercent();
+        row.choose(*form);
+        EXPECT_NE(form->ASide->ZoomPercent(), before);
+        EXPECT_EQ(form->focusWidget(), form->pnl_work);
+    }
 }

@@ -11,9 +11,16 @@
 #include "cdlabel/TextArt_Frm.h"
 #include "common/CanvasTestUtil.h"
 #include "common/PdfReadBack.h"
+#include "objects/QV_2DBarcode.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_DBImage.h"
 #include "objects/QV_Gradient.h"
+#include "objects/QV_GuideLabel.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
+#include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
 #include "platform/Canvas.h"
 #include "platform/Convert.h"
 #include "platform/Numbers.h"
@@ -23,6 +30,7 @@
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -863,4 +871,175 @@ TEST_F(CdPrint, CurvedTextAndTrackListPrintTheSameAtEveryZoom)
     same(previewList, "preview of the track list", 0.6);
     // The list's letters: three lines of 10 points (about 3.5 mm a line).
     EXPECT_NEAR(printedList.at(100).box.height(), 3 * 10 * 25.4 / 72 * 1.15, 3);
+}
+
+// One design of each object kind on side A, printed after the side was shown
+// at 100, 50, 60, 80, 100, 150 and 200 % in turn: every print the same as the
+// first one (its ink's size within 0.05 mm or 1 %, its place within 0.05 mm,
+// and as much ink: letters and lines of one size).
+TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
+{
+    // Left of the hole of the 117-mm disc (centre 105, 74.25 mm on the paper).
+    const QRectF areaMM(52, 66, 30, 16);
+    using Make = std::function<plat::GraphicControl *(TMainForm &, TQV_CDRForm *)>;
+    const auto shape = [](TQVMultiShapeType kind) -> Make {
+        return [kind](TMainForm &f, TQV_CDRForm *s) {
+            auto *o = new TQV_OstrelShape(&f);
+            o->SetParent(s);
+            o->SetShape(kind);
+            o->Brush().SetStyle(plat::bsClear);
+            return o;
+        };
+    };
+    const auto textBox = [](bool framed) -> Make {
+        return [framed](TMainForm &f, TQV_CDRForm *s) {
+            auto *t = new TQV_TextEdit(&f);
+            t->SetParent(s);
+            t->Font().SetName(QStringLiteral("굴림"));
+            t->Font().SetSize(12);
+            t->SetImsiFontSize(12);
+            t->SetImsiZoom(100);
+            t->SetWWFMemo({QStringLiteral("Sorvane 2026"), QStringLiteral("가나다 ABC")});
+            t->SetWWTMemo(t->WWFMemo());
+            if (framed) {
+                t->SetTransparent(false);
+                t->SetBevelFlag(true);
+            }
+            return t;
+        };
+    };
+    const struct Row {
+        const char *name;
+        Make make;
+        bool fitsItself; // sizes itself to its text
+    } rows[] = {
+        {"text box", textBox(false), true},
+        {"framed text box", textBox(true), false},
+        {"curved text",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_OstrelLabel(&f);
+             o->SetParent(s);
+             o->SetLine1(QStringLiteral("SORVANE 2026 HELLO"));
+             o->SetLine1FontImsiSize(QStringLiteral("14"));
+             o->Line1Font().SetSize(14);
+             o->SetHint(QStringLiteral("14"));
+             return o;
+         },
+         false},
+        {"rectangle", shape(mstRectangle), false},
+        {"ellipse", shape(mstEllipse), false},
+        {"line", shape(mstLine), false},
+        {"gradient box",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_Gradient(&f);
+             o->SetParent(s);
+             o->SetGradientStartColor(plat::clBlue);
+             o->SetGradientEndColor(plat::clRed);
+             o->SetLayOutStyle(lsGradient);
+             return o;
+         },
+         false},
+        {"picture",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_DBImage(&f);
+             o->SetParent(s);
+             QImage image(300, 160, QImage::Format_RGB32);
+             image.fill(Qt::white);
+             QPainter p(&image);
+             p.fillRect(QRect(20, 20, 260, 120), Qt::black);
+             p.end();
+             o->Picture().SetBitmap(image);
+             o->SetStretch(true);
+             return o;
+         },
+         false},
+        {"word art",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_WordArt(&f);
+             o->SetParent(s);
+             o->SetCaption(QStringLiteral("WORD ART"));
+             o->SetLayOutStyle(lsNone);
+             return o;
+         },
+         false},
+        {"one-line label",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_GuideLabel(&f);
+             o->SetParent(s);
+             o->Font().SetSize(12);
+             o->SetImsiFontSize(12);
+             o->SetCaption(QStringLiteral("Sorvane label"));
+             return o;
+         },
+         false},
+        {"track list",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_MPListBox(&f);
+             o->SetParent(s);
+             o->Font().SetSize(10);
+             o->SetImsiFontSize(10);
+             o->SetWWTMemo({QStringLiteral("01 Alpha"), QStringLiteral("02 Bravo"), QStringLiteral("03 Charlie")});
+             return o;
+         },
+         false},
+        {"1D barcode",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_Barcode(&f);
+             o->SetParent(s);
+             o->SetCaption(QStringLiteral("12345678"));
+             return o;
+         },
+         false},
+        {"2D barcode",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_2DBarcode(&f);
+             o->SetParent(s);
+             o->SetCaption(QStringLiteral("SORVANE"));
+             return o;
+         },
+         false},
+    };
+    const double dpi = 600;
+    // The page carries the print offsets (1 and 0.5 mm) of the shipped set-up.
+    const QRectF inked = areaMM.adjusted(-4, -4, 4, 4).translated(1, 0.5);
+    const auto zoomTo = [this](int zoom) {
+        {
+            const QSignalBlocker quiet(form->ZoomPercentBox);
+            form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        }
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->ASide->ZoomPercent(), zoom);
+    };
+    const auto printed = [&] {
+        answerSetup();
+        form->PrintBtnClick();
+        return canvastest::inkInMM(sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi), dpi, inked);
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        zoomTo(100);
+        const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
+        const auto at = [](double mm) { return TQV_CDRForm::MMToScreenPixels(mm); };
+        plat::GraphicControl *o = row.make(*form, form->ASide);
+        o->SetBounds(paper.x() + at(areaMM.left()), paper.y() + at(areaMM.top()), at(areaMM.width()),
+                     at(areaMM.height()));
+        if (row.fitsItself) {
+            auto *t = static_cast<TQV_TextEdit *>(o);
+            t->SetAutoSize(true);
+            t->FitToText();
+        }
+        const canvastest::InkMM first = printed();
+        ASSERT_GT(first.pixels, 100);
+        for (int zoom : {50, 60, 80, 100, 150, 200}) {
+            SCOPED_TRACE(zoom);
+            zoomTo(zoom);
+            // As the screen paints it at this zoom (a text box fits its text).
+            if (row.fitsItself)
+                static_cast<TQV_TextEdit *>(o)->FitToText();
+            const canvastest::InkMM ink = printed();
+            EXPECT_TRUE(canvastest::sameInk(ink, first))
+                << canvastest::inkText(ink).constData() << " against " << canvastest::inkText(first).constData();
+        }
+        delete o;
+    }
 }

@@ -540,3 +540,116 @@ TEST_F(CdUndoClipboard, AStepThatChangedTheOtherSideShowsIt)
 }
 
 } // namespace
+
+// Objects copied at one zoom and pasted at another stand where they stood on
+// the paper and keep their size there: their rectangles at 100 % are those
+// of the copied objects (within a pixel of truncation), whatever the kind.
+TEST_F(CdUndoClipboard, APasteAtAnotherZoomKeepsThePaperSize)
+{
+    const struct Row {
+        const char *name;
+        int copyZoom, pasteZoom;
+        bool otherSide;
+    } rows[] = {
+        {"whole side copied at 60 % and pasted at 80 % on side B", 60, 80, true},
+        {"copied at 80 % and pasted at 60 %", 80, 60, false},
+        {"copied at 100 % and pasted at 200 %", 100, 200, true},
+        {"copied and pasted at 150 %", 150, 150, false},
+    };
+    const auto setZoom = [this](int zoom) {
+        form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->CurrentSurface->ZoomPercent(), zoom);
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)")));
+        setZoom(row.copyZoom);
+        const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
+        TQV_TextEdit *text = box(form->ASide, paper.x() + 150, 120);
+        text->SetImsiFontSize(12);
+        text->Font().SetSize(plat::Round(12 * row.copyZoom / 100.0));
+        auto *picture = new TQV_DBImage(form.get());
+        picture->SetParent(form->ASide);
+        picture->SetBounds(paper.x() + 200, paper.y() + 240, 90, 60);
+        auto *gradient = new TQV_Gradient(form.get());
+        gradient->SetParent(form->ASide);
+        gradient->SetBounds(paper.x() + 60, paper.y() + 300, 200, 30);
+        QList<QRect> copied;
+        for (const plat::GraphicControl *c : form->ASide->controls())
+            if (CdRecordCode(*c))
+                copied << form->ASide->ObjectRect100(c);
+        ASSERT_EQ(copied.size(), 3);
+        form->SelectAllOnSurface(form->ASide);
+        form->CopyBtnClick();
+        form->ReleaseSelection();
+        if (row.otherSide)
+            form->SpeedButton2Click();
+        setZoom(row.pasteZoom);
+        qsizetype before = 0;
+        for (const plat::GraphicControl *c : form->CurrentSurface->controls())
+            before += CdRecordCode(*c) ? 1 : 0;
+        form->PasteBtnClick();
+        QList<QRect> pasted;
+        const QList<plat::GraphicControl *> on = form->CurrentSurface->controls();
+        for (const plat::GraphicControl *c : on)
+            if (CdRecordCode(*c))
+                pasted << form->CurrentSurface->ObjectRect100(c);
+        pasted = pasted.mid(before);
+        ASSERT_EQ(pasted.size(), copied.size());
+        for (qsizetype i = 0; i < copied.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(pasted[i].left(), copied[i].left(), 1);
+            EXPECT_NEAR(pasted[i].top(), copied[i].top(), 1);
+            EXPECT_NEAR(pasted[i].width(), copied[i].width(), 1);
+            EXPECT_NEAR(pasted[i].height(), copied[i].height(), 1);
+        }
+        // The text's letters at their size at 100 %.
+        for (plat::GraphicControl *c : on)
+            if (auto *t = dynamic_cast<TQV_TextEdit *>(c); t && t != text)
+                EXPECT_EQ(t->Font().Size(), plat::Round(12 * row.pasteZoom / 100.0));
+    }
+}
+
+// A text box whose size at 100 % is 0 (older or foreign files) keeps a font
+// after a zoom change and after undo: its size at 100 % is taken from its font.
+TEST_F(CdUndoClipboard, ATextBoxWithoutASizeAt100KeepsItsFont)
+{
+    form->Options.UndoModifyFlag = true;
+    const auto setZoom = [this](int zoom) {
+        form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        form->ZoomPercentBoxChange();
+    };
+    const struct Row {
+        const char *name;
+        bool undo;
+    } rows[] = {{"zoom change", false}, {"undo at another zoom", true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        setZoom(80);
+        TQV_TextEdit *b = box(form->ASide, 30);
+        b->Font().SetSize(10);
+        b->SetImsiFontSize(0);
+        b->SetWWFMemo({QStringLiteral("가나다")});
+        if (row.undo) {
+            form->TakeCdSnapshotNow();
+            box(form->ASide, 200);
+            form->TakeCdSnapshotNow();
+        }
+        setZoom(150);
+        if (row.undo) {
+            form->UndoCdStep();
+            b = nullptr;
+            for (plat::GraphicControl *c : form->ASide->controls())
+                if (auto *t = dynamic_cast<TQV_TextEdit *>(c))
+                    b = t;
+            ASSERT_NE(b, nullptr);
+        }
+        EXPECT_EQ(b->Font().Size(), 15);
+        EXPECT_EQ(b->ImsiFontSize(), 10);
+        for (plat::GraphicControl *c : form->ASide->controls())
+            if (CdRecordCode(*c))
+                delete c;
+    }
+}

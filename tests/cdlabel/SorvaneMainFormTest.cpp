@@ -453,20 +453,34 @@ TEST(SorvaneSplash, PictureIsSorvanesOwn)
 
 // ---- the side chooser and the tips window on the screen ---------------------------------------
 
+namespace {
+// A disc design with a text box saved in the user's folder; empty when it
+// could not be made.
+QString savedDiscDesign(const QString &user)
+{
+    sorvane::TMainForm maker;
+    if (!maker.NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))))
+        return {};
+    auto *box = new TQV_TextEdit(&maker);
+    box->SetParent(maker.ASide);
+    box->SetBounds(40, 40, 100, 30);
+    const QString path = user + QStringLiteral("/start.cdl");
+    return maker.SaveCdDesign(path) ? path : QString();
+}
+// The free area of the window's screen; empty without a screen.
+QRect freeArea(const QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+} // namespace
+
 // Opened from the command line by a window that the window manager had put
 // to the right, the chooser and the tips window stay on the screen.
 TEST_F(SorvaneShipped, SideChooserAndTipsStayOnTheScreenAfterACommandLineOpen)
 {
-    QString path;
-    {
-        sorvane::TMainForm maker;
-        ASSERT_TRUE(maker.NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
-        auto *box = new TQV_TextEdit(&maker);
-        box->SetParent(maker.ASide);
-        box->SetBounds(40, 40, 100, 30);
-        path = user + QStringLiteral("/start.cdl");
-        ASSERT_TRUE(maker.SaveCdDesign(path));
-    }
+    const QString path = savedDiscDesign(user);
+    ASSERT_FALSE(path.isEmpty());
     sorvane::TMainForm form;
     const QScreen *screen = form.screen();
     ASSERT_NE(screen, nullptr);
@@ -481,6 +495,43 @@ TEST_F(SorvaneShipped, SideChooserAndTipsStayOnTheScreenAfterACommandLineOpen)
     ASSERT_NE(form.TipForm, nullptr);
     ASSERT_TRUE(form.TipForm->isVisible());
     EXPECT_TRUE(area.contains(form.TipForm->frameGeometry())) << form.TipForm->x();
+}
+
+// After a command-line open the chooser stands where the kind's set-up puts
+// it, beside the right edge of the window that fills the screen, and follows
+// the window while a window manager still moves or sizes it; once the user
+// has moved it, it stays there.
+TEST_F(SorvaneShipped, SideChooserStandsBesideTheWindowsRightEdge)
+{
+    const QString path = savedDiscDesign(user);
+    ASSERT_FALSE(path.isEmpty());
+    sorvane::TMainForm form;
+    const QRect area = freeArea(form);
+    ASSERT_FALSE(area.isEmpty());
+    form.move(area.left() + 51, area.top() + 40);
+    form.show();
+    form.CommandLineArguments = {path};
+    form.StartActionPending = true;
+    form.Timer1Timer();
+    ASSERT_TRUE(form.CDRSelectForm->isVisible());
+    // (A window wider than the screen leaves it at the screen's edge.)
+    const auto expectedX = [&form, &area] {
+        return std::min(form.mapToGlobal(QPoint(form.width() - form.CDRSelectForm->width() - 50, 0)).x(),
+                        area.right() + 1 - form.CDRSelectForm->frameGeometry().width());
+    };
+    EXPECT_EQ(form.pos(), area.topLeft());
+    EXPECT_EQ(form.CDRSelectForm->x(), expectedX());
+    EXPECT_TRUE(area.contains(form.CDRSelectForm->frameGeometry())) << form.CDRSelectForm->x();
+    // The window manager moves and narrows the window afterwards.
+    form.move(area.left() + 20, area.top());
+    form.resize(form.minimumSizeHint().width(), area.height() - 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.CDRSelectForm->x(), expectedX());
+    // Put aside by the user: it stays there.
+    form.CDRSelectForm->move(area.left() + 10, area.top() + 300);
+    form.resize(area.width() - 20, area.height() - 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.CDRSelectForm->pos(), QPoint(area.left() + 10, area.top() + 300));
 }
 
 // Always on top, the chooser would cover the controls of the curved-text

@@ -2,8 +2,14 @@
 // Images and pixel probes shared by the drawing tests.
 #include "platform/Color.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace canvastest {
 
@@ -59,6 +65,48 @@ inline int inkInRow(const QImage &img, int y, int x0, int x1)
     for (int x = x0; x <= x1; ++x)
         n += qGray(img.pixel(x, y)) < 128;
     return n;
+}
+
+// The ink (pixels not near white, colours too) of a page rendered at dpi
+// within a rectangle of it in mm: its bounding box in mm and its pixels.
+struct InkMM {
+    QRectF box;
+    int pixels = 0;
+};
+inline InkMM inkInMM(const QImage &rendered, double dpi, const QRectF &mm)
+{
+    const QImage page = rendered.convertToFormat(QImage::Format_RGB32);
+    const double px = 25.4 / dpi;
+    const QRect within =
+        QRect(int(mm.left() / px), int(mm.top() / px), int(mm.width() / px), int(mm.height() / px)) & page.rect();
+    int l = INT_MAX, t = INT_MAX, r = -1, b = -1, n = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (qRed(line[x]) < 200 || qGreen(line[x]) < 200 || qBlue(line[x]) < 200) {
+                ++n;
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+            }
+    }
+    return r < 0 ? InkMM{} : InkMM{QRectF(l * px, t * px, (r - l + 1) * px, (b - t + 1) * px), n};
+}
+
+// The box and the pixels, for a failure's message.
+inline QByteArray inkText(const InkMM &ink)
+{
+    return QByteArray::number(ink.box.left(), 'f', 3) + "," + QByteArray::number(ink.box.top(), 'f', 3) + " " +
+           QByteArray::number(ink.box.width(), 'f', 3) + "x" + QByteArray::number(ink.box.height(), 'f', 3) + " mm, " +
+           QByteArray::number(ink.pixels) + " px";
+}
+
+// The same print as another within 0.05 mm or 1 % of its size and place,
+// and with as much ink (2 %): letters and lines of one size.
+inline bool sameInk(const InkMM &a, const InkMM &b)
+{
+    const auto near = [](double x, double y, double size) { return std::abs(x - y) <= std::max(0.05, 0.01 * size) + 1e-9; };
+    return near(a.box.width(), b.box.width(), b.box.width()) && near(a.box.height(), b.box.height(), b.box.height()) &&
+           std::abs(a.box.left() - b.box.left()) <= 0.05 + 1e-9 && std::abs(a.box.top() - b.box.top()) <= 0.05 + 1e-9 &&
+           std::abs(a.pixels - b.pixels) <= b.pixels * 0.02;
 }
 
 } // namespace canvastest

@@ -7,7 +7,9 @@
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
+#include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
+#include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
@@ -1119,5 +1121,102 @@ TEST_F(MainFormPrintTest, TheMergeQuestionLeavesApplyToAllCopiesOut)
         }
         // Asking changed nothing on the surface.
         EXPECT_EQ(form->WorkLabel()->ZoomPercent(), r.zoom);
+    }
+}
+
+// One label of each object kind printed as a page job after the work space
+// was shown at 50, 60, 80, 100, 150 and 200 % in turn: every print the same
+// as at 100 % (the ink's place and size within 0.05 mm or 1 %, and as much
+// ink: letters and lines of one size).
+TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
+{
+    using Make = std::function<plat::GraphicControl *(TMainForm &)>;
+    const auto shape = [](TQVMultiShapeType kind) -> Make {
+        return [kind](TMainForm &f) {
+            auto *o = new TQV_OstrelShape(&f);
+            o->SetShape(kind);
+            o->Brush().SetStyle(plat::bsClear);
+            return o;
+        };
+    };
+    const struct Row {
+        const char *name;
+        Make make;
+    } rows[] = {
+        {"text box",
+         [](TMainForm &f) {
+             auto *t = new TQV_TextEdit(&f);
+             t->Font().SetName(QStringLiteral("DejaVu Sans"));
+             t->SetImsiFontSize(11.5);
+             t->Font().SetSize(12);
+             t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
+             t->SetWWTMemo(t->WWFMemo());
+             return t;
+         }},
+        {"one-line label",
+         [](TMainForm &f) {
+             auto *g = new TQV_GuideLabel(&f);
+             g->Font().SetName(QStringLiteral("DejaVu Sans"));
+             g->SetImsiFontSize(12.5);
+             g->Font().SetSize(12);
+             g->SetCaption(QStringLiteral("Vellora label"));
+             return g;
+         }},
+        {"rectangle", shape(mstRectangle)},
+        {"ellipse", shape(mstEllipse)},
+        {"line", shape(mstLine)},
+        {"gradient box",
+         [](TMainForm &f) {
+             auto *o = new TQV_Gradient(&f);
+             o->SetGradientStartColor(plat::clBlue);
+             o->SetGradientEndColor(plat::clRed);
+             o->SetLayOutStyle(lsGradient);
+             return o;
+         }},
+        {"1D barcode",
+         [](TMainForm &f) {
+             auto *o = new TQV_Barcode(&f);
+             o->SetCaption(QStringLiteral("12345678"));
+             return o;
+         }},
+        {"2D barcode",
+         [](TMainForm &f) {
+             auto *o = new TQV_2DBarcode(&f);
+             o->SetCaption(QStringLiteral("VELLORA"));
+             return o;
+         }},
+    };
+    const double dpi = 600;
+    // Label 1: 2 x 1 inches at the 0.5-inch margins.
+    const QRectF label1(12.7, 12.7, 50.8, 25.4);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->ChooseZoom(QStringLiteral("100 %"));
+        plat::GraphicControl *o = row.make(*form);
+        o->SetParent(content());
+        o->SetBounds(12, 14, 150, 48);
+        form->WireObject(o);
+        if (auto *text = dynamic_cast<ISheetObject *>(o))
+            text->ApplyZoomFont(100);
+        const auto printed = [&] {
+            sink->clear();
+            answerPrint();
+            form->PrintBtnClick();
+            EXPECT_EQ(sink->jobs().size(), 1);
+            return sink->jobs().isEmpty() ? canvastest::InkMM{}
+                                           : canvastest::inkInMM(sink->renderPage(0, 0, dpi), dpi, label1);
+        };
+        const canvastest::InkMM first = printed();
+        ASSERT_GT(first.pixels, 100);
+        for (int zoom : {50, 60, 80, 100, 150, 200}) {
+            SCOPED_TRACE(zoom);
+            form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
+            ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
+            const canvastest::InkMM ink = printed();
+            EXPECT_TRUE(canvastest::sameInk(ink, first))
+                << canvastest::inkText(ink).constData() << " against " << canvastest::inkText(first).constData();
+        }
+        form->StretchHandle1->Detach();
+        delete o;
     }
 }
