@@ -203,7 +203,7 @@ TEST(ForeignWorkbook, DatesTimesAndTrueFalseReadAsTheirProgramShowsThem)
         {"times of day (hh:mm)", column({" s=\"2\"><v>0.5208333333333334</v>", " s=\"2\"><v>0</v>", " s=\"5\"><v>0.75</v>"}), false,
          FieldType::Time, {"12:30:00", "00:00:00", "18:00:00"}},
         {"dates with times", column({" s=\"3\"><v>" + QByteArray::number(days1900) + ".5</v>", " s=\"1\"><v>" + QByteArray::number(days1900) + "</v>"}),
-         false, FieldType::Timestamp, {"2024-03-01 12:00:00", "2024-03-01 00:00:00"}},
+         false, FieldType::Timestamp, {"2024-03-01 12:00:00", "2024-03-01"}},
         {"a date column with a text cell",
          column({" s=\"1\"><v>" + QByteArray::number(days1900) + "</v>", " t=\"inlineStr\"><is><t>미상</t></is>",
                  " s=\"3\"><v>" + QByteArray::number(days1900) + ".25</v>", " s=\"2\"><v>0.25</v>"}),
