@@ -86,11 +86,10 @@ std::shared_ptr<PrinterProvider> singlePrinter(const QString &name, const QStrin
 PageCopies::PageCopies() = default;
 PageCopies::~PageCopies() = default;
 
-void PageCopies::begin(int copies, int dpi, QSize size)
+void PageCopies::begin(int copies, std::function<std::unique_ptr<QPicture>()> newPicture)
 {
     m_copies = copies;
-    m_dpi = dpi;
-    m_size = size;
+    m_newPicture = std::move(newPicture);
     m_pagesOut = 0;
     if (m_copies > 1)
         startPicture();
@@ -100,7 +99,7 @@ void PageCopies::begin(int copies, int dpi, QSize size)
 
 void PageCopies::startPicture()
 {
-    m_page = std::make_unique<DevicePicture>(m_dpi, m_dpi, m_size);
+    m_page = m_newPicture();
     m_pagePainter.begin(m_page.get());
 }
 
@@ -357,7 +356,10 @@ bool PrinterPrintSink::doBegin(const QString &title)
     m_printer->setDocName(title);
     if (!m_printer->isValid() || !m_painter.begin(m_printer.get()))
         return fail(PrintError::CannotStartJob, QStringLiteral("'%1' 프린터로 인쇄를 시작할 수 없습니다.").arg(name));
-    m_copies.begin(copies(), m_printer->resolution(), printableRectPixels().size());
+    m_copies.begin(copies(), [this] {
+        const int dpi = m_printer->resolution();
+        return std::make_unique<DevicePicture>(dpi, dpi, printableRectPixels().size());
+    });
     return true;
 }
 
@@ -453,7 +455,7 @@ bool PdfPrintSink::doBegin(const QString &title)
         closeJob();
         return fail(PrintError::CannotStartJob, QStringLiteral("%1 PDF 파일을 만들 수 없습니다.").arg(path));
     }
-    m_copies.begin(copies(), m_dpi, paperSizePixels());
+    m_copies.begin(copies(), [this] { return std::make_unique<DevicePicture>(m_dpi, m_dpi, paperSizePixels()); });
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -134,9 +135,9 @@ class PageCopies {
 public:
     PageCopies();
     ~PageCopies();
-    // Starts a job of `copies` copies whose pages are `size` device pixels
-    // at `dpi`.
-    void begin(int copies, int dpi, QSize size);
+    // Starts a job of `copies` copies; newPicture makes the picture of each
+    // page when there is more than one.
+    void begin(int copies, std::function<std::unique_ptr<QPicture>()> newPicture);
     // The painter a page is drawn with: the page picture's or `device`'s.
     QPainter *painter(QPainter &device) { return m_copies > 1 ? &m_pagePainter : &device; }
     // Ends the page and starts the next one on `out`, the painter of
@@ -153,8 +154,7 @@ private:
 
     int m_copies = 1;
     int m_pagesOut = 0;
-    int m_dpi = 0;
-    QSize m_size;
+    std::function<std::unique_ptr<QPicture>()> m_newPicture;
     std::unique_ptr<QPicture> m_page;
     QPainter m_pagePainter;
 };
