@@ -73,35 +73,11 @@ void TQV_ControlBarcode::changed()
     Invalidate();
 }
 
-void TQV_ControlBarcode::SetCaption(const QString &v)
-{
-    if (assignChanged(FCaption, v))
-        changed();
-}
-
-void TQV_ControlBarcode::SetOrientation(int v)
-{
-    if (assignChanged(FOrientation, v))
-        changed();
-}
-
-void TQV_ControlBarcode::SetBackColor(plat::TColor v)
-{
-    if (assignChanged(FBackColor, v))
-        changed();
-}
-
-void TQV_ControlBarcode::SetForeColor(plat::TColor v)
-{
-    if (assignChanged(FForeColor, v))
-        changed();
-}
-
-void TQV_ControlBarcode::SetTransparent(bool v)
-{
-    if (assignChanged(FTransparent, v))
-        changed();
-}
+void TQV_ControlBarcode::SetCaption(const QString &v) { if (assignChanged(FCaption, v)) changed(); }
+void TQV_ControlBarcode::SetOrientation(int v) { if (assignChanged(FOrientation, v)) changed(); }
+void TQV_ControlBarcode::SetBackColor(plat::TColor v) { if (assignChanged(FBackColor, v)) changed(); }
+void TQV_ControlBarcode::SetForeColor(plat::TColor v) { if (assignChanged(FForeColor, v)) changed(); }
+void TQV_ControlBarcode::SetTransparent(bool v) { if (assignChanged(FTransparent, v)) changed(); }
 
 void TQV_ControlBarcode::SetImageWidth(double pixels)
 {

@@ -48,23 +48,9 @@ void TQV_2DBarcode::changed()
     TQV_ControlBarcode::changed();
 }
 
-void TQV_2DBarcode::SetCodeType(int v)
-{
-    if (assignChanged(FCodeType, v))
-        changed();
-}
-
-void TQV_2DBarcode::SetMode(int v)
-{
-    if (assignChanged(FMode, v))
-        changed();
-}
-
-void TQV_2DBarcode::SetUseEnhanced(bool v)
-{
-    if (assignChanged(FUseEnhanced, v))
-        changed();
-}
+void TQV_2DBarcode::SetCodeType(int v) { if (assignChanged(FCodeType, v)) changed(); }
+void TQV_2DBarcode::SetMode(int v) { if (assignChanged(FMode, v)) changed(); }
+void TQV_2DBarcode::SetUseEnhanced(bool v) { if (assignChanged(FUseEnhanced, v)) changed(); }
 
 void TQV_2DBarcode::SetPixelsPerInch(int v)
 {

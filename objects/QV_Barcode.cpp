@@ -49,59 +49,15 @@ const plat::PropertyList &TQV_Barcode::publishedProperties() const
     return list;
 }
 
-void TQV_Barcode::SetPixelsPerInch(int v)
-{
-    if (assignChanged(FPixelsPerInch, v))
-        changed();
-}
-
-void TQV_Barcode::SetAutoParity(bool v)
-{
-    if (assignChanged(FAutoParity, v))
-        changed();
-}
-
-void TQV_Barcode::SetShowCheckDigit(bool v)
-{
-    if (assignChanged(FShowCheckDigit, v))
-        changed();
-}
-
-void TQV_Barcode::SetJustifyText(int v)
-{
-    if (assignChanged(FJustifyText, v))
-        changed();
-}
-
-void TQV_Barcode::SetCodeType(int v)
-{
-    if (assignChanged(FCodeType, v))
-        changed();
-}
-
-void TQV_Barcode::SetShowText(bool v)
-{
-    if (assignChanged(FShowText, v))
-        changed();
-}
-
-void TQV_Barcode::SetShowAsterisk(int v)
-{
-    if (assignChanged(FShowAsterisk, v))
-        changed();
-}
-
-void TQV_Barcode::SetShowLightMargins(bool v)
-{
-    if (assignChanged(FShowLightMargins, v))
-        changed();
-}
-
-void TQV_Barcode::SetMarginSize(double v)
-{
-    if (assignChanged(FMarginSize, v))
-        changed();
-}
+void TQV_Barcode::SetPixelsPerInch(int v) { if (assignChanged(FPixelsPerInch, v)) changed(); }
+void TQV_Barcode::SetAutoParity(bool v) { if (assignChanged(FAutoParity, v)) changed(); }
+void TQV_Barcode::SetShowCheckDigit(bool v) { if (assignChanged(FShowCheckDigit, v)) changed(); }
+void TQV_Barcode::SetJustifyText(int v) { if (assignChanged(FJustifyText, v)) changed(); }
+void TQV_Barcode::SetCodeType(int v) { if (assignChanged(FCodeType, v)) changed(); }
+void TQV_Barcode::SetShowText(bool v) { if (assignChanged(FShowText, v)) changed(); }
+void TQV_Barcode::SetShowAsterisk(int v) { if (assignChanged(FShowAsterisk, v)) changed(); }
+void TQV_Barcode::SetShowLightMargins(bool v) { if (assignChanged(FShowLightMargins, v)) changed(); }
+void TQV_Barcode::SetMarginSize(double v) { if (assignChanged(FMarginSize, v)) changed(); }
 
 void TQV_Barcode::RefreshPicture()
 {

@@ -79,59 +79,15 @@ const plat::PropertyList &TQV_Gradient::publishedProperties() const
 
 // ---------------------------------------------------------------- accessors
 
-void TQV_Gradient::SetGradientStartColor(plat::TColor value)
-{
-    if (assignChanged(FGradientStartColor, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetGradientEndColor(plat::TColor value)
-{
-    if (assignChanged(FGradientEndColor, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetLayOutStyle(TLayOutStyle value)
-{
-    if (assignChanged(FLayOutStyle, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetGradientStyle(TGradientStyle value)
-{
-    if (assignChanged(FGradientStyle, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetGradBevelUpColor(plat::TColor value)
-{
-    if (assignChanged(FGradBevelUpColor, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetGradBevelDownColor(plat::TColor value)
-{
-    if (assignChanged(FGradBevelDownColor, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetBevelFlag(bool value)
-{
-    if (assignChanged(FBevelFlag, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetBevelWidth(int value)
-{
-    if (assignChanged(FBevelWidth, value))
-        Invalidate();
-}
-
-void TQV_Gradient::SetBevelToUpColor(bool value)
-{
-    if (assignChanged(FBevelToUpColor, value))
-        Invalidate();
-}
+void TQV_Gradient::SetGradientStartColor(plat::TColor value) { if (assignChanged(FGradientStartColor, value)) Invalidate(); }
+void TQV_Gradient::SetGradientEndColor(plat::TColor value) { if (assignChanged(FGradientEndColor, value)) Invalidate(); }
+void TQV_Gradient::SetLayOutStyle(TLayOutStyle value) { if (assignChanged(FLayOutStyle, value)) Invalidate(); }
+void TQV_Gradient::SetGradientStyle(TGradientStyle value) { if (assignChanged(FGradientStyle, value)) Invalidate(); }
+void TQV_Gradient::SetGradBevelUpColor(plat::TColor value) { if (assignChanged(FGradBevelUpColor, value)) Invalidate(); }
+void TQV_Gradient::SetGradBevelDownColor(plat::TColor value) { if (assignChanged(FGradBevelDownColor, value)) Invalidate(); }
+void TQV_Gradient::SetBevelFlag(bool value) { if (assignChanged(FBevelFlag, value)) Invalidate(); }
+void TQV_Gradient::SetBevelWidth(int value) { if (assignChanged(FBevelWidth, value)) Invalidate(); }
+void TQV_Gradient::SetBevelToUpColor(bool value) { if (assignChanged(FBevelToUpColor, value)) Invalidate(); }
 
 void TQV_Gradient::SetAngle(int value)
 {

@@ -55,35 +55,11 @@ const plat::PropertyList &TQV_PostBox::publishedProperties() const
     return list;
 }
 
-void TQV_PostBox::SetFieldName(const QString &v)
-{
-    if (assignChanged(FFieldName, v))
-        Invalidate();
-}
-
-void TQV_PostBox::SetFieldFlag(bool v)
-{
-    if (assignChanged(FFieldFlag, v))
-        Invalidate();
-}
-
-void TQV_PostBox::SetZipCode(const QString &v)
-{
-    if (assignChanged(FZipCode, v))
-        Invalidate();
-}
-
-void TQV_PostBox::SetBoxColor(plat::TColor v)
-{
-    if (assignChanged(FBoxColor, v))
-        Invalidate();
-}
-
-void TQV_PostBox::SetBoxFlag(bool v)
-{
-    if (assignChanged(FBoxFlag, v))
-        Invalidate();
-}
+void TQV_PostBox::SetFieldName(const QString &v) { if (assignChanged(FFieldName, v)) Invalidate(); }
+void TQV_PostBox::SetFieldFlag(bool v) { if (assignChanged(FFieldFlag, v)) Invalidate(); }
+void TQV_PostBox::SetZipCode(const QString &v) { if (assignChanged(FZipCode, v)) Invalidate(); }
+void TQV_PostBox::SetBoxColor(plat::TColor v) { if (assignChanged(FBoxColor, v)) Invalidate(); }
+void TQV_PostBox::SetBoxFlag(bool v) { if (assignChanged(FBoxFlag, v)) Invalidate(); }
 
 QRect TQV_PostBox::FitRect() const
 {

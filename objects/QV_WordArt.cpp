@@ -114,41 +114,12 @@ const plat::PropertyList &TQV_WordArt::publishedProperties() const
 
 // ---------------------------------------------------------------- accessors
 
-void TQV_WordArt::SetCaption(const QString &value)
-{
-    if (assignChanged(FCaption, value))
-        Invalidate();
-}
-
-void TQV_WordArt::SetShadowFlag(bool value)
-{
-    if (assignChanged(FShadowFlag, value))
-        Invalidate();
-}
-
-void TQV_WordArt::SetShadowColor(plat::TColor value)
-{
-    if (assignChanged(FShadowColor, value))
-        Invalidate();
-}
-
-void TQV_WordArt::SetSolidFlag(bool value)
-{
-    if (assignChanged(FSolidFlag, value))
-        Invalidate();
-}
-
-void TQV_WordArt::SetSolidColor(plat::TColor value)
-{
-    if (assignChanged(FSolidColor, value))
-        Invalidate();
-}
-
-void TQV_WordArt::SetGrdtShadowFlag(bool value)
-{
-    if (assignChanged(FGrdtShadowFlag, value))
-        Invalidate();
-}
+void TQV_WordArt::SetCaption(const QString &value) { if (assignChanged(FCaption, value)) Invalidate(); }
+void TQV_WordArt::SetShadowFlag(bool value) { if (assignChanged(FShadowFlag, value)) Invalidate(); }
+void TQV_WordArt::SetShadowColor(plat::TColor value) { if (assignChanged(FShadowColor, value)) Invalidate(); }
+void TQV_WordArt::SetSolidFlag(bool value) { if (assignChanged(FSolidFlag, value)) Invalidate(); }
+void TQV_WordArt::SetSolidColor(plat::TColor value) { if (assignChanged(FSolidColor, value)) Invalidate(); }
+void TQV_WordArt::SetGrdtShadowFlag(bool value) { if (assignChanged(FGrdtShadowFlag, value)) Invalidate(); }
 
 // Depths: a stored value beyond any sensible depth is cut to 100 mm.
 static bool assignDepth(double &field, double value)
@@ -156,23 +127,9 @@ static bool assignDepth(double &field, double value)
     return assignChanged(field, std::clamp(value, 0.0, 100.0));
 }
 
-void TQV_WordArt::SetShadowWidthMM(double value)
-{
-    if (assignDepth(FShadowWidthMM, value))
-        Invalidate();
-}
-
-void TQV_WordArt::SetSolidWidthMM(double value)
-{
-    if (assignDepth(FSolidWidthMM, value))
-        Invalidate();
-}
-
-void TQV_WordArt::SetGrdtShadowMM(double value)
-{
-    if (assignDepth(FGrdtShadowMM, value))
-        Invalidate();
-}
+void TQV_WordArt::SetShadowWidthMM(double value) { if (assignDepth(FShadowWidthMM, value)) Invalidate(); }
+void TQV_WordArt::SetSolidWidthMM(double value) { if (assignDepth(FSolidWidthMM, value)) Invalidate(); }
+void TQV_WordArt::SetGrdtShadowMM(double value) { if (assignDepth(FGrdtShadowMM, value)) Invalidate(); }
 
 void TQV_WordArt::SetFont(const plat::TFont &font)
 {

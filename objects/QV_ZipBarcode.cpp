@@ -48,23 +48,9 @@ const plat::PropertyList &TQV_ZipBarcode::publishedProperties() const
     return list;
 }
 
-void TQV_ZipBarcode::SetAutoSize(bool v)
-{
-    if (assignChanged(FAutoSize, v))
-        Invalidate();
-}
-
-void TQV_ZipBarcode::SetText(const QString &v)
-{
-    if (assignChanged(FText, v))
-        Invalidate();
-}
-
-void TQV_ZipBarcode::SetBarWidth(double v)
-{
-    if (assignChanged(FBarWidth, v))
-        Invalidate();
-}
+void TQV_ZipBarcode::SetAutoSize(bool v) { if (assignChanged(FAutoSize, v)) Invalidate(); }
+void TQV_ZipBarcode::SetText(const QString &v) { if (assignChanged(FText, v)) Invalidate(); }
+void TQV_ZipBarcode::SetBarWidth(double v) { if (assignChanged(FBarWidth, v)) Invalidate(); }
 
 double TQV_ZipBarcode::AutoModuleWidth() const
 {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace plat {
 
@@ -268,19 +269,17 @@ void GraphicControl::SetMouseCapture(bool capture)
 
 TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {
+    static constexpr std::pair<Qt::KeyboardModifier, TShiftState> kKeys[] = {
+        {Qt::ShiftModifier, ssShift}, {Qt::AltModifier, ssAlt}, {Qt::ControlModifier, ssCtrl}};
+    static constexpr std::pair<Qt::MouseButton, TShiftState> kButtons[] = {
+        {Qt::LeftButton, ssLeft}, {Qt::RightButton, ssRight}, {Qt::MiddleButton, ssMiddle}};
     TShiftState s = 0;
-    if (mods & Qt::ShiftModifier)
-        s |= ssShift;
-    if (mods & Qt::AltModifier)
-        s |= ssAlt;
-    if (mods & Qt::ControlModifier)
-        s |= ssCtrl;
-    if (buttons & Qt::LeftButton)
-        s |= ssLeft;
-    if (buttons & Qt::RightButton)
-        s |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        s |= ssMiddle;
+    for (const auto &[key, bit] : kKeys)
+        if (mods & key)
+            s |= bit;
+    for (const auto &[button, bit] : kButtons)
+        if (buttons & button)
+            s |= bit;
     return s;
 }
 
