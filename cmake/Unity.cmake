@@ -32,7 +32,6 @@ set(VL_UNITY_SKIP
   objects/WordArt_Frm.cpp                      # kPatterns (QV_ZipBarcode.cpp)
   objects/ImgEffect_Frm.cpp                    # WaitCursor (Image_frm.cpp)
   platform/db/Xls.cpp                          # damaged (Access.cpp), le16, le32 (DBase.cpp), numberText (Xlsx.cpp)
-  platform/db/Query.cpp                        # sqlType (ListCondition.cpp)
   platform/db/Xlsx.cpp                         # damaged (Access.cpp), sameValue (DBase.cpp), numberText (Xls.cpp)
   platform/db/DBase.cpp                        # damaged (Access.cpp)
   platform/Scanner.cpp                         # kMaxSide (Picture.cpp)

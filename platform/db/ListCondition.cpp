@@ -392,21 +392,6 @@ struct Stmt {
 // Columns are named c0, c1 ... by position: no name from a file reaches SQL.
 QString col(int i) { return QStringLiteral("c%1").arg(i); }
 
-const char *sqlType(FieldType t)
-{
-    switch (t) {
-    case FieldType::Number:
-    case FieldType::Currency: return "REAL";
-    case FieldType::Short:
-    case FieldType::Long:
-    case FieldType::AutoInc:
-    case FieldType::Logical: return "INTEGER";
-    case FieldType::Alpha:
-    case FieldType::Other: return "TEXT COLLATE NOCASE";
-    default: return "TEXT";
-    }
-}
-
 // A LIKE pattern of the grammar for SQLite's LIKE ... ESCAPE '\': "%" and
 // "_" are the wildcards, and a single character in square brackets ("[%]",
 // "[_]", "[[]") stands for itself.
@@ -525,7 +510,7 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
             create += QLatin1Char(',');
             insert += QLatin1Char(',');
         }
-        create += col(i) + QLatin1Char(' ') + QLatin1String(sqlType(fields[i].type));
+        create += col(i) + QLatin1Char(' ') + QLatin1String(columnType(fields[i].type, true));
         insert += QLatin1Char('?');
     }
     if (n == 0)

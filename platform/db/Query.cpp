@@ -52,19 +52,6 @@ QString quoteIdent(const QString &name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-const char *sqlType(FieldType t)
-{
-    switch (t) {
-    case FieldType::Number:
-    case FieldType::Currency: return "REAL";
-    case FieldType::Short:
-    case FieldType::Long:
-    case FieldType::AutoInc:
-    case FieldType::Logical: return "INTEGER";
-    default: return "TEXT";
-    }
-}
-
 QVariant columnValue(sqlite3_stmt *st, int col, FieldType t)
 {
     const int kind = sqlite3_column_type(st, col);
@@ -141,7 +128,7 @@ ResultSet runSelect(const TableData &table, const Select &select)
             create += QLatin1Char(',');
             insert += QLatin1Char(',');
         }
-        create += quoteIdent(table.fields[i].name) + QLatin1Char(' ') + QLatin1String(sqlType(table.fields[i].type));
+        create += quoteIdent(table.fields[i].name) + QLatin1Char(' ') + QLatin1String(columnType(table.fields[i].type));
         insert += QLatin1Char('?');
     }
     s.exec((create + QLatin1Char(')')).toUtf8());

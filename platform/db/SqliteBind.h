@@ -1,12 +1,29 @@
 #pragma once
-// Values bound to SQLite statement parameters, one way for every query over
-// list rows: a field's value by the field's type, a condition's value by its
-// own type. Both return SQLite's result code.
+// List rows in SQLite, one way for every query over them: the column type of
+// a field, a field's value bound by the field's type, a condition's value
+// bound by its own type. The binders return SQLite's result code.
 #include "platform/db/DataSet.h"
 
 #include <sqlite3.h>
 
 namespace plat::db {
+
+// The column type of a field; text columns compare without regard to case
+// when asked.
+inline const char *columnType(FieldType t, bool textWithoutCase = false)
+{
+    switch (t) {
+    case FieldType::Number:
+    case FieldType::Currency: return "REAL";
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Logical: return "INTEGER";
+    case FieldType::Alpha:
+    case FieldType::Other: return textWithoutCase ? "TEXT COLLATE NOCASE" : "TEXT";
+    default: return "TEXT";
+    }
+}
 
 // A field's value: numbers and yes/no as numbers, text as typed, dates and
 // times as their text; an empty value as NULL.
