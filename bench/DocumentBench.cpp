@@ -10,7 +10,7 @@
 //   label to its cell, each box to its bounds), the baseline the preview is
 //   measured against.
 // Compare the ratios between runs; absolute times wander on shared machines.
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 #include "desktop/ObjectRecord.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"

@@ -1,7 +1,6 @@
 #include "cdlabel/CdDesignFile.h"
 
 #include "cdlabel/CdCommon.h"
-#include "desktop/LabelDocument.h"
 #include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"

@@ -6,40 +6,35 @@
 option(VL_UNITY "Compile the layers and the test programs in unity batches" OFF)
 set(VL_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 
-# Sources that do not compile together with others (names of their own at
-# file scope that another file of the same target defines too): each is
-# compiled alone.
+# Sources that do not compile together with others: each defines at file
+# scope a name that another file of the same target defines too (or that a
+# using-directive of a batch-mate makes ambiguous), and is compiled alone.
 set(VL_UNITY_SKIP
-  designer/MainFormFile.cpp
-  tests/sheet/WorkLabelPrintTest.cpp
-  tests/objects/TextBoxFrmTest.cpp
-  tests/objects/QV_TextEditMergePrintTest.cpp
-  tests/objects/QV_TextEditDrawTest.cpp
-  tests/objects/MergePageImageTest.cpp
-  tests/legacy/OldObjectsTest.cpp
-  tests/datalist/ZipToolsTest.cpp
-  tests/datalist/NewModifyTest.cpp
-  tests/datalist/NewJobTest.cpp
-  tests/datalist/ListFileDialogsTest.cpp
-  tests/datalist/DataListAccessTest.cpp
-  tests/platform/PictureTest.cpp
-  tests/platform/ParadoxTest.cpp
-  datalist/MakeLabelFrm.cpp
-  datalist/DataListAccess.cpp
-  datalist/DBAdminFrmFile.cpp
-  tests/platform/StreamedListTest.cpp
-  tests/platform/ShellTest.cpp
-  tests/platform/ListFileTest.cpp
-  tests/platform/ListChangeTest.cpp
-  tests/platform/ControlsTest.cpp
-  tests/platform/ComponentStreamValuesTest.cpp
-  objects/WordArt_Frm.cpp
-  objects/ImgEffect_Frm.cpp
-  platform/db/Xls.cpp
-  platform/db/Query.cpp
-  platform/db/Xlsx.cpp
-  platform/db/DBase.cpp
-  platform/Scanner.cpp
+  designer/MainFormFile.cpp                    # iniText (MainForm.cpp)
+  tests/sheet/WorkLabelPrintTest.cpp           # Fixture, Pages (LabelPreviewTest), Probe (MouseEventControlsTest), black (QV_WorkSpaceTest)
+  tests/objects/TextBoxFrmTest.cpp             # Box (QV_TextEditDrawTest), itemsOf (SerialNumberFrmTest)
+  tests/objects/QV_TextEditMergePrintTest.cpp  # darkPixels of its own beside canvastest's
+  tests/objects/QV_TextEditDrawTest.cpp        # inkBox of its own beside canvastest's, Box (TextBoxFrmTest)
+  tests/objects/MergePageImageTest.cpp         # Sheet (ComposeGuideLabelSerialTest, QV_OstrelLabelTest)
+  tests/legacy/OldObjectsTest.cpp              # Code39: the old kind beside oldbar::Code39 (OldBarCodePaintTest uses oldbar)
+  tests/datalist/NewModifyTest.cpp             # kSpecDb (DBModuleTest, NewJobTest)
+  tests/datalist/NewJobTest.cpp                # kSpecDb (DBModuleTest, NewModifyTest)
+  tests/datalist/DataListAccessTest.cpp        # writeDbfList, writeParadoxList, writeWorkbook (DBAdminFrmTest)
+  tests/platform/PictureTest.cpp               # Picture (ComponentStreamComponentTest) against plat::Picture, shortString (GraphicsPropertiesTest)
+  datalist/MakeLabelFrm.cpp                    # WaitCursor (MakeBarcodeFrm.cpp)
+  datalist/DataListAccess.cpp                  # extensionOf (DBAdminFrm.cpp)
+  datalist/DBAdminFrmFile.cpp                  # extensionOf (DBAdminFrm.cpp)
+  tests/platform/StreamedListTest.cpp          # dir (BiffWriterTest)
+  tests/platform/ShellTest.cpp                 # writeFile of its own beside testenv::writeFile
+  tests/platform/ListFileTest.cpp              # dir (BiffWriterTest)
+  tests/platform/ControlsTest.cpp              # Probe (ComponentTest)
+  tests/platform/ComponentStreamValuesTest.cpp # hex (ComponentStreamComponentTest)
+  objects/WordArt_Frm.cpp                      # kPatterns (QV_ZipBarcode.cpp)
+  objects/ImgEffect_Frm.cpp                    # WaitCursor (Image_frm.cpp)
+  platform/db/Xls.cpp                          # damaged (Access.cpp), le16, le32 (DBase.cpp), numberText (Xlsx.cpp)
+  platform/db/Xlsx.cpp                         # damaged (Access.cpp), sameValue (DBase.cpp), numberText (Xls.cpp)
+  platform/db/DBase.cpp                        # damaged (Access.cpp)
+  platform/Scanner.cpp                         # kMaxSide (Picture.cpp)
 )
 
 function(vl_unity)

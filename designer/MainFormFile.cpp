@@ -1,6 +1,6 @@
 // The main window's document commands: new, open, save, save as, auto-save,
 // and the writer and reader of the label document file.
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 #include "designer/MainForm.h"
 #include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"

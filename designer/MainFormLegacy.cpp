@@ -1,5 +1,5 @@
 // Opening label documents of the older layout.
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 #include "designer/MainForm.h"
 
 #include "legacy/OldDocument.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Writing label documents read aside, and the small sample documents
 // shipped with the program (made by our own writer at build time).
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 #include "sheet/LabelSize.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "designer/SamplePreview.h"
 
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 #include "platform/Canvas.h"
 #include "platform/PageControl.h"
 #include "sheet/WorkLabel.h"

@@ -1,5 +1,6 @@
 #include "objects/BarcodeBase.h"
 
+#include "objects/ObjectSetter.h"
 #include "platform/Numbers.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/WorkLabel.h"
@@ -72,11 +73,11 @@ void TQV_ControlBarcode::changed()
     Invalidate();
 }
 
-VL_OBJECT_SETTER(TQV_ControlBarcode, Caption, FCaption, const QString &, changed())
-VL_OBJECT_SETTER(TQV_ControlBarcode, Orientation, FOrientation, int, changed())
-VL_OBJECT_SETTER(TQV_ControlBarcode, BackColor, FBackColor, plat::TColor, changed())
-VL_OBJECT_SETTER(TQV_ControlBarcode, ForeColor, FForeColor, plat::TColor, changed())
-VL_OBJECT_SETTER(TQV_ControlBarcode, Transparent, FTransparent, bool, changed())
+void TQV_ControlBarcode::SetCaption(const QString &v) { if (assignChanged(FCaption, v)) changed(); }
+void TQV_ControlBarcode::SetOrientation(int v) { if (assignChanged(FOrientation, v)) changed(); }
+void TQV_ControlBarcode::SetBackColor(plat::TColor v) { if (assignChanged(FBackColor, v)) changed(); }
+void TQV_ControlBarcode::SetForeColor(plat::TColor v) { if (assignChanged(FForeColor, v)) changed(); }
+void TQV_ControlBarcode::SetTransparent(bool v) { if (assignChanged(FTransparent, v)) changed(); }
 
 void TQV_ControlBarcode::SetImageWidth(double pixels)
 {

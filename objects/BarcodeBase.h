@@ -18,17 +18,6 @@
 #include "platform/Metafile.h"
 #include "sheet/SheetObject.h"
 
-// Defines Class::SetName(Type v): nothing when v equals Field, else stores v
-// and runs then (a statement).
-#define VL_OBJECT_SETTER(Class, Name, Field, Type, then)                                                              \
-    void Class::Set##Name(Type v)                                                                                     \
-    {                                                                                                                 \
-        if (Field == v)                                                                                               \
-            return;                                                                                                   \
-        Field = v;                                                                                                    \
-        then;                                                                                                         \
-    }
-
 // Object pixels stretched onto the device rectangle of a drawing target.
 struct DeviceStretch {
     QRectF device;

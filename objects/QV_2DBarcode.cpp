@@ -1,5 +1,6 @@
 #include "objects/QV_2DBarcode.h"
 
+#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -48,9 +49,9 @@ void TQV_2DBarcode::changed()
     TQV_ControlBarcode::changed();
 }
 
-VL_OBJECT_SETTER(TQV_2DBarcode, CodeType, FCodeType, int, changed())
-VL_OBJECT_SETTER(TQV_2DBarcode, Mode, FMode, int, changed())
-VL_OBJECT_SETTER(TQV_2DBarcode, UseEnhanced, FUseEnhanced, bool, changed())
+void TQV_2DBarcode::SetCodeType(int v) { if (assignChanged(FCodeType, v)) changed(); }
+void TQV_2DBarcode::SetMode(int v) { if (assignChanged(FMode, v)) changed(); }
+void TQV_2DBarcode::SetUseEnhanced(bool v) { if (assignChanged(FUseEnhanced, v)) changed(); }
 
 void TQV_2DBarcode::SetPixelsPerInch(int v)
 {

@@ -1,5 +1,6 @@
 #include "objects/QV_Barcode.h"
 
+#include "objects/ObjectSetter.h"
 #include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
@@ -49,15 +50,15 @@ const plat::PropertyList &TQV_Barcode::publishedProperties() const
     return list;
 }
 
-VL_OBJECT_SETTER(TQV_Barcode, PixelsPerInch, FPixelsPerInch, int, changed())
-VL_OBJECT_SETTER(TQV_Barcode, AutoParity, FAutoParity, bool, changed())
-VL_OBJECT_SETTER(TQV_Barcode, ShowCheckDigit, FShowCheckDigit, bool, changed())
-VL_OBJECT_SETTER(TQV_Barcode, JustifyText, FJustifyText, int, changed())
-VL_OBJECT_SETTER(TQV_Barcode, CodeType, FCodeType, int, changed())
-VL_OBJECT_SETTER(TQV_Barcode, ShowText, FShowText, bool, changed())
-VL_OBJECT_SETTER(TQV_Barcode, ShowAsterisk, FShowAsterisk, int, changed())
-VL_OBJECT_SETTER(TQV_Barcode, ShowLightMargins, FShowLightMargins, bool, changed())
-VL_OBJECT_SETTER(TQV_Barcode, MarginSize, FMarginSize, double, changed())
+void TQV_Barcode::SetPixelsPerInch(int v) { if (assignChanged(FPixelsPerInch, v)) changed(); }
+void TQV_Barcode::SetAutoParity(bool v) { if (assignChanged(FAutoParity, v)) changed(); }
+void TQV_Barcode::SetShowCheckDigit(bool v) { if (assignChanged(FShowCheckDigit, v)) changed(); }
+void TQV_Barcode::SetJustifyText(int v) { if (assignChanged(FJustifyText, v)) changed(); }
+void TQV_Barcode::SetCodeType(int v) { if (assignChanged(FCodeType, v)) changed(); }
+void TQV_Barcode::SetShowText(bool v) { if (assignChanged(FShowText, v)) changed(); }
+void TQV_Barcode::SetShowAsterisk(int v) { if (assignChanged(FShowAsterisk, v)) changed(); }
+void TQV_Barcode::SetShowLightMargins(bool v) { if (assignChanged(FShowLightMargins, v)) changed(); }
+void TQV_Barcode::SetMarginSize(double v) { if (assignChanged(FMarginSize, v)) changed(); }
 
 void TQV_Barcode::RefreshPicture()
 {

@@ -2,6 +2,7 @@
 
 #include "platform/MetafileRecord.h"
 #include "objects/GradientProperties.h"
+#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -78,24 +79,15 @@ const plat::PropertyList &TQV_Gradient::publishedProperties() const
 
 // ---------------------------------------------------------------- accessors
 
-#define VL_SETTER(Name, Type)                                                                                       \
-    void TQV_Gradient::Set##Name(Type value)                                                                        \
-    {                                                                                                               \
-        if (value == F##Name)                                                                                       \
-            return;                                                                                                 \
-        F##Name = value;                                                                                            \
-        Invalidate();                                                                                               \
-    }
-VL_SETTER(GradientStartColor, plat::TColor)
-VL_SETTER(GradientEndColor, plat::TColor)
-VL_SETTER(LayOutStyle, TLayOutStyle)
-VL_SETTER(GradientStyle, TGradientStyle)
-VL_SETTER(GradBevelUpColor, plat::TColor)
-VL_SETTER(GradBevelDownColor, plat::TColor)
-VL_SETTER(BevelFlag, bool)
-VL_SETTER(BevelWidth, int)
-VL_SETTER(BevelToUpColor, bool)
-#undef VL_SETTER
+void TQV_Gradient::SetGradientStartColor(plat::TColor value) { if (assignChanged(FGradientStartColor, value)) Invalidate(); }
+void TQV_Gradient::SetGradientEndColor(plat::TColor value) { if (assignChanged(FGradientEndColor, value)) Invalidate(); }
+void TQV_Gradient::SetLayOutStyle(TLayOutStyle value) { if (assignChanged(FLayOutStyle, value)) Invalidate(); }
+void TQV_Gradient::SetGradientStyle(TGradientStyle value) { if (assignChanged(FGradientStyle, value)) Invalidate(); }
+void TQV_Gradient::SetGradBevelUpColor(plat::TColor value) { if (assignChanged(FGradBevelUpColor, value)) Invalidate(); }
+void TQV_Gradient::SetGradBevelDownColor(plat::TColor value) { if (assignChanged(FGradBevelDownColor, value)) Invalidate(); }
+void TQV_Gradient::SetBevelFlag(bool value) { if (assignChanged(FBevelFlag, value)) Invalidate(); }
+void TQV_Gradient::SetBevelWidth(int value) { if (assignChanged(FBevelWidth, value)) Invalidate(); }
+void TQV_Gradient::SetBevelToUpColor(bool value) { if (assignChanged(FBevelToUpColor, value)) Invalidate(); }
 
 void TQV_Gradient::SetAngle(int value)
 {

@@ -157,34 +157,66 @@ void TQV_OstrelShape::Paint(plat::Canvas &canvas)
     DrawToCanvas(canvas);
 }
 
-void TQV_OstrelShape::drawPolygonBuffer(plat::Canvas &canvas, int count)
-{
-    for (int i = count; i < FPoints.size(); ++i)
-        FPoints[i] = FPoints[0];
-    canvas.Polygon(FPoints);
-}
+namespace {
 
 // Vertex j (0..n) of the regular polygon of n corners with one corner
-// toward the start side (f) at Angle 0.
-void TQV_OstrelShape::polygonVertices(int n, int f, int k, int rx, int ry, QPolygon &out) const
+// toward the start side (f) at the angle given.
+QPolygon polygonVertices(int n, int f, int k, int rx, int ry, int angle)
 {
-    out.resize(n + 1);
+    QPolygon out(n + 1);
     for (int j = 0; j <= n; ++j) {
-        const double a = (180.0 / n + j * 360.0 / n - FAngle - 90.0 * f) * kDegToRad;
+        const double a = (180.0 / n + j * 360.0 / n - angle - 90.0 * f) * kDegToRad;
         out[j] = QPoint(k + rx + plat::Round(rx * std::cos(a)), k + ry + plat::Round(ry * std::sin(a)));
     }
+    return out;
 }
 
-void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
+// start percent of a length, within what the figure's sums can hold (a wide
+// pen and a deep start together could reach beyond an int).
+int percentOf(int64_t length, int start)
 {
-    canvas.Pen() = FPen;
-    canvas.Brush() = FBrush;
+    constexpr int64_t kMost = 1 << 28;
+    return int(std::clamp(length * start / 100, -kMost, kMost));
+}
+
+OstrelOutline lines(QPoint from, QPoint to)
+{
+    OstrelOutline o;
+    o.kind = OstrelOutline::Line;
+    o.points << from << to;
+    return o;
+}
+
+OstrelOutline box(OstrelOutline::Kind kind, int x1, int y1, int x2, int y2, int corner = 0)
+{
+    OstrelOutline o;
+    o.kind = kind;
+    o.points << QPoint(x1, y1) << QPoint(x2, y2);
+    o.corner = corner;
+    return o;
+}
+
+OstrelOutline polygon(QPolygon corners, bool buffered)
+{
+    OstrelOutline o;
+    o.kind = OstrelOutline::Polygon;
+    o.points = std::move(corners);
+    o.buffered = buffered;
+    return o;
+}
+
+} // namespace
+
+OstrelOutline ostrelOutline(const OstrelShapeSpec &spec)
+{
     // A size, pen or depth beyond any label (a damaged document) is cut so
     // that the figure's arithmetic cannot overflow.
     constexpr int kLimit = 1 << 20;
-    const int PW = std::min(FPen.Width(), kLimit);
-    const int W = std::min(Width(), kLimit), H = std::min(Height(), kLimit);
-    const int start = std::clamp(FStart, -kLimit, kLimit);
+    const int PW = std::min(spec.penWidth, kLimit);
+    const int W = std::min(spec.width, kLimit), H = std::min(spec.height, kLimit);
+    const int start = std::clamp(spec.start, -kLimit, kLimit);
+    const TQVMultiShapeType shape = spec.shape;
+    const TStartType startType = spec.startType;
 
     int x = PW / 2, y = PW / 2;
     int w = W - PW + 1, h = H - PW + 1;
@@ -193,137 +225,99 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
         --h;
     }
     const int s = std::min(w, h);
-    if (FShape == mstSquare || FShape == mstRoundSquare || FShape == mstCircle) {
+    if (shape == mstSquare || shape == mstRoundSquare || shape == mstCircle) {
         x += (w - s) / 2;
         y += (h - s) / 2;
         w = h = s;
     }
-    canvas.SelectGeometricPen();
 
     const int m = (PW + 1) / 2, W4 = W - 4, H4 = H - 4;
     const int k = PW / 2 + 1, Wp = W - PW - 2, Hp = H - PW - 2, R = k + Wp, B = k + Hp;
-    const bool vertical = FStartType == spTop || FStartType == spBottom;
-    auto &P = FPoints;
+    const bool vertical = startType == spTop || startType == spBottom;
 
-    switch (FShape) {
+    switch (shape) {
     case mstLine:
-        if (vertical) {
-            canvas.MoveTo(m, m);
-            canvas.LineTo(W4 - m, H4 - m);
-        } else {
-            canvas.MoveTo(W4 - m, m);
-            canvas.LineTo(m, H4 - m);
-        }
-        break;
+        return vertical ? lines(QPoint(m, m), QPoint(W4 - m, H4 - m)) : lines(QPoint(W4 - m, m), QPoint(m, H4 - m));
     case mstDLine: {
-        canvas.Brush().SetColor(canvas.Pen().Color());
-        canvas.Brush().SetStyle(plat::bsSolid);
+        OstrelOutline o;
         if (vertical) {
-            const int ly = FLinePosTop ? 0 : plat::Round((H - PW) / 2.0);
-            canvas.MoveTo(0, ly);
-            canvas.LineTo(W, ly);
+            const int ly = spec.linePosTop ? 0 : plat::Round((H - PW) / 2.0);
+            o = lines(QPoint(0, ly), QPoint(W, ly));
         } else {
-            const int lx = FLinePosTop ? 0 : plat::Round((W - PW) / 2.0);
-            canvas.MoveTo(lx, 0);
-            canvas.LineTo(lx, H);
+            const int lx = spec.linePosTop ? 0 : plat::Round((W - PW) / 2.0);
+            o = lines(QPoint(lx, 0), QPoint(lx, H));
         }
-        break;
+        o.penColourFill = true;
+        return o;
     }
     case mstVLine:
         if (vertical) {
             const int lx = plat::Round(W / 2.0);
-            canvas.MoveTo(lx, 0);
-            canvas.LineTo(lx, H);
+            return lines(QPoint(lx, 0), QPoint(lx, H));
         } else {
             const int ly = plat::Round(H / 2.0);
-            canvas.MoveTo(0, ly);
-            canvas.LineTo(W, ly);
+            return lines(QPoint(0, ly), QPoint(W, ly));
         }
-        break;
     case mstSquare:
-    case mstRectangle:
-        canvas.Rectangle(x, y, x + w, y + h);
-        break;
+    case mstRectangle: return box(OstrelOutline::Rectangle, x, y, x + w, y + h);
     case mstRoundRect:
-    case mstRoundSquare:
-        canvas.RoundRect(x, y, x + w, y + h, s / 4, s / 4);
-        break;
+    case mstRoundSquare: return box(OstrelOutline::RoundRect, x, y, x + w, y + h, s / 4);
     case mstEllipse:
-    case mstCircle:
-        canvas.Ellipse(x, y, x + w, y + h);
-        break;
+    case mstCircle: return box(OstrelOutline::Ellipse, x, y, x + w, y + h);
     case mstTriAngle: {
         QPolygon t;
-        switch (FStartType) {
+        switch (startType) {
         case spTop: t << QPoint(W4 / 2, m) << QPoint(m, H4 - m) << QPoint(W4 - m, H4 - m); break;
         case spRight: t << QPoint(W4 - m, H4 / 2) << QPoint(m, m) << QPoint(m, H4 - m); break;
         case spBottom: t << QPoint(W4 / 2, H4 - m) << QPoint(m, m) << QPoint(W4 - m, m); break;
         case spLeft: t << QPoint(m, H4 / 2) << QPoint(W4 - m, m) << QPoint(W4 - m, H4 - m); break;
         }
-        canvas.Polygon(t);
-        break;
+        return polygon(t, false);
     }
-    case mstTriAngleLean:
-        P[0] = QPoint(k, k);
-        P[1] = QPoint(k, Hp);
-        P[2] = QPoint(Wp - k, Hp - k);
-        drawPolygonBuffer(canvas, 3);
-        break;
+    case mstTriAngleLean: return polygon(QPolygon{{QPoint(k, k), QPoint(k, Hp), QPoint(Wp - k, Hp - k)}}, true);
     case mstRectLean:
     case mstRectLeanMid: {
-        const int dx = int((int64_t(W) - k) * start / 100), dy = int((int64_t(H) - k) * start / 100);
+        const int dx = percentOf(int64_t(W) - k, start), dy = percentOf(int64_t(H) - k, start);
         QPolygon q;
-        if (FShape == mstRectLean) {
-            switch (FStartType) {
+        if (shape == mstRectLean) {
+            switch (startType) {
             case spTop: q << QPoint(k + dx, k) << QPoint(k, B) << QPoint(R - dx, B) << QPoint(R, k); break;
             case spRight: q << QPoint(R, B) << QPoint(R, k + dy) << QPoint(k, k) << QPoint(k, B - dy); break;
             case spBottom: q << QPoint(k + dx, B) << QPoint(R, B) << QPoint(R - dx, k) << QPoint(k, k); break;
             case spLeft: q << QPoint(k, k + dy) << QPoint(k, B) << QPoint(R, B - dy) << QPoint(R, k); break;
             }
         } else {
-            switch (FStartType) {
+            switch (startType) {
             case spTop: q << QPoint(k + dx, k) << QPoint(R - dx, k) << QPoint(R, B) << QPoint(k, B); break;
             case spRight: q << QPoint(R, k + dy) << QPoint(R, B - dy) << QPoint(k, B) << QPoint(k, k); break;
             case spBottom: q << QPoint(k, k) << QPoint(k + dx, B) << QPoint(R - dx, B) << QPoint(R, k); break;
             case spLeft: q << QPoint(k, k + dy) << QPoint(k, B - dy) << QPoint(R, B) << QPoint(R, k); break;
             }
         }
-        for (int i = 0; i < 4; ++i)
-            P[i] = q[i];
-        drawPolygonBuffer(canvas, 4);
-        break;
+        return polygon(q, true);
     }
     case mstRectLeanCenter: {
         const int cx = W / 2, cy = H / 2;
-        P[0] = QPoint(cx, k);
-        P[1] = QPoint(k, cy);
-        P[2] = QPoint(cx, B);
-        P[3] = QPoint(R, cy);
-        drawPolygonBuffer(canvas, 4);
-        break;
+        return polygon(QPolygon{{QPoint(cx, k), QPoint(k, cy), QPoint(cx, B), QPoint(R, cy)}}, true);
     }
     case mstFive:
     case mstSix:
     case mstOctopus: {
-        const int n = FShape == mstFive ? 5 : FShape == mstSix ? 6 : 8;
-        const double offset = FShape == mstFive ? 36 : FShape == mstSix ? 30 : 22.5;
+        const int n = shape == mstFive ? 5 : shape == mstSix ? 6 : 8;
+        const double offset = shape == mstFive ? 36 : shape == mstSix ? 30 : 22.5;
         const int rx = Wp / 2 - k, ry = Hp / 2 - k;
+        QPolygon q(n + 1);
         for (int i = 0; i <= n; ++i) {
-            const double a = (i * 360.0 / n - FAngle - 90 + offset) * kDegToRad;
-            P[i] = QPoint(rx + plat::Round(rx * std::cos(a)), ry + plat::Round(ry * std::sin(a)));
+            const double a = (i * 360.0 / n - spec.angle - 90 + offset) * kDegToRad;
+            q[i] = QPoint(rx + plat::Round(rx * std::cos(a)), ry + plat::Round(ry * std::sin(a)));
         }
-        drawPolygonBuffer(canvas, n + 1);
-        break;
+        return polygon(q, true);
     }
     case mstCross: {
         const int S = start;
-        const QPoint c[12] = {{k + S, k}, {k + S, k + S}, {k, k + S},         {k, B - S},
-                              {k + S, B - S}, {k + S, B}, {R - S, B},         {R - S, B - S},
-                              {R, B - S},     {R, k + S}, {R - S, k + S},     {R - S, k}};
-        for (int i = 0; i < 12; ++i)
-            P[i] = c[i];
-        drawPolygonBuffer(canvas, 12);
-        break;
+        return polygon(QPolygon{{{k + S, k}, {k + S, k + S}, {k, k + S}, {k, B - S}, {k + S, B - S}, {k + S, B},
+                                 {R - S, B}, {R - S, B - S}, {R, B - S}, {R, k + S}, {R - S, k + S}, {R - S, k}}},
+                       true);
     }
     case mstLove: {
         // A heart: two lobes at the top meeting in a point at the bottom.
@@ -335,38 +329,33 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
             const double hy = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
             heart << QPoint(plat::Round(cx + hx / 16 * w2), plat::Round(k + (12 - hy) / 29 * h1));
         }
-        canvas.Polygon(heart);
-        break;
+        return polygon(heart, false);
     }
     case mstPolygon:
     case mstStar: {
-        const int n = FPolygonNo;
-        const int f = FStartType == spTop ? 3 : FStartType == spRight ? 2 : FStartType == spBottom ? 1 : 4;
+        const int n = std::clamp(spec.polygonNo, 5, 10);
+        const int f = startType == spTop ? 3 : startType == spRight ? 2 : startType == spBottom ? 1 : 4;
         const int rx = Wp / 2, ry = Hp / 2;
-        QPolygon outer;
-        polygonVertices(n, f, k, rx, ry, outer);
-        if (FShape == mstPolygon) {
-            for (int j = 0; j <= n; ++j)
-                P[j] = outer[j];
-            drawPolygonBuffer(canvas, n + 1);
-        } else {
-            for (int j = 0; j <= n; ++j)
-                P[2 * j] = outer[j];
-            for (int j = 0; j < n; ++j) {
-                const int mx = (P[2 * j].x() + P[2 * j + 2].x()) / 2;
-                const int my = (P[2 * j].y() + P[2 * j + 2].y()) / 2;
-                P[2 * j + 1] = QPoint(mx + int((int64_t(rx) - mx) * start / 100), my + int((int64_t(ry) - my) * start / 100));
-            }
-            drawPolygonBuffer(canvas, 2 * n);
+        const QPolygon outer = polygonVertices(n, f, k, rx, ry, spec.angle);
+        if (shape == mstPolygon)
+            return polygon(outer, true);
+        // Corners, and between each two the point drawn toward the centre.
+        QPolygon star(2 * n);
+        for (int j = 0; j < n; ++j) {
+            star[2 * j] = outer[j];
+            const int mx = (outer[j].x() + outer[j + 1].x()) / 2;
+            const int my = (outer[j].y() + outer[j + 1].y()) / 2;
+            star[2 * j + 1] =
+                QPoint(mx + percentOf(int64_t(rx) - mx, start), my + percentOf(int64_t(ry) - my, start));
         }
-        break;
+        return polygon(star, true);
     }
     case mstArrow: {
         const int p = PW / 2 + 2, Wa = W - 2 * p, Ha = H - 2 * p;
         const int cx = Wa / 2 + p, cy = Ha / 2 + p;
-        const int b = std::min(FArrowBodyWidth, kLimit) / 2, a = std::min(FArrowHeadWidth, kLimit);
+        const int b = std::min(spec.arrowBodyWidth, kLimit) / 2, a = std::min(spec.arrowHeadWidth, kLimit);
         QPolygon q;
-        switch (FStartType) {
+        switch (startType) {
         case spTop:
             q << QPoint(cx, p) << QPoint(p, p + a) << QPoint(cx - b, p + a) << QPoint(cx - b, p + Ha)
               << QPoint(cx + b, p + Ha) << QPoint(cx + b, p + a) << QPoint(p + Wa, p + a);
@@ -384,11 +373,62 @@ void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
               << QPoint(p + Wa, cy - b) << QPoint(p + a, cy - b) << QPoint(p + a, p);
             break;
         }
-        for (int i = 0; i < 7; ++i)
-            P[i] = q[i];
-        drawPolygonBuffer(canvas, 7);
-        break;
+        return polygon(q, true);
     }
+    }
+    return {};
+}
+
+OstrelShapeSpec TQV_OstrelShape::OutlineSpec() const
+{
+    OstrelShapeSpec s;
+    s.shape = FShape;
+    s.startType = FStartType;
+    s.width = Width();
+    s.height = Height();
+    s.penWidth = FPen.Width();
+    s.angle = FAngle;
+    s.start = FStart;
+    s.polygonNo = FPolygonNo;
+    s.arrowHeadWidth = FArrowHeadWidth;
+    s.arrowBodyWidth = FArrowBodyWidth;
+    s.linePosTop = FLinePosTop;
+    return s;
+}
+
+void TQV_OstrelShape::DrawToCanvas(plat::Canvas &canvas)
+{
+    const OstrelOutline o = ostrelOutline(OutlineSpec());
+    canvas.Pen() = FPen;
+    canvas.Brush() = FBrush;
+    canvas.SelectGeometricPen();
+    const QPolygon &p = o.points;
+    if (p.isEmpty())
+        return; // a kind this version does not know
+    switch (o.kind) {
+    case OstrelOutline::Line:
+        if (o.penColourFill) {
+            canvas.Brush().SetColor(canvas.Pen().Color());
+            canvas.Brush().SetStyle(plat::bsSolid);
+        }
+        canvas.MoveTo(p[0].x(), p[0].y());
+        canvas.LineTo(p[1].x(), p[1].y());
+        break;
+    case OstrelOutline::Rectangle: canvas.Rectangle(p[0].x(), p[0].y(), p[1].x(), p[1].y()); break;
+    case OstrelOutline::RoundRect:
+        canvas.RoundRect(p[0].x(), p[0].y(), p[1].x(), p[1].y(), o.corner, o.corner);
+        break;
+    case OstrelOutline::Ellipse: canvas.Ellipse(p[0].x(), p[0].y(), p[1].x(), p[1].y()); break;
+    case OstrelOutline::Polygon:
+        if (!o.buffered) {
+            canvas.Polygon(p);
+            break;
+        }
+        // The point buffer: the corners, the rest of it their first.
+        for (int i = 0; i < FPoints.size(); ++i)
+            FPoints[i] = i < p.size() ? p[i] : p[0];
+        canvas.Polygon(FPoints);
+        break;
     }
 }
 

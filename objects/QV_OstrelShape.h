@@ -21,6 +21,36 @@ const QStringList &multiShapeTypeNames();
 enum TStartType : uint8_t { spTop, spRight, spBottom, spLeft };
 const QStringList &startTypeNames();
 
+// What a free shape draws in its own pixels, given its kind, start side, size,
+// pen width and figure values.
+struct OstrelShapeSpec {
+    TQVMultiShapeType shape = mstLine;
+    TStartType startType = spTop;
+    int width = 0, height = 0;
+    int penWidth = 0;
+    int angle = 0;
+    int start = 0;
+    int polygonNo = 5;
+    int arrowHeadWidth = 3, arrowBodyWidth = 5;
+    bool linePosTop = false;
+};
+
+struct OstrelOutline {
+    enum Kind : uint8_t { Line, Rectangle, RoundRect, Ellipse, Polygon };
+    Kind kind = Line;
+    // Line: from and to; Rectangle, RoundRect, Ellipse: the corners (left,
+    // top) and (right, bottom) as the canvas takes them; Polygon: the corners
+    // in order.
+    QPolygon points;
+    int corner = 0;             // RoundRect: width and height of the corner ellipse
+    bool penColourFill = false; // the brush turns solid in the pen's colour
+    bool buffered = false;      // drawn through the point buffer
+};
+
+// The outline of a free shape. Sizes, pen widths and depths beyond any label
+// (a damaged document) are cut first, so that no coordinate overflows.
+OstrelOutline ostrelOutline(const OstrelShapeSpec &spec);
+
 class TQV_OstrelShape : public plat::GraphicControl, public ISheetObject, public IStyledObject {
 public:
     explicit TQV_OstrelShape(plat::Component *owner = nullptr);
@@ -86,6 +116,8 @@ public:
     void Paint(plat::Canvas &canvas) override;
     // Draws the shape at the canvas origin in the object's size.
     void DrawToCanvas(plat::Canvas &canvas);
+    // What ostrelOutline is given for this object.
+    OstrelShapeSpec OutlineSpec() const;
     // The object's own metafile at its own size (owned by the object).
     const plat::Metafile &RenderToMetafile();
     // The 21 points the last polygon kind drawn filled.
@@ -104,9 +136,6 @@ public:
     void SetStyleLineWidth(int width) override;
 
 private:
-    void drawPolygonBuffer(plat::Canvas &canvas, int count);
-    void polygonVertices(int n, int f, int k, int rx, int ry, QPolygon &out) const;
-
     TStartType FStartType = spTop;
     int FAngle = 0;
     int FStart = 16;

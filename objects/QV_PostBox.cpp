@@ -1,5 +1,6 @@
 #include "objects/QV_PostBox.h"
 
+#include "objects/ObjectSetter.h"
 #include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
@@ -54,11 +55,11 @@ const plat::PropertyList &TQV_PostBox::publishedProperties() const
     return list;
 }
 
-VL_OBJECT_SETTER(TQV_PostBox, FieldName, FFieldName, const QString &, Invalidate())
-VL_OBJECT_SETTER(TQV_PostBox, FieldFlag, FFieldFlag, bool, Invalidate())
-VL_OBJECT_SETTER(TQV_PostBox, ZipCode, FZipCode, const QString &, Invalidate())
-VL_OBJECT_SETTER(TQV_PostBox, BoxColor, FBoxColor, plat::TColor, Invalidate())
-VL_OBJECT_SETTER(TQV_PostBox, BoxFlag, FBoxFlag, bool, Invalidate())
+void TQV_PostBox::SetFieldName(const QString &v) { if (assignChanged(FFieldName, v)) Invalidate(); }
+void TQV_PostBox::SetFieldFlag(bool v) { if (assignChanged(FFieldFlag, v)) Invalidate(); }
+void TQV_PostBox::SetZipCode(const QString &v) { if (assignChanged(FZipCode, v)) Invalidate(); }
+void TQV_PostBox::SetBoxColor(plat::TColor v) { if (assignChanged(FBoxColor, v)) Invalidate(); }
+void TQV_PostBox::SetBoxFlag(bool v) { if (assignChanged(FBoxFlag, v)) Invalidate(); }
 
 QRect TQV_PostBox::FitRect() const
 {

@@ -1,6 +1,7 @@
 #include "objects/QV_WordArt.h"
 
 #include "objects/GradientProperties.h"
+#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -117,36 +118,22 @@ const plat::PropertyList &TQV_WordArt::publishedProperties() const
 
 // ---------------------------------------------------------------- accessors
 
-#define VL_SETTER(Name, Type)                                                                                       \
-    void TQV_WordArt::Set##Name(Type value)                                                                         \
-    {                                                                                                               \
-        if (value == F##Name)                                                                                       \
-            return;                                                                                                 \
-        F##Name = value;                                                                                            \
-        Invalidate();                                                                                               \
-    }
-VL_SETTER(Caption, const QString &)
-VL_SETTER(ShadowFlag, bool)
-VL_SETTER(ShadowColor, plat::TColor)
-VL_SETTER(SolidFlag, bool)
-VL_SETTER(SolidColor, plat::TColor)
-VL_SETTER(GrdtShadowFlag, bool)
-#undef VL_SETTER
+void TQV_WordArt::SetCaption(const QString &value) { if (assignChanged(FCaption, value)) Invalidate(); }
+void TQV_WordArt::SetShadowFlag(bool value) { if (assignChanged(FShadowFlag, value)) Invalidate(); }
+void TQV_WordArt::SetShadowColor(plat::TColor value) { if (assignChanged(FShadowColor, value)) Invalidate(); }
+void TQV_WordArt::SetSolidFlag(bool value) { if (assignChanged(FSolidFlag, value)) Invalidate(); }
+void TQV_WordArt::SetSolidColor(plat::TColor value) { if (assignChanged(FSolidColor, value)) Invalidate(); }
+void TQV_WordArt::SetGrdtShadowFlag(bool value) { if (assignChanged(FGrdtShadowFlag, value)) Invalidate(); }
 
 // Depths: a stored value beyond any sensible depth is cut to 100 mm.
-#define VL_MM_SETTER(Name)                                                                                          \
-    void TQV_WordArt::Set##Name(double value)                                                                       \
-    {                                                                                                               \
-        value = std::clamp(value, 0.0, 100.0);                                                                      \
-        if (value == F##Name)                                                                                       \
-            return;                                                                                                 \
-        F##Name = value;                                                                                            \
-        Invalidate();                                                                                               \
-    }
-VL_MM_SETTER(ShadowWidthMM)
-VL_MM_SETTER(SolidWidthMM)
-VL_MM_SETTER(GrdtShadowMM)
-#undef VL_MM_SETTER
+static bool assignDepth(double &field, double value)
+{
+    return assignChanged(field, std::clamp(value, 0.0, 100.0));
+}
+
+void TQV_WordArt::SetShadowWidthMM(double value) { if (assignDepth(FShadowWidthMM, value)) Invalidate(); }
+void TQV_WordArt::SetSolidWidthMM(double value) { if (assignDepth(FSolidWidthMM, value)) Invalidate(); }
+void TQV_WordArt::SetGrdtShadowMM(double value) { if (assignDepth(FGrdtShadowMM, value)) Invalidate(); }
 
 void TQV_WordArt::SetFont(const plat::TFont &font)
 {

@@ -1,5 +1,6 @@
 #include "objects/QV_ZipBarcode.h"
 
+#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -48,9 +49,9 @@ const plat::PropertyList &TQV_ZipBarcode::publishedProperties() const
     return list;
 }
 
-VL_OBJECT_SETTER(TQV_ZipBarcode, AutoSize, FAutoSize, bool, Invalidate())
-VL_OBJECT_SETTER(TQV_ZipBarcode, Text, FText, const QString &, Invalidate())
-VL_OBJECT_SETTER(TQV_ZipBarcode, BarWidth, FBarWidth, double, Invalidate())
+void TQV_ZipBarcode::SetAutoSize(bool v) { if (assignChanged(FAutoSize, v)) Invalidate(); }
+void TQV_ZipBarcode::SetText(const QString &v) { if (assignChanged(FText, v)) Invalidate(); }
+void TQV_ZipBarcode::SetBarWidth(double v) { if (assignChanged(FBarWidth, v)) Invalidate(); }
 
 double TQV_ZipBarcode::AutoModuleWidth() const
 {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace plat {
 
@@ -264,6 +265,32 @@ void GraphicControl::SetMouseCapture(bool capture)
         top->setCaptureControl(this);
     else if (top->captureControl() == this)
         top->setCaptureControl(nullptr);
+}
+
+TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    static constexpr std::pair<Qt::KeyboardModifier, TShiftState> kKeys[] = {
+        {Qt::ShiftModifier, ssShift}, {Qt::AltModifier, ssAlt}, {Qt::ControlModifier, ssCtrl}};
+    static constexpr std::pair<Qt::MouseButton, TShiftState> kButtons[] = {
+        {Qt::LeftButton, ssLeft}, {Qt::RightButton, ssRight}, {Qt::MiddleButton, ssMiddle}};
+    TShiftState s = 0;
+    for (const auto &[key, bit] : kKeys)
+        if (mods & key)
+            s |= bit;
+    for (const auto &[button, bit] : kButtons)
+        if (buttons & button)
+            s |= bit;
+    return s;
+}
+
+bool buttonOf(Qt::MouseButton b, TMouseButton &out)
+{
+    switch (b) {
+    case Qt::LeftButton: out = mbLeft; return true;
+    case Qt::RightButton: out = mbRight; return true;
+    case Qt::MiddleButton: out = mbMiddle; return true;
+    default: return false;
+    }
 }
 
 } // namespace plat

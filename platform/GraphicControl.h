@@ -23,6 +23,11 @@ using TShiftState = uint8_t;
 constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16,
                       ssMiddle = 32, ssDouble = 64;
 
+// The shift state of Qt's keyboard modifiers and pressed buttons.
+TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+// The button of a Qt mouse button; false for buttons without one.
+bool buttonOf(Qt::MouseButton b, TMouseButton &out);
+
 // Cursor identifiers of the class library; positive ids are the program's own.
 using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,

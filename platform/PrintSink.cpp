@@ -81,6 +81,70 @@ std::shared_ptr<PrinterProvider> singlePrinter(const QString &name, const QStrin
 
 } // namespace
 
+// --------------------------------------------------------------- PageCopies
+
+PageCopies::PageCopies() = default;
+PageCopies::~PageCopies() = default;
+
+void PageCopies::begin(int copies, std::function<std::unique_ptr<QPicture>()> newPicture)
+{
+    m_copies = copies;
+    m_newPicture = std::move(newPicture);
+    m_pagesOut = 0;
+    if (m_copies > 1)
+        startPicture();
+    else
+        m_pagesOut = 1;
+}
+
+void PageCopies::startPicture()
+{
+    m_page = m_newPicture();
+    m_pagePainter.begin(m_page.get());
+}
+
+// Plays the finished page picture once for every copy.
+bool PageCopies::flush(QPagedPaintDevice &device, QPainter &out)
+{
+    if (m_pagePainter.isActive())
+        m_pagePainter.end();
+    for (int c = 0; c < m_copies; ++c) {
+        if (m_pagesOut > 0 && !device.newPage())
+            return false;
+        playPicture(out, *m_page);
+        ++m_pagesOut;
+    }
+    return true;
+}
+
+bool PageCopies::newPage(QPagedPaintDevice &device, QPainter &out)
+{
+    if (m_copies > 1) {
+        if (!flush(device, out))
+            return false;
+        startPicture();
+        return true;
+    }
+    if (!device.newPage())
+        return false;
+    ++m_pagesOut;
+    return true;
+}
+
+bool PageCopies::end(QPagedPaintDevice &device, QPainter &out)
+{
+    const bool ok = m_copies > 1 ? flush(device, out) : true;
+    m_page.reset();
+    return ok;
+}
+
+void PageCopies::abort()
+{
+    if (m_pagePainter.isActive())
+        m_pagePainter.end();
+    m_page.reset();
+}
+
 // ---------------------------------------------------------------- PrintSink
 
 PrintSink::PrintSink(std::shared_ptr<PrinterProvider> provider)
@@ -205,8 +269,7 @@ PrinterPrintSink::PrinterPrintSink(std::shared_ptr<PrinterProvider> provider)
 
 PrinterPrintSink::~PrinterPrintSink()
 {
-    if (m_pagePainter.isActive())
-        m_pagePainter.end();
+    m_copies.abort();
     if (m_painter.isActive()) {
         m_printer->abort();
         m_painter.end();
@@ -278,27 +341,6 @@ QRect PrinterPrintSink::printableRectPixels() const
     return m_printer->pageLayout().paintRectPixels(m_printer->resolution());
 }
 
-void PrinterPrintSink::startPicture()
-{
-    const int dpi = m_printer->resolution();
-    m_page = std::make_unique<DevicePicture>(dpi, dpi, printableRectPixels().size());
-    m_pagePainter.begin(m_page.get());
-}
-
-// Plays the finished page once for every copy.
-bool PrinterPrintSink::flushPicture()
-{
-    if (m_pagePainter.isActive())
-        m_pagePainter.end();
-    for (int c = 0; c < m_jobCopies; ++c) {
-        if (m_pagesOut > 0 && !m_printer->newPage())
-            return false;
-        playPicture(m_painter, *m_page);
-        ++m_pagesOut;
-    }
-    return true;
-}
-
 bool PrinterPrintSink::doBegin(const QString &title)
 {
     const QString name = printerName();
@@ -314,33 +356,23 @@ bool PrinterPrintSink::doBegin(const QString &title)
     m_printer->setDocName(title);
     if (!m_printer->isValid() || !m_painter.begin(m_printer.get()))
         return fail(PrintError::CannotStartJob, QStringLiteral("'%1' 프린터로 인쇄를 시작할 수 없습니다.").arg(name));
-    m_jobCopies = copies();
-    m_pagesOut = 0;
-    if (m_jobCopies > 1)
-        startPicture();
-    else
-        m_pagesOut = 1;
+    m_copies.begin(copies(), [this] {
+        const int dpi = m_printer->resolution();
+        return std::make_unique<DevicePicture>(dpi, dpi, printableRectPixels().size());
+    });
     return true;
 }
 
 bool PrinterPrintSink::doNewPage()
 {
-    if (m_jobCopies > 1) {
-        if (!flushPicture())
-            return fail(PrintError::WriteFailed, QStringLiteral("프린터가 새 페이지를 받지 않았습니다."));
-        startPicture();
-        return true;
-    }
-    if (!m_printer->newPage())
+    if (!m_copies.newPage(*m_printer, m_painter))
         return fail(PrintError::WriteFailed, QStringLiteral("프린터가 새 페이지를 받지 않았습니다."));
-    ++m_pagesOut;
     return true;
 }
 
 bool PrinterPrintSink::doEnd()
 {
-    bool ok = m_jobCopies > 1 ? flushPicture() : true;
-    m_page.reset();
+    bool ok = m_copies.end(*m_printer, m_painter);
     // A request that succeeds clears the last CUPS error, so that what is
     // left afterwards is the answer to the job itself (sent by QPrinter in
     // this thread).
@@ -359,9 +391,7 @@ bool PrinterPrintSink::doEnd()
 
 void PrinterPrintSink::doAbort()
 {
-    if (m_pagePainter.isActive())
-        m_pagePainter.end();
-    m_page.reset();
+    m_copies.abort();
     m_printer->abort();
     if (m_painter.isActive())
         m_painter.end();
@@ -404,27 +434,7 @@ QRect PdfPrintSink::printableRectPixels() const
 
 QPainter *PdfPrintSink::currentPainter()
 {
-    return m_jobCopies > 1 ? &m_pagePainter : &m_out;
-}
-
-void PdfPrintSink::startPicture()
-{
-    m_page = std::make_unique<DevicePicture>(m_dpi, m_dpi, paperSizePixels());
-    m_pagePainter.begin(m_page.get());
-}
-
-// Plays the finished page picture once for every copy.
-bool PdfPrintSink::flushPicture()
-{
-    if (m_pagePainter.isActive())
-        m_pagePainter.end();
-    for (int c = 0; c < m_jobCopies; ++c) {
-        if (m_pagesOut > 0 && !m_writer->newPage())
-            return false;
-        playPicture(m_out, *m_page);
-        ++m_pagesOut;
-    }
-    return true;
+    return m_copies.painter(m_out);
 }
 
 bool PdfPrintSink::doBegin(const QString &title)
@@ -445,38 +455,25 @@ bool PdfPrintSink::doBegin(const QString &title)
         closeJob();
         return fail(PrintError::CannotStartJob, QStringLiteral("%1 PDF 파일을 만들 수 없습니다.").arg(path));
     }
-    m_jobCopies = copies();
-    m_pagesOut = 0;
-    if (m_jobCopies > 1)
-        startPicture();
-    else
-        m_pagesOut = 1;
+    m_copies.begin(copies(), [this] { return std::make_unique<DevicePicture>(m_dpi, m_dpi, paperSizePixels()); });
     return true;
 }
 
 bool PdfPrintSink::doNewPage()
 {
-    if (m_jobCopies > 1) {
-        if (!flushPicture())
-            return fail(PrintError::WriteFailed, QStringLiteral("PDF 파일에 페이지를 더할 수 없습니다."));
-        startPicture();
-        return true;
-    }
-    if (!m_writer->newPage())
+    if (!m_copies.newPage(*m_writer, m_out))
         return fail(PrintError::WriteFailed, QStringLiteral("PDF 파일에 페이지를 더할 수 없습니다."));
-    ++m_pagesOut;
     return true;
 }
 
 bool PdfPrintSink::doEnd()
 {
-    bool ok = m_jobCopies > 1 ? flushPicture() : true;
+    bool ok = m_copies.end(*m_writer, m_out);
     ok = m_out.end() && ok;
     m_writer.reset();
     const QString path = m_file->fileName();
     ok = ok && m_file->commit();
     m_file.reset();
-    m_page.reset();
     if (!ok)
         return fail(PrintError::WriteFailed, QStringLiteral("%1 파일을 쓸 수 없습니다.").arg(path));
     ++m_jobCount;
@@ -486,15 +483,13 @@ bool PdfPrintSink::doEnd()
 
 void PdfPrintSink::closeJob()
 {
-    if (m_pagePainter.isActive())
-        m_pagePainter.end();
+    m_copies.abort();
     if (m_out.isActive())
         m_out.end();
     m_writer.reset();
     if (m_file)
         m_file->cancelWriting();
     m_file.reset();
-    m_page.reset();
 }
 
 void PdfPrintSink::doAbort()

@@ -20,8 +20,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QPdfWriter;
 class QSaveFile;
@@ -125,6 +127,38 @@ private:
     QString m_errorText;
 };
 
+// Repeats every page of a job for its copies: with more than one copy a page
+// is drawn into a picture that is played onto the device once per copy;
+// with one copy pages are drawn onto the device itself. Printer and PDF
+// sinks share it.
+class PageCopies {
+public:
+    PageCopies();
+    ~PageCopies();
+    // Starts a job of `copies` copies; newPicture makes the picture of each
+    // page when there is more than one.
+    void begin(int copies, std::function<std::unique_ptr<QPicture>()> newPicture);
+    // The painter a page is drawn with: the page picture's or `device`'s.
+    QPainter *painter(QPainter &device) { return m_copies > 1 ? &m_pagePainter : &device; }
+    // Ends the page and starts the next one on `out`, the painter of
+    // `device`; false when the device would not start a page.
+    bool newPage(QPagedPaintDevice &device, QPainter &out);
+    // Ends the last page; false when the device would not start a page.
+    bool end(QPagedPaintDevice &device, QPainter &out);
+    // Drops the page being drawn.
+    void abort();
+
+private:
+    bool flush(QPagedPaintDevice &device, QPainter &out);
+    void startPicture();
+
+    int m_copies = 1;
+    int m_pagesOut = 0;
+    std::function<std::unique_ptr<QPicture>()> m_newPicture;
+    std::unique_ptr<QPicture> m_page;
+    QPainter m_pagePainter;
+};
+
 // A printer through QPrinter (CUPS). The page's margins are the printer's
 // smallest ones, so the printable area and the offsets are the hardware's.
 // Copies are printed as the PDF sink does (each page repeated before the
@@ -154,20 +188,15 @@ protected:
     bool doNewPage() override;
     bool doEnd() override;
     void doAbort() override;
-    QPainter *currentPainter() override { return m_jobCopies > 1 ? &m_pagePainter : &m_painter; }
+    QPainter *currentPainter() override { return m_copies.painter(m_painter); }
 
 private:
     // Brings the QPrinter in line with the chosen printer and settings;
     // false when the printer is not known to the print system.
     bool configure() const;
-    bool flushPicture();
-    void startPicture();
 
     std::shared_ptr<QPrinter> m_printer;
-    int m_jobCopies = 1;
-    int m_pagesOut = 0;
-    std::unique_ptr<QPicture> m_page;
-    QPainter m_pagePainter;
+    PageCopies m_copies;
     QPainter m_painter;
 };
 
@@ -201,21 +230,16 @@ protected:
     QPainter *currentPainter() override;
 
 private:
-    bool flushPicture();
-    void startPicture();
     void closeJob();
 
     QString m_path;
     int m_dpi = 600;
     int m_jobCount = 0;
-    int m_jobCopies = 1;
-    int m_pagesOut = 0;
     QStringList m_files;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_out;
-    std::unique_ptr<QPicture> m_page;
-    QPainter m_pagePainter;
+    PageCopies m_copies;
 };
 
 // Keeps every job for tests: its settings and each page's drawing.

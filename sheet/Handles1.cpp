@@ -46,34 +46,6 @@ ControlContainer *topContainer(ControlContainer *c)
     return c;
 }
 
-TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
-{
-    TShiftState s = 0;
-    if (mods & Qt::ShiftModifier)
-        s |= ssShift;
-    if (mods & Qt::AltModifier)
-        s |= ssAlt;
-    if (mods & Qt::ControlModifier)
-        s |= ssCtrl;
-    if (buttons & Qt::LeftButton)
-        s |= ssLeft;
-    if (buttons & Qt::RightButton)
-        s |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        s |= ssMiddle;
-    return s;
-}
-
-bool buttonOf(Qt::MouseButton b, TMouseButton &out)
-{
-    switch (b) {
-    case Qt::LeftButton: out = mbLeft; return true;
-    case Qt::RightButton: out = mbRight; return true;
-    case Qt::MiddleButton: out = mbMiddle; return true;
-    default: return false;
-    }
-}
-
 // The grips again on a widget above the frame's parent: it lies over the
 // frame, shows only the grip squares (its mask) and hands the mouse input on
 // them to the frame in the frame's own coordinates. It follows the frame and

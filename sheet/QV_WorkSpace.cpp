@@ -30,24 +30,6 @@ plat::ControlContainer *makePanel(plat::Component *owner, QWidget *parent)
     return panel;
 }
 
-plat::TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
-{
-    plat::TShiftState s = 0;
-    if (mods & Qt::ShiftModifier)
-        s |= plat::ssShift;
-    if (mods & Qt::AltModifier)
-        s |= plat::ssAlt;
-    if (mods & Qt::ControlModifier)
-        s |= plat::ssCtrl;
-    if (buttons & Qt::LeftButton)
-        s |= plat::ssLeft;
-    if (buttons & Qt::RightButton)
-        s |= plat::ssRight;
-    if (buttons & Qt::MiddleButton)
-        s |= plat::ssMiddle;
-    return s;
-}
-
 } // namespace
 
 // ------------------------------------------------------------ scroll bars
@@ -243,7 +225,7 @@ void TQV_WorkSpace::wheelEvent(QWheelEvent *event)
     bool handled = false;
     if (OnMouseWheel) {
         const QPoint pos = viewportToContent(event->position().toPoint());
-        OnMouseWheel(this, shiftOf(event->modifiers(), event->buttons()), event->angleDelta().y(), pos,
+        OnMouseWheel(this, plat::shiftOf(event->modifiers(), event->buttons()), event->angleDelta().y(), pos,
                      handled);
     }
     if (handled)

@@ -23,10 +23,7 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVL_FUZZ=ON ${VL_CMAKE_OPTIONS:-} >/dev/null
-fi
+CC=clang CXX=clang++ bash "$here/tools/configure.sh" "$build" -DVL_FUZZ=ON
 # Everything is built unless FUZZ_TARGET names a target (fuzz_all: the
 # harnesses and the layers they link).
 cmake --build "$build" --parallel "$jobs" ${FUZZ_TARGET:+--target "$FUZZ_TARGET"}

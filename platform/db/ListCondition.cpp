@@ -1,5 +1,7 @@
 #include "platform/db/ListCondition.h"
 
+#include "platform/db/SqliteBind.h"
+
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -390,61 +392,6 @@ struct Stmt {
 // Columns are named c0, c1 ... by position: no name from a file reaches SQL.
 QString col(int i) { return QStringLiteral("c%1").arg(i); }
 
-bool isText(FieldType t) { return t == FieldType::Alpha || t == FieldType::Other; }
-
-const char *sqlType(FieldType t)
-{
-    switch (t) {
-    case FieldType::Number:
-    case FieldType::Currency: return "REAL";
-    case FieldType::Short:
-    case FieldType::Long:
-    case FieldType::AutoInc:
-    case FieldType::Logical: return "INTEGER";
-    case FieldType::Alpha:
-    case FieldType::Other: return "TEXT COLLATE NOCASE";
-    default: return "TEXT";
-    }
-}
-
-void bindCell(Db &d, sqlite3_stmt *st, int index, const QVariant &v, FieldType t)
-{
-    int rc;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(st, index);
-    } else {
-        switch (t) {
-        case FieldType::Number:
-        case FieldType::Currency: rc = sqlite3_bind_double(st, index, v.toDouble()); break;
-        case FieldType::Short:
-        case FieldType::Long:
-        case FieldType::AutoInc: rc = sqlite3_bind_int64(st, index, v.toLongLong()); break;
-        case FieldType::Logical: rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
-        default: {
-            const QByteArray u = isText(t) ? v.toString().toUtf8() : valueToText(v, t).toUtf8();
-            rc = sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        d.fail();
-}
-
-void bindLiteral(Db &d, sqlite3_stmt *st, int index, const QVariant &v)
-{
-    int rc;
-    if (v.typeId() == QMetaType::LongLong)
-        rc = sqlite3_bind_int64(st, index, v.toLongLong());
-    else if (v.typeId() == QMetaType::Double)
-        rc = sqlite3_bind_double(st, index, v.toDouble());
-    else {
-        const QByteArray u = v.toString().toUtf8();
-        rc = sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK)
-        d.fail();
-}
-
 // A LIKE pattern of the grammar for SQLite's LIKE ... ESCAPE '\': "%" and
 // "_" are the wildcards, and a single character in square brackets ("[%]",
 // "[_]", "[[]") stands for itself.
@@ -563,7 +510,7 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
             create += QLatin1Char(',');
             insert += QLatin1Char(',');
         }
-        create += col(i) + QLatin1Char(' ') + QLatin1String(sqlType(fields[i].type));
+        create += col(i) + QLatin1Char(' ') + QLatin1String(columnType(fields[i].type, true));
         insert += QLatin1Char('?');
     }
     if (n == 0)
@@ -576,7 +523,8 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
             const Row &row = rowAt(r);
             sqlite3_reset(ins.st);
             for (int i = 0; i < n; ++i)
-                bindCell(d, ins.st, i + 1, row.value(i), fields[i].type);
+                if (bindField(ins.st, i + 1, row.value(i), fields[i].type) != SQLITE_OK)
+                    d.fail();
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
         }
@@ -596,7 +544,8 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
 
     Stmt q(d, sql);
     for (int i = 0; i < params.size(); ++i)
-        bindLiteral(d, q.st, i + 1, params[i]);
+        if (bindParameter(q.st, i + 1, params[i]) != SQLITE_OK)
+            d.fail();
     for (;;) {
         const int rc = sqlite3_step(q.st);
         if (rc == SQLITE_DONE)

@@ -1,5 +1,7 @@
 #include "platform/db/Query.h"
 
+#include "platform/db/SqliteBind.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -48,62 +50,6 @@ QString quoteIdent(const QString &name)
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-const char *sqlType(FieldType t)
-{
-    switch (t) {
-    case FieldType::Number:
-    case FieldType::Currency: return "REAL";
-    case FieldType::Short:
-    case FieldType::Long:
-    case FieldType::AutoInc:
-    case FieldType::Logical: return "INTEGER";
-    default: return "TEXT";
-    }
-}
-
-void bindValue(Sqlite &s, sqlite3_stmt *st, int index, const QVariant &v, FieldType t)
-{
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(st, index);
-    } else {
-        switch (t) {
-        case FieldType::Number:
-        case FieldType::Currency: rc = sqlite3_bind_double(st, index, v.toDouble()); break;
-        case FieldType::Short:
-        case FieldType::Long:
-        case FieldType::AutoInc: rc = sqlite3_bind_int64(st, index, v.toLongLong()); break;
-        case FieldType::Logical: rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
-        default: {
-            const QByteArray utf8 = (t == FieldType::Alpha || t == FieldType::Other) ? v.toString().toUtf8()
-                                                                                     : valueToText(v, t).toUtf8();
-            rc = sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        s.fail("bind");
-}
-
-// A condition's value as typed by the caller: numbers stay numbers, text stays text.
-void bindParameter(Sqlite &s, sqlite3_stmt *st, int index, const QVariant &v)
-{
-    int rc;
-    if (!v.isValid() || v.isNull())
-        rc = sqlite3_bind_null(st, index);
-    else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        rc = sqlite3_bind_double(st, index, v.toDouble());
-    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool
-             || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Short)
-        rc = sqlite3_bind_int64(st, index, v.toLongLong());
-    else {
-        const QByteArray utf8 = v.toString().toUtf8();
-        rc = sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK)
-        s.fail("bind");
 }
 
 QVariant columnValue(sqlite3_stmt *st, int col, FieldType t)
@@ -182,7 +128,7 @@ ResultSet runSelect(const TableData &table, const Select &select)
             create += QLatin1Char(',');
             insert += QLatin1Char(',');
         }
-        create += quoteIdent(table.fields[i].name) + QLatin1Char(' ') + QLatin1String(sqlType(table.fields[i].type));
+        create += quoteIdent(table.fields[i].name) + QLatin1Char(' ') + QLatin1String(columnType(table.fields[i].type));
         insert += QLatin1Char('?');
     }
     s.exec((create + QLatin1Char(')')).toUtf8());
@@ -192,7 +138,8 @@ ResultSet runSelect(const TableData &table, const Select &select)
         for (const Row &row : table.rows) {
             sqlite3_reset(ins.st);
             for (int i = 0; i < table.fields.size(); ++i)
-                bindValue(s, ins.st, i + 1, row.value(i), table.fields[i].type);
+                if (bindField(ins.st, i + 1, row.value(i), table.fields[i].type) != SQLITE_OK)
+                    s.fail("bind");
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 s.fail("insert");
         }
@@ -223,7 +170,8 @@ ResultSet runSelect(const TableData &table, const Select &select)
 
     Statement q(s, sql);
     for (int i = 0; i < select.where.size(); ++i)
-        bindParameter(s, q.st, i + 1, select.where[i].value);
+        if (bindParameter(q.st, i + 1, select.where[i].value) != SQLITE_OK)
+            s.fail("bind");
 
     ResultSet out;
     for (int c : cols)

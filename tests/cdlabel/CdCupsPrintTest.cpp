@@ -70,7 +70,7 @@ protected:
                 then(p);
         });
     }
-    QStringList messages() const { return cdprinttest::messages(dialogs); }
+    QStringList messages() const { return testenv::messages(dialogs); }
     // The first inked column of a row of a page read back at 300 dpi, in mm.
     static double firstInkMM(const QImage &page, double ymm)
     {

@@ -22,6 +22,7 @@
 #include "sheet/Handles1.h"
 #include "sheet/QV_Common.h"
 #include "sheet/QV_HistoryList.h"
+#include "common/TestEnv.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -43,11 +44,7 @@ using namespace sorvane;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testenv::fileBytes;
 
 class CdDesignFileTest : public SorvaneShipped {
 protected:

@@ -121,7 +121,7 @@ protected:
     {
         cdprinttest::answerSetup(dialogs, std::move(fill));
     }
-    QStringList messages() const { return cdprinttest::messages(dialogs); }
+    QStringList messages() const { return testenv::messages(dialogs); }
     // The colour of the recorded page at a point in mm (page rendered at dpi).
     QColor at(const QImage &page, double dpi, double xmm, double ymm) const
     {

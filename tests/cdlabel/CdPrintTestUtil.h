@@ -1,26 +1,17 @@
 #pragma once
 // Shared pieces of the CD print tests: the setup dialog answered from the
-// script, the texts of the boxes shown, and a surface covered with a colour.
+// script and a surface covered with a colour.
 #include "cdlabel/CDRPrint_Frm.h"
 #include "cdlabel/QV_CDRForm.h"
 #include "objects/QV_Gradient.h"
 #include "platform/Dialogs.h"
+#include "common/DialogTexts.h"
 
 #include <QStringList>
 
 #include <functional>
 
 namespace cdprinttest {
-
-// Texts of the message boxes shown so far.
-inline QStringList messages(const plat::DialogScript &script)
-{
-    QStringList texts;
-    for (const auto &s : script.shown())
-        if (s.kind != plat::ShownDialog::Modal)
-            texts << s.text;
-    return texts;
-}
 
 // Answers the next print setup dialog: fill() sets it, then 인 쇄.
 inline void answerSetup(plat::DialogScript &script, std::function<void(sorvane::TCDRPrintSetupForm &)> fill = {})

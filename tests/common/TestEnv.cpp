@@ -48,6 +48,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 ProgramEnv::ProgramEnv()
     : program(makeTempDir(QStringLiteral("prog"))), user(makeTempDir(QStringLiteral("user"))),
       m_oldUser(qgetenv("VELLORA_USER_DIR")), m_oldRegistry(qgetenv("VELLORA_REGISTRY_DIR"))

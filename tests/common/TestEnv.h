@@ -15,6 +15,8 @@ QString sourcePath(const QString &relative);
 
 // Writes bytes to path, creating its folders; a failure fails the test.
 void writeFile(const QString &path, const QByteArray &bytes);
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString &path);
 
 // An empty program folder, user folder and settings store of the test's
 // own while it lives; the previous ones are put back when it ends.

@@ -17,12 +17,7 @@ namespace {
 
 const QString kSpecDb = QStringLiteral(VL_SPEC_DB);
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using testenv::fileBytes;
 
 QStringList values(Query &q, const QString &field)
 {

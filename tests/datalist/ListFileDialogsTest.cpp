@@ -51,12 +51,7 @@ struct Env {
     QString file(const QString &name) const { return QDir(env.program).filePath(name); }
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using testenv::fileBytes;
 
 // A workbook of two sheets: 명단 (NAME, AGE) and 기타.
 QString sampleBook(const QString &path)

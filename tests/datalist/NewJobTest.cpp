@@ -11,6 +11,7 @@
 #include "sheet/QV_LabelCode.h"
 
 #include "common/TestEnv.h"
+#include "common/DialogTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,13 +85,7 @@ QStringList galleryCodes(const TNewJobFrm &dlg)
     return out;
 }
 
-QStringList messages(const plat::DialogScript &script)
-{
-    QStringList out;
-    for (const plat::ShownDialog &d : script.shown())
-        out << d.text;
-    return out;
-}
+using testenv::messages;
 
 // A program folder of the test's own with Label.Dat; the catalogue is the
 // generated one unless a test writes its own.

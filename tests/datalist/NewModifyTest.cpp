@@ -14,6 +14,7 @@
 #include "sheet/Spin4.h"
 
 #include "common/TestEnv.h"
+#include "common/DialogTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,14 +37,7 @@ namespace {
 
 const QString kSpecDb = QStringLiteral(VL_SPEC_DB);
 
-QStringList messages(const plat::DialogScript &script)
-{
-    QStringList out;
-    for (const plat::ShownDialog &d : script.shown())
-        if (d.kind != plat::ShownDialog::Modal)
-            out << d.text;
-    return out;
-}
+using testenv::messages;
 
 // A program folder with Label.Dat and a copy of the generated catalogue; rows
 // that change go to the user folder.

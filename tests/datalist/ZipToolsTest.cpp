@@ -18,6 +18,7 @@
 #include "sheet/QV_DBGrid.h"
 
 #include "common/TestEnv.h"
+#include "common/DialogTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,13 +96,7 @@ protected:
     TDBModule *saved = nullptr;
 };
 
-QStringList messages(const plat::DialogScript &script)
-{
-    QStringList out;
-    for (const plat::ShownDialog &d : script.shown())
-        out << d.text;
-    return out;
-}
+using testenv::messages;
 
 // A grid showing the list of a file, as the manager shows it.
 struct ListGrid {

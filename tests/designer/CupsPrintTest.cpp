@@ -14,6 +14,7 @@
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "sheet/QV_SelectPrintPage.h"
+#include "common/DialogTexts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -93,14 +94,7 @@ protected:
             p->Button1Click();
         });
     }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &s : script.shown())
-            if (s.kind != plat::ShownDialog::Modal)
-                texts << s.text;
-        return texts;
-    }
+    QStringList messages() const { return testenv::messages(script); }
 
     cupstest::CupsServer *cups = nullptr;
     int fileDialogs = 0;

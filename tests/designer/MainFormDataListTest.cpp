@@ -10,7 +10,7 @@
 #include "datalist/DBModule.h"
 #include "datalist/MakeBarcodeFrm.h"
 #include "datalist/MakeLabelFrm.h"
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 #include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
 #include "designer/PrintFrm.h"

@@ -12,6 +12,7 @@
 #include "platform/ControlContainer.h"
 #include "sheet/Handles1.h"
 #include "sheet/Spin4.h"
+#include "common/DialogTexts.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -62,14 +63,7 @@ protected:
                 list << p;
         return list;
     }
-    QStringList messages() const
-    {
-        QStringList list;
-        for (const plat::ShownDialog &d : script.shown())
-            if (d.kind != plat::ShownDialog::Modal)
-                list << d.text;
-        return list;
-    }
+    QStringList messages() const { return testenv::messages(script); }
 
     sanetest::TestDevice sane; // the picture dialog looks for scanners
     QTemporaryDir dir;

@@ -1,9 +1,10 @@
-// Record codes of derived object classes and the serial number's AutoSize
-// around its record, with small stand-in classes (for the kinds not built
-// yet) registered the way the object classes register themselves.
+// Record codes of derived object classes (the word art is a gradient) and
+// the serial number's AutoSize around its record.
 #include "desktop/ObjectRecord.h"
+#include "objects/QV_Gradient.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_WordArt.h"
 #include "platform/ControlContainer.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/PublishedProperties.h"
@@ -14,48 +15,9 @@
 
 namespace {
 
-class StandIn : public plat::GraphicControl {
-public:
-    using plat::GraphicControl::GraphicControl;
-    bool AutoSize = false;
-    const plat::PropertyList &publishedProperties() const override
-    {
-        static const plat::PropertyList list =
-            plat::describe<StandIn>(QStringLiteral("TStandIn"), &plat::controlProperties())
-                .boolean("AutoSize", &StandIn::AutoSize)
-                .def(true)
-                .build();
-        return list;
-    }
-};
-#define STAND_IN(Name, Base)                                                                                           \
-    struct Name : Base {                                                                                               \
-        using Base::Base;                                                                                              \
-        QString className() const override { return QStringLiteral(#Name); }                                          \
-    };
-STAND_IN(TQV_Gradient, StandIn)
-STAND_IN(TQV_WordArt, TQV_Gradient)
-#undef STAND_IN
-
 class ObjectRecordKinds : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterStreamClasses();
-        auto &r = plat::ClassRegistry::global();
-        r.registerClass<TQV_Gradient>(QStringLiteral("TQV_Gradient"));
-        r.registerClass<TQV_WordArt>(QStringLiteral("TQV_WordArt"));
-        RegisterObjectKind<TQV_Gradient>(tcGradient);
-        RegisterObjectKind<TQV_WordArt>(tcWordArt);
-    }
-    void TearDown() override
-    {
-        auto &r = plat::ClassRegistry::global();
-        for (const char *n : {"TQV_Gradient", "TQV_WordArt"})
-            r.unregisterClass(QString::fromLatin1(n));
-        for (int32_t code : {tcGradient, tcWordArt})
-            RegisterObjectKind(code, ObjectKind{});
-    }
+    void SetUp() override { RegisterStreamClasses(); }
 };
 
 TEST_F(ObjectRecordKinds, DerivedClassesKeepTheirOwnCodes)

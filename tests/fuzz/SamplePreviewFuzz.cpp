@@ -3,7 +3,7 @@
 // read, drawn into the sample's picture for the document's own code.
 #include "FuzzCommon.h"
 
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 #include "desktop/ObjectRecord.h"
 #include "designer/SamplePreview.h"
 #include "sheet/WorkLabel.h"

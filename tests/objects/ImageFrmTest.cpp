@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/Spin4.h"
+#include "common/DialogTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,14 +53,7 @@ protected:
         dlg->Img_Height->setText(QStringLiteral("10.58"));
         dlg->FormShow();
     }
-    QStringList messages() const
-    {
-        QStringList list;
-        for (const plat::ShownDialog &d : script.shown())
-            if (d.kind != plat::ShownDialog::Modal)
-                list << d.text;
-        return list;
-    }
+    QStringList messages() const { return testenv::messages(script); }
 
     testenv::ProgramEnv env;
     sanetest::TestDevice sane;

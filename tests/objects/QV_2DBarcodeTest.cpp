@@ -15,6 +15,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 using barcodetest::samples2D;
 
 namespace {
@@ -58,6 +60,20 @@ TEST(QV_2DBarcode, SizeSentInMillimetres)
     EXPECT_DOUBLE_EQ(b.ImageHeight(), 36.25);
 }
 
+namespace {
+
+// Counts the repaints the object asks for.
+struct Counted2DBarcode : TQV_2DBarcode {
+    int repaints = 0;
+    void Invalidate() override
+    {
+        ++repaints;
+        TQV_2DBarcode::Invalidate();
+    }
+};
+
+} // namespace
+
 TEST(QV_2DBarcode, RepaintWithoutChangePushesNothing)
 {
     TQV_2DBarcode b;
@@ -68,6 +84,35 @@ TEST(QV_2DBarcode, RepaintWithoutChangePushesNothing)
     EXPECT_FALSE(b.Dirty());
     b.SetMode(1);
     EXPECT_FALSE(b.Dirty()); // refreshed at once
+
+    // Every setter given the value the object holds: no repaint.
+    struct Setter {
+        const char *name;
+        std::function<void(TQV_2DBarcode &)> same;
+    };
+    const Setter setters[] = {
+        {"Caption", [](TQV_2DBarcode &o) { o.SetCaption(o.Caption()); }},
+        {"CodeType", [](TQV_2DBarcode &o) { o.SetCodeType(o.CodeType()); }},
+        {"Mode", [](TQV_2DBarcode &o) { o.SetMode(o.Mode()); }},
+        {"UseEnhanced", [](TQV_2DBarcode &o) { o.SetUseEnhanced(o.UseEnhanced()); }},
+        {"Orientation", [](TQV_2DBarcode &o) { o.SetOrientation(o.Orientation()); }},
+        {"BackColor", [](TQV_2DBarcode &o) { o.SetBackColor(o.BackColor()); }},
+        {"ForeColor", [](TQV_2DBarcode &o) { o.SetForeColor(o.ForeColor()); }},
+        {"Transparent", [](TQV_2DBarcode &o) { o.SetTransparent(o.Transparent()); }},
+        {"PixelsPerInch", [](TQV_2DBarcode &o) { o.SetPixelsPerInch(o.PixelsPerInch()); }},
+    };
+    for (const Setter &s : setters) {
+        Counted2DBarcode c;
+        c.SetBounds(0, 0, 200, 200);
+        paintObject(c);
+        c.repaints = 0;
+        s.same(c);
+        EXPECT_EQ(c.repaints, 0) << s.name;
+        EXPECT_FALSE(c.Dirty()) << s.name;
+    }
+    Counted2DBarcode c;
+    c.SetMode(1);
+    EXPECT_GT(c.repaints, 0) << "a change repaints";
 }
 
 TEST(QV_2DBarcode, EverySymbologyDrawsAndScansOnScreen)

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -342,19 +343,134 @@ TEST(OstrelShape, LinePosTopOfEitherValueReadsBack)
 
 namespace {
 
+// Every coordinate of an outline within what the figure's sums can hold:
+// none has wrapped around.
+bool noWrap(const OstrelOutline &o)
+{
+    constexpr int kMost = 1 << 29;
+    for (const QPoint &p : o.points)
+        if (std::abs(p.x()) > kMost || std::abs(p.y()) > kMost)
+            return false;
+    return true;
+}
+
 // A damaged document may hold any number: the shape still draws.
 TEST(OstrelShape, ExtremeValuesDrawWithoutOverflow)
 {
-    for (TQVMultiShapeType k : {mstRectLean, mstRectLeanMid, mstCross, mstStar, mstArrow}) {
-        auto s = shape(k);
-        s->SetStart(2147483000);
-        s->SetArrowHeadWidth(2147483000);
-        s->SetArrowBodyWidth(2147483000);
-        paint(*s);
-        s->SetStart(-2147483000);
-        paint(*s);
+    constexpr int kHuge = 2147483000;
+    struct Extreme {
+        const char *name;
+        std::function<void(TQV_OstrelShape &)> spoil;
+    };
+    const Extreme extremes[] = {
+        {"deep start", [](TQV_OstrelShape &s) { s.SetStart(kHuge); }},
+        {"negative start", [](TQV_OstrelShape &s) { s.SetStart(-kHuge); }},
+        {"wide arrow", [](TQV_OstrelShape &s) {
+             s.SetArrowHeadWidth(kHuge);
+             s.SetArrowBodyWidth(kHuge);
+         }},
+        {"huge size", [](TQV_OstrelShape &s) { s.SetBounds(0, 0, kHuge, kHuge); }},
+        {"wide pen", [](TQV_OstrelShape &s) { s.Pen().SetWidth(kHuge); }},
+        {"wide pen, deep start", [](TQV_OstrelShape &s) {
+             s.Pen().SetWidth(kHuge);
+             s.SetStart(kHuge);
+         }},
+        {"huge size, deep start", [](TQV_OstrelShape &s) {
+             s.SetBounds(0, 0, kHuge, kHuge);
+             s.SetStart(-kHuge);
+         }},
+    };
+    for (const Extreme &e : extremes)
+        for (int k = mstLine; k <= mstArrow; ++k) {
+            auto s = shape(TQVMultiShapeType(k));
+            e.spoil(*s);
+            EXPECT_TRUE(noWrap(ostrelOutline(s->OutlineSpec()))) << e.name << ", kind " << k;
+            if (s->Width() < 1000)
+                paint(*s);
+        }
+}
+
+} // namespace
+
+namespace {
+
+// The outline of each kind at a given size, pen and start side, as the
+// canvas is given it.
+struct OutlineCase {
+    const char *name;
+    TQVMultiShapeType kind;
+    TStartType start;
+    QSize size;
+    int pen;
+    OstrelOutline::Kind outline;
+    QList<QPoint> points;
+    int corner = 0;
+};
+
+TEST(OstrelShape, OutlineOfEachKind)
+{
+    using K = OstrelOutline;
+    const OutlineCase cases[] = {
+        {"rectangle, pen 1", mstRectangle, spTop, {100, 80}, 1, K::Rectangle, {{0, 0}, {100, 80}}},
+        {"rectangle, pen 0: the same box", mstRectangle, spTop, {100, 80}, 0, K::Rectangle, {{0, 0}, {100, 80}}},
+        {"rectangle of one pixel", mstRectangle, spTop, {1, 1}, 1, K::Rectangle, {{0, 0}, {1, 1}}},
+        {"square: centred across", mstSquare, spTop, {100, 80}, 1, K::Rectangle, {{10, 0}, {90, 80}}},
+        {"round square", mstRoundSquare, spTop, {100, 80}, 1, K::RoundRect, {{10, 0}, {90, 80}}, 20},
+        {"round rectangle", mstRoundRect, spTop, {100, 80}, 1, K::RoundRect, {{0, 0}, {100, 80}}, 20},
+        {"circle, pen 4", mstCircle, spTop, {100, 80}, 4, K::Ellipse, {{12, 2}, {89, 79}}},
+        {"ellipse, tall", mstEllipse, spTop, {40, 120}, 1, K::Ellipse, {{0, 0}, {40, 120}}},
+        {"line from the top", mstLine, spTop, {100, 80}, 1, K::Line, {{1, 1}, {95, 75}}},
+        {"line from the left", mstLine, spLeft, {100, 80}, 1, K::Line, {{95, 1}, {1, 75}}},
+        {"double line in the middle, pen 2", mstDLine, spTop, {100, 80}, 2, K::Line, {{0, 39}, {100, 39}}},
+        {"upright line", mstVLine, spTop, {100, 80}, 1, K::Line, {{50, 0}, {50, 80}}},
+        {"level line", mstVLine, spRight, {100, 80}, 1, K::Line, {{0, 40}, {100, 40}}},
+        {"triangle from the top", mstTriAngle, spTop, {100, 80}, 1, K::Polygon, {{48, 1}, {1, 75}, {95, 75}}},
+        {"triangle from the right", mstTriAngle, spRight, {100, 80}, 1, K::Polygon, {{95, 38}, {1, 1}, {1, 75}}},
+        {"leaning triangle", mstTriAngleLean, spTop, {100, 80}, 1, K::Polygon, {{1, 1}, {1, 77}, {96, 76}}},
+        {"leaning rectangle", mstRectLean, spTop, {100, 80}, 1, K::Polygon, {{16, 1}, {1, 78}, {83, 78}, {98, 1}}},
+        {"diamond", mstRectLeanCenter, spTop, {100, 80}, 1, K::Polygon, {{50, 1}, {1, 40}, {50, 78}, {98, 40}}},
+        {"cross", mstCross, spTop, {100, 80}, 1, K::Polygon,
+         {{17, 1}, {17, 17}, {1, 17}, {1, 62}, {17, 62}, {17, 78}, {82, 78}, {82, 62}, {98, 62}, {98, 17}, {82, 17}, {82, 1}}},
+        {"arrow up", mstArrow, spTop, {100, 80}, 1, K::Polygon,
+         {{50, 2}, {2, 5}, {48, 5}, {48, 78}, {52, 78}, {52, 5}, {98, 5}}},
+    };
+    for (const OutlineCase &c : cases) {
+        auto s = shape(c.kind, c.size.width(), c.size.height(), c.start);
+        s->SetStart(16);
+        s->SetLinePosTop(false);
+        s->Pen().SetWidth(c.pen);
+        const OstrelOutline o = ostrelOutline(s->OutlineSpec());
+        EXPECT_EQ(o.kind, c.outline) << c.name;
+        EXPECT_EQ(QList<QPoint>(o.points.begin(), o.points.end()), c.points) << c.name;
+        EXPECT_EQ(o.corner, c.corner) << c.name;
+        EXPECT_EQ(o.penColourFill, c.kind == mstDLine) << c.name;
     }
-    SUCCEED();
+}
+
+// Every kind at every start side and a few sizes and pens: the outline lies
+// within the object, and a polygon drawn through the point buffer fits it.
+TEST(OstrelShape, OutlinesStayInsideTheObject)
+{
+    for (int k = mstLine; k <= mstArrow; ++k)
+        for (int st = spTop; st <= spLeft; ++st)
+            for (QSize size : {QSize(100, 80), QSize(65, 65), QSize(333, 47), QSize(40, 120)})
+                for (int pen : {0, 1, 3})
+                    for (int polygonNo : {5, 10}) {
+                        auto s = shape(TQVMultiShapeType(k), size.width(), size.height(), TStartType(st));
+                        s->Pen().SetWidth(pen);
+                        s->SetStart(16);
+                        s->SetAngle(37);
+                        s->SetPolygonNo(polygonNo);
+                        const OstrelOutline o = ostrelOutline(s->OutlineSpec());
+                        const std::string what = std::to_string(k) + "/" + std::to_string(st) + " " +
+                                                 std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                                 " pen " + std::to_string(pen) + " n " + std::to_string(polygonNo);
+                        ASSERT_FALSE(o.points.isEmpty()) << what;
+                        for (const QPoint &p : o.points)
+                            EXPECT_TRUE(QRect(0, 0, size.width() + 1, size.height() + 1).contains(p)) << what;
+                        if (o.buffered)
+                            EXPECT_LE(o.points.size(), s->PointBuffer().size()) << what;
+                    }
 }
 
 } // namespace

@@ -20,12 +20,7 @@ namespace {
 
 QString dir() { return testenv::makeTempDir(QStringLiteral("biff")); }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using testenv::fileBytes;
 
 // Every sheet and cell as freexl reads them: names, and per sheet its rows of
 // QString / double / invalid (trailing empty cells dropped).

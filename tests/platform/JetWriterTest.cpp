@@ -24,12 +24,7 @@ namespace {
 
 constexpr int kPage = 4096;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using testenv::fileBytes;
 
 quint32 u32(const QByteArray &b, qint64 at)
 {

@@ -24,12 +24,7 @@ namespace jet = plat::db::jet;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using testenv::fileBytes;
 
 // NAME C(20) (CP949 text), AGE N(5), OK L, BORN D.
 QString makeDbf(const QString &folder)

@@ -24,12 +24,7 @@ using namespace plat::db;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using testenv::fileBytes;
 
 QString dir() { return testenv::makeTempDir(QStringLiteral("list")); }
 

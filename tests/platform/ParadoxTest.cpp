@@ -51,12 +51,7 @@ QString writeSample(const QString &name = QStringLiteral("t.db"))
     return path;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using testenv::fileBytes;
 
 QStringList column(const DataSet &ds, const QString &name)
 {

@@ -74,11 +74,7 @@ QVector<int> makeDBase(const QString &path, int n)
     return live;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testenv::fileBytes;
 
 // Where two files' bytes first differ; -1 when they are the same.
 qsizetype firstDifference(const QByteArray &a, const QByteArray &b)

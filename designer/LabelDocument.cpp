@@ -1,4 +1,4 @@
-#include "desktop/LabelDocument.h"
+#include "designer/LabelDocument.h"
 
 #include "desktop/ObjectRecord.h"
 #include "platform/ComponentStream.h"
