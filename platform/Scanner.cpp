@@ -46,7 +46,6 @@ bool runHelper(const QStringList &arguments, ScanReply &reply, const std::functi
     helper.setProgram(program);
     helper.setArguments(arguments);
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.setStandardInputFile(QProcess::nullDevice());
     QEventLoop loop;
     bool stopped = false, overTime = false, notStarted = false;
     const auto read = [&] {
@@ -101,10 +100,9 @@ bool runHelper(const QStringList &arguments, ScanReply &reply, const std::functi
         read();
 
     if (helper.state() != QProcess::NotRunning) {
-        // Asked to stop: the helper cancels the scan and leaves. Done: it
-        // closes the source and leaves. Either way it has a moment for it.
-        if (!reply.complete())
-            helper.terminate();
+        // The end of its input stops the helper's scan; done, it closes the
+        // source. Either way it has a moment to leave, then it is ended.
+        helper.closeWriteChannel();
         if (!helper.waitForFinished(kGraceMs)) {
             helper.kill();
             helper.waitForFinished(kGraceMs);

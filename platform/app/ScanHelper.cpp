@@ -5,7 +5,9 @@
 //   ScanHelper --open <device>               the source's modes and resolutions
 //   ScanHelper --scan <device> <mode> <dpi>  a picture
 //
-// SIGTERM stops a scan (the source is cancelled). The helper always leaves
+// The end of its input (a pipe from the program) stops a scan: the source is
+// cancelled. (Not a signal: backends set their own dispositions, process-wide,
+// while they scan.) The helper always leaves
 // through _exit: SANE is never ended and nothing of the C library's exit
 // runs, since a backend's reader thread cancelled at the end of a scan may
 // leave the dynamic loader's lock held, and both would wait for it for ever.
@@ -19,7 +21,9 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,11 +36,15 @@ using namespace plat;
 
 namespace {
 
-volatile sig_atomic_t g_stop = 0;
+bool g_inputIsPipe = false;
 
-void onStop(int)
+// The program closed our input, wrote to it, or is gone.
+bool stopAsked()
 {
-    g_stop = 1;
+    if (!g_inputIsPipe)
+        return false;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
 [[noreturn]] void leave(int code)
@@ -191,11 +199,9 @@ void readFrame(SANE_Handle h, const SANE_Parameters &p, int frame, int frames, Q
         data.reserve(expected);
     std::vector<SANE_Byte> buf(65536);
     for (;;) {
-        if (g_stop)
-            failWith(QStringLiteral("스캔을 취소했습니다."), h);
         SANE_Int len = 0;
         const SANE_Status s = sane_read(h, buf.data(), SANE_Int(buf.size()), &len);
-        if (g_stop)
+        if (stopAsked())
             failWith(QStringLiteral("스캔을 취소했습니다."), h);
         if (s == SANE_STATUS_EOF)
             break;
@@ -297,12 +303,10 @@ QImage scan(SANE_Handle h)
 
 int main(int argc, char **argv)
 {
-    // Stop with the program that started us; SIGTERM stops a scan.
-    struct sigaction stop = {};
-    stop.sa_handler = onStop;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGTERM, &stop, nullptr); // no SA_RESTART: a waiting read returns
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    struct stat in;
+    g_inputIsPipe = fstat(STDIN_FILENO, &in) == 0 && S_ISFIFO(in.st_mode);
+    // End with the program that started us.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1)
         leave(2);
 
