@@ -39,6 +39,15 @@ QImage colours()
     return img;
 }
 
+// A named answer; for the counts, a record allowed `allowed` times.
+struct ReplyCase {
+    const char *name;
+    ScanReply::Step step;
+    QByteArray bytes;
+    QString error;
+    int allowed = 0;
+};
+
 // Fed whole, and one byte at a time.
 void feedBothWays(ScanReply::Step step, const QByteArray &bytes, const std::function<void(const ScanReply &)> &check)
 {
@@ -89,13 +98,7 @@ TEST(ScanTransferTest, AnswersOfEachStepComeBackWhole)
 TEST(ScanTransferTest, EveryBrokenRuleEndsTheReading)
 {
     const QByteArray row5 = scanRecord('L', QByteArray(15, '\x7f'));
-    struct Case {
-        const char *name;
-        ScanReply::Step step;
-        QByteArray bytes;
-        QString error;
-    };
-    const Case cases[] = {
+    const ReplyCase cases[] = {
         {"no greeting", ScanReply::Step::List, scanRecord('E'), kBroken},
         {"another greeting", ScanReply::Step::List, scanRecord('V', "ScanHelper 2") + scanRecord('E'), kBroken},
         {"unknown record", ScanReply::Step::List, greeting() + scanRecord('Z') + scanRecord('E'), kBroken},
@@ -129,7 +132,7 @@ TEST(ScanTransferTest, EveryBrokenRuleEndsTheReading)
          QStringLiteral("용지 걸림")},
         {"a failure without reason", ScanReply::Step::Scan, greeting() + scanRecord('X'), kBroken},
     };
-    for (const Case &c : cases) {
+    for (const ReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         feedBothWays(c.step, c.bytes, [&](const ScanReply &r) {
             EXPECT_TRUE(r.failed());
@@ -151,23 +154,18 @@ TEST(ScanTransferTest, CountsAndLengthsAreBoundedBeforeAnythingIsKept)
         EXPECT_FALSE(r.feed(head, 5));
         EXPECT_TRUE(r.failed());
     }
-    struct Case {
-        const char *name;
-        ScanReply::Step step;
-        QByteArray record;
-        int allowed;
+    const ReplyCase cases[] = {
+        {"sources", ScanReply::Step::List, scanRecord('S', QByteArray("d\0p", 3)), kBroken, 256},
+        {"modes", ScanReply::Step::Open, scanRecord('M', "Gray"), kBroken, 64},
+        {"resolutions", ScanReply::Step::Open, scanIntRecord('R', 100), kBroken, 256},
     };
-    const Case cases[] = {
-        {"sources", ScanReply::Step::List, scanRecord('S', QByteArray("d\0p", 3)), 256},
-        {"modes", ScanReply::Step::Open, scanRecord('M', "Gray"), 64},
-        {"resolutions", ScanReply::Step::Open, scanIntRecord('R', 100), 256},
-    };
-    for (const Case &c : cases) {
+    for (const ReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         ScanReply r(c.step);
-        r.feed(greeting() + c.record.repeated(c.allowed));
+        r.feed(greeting() + c.bytes.repeated(c.allowed));
         EXPECT_FALSE(r.finished());
-        r.feed(c.record);
+        r.feed(c.bytes);
         EXPECT_TRUE(r.failed());
+        EXPECT_EQ(r.error(), c.error);
     }
 }

@@ -83,19 +83,22 @@ TEST(ScannerTest, SettingsWindowCancelledScansNothing)
 
 namespace {
 
-// Child processes of this program (helpers not ended).
+// Helpers of this program not ended: child processes running the scan
+// helper or what the fake helpers below run.
 int childProcesses()
 {
     int n = 0;
-    const QString me = QString::number(QCoreApplication::applicationPid());
+    const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
-        // pid (comm) state ppid ...: the comm may hold blanks, so read after its ")".
+        // pid (comm) state ppid ...
         const QByteArray line = stat.readAll();
-        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1 && rest[1] == me.toLatin1())
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        const QByteArray comm = line.mid(open + 1, close - open - 1);
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1] == me && QList<QByteArray>{"ScanHelper", "sh", "sleep", "cat"}.contains(comm))
             ++n;
     }
     return n;
