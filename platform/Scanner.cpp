@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -47,8 +48,13 @@ bool runHelper(const QStringList &arguments, ScanReply &reply, const std::functi
     helper.setArguments(arguments);
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QEventLoop loop;
-    bool stopped = false, overTime = false, notStarted = false;
+    bool stopped = false, overTime = false, notStarted = false, reading = false;
+    // Neither reading nor polling runs again from within the other: a modal
+    // progress window turns the event loop.
     const auto read = [&] {
+        if (reading)
+            return;
+        const QScopedValueRollback<bool> inRead(reading, true);
         while (!reply.finished() && helper.bytesAvailable() > 0) {
             const int before = reply.percent;
             reply.feed(helper.read(65536));
@@ -75,6 +81,9 @@ bool runHelper(const QStringList &arguments, ScanReply &reply, const std::functi
     if (progress) {
         poll.setInterval(100);
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (reading)
+                return;
+            const QScopedValueRollback<bool> inPoll(reading, true);
             if (!stopped && !progress(std::max(0, reply.percent))) {
                 stopped = true;
                 loop.quit();
