@@ -30,6 +30,6 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 PkgConfig::SHAPELIB PkgConfig::LIBMDB
     PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::XLSXWRITER vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
 
-# Scanning: SANE (its "test" backend serves the tests).
+# Scanning: SANE (its "test" backend serves the tests), linked only into the
+# scan helper program, never into the programs.
 pkg_check_modules(SANE REQUIRED IMPORTED_TARGET sane-backends)
-list(APPEND VL_PLATFORM_LIBS PkgConfig::SANE)

@@ -3,6 +3,7 @@
 // before anything is taken over), undo after a drag, the undo and redo items.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
+#include "common/SaneTestDevice.h"
 
 #include "desktop/ObjectRecord.h"
 
@@ -404,6 +405,7 @@ TEST_F(CdMenus, KindsWithoutADialog)
 
 TEST_F(CdMenus, PictureDialogChecksTheSizeBeforeTakingAnything)
 {
+    sanetest::TestDevice sane; // the picture dialog looks for scanners
     auto *picture = static_cast<TQV_DBImage *>(make(Picture, QRect(20, 20, 96, 48)));
     struct Row {
         const char *name;

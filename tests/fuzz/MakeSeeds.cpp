@@ -26,6 +26,7 @@
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "platform/PageControl.h"
+#include "platform/ScanTransfer.h"
 #include "platform/FloatText.h"
 #include "platform/IniFile.h"
 #include "platform/Metafile.h"
@@ -372,6 +373,25 @@ void singleInstance()
     seed(QStringLiteral("SingleInstance"), QStringLiteral("other"), "OPEN /tmp/a.lbl\n");
 }
 
+// The scan helper's answers: a step byte (list, open, scan), a piece size, the records.
+void scanReply()
+{
+    using plat::scanRecord;
+    const QString h = QStringLiteral("ScanReply");
+    const QByteArray hello = scanRecord('V', plat::kScanGreeting);
+    seed(h, QStringLiteral("list"), QByteArray("\0\6", 2) + hello +
+         scanRecord('S', QByteArray("test:0") + '\0' + "Noname frontend-tester (test:0)") + scanRecord('E'));
+    seed(h, QStringLiteral("open"), QByteArray("\1\2", 2) + hello + scanRecord('M', "Gray") +
+         scanRecord('M', "Color") + plat::scanIntRecord('R', 300) + scanRecord('E'));
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 100, 50));
+    picture.setPixel(1, 1, qRgb(0, 0, 255));
+    seed(h, QStringLiteral("scan"), QByteArray("\2\x3f", 2) + hello + scanRecord('P', QByteArray(1, 0)) +
+         plat::scanPictureRecords(picture) + scanRecord('E'));
+    seed(h, QStringLiteral("scan-failed"), QByteArray("\2\0", 2) + hello + scanRecord('P', QByteArray(1, 40)) +
+         scanRecord('X', QStringLiteral("용지 걸림").toUtf8()));
+}
+
 // Sorvane's design files of each kind group, a clip file and snapshots, with
 // one object of every recorded kind.
 void cdDesign()
@@ -504,6 +524,7 @@ int main(int argc, char **argv)
     pictures();
     updateCheck();
     singleInstance();
+    scanReply();
     samplePreview();
     cdDesign();
     playLists();

@@ -1,13 +1,16 @@
-// Scanning through SANE's own test backend.
+// Scanning through SANE's own test backend, run by the scan helper.
 #include "platform/Scanner.h"
 
 #include "common/SaneTestDevice.h"
 #include "common/TestEnv.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -76,4 +79,232 @@ TEST(ScannerTest, SettingsWindowCancelledScansNothing)
     ASSERT_TRUE(file);
     EXPECT_EQ(asked, 1);
     QFile::remove(*file);
+}
+
+namespace {
+
+// Helpers of this program not ended: child processes running the scan
+// helper or what the fake helpers below run.
+int childProcesses()
+{
+    int n = 0;
+    const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        const QByteArray comm = line.mid(open + 1, close - open - 1);
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1] == me && QList<QByteArray>{"ScanHelper", "sh", "sleep", "cat"}.contains(comm))
+            ++n;
+    }
+    return n;
+}
+
+QStringList scanFiles()
+{
+    return QDir(instanceTempFolder()).entryList({QStringLiteral("scan*")}, QDir::Files);
+}
+
+// The test backend waits 0.2 s after each 64 KB: a colour scan at 300 dpi
+// (3.4 MB) lasts ten seconds.
+const QByteArray kSlowSource = "read-delay true\nread-delay-duration 200000\n";
+const ScanSettings kSlowScan{QStringLiteral("Color"), 300};
+
+Scanner &openFirstSource(Scanner &scanner)
+{
+    EXPECT_TRUE(scanner.LoadLibrary());
+    EXPECT_TRUE(scanner.LoadSource(sanetest::TestDevice::firstSource()));
+    return scanner;
+}
+
+} // namespace
+
+// SANE's backends start threads of their own, and one cancelled at the end of
+// a scan may leave the dynamic loader locked, so that the program could never
+// end. None of SANE is ever loaded into the program.
+TEST(ScannerTest, NoScannerLibraryIsLoadedIntoTheProgram)
+{
+    testenv::ProgramEnv env;
+    sanetest::TestDevice device;
+    Scanner scanner;
+    openFirstSource(scanner);
+    const auto file = scanner.AcquireToFile(ScanSettings{QStringLiteral("Gray"), 50});
+    ASSERT_TRUE(file);
+    QFile::remove(*file);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libsane"));
+    EXPECT_EQ(childProcesses(), 0);
+}
+
+TEST(ScannerTest, WithoutTheHelperBesideTheProgramThereIsNoScanner)
+{
+    testenv::ProgramEnv env; // an empty program folder
+    Scanner scanner;
+    EXPECT_TRUE(Scanner::helperPath().isEmpty());
+    EXPECT_FALSE(scanner.LoadLibrary());
+    EXPECT_TRUE(scanner.Sources().isEmpty());
+    EXPECT_FALSE(scanner.LoadSource(sanetest::TestDevice::firstSource()));
+}
+
+TEST(ScannerTest, AStoppedScanEndsTheHelperAndLeavesNoFile)
+{
+    testenv::ProgramEnv env;
+    sanetest::TestDevice device(kSlowSource);
+    Scanner scanner;
+    openFirstSource(scanner);
+    int told = 0;
+    QString error;
+    const auto file = scanner.AcquireToFile(kSlowScan, &error, [&](int percent) {
+        ++told;
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+        return false;
+    });
+    EXPECT_FALSE(file);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(error, QStringLiteral("스캔을 취소했습니다."));
+    EXPECT_TRUE(scanFiles().isEmpty());
+    EXPECT_EQ(childProcesses(), 0);
+}
+
+TEST(ScannerTest, TheProgressWindowTellsTheScanAndItsCancelStopsIt)
+{
+    testenv::ProgramEnv env;
+    sanetest::TestDevice device(kSlowSource);
+    Scanner scanner;
+    openFirstSource(scanner);
+    scanner.SettingsWindow = [](QWidget *, Scanner &) { return std::optional<ScanSettings>(kSlowScan); };
+    QWidget owner;
+    int told = 0;
+    scanner.ScanProgress = [&](int) {
+        ++told;
+        auto *window = owner.findChild<QProgressDialog *>(QStringLiteral("ScanProgress"));
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return false;
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("스캔"));
+        EXPECT_EQ(window->labelText(), QStringLiteral("스캔하는 중입니다..."));
+        auto *cancel = window->findChild<QPushButton *>();
+        EXPECT_NE(cancel, nullptr);
+        if (cancel) {
+            EXPECT_EQ(cancel->text(), QStringLiteral("취소"));
+            cancel->click();
+        }
+        return true;
+    };
+    QString error;
+    EXPECT_FALSE(scanner.Acquire(&owner, &error));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(error, QStringLiteral("스캔을 취소했습니다."));
+    EXPECT_TRUE(scanFiles().isEmpty());
+    EXPECT_EQ(childProcesses(), 0);
+    EXPECT_EQ(owner.findChild<QProgressDialog *>(), nullptr);
+}
+
+// Every kind of picture a source sends, and its faults, through the helper.
+TEST(ScannerTest, EachKindOfSourceAndFaultComesThroughTheHelper)
+{
+    struct Case {
+        const char *name;
+        QByteArray conf; // test.conf
+        const char *mode;
+        int width;       // 0: a fault is expected
+        QRgb pixel;
+    };
+    const Case cases[] = {
+        {"grey", "", "Gray", 157, qRgb(0, 0, 0)},
+        {"white colour", "test-picture \"Solid white\"\n", "Color", 157, qRgb(255, 255, 255)},
+        {"three passes", "three-pass true\ntest-picture \"Solid white\"\n", "Color", 157, qRgb(255, 255, 255)},
+        {"16 bits", "depth 16\ntest-picture \"Solid white\"\n", "Gray", 157, qRgb(255, 255, 255)},
+        {"1 bit", "depth 1\n", "Gray", 157, qRgb(0, 0, 0)},
+        {"hand scanner", "hand-scanner true\n", "Gray", 217, qRgb(0, 0, 0)},
+        {"device fault", "read-status-code \"SANE_STATUS_IO_ERROR\"\n", "Gray", 0, 0},
+        {"paper jam", "read-status-code \"SANE_STATUS_JAMMED\"\n", "Color", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ProgramEnv env;
+        sanetest::TestDevice device(c.conf);
+        Scanner scanner;
+        openFirstSource(scanner);
+        QString error;
+        const auto file = scanner.AcquireToFile(ScanSettings{QLatin1String(c.mode), 50}, &error);
+        EXPECT_EQ(childProcesses(), 0);
+        if (!c.width) {
+            EXPECT_FALSE(file);
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_TRUE(scanFiles().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(file) << error.toStdString();
+        const QImage img(*file);
+        EXPECT_NEAR(img.width(), c.width, 2);
+        EXPECT_GT(img.height(), 10);
+        EXPECT_EQ(img.pixel(10, 10) & 0xFFFFFF, c.pixel & 0xFFFFFF);
+        QFile::remove(*file);
+    }
+}
+
+// Helpers that misbehave: the program reads at most what the records allow,
+// waits for nobody beyond a moment, and leaves no helper behind.
+TEST(ScannerTest, AHelperThatBreaksItsAnswerOrNeverLeavesIsEnded)
+{
+    const QByteArray greeting = scanRecord('V', kScanGreeting);
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 30));
+    const QByteArray hang = "trap '' TERM HUP INT PIPE\nexec sleep 600\n";
+    struct Case {
+        const char *name;
+        QByteArray scan; // its answer to --scan
+        QByteArray then; // what it does after answering
+        bool stop;       // the progress asks to stop
+        QString error;   // empty: the picture arrives
+    };
+    const Case cases[] = {
+        {"answers, then never leaves", greeting + scanPictureRecords(picture) + scanRecord('E'), hang, false, {}},
+        {"says nothing and ignores the stop", greeting, hang, true, QStringLiteral("스캔을 취소했습니다.")},
+        {"claims a huge picture", greeting + scanRecord('H', QByteArray("\x30\x75\0\0\x30\x75\0\0", 8)), "", false,
+         QStringLiteral("스캔한 그림이 너무 큽니다.")},
+        {"sends something else", "hello", "", false, QStringLiteral("스캐너 도우미 프로그램의 응답이 올바르지 않습니다.")},
+        {"ends before the last row",
+         greeting + scanPictureRecords(picture).left(9 + 2 * (5 + 15)), "", false,
+         QStringLiteral("스캐너 도우미 프로그램이 응답 도중에 끝났습니다.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ProgramEnv env;
+        const QString dir = testenv::makeTempDir(QStringLiteral("helper"));
+        testenv::writeFile(dir + QStringLiteral("/list.bin"),
+                           greeting + scanRecord('S', QByteArray("fake:0") + '\0' + "fake source") + scanRecord('E'));
+        testenv::writeFile(dir + QStringLiteral("/open.bin"), greeting + scanRecord('M', "Color") + scanRecord('E'));
+        testenv::writeFile(dir + QStringLiteral("/scan.bin"), c.scan);
+        const QString helper = QDir(env.program).filePath(QStringLiteral("ScanHelper"));
+        testenv::writeFile(helper, "#!/bin/sh\ncase \"$1\" in\n  --list) exec cat '" + dir.toUtf8() +
+                                       "/list.bin';;\n  --open) exec cat '" + dir.toUtf8() + "/open.bin';;\nesac\ncat '" +
+                                       dir.toUtf8() + "/scan.bin'\n" + c.then);
+        QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        Scanner scanner;
+        ASSERT_TRUE(scanner.LoadLibrary());
+        ASSERT_TRUE(scanner.LoadSource(QStringLiteral("fake source")));
+        EXPECT_EQ(scanner.Modes(), QStringList{QStringLiteral("Color")});
+        QString error;
+        const auto file = scanner.AcquireToFile(ScanSettings{}, &error, [&](int) { return !c.stop; });
+        EXPECT_EQ(childProcesses(), 0);
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(file);
+            EXPECT_EQ(error, c.error);
+            EXPECT_TRUE(scanFiles().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(file) << error.toStdString();
+        EXPECT_EQ(QImage(*file).convertToFormat(QImage::Format_RGB32), picture);
+        QFile::remove(*file);
+    }
 }
