@@ -401,8 +401,9 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
     EXPECT_TRUE(boxes(script).empty());
 }
 
-// A text longer than the new file holds is told, naming its record and
-// field, before anything is written: no file is left.
+// A text longer than the new table holds is told, naming its record and
+// field, before anything is written: no file is left. (Comma text takes it:
+// it opens into a memo field.)
 TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
 {
     Env e;
@@ -410,7 +411,7 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
     for (const char *src : {"src.xlsx", "src.xls"}) {
         ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
         TQV_SaveTableDialog &s = g.s;
-        for (const char *target : {"out.db", "out.dbf", "out.csv"}) {
+        for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
             s.FileName = e.file(QString::fromLatin1(target));
             QFile::remove(s.FileName);
@@ -425,6 +426,10 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
             EXPECT_EQ(QDir(e.env.program).entryList({QStringLiteral("out*"), QStringLiteral(".out*")}, QDir::Files | QDir::Hidden),
                       QStringList());
         }
+        s.FileName = e.file(QStringLiteral("out.csv"));
+        ASSERT_TRUE(s.SaveList());
+        EXPECT_EQ(column(readList(s.FileName), 0), (QStringList{QStringLiteral("kim"), QString(300, QLatin1Char('x'))})) << src;
+        QFile::remove(s.FileName);
     }
 }
 
