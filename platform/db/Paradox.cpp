@@ -1111,8 +1111,10 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
             encoder.encode(*edited, rec, memo);
             return;
         }
+        const Row *stood = nullptr; // the record as read, when encoded anew
         if (!sameLayout) {
-            encoder.encode(this->row(i), rec, memo);
+            stood = &this->row(i);
+            encoder.encode(*stood, rec, memo);
         } else {
             // The stored bytes, with the changed fields of an edited row.
             std::memcpy(rec, d->record(i), size_t(encoder.size()));
@@ -1123,7 +1125,7 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         }
         if (keyFields > 0 && !editedKeys.isEmpty()) {
             for (int k = 0; k < keyFields; ++k)
-                key[k] = readValue(d->px.doc, rec + d->offsets[size_t(k)], d->pf[k]);
+                key[k] = stood ? stood->value(k) : readValue(d->px.doc, rec + d->offsets[size_t(k)], d->pf[k]);
             if (editedKeys.contains(keyText(fields, keyFields, key)))
                 throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
         }

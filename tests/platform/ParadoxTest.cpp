@@ -731,3 +731,35 @@ TEST(ParadoxMemo, AMissingOrDamagedMemoFileIsTold)
         }
     }
 }
+
+// Edits of a keyed table with a memo field (its records encoded anew) still
+// find a key taken by a record that stands; the files stay as they were.
+TEST(ParadoxMemo, EditsOfAKeyedTableFindTakenKeys)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("memo"));
+    const QString path = dir + QStringLiteral("/k.db");
+    TableData t;
+    t.fields = {{QStringLiteral("CODE"), FieldType::Alpha, 10}, {QStringLiteral("MEMO"), FieldType::Alpha, 400}};
+    t.keyFields = 1;
+    for (int r = 0; r < 5; ++r)
+        t.rows.append({QStringLiteral("C%1").arg(r), memoText(300 + r, r)});
+    writeParadox(path, t);
+    const QByteArray db = fileBytes(path), mb = fileBytes(dir + QStringLiteral("/k.mb"));
+    {
+        ParadoxRows rows(path);
+        RowEdits edits(rows.count());
+        edits.put(1, {QStringLiteral("c3"), memoText(900, 9)});
+        EXPECT_THROW(rows.writeEdits(edits), DbError);
+    }
+    EXPECT_EQ(fileBytes(path), db);
+    EXPECT_EQ(fileBytes(dir + QStringLiteral("/k.mb")), mb);
+    {
+        ParadoxRows rows(path);
+        RowEdits edits(rows.count());
+        edits.put(1, {QStringLiteral("C9"), memoText(900, 9)});
+        rows.writeEdits(edits);
+    }
+    t.rows[1] = {QStringLiteral("C9"), memoText(900, 9)};
+    expectRows(readParadox(path).rows, t.rows);
+    EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("k.db"), QStringLiteral("k.mb")}));
+}
