@@ -14,7 +14,7 @@
 namespace plat::db {
 
 constexpr int kMaxAlphaSize = 255;
-constexpr int kMemoFieldSize = 1 << 28; // what the memo file's blocks can hold
+constexpr int kMemoFieldSize = 1 << 27; // within what a memo file's own blocks hold
 
 // The memo file of the table at path: one there whose extension differs
 // only in case, else the name with ".mb" (".MB" beside a table whose
