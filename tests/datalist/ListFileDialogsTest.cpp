@@ -367,6 +367,13 @@ struct ListGrid {
 
 const char *const kListKinds[] = {"src.mdb", "src.db", "src.dbf", "src.xlsx", "src.xls", "src.csv"};
 
+// Points the save dialog at target in the program folder, no file there.
+void aimAt(const Env &e, TQV_SaveTableDialog &s, const char *target)
+{
+    s.FileName = e.file(QString::fromLatin1(target));
+    QFile::remove(s.FileName);
+}
+
 } // namespace
 
 // A Paradox or dBase table saved from any kind of list gets text fields as
@@ -382,8 +389,7 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
         TQV_SaveTableDialog &s = g.s;
         for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
-            s.FileName = e.file(QString::fromLatin1(target));
-            QFile::remove(s.FileName);
+            aimAt(e, s, target);
             ASSERT_NO_THROW(ASSERT_TRUE(s.SaveList()));
             const ListData d = readList(s.FileName);
             ASSERT_EQ(d.fields.size(), 2);
@@ -413,8 +419,7 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
         TQV_SaveTableDialog &s = g.s;
         for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
-            s.FileName = e.file(QString::fromLatin1(target));
-            QFile::remove(s.FileName);
+            aimAt(e, s, target);
             try {
                 s.SaveList();
                 ADD_FAILURE() << "saved";
