@@ -20,7 +20,7 @@ FieldDef SendFieldDef(const FieldDef &source, const QString &name)
     FieldDef f{name, FieldType::Alpha, source.size};
     if (source.type != FieldType::Alpha)
         f.size = 20;
-    else if (f.size <= 0 || f.size > 255)
+    else if (f.size <= 0)
         f.size = 255;
     return f;
 }

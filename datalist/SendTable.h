@@ -12,8 +12,8 @@ class TQV_DBGrid;
 QString SendTablePath(const QString &name);
 
 // The field a send table gets for a field of the list: a text field of the
-// source's size, 20 for numbers, Booleans and dates (255 when a text field
-// has no size of its own).
+// source's size (a memo past 255 bytes), 20 for numbers, Booleans and dates
+// (255 when a text field has no size of its own).
 plat::db::FieldDef SendFieldDef(const plat::db::FieldDef &source, const QString &name);
 
 // The text a value of the list puts into a send table: "" for an empty value;

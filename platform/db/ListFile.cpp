@@ -325,7 +325,6 @@ QString decodeText(const QByteArray &bytes)
 }
 
 constexpr int kMinTextField = 50;
-constexpr int kMaxTextField = 255; // the longest text field of a table
 constexpr int kDBaseNumberWidth = 20;
 
 // A line ends with LF, CR LF or more CRs before the LF: a field never holds
@@ -508,26 +507,19 @@ private:
     int more_ = 0;
 };
 
-[[noreturn]] void refuseLongValue(const FieldDef &field, const QString &value, qsizetype bytes, int lineNumber)
+// Widens a text field to a value of so many bytes as the table stores it:
+// past a text field's room it becomes a memo field.
+void widenField(FieldDef &field, qsizetype bytes)
 {
-    throw DbError(DbError::Kind::FieldTooLong,
-                  QStringLiteral("%1번째 줄의 '%2' 값이 %3바이트로, 텍스트 필드에 넣을 수 있는 %4바이트를 넘어 "
-                                 "가져올 수 없습니다: %5")
-                      .arg(QString::number(lineNumber), field.name, QString::number(bytes), QString::number(kMaxTextField), value));
+    field.size = int(std::clamp<qsizetype>(bytes, field.size, kMemoFieldSize));
 }
 
-// Widens the text fields to the record's values as the table stores them;
-// a value longer than a text field can hold throws naming its line.
-void widenFields(QVector<FieldDef> &fields, const QStringList &line, int lineNumber)
+// Widens the text fields to the record's values.
+void widenFields(QVector<FieldDef> &fields, const QStringList &line)
 {
-    for (int i = 0; i < fields.size() && i < line.size(); ++i) {
-        if (line[i].isEmpty())
-            continue;
-        const qsizetype bytes = plat::encodeAnsi(line[i]).size();
-        if (bytes > kMaxTextField)
-            refuseLongValue(fields[i], line[i], bytes, lineNumber);
-        fields[i].size = std::max(fields[i].size, int(bytes));
-    }
+    for (int i = 0; i < fields.size() && i < line.size(); ++i)
+        if (!line[i].isEmpty())
+            widenField(fields[i], plat::encodeAnsiSize(line[i]));
 }
 
 // The row a record imports as: missing values empty, surplus ones dropped.
@@ -835,7 +827,7 @@ TableData commaTextTable(const CommaText &text)
         t.fields.append({n, FieldType::Alpha, kMinTextField});
     t.rows.reserve(text.lines.size());
     for (int r = 0; r < text.lines.size(); ++r) {
-        widenFields(t.fields, text.lines[r], text.lineNumbers.value(r));
+        widenFields(t.fields, text.lines[r]);
         Row row(t.fields.size());
         fillRow(row, text.lines[r]);
         t.rows.append(row);
@@ -893,7 +885,11 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
 
 int newTextFieldLimit(ListKind kind)
 {
-    return kind == ListKind::DBase ? 254 : kMaxTextField;
+    switch (kind) {
+    case ListKind::DBase: return 254;
+    case ListKind::Text: return kMemoFieldSize;
+    default: return kMaxAlphaSize;
+    }
 }
 
 int numberDecimals(double value)
@@ -1057,10 +1053,7 @@ QString importCommaFile(const QString &path, const QString &target, char separat
                         const CommaBytesValue &v = values[size_t(i)];
                         if (v.bytes.isEmpty())
                             continue;
-                        const qsizetype bytes = storedForm(v, utf8, stored, same).size();
-                        if (bytes > kMaxTextField)
-                            refuseLongValue(fields[i], decodeValue(v, utf8), bytes, line);
-                        fields[i].size = std::max(fields[i].size, int(bytes));
+                        widenField(fields[i], storedForm(v, utf8, stored, same).size());
                     }
                     lines.add(count, count == 1 && values[0].bytes.isEmpty(), [&] {
                         QStringList rest;

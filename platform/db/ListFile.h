@@ -187,9 +187,8 @@ CommaText parseCommaText(const QByteArray &bytes);
 // when every record fits.
 QString commaTextNotice(const CommaText &text);
 // The table the text imports into: one text field per name, each as wide as
-// its longest value and at least 50 bytes; missing values empty, surplus ones
-// dropped. A value longer than a text field can hold (255 bytes) throws
-// DbError(FieldTooLong) naming its line and field.
+// its longest value and at least 50 bytes (a memo field past 255 bytes);
+// missing values empty, surplus ones dropped.
 TableData commaTextTable(const CommaText &text);
 // One line of comma text: the values joined by ",", each in double quotation
 // marks (an inner mark doubled) when it holds a comma, a mark or a line break,
@@ -204,7 +203,7 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
                     const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
 // The longest text a new table of the kind holds in a text field, in the
 // bytes it stores (plat::encodeAnsi): Paradox 255, dBase 254; comma text
-// as it is imported (255).
+// as it is imported (into a memo field past 255).
 int newTextFieldLimit(ListKind kind);
 // The fields a new Paradox, dBase or comma-text file takes for count records
 // given by rowAt (asked for once each, in order): a text field (Other ones

@@ -22,6 +22,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace plat::db {
@@ -77,10 +78,224 @@ public:
     PxErrors errors;
 };
 
+void putU16(char *at, qint64 v)
+{
+    at[0] = char(v & 0xFF);
+    at[1] = char((v >> 8) & 0xFF);
+}
+
+void putU32(char *at, qint64 v)
+{
+    putU16(at, v & 0xFFFF);
+    putU16(at + 2, (v >> 16) & 0xFFFF);
+}
+
+quint32 getU32(const char *at)
+{
+    const auto *u = reinterpret_cast<const uchar *>(at);
+    return quint32(u[0]) | (quint32(u[1]) << 8) | (quint32(u[2]) << 16) | (quint32(u[3]) << 24);
+}
+
+// Memo files are made of 4 KiB blocks, the first one a header. A value up
+// to 2 KiB shares a block (type 3) with others: up to 64 of them, each in
+// whole 16-byte pieces after a table of slots (piece, pieces, number, bytes
+// in the last piece). A longer one has blocks of its own (type 2) behind a
+// head of 9 bytes (type, blocks, length, number). The last 10 bytes of a
+// memo field name where the value is (the block's offset, its slot or FF),
+// its length and its number; the bytes before them hold its start.
+constexpr int kMemoBlock = 4096;
+constexpr int kMemoTail = 10;
+constexpr int kMemoLeader = 10; // the start of a value kept in the record
+constexpr int kSharedMax = 2048;
+constexpr int kSharedSlots = 64;
+constexpr int kSharedFirstPiece = 21; // after the head (12 bytes) and the slots (64 x 5)
+constexpr int kOwnHead = 9;
+
+bool isMemo(const FieldDef &f) { return f.type == FieldType::Alpha && f.size > kMaxAlphaSize; }
+
+// Reads the values of memo fields from the memo file, every place checked
+// against the file.
+class MemoIn {
+public:
+    MemoIn(const QString &tablePath) : file_(memoFileOf(tablePath)) { file_.open(QIODevice::ReadOnly); }
+    // The value of the memo field at data (len bytes with its tail); null
+    // when empty. Throws DbError(BadFormat) when the memo file is missing or
+    // does not hold it.
+    QByteArray value(const char *data, int len, const QString &field)
+    {
+        const int leader = len - kMemoTail;
+        const quint32 size = getU32(data + leader + 4);
+        if (size == 0 || leader < 0)
+            return {};
+        if (size <= quint32(leader))
+            return QByteArray(data, qsizetype(size));
+        const quint32 place = getU32(data + leader);
+        const int slot = int(place & 0xFF);
+        const qint64 at = place & 0xFFFFFF00u;
+        const qint64 fileSize = file_.isOpen() ? file_.size() : 0;
+        auto damaged = [&]() {
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일이 없거나 손상되어 '%1' 필드의 값을 읽을 수 없습니다: %2")
+                                                         .arg(field, file_.fileName()));
+        };
+        char head[12];
+        if (at == 0 || at + qint64(sizeof head) > fileSize || !file_.seek(at) || file_.read(head, sizeof head) != sizeof head)
+            damaged();
+        qint64 from = 0;
+        if (head[0] == 2 && slot == 0xFF) {
+            const qint64 room = qint64(uint8_t(head[1]) | (uint8_t(head[2]) << 8)) * kMemoBlock - kOwnHead;
+            if (getU32(head + 3) != size || qint64(size) > room)
+                damaged();
+            from = at + kOwnHead;
+        } else if (head[0] == 3 && slot < kSharedSlots) {
+            char entry[5];
+            if (!file_.seek(at + 12 + slot * 5) || file_.read(entry, 5) != 5)
+                damaged();
+            const int piece = uint8_t(entry[0]), pieces = uint8_t(entry[1]), last = uint8_t(entry[4]);
+            if (pieces < 1 || last < 1 || last > 16 || quint32((pieces - 1) * 16 + last) != size
+                || piece * 16 + qint64(size) > kMemoBlock)
+                damaged();
+            from = at + piece * 16;
+        } else {
+            damaged();
+        }
+        QByteArray bytes;
+        if (from + qint64(size) > fileSize || !file_.seek(from))
+            damaged();
+        bytes.resize(qsizetype(size));
+        if (file_.read(bytes.data(), size) != qint64(size))
+            damaged();
+        return bytes;
+    }
+
+private:
+    QFile file_;
+};
+
+// Writes the memo file of a table into a temporary file beside it.
+class MemoOut {
+public:
+    explicit MemoOut(const QString &memoPath)
+        : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
+                                 + QStringLiteral(".XXXXXX"))
+    {
+        if (!file_.open() || !file_.resize(kMemoBlock))
+            fail();
+    }
+    QString fileName() const { return file_.fileName(); }
+    // Puts a value (its bytes up to a zero byte) into a memo field of len
+    // bytes, zeroed before.
+    void put(char *data, int len, QByteArrayView value)
+    {
+        if (value.isEmpty())
+            return;
+        if (const void *zero = std::memchr(value.data(), 0, size_t(value.size())))
+            value = value.first(static_cast<const char *>(zero) - value.data());
+        const int leader = len - kMemoTail;
+        const qsizetype n = value.size();
+        if (n == 0)
+            return;
+        if (n > kMemoFieldSize)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("메모 필드에 넣기에는 값이 너무 깁니다 (%1바이트).").arg(n));
+        std::memcpy(data, value.data(), size_t(std::min<qsizetype>(n, leader)));
+        putU32(data + leader + 4, n);
+        if (n <= leader)
+            return;
+        mod_ = quint16(mod_ + 1);
+        if (n <= kSharedMax) {
+            const int pieces = int((n + 15) / 16);
+            if (sharedBlock_ == 0 || slots_ == kSharedSlots || nextPiece_ + pieces > kMemoBlock / 16) {
+                flushShared();
+                sharedBlock_ = allocate(1);
+                shared_.fill('\0', kMemoBlock);
+                shared_[0] = 3;
+                putU16(shared_.data() + 1, 1);
+                slots_ = 0;
+                nextPiece_ = kSharedFirstPiece;
+            }
+            char *entry = shared_.data() + 12 + slots_ * 5;
+            entry[0] = char(nextPiece_);
+            entry[1] = char(pieces);
+            putU16(entry + 2, mod_);
+            entry[4] = char(n % 16 == 0 ? 16 : n % 16);
+            std::memcpy(shared_.data() + nextPiece_ * 16, value.data(), size_t(n));
+            nextPiece_ += pieces;
+            putU32(data + leader, sharedBlock_ * kMemoBlock + slots_++);
+        } else {
+            const qint64 blocks = (kOwnHead + n + kMemoBlock - 1) / kMemoBlock;
+            const qint64 block = allocate(blocks);
+            char head[kOwnHead] = {2};
+            putU16(head + 1, blocks);
+            putU32(head + 3, n);
+            putU16(head + 7, mod_);
+            if (!file_.seek(block * kMemoBlock) || file_.write(head, kOwnHead) != kOwnHead
+                || file_.write(value.data(), n) != n)
+                fail();
+            putU32(data + leader, block * kMemoBlock + 0xFF);
+        }
+        putU16(data + leader + 8, mod_);
+    }
+    // Writes what is held and the header; the file is whole then.
+    void finish()
+    {
+        flushShared();
+        QByteArray head(kMemoBlock, '\0');
+        putU16(head.data() + 1, 1);
+        putU16(head.data() + 3, mod_);
+        putU16(head.data() + 0x0B, kMemoBlock);
+        putU16(head.data() + 0x0D, kMemoBlock);
+        head[0x10] = 16;
+        putU16(head.data() + 0x11, kSharedSlots);
+        putU16(head.data() + 0x13, kSharedMax);
+        if (!file_.resize(blocks_ * kMemoBlock) || !file_.seek(0) || file_.write(head) != head.size() || !file_.flush())
+            fail();
+        file_.close();
+    }
+    // Renames the finished file over the memo file.
+    void commit()
+    {
+        if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path_));
+        file_.setAutoRemove(false);
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(path_, file_.errorString()));
+    }
+    qint64 allocate(qint64 blocks)
+    {
+        // Places are 32-bit offsets.
+        if ((blocks_ + blocks) * kMemoBlock > qint64(0xFFFFFF00u))
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일에 넣기에는 값이 너무 많습니다: %1").arg(path_));
+        const qint64 b = blocks_;
+        blocks_ += blocks;
+        return b;
+    }
+    void flushShared()
+    {
+        if (sharedBlock_ == 0)
+            return;
+        if (!file_.seek(sharedBlock_ * kMemoBlock) || file_.write(shared_) != shared_.size())
+            fail();
+        sharedBlock_ = 0;
+    }
+
+    QString path_;
+    QTemporaryFile file_;
+    qint64 blocks_ = 1; // the header
+    quint16 mod_ = 0;
+    QByteArray shared_;
+    qint64 sharedBlock_ = 0;
+    int slots_ = 0;
+    int nextPiece_ = 0;
+};
+
 FieldType fromPxType(int t)
 {
     switch (t) {
-    case pxfAlpha: return FieldType::Alpha;
+    case pxfAlpha:
+    case pxfMemoBLOb: return FieldType::Alpha;
     case pxfDate: return FieldType::Date;
     case pxfShort: return FieldType::Short;
     case pxfLong: return FieldType::Long;
@@ -115,7 +330,7 @@ int toPxType(FieldType t)
 int pxLength(const FieldDef &f)
 {
     switch (f.type) {
-    case FieldType::Alpha: return f.size;
+    case FieldType::Alpha: return isMemo(f) ? kMemoLeader + kMemoTail : f.size;
     case FieldType::Short: return 2;
     case FieldType::Logical: return 1;
     case FieldType::Date:
@@ -133,7 +348,8 @@ QDate dateOfSdn(long sdn)
     return QDate(y, m, d);
 }
 
-QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f)
+// Reads a value; memo, when given, reads those of memo fields.
+QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = nullptr, const QString &name = {})
 {
     // An empty value of any fixed-size type is all zero bytes. pxlib's own
     // test of a long reads beyond its four bytes (into the next field) and
@@ -141,6 +357,12 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f)
     if (f.px_ftype != pxfAlpha && std::all_of(data, data + f.px_flen, [](char c) { return c == 0; }))
         return {};
     switch (f.px_ftype) {
+    case pxfMemoBLOb: {
+        if (!memo)
+            return {};
+        const QByteArray bytes = memo->value(data, f.px_flen, name);
+        return bytes.isEmpty() ? QVariant() : QVariant(plat::decodeAnsi(bytes));
+    }
     case pxfAlpha: {
         char *s = nullptr;
         if (PX_get_data_alpha(doc, data, f.px_flen, &s) > 0 && s) {
@@ -216,7 +438,7 @@ qint64 wholeNumber(const FieldDef &f, const QVariant &v, qint64 max)
     throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(text));
 }
 
-void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
+void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, MemoOut *memo)
 {
     if (!v.isValid() || v.isNull())
         return; // all-zero bytes are an empty value
@@ -224,6 +446,10 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v)
     switch (f.type) {
     case FieldType::Alpha: {
         QByteArray bytes = plat::encodeAnsi(v.toString());
+        if (memo && isMemo(f)) {
+            memo->put(data, len, bytes);
+            break;
+        }
         if (bytes.size() > len)
             refuseLongText(f, len, v.toString());
         bytes.append(char(0));
@@ -404,6 +630,7 @@ struct ParadoxRows::Impl {
     qint64 blockSize = 0;
     LastBlocks raw;
     RowWindow window;
+    std::unique_ptr<MemoIn> memo; // when the table has memo fields
 
     [[noreturn]] void damaged(const QString &why) const
     {
@@ -472,7 +699,11 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
         FieldDef f;
         f.name = plat::decodeAnsi(QByteArray(pf[i].px_fname ? pf[i].px_fname : ""));
         f.type = fromPxType(pf[i].px_ftype);
-        f.size = f.type == FieldType::Alpha ? pf[i].px_flen : 0;
+        f.size = pf[i].px_ftype == pxfMemoBLOb ? kMemoFieldSize : f.type == FieldType::Alpha ? pf[i].px_flen : 0;
+        if (pf[i].px_ftype == pxfMemoBLOb && (pf[i].px_flen <= kMemoTail || pf[i].px_flen > 240 + kMemoTail))
+            d->damaged(QStringLiteral("bad memo field"));
+        if (pf[i].px_ftype == pxfMemoBLOb && !d->memo)
+            d->memo = std::make_unique<MemoIn>(path);
         d->fields.append(f);
         d->offsets.push_back(offset);
         offset += pf[i].px_flen;
@@ -525,8 +756,22 @@ const Row &ParadoxRows::row(qint64 index)
     const int n = int(d->fields.size());
     out.resize(n);
     for (int i = 0; i < n; ++i)
-        out[i] = readValue(d->px.doc, const_cast<char *>(rec) + d->offsets[size_t(i)], d->pf[i]);
+        out[i] = readValue(d->px.doc, const_cast<char *>(rec) + d->offsets[size_t(i)], d->pf[i], d->memo.get(),
+                           d->fields[i].name);
     return d->window.keep(index);
+}
+
+QString memoFileOf(const QString &tablePath)
+{
+    const QFileInfo fi(tablePath);
+    const QString base = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName();
+    for (const char *ext : {".MB", ".mb", ".Mb", ".mB"}) {
+        const QString name = base + QLatin1String(ext);
+        if (QFileInfo::exists(name))
+            return name;
+    }
+    const QString suffix = fi.suffix();
+    return base + (suffix == suffix.toLower() ? QStringLiteral(".mb") : QStringLiteral(".MB"));
 }
 
 TableData readParadox(const QString &path)
@@ -575,18 +820,6 @@ QString keyText(const QVector<FieldDef> &fields, int keyFields, const Row &row)
 
 namespace {
 
-void putU16(char *at, qint64 v)
-{
-    at[0] = char(v & 0xFF);
-    at[1] = char((v >> 8) & 0xFF);
-}
-
-void putU32(char *at, qint64 v)
-{
-    putU16(at, v & 0xFFFF);
-    putU16(at + 2, (v >> 16) & 0xFFFF);
-}
-
 [[noreturn]] void cannotWrite(const QString &path, const QString &why = {})
 {
     throw DbError(DbError::Kind::Io, why.isEmpty() ? QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(path)
@@ -608,16 +841,60 @@ void checkFields(const QVector<FieldDef> &fields)
     if (fields.isEmpty())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 하나는 있어야 합니다."));
     for (const FieldDef &f : fields) {
-        if (f.type == FieldType::Other || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255)))
+        if (f.type == FieldType::Other || (f.type == FieldType::Alpha && (f.size < 1 || f.size > kMemoFieldSize)))
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
     }
 }
 
+// Renames the new table (and its new memo file, or none) over path,
+// keeping the old ones until the table is in place; a memo file that the
+// new table does not need goes.
+void replaceTable(const QString &tmpName, const QString &path, MemoOut *memo)
+{
+    const QString memoPath = memoFileOf(path);
+    auto refused = [&path]() {
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+    };
+    QString keptMemo; // the old memo file, renamed aside
+    if (QFileInfo::exists(memoPath)) {
+        QTemporaryFile aside(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
+                             + QStringLiteral(".XXXXXX"));
+        if (!aside.open())
+            refused();
+        keptMemo = aside.fileName();
+        aside.close();
+        aside.setAutoRemove(false);
+        if (std::rename(QFile::encodeName(memoPath).constData(), QFile::encodeName(keptMemo).constData()) != 0) {
+            QFile::remove(keptMemo);
+            refused();
+        }
+    }
+    auto restoreMemo = [&]() {
+        if (!keptMemo.isEmpty())
+            std::rename(QFile::encodeName(keptMemo).constData(), QFile::encodeName(memoPath).constData());
+    };
+    try {
+        if (memo)
+            memo->commit();
+        if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
+            if (memo)
+                QFile::remove(memoPath);
+            refused();
+        }
+    } catch (...) {
+        restoreMemo();
+        throw;
+    }
+    if (!keptMemo.isEmpty())
+        QFile::remove(keptMemo);
+}
+
 // Writes a table of count records into a temporary file beside path and
 // renames it over path; fill puts record r (asked for in order) into its
-// zeroed bytes. Keys are the caller's to check.
+// zeroed bytes, the values of memo fields into memo. Keys are the caller's
+// to check.
 void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
-                const std::function<void(qint64, char *)> &fill, const Progress &progress)
+                const std::function<void(qint64, char *, MemoOut *)> &fill, const Progress &progress)
 {
     checkFields(fields);
     const QFileInfo fi(path);
@@ -644,7 +921,7 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
             const FieldDef &f = fields[i];
             const QByteArray name = fieldNameBytes(f.name);
             pf[i].px_fname = PX_strdup(doc, name.constData());
-            pf[i].px_ftype = char(toPxType(f.type));
+            pf[i].px_ftype = char(isMemo(f) ? pxfMemoBLOb : toPxType(f.type));
             pf[i].px_flen = pxLength(f);
             pf[i].px_fdc = 0;
         }
@@ -686,7 +963,10 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     putU16(header.data() + 0x10, blocks);  // last block
     putU16(header.data() + 0x3A, blocks);
 
+    std::optional<MemoOut> memo;
     try {
+        if (std::any_of(fields.begin(), fields.end(), isMemo))
+            memo.emplace(memoFileOf(path));
         if (!out.seek(0))
             cannotWrite(path);
         constexpr qint64 kFlushAt = 1 << 20;
@@ -703,7 +983,7 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
             putU16(block + 4, (inBlock - 1) * recSize);
             char *rec = block + 6;
             for (qint64 k = 0; k < inBlock; ++k, ++r, rec += recSize)
-                fill(r, rec);
+                fill(r, rec, memo ? &*memo : nullptr);
             if (buffer.size() >= kFlushAt || b == blocks) {
                 if (out.write(buffer) != buffer.size())
                     cannotWrite(path, out.errorString());
@@ -717,6 +997,8 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
         if (!out.flush())
             cannotWrite(path, out.errorString());
         out.close();
+        if (memo)
+            memo->finish();
     } catch (...) {
         out.close();
         QFile::remove(tmpName);
@@ -725,9 +1007,13 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
 
     // The new file keeps the old one's permissions; a new table gets the usual ones.
     QFile::setPermissions(tmpName, replacementPermissions(path));
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (memo)
+        QFile::setPermissions(memo->fileName(), replacementPermissions(memoFileOf(path)));
+    try {
+        replaceTable(tmpName, path, memo ? &*memo : nullptr);
+    } catch (...) {
         QFile::remove(tmpName);
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+        throw;
     }
 }
 
@@ -746,7 +1032,7 @@ public:
     int size() const { return size_; }
     // Only the fields marked (bit i for field i, all from 64 on) are
     // written over the record's bytes.
-    void encode(const Row &row, char *rec, quint64 marked = ~quint64(0)) const
+    void encode(const Row &row, char *rec, MemoOut *memo, quint64 marked = ~quint64(0)) const
     {
         // Values go through pxlib's own conversions; this document has no file.
         if (!values_.doc)
@@ -756,7 +1042,7 @@ public:
                 continue;
             char *at = rec + offsets_[size_t(i)];
             std::memset(at, 0, size_t(pxLength(fields_[i])));
-            writeValue(values_.doc, at, fields_[i], row.value(i));
+            writeValue(values_.doc, at, fields_[i], row.value(i), memo);
         }
     }
 
@@ -784,7 +1070,8 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
         }
     }
     const RecordEncoder encoder(fields);
-    writeTable(path, fields, keyFields, count, [&](qint64 r, char *rec) { encoder.encode(rowAt(r), rec); }, progress);
+    writeTable(path, fields, keyFields, count, [&](qint64 r, char *rec, MemoOut *memo) { encoder.encode(rowAt(r), rec, memo); },
+               progress);
 }
 
 void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
@@ -794,7 +1081,9 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
     const RecordEncoder encoder(fields);
     // Records are copied as stored when the table lays out its fields as a
     // new one would.
-    bool sameLayout = encoder.size() <= d->recSize;
+    // Memo fields name places in the old memo file: such records are
+    // encoded anew.
+    bool sameLayout = encoder.size() <= d->recSize && !d->memo;
     for (int i = 0; i < fields.size() && sameLayout; ++i)
         sameLayout = d->pf[i].px_flen == pxLength(fields[i]);
 
@@ -813,28 +1102,30 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
     qint64 next = 0; // index of the record that fills the next place
     const qint64 end = edits.end();
     Row key(keyFields);
-    writeTable(d->path, fields, keyFields, edits.liveCount(), [&](qint64, char *rec) {
+    writeTable(d->path, fields, keyFields, edits.liveCount(), [&](qint64, char *rec, MemoOut *memo) {
         while (next < end && edits.isDeleted(next))
             ++next;
         const qint64 i = next++;
         const Row *edited = edits.row(i);
         if (edited && (i >= d->count || !sameLayout)) {
-            encoder.encode(*edited, rec);
+            encoder.encode(*edited, rec, memo);
             return;
         }
+        const Row *stood = nullptr; // the record as read, when encoded anew
         if (!sameLayout) {
-            encoder.encode(this->row(i), rec);
+            stood = &this->row(i);
+            encoder.encode(*stood, rec, memo);
         } else {
             // The stored bytes, with the changed fields of an edited row.
             std::memcpy(rec, d->record(i), size_t(encoder.size()));
             if (edited) {
-                encoder.encode(*edited, rec, edits.changedFields(i));
+                encoder.encode(*edited, rec, memo, edits.changedFields(i));
                 return;
             }
         }
         if (keyFields > 0 && !editedKeys.isEmpty()) {
             for (int k = 0; k < keyFields; ++k)
-                key[k] = readValue(d->px.doc, rec + d->offsets[size_t(k)], d->pf[k]);
+                key[k] = stood ? stood->value(k) : readValue(d->px.doc, rec + d->offsets[size_t(k)], d->pf[k]);
             if (editedKeys.contains(keyText(fields, keyFields, key)))
                 throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
         }
@@ -848,11 +1139,17 @@ void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint
         if (f.type != FieldType::Alpha)
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 필드의 종류나 크기는 테이블에 넣을 수 없습니다.").arg(f.name));
     std::vector<QByteArrayView> values(size_t(fields.size()));
-    writeTable(path, fields, 0, count, [&](qint64 r, char *rec) {
+    writeTable(path, fields, 0, count, [&](qint64 r, char *rec, MemoOut *memo) {
         std::fill(values.begin(), values.end(), QByteArrayView());
         valuesAt(r, values.data());
         for (qsizetype i = 0; i < fields.size(); ++i) {
             const QByteArrayView v = values[size_t(i)];
+            if (isMemo(fields[i])) {
+                const int len = pxLength(fields[i]);
+                memo->put(rec, len, v);
+                rec += len;
+                continue;
+            }
             const int len = fields[i].size;
             if (v.size() > len)
                 refuseLongText(fields[i], len, plat::decodeAnsi(v.toByteArray()));

@@ -1,6 +1,10 @@
 #pragma once
 // Paradox (.db) tables on pxlib. Text fields are 8-bit: written as CP949 where
 // the text can be represented (else UTF-8), read as UTF-8 when valid, else CP949.
+// A text field wider than kMaxAlphaSize bytes is kept as a memo field: the
+// start of each value in the record, the whole of a longer one in the memo
+// file beside the table (its name with .MB). A memo field reads back as a text
+// field of kMemoFieldSize bytes.
 #include "platform/db/DataSet.h"
 
 #include <QByteArrayView>
@@ -8,6 +12,14 @@
 #include <functional>
 
 namespace plat::db {
+
+constexpr int kMaxAlphaSize = 255;
+constexpr int kMemoFieldSize = 1 << 27; // within what a memo file's own blocks hold
+
+// The memo file of the table at path: one there whose extension differs
+// only in case, else the name with ".mb" (".MB" beside a table whose
+// extension is not all lower case).
+QString memoFileOf(const QString &tablePath);
 
 struct TableData {
     QVector<FieldDef> fields;
@@ -47,7 +59,8 @@ private:
 };
 
 // Writes the whole table into a temporary file beside path and renames it over
-// path, so a failed write leaves the old file whole. Throws DbError(ReadOnly)
+// path, so a failed write leaves the old file whole; so with the memo file,
+// which is written anew beside it (and goes when no field is a memo). Throws DbError(ReadOnly)
 // when the file or its folder cannot be written, DbError(FieldTooLong) when a
 // text does not fit its field, DbError(DuplicateKey) when two rows share a key,
 // DbError(Stopped) when progress says stop.

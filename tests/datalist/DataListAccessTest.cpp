@@ -1,11 +1,15 @@
 #include "datalist/DBModule.h"
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
+#include "datalist/QV_SaveTableDialog.h"
+#include "datalist/SendTable.h"
 #include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListFile.h"
 #include "sheet/MergeCursor.h"
+#include "sheet/QV_DBGrid.h"
 
 #include "common/TestEnv.h"
 
@@ -493,5 +497,124 @@ TEST_F(DataLists, ReplaceListsTheRecordsTheFieldRefuses)
         EXPECT_EQ(set.rows()[11][0].toString(), QStringLiteral("홍길동11"));
         set.close();
         QFile::remove(path);
+    }
+}
+
+namespace {
+
+// Korean text of so many bytes in CP949 (two a character), with a comma,
+// a quotation mark and a line break inside.
+QString koreanOfBytes(int bytes)
+{
+    QString t = QStringLiteral("가,\"나\"\n");
+    while (plat::encodeAnsiSize(t) < bytes)
+        t += QChar(char16_t(0xAC00 + t.size() % 100));
+    while (plat::encodeAnsiSize(t) > bytes)
+        t.chop(1);
+    return t;
+}
+
+// What the table and its memo file leave in the folder besides the text.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// A comma text with values past a text field's room (a 300- and a 5,000-byte
+// Korean value), as we write it and as another program does (CP949, no
+// mark), opens with them whole in a memo field, and they stay whole through
+// replace-all, send to a label table and save-as to .xlsx and .csv (each
+// opened again); every rewrite keeps the memo file beside its table and
+// leaves no temporary file.
+TEST_F(DataLists, CommaTextWithLongValuesStaysWholeThroughEveryRoute)
+{
+    const QVector<QStringList> values{{QStringLiteral("홍길동"), koreanOfBytes(300), QStringLiteral("서울")},
+                                      {QStringLiteral("이순신"), koreanOfBytes(5000), QStringLiteral("부산")},
+                                      {QStringLiteral("kim"), QStringLiteral("짧음"), QString()}};
+    ASSERT_EQ(plat::encodeAnsiSize(values[0][1]), 300);
+    ASSERT_EQ(plat::encodeAnsiSize(values[1][1]), 5000);
+    const QStringList names{QStringLiteral("NAME"), QStringLiteral("MEMO"), QStringLiteral("CITY")};
+    struct Case {
+        const char *name;
+        const char *file;
+        bool ours; // written by the program's own save (UTF-8 behind its mark, CR LF)
+    };
+    const Case cases[] = {{"ours", "ours.csv", true}, {"another program's", "other.txt", false}};
+    auto expectWhole = [&](const QVector<Row> &rows, const QVector<QStringList> &want, const char *route) {
+        SCOPED_TRACE(route);
+        ASSERT_EQ(rows.size(), want.size());
+        for (int r = 0; r < want.size(); ++r)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(rows[r].value(i).toString(), want[r][i]) << "record " << r << " field " << i;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sub = folder + QLatin1Char('/') + QLatin1String(c.name);
+        QDir().mkpath(sub);
+        const QString csv = sub + QLatin1Char('/') + QLatin1String(c.file);
+        if (c.ours) {
+            const QVector<FieldDef> fields{{names[0], FieldType::Alpha, 10}, {names[1], FieldType::Alpha, 10},
+                                           {names[2], FieldType::Alpha, 10}};
+            QVector<Row> rows;
+            for (const QStringList &v : values)
+                rows.append({v[0], v[1], v[2].isEmpty() ? QVariant() : QVariant(v[2])});
+            writeCommaText(csv, fields, rows.size(), [&](qint64 r) -> const Row & { return rows[r]; });
+        } else {
+            QStringList lines{commaTextLine(names)};
+            for (const QStringList &v : values)
+                lines << commaTextLine(v);
+            testenv::writeFile(csv, plat::toCp949(lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+        }
+
+        // Read straight and through the manager's import.
+        expectWhole(readList(csv).rows, values, "read");
+        dialog.FileName = csv;
+        dialog.ImportText();
+        const QString db = csv + QStringLiteral(".db");
+        const QString mb = csv + QStringLiteral(".mb");
+        ASSERT_EQ(dm.DB_Table.filePath(), db);
+        EXPECT_EQ(dm.DB_Table.fieldDefs()[1].size, kMemoFieldSize);
+        EXPECT_EQ(dm.DB_Table.fieldDefs()[0].size, 50);
+        expectWhole(dm.DB_Table.rows(), values, "import");
+
+        // Send to a label table: the memo field stays a memo.
+        {
+            QVector<FieldDef> sendFields;
+            for (int i = 0; i < 3; ++i)
+                sendFields.append(SendFieldDef(dm.DB_Table.fieldDefs()[i], names[i]));
+            const QString label = SendTablePath(QStringLiteral("label.tmp"));
+            WriteSendTable(label, sendFields, dm.DB_Table.recordCount(),
+                           [&](qint64 r) -> const Row & { return dm.DB_Table.rowAt(int(r)); });
+            expectWhole(readParadox(label).rows, values, "send");
+        }
+
+        // Replace-all in the memo field, written into the table and its memo file.
+        QVector<QStringList> replaced = values;
+        for (QStringList &v : replaced)
+            v[1].replace(QStringLiteral("가"), QStringLiteral("갸"));
+        EXPECT_TRUE(ReplaceFieldText(dm.DB_Table, QStringLiteral("MEMO"), QStringLiteral("가"), QStringLiteral("갸")).isEmpty());
+        expectWhole(dm.DB_Table.rows(), replaced, "replace, shown");
+        expectWhole(readParadox(db).rows, replaced, "replace, read again");
+        EXPECT_EQ(filesIn(sub), (QStringList{QLatin1String(c.file), QFileInfo(db).fileName(), QFileInfo(mb).fileName()}));
+
+        // Save-as to .xlsx and .csv, each opened again.
+        TQV_DBGrid grid;
+        grid.SetDataSet(&dm.DB_Table);
+        TQV_SaveTableDialog save;
+        save.DBGrid = &grid;
+        save.FileName = sub + QStringLiteral("/saved.xlsx");
+        ASSERT_TRUE(save.SaveList());
+        expectWhole(readList(save.FileName, QStringLiteral("Sheet1$")).rows, replaced, "save-as .xlsx");
+        save.FileName = sub + QStringLiteral("/saved.csv");
+        ASSERT_TRUE(save.SaveList());
+        expectWhole(readList(save.FileName).rows, replaced, "save-as .csv");
+        expectWhole(readParadox(importCommaText(save.FileName)).rows, replaced, "save-as .csv, imported");
+        grid.SetDataSet(nullptr);
+        dm.DB_Table.close();
+        EXPECT_EQ(filesIn(sub), (QStringList{QLatin1String(c.file), QFileInfo(db).fileName(), QFileInfo(mb).fileName(),
+                                             QStringLiteral("saved.csv"), QStringLiteral("saved.csv.db"),
+                                             QStringLiteral("saved.csv.mb"), QStringLiteral("saved.xlsx")}));
     }
 }

@@ -362,6 +362,13 @@ struct ListGrid {
 
 const char *const kListKinds[] = {"src.mdb", "src.db", "src.dbf", "src.xlsx", "src.xls", "src.csv"};
 
+// Points the save dialog at target in the program folder, no file there.
+void aimAt(const Env &e, TQV_SaveTableDialog &s, const char *target)
+{
+    s.FileName = e.file(QString::fromLatin1(target));
+    QFile::remove(s.FileName);
+}
+
 } // namespace
 
 // A Paradox or dBase table saved from any kind of list gets text fields as
@@ -377,8 +384,7 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
         TQV_SaveTableDialog &s = g.s;
         for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
-            s.FileName = e.file(QString::fromLatin1(target));
-            QFile::remove(s.FileName);
+            aimAt(e, s, target);
             ASSERT_NO_THROW(ASSERT_TRUE(s.SaveList()));
             const ListData d = readList(s.FileName);
             ASSERT_EQ(d.fields.size(), 2);
@@ -396,8 +402,9 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
     EXPECT_TRUE(boxes(script).empty());
 }
 
-// A text longer than the new file holds is told, naming its record and
-// field, before anything is written: no file is left.
+// A text longer than the new table holds is told, naming its record and
+// field, before anything is written: no file is left. (Comma text takes it:
+// it opens into a memo field.)
 TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
 {
     Env e;
@@ -405,10 +412,9 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
     for (const char *src : {"src.xlsx", "src.xls"}) {
         ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
         TQV_SaveTableDialog &s = g.s;
-        for (const char *target : {"out.db", "out.dbf", "out.csv"}) {
+        for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
-            s.FileName = e.file(QString::fromLatin1(target));
-            QFile::remove(s.FileName);
+            aimAt(e, s, target);
             try {
                 s.SaveList();
                 ADD_FAILURE() << "saved";
@@ -420,6 +426,10 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
             EXPECT_EQ(QDir(e.env.program).entryList({QStringLiteral("out*"), QStringLiteral(".out*")}, QDir::Files | QDir::Hidden),
                       QStringList());
         }
+        s.FileName = e.file(QStringLiteral("out.csv"));
+        ASSERT_TRUE(s.SaveList());
+        EXPECT_EQ(column(readList(s.FileName), 0), (QStringList{QStringLiteral("kim"), QString(300, QLatin1Char('x'))})) << src;
+        QFile::remove(s.FileName);
     }
 }
 

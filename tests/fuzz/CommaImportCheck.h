@@ -12,6 +12,7 @@ struct CommaImport {
     bool ok = false;
     bool tableLeft = false; // a table beside the text after a refusal
     QByteArray table;
+    QByteArray memo; // the memo file beside it
     QStringList fields; // name, type and size of each field as the table reads
     QString notice; // or the refusal's message
     int kind = -1;
@@ -22,6 +23,9 @@ inline void readCommaImportTable(const QString &db, CommaImport &out)
     QFile f(db);
     if (f.open(QIODevice::ReadOnly))
         out.table = f.readAll();
+    QFile m(plat::db::memoFileOf(db));
+    if (m.open(QIODevice::ReadOnly))
+        out.memo = m.readAll();
     try {
         const plat::db::ParadoxRows rows(db);
         for (const plat::db::FieldDef &d : rows.fields())
@@ -36,6 +40,7 @@ inline CommaImport commaImportStreamed(const QString &path)
 {
     const QString db = path + QStringLiteral(".db");
     QFile::remove(db);
+    QFile::remove(plat::db::memoFileOf(db));
     CommaImport out;
     try {
         plat::db::importCommaText(path, &out.notice);
@@ -54,6 +59,7 @@ inline CommaImport commaImportWhole(const QString &path)
 {
     const QString db = path + QStringLiteral(".db");
     QFile::remove(db);
+    QFile::remove(plat::db::memoFileOf(db));
     CommaImport out;
     try {
         const plat::db::CommaText text = plat::db::readCommaText(path);
@@ -66,16 +72,17 @@ inline CommaImport commaImportWhole(const QString &path)
         out.kind = int(e.kind());
     }
     QFile::remove(db);
+    QFile::remove(plat::db::memoFileOf(db));
     return out;
 }
 
 // Whether two tables hold the same: the header's counts, sizes and block
-// numbers (the rest of it is pxlib's and holds stray memory), the fields and
-// every data block.
+// numbers (the rest of it is pxlib's and holds stray memory), the fields,
+// every data block and the memo file.
 inline bool sameCommaImportTable(const CommaImport &a, const CommaImport &b)
 {
     const QByteArray &x = a.table, &y = b.table;
-    if (x.size() != y.size() || x.size() < 0x58 || a.fields != b.fields)
+    if (x.size() != y.size() || x.size() < 0x58 || a.fields != b.fields || a.memo != b.memo)
         return false;
     const int headerSize = int(uint8_t(x[2]) | (uint8_t(x[3]) << 8));
     const struct {

@@ -2,7 +2,9 @@
 // and pxlib); a table that reads is written, read, written and read again:
 // the second reading must equal the first. Edits kept beside the table and
 // written in one pass (records that stand copied as stored) must read back
-// as the records read and the edited rows as written whole.
+// as the records read and the edited rows as written whole. An input "MEMO" +
+// the table's length (4 bytes, little-endian) + the table + the memo file
+// puts the memo file beside the table.
 #include "FuzzCommon.h"
 
 #include "platform/db/Paradox.h"
@@ -10,7 +12,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -54,7 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     auto &env = vlfuzz::env();
     const QString path = env.dir() + QStringLiteral("/fuzz.db");
-    writeFile(path, vlfuzz::bytes(data, size));
+    size_t tableSize = size;
+    if (size >= 8 && std::memcmp(data, "MEMO", 4) == 0) {
+        tableSize = size_t(data[4]) | size_t(data[5]) << 8 | size_t(data[6]) << 16 | size_t(data[7]) << 24;
+        tableSize = std::min(tableSize, size - 8);
+        data += 8;
+        size -= 8;
+    }
+    writeFile(path, vlfuzz::bytes(data, tableSize));
+    QFile::remove(plat::db::memoFileOf(path));
+    if (tableSize < size)
+        writeFile(env.dir() + QStringLiteral("/fuzz.mb"), vlfuzz::bytes(data + tableSize, size - tableSize));
     plat::db::TableData table;
     try {
         table = plat::db::readParadox(path);
@@ -82,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // first appended again where no key forbids it.
     const QString edited = env.dir() + QStringLiteral("/edited.db");
     QFile::remove(edited);
+    QFile::remove(plat::db::memoFileOf(edited));
     QFile::copy(path, edited);
+    QFile::copy(plat::db::memoFileOf(path), plat::db::memoFileOf(edited));
     const qint64 n = table.rows.size();
     // Field names are written as a whole table writes them.
     plat::db::TableData expected = table;

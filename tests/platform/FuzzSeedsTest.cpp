@@ -5,6 +5,7 @@
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListCondition.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/Paradox.h"
 
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
@@ -25,7 +26,7 @@ TEST(FuzzSeeds, WrittenWhenAsked)
     if (root.isEmpty())
         GTEST_SKIP() << "VL_FUZZ_SEED_DIR not set";
     const QDir dir(root);
-    for (const char *d : {"DBaseList", "XlsxList", "XlsList", "AccessList", "CommaText", "ListCondition", "ListChange"})
+    for (const char *d : {"DBaseList", "XlsxList", "XlsList", "AccessList", "CommaText", "ListCondition", "ListChange", "Paradox"})
         dir.mkpath(QLatin1String(d));
 
     {
@@ -224,6 +225,29 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                                                     "\"닫히지 않음,x,y\r\n")));
     testenv::writeFile(dir.filePath(QStringLiteral("CommaText/ragged.txt")),
                        "NAME,ADDR,ZIP\nkim\nlee,seoul,100,surplus,more\npark,busan,600,,\n\n\"choi\",,\"\n");
+    {
+        // Values past a text field's room (300 and 5,000 bytes of Korean, one
+        // quoted over lines), as we write them and in CP949; and the table
+        // they import into with its memo file, in the Paradox harness's
+        // form: "MEMO", the table's length, the table, the memo file.
+        QString longer;
+        for (int i = 0; plat::encodeAnsiSize(longer) < 5000; ++i)
+            longer += QChar(char16_t(0xAC00 + i * 7 % 2000));
+        const QString text = QStringLiteral("이름,메모,도시\r\n홍길동,%1,서울\r\n이순신,\"%2,\r\n\"\"끝\"\"\",부산\r\nkim,짧음\r\n")
+                                 .arg(QString(150, QChar(u'가')), longer);
+        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/long-values.csv")), "\xEF\xBB\xBF" + text.toUtf8());
+        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/long-values-cp949.txt")), plat::toCp949(text));
+        const QString csv = testenv::makeTempDir(QStringLiteral("seeds")) + QStringLiteral("/long.txt");
+        testenv::writeFile(csv, plat::toCp949(text));
+        const QString db = plat::db::importCommaText(csv);
+        QFile t(db), m(plat::db::memoFileOf(db));
+        t.open(QIODevice::ReadOnly);
+        m.open(QIODevice::ReadOnly);
+        const QByteArray table = t.readAll();
+        const quint32 n = quint32(table.size());
+        const char le[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+        testenv::writeFile(dir.filePath(QStringLiteral("Paradox/memo")), "MEMO" + QByteArray(le, 4) + table + m.readAll());
+    }
     {
         // A spreadsheet's Unicode text: UTF-16 behind its mark, values parted by tabs.
         const QString text = QStringLiteral("이름\t주소\r\n홍길동\t\"서울, 종로\"\r\nkim\t\r\n");

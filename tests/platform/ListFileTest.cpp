@@ -297,21 +297,22 @@ TEST(CommaText, ImportKeepsEveryValueAndLeavesNothingWhenRefused)
         for (int i = 0; i < 4; ++i)
             ASSERT_EQ(t.rows[r][i].toString(), want[r][i]) << "record " << r << " field " << i;
 
-    const QString refused = folder + QStringLiteral("/refused.txt");
-    testenv::writeFile(refused, (lines.join(QLatin1Char('\n')) + QStringLiteral("\nx,") + QString(300, QLatin1Char('y'))).toUtf8());
-    try {
-        importCommaText(refused);
-        FAIL() << "imported";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("%1번째 줄").arg(kRecords + 2))) << e.message().toStdString();
-    }
+    // A value past a text field's room at the end makes its field a memo:
+    // the table and its memo file, no temporary file beside them.
+    const QString memo = folder + QStringLiteral("/memo.txt");
+    testenv::writeFile(memo, (lines.join(QLatin1Char('\n')) + QStringLiteral("\nx,") + QString(300, QLatin1Char('y'))).toUtf8());
+    const TableData m = readParadox(importCommaText(memo));
+    ASSERT_EQ(m.rows.size(), kRecords + 1);
+    EXPECT_EQ(m.fields[1].size, kMemoFieldSize);
+    EXPECT_EQ(m.rows[kRecords][1].toString(), QString(300, QLatin1Char('y')));
+    EXPECT_EQ(m.rows[kRecords - 1][1].toString(), want[kRecords - 1][1]);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("people.txt"), QStringLiteral("people.txt.db"), QStringLiteral("refused.txt")}));
+              (QStringList{QStringLiteral("memo.txt"), QStringLiteral("memo.txt.db"), QStringLiteral("memo.txt.mb"),
+                           QStringLiteral("people.txt"), QStringLiteral("people.txt.db")}));
 }
 
 // Each field is as wide as its longest value (at least 50 bytes): a 38-character
-// address of 61 bytes imports whole. Only what no text field holds is refused.
+// address of 61 bytes imports whole; what no text field holds, as a memo.
 TEST(CommaText, ImportSizesFieldsToTheirLongestValue)
 {
     const QString address = QStringLiteral("서울특별시 강남구 테헤란로 152 강남파이낸스센터 21층 2101호실");
@@ -335,18 +336,16 @@ TEST(CommaText, ImportSizesFieldsToTheirLongestValue)
     EXPECT_EQ(d.fields[1].size, 61);
     EXPECT_EQ(d.rows[0][1].toString(), address);
 
-    // 256 bytes: refused, naming the line of the file and the field; nothing written.
+    // 256 bytes: a memo field, every value whole; the other field stays text.
     const QString tooLong = dir() + QStringLiteral("/long.txt");
     testenv::writeFile(tooLong, "A,B\nshort,x\n\"two\nlines\",y\nshort," + QByteArray(256, 'x') + "\n");
-    try {
-        importCommaText(tooLong);
-        FAIL();
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("5번째 줄"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("'B'"))) << e.message().toStdString();
-    }
-    EXPECT_FALSE(QFileInfo::exists(tooLong + QStringLiteral(".db")));
+    const TableData l = readParadox(importCommaText(tooLong));
+    ASSERT_EQ(l.rows.size(), 3);
+    EXPECT_EQ(l.fields[0].size, 50);
+    EXPECT_EQ(l.fields[1].size, kMemoFieldSize);
+    EXPECT_EQ(l.rows[0][1].toString(), QStringLiteral("x"));
+    EXPECT_EQ(l.rows[2][1].toString(), QString(256, QLatin1Char('x')));
+    EXPECT_TRUE(QFileInfo::exists(tooLong + QStringLiteral(".mb")));
 }
 
 // The import reads values as bytes and stores them without decoding where

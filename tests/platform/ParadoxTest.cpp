@@ -1,7 +1,9 @@
 #include "platform/TextCodec.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListFile.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowEdits.h"
 
 #include "common/TestEnv.h"
 
@@ -554,4 +556,205 @@ TEST(Query, ValuesNeverBecomeSql)
     EXPECT_EQ(column(q, QStringLiteral("Code")), (QStringList{"V400"}));
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(readParadox(path).rows.size(), 4);
+}
+
+namespace {
+
+// A text of exactly so many CP949 bytes: Korean, with the record number in it.
+QString memoText(int bytes, int record)
+{
+    QString t = QStringLiteral("%1:").arg(record);
+    while (plat::encodeAnsiSize(t) + 2 <= bytes)
+        t += QChar(char16_t(0xAC00 + (record * 7 + t.size()) % 2000));
+    while (plat::encodeAnsiSize(t) < bytes)
+        t += QLatin1Char('x');
+    return t;
+}
+
+// Records whose MEMO values go around every size the memo file stores
+// differently: in the record, sharing a block (to its edges and past 64 in
+// one), and in blocks of their own.
+TableData memoTable()
+{
+    const int sizes[] = {0, 1, 10, 11, 255, 256, 300, 2047, 2048, 2049, 4087, 4088, 5000, 70000};
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("MEMO"), FieldType::Alpha, 300},
+                {QStringLiteral("N"), FieldType::Long}};
+    int r = 0;
+    for (int size : sizes)
+        t.rows.append({QStringLiteral("이름%1").arg(r), size ? QVariant(memoText(size, r)) : QVariant(), r}), ++r;
+    for (int i = 0; i < 150; ++i, ++r) // 12..40 bytes: more than 64 a block
+        t.rows.append({QStringLiteral("이름%1").arg(r), memoText(12 + i % 29, r), r});
+    return t;
+}
+
+void expectRows(const QVector<Row> &got, const QVector<Row> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        for (int i = 0; i < want[r].size(); ++i)
+            ASSERT_EQ(got[r].value(i), want[r][i]) << "record " << r << " field " << i;
+}
+
+QStringList filesOf(const QString &dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+
+} // namespace
+
+// A text field wider than 255 bytes is a memo field: its values read back
+// whole through every rewrite (a whole write, edits of the records,
+// appends and deletes, a new field list), the memo file written anew beside
+// the table each time and nothing else left; a stopped rewrite leaves both
+// files byte for byte.
+TEST(ParadoxMemo, ValuesStayWholeThroughEveryRewrite)
+{
+    const TableData table = memoTable();
+    struct Case {
+        const char *name;
+        std::function<QVector<Row>(const QString &)> rewrite; // the rows the table holds after it
+    };
+    const Case cases[] = {
+        {"whole write", [&](const QString &) { return table.rows; }},
+        {"edits, appends and deletes",
+         [&](const QString &path) {
+             ParadoxRows rows(path);
+             RowEdits edits(rows.count());
+             QVector<Row> want = table.rows;
+             want[6][1] = memoText(3000, 999);
+             edits.put(6, want[6], 2);
+             want[2][0] = QStringLiteral("바뀜");
+             edits.put(2, want[2], 1);
+             const Row added{QStringLiteral("끝"), memoText(600, 1000), 7};
+             edits.put(edits.end(), added);
+             want.append(added);
+             edits.remove(8);
+             want.removeAt(8);
+             rows.writeEdits(edits);
+             return want;
+         }},
+        {"new field list",
+         [&](const QString &path) {
+             const QVector<FieldDef> read = readParadox(path).fields;
+             const QVector<FieldDef> fields{read[1], {QStringLiteral("NEW"), FieldType::Alpha, 5}, read[0]};
+             restructureList(path, fields, {1, -1, 0});
+             QVector<Row> want;
+             for (const Row &r : table.rows)
+                 want.append({r[1], QVariant(), r[0]});
+             return want;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testenv::makeTempDir(QStringLiteral("memo"));
+        const QString path = dir + QStringLiteral("/list.db");
+        writeParadox(path, table);
+        EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("list.db"), QStringLiteral("list.mb")}));
+        const QVector<Row> want = c.rewrite(path);
+        const TableData back = readParadox(path);
+        EXPECT_EQ(back.fields[back.fields[0].name == QStringLiteral("MEMO") ? 0 : 1].size, kMemoFieldSize);
+        expectRows(back.rows, want);
+        EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("list.db"), QStringLiteral("list.mb")}));
+
+        // A stopped rewrite leaves both files as they were.
+        const QByteArray db = fileBytes(path), mb = fileBytes(dir + QStringLiteral("/list.mb"));
+        EXPECT_THROW(writeParadox(path, back, [](qint64, qint64) { return false; }), DbError);
+        EXPECT_EQ(fileBytes(path), db);
+        EXPECT_EQ(fileBytes(dir + QStringLiteral("/list.mb")), mb);
+        EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("list.db"), QStringLiteral("list.mb")}));
+    }
+}
+
+// Without memo fields a table needs no memo file: one left from before goes.
+// The memo file of a table is found whatever the case of its extension.
+TEST(ParadoxMemo, TheMemoFileGoesWithTheLastMemoFieldAndIsFoundInAnyCase)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("memo"));
+    const QString path = dir + QStringLiteral("/LIST.DB");
+    const TableData table = memoTable();
+    writeParadox(path, table);
+    EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("LIST.DB"), QStringLiteral("LIST.MB")}));
+    ASSERT_TRUE(QFile::rename(dir + QStringLiteral("/LIST.MB"), dir + QStringLiteral("/LIST.mb")));
+    expectRows(readParadox(path).rows, table.rows);
+    restructureList(path, {table.fields[0]}, {0});
+    EXPECT_EQ(filesOf(dir), QStringList{QStringLiteral("LIST.DB")});
+    EXPECT_EQ(readParadox(path).rows[3][0], table.rows[3][0]);
+}
+
+// A memo file that is missing, cut short or points elsewhere is told when a
+// record is read; the short values kept in the record still read.
+TEST(ParadoxMemo, AMissingOrDamagedMemoFileIsTold)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("memo"));
+    const QString path = dir + QStringLiteral("/d.db");
+    const TableData table = memoTable();
+    writeParadox(path, table);
+    const QString mb = dir + QStringLiteral("/d.mb");
+    const QByteArray whole = fileBytes(mb);
+    struct Case {
+        const char *name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"missing", [&] { QFile::remove(mb); }},
+        {"cut short", [&] { testenv::writeFile(mb, whole.left(4096 + 100)); }},
+        {"blocks of another kind", [&] {
+             QByteArray b = whole;
+             for (qsizetype at = 4096; at < b.size(); at += 4096)
+                 b[at] = 4;
+             testenv::writeFile(mb, b);
+         }},
+        {"lengths changed", [&] {
+             QByteArray b = whole;
+             for (qsizetype at = 4096; at < b.size(); at += 4096) {
+                 b[at + 3] = char(0x7F); // the length of a value in its own blocks
+                 for (int slot = 0; slot < 64; ++slot)
+                     b[at + 12 + slot * 5 + 1] = char(0xFF); // the pieces of a shared one
+             }
+             testenv::writeFile(mb, b);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        ParadoxRows rows(path);
+        EXPECT_EQ(rows.row(2)[1].toString(), table.rows[2][1].toString()); // 10 bytes: in the record
+        try {
+            (void)rows.row(6);
+            FAIL() << "read";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("'MEMO'"))) << e.message().toStdString();
+        }
+    }
+}
+
+// Edits of a keyed table with a memo field (its records encoded anew) still
+// find a key taken by a record that stands; the files stay as they were.
+TEST(ParadoxMemo, EditsOfAKeyedTableFindTakenKeys)
+{
+    const QString dir = testenv::makeTempDir(QStringLiteral("memo"));
+    const QString path = dir + QStringLiteral("/k.db");
+    TableData t;
+    t.fields = {{QStringLiteral("CODE"), FieldType::Alpha, 10}, {QStringLiteral("MEMO"), FieldType::Alpha, 400}};
+    t.keyFields = 1;
+    for (int r = 0; r < 5; ++r)
+        t.rows.append({QStringLiteral("C%1").arg(r), memoText(300 + r, r)});
+    writeParadox(path, t);
+    const QByteArray db = fileBytes(path), mb = fileBytes(dir + QStringLiteral("/k.mb"));
+    {
+        ParadoxRows rows(path);
+        RowEdits edits(rows.count());
+        edits.put(1, {QStringLiteral("c3"), memoText(900, 9)});
+        EXPECT_THROW(rows.writeEdits(edits), DbError);
+    }
+    EXPECT_EQ(fileBytes(path), db);
+    EXPECT_EQ(fileBytes(dir + QStringLiteral("/k.mb")), mb);
+    {
+        ParadoxRows rows(path);
+        RowEdits edits(rows.count());
+        edits.put(1, {QStringLiteral("C9"), memoText(900, 9)});
+        rows.writeEdits(edits);
+    }
+    t.rows[1] = {QStringLiteral("C9"), memoText(900, 9)};
+    expectRows(readParadox(path).rows, t.rows);
+    EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("k.db"), QStringLiteral("k.mb")}));
 }
