@@ -309,13 +309,27 @@ QChar separatorOf(QStringView text, bool utf16)
     return utf16 && text.first(end < 0 ? text.size() : end).contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
 }
 
+// Surrogates without their partner (broken UTF-16) become U+FFFD, as in
+// text read from UTF-8, so that a value written back reads back the same.
+void replaceLoneSurrogates(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
 // The whole text as UTF-16 behind its mark, UTF-8 when it is (marked or
 // valid), else CP949.
 QString decodeText(const QByteArray &bytes)
 {
     if (const auto utf16 = utf16Mark(bytes)) {
         QStringDecoder decode(*utf16);
-        return decode(QByteArrayView(bytes).sliced(2));
+        QString text = decode(QByteArrayView(bytes).sliced(2));
+        replaceLoneSurrogates(text);
+        return text;
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
@@ -981,8 +995,15 @@ char utf16AsUtf8(const QString &path, QStringConverter::Encoding encoding, QFile
     QString firstLine;
     bool lineWhole = false;
     constexpr qint64 kPiece = 1 << 18;
+    QString carry; // a first half of a pair whose second half is in the next piece
     while (!in.atEnd()) {
-        const QString text = decode(in.read(kPiece));
+        QString text = carry + decode(in.read(kPiece));
+        carry.clear();
+        if (!in.atEnd() && !text.isEmpty() && text.back().isHighSurrogate()) {
+            carry = text.back();
+            text.chop(1);
+        }
+        replaceLoneSurrogates(text);
         if (!lineWhole) {
             const qsizetype end = text.indexOf(QLatin1Char('\n'));
             firstLine += end < 0 ? text : text.first(end);
@@ -990,7 +1011,9 @@ char utf16AsUtf8(const QString &path, QStringConverter::Encoding encoding, QFile
         }
         put(text.toUtf8());
     }
-    put(QString(decode(QByteArray())).toUtf8()); // what a cut character leaves
+    QString rest = carry + decode(QByteArray()); // what a cut character leaves
+    replaceLoneSurrogates(rest);
+    put(rest.toUtf8());
     return separatorOf(firstLine, true).toLatin1();
 }
 

@@ -238,6 +238,46 @@ TEST(CommaText, ReadsTextByItsMark)
     }
 }
 
+// Broken UTF-16 (a surrogate without its partner) reads as U+FFFD, whole and
+// imported alike, and a value written back reads back the same; a pair stays
+// one character.
+TEST(CommaText, BrokenUnicodeTextReadsAsReplacementCharacters)
+{
+    const QChar high(0xD83D), low(0xDE00);
+    const QString pair = QString(high) + low;
+    const struct {
+        const char *name;
+        QString value;
+        QString read;
+    } cases[] = {
+        {"a first half alone", QStringLiteral("a") + high + QStringLiteral("b"), QStringLiteral("a\uFFFDb")},
+        {"a second half alone", QString(low) + QStringLiteral("b"), QStringLiteral("\uFFFDb")},
+        {"a first half at the end", QStringLiteral("a") + high, QStringLiteral("a\uFFFD")},
+        {"a whole pair", pair, pair},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("NAME\tX\r\n") + c.value + QStringLiteral("\t1\r\n");
+        QByteArray bytes("\xFF\xFE");
+        for (QChar ch : text)
+            bytes.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+        const CommaText t = parseCommaText(bytes);
+        ASSERT_EQ(t.lines.size(), 1);
+        EXPECT_EQ(t.lines[0][0], c.read);
+        const CommaText back = parseCommaText("X\n" + commaTextLine(t.lines[0]).toUtf8());
+        ASSERT_EQ(back.lines.size(), 1);
+        EXPECT_EQ(back.lines[0], t.lines[0]);
+        const QString path = folder + QStringLiteral("/broken.txt");
+        testenv::writeFile(path, bytes);
+        const CommaImport streamed = commaImportStreamed(path);
+        ASSERT_TRUE(streamed.ok) << streamed.notice.toStdString();
+        EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".db"));
+    }
+}
+
 TEST(CommaText, BadNameLinesAreRefused)
 {
     for (const QByteArray &bytes : {QByteArray(), QByteArray("\n"), QByteArray("A,,B\n"), QByteArray("A,b,a\n")}) {
