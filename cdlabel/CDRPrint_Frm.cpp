@@ -265,7 +265,7 @@ void TCDRPrintSetupForm::ShowPrinterStatus(const QString &printerName)
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);
-    lbl_desc->setText(PrinterDescription(printerName));
+    lbl_desc->setText(PrinterDescriptionText(printerName));
     lbl_desc->setToolTip(PrinterListNote());
 }
 

@@ -552,7 +552,7 @@ void TPrintFrm::PrinterComboBoxChange()
     lbl_state->setText(info.Status);
     // The PDF entry says what it does; why no printer is listed beside it
     // comes on pointing at it.
-    lbl_desc->setText(PrinterDescription(PrinterName()));
+    lbl_desc->setText(PrinterDescriptionText(PrinterName()));
     lbl_desc->setToolTip(PrinterListNote());
 }
 

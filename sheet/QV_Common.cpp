@@ -251,7 +251,7 @@ bool OpenProgramFile(const QString &fileName)
     return plat::shellOpen(path);
 }
 
-QString PrinterDescription(const QString &printerName)
+QString PrinterDescriptionText(const QString &printerName)
 {
     return plat::isPdfFilePrinter(printerName) ? QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다.") : QString();
 }

@@ -90,7 +90,7 @@ void GetPrinterInfo(const QString &printerName, TPrinterType &info);
 QString PrinterStatusText(uint32_t status);
 // What a print dialog's "설명" line says of a printer list entry: what the PDF
 // file entry does (nothing for a printer).
-QString PrinterDescription(const QString &printerName);
+QString PrinterDescriptionText(const QString &printerName);
 // Why the printer list offers nothing but the PDF file entry (the print
 // system's reason, or that none is installed); empty when it lists printers.
 QString PrinterListNote();

@@ -276,7 +276,7 @@ void TQV_SelectPrintPageFrm::PrinterComboBoxChange()
     GetPrinterInfo(name, info);
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
-    lbl_desc->setText(PrinterDescription(name));
+    lbl_desc->setText(PrinterDescriptionText(name));
     lbl_desc->setToolTip(PrinterListNote());
     // A queue that holds jobs is named so; otherwise the status caption stays.
     if (!name.isEmpty()) {
