@@ -15,6 +15,9 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/QV_PostBox.h"
+#include "objects/QV_ZipBarcode.h"
+#include "objects/QV_WordArt.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "platform/ResourceBundle.h"
@@ -1188,6 +1191,29 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetCaption(QStringLiteral("VELLORA"));
              return o;
          }},
+        {"word art", [](TMainForm &f) { return new TQV_WordArt(&f); }},
+        {"serial number",
+         [](TMainForm &f) {
+             auto *o = new TQV_SerialNumber(&f);
+             o->Font().SetName(QStringLiteral("DejaVu Sans"));
+             o->SetBuffCaption(QStringLiteral("No. {SerialNo}"));
+             o->SetStartNum(5);
+             o->SetImsiSerialNum(5);
+             o->SetEndNum(100);
+             return o;
+         }},
+        {"postal barcode",
+         [](TMainForm &f) {
+             // As the postal barcode tool makes it.
+             auto *o = new TQV_ZipBarcode(&f);
+             o->SetbStartPoint(1);
+             o->SetBarWidth(1);
+             o->SetAutoSize(true);
+             o->SetText(QStringLiteral("123-456"));
+             o->SetColor(plat::clBlack);
+             return o;
+         }},
+        {"zip-code box", [](TMainForm &f) { return new TQV_PostBox(&f); }},
         {"picture",
          [](TMainForm &f) {
              // 100 x 32 pixels stretched to 150 x 48: in proportion.
