@@ -16,6 +16,7 @@
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_PostBox.h"
+#include "objects/QV_ShapeTable.h"
 #include "objects/QV_ZipBarcode.h"
 #include "objects/QV_WordArt.h"
 #include "platform/PrintSink.h"
@@ -1214,6 +1215,13 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
              return o;
          }},
         {"zip-code box", [](TMainForm &f) { return new TQV_PostBox(&f); }},
+        {"table",
+         [](TMainForm &f) {
+             auto *o = new TQV_ShapeTable(&f);
+             o->SetBounds(0, 0, 150, 48);
+             o->EnsureLayout();
+             return o;
+         }},
         {"picture",
          [](TMainForm &f) {
              // 100 x 32 pixels stretched to 150 x 48: in proportion.
