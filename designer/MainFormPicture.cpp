@@ -10,6 +10,7 @@
 #include "platform/FloatText.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
+#include "sheet/QV_Common.h"
 #include "sheet/QV_WorkSpace.h"
 #include "sheet/Spin4.h"
 #include "sheet/WorkLabel.h"
@@ -141,6 +142,7 @@ void TMainForm::KeepPictureAspect(TQV_DBImage *picture)
 
 void TMainForm::KeepAllPictureAspects()
 {
+    const int z = m_workLabel ? m_workLabel->ZoomPercent() : 100;
     for (GraphicControl *c : WorkSpace->Content()->controls()) {
         auto *picture = dynamic_cast<TQV_DBImage *>(c);
         if (!picture || picture->Fixed() || picture->Picture().Empty())
@@ -148,6 +150,26 @@ void TMainForm::KeepAllPictureAspects()
         const int pw = picture->Picture().Width(), ph = picture->Picture().Height();
         if (pw == 0 || ph == 0)
             continue;
+        // As loaded from its panel: proportioned at 100 %, so that a zoom
+        // alone never changes the design; the place loaded stays when the
+        // 100 % size does.
+        const auto it = m_placed.find(c);
+        if (it != m_placed.end() && !it->second.alive.expired() && it->second.zoom == z
+            && it->second.placed == c->BoundsRect()) {
+            QRect at100 = it->second.at100;
+            const double sx = at100.width() * 100.0 / pw / 100.0;
+            const double sy = at100.height() * 100.0 / ph / 100.0;
+            if (sx >= sy)
+                at100.setWidth(Round(sy * pw));
+            else
+                at100.setHeight(Round(sx * ph));
+            if (at100 == it->second.at100)
+                continue;
+            picture->SetBounds(c->Left(), c->Top(), ScaleByZoom(z, at100.width()), ScaleByZoom(z, at100.height()));
+            it->second.at100 = at100;
+            it->second.placed = c->BoundsRect();
+            continue;
+        }
         const double sx = picture->Width() * 100.0 / pw / 100.0;
         const double sy = picture->Height() * 100.0 / ph / 100.0;
         if (sx >= sy)

@@ -88,26 +88,38 @@ private:
 
 // The surface as composition reads it, and back: a merge job composes the
 // work space at 100 % (a master being edited goes to its panel), a page job
-// the panels.
+// the panels. The work space's objects stand at their exact 100 % bounds
+// from the panel, not at bounds scaled back from the rounded zoomed ones.
 class CompositionLayout {
 public:
     CompositionLayout(TMainForm &form, TQV_WorkLabel &w, bool merge)
         : m_form(form), m_w(w), m_merge(merge), m_zoom(w.ZoomPercent())
     {
-        if (!merge || form.EditingMaster)
-            form.StoreWorkSpaceObjects();
+        form.StoreWorkSpaceObjects();
         if (merge)
             w.SetZoomPercent(100);
+        if (merge && !form.EditingMaster && form.GetLabelPanel(0, false)) {
+            for (plat::GraphicControl *c : form.GetLabelPanel(0, false)->controls())
+                m_shown.push_back({c, c->aliveToken()});
+            for (const auto &[c, alive] : m_shown)
+                c->SetParent(form.WorkSpace->Content());
+            w.SendToBack();
+        }
     }
     ~CompositionLayout()
     {
+        if (plat::ControlContainer *panel = m_shown.empty() ? nullptr : m_form.GetLabelPanel(0, false))
+            for (const auto &[c, alive] : m_shown)
+                if (!alive.expired())
+                    c->SetParent(panel);
         if (m_merge)
             m_w.SetZoomPercent(m_zoom);
-        if (!m_merge || m_form.EditingMaster)
-            m_form.LoadPanelObjects(false);
+        m_form.LoadPanelObjects(false);
     }
 
 private:
+    // The label's objects shown at 100 % for a merge, in their panel's order.
+    std::vector<std::pair<plat::GraphicControl *, std::weak_ptr<void>>> m_shown;
     TMainForm &m_form;
     TQV_WorkLabel &m_w;
     bool m_merge;

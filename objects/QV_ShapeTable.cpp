@@ -297,12 +297,48 @@ void TQV_ShapeTable::EqualizeCells(bool columns, bool rows)
     Invalidate();
 }
 
+TQV_ShapeTable::Records TQV_ShapeTable::records() const
+{
+    return {BoundsRect().size(), FRowsCnt.list(), FColumnsCnt.list(), FCellDatas.list()};
+}
+
+bool TQV_ShapeTable::sameRecords(const Records &a, const Records &b) const
+{
+    const auto same = [](const std::vector<TGridInfoItem> &x, const std::vector<TGridInfoItem> &y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const TGridInfoItem &i, const TGridInfoItem &j) {
+            return i.Left() == j.Left() && i.Top() == j.Top() && i.Width() == j.Width() && i.Height() == j.Height()
+                   && i.Row() == j.Row() && i.Column() == j.Column() && i.RowCnt() == j.RowCnt()
+                   && i.ColumnCnt() == j.ColumnCnt() && i.UseFlag() == j.UseFlag();
+        });
+    };
+    return a.size == b.size && same(a.rows, b.rows) && same(a.columns, b.columns) && same(a.cells, b.cells);
+}
+
 void TQV_ShapeTable::SetBounds(int left, int top, int width, int height)
 {
-    const QSize old = BoundsRect().size();
+    const Records before = records();
     plat::GraphicControl::SetBounds(left, top, width, height);
-    if (BoundsRect().size() != old)
-        RescaleToSize();
+    if (BoundsRect().size() == before.size)
+        return;
+    if (m_rescaled && m_rescaled->first.size == BoundsRect().size() && sameRecords(before, m_rescaled->second)) {
+        // Back to the size it was rescaled from, untouched since.
+        // Selections stay as they are now.
+        const auto restore = [](std::vector<TGridInfoItem> &now, const std::vector<TGridInfoItem> &kept) {
+            for (size_t i = 0; i < now.size(); ++i) {
+                const bool selected = now[i].Selected();
+                now[i] = kept[i];
+                now[i].SetSelected(selected);
+            }
+        };
+        restore(FRowsCnt.list(), m_rescaled->first.rows);
+        restore(FColumnsCnt.list(), m_rescaled->first.columns);
+        restore(FCellDatas.list(), m_rescaled->first.cells);
+        m_rescaled.reset();
+        Invalidate();
+        return;
+    }
+    RescaleToSize();
+    m_rescaled.emplace(before, records());
 }
 
 // ---------------------------------------------------- structural changes

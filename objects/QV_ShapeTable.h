@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // One record of a row, a column or a cell.
@@ -205,6 +206,17 @@ private:
     plat::Metafile FMetafile;
     int FMarginX = 1, FMarginY = 1;
     bool FLoadFailed = false;
+
+    // The records before and after the last rescale: a table sized back
+    // untouched gets its records back, so a zoom there and back loses
+    // nothing to truncation.
+    struct Records {
+        QSize size;
+        std::vector<TGridInfoItem> rows, columns, cells;
+    };
+    Records records() const;
+    bool sameRecords(const Records &a, const Records &b) const;
+    std::optional<std::pair<Records, Records>> m_rescaled;
 
     // Editing state.
     int FDragMode = 0;

@@ -70,6 +70,7 @@ protected:
         s->SetBounds(10, 10, 120, 30);
         s->Font().SetName(QStringLiteral("DejaVu Sans"));
         s->Font().SetSize(14);
+        s->SetImsiFontSize(14); // its size at 100 %, as the serial number tool gives it
         s->SetBuffCaption(QStringLiteral("{SerialNo}"));
         s->SetStartNum(first);
         s->SetImsiSerialNum(first);

@@ -8,12 +8,17 @@
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_2DBarcode.h"
+#include "objects/QV_DBImage.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/QV_PostBox.h"
+#include "objects/QV_ShapeTable.h"
+#include "objects/QV_ZipBarcode.h"
+#include "objects/QV_WordArt.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "platform/ResourceBundle.h"
@@ -1124,10 +1129,12 @@ TEST_F(MainFormPrintTest, TheMergeQuestionLeavesApplyToAllCopiesOut)
     }
 }
 
-// One label of each object kind printed as a page job after the work space
-// was shown at 50, 60, 80, 100, 150 and 200 % in turn: every print the same
-// as at 100 % (the ink's place and size within 0.05 mm or 1 %, and as much
-// ink: letters and lines of one size).
+// One label of each object kind printed after the work space was shown at
+// 50, 60, 80, 100, 150 and 200 % in turn, as a page job and as a merge job
+// (a serial number in the label's corner makes it one), from the print
+// dialog and from the preview: every print the same as at 100 % (the ink's
+// place and size within 0.05 mm or 1 %, and as much ink: letters and lines
+// of one size, pictures of one size).
 TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
 {
     using Make = std::function<plat::GraphicControl *(TMainForm &)>;
@@ -1185,38 +1192,110 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetCaption(QStringLiteral("VELLORA"));
              return o;
          }},
+        {"word art", [](TMainForm &f) { return new TQV_WordArt(&f); }},
+        {"serial number",
+         [](TMainForm &f) {
+             auto *o = new TQV_SerialNumber(&f);
+             o->Font().SetName(QStringLiteral("DejaVu Sans"));
+             o->SetBuffCaption(QStringLiteral("No. {SerialNo}"));
+             o->SetStartNum(5);
+             o->SetImsiSerialNum(5);
+             o->SetEndNum(100);
+             return o;
+         }},
+        {"postal barcode",
+         [](TMainForm &f) {
+             // As the postal barcode tool makes it.
+             auto *o = new TQV_ZipBarcode(&f);
+             o->SetbStartPoint(1);
+             o->SetBarWidth(1);
+             o->SetAutoSize(true);
+             o->SetText(QStringLiteral("123-456"));
+             o->SetColor(plat::clBlack);
+             return o;
+         }},
+        {"zip-code box", [](TMainForm &f) { return new TQV_PostBox(&f); }},
+        {"table",
+         [](TMainForm &f) {
+             auto *o = new TQV_ShapeTable(&f);
+             o->SetBounds(0, 0, 150, 48);
+             o->EnsureLayout();
+             return o;
+         }},
+        {"picture",
+         [](TMainForm &f) {
+             // 100 x 32 pixels stretched to 150 x 48: in proportion.
+             auto *o = new TQV_DBImage(&f);
+             o->SetStretch(true);
+             QImage image(100, 32, QImage::Format_RGB32);
+             image.fill(Qt::darkBlue);
+             o->Picture().SetBitmap(image);
+             return o;
+         }},
+    };
+    const struct Route {
+        const char *name;
+        bool merge;
+        bool preview;
+    } routes[] = {
+        {"page job", false, false},
+        {"page job from the preview", false, true},
+        {"merge job", true, false},
+        {"merge job from the preview", true, true},
     };
     const double dpi = 600;
-    // Label 1: 2 x 1 inches at the 0.5-inch margins.
-    const QRectF label1(12.7, 12.7, 50.8, 25.4);
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        form->ChooseZoom(QStringLiteral("100 %"));
-        plat::GraphicControl *o = row.make(*form);
-        o->SetParent(content());
-        o->SetBounds(12, 14, 150, 48);
-        form->WireObject(o);
-        if (auto *text = dynamic_cast<ISheetObject *>(o))
-            text->ApplyZoomFont(100);
-        const auto printed = [&] {
-            sink->clear();
-            answerPrint();
-            form->PrintBtnClick();
-            EXPECT_EQ(sink->jobs().size(), 1);
-            return sink->jobs().isEmpty() ? canvastest::InkMM{}
-                                           : canvastest::inkInMM(sink->renderPage(0, 0, dpi), dpi, label1);
-        };
-        const canvastest::InkMM first = printed();
-        ASSERT_GT(first.pixels, 100);
-        for (int zoom : {50, 60, 80, 100, 150, 200}) {
-            SCOPED_TRACE(zoom);
-            form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
-            ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
-            const canvastest::InkMM ink = printed();
-            EXPECT_TRUE(canvastest::sameInk(ink, first))
-                << canvastest::inkText(ink).constData() << " against " << canvastest::inkText(first).constData();
+    // Label 1 (2 x 1 inches at the 0.5-inch margins) above and left of the
+    // serial number's corner.
+    const QRectF measured(12.7, 12.7, 166 * 25.4 / 96, 66 * 25.4 / 96);
+    for (const Route &route : routes) {
+        SCOPED_TRACE(route.name);
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            form->ChooseZoom(QStringLiteral("100 %"));
+            std::unique_ptr<TQV_SerialNumber> serial;
+            if (route.merge) {
+                serial.reset(addSerial(1, 1));
+                serial->SetBounds(170, 70, 20, 24);
+                serial->Font().SetSize(8);
+            }
+            plat::GraphicControl *o = row.make(*form);
+            o->SetParent(content());
+            o->SetBounds(12, 14, 150, 48);
+            form->WireObject(o);
+            if (auto *text = dynamic_cast<ISheetObject *>(o))
+                text->ApplyZoomFont(100);
+            const auto printed = [&] {
+                sink->clear();
+                if (route.preview) {
+                    script.pushModal([this](QDialog &d) {
+                        auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+                        ASSERT_NE(p, nullptr);
+                        script.pushModal(
+                            [](QDialog &r) { dynamic_cast<TQV_SelectPrintPageFrm &>(r).OKBtnClick(); });
+                        p->PrintBtnClick();
+                    });
+                    form->PreviewBtnClick();
+                } else {
+                    answerPrint();
+                    form->PrintBtnClick();
+                }
+                EXPECT_EQ(sink->jobs().size(), 1);
+                EXPECT_EQ(script.pendingModals(), 0);
+                return sink->jobs().isEmpty() ? canvastest::InkMM{}
+                                               : canvastest::inkInMM(sink->renderPage(0, 0, dpi), dpi, measured);
+            };
+            const canvastest::InkMM first = printed();
+            ASSERT_GT(first.pixels, 100);
+            for (int zoom : {50, 60, 80, 100, 150, 200}) {
+                SCOPED_TRACE(zoom);
+                form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
+                ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
+                const canvastest::InkMM ink = printed();
+                EXPECT_TRUE(canvastest::sameInk(ink, first)) << canvastest::inkText(ink).constData() << " against "
+                                                             << canvastest::inkText(first).constData();
+            }
+            form->StretchHandle1->Detach();
+            delete o;
         }
-        form->StretchHandle1->Detach();
-        delete o;
     }
 }

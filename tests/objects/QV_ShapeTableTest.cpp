@@ -294,6 +294,26 @@ TEST(ShapeTable, ResizingRescalesRowsAndColumns)
     EXPECT_EQ(t->CheckConsistency(), QString());
 }
 
+// Sized down and back untouched (a zoom and back), a table keeps its records
+// and stream; sized back after an edit, it rescales what it has.
+TEST(ShapeTable, SizedBackUntouchedKeepsItsRecords)
+{
+    auto t = table(150, 48);
+    const QByteArray before = plat::componentToBytes(*t);
+    const auto w = widths(*t);
+    t->SetBounds(0, 0, 75, 24);
+    t->SetBounds(0, 0, 150, 48);
+    EXPECT_EQ(widths(*t), w);
+    EXPECT_EQ(plat::componentToBytes(*t), before);
+
+    t->SetBounds(0, 0, 75, 24);
+    t->ColumnsCnt().Items(0).SetWidth(t->ColumnsCnt().Items(0).Width() + 2);
+    t->RescaleToSize();
+    t->SetBounds(0, 0, 150, 48);
+    EXPECT_NE(widths(*t), w);
+    EXPECT_EQ(t->CheckConsistency(), QString());
+}
+
 TEST(ShapeTable, MouseSelectsCellsAndDragsBorders)
 {
     auto t = table(100, 60);
