@@ -462,10 +462,8 @@ void TMainForm::ApplyLineGap()
 {
     const double gap = LineGapBtn->value();
     restyleSelection([gap](GraphicControl *c) {
-        if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            box->SetLineGap(gap);
-            box->SetRowGap(true);
-        }
+        if (ISheetObject *o = SheetObjectOf(c))
+            o->SetTextLineGap(gap);
     });
 }
 

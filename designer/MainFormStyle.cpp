@@ -340,15 +340,14 @@ void TMainForm::ToggleFontStyle(TFontStyle style)
     const TFontStyles bit = fontStyleBit(style);
     bool any = false;
     for (GraphicControl *c : Selection()) {
-        auto *label = dynamic_cast<TQV_GuideLabel *>(c);
-        if (!dynamic_cast<TQV_TextEdit *>(c) && !dynamic_cast<TQV_Barcode *>(c) && !label)
+        ISheetObject *o = SheetObjectOf(c);
+        TFont *font = o ? o->StyleFont() : nullptr;
+        if (!font)
             continue;
-        if (label)
-            label->SetAutoSize(false);
-        TFont &f = c->Font();
+        o->HoldTextBounds();
+        TFont &f = *font;
         f.SetStyle(f.hasStyle(style) ? TFontStyles(f.Style() & ~bit) : TFontStyles(f.Style() | bit));
-        if (label)
-            label->SetAutoSize(false);
+        o->HoldTextBounds();
         RefreshObjectLook(c);
         ShowFontStyle(f);
         any = true;
@@ -372,11 +371,8 @@ void TMainForm::SetTextAlignment(int alignment)
     const auto a = TAlignment(alignment);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *label = dynamic_cast<TQV_GuideLabel *>(c))
-            label->SetAlignment(a);
-        else if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
-            box->SetAlignMent(a);
-        else
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetTextAlignment(a))
             continue;
         RefreshObjectLook(c);
         changed = true;
@@ -414,9 +410,9 @@ void TMainForm::FontColorBtnClick()
     ShowButtonColor(ToolButton(QStringLiteral("FontColorBtn")), *color);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (!dynamic_cast<TQV_GuideLabel *>(c) && !dynamic_cast<TQV_TextEdit *>(c))
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetTextColor(*color))
             continue;
-        c->Font().SetColor(*color);
         RefreshObjectLook(c);
         changed = true;
     }
@@ -514,14 +510,12 @@ void TMainForm::ApplyLineGap()
     const double gap = LineGapBtn->value();
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        auto *box = dynamic_cast<TQV_TextEdit *>(c);
-        if (!box)
+        ISheetObject *o = SheetObjectOf(c);
+        const int width = c->Width();
+        if (!o || !o->SetTextLineGap(gap))
             continue;
-        const int width = box->Width();
-        box->SetLineGap(gap);
-        box->SetRowGap(true);
-        box->SetBounds(box->Left(), box->Top(), width, box->Height());
-        RefreshObjectLook(box);
+        c->SetBounds(c->Left(), c->Top(), width, c->Height());
+        RefreshObjectLook(c);
         changed = true;
     }
     if (changed)

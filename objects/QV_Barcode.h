@@ -37,6 +37,8 @@ public:
     void SetMarginSize(double v);
     double ImsiFontSize() const { return FImsiFontSize; }
     void SetImsiFontSize(double v) { FImsiFontSize = v; }
+    // The style bar's bold, italic and underline.
+    plat::TFont *StyleFont() override { return &Font(); }
 
     // ---- control
     // Pushes every property into the control (font, options, colours, the

@@ -71,6 +71,26 @@ const plat::PropertyList &TQV_GuideLabel::publishedProperties() const
     return list;
 }
 
+bool TQV_GuideLabel::SetTextAlignment(int alignment)
+{
+    SetAlignment(TAlignment(alignment));
+    return true;
+}
+
+bool TQV_GuideLabel::SetTextColor(plat::TColor color)
+{
+    Font().SetColor(color);
+    return true;
+}
+
+void TQV_GuideLabel::FitTextOnce(const std::function<void()> &change)
+{
+    SetAutoSize(true);
+    change();
+    AdjustBounds();
+    SetAutoSize(false);
+}
+
 void TQV_CustomGuideLabel::loaded()
 {
     AdjustBounds();

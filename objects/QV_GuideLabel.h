@@ -195,6 +195,14 @@ public:
     // PopupMenu, ShowAccelChar (True), ShowHint, Transparent (False),
     // Layout (tlTop), Visible, WordWrap (False).
     const plat::PropertyList &publishedProperties() const override;
+
+    // ---- style bar
+    bool SetTextAlignment(int alignment) override;
+    bool SetTextColor(plat::TColor color) override;
+    plat::TFont *StyleFont() override { return &Font(); }
+    // AutoSize on, the change, the bounds fitted, AutoSize off.
+    void FitTextOnce(const std::function<void()> &change) override;
+    void HoldTextBounds() override { SetAutoSize(false); }
 };
 
 // TQV_CustomGuideLabel's published properties.

@@ -100,6 +100,26 @@ void TQV_MPListBox::SetAlignMent(TAlignment value)
     Invalidate();
 }
 
+bool TQV_MPListBox::SetTextAlignment(int alignment)
+{
+    SetAlignMent(TAlignment(alignment));
+    return true;
+}
+
+bool TQV_MPListBox::SetTextColor(plat::TColor color)
+{
+    Font().SetColor(color);
+    return true;
+}
+
+void TQV_MPListBox::FitTextOnce(const std::function<void()> &change)
+{
+    SetAutoSize(true);
+    change();
+    Repaint();
+    SetAutoSize(false);
+}
+
 void TQV_MPListBox::notification(plat::Component *c, plat::Operation op)
 {
     plat::GraphicControl::notification(c, op);

@@ -109,6 +109,13 @@ public:
     // A missing ImsiFontSize from the font as shown at shownZoom.
     void KeepSizesAt100(int shownZoom) override;
 
+    // ---- style bar
+    bool SetTextAlignment(int alignment) override;
+    bool SetTextColor(plat::TColor color) override;
+    plat::TFont *StyleFont() override { return &Font(); }
+    // AutoSize on, the change, a repaint, AutoSize off.
+    void FitTextOnce(const std::function<void()> &change) override;
+
 protected:
     void notification(plat::Component *c, plat::Operation op) override;
 

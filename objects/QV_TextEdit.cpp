@@ -232,6 +232,25 @@ void TQV_TextEdit::SetAlignMent(TAlignment value)
     Invalidate();
 }
 
+bool TQV_TextEdit::SetTextAlignment(int alignment)
+{
+    SetAlignMent(TAlignment(alignment));
+    return true;
+}
+
+bool TQV_TextEdit::SetTextColor(plat::TColor color)
+{
+    Font().SetColor(color);
+    return true;
+}
+
+bool TQV_TextEdit::SetTextLineGap(double gap)
+{
+    SetLineGap(gap);
+    SetRowGap(true);
+    return true;
+}
+
 void TQV_TextEdit::SetWordWrap(bool value)
 {
     if (value == FWordWrap)

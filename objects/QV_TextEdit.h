@@ -168,6 +168,11 @@ public:
     // font first when 0; ImsiZoom := z.
     void ApplyZoomFont(int zoomPercent) override;
     bool FontFollowsZoom() const override { return true; }
+    // ---- style bar
+    bool SetTextAlignment(int alignment) override;
+    bool SetTextColor(plat::TColor color) override;
+    bool SetTextLineGap(double gap) override;
+    plat::TFont *StyleFont() override { return &Font(); }
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
     // Only when Height > 3: a metafile of the box's size drawn by
     // DrawToCanvas (clipped to the box in page composition), stretched into

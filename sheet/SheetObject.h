@@ -1,14 +1,19 @@
 #pragma once
 // What the work label needs of the design objects and of the main window's
 // page controls, which live in higher layers and implement these.
+#include "platform/Color.h"
+
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 class Canvas;
 class ControlContainer;
+class GraphicControl;
+class TFont;
 }
 class TQV_WorkLabel;
 class IMergeCursor;
@@ -91,7 +96,40 @@ public:
     }
     // The object's numbering when it is a serial number, else null.
     virtual ISheetSerialNumber *SerialNumber() { return nullptr; }
+
+    // The style bar's text verbs. One-line labels, text boxes and track
+    // lists take an alignment (0 left, 1 right, 2 centre) and a font colour;
+    // the others return false and stay as they are.
+    virtual bool SetTextAlignment(int alignment)
+    {
+        (void)alignment;
+        return false;
+    }
+    virtual bool SetTextColor(plat::TColor color)
+    {
+        (void)color;
+        return false;
+    }
+    // Text boxes: rows set apart by gap (their RowGap on).
+    virtual bool SetTextLineGap(double gap)
+    {
+        (void)gap;
+        return false;
+    }
+    // The font whose bold, italic and underline the style bar toggles (text
+    // boxes, one-line labels, 1D barcodes, track lists), else null.
+    virtual plat::TFont *StyleFont() { return nullptr; }
+    // Runs change with the object fitting its text once: one-line labels
+    // and track lists switch AutoSize on for it and off after; the others
+    // just run it.
+    virtual void FitTextOnce(const std::function<void()> &change) { change(); }
+    // Keeps the bounds through a change of text look: a one-line label's
+    // AutoSize goes off; the others do nothing.
+    virtual void HoldTextBounds() {}
 };
+
+// The object's verbs, or null for a control that is no design object.
+ISheetObject *SheetObjectOf(plat::GraphicControl *control);
 
 // A page control of the main window: pages of label panels.
 class ISheetPageControl {
