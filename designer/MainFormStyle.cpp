@@ -251,6 +251,12 @@ void TMainForm::LoadStyleBoxFont()
     }
 }
 
+namespace {
+// Vellora's font commands: one-line labels keep their bounds, 1D barcodes
+// take a name and size, a text box drops a Hangul charset with a new name.
+constexpr FontCommandRules kFontRules{.barcodes = true, .dropHangulCharset = true};
+} // namespace
+
 void TMainForm::FontNameChange()
 {
     if (!StyleBoxActive)
@@ -258,27 +264,9 @@ void TMainForm::FontNameChange()
     const QString name = FontName->itemText(FontName->currentIndex());
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            if (box->Font().Charset() == 129)
-                box->Font().SetCharset(DEFAULT_CHARSET);
-            box->Font().SetName(name);
-        } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
-            serial->SetAutoSize(true);
-            serial->Font().SetName(name);
-            serial->Repaint();
-            serial->SetAutoSize(false);
-        } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
-            label->Font().SetName(name);
-            label->SetAutoSize(false);
-        } else if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
-            barcode->Font().SetName(name);
-        } else if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
-            TFont f(art->Font());
-            f.SetName(name);
-            art->SetFont(f);
-        } else {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetFontName(name, kFontRules))
             continue;
-        }
         RefreshObjectLook(c);
         changed = true;
     }
@@ -304,25 +292,9 @@ void TMainForm::FontSizeChange()
     const int shown = Round(size * zoom / 100.0);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
-            barcode->SetImsiFontSize(size);
-            barcode->Font().SetSize(shown);
-        } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
-            serial->SetAutoSize(true);
-            serial->SetImsiFontSize(size);
-            serial->Font().SetSize(shown);
-            serial->Repaint();
-            serial->SetAutoSize(true);
-        } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
-            label->SetImsiFontSize(size);
-            label->Font().SetSize(shown);
-            label->SetAutoSize(false);
-        } else if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            box->SetImsiFontSize(size);
-            box->Font().SetSize(shown);
-        } else {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetFontSize(size, shown, kFontRules))
             continue;
-        }
         RefreshObjectLook(c);
         changed = true;
     }
@@ -575,16 +547,10 @@ void TMainForm::mnFontStyleClick()
     const int zoom = zoomOf(m_workLabel);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        auto *label = dynamic_cast<TQV_GuideLabel *>(c);
-        auto *box = dynamic_cast<TQV_TextEdit *>(c);
-        if (!label && !box)
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->AssignFont(*chosen, size, kFontRules))
             continue;
-        c->Font().Assign(*chosen);
         c->Font().SetSize(Round(size * zoom / 100.0));
-        if (label)
-            label->SetImsiFontSize(size);
-        else
-            box->SetImsiFontSize(size);
         RefreshObjectLook(c);
         changed = true;
     }

@@ -91,6 +91,40 @@ void TQV_GuideLabel::FitTextOnce(const std::function<void()> &change)
     SetAutoSize(false);
 }
 
+bool TQV_GuideLabel::SetFontName(const QString &name, const FontCommandRules &rules)
+{
+    if (rules.fitOnce) {
+        FitTextOnce([this, &name] { Font().SetName(name); });
+    } else {
+        Font().SetName(name);
+        SetAutoSize(false);
+    }
+    return true;
+}
+
+bool TQV_GuideLabel::SetFontSize(int size, int shown, const FontCommandRules &rules)
+{
+    const auto change = [this, size, shown] {
+        SetImsiFontSize(size);
+        Font().SetSize(shown);
+    };
+    if (rules.fitOnce) {
+        FitTextOnce(change);
+    } else {
+        change();
+        SetAutoSize(false);
+    }
+    return true;
+}
+
+bool TQV_GuideLabel::AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
+{
+    (void)rules;
+    Font().Assign(font);
+    SetImsiFontSize(size);
+    return true;
+}
+
 void TQV_CustomGuideLabel::loaded()
 {
     AdjustBounds();

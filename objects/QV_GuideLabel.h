@@ -203,6 +203,9 @@ public:
     // AutoSize on, the change, the bounds fitted, AutoSize off.
     void FitTextOnce(const std::function<void()> &change) override;
     void HoldTextBounds() override { SetAutoSize(false); }
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override;
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override;
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules) override;
 };
 
 // TQV_CustomGuideLabel's published properties.

@@ -115,6 +115,9 @@ public:
     plat::TFont *StyleFont() override { return &Font(); }
     // AutoSize on, the change, a repaint, AutoSize off.
     void FitTextOnce(const std::function<void()> &change) override;
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override;
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override;
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules) override;
 
 protected:
     void notification(plat::Component *c, plat::Operation op) override;

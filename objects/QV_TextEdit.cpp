@@ -244,6 +244,30 @@ bool TQV_TextEdit::SetTextColor(plat::TColor color)
     return true;
 }
 
+bool TQV_TextEdit::SetFontName(const QString &name, const FontCommandRules &rules)
+{
+    if (rules.dropHangulCharset && Font().Charset() == 129)
+        Font().SetCharset(plat::DEFAULT_CHARSET);
+    Font().SetName(name);
+    return true;
+}
+
+bool TQV_TextEdit::SetFontSize(int size, int shown, const FontCommandRules &rules)
+{
+    (void)rules;
+    SetImsiFontSize(size);
+    Font().SetSize(shown);
+    return true;
+}
+
+bool TQV_TextEdit::AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
+{
+    (void)rules;
+    Font().Assign(font);
+    SetImsiFontSize(size);
+    return true;
+}
+
 bool TQV_TextEdit::SetTextLineGap(double gap)
 {
     SetLineGap(gap);

@@ -173,6 +173,9 @@ public:
     bool SetTextColor(plat::TColor color) override;
     bool SetTextLineGap(double gap) override;
     plat::TFont *StyleFont() override { return &Font(); }
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override;
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override;
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules) override;
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
     // Only when Height > 3: a metafile of the box's size drawn by
     // DrawToCanvas (clipped to the box in page composition), stretched into

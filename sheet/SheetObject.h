@@ -64,6 +64,20 @@ public:
     virtual bool NextSerialNumber() = 0;
 };
 
+// How a main window's font commands reach the objects: each program's own
+// rules, which the kinds consult.
+struct FontCommandRules {
+    // One-line labels and track lists fit their text once around a new font
+    // name or size; else a one-line label keeps its bounds (AutoSize off).
+    bool fitOnce = false;
+    // 1D barcodes take a font name and size.
+    bool barcodes = false;
+    // Word art and curved text take a font size and the font dialog's font.
+    bool artAndCurvedText = false;
+    // A text box given a font name drops a Hangul charset for the default.
+    bool dropHangulCharset = false;
+};
+
 // A design object as the work label sees it. Object classes derive from
 // plat::GraphicControl and from this; the work label finds it by dynamic_cast.
 class ISheetObject {
@@ -126,6 +140,26 @@ public:
     // Keeps the bounds through a change of text look: a one-line label's
     // AutoSize goes off; the others do nothing.
     virtual void HoldTextBounds() {}
+
+    // The font box's name, the size box's size (size at 100 %, shown at the
+    // zoom) and the font dialog's font with its size at 100 %, each by the
+    // kind's rule under the window's rules. False, nothing changed, for a
+    // kind that takes none.
+    virtual bool SetFontName(const QString &name, const FontCommandRules &rules)
+    {
+        (void)name, (void)rules;
+        return false;
+    }
+    virtual bool SetFontSize(int size, int shown, const FontCommandRules &rules)
+    {
+        (void)size, (void)shown, (void)rules;
+        return false;
+    }
+    virtual bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
+    {
+        (void)font, (void)size, (void)rules;
+        return false;
+    }
 };
 
 // The object's verbs, or null for a control that is no design object.
