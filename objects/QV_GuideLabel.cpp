@@ -71,18 +71,6 @@ const plat::PropertyList &TQV_GuideLabel::publishedProperties() const
     return list;
 }
 
-bool TQV_GuideLabel::SetTextAlignment(int alignment)
-{
-    SetAlignment(TAlignment(alignment));
-    return true;
-}
-
-bool TQV_GuideLabel::SetTextColor(plat::TColor color)
-{
-    Font().SetColor(color);
-    return true;
-}
-
 void TQV_GuideLabel::FitTextOnce(const std::function<void()> &change)
 {
     SetAutoSize(true);
@@ -114,14 +102,6 @@ bool TQV_GuideLabel::SetFontSize(int size, int shown, const FontCommandRules &ru
         change();
         SetAutoSize(false);
     }
-    return true;
-}
-
-bool TQV_GuideLabel::AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
-{
-    (void)rules;
-    Font().Assign(font);
-    SetImsiFontSize(size);
     return true;
 }
 

@@ -100,18 +100,6 @@ void TQV_MPListBox::SetAlignMent(TAlignment value)
     Invalidate();
 }
 
-bool TQV_MPListBox::SetTextAlignment(int alignment)
-{
-    SetAlignMent(TAlignment(alignment));
-    return true;
-}
-
-bool TQV_MPListBox::SetTextColor(plat::TColor color)
-{
-    Font().SetColor(color);
-    return true;
-}
-
 void TQV_MPListBox::FitTextOnce(const std::function<void()> &change)
 {
     SetAutoSize(true);
@@ -147,10 +135,7 @@ bool TQV_MPListBox::SetFontSize(int size, int shown, const FontCommandRules &rul
 
 bool TQV_MPListBox::AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
 {
-    fitOnceIf(*this, rules.fitOnce, [this, &font, size] {
-        Font().Assign(font);
-        SetImsiFontSize(size);
-    });
+    fitOnceIf(*this, rules.fitOnce, [this, &font, size] { AssignFontAt100(*this, font, size); });
     return true;
 }
 

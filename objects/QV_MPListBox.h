@@ -110,8 +110,8 @@ public:
     void KeepSizesAt100(int shownZoom) override;
 
     // ---- style bar
-    bool SetTextAlignment(int alignment) override;
-    bool SetTextColor(plat::TColor color) override;
+    bool SetTextAlignment(int alignment) override { SetAlignMent(TAlignment(alignment)); return true; }
+    bool SetTextColor(plat::TColor color) override { Font().SetColor(color); return true; }
     plat::TFont *StyleFont() override { return &Font(); }
     // AutoSize on, the change, a repaint, AutoSize off.
     void FitTextOnce(const std::function<void()> &change) override;

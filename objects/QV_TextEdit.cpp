@@ -232,18 +232,6 @@ void TQV_TextEdit::SetAlignMent(TAlignment value)
     Invalidate();
 }
 
-bool TQV_TextEdit::SetTextAlignment(int alignment)
-{
-    SetAlignMent(TAlignment(alignment));
-    return true;
-}
-
-bool TQV_TextEdit::SetTextColor(plat::TColor color)
-{
-    Font().SetColor(color);
-    return true;
-}
-
 bool TQV_TextEdit::SetFontName(const QString &name, const FontCommandRules &rules)
 {
     if (rules.dropHangulCharset && Font().Charset() == 129)
@@ -257,14 +245,6 @@ bool TQV_TextEdit::SetFontSize(int size, int shown, const FontCommandRules &rule
     (void)rules;
     SetImsiFontSize(size);
     Font().SetSize(shown);
-    return true;
-}
-
-bool TQV_TextEdit::AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
-{
-    (void)rules;
-    Font().Assign(font);
-    SetImsiFontSize(size);
     return true;
 }
 
