@@ -38,19 +38,10 @@ bool IsTrackList(const plat::Component &object)
 
 void FitOnceAround(plat::GraphicControl *c, const std::function<void()> &change)
 {
-    if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
-        label->SetAutoSize(true);
+    if (ISheetObject *o = SheetObjectOf(c))
+        o->FitTextOnce(change);
+    else
         change();
-        label->AdjustBounds();
-        label->SetAutoSize(false);
-    } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
-        list->SetAutoSize(true);
-        change();
-        c->Repaint();
-        list->SetAutoSize(false);
-    } else {
-        change();
-    }
 }
 
 int32_t CdRecordCode(const plat::Component &o)
@@ -162,11 +153,13 @@ plat::TFont *ToggleObjectFontStyle(plat::Component *object, int styleBit)
     auto *c = dynamic_cast<plat::GraphicControl *>(object);
     if (!c || styleBit < 0 || styleBit > 2)
         return nullptr;
-    if (!is<TQV_TextEdit>(*c) && !IsTrackList(*c) && !is<TQV_Barcode>(*c) && !is<TQV_GuideLabel>(*c))
+    ISheetObject *o = SheetObjectOf(c);
+    plat::TFont *font = o ? o->StyleFont() : nullptr;
+    if (!font)
         return nullptr;
-    plat::TFont &f = c->Font();
+    plat::TFont &f = *font;
     const plat::TFontStyles bit = plat::fontStyleBit(plat::TFontStyle(styleBit));
-    FitOnceAround(c, [&f, bit] {
+    o->FitTextOnce([&f, bit] {
         f.SetStyle((f.Style() & bit) ? plat::TFontStyles(f.Style() & ~bit) : plat::TFontStyles(f.Style() | bit));
     });
     RefreshObjectLook(c);
@@ -178,13 +171,8 @@ void SetObjectAlignment(plat::Component *object, int alignment)
     auto *c = dynamic_cast<plat::GraphicControl *>(object);
     if (!c || alignment < 0 || alignment > 2)
         return;
-    if (auto *label = dynamic_cast<TQV_GuideLabel *>(c))
-        label->SetAlignment(TAlignment(alignment));
-    else if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
-        box->SetAlignMent(TAlignment(alignment));
-    else if (auto *list = dynamic_cast<TQV_MPListBox *>(c))
-        list->SetAlignMent(TAlignment(alignment));
-    else
+    ISheetObject *o = SheetObjectOf(c);
+    if (!o || !o->SetTextAlignment(alignment))
         return;
     RefreshObjectLook(c);
 }
@@ -192,9 +180,9 @@ void SetObjectAlignment(plat::Component *object, int alignment)
 void SetObjectFontColor(plat::Component *object, plat::TColor color)
 {
     auto *c = dynamic_cast<plat::GraphicControl *>(object);
-    if (!c || !(is<TQV_GuideLabel>(*c) || is<TQV_TextEdit>(*c) || IsTrackList(*c)))
+    ISheetObject *o = c ? SheetObjectOf(c) : nullptr;
+    if (!o || !o->SetTextColor(color))
         return;
-    c->Font().SetColor(color);
     RefreshObjectLook(c);
 }
 

@@ -4,6 +4,7 @@
 // text setters of the style bar (font style, alignment, font colour).
 #include "platform/Color.h"
 #include "platform/Graphics.h"
+#include "sheet/SheetObject.h"
 
 #include <QImage>
 #include <QIODevice>
@@ -19,6 +20,10 @@ class GraphicControl;
 } // namespace plat
 
 namespace sorvane {
+
+// Sorvane's font commands: one-line labels and track lists fit their text
+// once; word art and curved text take a size and the font dialog's font.
+inline constexpr FontCommandRules kCdFontRules{.fitOnce = true, .artAndCurvedText = true};
 
 // The record code of a design object, its class tested in the order picture
 // 24, free shape 29, curved label 31, 1D barcode 25, 2D barcode 26, one-line

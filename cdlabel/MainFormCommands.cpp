@@ -339,15 +339,9 @@ void TMainForm::FontNameChange()
     const QString name = FontName->itemText(FontName->currentIndex());
     bool changed = false;
     for (GraphicControl *c : selection) {
-        if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
-            TFont f(art->Font());
-            f.SetName(name);
-            art->SetFont(f);
-        } else if (dynamic_cast<TQV_TextEdit *>(c) || dynamic_cast<TQV_GuideLabel *>(c) || IsTrackList(*c)) {
-            FitOnceAround(c, [c, &name] { c->Font().SetName(name); });
-        } else {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetFontName(name, kCdFontRules))
             continue;
-        }
         RefreshObjectLook(c);
         changed = true;
     }
@@ -370,29 +364,9 @@ void TMainForm::FontSizeChange()
     const int shown = Round(n * zoom / 100.0);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
-            FitOnceAround(label, [label, n, shown] {
-                label->SetImsiFontSize(n);
-                label->Font().SetSize(shown);
-            });
-        } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
-            curved->Font().SetSize(shown);
-            curved->SetHint(QString::number(n));
-        } else if (IsTrackList(*c)) {
-            FitOnceAround(c, [c, n, shown] {
-                dynamic_cast<TQV_MPListBox *>(c)->SetImsiFontSize(n);
-                c->Font().SetSize(shown);
-            });
-        } else if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            box->SetImsiFontSize(n);
-            box->Font().SetSize(shown);
-        } else if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
-            TFont f(art->Font());
-            f.SetSize(n);
-            art->SetFont(f);
-        } else {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetFontSize(n, shown, kCdFontRules))
             continue;
-        }
         RefreshObjectLook(c);
         changed = true;
     }

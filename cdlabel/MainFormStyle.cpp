@@ -409,24 +409,9 @@ void TMainForm::M_FontClick()
     };
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
-            label->Font().Assign(fontFor(c));
-            label->SetImsiFontSize(points);
-        } else if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            box->Font().Assign(fontFor(c));
-            box->SetImsiFontSize(points);
-        } else if (dynamic_cast<TQV_OstrelLabel *>(c)) {
-            c->Font().Assign(fontFor(c));
-        } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
-            FitOnceAround(list, [list, c, &fontFor, points] {
-                list->Font().Assign(fontFor(c));
-                list->SetImsiFontSize(points);
-            });
-        } else if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
-            art->SetFont(fontFor(c));
-        } else {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->AssignFont(fontFor(c), points, kCdFontRules))
             continue;
-        }
         RefreshObjectLook(c);
         changed = true;
     }
@@ -462,10 +447,8 @@ void TMainForm::ApplyLineGap()
 {
     const double gap = LineGapBtn->value();
     restyleSelection([gap](GraphicControl *c) {
-        if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            box->SetLineGap(gap);
-            box->SetRowGap(true);
-        }
+        if (ISheetObject *o = SheetObjectOf(c))
+            o->SetTextLineGap(gap);
     });
 }
 

@@ -251,6 +251,12 @@ void TMainForm::LoadStyleBoxFont()
     }
 }
 
+namespace {
+// Vellora's font commands: one-line labels keep their bounds, 1D barcodes
+// take a name and size, a text box drops a Hangul charset with a new name.
+constexpr FontCommandRules kFontRules{.barcodes = true, .dropHangulCharset = true};
+} // namespace
+
 void TMainForm::FontNameChange()
 {
     if (!StyleBoxActive)
@@ -258,27 +264,9 @@ void TMainForm::FontNameChange()
     const QString name = FontName->itemText(FontName->currentIndex());
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            if (box->Font().Charset() == 129)
-                box->Font().SetCharset(DEFAULT_CHARSET);
-            box->Font().SetName(name);
-        } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
-            serial->SetAutoSize(true);
-            serial->Font().SetName(name);
-            serial->Repaint();
-            serial->SetAutoSize(false);
-        } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
-            label->Font().SetName(name);
-            label->SetAutoSize(false);
-        } else if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
-            barcode->Font().SetName(name);
-        } else if (auto *art = dynamic_cast<TQV_WordArt *>(c)) {
-            TFont f(art->Font());
-            f.SetName(name);
-            art->SetFont(f);
-        } else {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetFontName(name, kFontRules))
             continue;
-        }
         RefreshObjectLook(c);
         changed = true;
     }
@@ -304,25 +292,9 @@ void TMainForm::FontSizeChange()
     const int shown = Round(size * zoom / 100.0);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *barcode = dynamic_cast<TQV_Barcode *>(c)) {
-            barcode->SetImsiFontSize(size);
-            barcode->Font().SetSize(shown);
-        } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
-            serial->SetAutoSize(true);
-            serial->SetImsiFontSize(size);
-            serial->Font().SetSize(shown);
-            serial->Repaint();
-            serial->SetAutoSize(true);
-        } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(c)) {
-            label->SetImsiFontSize(size);
-            label->Font().SetSize(shown);
-            label->SetAutoSize(false);
-        } else if (auto *box = dynamic_cast<TQV_TextEdit *>(c)) {
-            box->SetImsiFontSize(size);
-            box->Font().SetSize(shown);
-        } else {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetFontSize(size, shown, kFontRules))
             continue;
-        }
         RefreshObjectLook(c);
         changed = true;
     }
@@ -340,15 +312,14 @@ void TMainForm::ToggleFontStyle(TFontStyle style)
     const TFontStyles bit = fontStyleBit(style);
     bool any = false;
     for (GraphicControl *c : Selection()) {
-        auto *label = dynamic_cast<TQV_GuideLabel *>(c);
-        if (!dynamic_cast<TQV_TextEdit *>(c) && !dynamic_cast<TQV_Barcode *>(c) && !label)
+        ISheetObject *o = SheetObjectOf(c);
+        TFont *font = o ? o->StyleFont() : nullptr;
+        if (!font)
             continue;
-        if (label)
-            label->SetAutoSize(false);
-        TFont &f = c->Font();
+        o->HoldTextBounds();
+        TFont &f = *font;
         f.SetStyle(f.hasStyle(style) ? TFontStyles(f.Style() & ~bit) : TFontStyles(f.Style() | bit));
-        if (label)
-            label->SetAutoSize(false);
+        o->HoldTextBounds();
         RefreshObjectLook(c);
         ShowFontStyle(f);
         any = true;
@@ -372,11 +343,8 @@ void TMainForm::SetTextAlignment(int alignment)
     const auto a = TAlignment(alignment);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (auto *label = dynamic_cast<TQV_GuideLabel *>(c))
-            label->SetAlignment(a);
-        else if (auto *box = dynamic_cast<TQV_TextEdit *>(c))
-            box->SetAlignMent(a);
-        else
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetTextAlignment(a))
             continue;
         RefreshObjectLook(c);
         changed = true;
@@ -414,9 +382,9 @@ void TMainForm::FontColorBtnClick()
     ShowButtonColor(ToolButton(QStringLiteral("FontColorBtn")), *color);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (!dynamic_cast<TQV_GuideLabel *>(c) && !dynamic_cast<TQV_TextEdit *>(c))
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->SetTextColor(*color))
             continue;
-        c->Font().SetColor(*color);
         RefreshObjectLook(c);
         changed = true;
     }
@@ -514,14 +482,12 @@ void TMainForm::ApplyLineGap()
     const double gap = LineGapBtn->value();
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        auto *box = dynamic_cast<TQV_TextEdit *>(c);
-        if (!box)
+        ISheetObject *o = SheetObjectOf(c);
+        const int width = c->Width();
+        if (!o || !o->SetTextLineGap(gap))
             continue;
-        const int width = box->Width();
-        box->SetLineGap(gap);
-        box->SetRowGap(true);
-        box->SetBounds(box->Left(), box->Top(), width, box->Height());
-        RefreshObjectLook(box);
+        c->SetBounds(c->Left(), c->Top(), width, c->Height());
+        RefreshObjectLook(c);
         changed = true;
     }
     if (changed)
@@ -581,16 +547,10 @@ void TMainForm::mnFontStyleClick()
     const int zoom = zoomOf(m_workLabel);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        auto *label = dynamic_cast<TQV_GuideLabel *>(c);
-        auto *box = dynamic_cast<TQV_TextEdit *>(c);
-        if (!label && !box)
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !o->AssignFont(*chosen, size, kFontRules))
             continue;
-        c->Font().Assign(*chosen);
         c->Font().SetSize(Round(size * zoom / 100.0));
-        if (label)
-            label->SetImsiFontSize(size);
-        else
-            box->SetImsiFontSize(size);
         RefreshObjectLook(c);
         changed = true;
     }

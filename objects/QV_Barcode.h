@@ -37,6 +37,23 @@ public:
     void SetMarginSize(double v);
     double ImsiFontSize() const { return FImsiFontSize; }
     void SetImsiFontSize(double v) { FImsiFontSize = v; }
+    // The style bar's bold, italic and underline.
+    plat::TFont *StyleFont() override { return &Font(); }
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override
+    {
+        if (!rules.barcodes)
+            return false;
+        Font().SetName(name);
+        return true;
+    }
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override
+    {
+        if (!rules.barcodes)
+            return false;
+        SetImsiFontSize(size);
+        Font().SetSize(shown);
+        return true;
+    }
 
     // ---- control
     // Pushes every property into the control (font, options, colours, the

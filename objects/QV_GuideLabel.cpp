@@ -71,6 +71,40 @@ const plat::PropertyList &TQV_GuideLabel::publishedProperties() const
     return list;
 }
 
+void TQV_GuideLabel::FitTextOnce(const std::function<void()> &change)
+{
+    SetAutoSize(true);
+    change();
+    AdjustBounds();
+    SetAutoSize(false);
+}
+
+bool TQV_GuideLabel::SetFontName(const QString &name, const FontCommandRules &rules)
+{
+    if (rules.fitOnce) {
+        FitTextOnce([this, &name] { Font().SetName(name); });
+    } else {
+        Font().SetName(name);
+        SetAutoSize(false);
+    }
+    return true;
+}
+
+bool TQV_GuideLabel::SetFontSize(int size, int shown, const FontCommandRules &rules)
+{
+    const auto change = [this, size, shown] {
+        SetImsiFontSize(size);
+        Font().SetSize(shown);
+    };
+    if (rules.fitOnce) {
+        FitTextOnce(change);
+    } else {
+        change();
+        SetAutoSize(false);
+    }
+    return true;
+}
+
 void TQV_CustomGuideLabel::loaded()
 {
     AdjustBounds();

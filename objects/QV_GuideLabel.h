@@ -195,6 +195,20 @@ public:
     // PopupMenu, ShowAccelChar (True), ShowHint, Transparent (False),
     // Layout (tlTop), Visible, WordWrap (False).
     const plat::PropertyList &publishedProperties() const override;
+
+    // ---- style bar
+    bool SetTextAlignment(int alignment) override { SetAlignment(TAlignment(alignment)); return true; }
+    bool SetTextColor(plat::TColor color) override { Font().SetColor(color); return true; }
+    plat::TFont *StyleFont() override { return &Font(); }
+    // AutoSize on, the change, the bounds fitted, AutoSize off.
+    void FitTextOnce(const std::function<void()> &change) override;
+    void HoldTextBounds() override { SetAutoSize(false); }
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override;
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override;
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &) override
+    {
+        return AssignFontAt100(*this, font, size);
+    }
 };
 
 // TQV_CustomGuideLabel's published properties.

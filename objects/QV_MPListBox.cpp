@@ -100,6 +100,45 @@ void TQV_MPListBox::SetAlignMent(TAlignment value)
     Invalidate();
 }
 
+void TQV_MPListBox::FitTextOnce(const std::function<void()> &change)
+{
+    SetAutoSize(true);
+    change();
+    Repaint();
+    SetAutoSize(false);
+}
+
+namespace {
+void fitOnceIf(TQV_MPListBox &list, bool fit, const std::function<void()> &change)
+{
+    if (fit)
+        list.FitTextOnce(change);
+    else
+        change();
+}
+} // namespace
+
+bool TQV_MPListBox::SetFontName(const QString &name, const FontCommandRules &rules)
+{
+    fitOnceIf(*this, rules.fitOnce, [this, &name] { Font().SetName(name); });
+    return true;
+}
+
+bool TQV_MPListBox::SetFontSize(int size, int shown, const FontCommandRules &rules)
+{
+    fitOnceIf(*this, rules.fitOnce, [this, size, shown] {
+        SetImsiFontSize(size);
+        Font().SetSize(shown);
+    });
+    return true;
+}
+
+bool TQV_MPListBox::AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
+{
+    fitOnceIf(*this, rules.fitOnce, [this, &font, size] { AssignFontAt100(*this, font, size); });
+    return true;
+}
+
 void TQV_MPListBox::notification(plat::Component *c, plat::Operation op)
 {
     plat::GraphicControl::notification(c, op);

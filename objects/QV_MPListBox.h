@@ -109,6 +109,16 @@ public:
     // A missing ImsiFontSize from the font as shown at shownZoom.
     void KeepSizesAt100(int shownZoom) override;
 
+    // ---- style bar
+    bool SetTextAlignment(int alignment) override { SetAlignMent(TAlignment(alignment)); return true; }
+    bool SetTextColor(plat::TColor color) override { Font().SetColor(color); return true; }
+    plat::TFont *StyleFont() override { return &Font(); }
+    // AutoSize on, the change, a repaint, AutoSize off.
+    void FitTextOnce(const std::function<void()> &change) override;
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override;
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override;
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules) override;
+
 protected:
     void notification(plat::Component *c, plat::Operation op) override;
 

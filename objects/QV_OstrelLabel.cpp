@@ -445,6 +445,24 @@ const plat::Metafile &TQV_OstrelLabel::RenderToMetafile()
 
 // -------------------------------------------------------------- work label
 
+bool TQV_OstrelLabel::SetFontSize(int size, int shown, const FontCommandRules &rules)
+{
+    if (!rules.artAndCurvedText)
+        return false;
+    Font().SetSize(shown);
+    SetHint(QString::number(size));
+    return true;
+}
+
+bool TQV_OstrelLabel::AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
+{
+    (void)size;
+    if (!rules.artAndCurvedText)
+        return false;
+    Font().Assign(font);
+    return true;
+}
+
 void TQV_OstrelLabel::ApplyZoomFont(int zoomPercent)
 {
     const auto zoomed = [zoomPercent](plat::TFont &font, QString &at100) {

@@ -111,6 +111,10 @@ public:
     // when they are empty).
     void ApplyZoomFont(int zoomPercent) override;
     bool FontFollowsZoom() const override { return true; }
+    // Under artAndCurvedText: the size box's size shown at the zoom, the size
+    // at 100 % kept as the hint; the font dialog's font.
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override;
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules) override;
     // The lines' missing sizes at 100 % from their fonts as shown at
     // shownZoom; Font's from the hint (a CD surface keeps it there), or else
     // from Font as shown.

@@ -50,6 +50,29 @@ QString TQV_SerialNumber::ReadLabelDatText(const QString &section, const QString
         .readString(section, key, QStringLiteral("Null"), plat::IniFile::ProfileBufferSize);
 }
 
+bool TQV_SerialNumber::SetFontName(const QString &name, const FontCommandRules &rules)
+{
+    if (rules.fitOnce)
+        return TQV_GuideLabel::SetFontName(name, rules);
+    SetAutoSize(true);
+    Font().SetName(name);
+    Repaint();
+    SetAutoSize(false);
+    return true;
+}
+
+bool TQV_SerialNumber::SetFontSize(int size, int shown, const FontCommandRules &rules)
+{
+    if (rules.fitOnce)
+        return TQV_GuideLabel::SetFontSize(size, shown, rules);
+    SetAutoSize(true);
+    SetImsiFontSize(size);
+    Font().SetSize(shown);
+    Repaint();
+    SetAutoSize(true);
+    return true;
+}
+
 void TQV_SerialNumber::SetPostfix(const QString &value)
 {
     FPostfix = value;

@@ -232,6 +232,29 @@ void TQV_TextEdit::SetAlignMent(TAlignment value)
     Invalidate();
 }
 
+bool TQV_TextEdit::SetFontName(const QString &name, const FontCommandRules &rules)
+{
+    if (rules.dropHangulCharset && Font().Charset() == 129)
+        Font().SetCharset(plat::DEFAULT_CHARSET);
+    Font().SetName(name);
+    return true;
+}
+
+bool TQV_TextEdit::SetFontSize(int size, int shown, const FontCommandRules &rules)
+{
+    (void)rules;
+    SetImsiFontSize(size);
+    Font().SetSize(shown);
+    return true;
+}
+
+bool TQV_TextEdit::SetTextLineGap(double gap)
+{
+    SetLineGap(gap);
+    SetRowGap(true);
+    return true;
+}
+
 void TQV_TextEdit::SetWordWrap(bool value)
 {
     if (value == FWordWrap)

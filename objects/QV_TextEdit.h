@@ -21,6 +21,16 @@ const QStringList &alignmentNames(); // "taLeftJustify", "taRightJustify", "taCe
 // The canvas text alignment of an alignment; word wrap adds 16.
 unsigned TextAlignFlags(TAlignment alignment, bool wordWrap);
 
+// The font dialog's font taken with its size at 100 % (text boxes, one-line
+// labels, track lists).
+template <class T>
+bool AssignFontAt100(T &object, const plat::TFont &font, int size)
+{
+    object.Font().Assign(font);
+    object.SetImsiFontSize(size);
+    return true;
+}
+
 enum TDragMode : uint8_t { dmManual, dmAutomatic };
 const QStringList &dragModeNames();
 
@@ -168,6 +178,17 @@ public:
     // font first when 0; ImsiZoom := z.
     void ApplyZoomFont(int zoomPercent) override;
     bool FontFollowsZoom() const override { return true; }
+    // ---- style bar
+    bool SetTextAlignment(int alignment) override { SetAlignMent(TAlignment(alignment)); return true; }
+    bool SetTextColor(plat::TColor color) override { Font().SetColor(color); return true; }
+    bool SetTextLineGap(double gap) override;
+    plat::TFont *StyleFont() override { return &Font(); }
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override;
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override;
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &) override
+    {
+        return AssignFontAt100(*this, font, size);
+    }
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
     // Only when Height > 3: a metafile of the box's size drawn by
     // DrawToCanvas (clipped to the box in page composition), stretched into

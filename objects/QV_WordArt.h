@@ -33,6 +33,34 @@ public:
     void SetCaption(const QString &value);
     // Copies the font's attributes into the object's own font.
     void SetFont(const plat::TFont &font);
+    // The font box's name; under artAndCurvedText the size box's size (at
+    // 100 %) and the font dialog's font.
+    bool SetFontName(const QString &name, const FontCommandRules &rules) override
+    {
+        (void)rules;
+        plat::TFont f(Font());
+        f.SetName(name);
+        SetFont(f);
+        return true;
+    }
+    bool SetFontSize(int size, int shown, const FontCommandRules &rules) override
+    {
+        (void)shown;
+        if (!rules.artAndCurvedText)
+            return false;
+        plat::TFont f(Font());
+        f.SetSize(size);
+        SetFont(f);
+        return true;
+    }
+    bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules) override
+    {
+        (void)size;
+        if (!rules.artAndCurvedText)
+            return false;
+        SetFont(font);
+        return true;
+    }
     bool ShadowFlag() const { return FShadowFlag; }
     void SetShadowFlag(bool value);
     plat::TColor ShadowColor() const { return FShadowColor; }

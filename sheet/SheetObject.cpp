@@ -3,6 +3,7 @@
 #include "sheet/MergeCursor.h"
 #include "sheet/WorkLabel.h"
 
+#include "platform/GraphicControl.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -10,6 +11,11 @@
 int FontSizeAt100(int shownSize, int shownZoom)
 {
     return std::max(1, plat::Round(shownSize * 100.0 / (shownZoom > 0 ? shownZoom : 100)));
+}
+
+ISheetObject *SheetObjectOf(plat::GraphicControl *control)
+{
+    return dynamic_cast<ISheetObject *>(control);
 }
 
 bool BoundDataValue(const SheetDrawContext &context, const QString &field, QString &value)

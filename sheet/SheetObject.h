@@ -1,14 +1,19 @@
 #pragma once
 // What the work label needs of the design objects and of the main window's
 // page controls, which live in higher layers and implement these.
+#include "platform/Color.h"
+
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 class Canvas;
 class ControlContainer;
+class GraphicControl;
+class TFont;
 }
 class TQV_WorkLabel;
 class IMergeCursor;
@@ -59,6 +64,20 @@ public:
     virtual bool NextSerialNumber() = 0;
 };
 
+// How a main window's font commands reach the objects: each program's own
+// rules, which the kinds consult.
+struct FontCommandRules {
+    // One-line labels and track lists fit their text once around a new font
+    // name or size; else a one-line label keeps its bounds (AutoSize off).
+    bool fitOnce = false;
+    // 1D barcodes take a font name and size.
+    bool barcodes = false;
+    // Word art and curved text take a font size and the font dialog's font.
+    bool artAndCurvedText = false;
+    // A text box given a font name drops a Hangul charset for the default.
+    bool dropHangulCharset = false;
+};
+
 // A design object as the work label sees it. Object classes derive from
 // plat::GraphicControl and from this; the work label finds it by dynamic_cast.
 class ISheetObject {
@@ -91,7 +110,60 @@ public:
     }
     // The object's numbering when it is a serial number, else null.
     virtual ISheetSerialNumber *SerialNumber() { return nullptr; }
+
+    // The style bar's text verbs. One-line labels, text boxes and track
+    // lists take an alignment (0 left, 1 right, 2 centre) and a font colour;
+    // the others return false and stay as they are.
+    virtual bool SetTextAlignment(int alignment)
+    {
+        (void)alignment;
+        return false;
+    }
+    virtual bool SetTextColor(plat::TColor color)
+    {
+        (void)color;
+        return false;
+    }
+    // Text boxes: rows set apart by gap (their RowGap on).
+    virtual bool SetTextLineGap(double gap)
+    {
+        (void)gap;
+        return false;
+    }
+    // The font whose bold, italic and underline the style bar toggles (text
+    // boxes, one-line labels, 1D barcodes, track lists), else null.
+    virtual plat::TFont *StyleFont() { return nullptr; }
+    // Runs change with the object fitting its text once: one-line labels
+    // and track lists switch AutoSize on for it and off after; the others
+    // just run it.
+    virtual void FitTextOnce(const std::function<void()> &change) { change(); }
+    // Keeps the bounds through a change of text look: a one-line label's
+    // AutoSize goes off; the others do nothing.
+    virtual void HoldTextBounds() {}
+
+    // The font box's name, the size box's size (size at 100 %, shown at the
+    // zoom) and the font dialog's font with its size at 100 %, each by the
+    // kind's rule under the window's rules. False, nothing changed, for a
+    // kind that takes none.
+    virtual bool SetFontName(const QString &name, const FontCommandRules &rules)
+    {
+        (void)name, (void)rules;
+        return false;
+    }
+    virtual bool SetFontSize(int size, int shown, const FontCommandRules &rules)
+    {
+        (void)size, (void)shown, (void)rules;
+        return false;
+    }
+    virtual bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
+    {
+        (void)font, (void)size, (void)rules;
+        return false;
+    }
 };
+
+// The object's verbs, or null for a control that is no design object.
+ISheetObject *SheetObjectOf(plat::GraphicControl *control);
 
 // A page control of the main window: pages of label panels.
 class ISheetPageControl {
