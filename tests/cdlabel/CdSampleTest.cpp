@@ -39,7 +39,7 @@ LabelGeometry productOf(const QString &labelNumber)
     return g;
 }
 
-int px(double mm)
+int mmToPx(double mm)
 {
     return int(std::lround(mm / 25.4 * 96));
 }
@@ -54,7 +54,7 @@ QByteArray redDesign(const LabelGeometry &g, int labelNumber, bool cut = false)
     for (plat::ControlContainer *side : {&first, &second}) {
         auto *picture = new TQV_DBImage(side);
         picture->SetParent(side);
-        picture->SetBounds(0, 0, px(w), px(h));
+        picture->SetBounds(0, 0, mmToPx(w), mmToPx(h));
         picture->SetStretch(true);
         QImage red(8, 8, QImage::Format_RGB32);
         red.fill(Qt::red);

@@ -348,11 +348,11 @@ QString tableOfKind(const QString &path)
 }
 
 // A list open in a grid, with a save dialog on it.
-struct ListGrid {
+struct SaveGrid {
     ListDataSet set;
     TQV_DBGrid grid;
     TQV_SaveTableDialog s;
-    explicit ListGrid(const QString &source)
+    explicit SaveGrid(const QString &source)
     {
         set.openList(source, tableOfKind(source));
         grid.SetDataSet(&set);
@@ -380,7 +380,7 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
     plat::DialogScript script;
     const QVector<Row> rows{{QStringLiteral("가나다라마"), 1.0}, {QStringLiteral("kim"), 2.5}};
     for (const char *src : kListKinds) {
-        ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
+        SaveGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
         TQV_SaveTableDialog &s = g.s;
         for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
@@ -410,7 +410,7 @@ TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
     Env e;
     const QVector<Row> rows{{QStringLiteral("kim"), 1.0}, {QString(300, QLatin1Char('x')), 2.0}};
     for (const char *src : {"src.xlsx", "src.xls"}) {
-        ListGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
+        SaveGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
         TQV_SaveTableDialog &s = g.s;
         for (const char *target : {"out.db", "out.dbf"}) {
             SCOPED_TRACE(std::string(src) + " -> " + target);
