@@ -442,8 +442,8 @@ QStringList TMainForm::PlaceSentFields(const TDBAdminFrm &form)
     const int pitch = std::max(1, int(plat::Round(20.0 * zoom / 100.0)));
     std::vector<QRect> taken;
     for (plat::GraphicControl *c : WorkSpace->Content()->controls())
-        if (auto *sent = dynamic_cast<TQV_GuideLabel *>(c);
-            sent && !dynamic_cast<TQV_SerialNumber *>(c) && !sent->FieldName().isEmpty())
+        if (ISheetObject *sent = SheetObjectOf(c);
+            sent && !sent->BoundField().isEmpty() && !sent->BoundToBarcodeList())
             taken.push_back(QRect(c->Left(), c->Top(), c->Width(), std::min(c->Height(), pitch)));
         else if (isModelObject(c))
             taken.push_back(c->BoundsRect());
@@ -553,9 +553,9 @@ TMainForm::takeSentLabels(const QStringList &fields, const std::function<QString
     std::vector<plat::GraphicControl *> gone;
     for (plat::GraphicControl *c : WorkSpace->Content()->controls()) {
         auto *g = dynamic_cast<TQV_GuideLabel *>(c);
-        if (!g || dynamic_cast<TQV_SerialNumber *>(g) || g->FieldName().isEmpty())
+        if (!g || g->BoundField().isEmpty())
             continue;
-        const QString k = key(g->FieldName());
+        const QString k = key(g->BoundField());
         if (sent.contains(k) && kept.emplace(k, g).second)
             continue;
         gone.push_back(g);

@@ -5,10 +5,7 @@
 #include "designer/PrintFrm.h"
 #include "desktop/ObjectRecord.h"
 #include "desktop/PrintSinkChoice.h"
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_SerialNumber.h"
+#include "platform/ComponentStream.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintSink.h"
@@ -21,6 +18,7 @@
 #include "sheet/QV_LabelPreview.h"
 #include "sheet/QV_SelectPrintPage.h"
 #include "sheet/QV_WorkSpace.h"
+#include "sheet/SheetObject.h"
 #include "sheet/WorkLabel.h"
 
 #include <QBuffer>
@@ -181,17 +179,21 @@ namespace {
 
 // A serial number (whatever its field), or a one-line label or barcode bound
 // to a field: what makes a label a merge template.
+bool isSerialNumber(plat::GraphicControl *c)
+{
+    ISheetObject *o = SheetObjectOf(c);
+    return o && o->SerialNumber();
+}
+
+bool isBoundObject(plat::GraphicControl *c)
+{
+    ISheetObject *o = SheetObjectOf(c);
+    return o && !o->BoundField().isEmpty();
+}
+
 bool isMergeObject(plat::GraphicControl *c)
 {
-    if (dynamic_cast<TQV_SerialNumber *>(c))
-        return true;
-    if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); g && !g->FieldName().isEmpty())
-        return true;
-    if (auto *b = dynamic_cast<TQV_Barcode *>(c); b && !b->FieldName().isEmpty())
-        return true;
-    if (auto *b = dynamic_cast<TQV_2DBarcode *>(c); b && !b->FieldName().isEmpty())
-        return true;
-    return false;
+    return isSerialNumber(c) || isBoundObject(c);
 }
 
 bool holdsMergeObject(const std::vector<plat::GraphicControl *> &objects)
@@ -264,12 +266,8 @@ bool confirmLabelsLeftOut(TMainForm &form, bool merge, const QString &caption)
     QString text;
     if (merge) {
         const std::vector<plat::GraphicControl *> objects = form.MergeTemplateObjects();
-        const bool serial = std::any_of(objects.begin(), objects.end(), [](plat::GraphicControl *c) {
-            return dynamic_cast<TQV_SerialNumber *>(c) != nullptr;
-        });
-        const bool data = std::any_of(objects.begin(), objects.end(), [](plat::GraphicControl *c) {
-            return isMergeObject(c) && !dynamic_cast<TQV_SerialNumber *>(c);
-        });
+        const bool serial = std::any_of(objects.begin(), objects.end(), isSerialNumber);
+        const bool data = std::any_of(objects.begin(), objects.end(), isBoundObject);
         const QString what = data && serial ? QStringLiteral("데이터 목록의 자료와 일련번호는")
                              : data         ? QStringLiteral("데이터 목록의 자료는")
                                             : QStringLiteral("일련번호는");
@@ -323,14 +321,10 @@ bool TMainForm::MergeListEmpty()
     const bool codesEmpty = empty(BarcodeListCursor());
     if (!dataEmpty && !codesEmpty)
         return false;
-    for (plat::GraphicControl *c : MergeTemplateObjects()) {
-        if (auto *g = dynamic_cast<TQV_GuideLabel *>(c); dataEmpty && g && !g->FieldName().isEmpty())
+    for (plat::GraphicControl *c : MergeTemplateObjects())
+        if (ISheetObject *o = SheetObjectOf(c);
+            o && !o->BoundField().isEmpty() && (o->BoundToBarcodeList() ? codesEmpty : dataEmpty))
             return true;
-        if (auto *b = dynamic_cast<TQV_Barcode *>(c); codesEmpty && b && !b->FieldName().isEmpty())
-            return true;
-        if (auto *b = dynamic_cast<TQV_2DBarcode *>(c); codesEmpty && b && !b->FieldName().isEmpty())
-            return true;
-    }
     return false;
 }
 
@@ -345,33 +339,20 @@ void TMainForm::MergeCurrentRecord()
     plat::ControlContainer *content = WorkSpace->Content();
     for (int i = 0; i < content->ControlCount(); ++i) {
         plat::GraphicControl *c = content->Controls(i);
-        if (auto *sn = dynamic_cast<TQV_SerialNumber *>(c)) {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o)
+            continue;
+        if (ISheetSerialNumber *sn = o->SerialNumber()) {
             const int64_t perSheet = int64_t(s.Columns()) * s.Rows();
             sn->SetStartNum(sn->ImsiSerialNum() + perSheet * (CurrentLabel - 1) * sn->IncNum());
-            sn->Invalidate();
-        } else if (auto *g = dynamic_cast<TQV_GuideLabel *>(c)) {
-            if (g->FieldName().isEmpty() || !data || !data->IsOpen() || data->RecordCount() == 0)
-                continue;
-            QString value;
-            if (!data->FieldValue(g->FieldName(), value))
-                continue;
-            QString caption = value + g->ADDHono();
-            if (caption.isEmpty())
-                caption = dbNull;
-            g->SetCaption(caption);
-        } else if (auto *b = dynamic_cast<TQV_Barcode *>(c)) {
-            QString value;
-            if (IMergeCursor *codes = BarcodeListCursor(); !b->FieldName().isEmpty() && codes && codes->IsOpen()
-                                                            && codes->RecordCount() > 0
-                                                            && codes->FieldValue(b->FieldName(), value))
-                b->SetCaption(value);
-        } else if (auto *b2 = dynamic_cast<TQV_2DBarcode *>(c)) {
-            QString value;
-            if (IMergeCursor *codes = BarcodeListCursor(); !b2->FieldName().isEmpty() && codes && codes->IsOpen()
-                                                             && codes->RecordCount() > 0
-                                                             && codes->FieldValue(b2->FieldName(), value))
-                b2->SetCaption(value);
+            c->Invalidate();
+            continue;
         }
+        const QString field = o->BoundField();
+        IMergeCursor *list = o->BoundToBarcodeList() ? BarcodeListCursor() : data;
+        QString value;
+        if (!field.isEmpty() && list && list->IsOpen() && list->RecordCount() > 0 && list->FieldValue(field, value))
+            o->TakeBoundValue(value, dbNull);
     }
 }
 

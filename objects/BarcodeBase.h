@@ -98,6 +98,11 @@ public:
     QString GetErrorText();
     plat::BarcodeControl &Control() { return FControl; }
 
+    // ---- merging: the field comes from the barcode list
+    QString BoundField() const override { return FieldName(); }
+    bool BoundToBarcodeList() const override { return true; }
+    void TakeBoundValue(const QString &value, const QString &) override { SetCaption(value); }
+
     // ---- drawing: one routine for every target
     void DrawBarcode(plat::Canvas &canvas, const QRect &target);
     void Paint(plat::Canvas &canvas) override;

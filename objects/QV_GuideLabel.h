@@ -196,6 +196,14 @@ public:
     // Layout (tlTop), Visible, WordWrap (False).
     const plat::PropertyList &publishedProperties() const override;
 
+    // ---- merging
+    QString BoundField() const override { return FieldName(); }
+    void TakeBoundValue(const QString &value, const QString &whenEmpty) override
+    {
+        const QString caption = value + ADDHono();
+        SetCaption(caption.isEmpty() ? whenEmpty : caption);
+    }
+
     // ---- style bar
     bool SetTextAlignment(int alignment) override { SetAlignment(TAlignment(alignment)); return true; }
     bool SetTextColor(plat::TColor color) override { Font().SetColor(color); return true; }

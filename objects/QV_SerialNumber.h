@@ -97,6 +97,7 @@ public:
     // the number after drawing.
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
     ISheetSerialNumber *SerialNumber() override { return this; }
+    QString BoundField() const override { return {}; }
     // Keeping its bounds, the number fits its text with AutoSize on around
     // the change (off after a name, on after a size).
     bool SetFontName(const QString &name, const FontCommandRules &rules) override;

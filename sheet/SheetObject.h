@@ -110,6 +110,18 @@ public:
     }
     // The object's numbering when it is a serial number, else null.
     virtual ISheetSerialNumber *SerialNumber() { return nullptr; }
+    // The data field a merge fills (one-line labels and 1D and 2D barcodes
+    // with a FieldName), else empty; serial numbers take none.
+    virtual QString BoundField() const { return {}; }
+    // Whether BoundField comes from the barcode list (barcodes) rather than
+    // the data list.
+    virtual bool BoundToBarcodeList() const { return false; }
+    // Takes the value of BoundField: a one-line label shows it followed by
+    // its ADDHono (whenEmpty when both are empty), a barcode encodes it.
+    virtual void TakeBoundValue(const QString &value, const QString &whenEmpty)
+    {
+        (void)value, (void)whenEmpty;
+    }
 
     // The style bar's text verbs. One-line labels, text boxes and track
     // lists take an alignment (0 left, 1 right, 2 centre) and a font colour;
