@@ -124,8 +124,10 @@ public:
     QByteArray value(const char *data, int len, const QString &field)
     {
         const int leader = len - kMemoTail;
+        if (leader < 0)
+            return {};
         const quint32 size = getU32(data + leader + 4);
-        if (size == 0 || leader < 0)
+        if (size == 0)
             return {};
         if (size <= quint32(leader))
             return QByteArray(data, qsizetype(size));
