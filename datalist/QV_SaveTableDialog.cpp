@@ -36,11 +36,6 @@ bool isNumeric(FieldType t)
            || t == FieldType::AutoInc;
 }
 
-bool isDateOrLogical(FieldType t)
-{
-    return t == FieldType::Date || t == FieldType::Time || t == FieldType::Timestamp || t == FieldType::Logical;
-}
-
 // The text fields of the items "name;type;size" (the type is not used).
 QVector<FieldDef> itemFields(const QStringList &items)
 {
@@ -89,8 +84,8 @@ void otherAsText(const QVector<FieldDef> &fields, Row &row)
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
                      const Progress &progress)
 {
-    const ListKind kind = listKindOf(path) == ListKind::DBase || listKindOf(path) == ListKind::Text ? listKindOf(path)
-                                                                                                       : ListKind::Paradox;
+    const ListKind named = listKindOf(path);
+    const ListKind kind = named == ListKind::DBase || named == ListKind::Text ? named : ListKind::Paradox;
     // The first pass tells the first half of the progress, the writing the second.
     const auto half = [&](qint64 from) -> Progress {
         if (!progress)
@@ -209,7 +204,7 @@ bool TQV_SaveTableDialog::SaveExcel()
                 cells[i] = QVariant();
             else if (isNumeric(fields[i].type))
                 cells[i] = v.toDouble();
-            else if (isDateOrLogical(fields[i].type)) // written as dates and true/false
+            else if (sheetvalue::typedCell(fields[i].type)) // written as dates and true/false
                 cells[i] = sheetvalue::fieldValue(v, fields[i].type);
             else
                 cells[i] = valueToText(v, fields[i].type);

@@ -19,6 +19,12 @@ int kindOf(const QVariant &cell);
 FieldType columnType(int kinds);
 // The value of a cell in a field of that type.
 QVariant fieldValue(const QVariant &cell, FieldType type);
+// Whether a field of that type goes to a workbook as its own value (a date,
+// time or true/false), not as a number or text.
+inline bool typedCell(FieldType t)
+{
+    return t == FieldType::Date || t == FieldType::Time || t == FieldType::Timestamp || t == FieldType::Logical;
+}
 
 // 12 -> "12", 0.5 -> "0.5" (15 digits).
 QString numberText(double d);

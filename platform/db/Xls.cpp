@@ -700,7 +700,7 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
                 const FieldType type = data.fields[f].type;
                 if (type == FieldType::Number)
                     cell = v.toDouble();
-                else if (type == FieldType::Date || type == FieldType::Time || type == FieldType::Timestamp || type == FieldType::Logical)
+                else if (sheetvalue::typedCell(type))
                     cell = sheetvalue::fieldValue(v, type); // as dates and true/false
                 else
                     cell = valueToText(v, data.fields[f].type);
