@@ -140,6 +140,21 @@ void TMainForm::KeepPictureAspect(TQV_DBImage *picture)
         StretchHandle1->SetHeight(StretchHandle1->Height() + Round(sx * ph) - picture->Height());
 }
 
+namespace {
+// The size with the picture's proportions that keeps the smaller scale of
+// the two sides.
+QSize proportioned(QSize size, int pw, int ph)
+{
+    const double sx = size.width() * 100.0 / pw / 100.0;
+    const double sy = size.height() * 100.0 / ph / 100.0;
+    if (sx >= sy)
+        size.setWidth(Round(sy * pw));
+    else
+        size.setHeight(Round(sx * ph));
+    return size;
+}
+} // namespace
+
 void TMainForm::KeepAllPictureAspects()
 {
     const int z = m_workLabel ? m_workLabel->ZoomPercent() : 100;
@@ -157,12 +172,7 @@ void TMainForm::KeepAllPictureAspects()
         if (it != m_placed.end() && !it->second.alive.expired() && it->second.zoom == z
             && it->second.placed == c->BoundsRect()) {
             QRect at100 = it->second.at100;
-            const double sx = at100.width() * 100.0 / pw / 100.0;
-            const double sy = at100.height() * 100.0 / ph / 100.0;
-            if (sx >= sy)
-                at100.setWidth(Round(sy * pw));
-            else
-                at100.setHeight(Round(sx * ph));
+            at100.setSize(proportioned(at100.size(), pw, ph));
             if (at100 == it->second.at100)
                 continue;
             picture->SetBounds(c->Left(), c->Top(), ScaleByZoom(z, at100.width()), ScaleByZoom(z, at100.height()));
@@ -170,12 +180,8 @@ void TMainForm::KeepAllPictureAspects()
             it->second.placed = c->BoundsRect();
             continue;
         }
-        const double sx = picture->Width() * 100.0 / pw / 100.0;
-        const double sy = picture->Height() * 100.0 / ph / 100.0;
-        if (sx >= sy)
-            picture->SetWidth(Round(sy * pw));
-        else
-            picture->SetHeight(Round(sx * ph));
+        const QSize s = proportioned(picture->BoundsRect().size(), pw, ph);
+        picture->SetBounds(c->Left(), c->Top(), s.width(), s.height());
     }
 }
 

@@ -177,8 +177,6 @@ std::vector<plat::GraphicControl *> TMainForm::MergeTemplateObjects()
 
 namespace {
 
-// A serial number (whatever its field), or a one-line label or barcode bound
-// to a field: what makes a label a merge template.
 bool isSerialNumber(plat::GraphicControl *c)
 {
     ISheetObject *o = SheetObjectOf(c);
@@ -191,6 +189,8 @@ bool isBoundObject(plat::GraphicControl *c)
     return o && !o->BoundField().isEmpty();
 }
 
+// A serial number (whatever its field), or a one-line label or barcode bound
+// to a field: what makes a label a merge template.
 bool isMergeObject(plat::GraphicControl *c)
 {
     return isSerialNumber(c) || isBoundObject(c);

@@ -319,7 +319,6 @@ void TMainForm::ToggleFontStyle(TFontStyle style)
         o->HoldTextBounds();
         TFont &f = *font;
         f.SetStyle(f.hasStyle(style) ? TFontStyles(f.Style() & ~bit) : TFontStyles(f.Style() | bit));
-        o->HoldTextBounds();
         RefreshObjectLook(c);
         ShowFontStyle(f);
         any = true;
