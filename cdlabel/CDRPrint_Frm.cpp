@@ -243,6 +243,9 @@ void TCDRPrintSetupForm::FillPrinterList()
         index = 0;
     PrinterComboBox->setCurrentIndex(index);
     ShowPrinterStatus(PrinterName());
+    // The note is the list's: asked once per fill, not per selection.
+    if (!PrinterName().isEmpty())
+        lbl_desc->setToolTip(PrinterListNote());
 }
 
 void TCDRPrintSetupForm::PrinterComboBoxChange()
@@ -266,7 +269,6 @@ void TCDRPrintSetupForm::ShowPrinterStatus(const QString &printerName)
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);
     lbl_desc->setText(PrinterDescriptionText(printerName));
-    lbl_desc->setToolTip(PrinterListNote());
 }
 
 void TCDRPrintSetupForm::ShowInsertionPicture(const QString &upper, const QString &lower)
