@@ -4,7 +4,7 @@
 
 #include "MainFormTestUtil.h"
 #include "common/StartupTestUtil.h"
-#include "common/StockDocument.h"
+#include "common/UnwritableDocument.h"
 #include "datalist/AddrText_Frm.h"
 #include "datalist/DBModule.h"
 #include "datalist/ListFileDialog.h"
@@ -334,7 +334,7 @@ TEST_F(LabelDocumentTest, DamagedAndCutDocumentsAreRefusedAndLoseNothing)
 // panels and pixel sizes could not be made.
 TEST_F(LabelDocumentTest, AStockNoSheetCanHaveIsRefused)
 {
-    const auto document = damaged::documentWithStock;
+    const auto document = unwritable::documentWithStock;
     struct Case {
         const char *name;
         std::function<void(TQV_LabelSize &)> spoil;

@@ -1,7 +1,7 @@
 // Object records and record lists: empty lists, byte-exact round trips,
 // the codes the writers give, and read errors that leave nothing behind.
 #include "desktop/ObjectRecord.h"
-#include "common/DamagedRecords.h"
+#include "common/UnwritableRecords.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QFile>
 
 namespace {
 
@@ -144,7 +143,7 @@ TEST_F(ObjectRecords, ReadErrorsLeaveNothingBehind)
     const QByteArray sheet = plat::componentToBytes(TQV_WorkLabel());
     const QByteArray box = records.mid(4, second - 4);
 
-    const QByteArray longName = damaged::nameNotWritable();
+    const QByteArray longName = unwritable::nameNotWritable();
     ASSERT_FALSE(longName.isEmpty());
 
     struct Case {
@@ -159,7 +158,7 @@ TEST_F(ObjectRecords, ReadErrorsLeaveNothingBehind)
         {"record cut after its code", int32(1) + records.left(second + 4)},
         {"class not registered", int32(0) + int32(tcGradient) + QByteArray("TPF0\x0cTQV_Gradient\x00\x00\x00", 19)},
         {"name that cannot be written back", longName},
-        {"bounds beyond any sheet", damaged::hugeBounds()},
+        {"bounds beyond any sheet", unwritable::hugeBounds()},
     };
     for (const Case &c : cases) {
         plat::ControlContainer target;

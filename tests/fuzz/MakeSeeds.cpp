@@ -8,10 +8,10 @@
 #include "Seeds.h"
 
 #include "DocumentWriter.h"
-#include "common/DamagedRecords.h"
 #include "common/OldDocumentBytes.h"
 #include "common/PictureFixtures.h"
-#include "common/StockDocument.h"
+#include "common/UnwritableDocument.h"
+#include "common/UnwritableRecords.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MPPlayList_Frm.h"
 #include "desktop/ObjectRecord.h"
@@ -596,10 +596,10 @@ void oldDocuments()
 // Record lists and documents with what the writers cannot write.
 void damagedInputs()
 {
-    seed(QStringLiteral("ObjectRecord"), QStringLiteral("name-not-writable"), damaged::nameNotWritable());
-    seed(QStringLiteral("ObjectRecord"), QStringLiteral("huge-bounds"), damaged::hugeBounds());
+    seed(QStringLiteral("ObjectRecord"), QStringLiteral("name-not-writable"), unwritable::nameNotWritable());
+    seed(QStringLiteral("ObjectRecord"), QStringLiteral("huge-bounds"), unwritable::hugeBounds());
     const QByteArray hugeSheet =
-        damaged::documentWithStock(LabelDocument::kFirstVersion, [](TQV_LabelSize &l) { l.SetRows(65535); });
+        unwritable::documentWithStock(LabelDocument::kFirstVersion, [](TQV_LabelSize &l) { l.SetRows(65535); });
     seed(QStringLiteral("LabelDocument"), QStringLiteral("huge-sheet"), hugeSheet);
     seed(QStringLiteral("SamplePreview"), QStringLiteral("huge-sheet"), hugeSheet);
 }
@@ -623,7 +623,7 @@ void tables()
     t->SetParent(&panel);
     t->SetBounds(10, 10, 120, 80);
     const auto write = [&](const QString &name) {
-        seed(QStringLiteral("ShapeTable"), name, damaged::panelRecords(panel));
+        seed(QStringLiteral("ShapeTable"), name, unwritable::panelRecords(panel));
     };
     write(QStringLiteral("never-drawn.bin"));
     t->EnsureLayout();
@@ -659,7 +659,7 @@ void clipboardFiles()
         return out.data();
     };
     seed(h, QStringLiteral("selection"), copied({gradient, serial}));
-    seed(h, QStringLiteral("snapshot"), damaged::panelRecords(panel));
+    seed(h, QStringLiteral("snapshot"), unwritable::panelRecords(panel));
     seed(h, QStringLiteral("empty"), copied({}));
     // An object whose name a window may already hold.
     gradient->setName(QStringLiteral("Twice"));

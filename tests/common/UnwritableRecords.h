@@ -9,7 +9,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
-namespace damaged {
+namespace unwritable {
 
 inline QByteArray panelRecords(const plat::ControlContainer &panel)
 {
@@ -49,4 +49,4 @@ inline QByteArray hugeBounds()
     return panelRecords(far);
 }
 
-} // namespace damaged
+} // namespace unwritable

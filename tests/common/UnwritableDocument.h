@@ -12,7 +12,7 @@
 #include <QByteArray>
 #include <functional>
 
-namespace damaged {
+namespace unwritable {
 
 // A label document without panels: a sheet of 2 x 3 labels of 2 x 1 inches
 // on A4, first changed by spoil.
@@ -42,4 +42,4 @@ inline QByteArray documentWithStock(int32_t version, const std::function<void(TQ
     return out.data();
 }
 
-} // namespace damaged
+} // namespace unwritable
