@@ -11,6 +11,7 @@
 
 namespace unwritable {
 
+// The record list of a panel, as the documents hold it.
 inline QByteArray panelRecords(const plat::ControlContainer &panel)
 {
     QBuffer buf;
@@ -19,17 +20,22 @@ inline QByteArray panelRecords(const plat::ControlContainer &panel)
     return buf.data();
 }
 
+inline TQV_TextEdit *addBox(plat::ControlContainer &panel, const QString &line)
+{
+    auto *t = new TQV_TextEdit;
+    t->SetBounds(10, 5, 80, 30);
+    t->SetWWFMemo({line});
+    t->SetParent(&panel);
+    return t;
+}
+
 // The record list of one text box named 255 bytes that read as UTF-8 only:
 // written back it would need the UTF-8 mark and no longer fit its length
 // byte. Empty when the writer did not write the name as expected.
 inline QByteArray nameNotWritable()
 {
     plat::ControlContainer named;
-    auto *t = new TQV_TextEdit;
-    t->SetBounds(10, 5, 80, 30);
-    t->SetWWFMemo({QStringLiteral("n")});
-    t->SetParent(&named);
-    t->setName(QStringLiteral("NAMEX"));
+    addBox(named, QStringLiteral("n"))->setName(QStringLiteral("NAMEX"));
     QByteArray bytes = panelRecords(named);
     const QByteArray shortName = QByteArray("\x0cTQV_TextEdit\x05NAMEX");
     if (!bytes.contains(shortName))
@@ -41,11 +47,7 @@ inline QByteArray nameNotWritable()
 inline QByteArray hugeBounds()
 {
     plat::ControlContainer far;
-    auto *t = new TQV_TextEdit;
-    t->SetBounds(10, 5, 80, 30);
-    t->SetWWFMemo({QStringLiteral("far")});
-    t->SetParent(&far);
-    t->SetBounds(10, 5, 80, 2000000000);
+    addBox(far, QStringLiteral("far"))->SetBounds(10, 5, 80, 2000000000);
     return panelRecords(far);
 }
 

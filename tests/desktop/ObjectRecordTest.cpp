@@ -46,13 +46,7 @@ protected:
         return t;
     }
 
-    static QByteArray write(const plat::ControlContainer &panel)
-    {
-        QBuffer buf;
-        buf.open(QIODevice::WriteOnly);
-        WritePanelObjects(buf, panel, true);
-        return buf.data();
-    }
+    static QByteArray write(const plat::ControlContainer &panel) { return unwritable::panelRecords(panel); }
 
     static std::vector<plat::GraphicControl *> read(const QByteArray &bytes, plat::ControlContainer &panel,
                                                     const PanelReadOptions &options = {})
