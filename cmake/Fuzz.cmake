@@ -94,11 +94,19 @@ function(vl_fuzz_harnesses)
   set(VL_FUZZ_TARGETS ${_targets} PARENT_SCOPE)
 endfunction()
 
-# The seed corpora are written by our own writers: fuzz_seeds <corpus folder>.
+# The generated seeds of the corpora are written by our own writers, in one
+# program: fuzz_seeds <corpus folder>. The test fuzz.seeds fails when the
+# committed seeds are no longer what the writers write.
 function(vl_fuzz_seeds)
-  add_executable(fuzz_seeds tests/fuzz/MakeSeeds.cpp)
+  add_executable(fuzz_seeds tests/fuzz/MakeSeeds.cpp tests/fuzz/ListSeeds.cpp)
   target_include_directories(fuzz_seeds PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(fuzz_seeds PRIVATE vl_designer vl_cdlabel)
+  # GoogleTest for the assertions of the shared test fixtures only.
+  target_link_libraries(fuzz_seeds PRIVATE vl_designer vl_cdlabel GTest::gtest)
   target_compile_definitions(fuzz_seeds PRIVATE VL_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set_target_properties(fuzz_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(TARGET fuzz_all)
+    add_dependencies(fuzz_all fuzz_seeds)
+  endif()
+  add_test(NAME fuzz.seeds COMMAND fuzz_seeds --check ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/corpus)
+  set_tests_properties(fuzz.seeds PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -3,9 +3,9 @@
 # behaviour sanitizers) into ${FUZZ_BUILD_DIR:-build-fuzz} and, unless told
 # to only build, runs each harness over its corpus and then for a short time.
 #
-#   tools/fuzz.sh                 build, replay every corpus, fuzz each harness
+#   tools/fuzz.sh                 build, write the seeds, replay every corpus, fuzz each harness
 #   tools/fuzz.sh build           build only
-#   tools/fuzz.sh replay          build, replay every corpus
+#   tools/fuzz.sh replay          build, write the seeds, replay every corpus
 #   FUZZ_SECONDS=600 tools/fuzz.sh run LabelDocument   one harness, longer
 #
 # FUZZ_RUNS and FUZZ_SEED give each harness a fixed budget of executions from
@@ -25,9 +25,13 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 CC=clang CXX=clang++ bash "$here/tools/configure.sh" "$build" -DVL_FUZZ=ON
 # Everything is built unless FUZZ_TARGET names a target (fuzz_all: the
-# harnesses and the layers they link).
-cmake --build "$build" --parallel "$jobs" ${FUZZ_TARGET:+--target "$FUZZ_TARGET"}
+# harnesses, the seed writer and the layers they link).
+cmake --build "$build" --parallel "$jobs" ${FUZZ_TARGET:+--target "$FUZZ_TARGET" fuzz_seeds}
 [ "$what" = build ] && exit 0
+
+# The generated seeds into the corpus folders (the same bytes every run; a
+# writer that changed shows in git). The found inputs there stay as they are.
+"$build/fuzz/fuzz_seeds" "$here/tests/fuzz/corpus"
 
 harnesses=()
 if [ $# -gt 0 ]; then

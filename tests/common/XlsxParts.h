@@ -54,7 +54,10 @@ inline void addPart(zip_t *z, const char *name, const QByteArray &bytes)
     void *copy = std::malloc(size_t(bytes.size()));
     std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
     zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
-    ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0) << name;
+    const zip_int64_t at = zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
+    ASSERT_GE(at, 0) << name;
+    // One fixed time: the same parts make the same bytes.
+    zip_file_set_mtime(z, zip_uint64_t(at), 1704164645, 0);
 }
 
 inline QString makeBook(const QString &path, const BookParts &b)

@@ -4,6 +4,7 @@
 
 #include "MainFormTestUtil.h"
 #include "common/StartupTestUtil.h"
+#include "common/UnwritableDocument.h"
 #include "datalist/AddrText_Frm.h"
 #include "datalist/DBModule.h"
 #include "datalist/ListFileDialog.h"
@@ -333,30 +334,7 @@ TEST_F(LabelDocumentTest, DamagedAndCutDocumentsAreRefusedAndLoseNothing)
 // panels and pixel sizes could not be made.
 TEST_F(LabelDocumentTest, AStockNoSheetCanHaveIsRefused)
 {
-    const auto document = [](int32_t version, const std::function<void(TQV_LabelSize &)> &spoil) {
-        TQV_WorkLabel sheet;
-        TQV_LabelSize &l = *sheet.LabelSize();
-        l.SetRows(2);
-        l.SetColumns(3);
-        l.SetWidth(2);
-        l.SetHeight(1);
-        l.SetPageWidth(8.27);
-        l.SetPageHeight(11.69);
-        if (spoil)
-            spoil(l);
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        WriteStreamInteger(out, version);
-        WriteStreamString(out, QLatin1String(LabelDocument::kTagWithoutMaster));
-        for (int i = 0; i < 4; ++i)
-            WriteStreamString(out, QString());
-        WriteStreamInteger(out, 100);
-        plat::writeComponent(out, sheet);
-        WriteStreamInteger(out, LabelDocument::kLabelPageCode); // one page without panels
-        LabelDocument::WriteTabSheet(out, QStringLiteral("Page_1"));
-        WriteStreamInteger(out, -1);
-        return out.data();
-    };
+    const auto document = unwritable::documentWithStock;
     struct Case {
         const char *name;
         std::function<void(TQV_LabelSize &)> spoil;
@@ -377,9 +355,6 @@ TEST_F(LabelDocumentTest, AStockNoSheetCanHaveIsRefused)
                 << c.name << " " << version;
         }
     }
-    const QString seeds = qEnvironmentVariable("VL_FUZZ_SEED_DIR");
-    if (!seeds.isEmpty())
-        writeAll(seeds + QStringLiteral("/huge-sheet"), document(LabelDocument::kFirstVersion, cases[0].spoil));
 }
 
 TEST_F(LabelDocumentTest, TagWithoutMasterGetsAnEmptyMasterPage)

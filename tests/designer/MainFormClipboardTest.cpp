@@ -358,38 +358,3 @@ TEST_F(ClipboardTest, DamagedRecordsPasteWholeOrAreRefused)
 }
 
 } // namespace
-
-namespace {
-
-// Writes the seed corpus of the clipboard-files fuzz harness with our own
-// writers when VL_FUZZ_SEED_DIR names a folder (tests/fuzz/corpus/ClipboardFiles).
-TEST_F(ClipboardTest, SeedsForTheFuzzer)
-{
-    const QString dir = qEnvironmentVariable("VL_FUZZ_SEED_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "VL_FUZZ_SEED_DIR not set";
-    const auto keep = [&](const QString &from, const char *name) {
-        QFile::remove(dir + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(QFile::copy(from, dir + QLatin1Char('/') + QLatin1String(name))) << name;
-    };
-    plat::GraphicControl *a = add(QRect(10, 10, 40, 20));
-    auto *serial = new TQV_SerialNumber(form.get());
-    serial->SetParent(content());
-    serial->SetBounds(60, 10, 60, 20);
-    form->WireObject(serial);
-    select({a, serial});
-    form->N14->trigger();
-    keep(clipFile("CopyObj.obx"), "selection");
-    form->TakeUndoSnapshot();
-    keep(form->UndoSnapshotFile(1), "snapshot");
-    form->CopyLabelContents(2, false);
-    keep(clipFile("sCopyObj.obx"), "empty");
-    // An object whose name the window already holds: read once, it reads
-    // no second time beside the first.
-    a->setName(QStringLiteral("Twice"));
-    select({a});
-    form->N14->trigger();
-    keep(clipFile("CopyObj.obx"), "named-object");
-}
-
-} // namespace

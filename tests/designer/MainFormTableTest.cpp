@@ -259,32 +259,6 @@ TEST_F(MainFormTableTest, RecordsOfTooLargeTablesAreRefused)
     EXPECT_EQ(panel.ControlCount(), 0);
 }
 
-// Seeds of the table reader's fuzz harness, written when asked for:
-// VL_WRITE_FUZZ_CORPUS=1 tests_designer --gtest_filter=*TableFuzzSeeds*
-TEST_F(MainFormTableTest, TableFuzzSeeds)
-{
-    if (!qEnvironmentVariableIsSet("VL_WRITE_FUZZ_CORPUS"))
-        GTEST_SKIP() << "writes the seeds only when asked";
-    const QString dir = QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/ShapeTable/");
-    const auto write = [&](const QString &name) {
-        QFile f(dir + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        WritePanelObjects(f, *content(), true, {});
-    };
-    auto *t = addObject<TQV_ShapeTable>(QRect(10, 10, 120, 80));
-    write(QStringLiteral("never-drawn.bin"));
-    t->EnsureLayout();
-    write(QStringLiteral("plain.bin"));
-    t->SelectCells(0, 0, 1, 1);
-    t->WeldCells();
-    t->SelectCells(3, 3, 3, 3);
-    t->DivideCell(0);
-    t->SelectCells(2, 1, 2, 1);
-    t->DivideCell(1);
-    t->Pen().SetWidth(3);
-    write(QStringLiteral("welded-divided.bin"));
-}
-
 TEST_F(MainFormTableTest, ADocumentWithTablesIsSavedOpenedPreviewedAndPrinted)
 {
     auto *t = addObject<TQV_ShapeTable>(QRect(10, 10, 150, 80));

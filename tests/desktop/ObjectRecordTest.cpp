@@ -1,6 +1,7 @@
 // Object records and record lists: empty lists, byte-exact round trips,
 // the codes the writers give, and read errors that leave nothing behind.
 #include "desktop/ObjectRecord.h"
+#include "common/UnwritableRecords.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/ComponentStream.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QFile>
 
 namespace {
 
@@ -46,13 +46,7 @@ protected:
         return t;
     }
 
-    static QByteArray write(const plat::ControlContainer &panel)
-    {
-        QBuffer buf;
-        buf.open(QIODevice::WriteOnly);
-        WritePanelObjects(buf, panel, true);
-        return buf.data();
-    }
+    static QByteArray write(const plat::ControlContainer &panel) { return unwritable::panelRecords(panel); }
 
     static std::vector<plat::GraphicControl *> read(const QByteArray &bytes, plat::ControlContainer &panel,
                                                     const PanelReadOptions &options = {})
@@ -143,17 +137,8 @@ TEST_F(ObjectRecords, ReadErrorsLeaveNothingBehind)
     const QByteArray sheet = plat::componentToBytes(TQV_WorkLabel());
     const QByteArray box = records.mid(4, second - 4);
 
-    // A name of 255 bytes that read as UTF-8 only: written back it would
-    // need the UTF-8 mark and no longer fit its length byte.
-    plat::ControlContainer named;
-    addBox(named, 10, QStringLiteral("n"))->setName(QStringLiteral("NAMEX"));
-    QByteArray longName = write(named);
-    const QByteArray shortName = QByteArray("\x0cTQV_TextEdit\x05NAMEX");
-    ASSERT_TRUE(longName.contains(shortName));
-    longName.replace(shortName, QByteArray("\x0cTQV_TextEdit\xff") + QByteArray("\xe0\xa0\x80").repeated(85));
-
-    plat::ControlContainer far;
-    addBox(far, 10, QStringLiteral("far"))->SetBounds(10, 5, 80, 2000000000);
+    const QByteArray longName = unwritable::nameNotWritable();
+    ASSERT_FALSE(longName.isEmpty());
 
     struct Case {
         const char *what;
@@ -167,16 +152,8 @@ TEST_F(ObjectRecords, ReadErrorsLeaveNothingBehind)
         {"record cut after its code", int32(1) + records.left(second + 4)},
         {"class not registered", int32(0) + int32(tcGradient) + QByteArray("TPF0\x0cTQV_Gradient\x00\x00\x00", 19)},
         {"name that cannot be written back", longName},
-        {"bounds beyond any sheet", write(far)},
+        {"bounds beyond any sheet", unwritable::hugeBounds()},
     };
-    // Seeds of the record-list fuzz harness (tests/fuzz/corpus/ObjectRecord).
-    if (const QString seeds = qEnvironmentVariable("VL_FUZZ_SEED_DIR"); !seeds.isEmpty()) {
-        for (const auto &[name, bytes] : {std::pair{"name-not-writable", longName}, std::pair{"huge-bounds", write(far)}}) {
-            QFile f(seeds + QLatin1Char('/') + QLatin1String(name));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
-    }
     for (const Case &c : cases) {
         plat::ControlContainer target;
         const int before = CountedTextEdit::live;

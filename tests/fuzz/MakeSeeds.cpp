@@ -1,11 +1,17 @@
 // Writes the seed corpora of the fuzz harnesses with our own writers:
-//   fuzz_seeds <source>/tests/fuzz/corpus
-// Each harness gets a few small, valid inputs (and the inputs of faults once
-// found, kept as files of their own by whoever found them).
+//   fuzz_seeds <source>/tests/fuzz/corpus           writes them there
+//   fuzz_seeds --check <source>/tests/fuzz/corpus   compares them with it
+// Each harness gets a few small, valid inputs, and inputs built from them
+// that the writers cannot make. The inputs of faults once found are kept
+// in the corpus as files of their own by whoever found them.
 #include "FuzzCommon.h"
+#include "Seeds.h"
 
 #include "DocumentWriter.h"
 #include "common/OldDocumentBytes.h"
+#include "common/PictureFixtures.h"
+#include "common/UnwritableDocument.h"
+#include "common/UnwritableRecords.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MPPlayList_Frm.h"
 #include "desktop/ObjectRecord.h"
@@ -21,11 +27,13 @@
 #include "objects/QV_WordArt.h"
 #include "objects/QV_PostBox.h"
 #include "objects/QV_SerialNumber.h"
+#include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_ZipBarcode.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "platform/PageControl.h"
+#include "platform/Picture.h"
 #include "platform/ScanTransfer.h"
 #include "platform/FloatText.h"
 #include "platform/IniFile.h"
@@ -39,7 +47,9 @@
 #include <QBuffer>
 #include <QDate>
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTime>
 
 #include <cfloat>
@@ -48,17 +58,46 @@
 
 namespace {
 
-QString g_root;
-
-void seed(const QString &harness, const QString &name, const QByteArray &bytes)
+QSet<QString> &stampedSeeds()
 {
-    const QString dir = g_root + QLatin1Char('/') + harness;
+    static QSet<QString> names;
+    return names;
+}
+
+} // namespace
+
+QString seedRoot()
+{
+    return vlfuzz::env().dir() + QStringLiteral("/seeds");
+}
+
+QString scratchDir()
+{
+    const QString dir = vlfuzz::env().dir() + QStringLiteral("/scratch");
     QDir().mkpath(dir);
-    QFile f(dir + QLatin1Char('/') + name);
+    return dir;
+}
+
+void writeSeedFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         vlfuzz::fail("cannot write", f.fileName());
     f.write(bytes);
 }
+
+void seed(const QString &harness, const QString &name, const QByteArray &bytes)
+{
+    writeSeedFile(seedRoot() + QLatin1Char('/') + harness + QLatin1Char('/') + name, bytes);
+}
+
+void markStamped(const QString &relative)
+{
+    stampedSeeds().insert(relative);
+}
+
+namespace {
 
 QByteArray readAll(const QString &path)
 {
@@ -263,6 +302,9 @@ void paradox()
     t.keyFields = 1;
     t.rows = {{QStringLiteral("가"), 1, 2.5, QDate(2024, 1, 2)}, {QStringLiteral("b"), QVariant(), -1.0, QVariant()}};
     writeParadox(path, t);
+    // The library's header holds bytes of its own memory.
+    markStamped(QStringLiteral("Paradox/keyed"));
+    markStamped(QStringLiteral("Paradox/plain"));
     seed(QStringLiteral("Paradox"), QStringLiteral("keyed"), readAll(path));
     t.fields = {{QStringLiteral("Flag"), FieldType::Logical, 0}, {QStringLiteral("At"), FieldType::Time, 0},
                 {QStringLiteral("When"), FieldType::Timestamp, 0}, {QStringLiteral("N"), FieldType::Short, 0}};
@@ -504,15 +546,163 @@ void playLists()
          sorvane::WritePlayList({{QStringLiteral("เพลง 🎵.mp3"), {QStringLiteral("9"), QString(), QStringLiteral("a b")}}}));
 }
 
+// Documents of the oldest layout, with every old object code.
+void oldDocuments()
+{
+    using oldtest::component;
+    using oldtest::document;
+    using oldtest::Props;
+    Props shape;
+    shape.bounds(20, 20, 80, 40).id("Shape", "mstRoundRect").id("Pen.Color", "clRed");
+    Props memo;
+    memo.bounds(30, 40, 100, 30).integer("HelpContext", 90).id("Color", "clWhite").lines("Lines.Strings", {"a", "b"});
+    Props bar;
+    bar.bounds(10, 10, 200, 60).text("Text", QStringLiteral("1234567")).id("BarCodeType", "EAN8")
+        .text("DataField", QStringLiteral("F"));
+    Props label;
+    label.bounds(16, 16, 100, 20).text("Caption", QStringLiteral("x")).text("DataField", QStringLiteral("N"));
+    Props sheet;
+    sheet.integer("ZoomPercent", 120).real("LabelSize.Width", 2.0).real("LabelSize.Height", 1.0)
+        .integer("LabelSize.Columns", 2).integer("LabelSize.Rows", 5);
+    Props huge;
+    huge.integer("LabelSize.Columns", 65535).integer("LabelSize.Rows", 65535);
+    Props sized;
+    sized.integer("Constraints.MaxWidth", 300);
+    Props linked = sized;
+    linked.text("DataField", QStringLiteral("N")).id("DataSource", "DM.Source");
+    Props menu;
+    menu.id("PopupMenu", "PopupMenu1");
+    Props ean;
+    ean.text("Text", QStringLiteral("011234567890123110AB")).id("BarCodeType", "EAN128");
+    const std::pair<QString, QByteArray> documents[] = {
+        {QStringLiteral("huge-sheet"), document({{11, component("TWorkLabel", "WorkLabel1", huge)}})},
+        {QStringLiteral("constraints-and-menus"),
+         document({{5, component("TDBLabel", "L1", linked)}, {6, component("TSerialNumber", "N1", sized)},
+                   {3, component("TMemo", "Memo1", menu)}, {1, component("TImage", "Image1", menu)}})},
+        {QStringLiteral("ean128"), document({{4, component("TBarCode", "BarCode1", ean)}})},
+        {QStringLiteral("shapes"), document({{2, component("TostrelShape", "S1", shape)}, {8, {}}})},
+        {QStringLiteral("memo"), document({{3, component("TMemo", "Memo1", memo)}})},
+        {QStringLiteral("barcode"), document({{4, component("TBarCode", "BarCode1", bar)}})},
+        {QStringLiteral("labels"),
+         document({{5, component("TDBLabel", "L1", label)}, {6, component("TSerialNumber", "N1", Props{})},
+                   {7, component("TDateTimeLabel", "D1", Props{})}, {9, component("TArrow", "A1", Props{})},
+                   {10, component("TGuideLabel", "G1", Props{})}})},
+        {QStringLiteral("sheet"), document({{11, component("TWorkLabel", "WorkLabel1", sheet)}})},
+    };
+    for (const auto &[name, bytes] : documents)
+        seed(QStringLiteral("OldDocument"), name, bytes);
+}
+
+// Record lists and documents with what the writers cannot write.
+void damagedInputs()
+{
+    seed(QStringLiteral("ObjectRecord"), QStringLiteral("name-not-writable"), unwritable::nameNotWritable());
+    seed(QStringLiteral("ObjectRecord"), QStringLiteral("huge-bounds"), unwritable::hugeBounds());
+    const QByteArray hugeSheet =
+        unwritable::documentWithStock(LabelDocument::kFirstVersion, [](TQV_LabelSize &l) { l.SetRows(65535); });
+    seed(QStringLiteral("LabelDocument"), QStringLiteral("huge-sheet"), hugeSheet);
+    seed(QStringLiteral("SamplePreview"), QStringLiteral("huge-sheet"), hugeSheet);
+}
+
+// The picture data of our writer, one a format it reads.
+void pictureData()
+{
+    for (const picturefixtures::FormatCase &f : picturefixtures::allFormats()) {
+        plat::Picture p;
+        if (p.LoadFromBytes(f.bytes))
+            seed(QStringLiteral("Picture"), QString::fromLatin1(f.name).toLower() + QStringLiteral(".data"), p.Data());
+    }
+}
+
+// Tables as the designer writes them: never drawn, laid out, with welded
+// and divided cells.
+void tables()
+{
+    plat::ControlContainer panel;
+    auto *t = new TQV_ShapeTable;
+    t->SetParent(&panel);
+    t->SetBounds(10, 10, 120, 80);
+    const auto write = [&](const QString &name) {
+        seed(QStringLiteral("ShapeTable"), name, unwritable::panelRecords(panel));
+    };
+    write(QStringLiteral("never-drawn.bin"));
+    t->EnsureLayout();
+    write(QStringLiteral("plain.bin"));
+    t->SelectCells(0, 0, 1, 1);
+    t->WeldCells();
+    t->SelectCells(3, 3, 3, 3);
+    t->DivideCell(0);
+    t->SelectCells(2, 1, 2, 1);
+    t->DivideCell(1);
+    t->Pen().SetWidth(3);
+    write(QStringLiteral("welded-divided.bin"));
+}
+
+// The designer's clipboard and snapshot files: the count of records less
+// one, then the records of the copied objects.
+void clipboardFiles()
+{
+    const QString h = QStringLiteral("ClipboardFiles");
+    plat::ControlContainer panel;
+    auto *gradient = new TQV_Gradient;
+    gradient->SetParent(&panel);
+    gradient->SetBounds(10, 10, 40, 20);
+    auto *serial = new TQV_SerialNumber;
+    serial->SetParent(&panel);
+    serial->SetBounds(60, 10, 60, 20);
+    const auto copied = [](std::initializer_list<plat::GraphicControl *> objects) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WriteStreamInteger(out, int32_t(objects.size()) - 1);
+        for (plat::GraphicControl *o : objects)
+            WriteSelectedObject(out, *o);
+        return out.data();
+    };
+    seed(h, QStringLiteral("selection"), copied({gradient, serial}));
+    seed(h, QStringLiteral("snapshot"), unwritable::panelRecords(panel));
+    seed(h, QStringLiteral("empty"), copied({}));
+    // An object whose name a window may already hold.
+    gradient->setName(QStringLiteral("Twice"));
+    seed(h, QStringLiteral("named-object"), copied({gradient}));
+}
+
+// The seeds written below from (a folder of the run) copied into the corpus,
+// or compared with it: false when a seed differs from the corpus's file.
+// A stamped seed is only copied when the corpus has none of that name.
+bool publish(const QString &from, const QString &corpus, bool check)
+{
+    bool same = true;
+    QStringList names;
+    for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        names << QDir(from).relativeFilePath(it.next());
+    names.sort();
+    for (const QString &name : names) {
+        const QString target = corpus + QLatin1Char('/') + name;
+        const bool stamped = stampedSeeds().contains(name);
+        if (check) {
+            if (!QFile::exists(target) || (!stamped && readAll(target) != readAll(from + QLatin1Char('/') + name))) {
+                std::fprintf(stderr, "%s: %s\n", QFile::exists(target) ? "differs" : "missing", qPrintable(name));
+                same = false;
+            }
+            continue;
+        }
+        if (stamped && QFile::exists(target))
+            continue;
+        writeSeedFile(target, readAll(from + QLatin1Char('/') + name));
+    }
+    return same;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: %s [--check] <corpus folder>\n", argv[0]);
         return 2;
     }
-    g_root = QString::fromLocal8Bit(argv[1]);
+    const QString corpus = QString::fromLocal8Bit(argv[argc - 1]);
     vlfuzz::env();
     RegisterStreamClasses();
     floatText();
@@ -528,5 +718,18 @@ int main(int argc, char **argv)
     samplePreview();
     cdDesign();
     playLists();
+    listSeeds();
+    oldDocuments();
+    damagedInputs();
+    pictureData();
+    tables();
+    clipboardFiles();
+    const bool same = publish(seedRoot(), corpus, check);
+    vlfuzz::env().root.remove();
+    if (!same) {
+        std::fprintf(stderr, "the seeds above differ from %s: write them again with %s %s\n", qPrintable(corpus), argv[0],
+                     qPrintable(corpus));
+        return 1;
+    }
     return 0;
 }

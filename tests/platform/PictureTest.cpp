@@ -171,20 +171,10 @@ TEST(PictureTest, ABitmapIsEncodedOnceUntilItChanges)
 }
 
 // The fuzz harness's seeds are picture data of our own writer, one per
-// format; VL_WRITE_FUZZ_CORPUS=1 writes them again.
+// format (fuzz_seeds writes them).
 TEST(PictureTest, FuzzSeedsAreReadableData)
 {
     const QString folder = QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/Picture");
-    if (qEnvironmentVariableIntValue("VL_WRITE_FUZZ_CORPUS") == 1) {
-        for (const FormatCase &f : allFormats()) {
-            Picture p;
-            if (!p.LoadFromBytes(f.bytes))
-                continue;
-            QFile out(folder + QLatin1Char('/') + QString::fromLatin1(f.name).toLower() + QStringLiteral(".data"));
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(p.Data());
-        }
-    }
     // One seed a format (the corpus also keeps inputs the harness found).
     const QStringList seeds = {QStringLiteral("bmp.data"), QStringLiteral("jpeg.data"), QStringLiteral("gif.data"),
                                QStringLiteral("png.data"), QStringLiteral("emf.data"), QStringLiteral("wmf.data")};

@@ -1,5 +1,7 @@
-// Writes the seed corpora of the list-reader fuzz harnesses (tests/fuzz/corpus)
-// with our own writers when VL_FUZZ_SEED_DIR names the corpus folder.
+// Seeds of the list-reader harnesses: tables, workbooks, databases, comma
+// texts and list conditions written by our own writers and the libraries'.
+#include "Seeds.h"
+
 #include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
@@ -7,7 +9,6 @@
 #include "platform/db/ListFile.h"
 #include "platform/db/Paradox.h"
 
-#include "common/TestEnv.h"
 #include "common/XlsFixture.h"
 #include "common/XlsxParts.h"
 
@@ -18,16 +19,29 @@
 #include <shapefil.h>
 #include <xlsxwriter.h>
 
-#include <gtest/gtest.h>
+namespace {
 
-TEST(FuzzSeeds, WrittenWhenAsked)
+// The books' creation time is part of their bytes: one fixed time, so that
+// the seeds are the same on every run.
+void fixCreationTime(lxw_workbook *wb)
 {
-    const QString root = qEnvironmentVariable("VL_FUZZ_SEED_DIR");
-    if (root.isEmpty())
-        GTEST_SKIP() << "VL_FUZZ_SEED_DIR not set";
-    const QDir dir(root);
+    lxw_doc_properties properties = {};
+    properties.created = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC).toSecsSinceEpoch();
+    workbook_set_properties(wb, &properties);
+}
+
+} // namespace
+
+void listSeeds()
+{
+    const QDir dir(seedRoot());
     for (const char *d : {"DBaseList", "XlsxList", "XlsList", "AccessList", "CommaText", "ListCondition", "ListChange", "Paradox"})
         dir.mkpath(QLatin1String(d));
+    // Their writers put the time of writing (Access) or bytes of the process's
+    // memory (the Paradox library's header) in these.
+    for (const char *s : {"AccessList/empty.mdb", "AccessList/list.mdb", "AccessList/unusual.mdb", "ListChange/access",
+                          "ListChange/access-unusual", "Paradox/memo"})
+        markStamped(QLatin1String(s));
 
     {
         DBFHandle h = DBFCreate(QFile::encodeName(dir.filePath(QStringLiteral("DBaseList/list.dbf"))).constData());
@@ -47,6 +61,7 @@ TEST(FuzzSeeds, WrittenWhenAsked)
     }
     {
         lxw_workbook *wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("XlsxList/list.xlsx"))).constData());
+        fixCreationTime(wb);
         lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
         worksheet_write_string(ws, 0, 0, "NAME", nullptr);
         worksheet_write_string(ws, 0, 1, "AGE", nullptr);
@@ -61,6 +76,7 @@ TEST(FuzzSeeds, WrittenWhenAsked)
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE;
         lxw_workbook *wb = workbook_new_opt(QFile::encodeName(dir.filePath(QStringLiteral("XlsxList/streamed.xlsx"))).constData(), &options);
+        fixCreationTime(wb);
         lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
         lxw_format *date = workbook_add_format(wb);
         format_set_num_format(date, "yyyy-mm-dd");
@@ -93,25 +109,25 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                       "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>미상</t></is></c><c r=\"B3\" s=\"3\"><v>43889.25</v></c><c r=\"C3\" t=\"b\"><v>0</v></c></row>";
         testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/dates-1904.xlsx")), b);
     }
-    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/true-false.xls")),
-                       testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
-                                              {{QStringLiteral("OK"), QStringLiteral("MIX")}, {true, false}, {false, QStringLiteral("텍스트")}}}}));
-    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/dates.xls")),
-                       plat::db::biff::workbookBytes({{QStringLiteral("명단"),
-                                                       {{QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT"), QStringLiteral("OK")},
-                                                        {QDate(2024, 3, 1), QTime(12, 30), QDateTime(QDate(2024, 3, 1), QTime(6, 15)), true},
-                                                        {QStringLiteral("미상"), QVariant(), QDate(1899, 1, 1), false}}}}));
-    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/list.xls")),
-                       testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
-                                              {{QStringLiteral("NAME"), QStringLiteral("AGE")},
-                                               {QStringLiteral("홍길동"), 31.0},
-                                               {QVariant(), 2.5}}}}));
-    testenv::writeFile(dir.filePath(QStringLiteral("XlsList/biff.xls")),
-                       plat::db::biff::workbookBytes({{QStringLiteral("명단"),
-                                                       {{QStringLiteral("NAME"), QStringLiteral("AGE")},
-                                                        {QStringLiteral("홍길동"), 31},
-                                                        {QStringLiteral("x").repeated(300), 2.5}}},
-                                                      {QStringLiteral("Sheet2"), {{1.0}}}}));
+    writeSeedFile(dir.filePath(QStringLiteral("XlsList/true-false.xls")),
+                  testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
+                                         {{QStringLiteral("OK"), QStringLiteral("MIX")}, {true, false}, {false, QStringLiteral("텍스트")}}}}));
+    writeSeedFile(dir.filePath(QStringLiteral("XlsList/dates.xls")),
+                  plat::db::biff::workbookBytes({{QStringLiteral("명단"),
+                                                  {{QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT"), QStringLiteral("OK")},
+                                                   {QDate(2024, 3, 1), QTime(12, 30), QDateTime(QDate(2024, 3, 1), QTime(6, 15)), true},
+                                                   {QStringLiteral("미상"), QVariant(), QDate(1899, 1, 1), false}}}}));
+    writeSeedFile(dir.filePath(QStringLiteral("XlsList/list.xls")),
+                  testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
+                                         {{QStringLiteral("NAME"), QStringLiteral("AGE")},
+                                          {QStringLiteral("홍길동"), 31.0},
+                                          {QVariant(), 2.5}}}}));
+    writeSeedFile(dir.filePath(QStringLiteral("XlsList/biff.xls")),
+                  plat::db::biff::workbookBytes({{QStringLiteral("명단"),
+                                                  {{QStringLiteral("NAME"), QStringLiteral("AGE")},
+                                                   {QStringLiteral("홍길동"), 31},
+                                                   {QStringLiteral("x").repeated(300), 2.5}}},
+                                                 {QStringLiteral("Sheet2"), {{1.0}}}}));
     {
         namespace jet = plat::db::jet;
         const QString empty = dir.filePath(QStringLiteral("AccessList/empty.mdb"));
@@ -133,7 +149,7 @@ TEST(FuzzSeeds, WrittenWhenAsked)
         // The field change harness on the same file: 2 picks Access.
         QFile f(list);
         f.open(QIODevice::ReadOnly);
-        testenv::writeFile(dir.filePath(QStringLiteral("ListChange/access")), QByteArray(1, '\x02') + f.readAll());
+        writeSeedFile(dir.filePath(QStringLiteral("ListChange/access")), QByteArray(1, '\x02') + f.readAll());
     }
     {
         // Korean names fitted to 10 bytes, texts that start with blanks.
@@ -174,21 +190,21 @@ TEST(FuzzSeeds, WrittenWhenAsked)
     }
     {
         const QString bom(QChar(0xFEFF));
-        testenv::writeFile(dir.filePath(QStringLiteral("XlsList/unusual-texts.xls")),
-                           plat::db::biff::workbookBytes({{QStringLiteral("S"),
-                                                           {{QStringLiteral("NAME")}, {bom + QStringLiteral("홍")}, {bom},
-                                                            {QStringLiteral("웃음 😀")}}}}));
+        writeSeedFile(dir.filePath(QStringLiteral("XlsList/unusual-texts.xls")),
+                      plat::db::biff::workbookBytes({{QStringLiteral("S"),
+                                                      {{QStringLiteral("NAME")}, {bom + QStringLiteral("홍")}, {bom},
+                                                       {QStringLiteral("웃음 😀")}}}}));
         // A lone surrogate in place of the UTF-16 of "一".
         QByteArray lone = plat::db::biff::workbookBytes({{QStringLiteral("S"), {{QStringLiteral("NAME")}, {QStringLiteral("一丁")}}}});
         lone.replace(QByteArray::fromHex("004E014E"), QByteArray::fromHex("00D8014E"));
-        testenv::writeFile(dir.filePath(QStringLiteral("XlsList/lone-surrogate.xls")), lone);
+        writeSeedFile(dir.filePath(QStringLiteral("XlsList/lone-surrogate.xls")), lone);
         // A FAT that fills its one sector exactly: 128 sectors in all.
         plat::db::biff::Sheet sh{QStringLiteral("S"), {{QStringLiteral("N")}}};
         QByteArray edge;
         for (int r = 0; (edge = plat::db::biff::workbookBytes({sh})).size() < 512 * 129; ++r)
             sh.rows.append(QVector<QVariant>{double(r)});
         if (edge.size() == 512 * 129)
-            testenv::writeFile(dir.filePath(QStringLiteral("XlsList/fat-sector-edge.xls")), edge);
+            writeSeedFile(dir.filePath(QStringLiteral("XlsList/fat-sector-edge.xls")), edge);
     }
     {
         namespace jet = plat::db::jet;
@@ -214,17 +230,17 @@ TEST(FuzzSeeds, WrittenWhenAsked)
                          {QString(QChar(0xFEFF)) + QStringLiteral("abc"), QDateTime(QDate(5000, 1, 2), QTime(3, 4, 5))}});
         QFile f(path);
         f.open(QIODevice::ReadOnly);
-        testenv::writeFile(dir.filePath(QStringLiteral("ListChange/access-unusual")), QByteArray(1, '\x02') + f.readAll());
+        writeSeedFile(dir.filePath(QStringLiteral("ListChange/access-unusual")), QByteArray(1, '\x02') + f.readAll());
     }
-    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
-                       plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));
-    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf8.txt")), "\xEF\xBB\xBFNAME,ZIP,\r\na,1,x\r\n");
-    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/quoted.csv")),
-                       plat::toCp949(QStringLiteral("이름,\"주소, 상세\",우편번호\r\n홍길동,\"대구, 중구 \"\"본점\"\"\",700-010\r\n"
-                                                    "\"김\r\n철수\",서울특별시 강남구 테헤란로 152 강남파이낸스센터 21층 2101호실,135-984\r\n"
-                                                    "\"닫히지 않음,x,y\r\n")));
-    testenv::writeFile(dir.filePath(QStringLiteral("CommaText/ragged.txt")),
-                       "NAME,ADDR,ZIP\nkim\nlee,seoul,100,surplus,more\npark,busan,600,,\n\n\"choi\",,\"\n");
+    writeSeedFile(dir.filePath(QStringLiteral("CommaText/cp949.txt")),
+                  plat::toCp949(QStringLiteral("이름,주소,우편번호\n홍길동,\"서울, 종로\",110-061\nkim\n")));
+    writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf8.txt")), "\xEF\xBB\xBFNAME,ZIP,\r\na,1,x\r\n");
+    writeSeedFile(dir.filePath(QStringLiteral("CommaText/quoted.csv")),
+                  plat::toCp949(QStringLiteral("이름,\"주소, 상세\",우편번호\r\n홍길동,\"대구, 중구 \"\"본점\"\"\",700-010\r\n"
+                                               "\"김\r\n철수\",서울특별시 강남구 테헤란로 152 강남파이낸스센터 21층 2101호실,135-984\r\n"
+                                               "\"닫히지 않음,x,y\r\n")));
+    writeSeedFile(dir.filePath(QStringLiteral("CommaText/ragged.txt")),
+                  "NAME,ADDR,ZIP\nkim\nlee,seoul,100,surplus,more\npark,busan,600,,\n\n\"choi\",,\"\n");
     {
         // Values past a text field's room (300 and 5,000 bytes of Korean, one
         // quoted over lines), as we write them and in CP949; and the table
@@ -235,10 +251,10 @@ TEST(FuzzSeeds, WrittenWhenAsked)
             longer += QChar(char16_t(0xAC00 + i * 7 % 2000));
         const QString text = QStringLiteral("이름,메모,도시\r\n홍길동,%1,서울\r\n이순신,\"%2,\r\n\"\"끝\"\"\",부산\r\nkim,짧음\r\n")
                                  .arg(QString(150, QChar(u'가')), longer);
-        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/long-values.csv")), "\xEF\xBB\xBF" + text.toUtf8());
-        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/long-values-cp949.txt")), plat::toCp949(text));
-        const QString csv = testenv::makeTempDir(QStringLiteral("seeds")) + QStringLiteral("/long.txt");
-        testenv::writeFile(csv, plat::toCp949(text));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/long-values.csv")), "\xEF\xBB\xBF" + text.toUtf8());
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/long-values-cp949.txt")), plat::toCp949(text));
+        const QString csv = scratchDir() + QStringLiteral("/long.txt");
+        writeSeedFile(csv, plat::toCp949(text));
         const QString db = plat::db::importCommaText(csv);
         QFile t(db), m(plat::db::memoFileOf(db));
         t.open(QIODevice::ReadOnly);
@@ -246,7 +262,7 @@ TEST(FuzzSeeds, WrittenWhenAsked)
         const QByteArray table = t.readAll();
         const quint32 n = quint32(table.size());
         const char le[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
-        testenv::writeFile(dir.filePath(QStringLiteral("Paradox/memo")), "MEMO" + QByteArray(le, 4) + table + m.readAll());
+        writeSeedFile(dir.filePath(QStringLiteral("Paradox/memo")), "MEMO" + QByteArray(le, 4) + table + m.readAll());
     }
     {
         // A spreadsheet's Unicode text: UTF-16 behind its mark, values parted by tabs.
@@ -256,14 +272,14 @@ TEST(FuzzSeeds, WrittenWhenAsked)
             le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
             be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
         }
-        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf16le-tabs.txt")), le);
-        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf16be-tabs.txt")), be);
-        testenv::writeFile(dir.filePath(QStringLiteral("CommaText/utf16le-odd.txt")), le.left(le.size() - 1));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-tabs.txt")), le);
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16be-tabs.txt")), be);
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-odd.txt")), le.left(le.size() - 1));
     }
     {
         // Tables with a memo file beside them, in the harness's form: "MEMO",
         // the memo form, the table's length, the table, the memo file.
-        const QString table = dir.filePath(QStringLiteral("memo.dbf"));
+        const QString table = scratchDir() + QStringLiteral("/memo.dbf");
         const auto le32 = [](quint32 v) {
             const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
             return QByteArray(b, 4);
@@ -301,14 +317,14 @@ TEST(FuzzSeeds, WrittenWhenAsked)
             f.close();
             QFile::remove(table);
             bytes[0] = char(m.version);
-            testenv::writeFile(dir.filePath(QStringLiteral("DBaseList/%1").arg(QLatin1String(m.name))),
-                               "MEMO" + QByteArray(1, m.form) + le32(quint32(bytes.size())) + bytes + m.memo);
+            writeSeedFile(dir.filePath(QStringLiteral("DBaseList/%1").arg(QLatin1String(m.name))),
+                          "MEMO" + QByteArray(1, m.form) + le32(quint32(bytes.size())) + bytes + m.memo);
         }
     }
-    testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/search.txt")),
-                       plat::db::likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;이\"")).toUtf8());
-    testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/sort.txt")),
-                       plat::db::sortCondition(QStringLiteral("AGE"), true).toUtf8());
-    testenv::writeFile(dir.filePath(QStringLiteral("ListCondition/mixed.txt")),
-                       " WHERE (NAME LIKE 'k%' OR NOT AGE >= 3) AND [AGE] IS NOT NULL ORDER BY NAME ASC, AGE DESC");
+    writeSeedFile(dir.filePath(QStringLiteral("ListCondition/search.txt")),
+                  plat::db::likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;이\"")).toUtf8());
+    writeSeedFile(dir.filePath(QStringLiteral("ListCondition/sort.txt")),
+                  plat::db::sortCondition(QStringLiteral("AGE"), true).toUtf8());
+    writeSeedFile(dir.filePath(QStringLiteral("ListCondition/mixed.txt")),
+                  " WHERE (NAME LIKE 'k%' OR NOT AGE >= 3) AND [AGE] IS NOT NULL ORDER BY NAME ASC, AGE DESC");
 }
