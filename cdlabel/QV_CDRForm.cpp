@@ -2,9 +2,7 @@
 
 #include "cdlabel/SideDraw.h"
 #include "legacy/GuideLabel.h"
-#include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
-#include "objects/QV_TextEdit.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "sheet/SheetObject.h"
@@ -137,73 +135,38 @@ int printerPixels(int screenPixels, int dpi)
 // was (its stored values included).
 class AtFullSize {
 public:
-    AtFullSize(plat::GraphicControl *c, int zoom, QSize size100) : m_control(c), m_bounds(c->BoundsRect())
+    AtFullSize(plat::GraphicControl &c, ISheetObject &object, int zoom, QSize size100)
+        : m_control(c), m_object(object), m_bounds(c.BoundsRect())
     {
-        auto *text = dynamic_cast<TQV_TextEdit *>(c);
-        if (zoom == 100 && m_bounds.size() == size100 && !(text && text->AutoSize()))
+        if (zoom == 100 && m_bounds.size() == size100 && !object.SizeFollowsText())
             return;
         m_held = true;
-        m_fontSize = c->Font().Size();
-        if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(c)) {
-            m_curved = curved;
-            m_sizes[0] = curved->Line1Font().Size();
-            m_sizes[1] = curved->Line2Font().Size();
-            m_texts[0] = curved->FontImsiSize();
-            m_texts[1] = curved->Line1FontImsiSize();
-            m_texts[2] = curved->Line2FontImsiSize();
-        } else if (auto *list = dynamic_cast<TQV_MPListBox *>(c)) {
-            m_list = list;
-            m_size100 = list->ImsiFontSize();
-        } else if (text) {
-            m_text = text;
-            m_size100 = text->ImsiFontSize();
-            m_textZoom = text->ImsiZoom();
-        }
+        m_fontSize = c.Font().Size();
+        m_kept = object.HoldFontsAt100();
         if (zoom != 100)
-            ZoomObjectFonts(*c, zoom, 100);
-        c->SetBounds(m_bounds.left(), m_bounds.top(), size100.width(), size100.height());
-        if (m_text) {
-            if (m_text->AutoSize())
-                m_text->FitToText();
-            m_text->ComputeTextOrigin();
-        }
+            ZoomObjectFonts(c, zoom, 100);
+        c.SetBounds(m_bounds.left(), m_bounds.top(), size100.width(), size100.height());
+        object.BoundsSetForPrint(true);
     }
     ~AtFullSize()
     {
         if (!m_held)
             return;
-        m_control->Font().SetSize(m_fontSize);
-        if (m_curved) {
-            m_curved->Line1Font().SetSize(m_sizes[0]);
-            m_curved->Line2Font().SetSize(m_sizes[1]);
-            m_curved->SetFontImsiSize(m_texts[0]);
-            m_curved->SetLine1FontImsiSize(m_texts[1]);
-            m_curved->SetLine2FontImsiSize(m_texts[2]);
-        } else if (m_list) {
-            m_list->SetImsiFontSize(m_size100);
-        } else if (m_text) {
-            m_text->SetImsiFontSize(m_size100);
-            m_text->SetImsiZoom(m_textZoom);
-        }
-        m_control->SetBounds(m_bounds.left(), m_bounds.top(), m_bounds.width(), m_bounds.height());
-        if (m_text)
-            m_text->ComputeTextOrigin();
+        m_control.Font().SetSize(m_fontSize);
+        m_kept.Restore();
+        m_control.SetBounds(m_bounds.left(), m_bounds.top(), m_bounds.width(), m_bounds.height());
+        m_object.BoundsSetForPrint(false);
     }
     AtFullSize(const AtFullSize &) = delete;
     AtFullSize &operator=(const AtFullSize &) = delete;
 
 private:
-    plat::GraphicControl *m_control;
+    plat::GraphicControl &m_control;
+    ISheetObject &m_object;
     QRect m_bounds;
     bool m_held = false;
     int m_fontSize = 0;
-    TQV_OstrelLabel *m_curved = nullptr;
-    TQV_MPListBox *m_list = nullptr;
-    TQV_TextEdit *m_text = nullptr;
-    int m_sizes[2] = {};
-    QString m_texts[3];
-    double m_size100 = 0;
-    int m_textZoom = 0;
+    SheetRestore m_kept;
 };
 
 } // namespace
@@ -343,7 +306,7 @@ void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoo
             continue;
         }
         ZoomObjectFonts(*c, oldZoom, zoom);
-        if (dynamic_cast<TQV_TextEdit *>(c) || dynamic_cast<TQV_MPListBox *>(c))
+        if (const ISheetObject *o = SheetObjectOf(c); o && o->KeepsPlaceWhenFontsZoom())
             c->SetBounds(left, top, c->Width(), c->Height());
         if (Placed *p = placedAt100(c)) {
             p->placed = c->BoundsRect();
@@ -419,7 +382,7 @@ void TQV_CDRForm::renderObjects(plat::Canvas &canvas, const std::function<QRect(
         if (!object)
             continue; // paper boxes, guides
         QRect at100 = ObjectRect100(c, xOffsetMM, yOffsetMM);
-        const AtFullSize full(c, FZoomPercent, ObjectRect100(c).size());
+        const AtFullSize full(*c, *object, FZoomPercent, ObjectRect100(c).size());
         at100.setSize(c->BoundsRect().size());
         object->DrawComposed(canvas, place(at100), context);
     }

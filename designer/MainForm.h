@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QIODevice;
@@ -855,11 +856,15 @@ private:
     bool isModelObject(const plat::GraphicControl *c) const;
     void writePageBody(QIODevice &stream, plat::TTabSheet *page);
     void copyDataList(int32_t code, const QString &documentPath);
-    // The bound one-line labels on the work space before fields are sent
-    // again: the first label of each field sent again is kept (by key), every
-    // other one is freed, since the send rebinds the data list.
-    std::map<QString, TQV_GuideLabel *> takeSentLabels(const QStringList &fields,
-                                                       const std::function<QString(QString)> &key);
+    // The objects bound to the data list (the send's one-line labels) on the
+    // work space before fields are sent again: the first one of each field
+    // sent again is kept (by key), every other one is freed, since the send
+    // rebinds the data list.
+    std::map<QString, ISheetObject *> takeSentLabels(const QStringList &fields,
+                                                     const std::function<QString(QString)> &key);
+    // Where a sent object may not go; with a field pitch, labels bound to the
+    // data list take only the band of their row.
+    std::vector<QRect> takenAreas(std::optional<int> fieldPitch = std::nullopt) const;
     // Each returns the fields it could place only over other objects.
     QStringList PlaceSentFields(const TDBAdminFrm &form);
     QStringList PlaceSentBarcode(const TDBAdminFrm &form);

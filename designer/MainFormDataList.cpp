@@ -69,6 +69,18 @@ bool isFreeSpot(const std::vector<QRect> &taken, const QRect &r, const QSize &be
     });
 }
 
+// The pitch of the rows of sent field labels at a zoom (20 pixels at 100 %).
+int sentRowPitch(int zoom)
+{
+    return std::max(1, int(plat::Round(20.0 * zoom / 100.0)));
+}
+
+// Whether the object is bound to a field of the data list.
+bool boundToDataList(const ISheetObject *o)
+{
+    return o && !o->BoundField().isEmpty() && !o->BoundToBarcodeList();
+}
+
 // The row (20 pixels apart at 100 %, of the width given) of a sent field
 // label inside a label of the height given: row from, or the next free one
 // below it, or a free one above it; with none free, row from moved up into
@@ -79,7 +91,7 @@ QRect freeFieldRow(const std::vector<QRect> &taken, int from, int width, int zoo
                    bool &overlaps, QRect &band)
 {
     const int height = std::max(1, std::min(20, labelHeight));
-    const int pitch = std::clamp(int(plat::Round(20.0 * zoom / 100.0)), 1, height);
+    const int pitch = std::min(sentRowPitch(zoom), height);
     const auto rowTop = [zoom](int row) { return int(plat::Round(20.0 * row * zoom / 100.0)) + 10; };
     const auto rowAt = [&](int row) { return QRect(20, rowTop(row), width, height); };
     int rows = 0;
@@ -417,6 +429,17 @@ void TMainForm::mnDBAdminClick()
     RefreshLabels();
 }
 
+std::vector<QRect> TMainForm::takenAreas(std::optional<int> fieldPitch) const
+{
+    std::vector<QRect> taken;
+    for (plat::GraphicControl *c : WorkSpace->Content()->controls())
+        if (fieldPitch && boundToDataList(SheetObjectOf(c)))
+            taken.push_back(QRect(c->Left(), c->Top(), c->Width(), std::min(c->Height(), *fieldPitch)));
+        else if (isModelObject(c))
+            taken.push_back(c->BoundsRect());
+    return taken;
+}
+
 // Fields sent from the manager: a bound label per field, on the row of its
 // field or of one sent before, inside the label. The fields that found no
 // free row there are returned.
@@ -431,30 +454,23 @@ QStringList TMainForm::PlaceSentFields(const TDBAdminFrm &form)
     QStringList fields;
     for (int i = 0; i < form.Lst_CheckFields->count(); ++i)
         fields << form.Lst_CheckFields->item(i)->text();
-    std::map<QString, TQV_GuideLabel *> earlier = takeSentLabels(fields, noBlanks);
+    std::map<QString, ISheetObject *> earlier = takeSentLabels(fields, noBlanks);
     // A new label takes its field's row, or another row of the label where
     // nothing stands (labels sent before keep their places).
     const int labelHeight = m_workLabel->GetSheetPixelHeight();
     const int width = std::min(int(plat::Round((m_workLabel->Width() - 40) * double(zoom) / 100.0)),
                                m_workLabel->GetSheetPixelWidth() - 20);
     QStringList overlapping;
-    // A field label sent before takes the band of its row.
-    const int pitch = std::max(1, int(plat::Round(20.0 * zoom / 100.0)));
-    std::vector<QRect> taken;
-    for (plat::GraphicControl *c : WorkSpace->Content()->controls())
-        if (ISheetObject *sent = SheetObjectOf(c);
-            sent && !sent->BoundField().isEmpty() && !sent->BoundToBarcodeList())
-            taken.push_back(QRect(c->Left(), c->Top(), c->Width(), std::min(c->Height(), pitch)));
-        else if (isModelObject(c))
-            taken.push_back(c->BoundsRect());
+    std::vector<QRect> taken = takenAreas(sentRowPitch(zoom));
     for (int i = 0; i < fields.size(); ++i) {
         const QString &field = fields[i];
-        TQV_GuideLabel *g = nullptr;
+        ISheetObject *bound = nullptr;
         if (const auto it = earlier.find(noBlanks(field)); it != earlier.end())
-            g = it->second;
-        const bool made = g == nullptr;
-        if (made) {
+            bound = it->second;
+        TQV_GuideLabel *g = nullptr;
+        if (!bound) {
             g = new TQV_GuideLabel(this);
+            bound = g;
             g->SetAutoSize(false);
             if (FontSize) {
                 const QSignalBlocker block(FontSize);
@@ -470,17 +486,13 @@ QStringList TMainForm::PlaceSentFields(const TDBAdminFrm &form)
             taken.push_back(band);
             g->SetTransparent(true);
         }
-        g->SetFieldName(field);
-        g->SetADDHono(noBlanks(field) == noBlanks(form.ADDHono.FieldName) ? form.ADDHono.HonoText
-                                                                          : QString());
+        bound->BindField(field, noBlanks(field) == noBlanks(form.ADDHono.FieldName) ? form.ADDHono.HonoText
+                                                                                   : QString());
         QString value;
         if (data && data->IsOpen() && data->RecordCount() > 0)
             data->FieldValue(field, value);
-        QString caption = value + g->ADDHono();
-        if (caption.isEmpty())
-            caption = dbNull;
-        g->SetCaption(caption);
-        if (made) {
+        bound->TakeBoundValue(value, dbNull);
+        if (g) {
             if (FontName)
                 g->Font().SetName(FontName->currentText());
             g->Font().SetSize(int(plat::Round(10.0 * zoom / 100.0)));
@@ -528,10 +540,7 @@ QStringList TMainForm::PlaceSentBarcode(const TDBAdminFrm &form)
         b->SetFieldName(form.BarcodeFieldName);
         made = b;
     }
-    std::vector<QRect> taken;
-    for (plat::GraphicControl *c : WorkSpace->Content()->controls())
-        if (isModelObject(c))
-            taken.push_back(c->BoundsRect());
+    const std::vector<QRect> taken = takenAreas();
     bool overlaps = false;
     const QRect spot = freeObjectSpot(
         taken, made->BoundsRect(),
@@ -543,22 +552,22 @@ QStringList TMainForm::PlaceSentBarcode(const TDBAdminFrm &form)
     return overlaps ? QStringList{form.BarcodeFieldName} : QStringList{};
 }
 
-std::map<QString, TQV_GuideLabel *>
+std::map<QString, ISheetObject *>
 TMainForm::takeSentLabels(const QStringList &fields, const std::function<QString(QString)> &key)
 {
     QSet<QString> sent;
     for (const QString &f : fields)
         sent.insert(key(f));
-    std::map<QString, TQV_GuideLabel *> kept;
+    std::map<QString, ISheetObject *> kept;
     std::vector<plat::GraphicControl *> gone;
     for (plat::GraphicControl *c : WorkSpace->Content()->controls()) {
-        auto *g = dynamic_cast<TQV_GuideLabel *>(c);
-        if (!g || g->BoundField().isEmpty())
+        ISheetObject *o = SheetObjectOf(c);
+        if (!boundToDataList(o))
             continue;
-        const QString k = key(g->BoundField());
-        if (sent.contains(k) && kept.emplace(k, g).second)
+        const QString k = key(o->BoundField());
+        if (sent.contains(k) && kept.emplace(k, o).second)
             continue;
-        gone.push_back(g);
+        gone.push_back(c);
     }
     if (!gone.empty())
         StretchHandle1->Detach();
@@ -605,13 +614,9 @@ void TMainForm::CloseIdleLists()
 {
     bool labels = false, codes = false;
     plat::ControlContainer *content = WorkSpace->Content();
-    for (int i = 0; i < content->ControlCount(); ++i) {
-        plat::GraphicControl *c = content->Controls(i);
-        if (dynamic_cast<TQV_GuideLabel *>(c))
-            labels = true;
-        else if (dynamic_cast<TQV_Barcode *>(c) || dynamic_cast<TQV_2DBarcode *>(c))
-            codes = true;
-    }
+    for (int i = 0; i < content->ControlCount(); ++i)
+        if (const ISheetObject *o = SheetObjectOf(content->Controls(i)); o && o->KeepsListOpen())
+            (o->BoundToBarcodeList() ? codes : labels) = true;
     TDBModule &m = *listModule();
     if (!labels && m.File_DataSource.dataSet) {
         m.File_DataSource.dataSet->close();
@@ -642,10 +647,10 @@ void TMainForm::RefreshBoundLabels()
         return;
     plat::ControlContainer *content = WorkSpace->Content();
     for (int i = 0; i < content->ControlCount(); ++i)
-        if (auto *g = dynamic_cast<TQV_GuideLabel *>(content->Controls(i)); g && !g->FieldName().isEmpty()) {
+        if (ISheetObject *o = SheetObjectOf(content->Controls(i)); boundToDataList(o)) {
             QString value;
-            if (data->FieldValue(g->FieldName(), value))
-                g->SetCaption(value + g->ADDHono());
+            if (data->FieldValue(o->BoundField(), value))
+                o->TakeBoundValue(value, QString());
         }
 }
 

@@ -1,9 +1,5 @@
 #include "designer/PrintFrm.h"
 
-#include "objects/MergedGuideLabel.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_SerialNumber.h"
-#include "objects/QV_TextEdit.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlContainer.h"
@@ -993,47 +989,35 @@ bool TPrintFrm::DrawObjectsToCanvas(const plat::ControlContainer *container, pla
     const bool dataOpen = data && data->IsOpen();
     const bool barcodeOpen = barcode && barcode->IsOpen();
     // Objects on the work space stand at its zoom, those of panels at 100 %.
-    m_drawScale = container && container == WorkSpace && WorkSpaceZoom > 0 ? PreviewScale * 100.0 / WorkSpaceZoom
-                                                                           : PreviewScale;
+    const double scale = container && container == WorkSpace && WorkSpaceZoom > 0 ? PreviewScale * 100.0 / WorkSpaceZoom
+                                                                                   : PreviewScale;
     if (container) {
+        // Bound objects take the lists' current records.
+        SheetTestCellContext context{SheetComposeContext{composeLabel(), m_dbNull}};
+        context.compose.preview = true;
+        context.compose.merge = true;
+        context.compose.dataList = dataOpen ? data : nullptr;
+        context.compose.barcodeList = barcodeOpen ? barcode : nullptr;
+        context.scale = scale;
+        // The memo keeps a one-line label's text as it was wrapped.
+        context.wrapping = [this](const QString &text, QSize size) {
+            imsiMemo->setGeometry(-10000, imsiMemo->y(), size.width(), size.height());
+            imsiMemo->setPlainText(text);
+        };
         for (plat::GraphicControl *c : container->controls()) {
-            const int left = plat::Round(c->Left() * m_drawScale);
-            const int top = plat::Round(c->Top() * m_drawScale);
-            const int right = plat::Round(c->Width() * m_drawScale + left);
-            const int bottom = plat::Round(c->Height() * m_drawScale + top);
+            const int left = plat::Round(c->Left() * scale);
+            const int top = plat::Round(c->Top() * scale);
+            const int right = plat::Round(c->Width() * scale + left);
+            const int bottom = plat::Round(c->Height() * scale + top);
             const QRect rect(left, top, right - left, bottom - top);
-            if (auto *serial = dynamic_cast<TQV_SerialNumber *>(c)) {
-                serial->SetDisplayText(serial->FormatSerialText());
-                canvas.StretchDraw(rect, serial->RenderToMetafile());
-                if (!serial->NextSerialNumber()) {
-                    serial->SetStartNum(serial->ImsiSerialNum());
+            auto *object = SheetObjectOf(c);
+            if (!object)
+                continue;
+            object->DrawTestCell(canvas, rect, context);
+            if (ISheetSerialNumber *s = object->SerialNumber()) {
+                if (!s->NextSerialNumber()) {
+                    s->SetStartNum(s->ImsiSerialNum());
                     more = false;
-                }
-            } else if (auto *text = dynamic_cast<TQV_TextEdit *>(c)) {
-                canvas.StretchDraw(rect, text->RenderToMetafile());
-            } else if (auto *label = dynamic_cast<TQV_CustomGuideLabel *>(c)) {
-                label->SetAutoSize(false);
-                QString value;
-                if (!label->FieldName().isEmpty() && dataOpen && data->FieldValue(label->FieldName(), value))
-                    label->SetCaption(value + label->ADDHono());
-                if (label->Caption() == m_dbNull)
-                    label->SetCaption(QString());
-                DrawGuideLabelText(canvas, rect, *label);
-            } else if (auto *object = dynamic_cast<ISheetObject *>(c)) {
-                // Object classes without a case above draw as in a composed
-                // preview cell, bound ones taking the lists' current records;
-                // a class whose test drawing differs gets its own case.
-                SheetComposeContext context{composeLabel(), m_dbNull};
-                context.preview = true;
-                context.merge = true;
-                context.dataList = dataOpen ? data : nullptr;
-                context.barcodeList = barcodeOpen ? barcode : nullptr;
-                object->DrawComposed(canvas, rect, context);
-                if (ISheetSerialNumber *s = object->SerialNumber()) {
-                    if (!s->NextSerialNumber()) {
-                        s->SetStartNum(s->ImsiSerialNum());
-                        more = false;
-                    }
                 }
             }
         }
@@ -1050,16 +1034,3 @@ bool TPrintFrm::DrawObjectsToCanvas(const plat::ControlContainer *container, pla
     return more;
 }
 
-void TPrintFrm::DrawGuideLabelText(plat::Canvas &canvas, QRect rect, TQV_CustomGuideLabel &label)
-{
-    // The memo keeps the text as it was wrapped; the lines come from the
-    // same wrapping merge printing uses.
-    imsiMemo->setGeometry(-10000, imsiMemo->y(), label.Width(), label.Height());
-    imsiMemo->setPlainText(label.Caption());
-
-    MergedGuideLabelText text = MergedTextOf(label, label.Caption());
-    text.transparent = label.Color() == plat::clWhite;
-    text.escapement = 0;
-    const double scale = m_drawScale;
-    DrawMergedGuideLabel(canvas, rect, text, [scale](double pixels) { return pixels * scale; });
-}

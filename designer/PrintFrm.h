@@ -26,7 +26,6 @@ class QRadioButton;
 class QTabWidget;
 class IMergeCursor;
 class ISheetPageControl;
-class TQV_CustomGuideLabel;
 class TQV_DBGrid;
 class TQV_LabelSize;
 class TQV_WorkLabel;
@@ -275,7 +274,6 @@ public:
     // Draws the children of container at PreviewScale, then steps the open
     // lists; false when a serial number or a list ran out.
     bool DrawObjectsToCanvas(const plat::ControlContainer *container, plat::Canvas &canvas);
-    void DrawGuideLabelText(plat::Canvas &canvas, QRect rect, TQV_CustomGuideLabel &label);
     void DrawTestDataCells();
     void DrawTestDesignCells();
 
@@ -309,9 +307,7 @@ private:
     // The master drawing and the cell drawing of one label (test print only).
     QImage m_masterDrawing, m_cellDrawing;
     QString m_dbNull;
-    // Preview pixels per pixel of the objects being drawn.
-    double m_drawScale = 0;
     mutable std::unique_ptr<IMergeCursor> m_dataCursor, m_barcodeCursor;
-    // Lends other object classes the context of a composed drawing.
+    // Lends the objects the context of a composed drawing.
     std::unique_ptr<TQV_WorkLabel> m_composeLabel;
 };

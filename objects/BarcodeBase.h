@@ -101,6 +101,7 @@ public:
     // ---- merging: the field comes from the barcode list
     QString BoundField() const override { return FieldName(); }
     bool BoundToBarcodeList() const override { return true; }
+    bool KeepsListOpen() const override { return true; }
     void TakeBoundValue(const QString &value, const QString &) override { SetCaption(value); }
 
     // ---- drawing: one routine for every target

@@ -406,6 +406,24 @@ void TQV_CustomGuideLabel::DrawComposed(plat::Canvas &canvas, const QRect &targe
     SetCaption(caption);
 }
 
+void TQV_CustomGuideLabel::DrawTestCell(plat::Canvas &canvas, const QRect &target,
+                                        const SheetTestCellContext &context)
+{
+    SetAutoSize(false);
+    const SheetComposeContext &compose = context.compose;
+    QString value;
+    if (!FFieldName.isEmpty() && compose.dataList && compose.dataList->FieldValue(FFieldName, value))
+        SetCaption(value + FADDHono);
+    if (FCaption == compose.dbNull)
+        SetCaption(QString());
+    if (context.wrapping)
+        context.wrapping(FCaption, QSize(Width(), Height()));
+    MergedGuideLabelText text = MergedTextOf(*this, FCaption);
+    text.transparent = Color() == plat::clWhite;
+    text.escapement = 0;
+    DrawMergedGuideLabel(canvas, target, text, [scale = context.scale](double pixels) { return pixels * scale; });
+}
+
 // --------------------------------------------------------------- style bar
 
 void TQV_CustomGuideLabel::SetStyleFillColor(plat::TColor color)

@@ -131,6 +131,11 @@ public:
     // the field's value followed by ADDHono, the same "dbnull" rule, drawn
     // word-wrapped by DrawMergedGuideLabel. The caption is left as it was.
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+    // AutoSize off; a bound label keeps its field of the data list's current
+    // record as its caption, the "dbnull" text emptied; the caption goes to
+    // the context's wrapping and is drawn wrapped as in merge composition,
+    // transparent when white, not turned.
+    void DrawTestCell(plat::Canvas &canvas, const QRect &target, const SheetTestCellContext &context) override;
 
     // ---- style bar: GuideLine := colour is not white, Color := colour; pen.
     void SetStyleFillColor(plat::TColor color) override;
@@ -202,6 +207,14 @@ public:
     {
         const QString caption = value + ADDHono();
         SetCaption(caption.isEmpty() ? whenEmpty : caption);
+    }
+    bool KeepsListOpen() const override { return true; }
+    // FieldName and ADDHono.
+    bool BindField(const QString &field, const QString &suffix) override
+    {
+        SetFieldName(field);
+        SetADDHono(suffix);
+        return true;
     }
 
     // ---- style bar

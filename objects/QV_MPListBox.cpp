@@ -326,6 +326,11 @@ void TQV_MPListBox::KeepSizesAt100(int shownZoom)
         FImsiFontSize = FontSizeAt100(Font().Size(), shownZoom);
 }
 
+SheetRestore TQV_MPListBox::HoldFontsAt100()
+{
+    return SheetRestore([this, size = FImsiFontSize] { SetImsiFontSize(size); });
+}
+
 void RegisterMPListBoxClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_MPListBox>(QStringLiteral("TQV_MPListBox"));

@@ -109,6 +109,11 @@ public:
     // A missing ImsiFontSize from the font as shown at shownZoom.
     void KeepSizesAt100(int shownZoom) override;
 
+    // ---- print and preview steps
+    // The size at 100 %.
+    SheetRestore HoldFontsAt100() override;
+    bool KeepsPlaceWhenFontsZoom() const override { return true; }
+
     // ---- style bar
     bool SetTextAlignment(int alignment) override { SetAlignMent(TAlignment(alignment)); return true; }
     bool SetTextColor(plat::TColor color) override { Font().SetColor(color); return true; }

@@ -497,6 +497,18 @@ void TQV_OstrelLabel::KeepSizesAt100(int shownZoom)
         SetFontImsiSize(QString::number(FontSizeAt100(Font().Size(), shownZoom)));
 }
 
+SheetRestore TQV_OstrelLabel::HoldFontsAt100()
+{
+    return SheetRestore([this, line1 = FLine1Font.Size(), line2 = FLine2Font.Size(), size = FFontImsiSize,
+                         size1 = FLine1FontImsiSize, size2 = FLine2FontImsiSize] {
+        FLine1Font.SetSize(line1);
+        FLine2Font.SetSize(line2);
+        SetFontImsiSize(size);
+        SetLine1FontImsiSize(size1);
+        SetLine2FontImsiSize(size2);
+    });
+}
+
 void TQV_OstrelLabel::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
 {
     Q_UNUSED(context);

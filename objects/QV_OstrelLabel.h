@@ -122,6 +122,8 @@ public:
     // The size at 100 % of a line's font (1 or 2): its Line<n>FontImsiSize,
     // or else the line's font as shown at shownZoom.
     int LineSizeAt100(int line, int shownZoom) const;
+    // The lines' font sizes and the three sizes at 100 %.
+    SheetRestore HoldFontsAt100() override;
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
 
 private:

@@ -96,8 +96,14 @@ public:
     // Its metafile, stretched, with the current number; the composer steps
     // the number after drawing.
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+    // As in a composed cell (no one-line label's wrapping).
+    void DrawTestCell(plat::Canvas &canvas, const QRect &target, const SheetTestCellContext &context) override
+    {
+        DrawComposed(canvas, target, context.compose);
+    }
     ISheetSerialNumber *SerialNumber() override { return this; }
     QString BoundField() const override { return {}; }
+    bool BindField(const QString &, const QString &) override { return false; }
     // Keeping its bounds, the number fits its text with AutoSize on around
     // the change (off after a name, on after a size).
     bool SetFontName(const QString &name, const FontCommandRules &rules) override;

@@ -669,6 +669,28 @@ void TQV_TextEdit::drawStretched(plat::Canvas &canvas, const QRect &target, bool
     });
 }
 
+// ------------------------------------------------- print and preview steps
+
+SheetRestore TQV_TextEdit::HoldFontsAt100()
+{
+    return SheetRestore([this, size = FImsiFontSize, zoom = FImsiZoom] {
+        SetImsiFontSize(size);
+        SetImsiZoom(zoom);
+    });
+}
+
+void TQV_TextEdit::BoundsSetForPrint(bool at100)
+{
+    if (at100 && FAutoSize)
+        FitToText();
+    ComputeTextOrigin();
+}
+
+void TQV_TextEdit::DrawTestCell(plat::Canvas &canvas, const QRect &target, const SheetTestCellContext &context)
+{
+    DrawOnSheet(canvas, target, SheetDrawContext{context.compose.workLabel, context.compose.dbNull});
+}
+
 // --------------------------------------------------------------- style bar
 
 void TQV_TextEdit::SetStyleFillColor(plat::TColor color)

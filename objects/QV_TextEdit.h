@@ -196,6 +196,15 @@ public:
     // from the data list and prints that value as its lines.
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
 
+    // ---- print and preview steps
+    // The size at 100 % and the zoom it was last shown at.
+    SheetRestore HoldFontsAt100() override;
+    bool SizeFollowsText() const override { return FAutoSize; }
+    void BoundsSetForPrint(bool at100) override;
+    bool KeepsPlaceWhenFontsZoom() const override { return true; }
+    // Its lines, as on the sheet.
+    void DrawTestCell(plat::Canvas &canvas, const QRect &target, const SheetTestCellContext &context) override;
+
     // ---- style bar
     void SetStyleFillColor(plat::TColor color) override;
     void SetStyleLineColor(plat::TColor color) override;

@@ -6,8 +6,11 @@
 #include <QRect>
 #include <QString>
 
+#include <QSize>
+
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace plat {
 class Canvas;
@@ -76,6 +79,40 @@ struct FontCommandRules {
     bool artAndCurvedText = false;
     // A text box given a font name drops a Hangul charset for the default.
     bool dropHangulCharset = false;
+};
+
+// Puts back what it was given when it ends (or on Restore, once): what an
+// object keeps while a print changes it.
+class SheetRestore {
+public:
+    SheetRestore() = default;
+    explicit SheetRestore(std::function<void()> restore) : m_restore(std::move(restore)) {}
+    SheetRestore(SheetRestore &&other) noexcept : m_restore(std::exchange(other.m_restore, nullptr)) {}
+    SheetRestore &operator=(SheetRestore &&other) noexcept
+    {
+        if (this != &other) {
+            Restore();
+            m_restore = std::exchange(other.m_restore, nullptr);
+        }
+        return *this;
+    }
+    ~SheetRestore() { Restore(); }
+    void Restore()
+    {
+        if (auto restore = std::exchange(m_restore, nullptr))
+            restore();
+    }
+
+private:
+    std::function<void()> m_restore;
+};
+
+// What drawing into a cell of the print dialog's test picture may consult.
+struct SheetTestCellContext {
+    SheetComposeContext compose; // a merge preview on the lists' current records
+    double scale = 1;            // test picture pixels per pixel of the object
+    // Told the text a one-line label wraps and the label's size.
+    std::function<void(const QString &text, QSize size)> wrapping;
 };
 
 // A design object as the work label sees it. Object classes derive from
@@ -170,6 +207,39 @@ public:
     virtual bool AssignFont(const plat::TFont &font, int size, const FontCommandRules &rules)
     {
         (void)font, (void)size, (void)rules;
+        return false;
+    }
+
+    // ---- Print and preview steps of each kind
+    // Keeps what zooming the fonts to 100 % for a print rewrites besides the
+    // control's own font size: the sizes at 100 % (text boxes, track lists,
+    // curved text with its line fonts) and a text box's zoom.
+    virtual SheetRestore HoldFontsAt100() { return {}; }
+    // Whether the object's size follows its text (a text box with AutoSize):
+    // a print lays it out again at 100 % even when it stands there.
+    virtual bool SizeFollowsText() const { return false; }
+    // After a print set the bounds to the size at 100 % (at100) or back: a
+    // text box fits its text (AutoSize, at100 only) and places its lines.
+    virtual void BoundsSetForPrint(bool at100) { (void)at100; }
+    // Whether a CD surface puts the object back at its top-left after zooming
+    // its fonts (text boxes and track lists, whose size follows them).
+    virtual bool KeepsPlaceWhenFontsZoom() const { return false; }
+    // Draws the object into target, a cell of the print dialog's test
+    // picture: as in a composed merge preview cell; one-line labels take
+    // their field as their caption and wrap it, text boxes draw their lines.
+    virtual void DrawTestCell(plat::Canvas &canvas, const QRect &target, const SheetTestCellContext &context)
+    {
+        DrawComposed(canvas, target, context.compose);
+    }
+    // Whether the object, bound or not, keeps its list open on the work
+    // space: one-line labels (serial numbers too) the data list, 1D and 2D
+    // barcodes the barcode list (BoundToBarcodeList tells which).
+    virtual bool KeepsListOpen() const { return false; }
+    // Binds the object to field of its list, its value followed by suffix (a
+    // one-line label's ADDHono); false for a kind that takes no field.
+    virtual bool BindField(const QString &field, const QString &suffix)
+    {
+        (void)field, (void)suffix;
         return false;
     }
 };

@@ -4,9 +4,11 @@
 #include "cdlabel/QV_CDRForm.h"
 #include "cdlabel/QV_CDRPaper.h"
 
+#include "common/ObjectKinds.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Canvas.h"
+#include "platform/PublishedProperties.h"
 #include "sheet/SheetObject.h"
 
 #include <QImage>
@@ -112,6 +114,49 @@ TEST(CDRSurface, ZoomRescalesChildrenAndTextFonts)
     EXPECT_EQ(box->Top(), 40);
     EXPECT_EQ(box->Width(), 50);
     EXPECT_EQ(box->Height(), 21);
+}
+
+// A print draws each object at 100 % with its fonts at 100 %: afterwards
+// every kind is as it was on the zoomed surface, stored values included (a
+// text box also sizing itself to its text).
+TEST(CDRSurface, APrintLeavesEveryKindAsItWas)
+{
+    std::vector<objectkinds::Kind> kinds = objectkinds::allKinds();
+    kinds.push_back({"TQV_TextEdit sizing itself", [](plat::Component *owner) -> plat::GraphicControl * {
+                         auto *t = new TQV_TextEdit(owner);
+                         t->SetWWFMemo({QStringLiteral("Sorvane"), QStringLiteral("가나다")});
+                         t->SetAutoSize(true);
+                         return t;
+                     }});
+    const auto print = [](TQV_CDRForm &surface) {
+        surface.DrawEvents = false;
+        surface.PrinterDpi = 300;
+        QImage page(2000, 2000, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        plat::Canvas canvas(painter);
+        surface.RenderObjects(canvas);
+    };
+    for (const objectkinds::Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        TQV_CDRForm surface;
+        surface.SetZoomPercent(100);
+        plat::GraphicControl *o = kind.make(&surface);
+        o->SetParent(&surface);
+        o->SetBounds(40, 50, 120, 60);
+        o->Font().SetSize(12);
+        // Laid out once as a print lays it out (curved text keeps the radii
+        // of its arcs).
+        print(surface);
+        surface.SetZoomPercent(150);
+        const QByteArray stored = plat::componentToBytes(*o);
+        const QRect bounds = o->BoundsRect();
+        const int fontSize = o->Font().Size();
+        print(surface);
+        EXPECT_EQ(plat::componentToBytes(*o), stored);
+        EXPECT_EQ(o->BoundsRect(), bounds);
+        EXPECT_EQ(o->Font().Size(), fontSize);
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // every record into its cell, and a document keeps its list connected.
 #include "MainFormTestUtil.h"
 
+#include "common/ObjectKinds.h"
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 #include "datalist/DBAdminFrm.h"
@@ -516,6 +517,37 @@ TEST_F(MainFormDataListTest, ListGridsOfTheViewMenu)
     form->CloseIdleLists();
     EXPECT_FALSE(module.File_Query.isOpen());
     EXPECT_FALSE(module.bc_Query.isOpen());
+}
+
+// One object of each kind on the work space, bound or not: one-line labels
+// (serial numbers too) keep the data list open, 1D and 2D barcodes the
+// barcode list, the other kinds neither.
+TEST_F(MainFormDataListTest, IdleListsCloseByTheKindsOnTheWorkSpace)
+{
+    const QString db = writeParadoxList(folder);
+    const std::map<QString, std::pair<bool, bool>> keeps = {
+        {QStringLiteral("TQV_GuideLabel"), {true, false}},
+        {QStringLiteral("TQV_SerialNumber"), {true, false}},
+        {QStringLiteral("TQV_Barcode"), {false, true}},
+        {QStringLiteral("TQV_2DBarcode"), {false, true}},
+    };
+    for (const objectkinds::Kind &kind : objectkinds::allKinds()) {
+        SCOPED_TRACE(kind.name);
+        form->DataListName = {db, {}, {}};
+        form->BarcodeListName = {db, {}, {}};
+        form->ConnectDataList();
+        form->ConnectBarcodeList();
+        ASSERT_TRUE(module.File_Query.isOpen());
+        ASSERT_TRUE(module.bc_Query.isOpen());
+        plat::GraphicControl *o = kind.make(form.get());
+        o->SetParent(content());
+        const auto it = keeps.find(QLatin1String(kind.name));
+        const auto [data, codes] = it == keeps.end() ? std::pair{false, false} : it->second;
+        form->CloseIdleLists();
+        EXPECT_EQ(module.File_Query.isOpen(), data);
+        EXPECT_EQ(module.bc_Query.isOpen(), codes);
+        delete o;
+    }
 }
 
 TEST_F(MainFormDataListTest, CommandsNeedALabel)

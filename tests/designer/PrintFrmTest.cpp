@@ -793,6 +793,35 @@ TEST_F(PrintFrmTest, OtherObjectClassesDrawAsInAComposedCell)
     dataList = nullptr;
 }
 
+// A text box bound to a field shows in the test picture what it shows on
+// the sheet, the same in every cell: one-line labels and barcodes take the
+// records.
+TEST_F(PrintFrmTest, ABoundTextBoxShowsWhatTheSheetShows)
+{
+    MemoryMergeList data = names({QStringLiteral("Kim"), QStringLiteral("Lee")});
+    dataList = &data;
+    auto *t = new TQV_TextEdit(&workSpace);
+    t->SetParent(&workSpace);
+    t->SetBounds(20, 20, 300, 120);
+    t->Font().SetSize(40);
+    t->SetWWFMemo({QStringLiteral("Name")});
+    t->SetWWTMemo(t->WWFMemo());
+    t->SetFieldName(QStringLiteral("Name"));
+    t->SetFieldFlag(true);
+    t->SetFieldValue(QStringLiteral("WWWW"));
+    auto f = dialog(k5x2, true);
+    f->Btn_PrintTest->click();
+    QImage cells[2];
+    for (int c = 0; c < 2; ++c) {
+        cells[c] = f->TestPicture().copy(
+            QRect(inCell(*f, k5x2, 0, c, QPoint(20, 20)), inCell(*f, k5x2, 0, c, QPoint(320, 140))));
+        EXPECT_GT(canvastest::darkPixels(cells[c], QRect(), 100), 20) << c;
+    }
+    EXPECT_EQ(cells[0], cells[1]);
+    EXPECT_EQ(t->FieldValue(), QStringLiteral("WWWW"));
+    dataList = nullptr;
+}
+
 TEST_F(PrintFrmTest, DbNullTextIsDrawnEmpty)
 {
     const struct {
