@@ -286,6 +286,11 @@ TEST_F(MainFormCommandsTest, ClickingATextBoxShowsItsStyle)
 // number shows nothing and stops fitting its bounds to its text.
 TEST_F(MainFormCommandsTest, ClickingEachKindShowsWhatTheStyleBarTakes)
 {
+    const QRect at(40, 30, 120, 40);
+    const auto sizedAt = [](auto *text, double sizeAt100) {
+        text->SetImsiFontSize(sizeAt100);
+        return text;
+    };
     struct Case {
         const char *what;
         std::function<plat::GraphicControl *()> make;
@@ -294,37 +299,24 @@ TEST_F(MainFormCommandsTest, ClickingEachKindShowsWhatTheStyleBarTakes)
         bool shapeBox;
     };
     const Case cases[] = {
-        {"text box",
-         [this] {
-             auto *box = addObject<TQV_TextEdit>(QRect(40, 30, 120, 40));
-             box->SetImsiFontSize(14);
-             return box;
-         },
-         "14", 1, false},
-        {"one-line label",
-         [this] {
-             auto *label = addObject<TQV_GuideLabel>(QRect(40, 30, 120, 40));
-             label->SetImsiFontSize(9);
-             return label;
-         },
-         "9", 0, false},
+        {"text box", [&] { return sizedAt(addObject<TQV_TextEdit>(at), 14); }, "14", 1, false},
+        {"one-line label", [&] { return sizedAt(addObject<TQV_GuideLabel>(at), 9); }, "9", 0, false},
         {"serial number",
-         [this] {
-             auto *serial = addObject<TQV_SerialNumber>(QRect(40, 30, 120, 40));
-             serial->SetImsiFontSize(9);
+         [&] {
+             auto *serial = sizedAt(addObject<TQV_SerialNumber>(at), 9);
              serial->SetAutoSize(true);
              return serial;
          },
          "77", -1, false},
         {"free shape",
-         [this] {
-             auto *shape = addObject<TQV_OstrelShape>(QRect(40, 30, 120, 40));
+         [&] {
+             auto *shape = addObject<TQV_OstrelShape>(at);
              shape->Brush().SetColor(plat::clLime);
              shape->SetShape(mstEllipse);
              return shape;
          },
          "77", 0, true},
-        {"gradient box", [this] { return addObject<TQV_Gradient>(QRect(40, 30, 120, 40)); }, "77", -1, false},
+        {"gradient box", [&] { return addObject<TQV_Gradient>(at); }, "77", -1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
