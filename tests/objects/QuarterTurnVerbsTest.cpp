@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace quarterturnverbs {
 
 // Labels and tables turn, a line's start side follows the direction.
 constexpr QuarterTurnRules kLabelRules{.labelsAndTables = true, .startSideFollowsTurn = true};
@@ -237,4 +237,4 @@ TEST(StyleBarLookVerb, EachKindShowsItsOwnLook)
     }
 }
 
-} // namespace
+} // namespace quarterturnverbs
