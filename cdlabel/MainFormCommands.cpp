@@ -6,18 +6,16 @@
 #include "cdlabel/CdCommon.h"
 #include "desktop/ObjectCommands.h"
 #include "objects/QV_DBImage.h"
-#include "objects/QV_Gradient.h"
-#include "objects/QV_GuideLabel.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
-#include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/Rulers.h"
+#include "sheet/SheetObject.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -223,35 +221,28 @@ void TMainForm::mn100Click(int tag)
 
 // ---- turning and mirroring ------------------------------------------------------------------
 
+namespace {
+// Sorvane's quarter turn: one-line labels and tables stay, both directions
+// move a line's start side alike, a text box renders its picture again.
+constexpr QuarterTurnRules kTurnRules{.renderTextBox = true};
+} // namespace
+
 void TMainForm::rotateFirstSelected(bool toLeft)
 {
     GraphicControl *o = FirstSelected();
     if (!o)
         return;
     const QRect bounds(o->Left(), o->Top(), o->Width(), o->Height());
-    const QRect turned = QuarterTurnedBounds(bounds);
-    const int angleStep = toLeft ? 90 : -90;
-    if (auto *picture = dynamic_cast<TQV_DBImage *>(o)) {
+    ISheetObject *object = SheetObjectOf(o);
+    const QuarterTurnResult result = object ? object->TurnQuarter(toLeft, kTurnRules) : QuarterTurnResult::NotTurned;
+    if (result == QuarterTurnResult::NotTurned)
+        return;
+    if (result == QuarterTurnResult::AskWindow) {
         // A picture that cannot be turned keeps its bounds too.
-        if (!RotatePicture(poTurn, picture, !toLeft))
+        if (!RotatePicture(poTurn, dynamic_cast<TQV_DBImage *>(o), !toLeft))
             return;
         const QRect r = QuarterTurnedPictureBounds(bounds);
         o->SetBounds(r.left(), r.top(), r.width(), r.height());
-    } else if (auto *box = dynamic_cast<TQV_TextEdit *>(o)) {
-        box->SetBounds(turned.left(), turned.top(), turned.width(), turned.height());
-        box->SetAngle(box->Angle() + angleStep);
-        box->SetAutoSize(false);
-        RefreshObjectLook(box);
-    } else if (auto *gradient = dynamic_cast<TQV_Gradient *>(o)) { // word art too
-        gradient->SetBounds(turned.left(), turned.top(), turned.width(), turned.height());
-        gradient->SetAngle(gradient->Angle() + angleStep);
-    } else if (auto *shape = dynamic_cast<TQV_OstrelShape *>(o)) {
-        shape->SetBounds(turned.left(), turned.top(), turned.width(), turned.height());
-        // Both directions move the start side alike.
-        if (shape->Shape() == mstLine || shape->Shape() == mstDLine || shape->Shape() == mstTriAngle)
-            shape->SetStartType(TurnedStartSide(shape->StartType(), true));
-    } else {
-        return;
     }
     o->Invalidate();
     ReleaseSelection();

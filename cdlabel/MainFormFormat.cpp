@@ -3,7 +3,6 @@
 #include "cdlabel/MainForm.h"
 
 #include "cdlabel/CdCommon.h"
-#include "objects/QV_WordArt.h"
 #include "platform/Dialogs.h"
 #include "sheet/Handles1.h"
 #include "sheet/MainWindowFrame.h"
@@ -53,8 +52,6 @@ void TMainForm::ToggleSelectionFontStyle(int styleBit)
     setUpdatesEnabled(false);
     bool changed = false;
     for (GraphicControl *c : Selection()) {
-        if (dynamic_cast<TQV_WordArt *>(c))
-            continue;
         if (const TFont *font = ToggleObjectFontStyle(c, styleBit)) {
             ShowFontStyle(shownStyle(*font));
             changed = true;

@@ -4,15 +4,13 @@
 #include "cdlabel/MainForm.h"
 
 #include "objects/QV_DBImage.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_TextEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/MainWindowFrame.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/Rulers.h"
+#include "sheet/SheetObject.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -105,19 +103,22 @@ void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton butto
     if (alive.expired())
         return;
     SetShapeComboEnabled(false);
-    if (auto *shape = dynamic_cast<TQV_OstrelShape *>(sender)) {
-        showColor(ToolButton(QStringLiteral("FillColorBtn")), shape->Brush().Color());
-        showColor(ToolButton(QStringLiteral("LineColorBtn")), shape->Pen().Color());
+    const ISheetObject *object = SheetObjectOf(sender);
+    const StyleBarLook look = object ? object->StyleBarShows() : StyleBarLook{};
+    switch (look.kind) {
+    case StyleBarLook::Nothing: break;
+    case StyleBarLook::Shape:
+        showColor(ToolButton(QStringLiteral("FillColorBtn")), look.fillColor);
+        showColor(ToolButton(QStringLiteral("LineColorBtn")), look.lineColor);
         SetLineGapEnabled(false);
         SetShapeComboEnabled(true);
-        CurrentShapeKind = uint8_t(shape->Shape());
+        CurrentShapeKind = uint8_t(look.shapeKind);
         SelectShapeComboItem();
-    } else if (auto *box = dynamic_cast<TQV_TextEdit *>(sender)) {
-        showTextStyle(box->ImsiFontSize(), box->Font(), int(box->AlignMent()));
-        SetLineGapEnabled(true);
-    } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(sender)) {
-        showTextStyle(label->ImsiFontSize(), label->Font(), int(label->Alignment()));
-        SetLineGapEnabled(false);
+        break;
+    case StyleBarLook::Text:
+        showTextStyle(look.sizeAt100, *look.font, look.alignment);
+        SetLineGapEnabled(look.hasLineGap);
+        break;
     }
     if (!(shift & plat::ssCtrl))
         StretchHandle1->Detach();

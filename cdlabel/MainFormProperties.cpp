@@ -62,6 +62,8 @@ bool TMainForm::EditPictureObject(TQV_DBImage *picture)
     return true;
 }
 
+// The one place a kind's property dialog is chosen: the dialogs and their
+// undo steps are the window's, out of the objects' reach.
 void TMainForm::StretchHandle1DblClick(plat::GraphicControl *)
 {
     plat::GraphicControl *obj = FirstSelected();

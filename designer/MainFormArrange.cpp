@@ -4,17 +4,13 @@
 
 #include "desktop/ObjectCommands.h"
 
-#include "objects/QV_Gradient.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_ShapeTable.h"
-#include "objects/QV_TextEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/LabelSize.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_WorkSpace.h"
+#include "sheet/SheetObject.h"
 #include "sheet/WorkLabel.h"
 
 #include <QAction>
@@ -95,11 +91,9 @@ void TMainForm::AlignSelection(TObjAlign how)
 // ---- turning and mirroring -------------------------------------------------------------------
 
 namespace {
-void turnBounds(GraphicControl *c)
-{
-    const QRect r = QuarterTurnedBounds(QRect(c->Left(), c->Top(), c->Width(), c->Height()));
-    c->SetBounds(r.left(), r.top(), r.width(), r.height());
-}
+// Vellora's quarter turn: one-line labels and tables turn too, and a line's
+// start side follows the direction.
+constexpr QuarterTurnRules kTurnRules{.labelsAndTables = true, .startSideFollowsTurn = true};
 } // namespace
 
 void TMainForm::RotateSelection(bool toLeft)
@@ -108,35 +102,14 @@ void TMainForm::RotateSelection(bool toLeft)
     GraphicControl *obj = FirstSelected();
     if (!obj)
         return;
-    const int sign = toLeft ? 1 : -1;
-    bool turned = true;
-    if (obj->className() == QLatin1String("TQV_DBImage")) {
+    ISheetObject *o = SheetObjectOf(obj);
+    const QuarterTurnResult result = o ? o->TurnQuarter(toLeft, kTurnRules) : QuarterTurnResult::NotTurned;
+    bool turned = result == QuarterTurnResult::Turned;
+    if (result == QuarterTurnResult::AskWindow) {
         const QRect r = QuarterTurnedPictureBounds(QRect(obj->Left(), obj->Top(), obj->Width(), obj->Height()));
         turned = PictureTurnHandler && PictureTurnHandler(this, obj, true, toLeft);
         if (turned)
             obj->SetBounds(r.left(), r.top(), r.width(), r.height());
-    } else if (auto *box = dynamic_cast<TQV_TextEdit *>(obj)) {
-        turnBounds(box);
-        box->SetAngle(box->Angle() + sign * 90);
-        box->SetAutoSize(false);
-    } else if (auto *grad = dynamic_cast<TQV_Gradient *>(obj)) { // word art too
-        turnBounds(grad);
-        grad->SetAngle(grad->Angle() + sign * 90);
-    } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(obj)) { // serial numbers too
-        turnBounds(label);
-        label->SetEscapement(label->Escapement() + sign * 90);
-        label->SetAutoSize(false);
-    } else if (auto *shape = dynamic_cast<TQV_OstrelShape *>(obj)) {
-        turnBounds(shape);
-        if (shape->Shape() == mstLine || shape->Shape() == mstDLine || shape->Shape() == mstTriAngle)
-            shape->SetStartType(TurnedStartSide(shape->StartType(), toLeft));
-    } else if (auto *table = dynamic_cast<TQV_ShapeTable *>(obj)) {
-        turnBounds(table);
-        const int rows = table->Rows();
-        table->SetRows(table->Columns());
-        table->SetColumns(rows);
-    } else {
-        turned = false;
     }
     if (turned) {
         noteMoved(obj);

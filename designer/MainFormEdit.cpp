@@ -219,8 +219,6 @@ void TMainForm::SelectObj(GraphicControl *sender, TMouseButton button, TShiftSta
     if (alive.expired() || sender->Parent() != WorkSpace->Content())
         return;
     EnableShapeCombo(false);
-    if (dynamic_cast<TQV_TextEdit *>(sender))
-        EnableLineGap(true);
     ShowObjectStyle(sender);
     if (!(shift & ssShift))
         StretchHandle1->Detach();
@@ -430,8 +428,10 @@ void TMainForm::StretchHandle1KeyDown(GraphicControl *sender, uint16_t &key, TSh
 void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
 {
     Q_UNUSED(sender);
-    // The first selected object's class decides; the dialogs of the other
-    // kinds come with their units.
+    // The first selected object's class decides. This is the one place a
+    // kind's property dialog is chosen: the dialogs and their undo steps are
+    // the window's, out of the objects' reach; the dialogs of the shapes,
+    // barcodes and postal objects come with their units.
     GraphicControl *obj = FirstSelected();
     if (obj && obj->className() == QLatin1String("TQV_DBImage")) {
         if (PicturePropertyHandler)

@@ -8,10 +8,7 @@
 #include "desktop/ObjectCommands.h"
 #include "desktop/ObjectRecord.h"
 #include "objects/QV_Barcode.h"
-#include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
-#include "objects/QV_SerialNumber.h"
-#include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
@@ -23,6 +20,7 @@
 #include "sheet/ObjectStyle.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_WorkSpace.h"
+#include "sheet/SheetObject.h"
 #include "sheet/WorkLabel.h"
 
 #include <QAction>
@@ -576,27 +574,34 @@ void TMainForm::ShowObjectStyle(GraphicControl *object)
         ShowTextAlignment(alignment);
         ShowFontStyle(font);
     };
-    if (object && object->className() == QLatin1String("TQV_DBImage")) {
+    ISheetObject *o = object ? SheetObjectOf(object) : nullptr;
+    if (!o)
         return;
-    } else if (auto *shape = dynamic_cast<TQV_OstrelShape *>(object)) {
-        FillColorBtnColor = shape->Brush().Color();
-        LineColorBtnColor = shape->Pen().Color();
+    if (o->SerialNumber()) {
+        // A serial number's look is its dialog's: the bar shows none of it.
+        o->HoldTextBounds();
+        return;
+    }
+    const StyleBarLook look = o->StyleBarShows();
+    switch (look.kind) {
+    case StyleBarLook::Nothing: break;
+    case StyleBarLook::Shape:
+        FillColorBtnColor = look.fillColor;
+        LineColorBtnColor = look.lineColor;
         ShowButtonColor(ToolButton(QStringLiteral("FillColorBtn")), FillColorBtnColor);
         ShowButtonColor(ToolButton(QStringLiteral("LineColorBtn")), LineColorBtnColor);
         EnableLineGap(false);
         EnableShapeCombo(true);
-        ShowShapeKind(shape->Shape());
-    } else if (auto *box = dynamic_cast<TQV_TextEdit *>(object)) {
-        showText(box->Font(), box->ImsiFontSize(), box->AlignMent());
-        LineGapBtn->blockSignals(true);
-        LineGapBtn->setValue(box->LineGap());
-        LineGapBtn->blockSignals(false);
-        EnableLineGap(true);
-        EnableShapeCombo(false);
-    } else if (auto *serial = dynamic_cast<TQV_SerialNumber *>(object)) {
-        serial->SetAutoSize(false);
-    } else if (auto *label = dynamic_cast<TQV_GuideLabel *>(object)) {
-        showText(label->Font(), label->ImsiFontSize(), label->Alignment());
-        EnableLineGap(false);
+        ShowShapeKind(look.shapeKind);
+        break;
+    case StyleBarLook::Text:
+        showText(*look.font, look.sizeAt100, look.alignment);
+        if (look.hasLineGap) {
+            LineGapBtn->blockSignals(true);
+            LineGapBtn->setValue(look.lineGap);
+            LineGapBtn->blockSignals(false);
+        }
+        EnableLineGap(look.hasLineGap);
+        break;
     }
 }

@@ -9,24 +9,10 @@
 
 using namespace plat;
 
-QRect QuarterTurnedBounds(const QRect &b)
-{
-    const int L = b.left(), T = b.top(), W = b.width(), H = b.height();
-    const int cx = Round(L + W / 2.0), cy = Round(T + H / 2.0);
-    return QRect(cx + T - cy, cy + L - cx, H, W);
-}
-
 QRect QuarterTurnedPictureBounds(const QRect &b)
 {
     const int cx = b.left() + b.width() / 2, cy = b.top() + b.height() / 2;
     return QRect(cx - b.height() / 2, cy - b.width() / 2, b.height(), b.width());
-}
-
-TStartType TurnedStartSide(TStartType side, bool toLeft)
-{
-    static const TStartType left[] = {spLeft, spTop, spRight, spBottom}; // from spTop, spRight, spBottom, spLeft
-    static const TStartType right[] = {spRight, spBottom, spLeft, spTop};
-    return (toLeft ? left : right)[side];
 }
 
 bool ApplyShapeKindText(TQV_OstrelShape &shape, const QString &text)

@@ -1,8 +1,7 @@
 #pragma once
 // Pieces of the object commands that both main windows share: the bounds of
-// an object turned by a quarter about its centre, the start side of a turned
-// free shape, the shape kind chosen by the shape box's text, and the repaint
-// after a change of look.
+// a picture turned by a quarter about its centre, the shape kind chosen by
+// the shape box's text, and the repaint after a change of look.
 #include "objects/QV_OstrelShape.h"
 
 #include <QList>
@@ -15,14 +14,9 @@ namespace plat {
 class GraphicControl;
 }
 
-// Centre (round(L + W / 2), round(T + H / 2)); the turned box keeps it:
-// left cx + T - cy, top cy + L - cx, width H, height W.
-QRect QuarterTurnedBounds(const QRect &bounds);
-// The same about the centre with halves cut (L + W div 2, T + H div 2):
+// A picture's box turned by a quarter about its centre with halves cut (L + W div 2, T + H div 2):
 // left cx - H div 2, top cy - W div 2.
 QRect QuarterTurnedPictureBounds(const QRect &bounds);
-// The side a line or triangle starts from after a quarter turn.
-TStartType TurnedStartSide(TStartType side, bool toLeft);
 
 // Compares the text with the [ShapeCombo] texts of the program's INI file
 // (mstLine exactly, the others trimmed) in the order line, double line,

@@ -90,6 +90,8 @@ public:
     void Paint(plat::Canvas &canvas) override;
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
+    // The window turns a picture's pixels (AskWindow).
+    QuarterTurnResult TurnQuarter(bool, const QuarterTurnRules &) override { return QuarterTurnResult::AskWindow; }
 
 private:
     void pictureChanged();

@@ -342,3 +342,10 @@ void RegisterGradientClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_Gradient>(QStringLiteral("TQV_Gradient"));
 }
+
+QuarterTurnResult TQV_Gradient::TurnQuarter(bool toLeft, const QuarterTurnRules &)
+{
+    TurnBoundsQuarter(*this);
+    SetAngle(FAngle + QuarterTurnDegrees(toLeft));
+    return QuarterTurnResult::Turned;
+}

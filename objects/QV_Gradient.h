@@ -77,6 +77,9 @@ public:
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override;
 
+    // ---- quarter turn: the angle turns (word art too).
+    QuarterTurnResult TurnQuarter(bool toLeft, const QuarterTurnRules &rules) override;
+
 protected:
     // Working size: each at least 1.
     int workWidth() const { return std::max(1, Width()); }

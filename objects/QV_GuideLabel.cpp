@@ -452,3 +452,23 @@ void RegisterGuideLabelClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_GuideLabel>(QStringLiteral("TQV_GuideLabel"));
 }
+
+QuarterTurnResult TQV_GuideLabel::TurnQuarter(bool toLeft, const QuarterTurnRules &rules)
+{
+    if (!rules.labelsAndTables)
+        return QuarterTurnResult::NotTurned;
+    TurnBoundsQuarter(*this);
+    SetEscapement(Escapement() + QuarterTurnDegrees(toLeft));
+    SetAutoSize(false);
+    return QuarterTurnResult::Turned;
+}
+
+StyleBarLook TQV_GuideLabel::StyleBarShows() const
+{
+    StyleBarLook look;
+    look.kind = StyleBarLook::Text;
+    look.font = &Font();
+    look.sizeAt100 = ImsiFontSize();
+    look.alignment = int(Alignment());
+    return look;
+}

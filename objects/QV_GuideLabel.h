@@ -230,6 +230,11 @@ public:
     {
         return AssignFontAt100(*this, font, size);
     }
+
+    // ---- quarter turn and style bar: the escapement turns and AutoSize
+    // goes off (under the window's rules); the bar shows the text look.
+    QuarterTurnResult TurnQuarter(bool toLeft, const QuarterTurnRules &rules) override;
+    StyleBarLook StyleBarShows() const override;
 };
 
 // TQV_CustomGuideLabel's published properties.

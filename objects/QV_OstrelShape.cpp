@@ -478,3 +478,28 @@ void RegisterOstrelShapeClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_OstrelShape>(QStringLiteral("TQV_OstrelShape"));
 }
+
+TStartType TurnedStartSide(TStartType side, bool toLeft)
+{
+    static const TStartType left[] = {spLeft, spTop, spRight, spBottom}; // from spTop, spRight, spBottom, spLeft
+    static const TStartType right[] = {spRight, spBottom, spLeft, spTop};
+    return (toLeft ? left : right)[side];
+}
+
+QuarterTurnResult TQV_OstrelShape::TurnQuarter(bool toLeft, const QuarterTurnRules &rules)
+{
+    TurnBoundsQuarter(*this);
+    if (FShape == mstLine || FShape == mstDLine || FShape == mstTriAngle)
+        SetStartType(TurnedStartSide(FStartType, toLeft || !rules.startSideFollowsTurn));
+    return QuarterTurnResult::Turned;
+}
+
+StyleBarLook TQV_OstrelShape::StyleBarShows() const
+{
+    StyleBarLook look;
+    look.kind = StyleBarLook::Shape;
+    look.fillColor = FBrush.Color();
+    look.lineColor = FPen.Color();
+    look.shapeKind = FShape;
+    return look;
+}

@@ -20,6 +20,8 @@ const QStringList &multiShapeTypeNames();
 
 enum TStartType : uint8_t { spTop, spRight, spBottom, spLeft };
 const QStringList &startTypeNames();
+// The side a line or triangle starts from after a quarter turn.
+TStartType TurnedStartSide(TStartType side, bool toLeft);
 
 // What a free shape draws in its own pixels, given its kind, start side, size,
 // pen width and figure values.
@@ -134,6 +136,11 @@ public:
     void SetStyleLineStyle(plat::TPenStyle style) override;
     plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
     void SetStyleLineWidth(int width) override;
+
+    // ---- quarter turn and style bar: lines and triangles move their start
+    // side; the bar shows the colours and the kind.
+    QuarterTurnResult TurnQuarter(bool toLeft, const QuarterTurnRules &rules) override;
+    StyleBarLook StyleBarShows() const override;
 
 private:
     TStartType FStartType = spTop;

@@ -1218,3 +1218,14 @@ void RegisterShapeTableClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_ShapeTable>(QStringLiteral("TQV_ShapeTable"));
 }
+
+QuarterTurnResult TQV_ShapeTable::TurnQuarter(bool, const QuarterTurnRules &rules)
+{
+    if (!rules.labelsAndTables)
+        return QuarterTurnResult::NotTurned;
+    TurnBoundsQuarter(*this);
+    const int rows = FRows;
+    SetRows(FColumns);
+    SetColumns(rows);
+    return QuarterTurnResult::Turned;
+}

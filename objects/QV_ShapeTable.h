@@ -166,6 +166,9 @@ public:
     plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
     void SetStyleLineWidth(int width) override;
 
+    // ---- quarter turn: rows and columns swap (under the window's rules).
+    QuarterTurnResult TurnQuarter(bool toLeft, const QuarterTurnRules &rules) override;
+
     // Mends what a stream read left (see LoadFailed).
     void loaded() override;
 

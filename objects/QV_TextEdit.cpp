@@ -718,3 +718,27 @@ void RegisterTextEditClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_TextEdit>(QStringLiteral("TQV_TextEdit"));
 }
+
+QuarterTurnResult TQV_TextEdit::TurnQuarter(bool toLeft, const QuarterTurnRules &rules)
+{
+    TurnBoundsQuarter(*this);
+    SetAngle(FAngle + QuarterTurnDegrees(toLeft));
+    SetAutoSize(false);
+    if (rules.renderTextBox) {
+        RenderToMetafile();
+        Invalidate();
+    }
+    return QuarterTurnResult::Turned;
+}
+
+StyleBarLook TQV_TextEdit::StyleBarShows() const
+{
+    StyleBarLook look;
+    look.kind = StyleBarLook::Text;
+    look.font = &Font();
+    look.sizeAt100 = FImsiFontSize;
+    look.alignment = int(FAlignment);
+    look.hasLineGap = true;
+    look.lineGap = FLineGap;
+    return look;
+}

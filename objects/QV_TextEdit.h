@@ -212,6 +212,11 @@ public:
     plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
     void SetStyleLineWidth(int width) override;
 
+    // ---- quarter turn and style bar: the angle turns and AutoSize goes off;
+    // the bar shows the text look and the line gap.
+    QuarterTurnResult TurnQuarter(bool toLeft, const QuarterTurnRules &rules) override;
+    StyleBarLook StyleBarShows() const override;
+
 protected:
     void notification(plat::Component *c, plat::Operation op) override;
 

@@ -13,6 +13,19 @@ int FontSizeAt100(int shownSize, int shownZoom)
     return std::max(1, plat::Round(shownSize * 100.0 / (shownZoom > 0 ? shownZoom : 100)));
 }
 
+QRect QuarterTurnedBounds(const QRect &b)
+{
+    const int L = b.left(), T = b.top(), W = b.width(), H = b.height();
+    const int cx = plat::Round(L + W / 2.0), cy = plat::Round(T + H / 2.0);
+    return QRect(cx + T - cy, cy + L - cx, H, W);
+}
+
+void TurnBoundsQuarter(plat::GraphicControl &c)
+{
+    const QRect r = QuarterTurnedBounds(QRect(c.Left(), c.Top(), c.Width(), c.Height()));
+    c.SetBounds(r.left(), r.top(), r.width(), r.height());
+}
+
 ISheetObject *SheetObjectOf(plat::GraphicControl *control)
 {
     return dynamic_cast<ISheetObject *>(control);

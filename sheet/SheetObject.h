@@ -115,6 +115,52 @@ struct SheetTestCellContext {
     std::function<void(const QString &text, QSize size)> wrapping;
 };
 
+// ---- quarter turn and style bar ----
+
+// Centre (round(L + W / 2), round(T + H / 2)); the turned box keeps it:
+// left cx + T - cy, top cy + L - cx, width H, height W.
+QRect QuarterTurnedBounds(const QRect &bounds);
+// Sets the control's bounds to QuarterTurnedBounds of its own.
+void TurnBoundsQuarter(plat::GraphicControl &control);
+// The change of angle a quarter turn makes: +90 to the left, -90 to the right.
+inline int QuarterTurnDegrees(bool toLeft) { return toLeft ? 90 : -90; }
+
+// How a main window's quarter turn reaches the objects: each program's own
+// rules, which the kinds consult.
+struct QuarterTurnRules {
+    // One-line labels (serial numbers too) and tables turn as well.
+    bool labelsAndTables = false;
+    // A line or triangle moves its start side the way of the turn; else as
+    // for a turn to the left, whichever way it turns.
+    bool startSideFollowsTurn = false;
+    // A turned text box renders its picture again.
+    bool renderTextBox = false;
+};
+
+enum class QuarterTurnResult {
+    NotTurned,
+    Turned,
+    // A picture: the window turns its pixels and bounds.
+    AskWindow,
+};
+
+// What the style bar shows of a selected object.
+struct StyleBarLook {
+    enum Kind { Nothing, Shape, Text };
+    Kind kind = Nothing;
+    // Shape: fill and line colour and shape kind.
+    plat::TColor fillColor = 0;
+    plat::TColor lineColor = 0;
+    int shapeKind = 0;
+    // Text: font, size at 100 %, alignment (0 left, 1 right, 2 centre) and,
+    // for text boxes, the line gap.
+    const plat::TFont *font = nullptr;
+    double sizeAt100 = 0;
+    int alignment = 0;
+    bool hasLineGap = false;
+    double lineGap = 0;
+};
+
 // A design object as the work label sees it. Object classes derive from
 // plat::GraphicControl and from this; the work label finds it by dynamic_cast.
 class ISheetObject {
@@ -242,6 +288,21 @@ public:
         (void)field, (void)suffix;
         return false;
     }
+
+    // ---- quarter turn and style bar ----
+    // Turns the object by a quarter about its centre under the window's
+    // rules: text boxes, word art and gradient boxes add 90 degrees to their
+    // angle, lines and triangles move their start side, and under the rules
+    // one-line labels turn their text and tables swap rows and columns.
+    // The others stay as they are.
+    virtual QuarterTurnResult TurnQuarter(bool toLeft, const QuarterTurnRules &rules)
+    {
+        (void)toLeft, (void)rules;
+        return QuarterTurnResult::NotTurned;
+    }
+    // What the style bar shows of the object (free shapes, text boxes and
+    // one-line labels), else Nothing.
+    virtual StyleBarLook StyleBarShows() const { return {}; }
 };
 
 // The object's verbs, or null for a control that is no design object.

@@ -282,6 +282,62 @@ TEST_F(MainFormCommandsTest, ClickingATextBoxShowsItsStyle)
     EXPECT_FALSE(form->ShapeComboBox->isEnabled());
 }
 
+// What the style bar takes from a clicked object of each kind; a serial
+// number shows nothing and stops fitting its bounds to its text.
+TEST_F(MainFormCommandsTest, ClickingEachKindShowsWhatTheStyleBarTakes)
+{
+    const QRect at(40, 30, 120, 40);
+    const auto sizedAt = [](auto *text, double sizeAt100) {
+        text->SetImsiFontSize(sizeAt100);
+        return text;
+    };
+    struct Case {
+        const char *what;
+        std::function<plat::GraphicControl *()> make;
+        const char *sizeShown; // the size box after the click
+        int lineGap;           // 1 on, 0 off, -1 left as it was
+        bool shapeBox;
+    };
+    const Case cases[] = {
+        {"text box", [&] { return sizedAt(addObject<TQV_TextEdit>(at), 14); }, "14", 1, false},
+        {"one-line label", [&] { return sizedAt(addObject<TQV_GuideLabel>(at), 9); }, "9", 0, false},
+        {"serial number",
+         [&] {
+             auto *serial = sizedAt(addObject<TQV_SerialNumber>(at), 9);
+             serial->SetAutoSize(true);
+             return serial;
+         },
+         "77", -1, false},
+        {"free shape",
+         [&] {
+             auto *shape = addObject<TQV_OstrelShape>(at);
+             shape->Brush().SetColor(plat::clLime);
+             shape->SetShape(mstEllipse);
+             return shape;
+         },
+         "77", 0, true},
+        {"gradient box", [&] { return addObject<TQV_Gradient>(at); }, "77", -1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->FontSize->setEditText(QStringLiteral("77"));
+        const bool gapBefore = c.lineGap != 1;
+        form->EnableLineGap(gapBefore);
+        plat::GraphicControl *o = c.make();
+        click(QPoint(50, 40));
+        ASSERT_EQ(form->FirstSelected(), o);
+        EXPECT_EQ(form->FontSize->currentText(), QLatin1String(c.sizeShown));
+        EXPECT_EQ(form->LineGapBtn->isEnabled(), c.lineGap < 0 ? gapBefore : c.lineGap == 1);
+        EXPECT_EQ(form->ShapeComboBox->isEnabled(), c.shapeBox);
+        if (c.shapeBox)
+            EXPECT_EQ(form->FillColorBtnColor, plat::clLime);
+        if (auto *serial = dynamic_cast<TQV_SerialNumber *>(o))
+            EXPECT_FALSE(serial->AutoSize());
+        form->StretchHandle1->Detach();
+        delete o;
+    }
+}
+
 TEST_F(MainFormCommandsTest, SizeBoxAppliesAListChoiceAtOnceAndTypedDigitsOnEnter)
 {
     auto *box = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
