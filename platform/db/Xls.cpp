@@ -8,6 +8,7 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
 #include "platform/db/SheetValues.h"
+#include "platform/db/WorkbookLimits.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -276,7 +277,7 @@ Scan scanWorkbook(const QString &path)
             const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
             const quint32 endRow = biff8 ? le32(r.body + 4) : le16(r.body + 2);
             const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
-            if (firstRow > endRow || endRow > 65536 || firstCol > endCol || endCol > 256)
+            if (firstRow > endRow || endRow > kXlsLimits.rows || firstCol > endCol || int(endCol) > kXlsLimits.columns)
                 damaged(path, QStringLiteral("시트 크기"));
             blocks.last().endRow = endRow;
             blocks.last().endCol = endCol;
@@ -683,7 +684,7 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
             continue;
         const bool isNew = idx >= places.size();
         const qint64 sheetRow = isNew ? nextRow++ : places[idx];
-        if (sheetRow > 65535)
+        if (sheetRow >= kXlsLimits.rows)
             throw DbError(DbError::Kind::ReadOnly, QStringLiteral("엑셀 97-2003 시트에는 65536행까지만 쓸 수 있습니다."));
         while (rows.size() <= sheetRow)
             rows.append(QVector<QVariant>());
