@@ -72,6 +72,8 @@ public:
     void Rdo_TwoColorClick();
     void Label_StartColorClick();
     void Label_EndColorClick();
+    // The start and end colours of the swatches on every preview.
+    void ApplyColors();
     void Label_InnerColorClick();
     void Label_OuterColorClick();
     void Outline_ColorClick();
