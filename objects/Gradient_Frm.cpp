@@ -164,12 +164,14 @@ TQV_GradientFrm::TQV_GradientFrm(QWidget *parent)
 
 TQV_GradientFrm::~TQV_GradientFrm() = default;
 
-bool TQV_GradientFrm::Edit(QWidget *owner, TQV_Gradient *box)
+bool TQV_GradientFrm::Edit(QWidget *owner, TQV_Gradient *box, const std::function<void()> &beforeApply)
 {
     TQV_GradientFrm dlg(owner);
     CopyGradient(dlg.tmpPreview, box);
     if (plat::runModal(dlg) != plat::mrOk)
         return false;
+    if (beforeApply)
+        beforeApply();
     CopyGradient(box, dlg.tmpPreview);
     return true;
 }
