@@ -130,10 +130,8 @@ public:
 
     // ---- style bar: the brush becomes solid in the fill colour; pen.
     void SetStyleFillColor(plat::TColor color) override;
-    void SetStyleLineColor(plat::TColor color) override;
-    void SetStyleLineStyle(plat::TPenStyle style) override;
-    plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
-    void SetStyleLineWidth(int width) override;
+    plat::TPen &StylePen() override { return FPen; }
+    const plat::TPen &StylePen() const override { return FPen; }
 
 private:
     TStartType FStartType = spTop;
