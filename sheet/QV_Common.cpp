@@ -257,11 +257,6 @@ QString PrinterDescriptionText(const QString &printerName)
     return plat::isPdfFilePrinter(printerName) ? QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다.") : QString();
 }
 
-QString PrinterListNote()
-{
-    return PrinterListNote(plat::printerProvider()->printerNames());
-}
-
 QString PrinterListNote(const QStringList &printers)
 {
     if (!std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter))

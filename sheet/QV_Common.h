@@ -97,10 +97,9 @@ QString PrinterStatusText(uint32_t status);
 // What a print dialog's "설명" line says of a printer list entry: what the PDF
 // file entry does (nothing for a printer).
 QString PrinterDescriptionText(const QString &printerName);
-// Why the printer list offers nothing but the PDF file entry (the print
-// system's reason, or that none is installed); empty when it lists printers.
-QString PrinterListNote();
-// The same for the list the caller already has.
+// Why the printer list (as the caller got it from the print system) offers
+// nothing but the PDF file entry (the system's reason, or that none is
+// installed); empty when it lists printers.
 QString PrinterListNote(const QStringList &printers);
 // The entries of a combo box, in order (a print dialog's printer list as
 // it was filled).
