@@ -10,13 +10,16 @@
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, from a Paradox list and from an
 // .xlsx one, beside a plain copy of the bytes saved; both tell how far the
-// peak resident size grew.
+// peak resident size grew. Editing a cell of an .xls workbook of 250 sheets
+// beside the same rows in one sheet.
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
 #include "datalist/QV_SaveTableName.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
+#include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
+#include "platform/db/ListFile.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
 #include "tests/common/PeakMemory.h"
@@ -444,6 +447,54 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     state.counters["file_MiB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
 }
 
+// An .xls workbook of 32,000 rows (a text, a number, a true/false) spread
+// over `sheets` sheets, made once per count.
+QString xlsBook(int sheets)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book%1.xls").arg(sheets));
+    if (QFileInfo::exists(path))
+        return path;
+    constexpr int kBookRows = 32000;
+    QVector<biff::Sheet> book;
+    for (int k = 0; k < sheets; ++k) {
+        biff::Sheet sh{QStringLiteral("S%1").arg(k + 1), {{QStringLiteral("NAME"), QStringLiteral("AGE"), QStringLiteral("OK")}}};
+        for (int i = 0; i < kBookRows / sheets; ++i)
+            sh.rows.append({nameOf(i), double(i % 90), i % 3 == 0});
+        book.append(sh);
+    }
+    biff::writeWorkbook(path, book);
+    return path;
+}
+
+// Milliseconds an edit of one cell of the first sheet takes (the workbook
+// is read whole and written again).
+double editXlsMs(const QString &path, int round)
+{
+    ListData d = readList(path, QStringLiteral("S1$"));
+    d.rows[0][0] = QStringLiteral("edit%1").arg(round);
+    QElapsedTimer t;
+    t.start();
+    writeListRows(d, {0});
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Editing a cell of a workbook of many sheets, beside the same rows in one
+// sheet: the rewrite should cost about the same.
+void BM_EditXlsSheets(benchmark::State &state)
+{
+    const QString many = xlsBook(int(state.range(0))), one = xlsBook(1);
+    double total = 0, base = 0;
+    int round = 0;
+    for (auto _ : state) {
+        total += editXlsMs(many, ++round);
+        base += editXlsMs(one, round);
+    }
+    state.counters["edit_ms"] = total / double(state.iterations());
+    state.counters["baseline_ms"] = base / double(state.iterations());
+    state.counters["ratio"] = total / base;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SaveList, dbf, ".dbf", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -468,6 +519,7 @@ BENCHMARK(BM_OpenXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConditionSort100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollScreen100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditXlsSheets)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

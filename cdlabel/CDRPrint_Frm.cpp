@@ -236,7 +236,8 @@ void TCDRPrintSetupForm::FillPrinterList()
 {
     const auto provider = plat::printerProvider();
     PrinterComboBox->clear();
-    PrinterComboBox->addItems(provider->printerNames());
+    const QStringList printers = provider->printerNames();
+    PrinterComboBox->addItems(printers);
     const QString current = CurrentPrinter && !CurrentPrinter->isEmpty() ? *CurrentPrinter : provider->defaultPrinter();
     int index = PrinterComboBox->findText(current, Qt::MatchFixedString);
     if (index < 0 && PrinterComboBox->count() > 0)
@@ -245,7 +246,7 @@ void TCDRPrintSetupForm::FillPrinterList()
     ShowPrinterStatus(PrinterName());
     // The note is the list's: asked once per fill, not per selection.
     if (!PrinterName().isEmpty())
-        lbl_desc->setToolTip(PrinterListNote());
+        lbl_desc->setToolTip(PrinterListNote(printers));
 }
 
 void TCDRPrintSetupForm::PrinterComboBoxChange()
@@ -264,7 +265,7 @@ void TCDRPrintSetupForm::ShowPrinterStatus(const QString &printerName)
     info.DriverName = lbl_PrinterName->text();
     info.PortName = lbl_port->text();
     info.Status = lbl_state->text();
-    GetPrinterInfo(printerName, info);
+    GetPrinterInfo(printerName, info, ComboItems(PrinterComboBox));
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);

@@ -120,10 +120,7 @@ void TMainForm::miPropertyClick()
     auto *box = dynamic_cast<TQV_TextEdit *>(FirstSelected());
     if (!box)
         return;
-    TQV_TextEditFrm dlg(this);
-    dlg.LoadFromTextEdit(box);
-    if (plat::runModal(dlg) == plat::mrOk) {
-        dlg.ApplyToTextEdit(box, CurrentSurface ? CurrentSurface->ZoomPercent() : 100);
+    if (TQV_TextEditFrm::Edit(this, box, CurrentSurface ? CurrentSurface->ZoomPercent() : 100)) {
         DesignModified = true;
         takeModifySnapshot();
     }

@@ -1,5 +1,6 @@
 #include "datalist/MakeBarcodeFrm.h"
 
+#include "datalist/SendProgress.h"
 #include "datalist/SendTable.h"
 #include "platform/BarcodeControl.h"
 #include "platform/Dialogs.h"
@@ -107,12 +108,7 @@ TMakeBarcodeFrm::TMakeBarcodeFrm(QWidget *parent) : QDialog(parent)
     body->addLayout(buttons);
     outer->addWidget(m_body);
 
-    Pnl_Progressbar = new QWidget(this);
-    ProgressBar1 = new QProgressBar(Pnl_Progressbar);
-    ProgressBar1->setGeometry(15, 19, 255, 25);
-    ProgressBar1->setTextVisible(false);
-    Pnl_Progressbar->setFixedSize(285, 88);
-    Pnl_Progressbar->hide();
+    Pnl_Progressbar = MakeSendProgressPanel(this, ProgressBar1);
     outer->addWidget(Pnl_Progressbar);
 
     connect(Rdo_1DBarcode, &QRadioButton::clicked, this, [this] { Rdo_1DBarcodeClick(); });
@@ -230,8 +226,7 @@ void TMakeBarcodeFrm::OkBtnClick()
         CreateBarcodeTable();
         ok = CopyBarcodeRecords();
     } catch (const DbError &e) {
-        Pnl_Progressbar->hide();
-        m_body->show();
+        HideSendProgress(m_body, Pnl_Progressbar);
         plat::ShowMessage(e.message());
         return;
     }
@@ -272,13 +267,7 @@ bool TMakeBarcodeFrm::CopyBarcodeRecords()
     const QVector<int> rows = SelectedGridRows(DataGrid);
     const bool ean14 = Rdo_EAN14Barcode->isChecked();
     const int quantityField = findFieldIndex(ds.fieldDefs(), cb_BarcodeFieldLists->currentText());
-    if (!rows.isEmpty()) {
-        m_body->hide();
-        Pnl_Progressbar->show();
-        ProgressBar1->setRange(0, int(rows.size()));
-        ProgressBar1->setValue(1);
-        adjustSize();
-    }
+    ShowSendProgress(this, m_body, Pnl_Progressbar, ProgressBar1, int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         Succeeded = true;
         if (ean14) {

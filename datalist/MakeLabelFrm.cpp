@@ -1,6 +1,7 @@
 #include "datalist/MakeLabelFrm.h"
 
 #include "datalist/ADDHonoForm.h"
+#include "datalist/SendProgress.h"
 #include "datalist/SendTable.h"
 #include "platform/Dialogs.h"
 #include "platform/db/DataSet.h"
@@ -115,12 +116,7 @@ TMakeLabelFrm::TMakeLabelFrm(QWidget *parent) : QDialog(parent)
     body->addLayout(buttons, 1, 0, 1, 3);
     outer->addWidget(m_body);
 
-    Pnl_Progressbar = new QWidget(this);
-    ProgressBar1 = new QProgressBar(Pnl_Progressbar);
-    ProgressBar1->setGeometry(15, 19, 255, 25);
-    ProgressBar1->setTextVisible(false);
-    Pnl_Progressbar->setFixedSize(285, 88);
-    Pnl_Progressbar->hide();
+    Pnl_Progressbar = MakeSendProgressPanel(this, ProgressBar1);
     outer->addWidget(Pnl_Progressbar);
 
     connect(btn_Send, &QPushButton::clicked, this, [this] { btn_SendClick(); });
@@ -210,8 +206,7 @@ void TMakeLabelFrm::OKBtnClick()
             CreateSendTable();
             CopySelectedRecords();
         } catch (const DbError &e) {
-            Pnl_Progressbar->hide();
-            m_body->show();
+            HideSendProgress(m_body, Pnl_Progressbar);
             plat::ShowMessage(e.message());
             return;
         }
@@ -243,13 +238,7 @@ void TMakeLabelFrm::CopySelectedRecords()
     // a failure leaves the previous label.tmp as it was.
     DataSet &ds = *DataGrid->DataSet();
     const QVector<int> rows = SelectedGridRows(DataGrid);
-    if (!rows.isEmpty()) {
-        m_body->hide();
-        Pnl_Progressbar->show();
-        ProgressBar1->setRange(0, int(rows.size()));
-        ProgressBar1->setValue(1);
-        adjustSize();
-    }
+    ShowSendProgress(this, m_body, Pnl_Progressbar, ProgressBar1, int(rows.size()));
     // Rows are made as the writer asks for them, so a long send is not held.
     Row row;
     WriteSendTable(SendTablePath, m_table.fields, rows.size(), [&](qint64 i) -> const Row & {

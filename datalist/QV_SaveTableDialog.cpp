@@ -8,6 +8,7 @@
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/SheetValues.h"
+#include "platform/db/WorkbookLimits.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
 
@@ -180,7 +181,7 @@ bool TQV_SaveTableDialog::SaveExcel()
 {
     DataSet &ds = listOf(DBGrid);
     const bool xlsx = extensionOf(FileName) == QLatin1String(".xlsx");
-    if (!xlsx && ds.recordCount() > 65535) // a sheet of 65,536 rows, the names first
+    if (!xlsx && ds.recordCount() > kXlsLimits.rows - 1) // the names take the first row
         throw DbError(DbError::Kind::BadFormat,
                       QStringLiteral("엑셀 97-2003 파일(.xls)에는 레코드를 65,535개까지 저장할 수 있습니다 (이 목록은 %L1개). "
                                      "엑셀 파일(.xlsx)로 저장하면 1,048,575개까지 저장할 수 있습니다.")

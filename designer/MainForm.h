@@ -548,6 +548,8 @@ public:
     // The picture and clip-art tools: a picture file placed at a random place.
     void ImgBtnClick();
     void ClipartBtnClick();
+    // A picture or clip art at a random place in the upper left of the label.
+    void PlacePicture(bool clipart);
     // Asks for a picture file (starting in the clip-art or picture folder)
     // and places it in the rectangle; no object when cancelled or unreadable.
     void CreatePicture(const QPoint &start, const QPoint &end, bool clipart);

@@ -750,12 +750,11 @@ void TMainForm::miPropertyClick()
     auto *box = dynamic_cast<TQV_TextEdit *>(FirstSelected());
     if (!box)
         return;
-    TQV_TextEditFrm dlg(this);
-    dlg.LoadFromTextEdit(box);
-    if (runModal(dlg) == mrOk) {
+    const auto snapshot = [this] {
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
-        dlg.ApplyToTextEdit(box, m_workLabel ? m_workLabel->ZoomPercent() : 100);
+    };
+    if (TQV_TextEditFrm::Edit(this, box, m_workLabel ? m_workLabel->ZoomPercent() : 100, snapshot)) {
         // A larger font never leaves the text cut off: the box grows to it.
         box->RenderToMetafile();
         QSize need = box->NaturalSize();
@@ -766,8 +765,7 @@ void TMainForm::miPropertyClick()
                            std::max(box->Height(), need.height()));
             noteMoved(box);
         }
-        if (Options.UndoModifyFlag)
-            TakeUndoSnapshot();
+        snapshot();
         Modified = true;
     }
     StretchHandle1->Detach();

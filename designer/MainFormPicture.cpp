@@ -28,19 +28,15 @@ using namespace plat;
 
 void TMainForm::ImgBtnClick()
 {
-    FinishTextEdit();
-    if (!m_workLabel)
-        return;
-    WorkSpace->Content()->SetCursor(crCross);
-    StretchHandle1->Detach();
-    const int w = m_workLabel->Width(), h = m_workLabel->Height();
-    auto *random = QRandomGenerator::global();
-    const QPoint start(int(random->bounded(std::max(1, Round(w / 5.0)))) + 10,
-                       int(random->bounded(std::max(1, Round(h / 5.0)))) + 10);
-    CreatePicture(start, start + QPoint(Round(w / 2.0), Round(h / 2.0)), false);
+    PlacePicture(false);
 }
 
 void TMainForm::ClipartBtnClick()
+{
+    PlacePicture(true);
+}
+
+void TMainForm::PlacePicture(bool clipart)
 {
     FinishTextEdit();
     if (!m_workLabel)
@@ -51,7 +47,7 @@ void TMainForm::ClipartBtnClick()
     auto *random = QRandomGenerator::global();
     const QPoint start(int(random->bounded(std::max(1, Round(w / 5.0)))) + 10,
                        int(random->bounded(std::max(1, Round(h / 5.0)))) + 10);
-    CreatePicture(start, start + QPoint(Round(w / 2.0), Round(h / 2.0)), true);
+    CreatePicture(start, start + QPoint(Round(w / 2.0), Round(h / 2.0)), clipart);
 }
 
 void TMainForm::CreatePicture(const QPoint &start, const QPoint &end, bool clipart)

@@ -188,14 +188,10 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
     } else if (auto *art = dynamic_cast<TQV_WordArt *>(object)) {
         changed = TWordArtForm::Edit(this, art);
     } else if (auto *box = dynamic_cast<TQV_Gradient *>(object)) {
-        TQV_GradientFrm dlg(this);
-        TQV_GradientFrm::CopyGradient(dlg.tmpPreview, box);
-        if (runModal(dlg) == mrOk) {
+        changed = TQV_GradientFrm::Edit(this, box, [this] {
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();
-            TQV_GradientFrm::CopyGradient(box, dlg.tmpPreview);
-            changed = true;
-        }
+        });
     } else {
         return false;
     }

@@ -253,6 +253,25 @@ namespace {
 // Vellora's font commands: one-line labels keep their bounds, 1D barcodes
 // take a name and size, a text box drops a Hangul charset with a new name.
 constexpr FontCommandRules kFontRules{.barcodes = true, .dropHangulCharset = true};
+
+// Applies a font command to each selected object that takes it (one undo
+// step for all), then gives the focus back to the text tool.
+template <class Apply>
+void applyFontCommand(TMainForm &form, Apply apply)
+{
+    bool changed = false;
+    for (GraphicControl *c : form.Selection()) {
+        ISheetObject *o = SheetObjectOf(c);
+        if (!o || !apply(*o))
+            continue;
+        RefreshObjectLook(c);
+        changed = true;
+    }
+    if (changed)
+        form.RecordEdit(form.Options.UndoModifyFlag);
+    if (QToolButton *b = form.ToolButton(QStringLiteral("TextBtn")))
+        b->setFocus();
+}
 } // namespace
 
 void TMainForm::FontNameChange()
@@ -260,18 +279,7 @@ void TMainForm::FontNameChange()
     if (!StyleBoxActive)
         return;
     const QString name = FontName->itemText(FontName->currentIndex());
-    bool changed = false;
-    for (GraphicControl *c : Selection()) {
-        ISheetObject *o = SheetObjectOf(c);
-        if (!o || !o->SetFontName(name, kFontRules))
-            continue;
-        RefreshObjectLook(c);
-        changed = true;
-    }
-    if (changed)
-        RecordEdit(Options.UndoModifyFlag);
-    if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
-        b->setFocus();
+    applyFontCommand(*this, [&](ISheetObject &o) { return o.SetFontName(name, kFontRules); });
 }
 
 void TMainForm::FontSizeChange()
@@ -288,18 +296,7 @@ void TMainForm::FontSizeChange()
     FontSizeBoxValue = size;
     const int zoom = zoomOf(m_workLabel);
     const int shown = Round(size * zoom / 100.0);
-    bool changed = false;
-    for (GraphicControl *c : Selection()) {
-        ISheetObject *o = SheetObjectOf(c);
-        if (!o || !o->SetFontSize(size, shown, kFontRules))
-            continue;
-        RefreshObjectLook(c);
-        changed = true;
-    }
-    if (changed)
-        RecordEdit(Options.UndoModifyFlag);
-    if (QToolButton *b = ToolButton(QStringLiteral("TextBtn")))
-        b->setFocus();
+    applyFontCommand(*this, [&](ISheetObject &o) { return o.SetFontSize(size, shown, kFontRules); });
 }
 
 // ---- style and alignment -----------------------------------------------------------------

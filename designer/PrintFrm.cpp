@@ -527,13 +527,17 @@ void TPrintFrm::FillPrinterList()
     PrinterComboBox->clear();
     QString device = provider->defaultPrinter();
     const QString defaultName = SplitToken(device, QStringLiteral(","));
-    PrinterComboBox->addItems(provider->printerNames());
+    const QStringList printers = provider->printerNames();
+    PrinterComboBox->addItems(printers);
     // No entry is chosen when the default printer is not in the list; without
     // any default printer the first entry, which the print goes to, is shown.
     PrinterComboBox->setCurrentIndex(defaultName.isEmpty()
                                          ? (PrinterComboBox->count() > 0 ? 0 : -1)
                                          : PrinterComboBox->findText(defaultName, Qt::MatchFixedString));
     PrinterComboBoxChange();
+    // Why no printer is listed beside the PDF entry comes on pointing at it:
+    // the note is the list's, asked once per fill.
+    lbl_desc->setToolTip(PrinterListNote(printers));
 }
 
 void TPrintFrm::PrinterComboBoxChange()
@@ -542,14 +546,12 @@ void TPrintFrm::PrinterComboBoxChange()
     info.DriverName = lbl_PrinterName->text();
     info.PortName = lbl_port->text();
     info.Status = lbl_state->text();
-    GetPrinterInfo(PrinterName(), info);
+    GetPrinterInfo(PrinterName(), info, ComboItems(PrinterComboBox));
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_state->setText(info.Status);
-    // The PDF entry says what it does; why no printer is listed beside it
-    // comes on pointing at it.
+    // The PDF entry says what it does.
     lbl_desc->setText(PrinterDescriptionText(PrinterName()));
-    lbl_desc->setToolTip(PrinterListNote());
 }
 
 QString TPrintFrm::PrinterName() const

@@ -643,26 +643,29 @@ void TprvLabelWorkForm::deletePage(bool suspendDrawing)
     m_main->RefreshLabels();
 }
 
-void TprvLabelWorkForm::Btn_PageDeleteClick()
+namespace {
+// A label is chosen and the user agrees to delete pages.
+bool confirmPageDelete(TMainForm &main, QWidget *parent)
 {
-    if (!m_main->CheckLabelChosen())
-        return;
+    if (!main.CheckLabelChosen())
+        return false;
     const QString text = ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("DeletePage"));
     const QString caption =
         ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("DeletePageCaption"));
-    if (plat::MessageBox(text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION, this) != plat::IDYES)
+    return plat::MessageBox(text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION, parent) == plat::IDYES;
+}
+} // namespace
+
+void TprvLabelWorkForm::Btn_PageDeleteClick()
+{
+    if (!confirmPageDelete(*m_main, this))
         return;
     deletePage(true);
 }
 
 void TprvLabelWorkForm::Btn_DeleteAllPageClick()
 {
-    if (!m_main->CheckLabelChosen())
-        return;
-    const QString text = ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("DeletePage"));
-    const QString caption =
-        ReadIniString(IniFileName, QStringLiteral("MainMessage"), QStringLiteral("DeletePageCaption"));
-    if (plat::MessageBox(text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION, this) != plat::IDYES)
+    if (!confirmPageDelete(*m_main, this))
         return;
     const int times = m_main->LabelPageControl->PageCount() - 1;
     for (int i = 0; i < times; ++i)

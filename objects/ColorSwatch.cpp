@@ -58,3 +58,12 @@ bool PickColor(QColorDialog &dialog, plat::TColor &color)
     color = plat::fromQColor(chosen);
     return true;
 }
+
+bool PickSwatchColor(QColorDialog &dialog, ColorSwatch &swatch)
+{
+    plat::TColor c = swatch.color();
+    if (!PickColor(dialog, c))
+        return false;
+    swatch.setColor(c);
+    return true;
+}

@@ -28,3 +28,5 @@ private:
 // Runs the colour dialog on color (through plat::runModal, so tests can
 // answer it); true and the colour chosen on OK.
 bool PickColor(QColorDialog &dialog, plat::TColor &color);
+// The same from the swatch's colour; on OK the swatch shows the one chosen.
+bool PickSwatchColor(QColorDialog &dialog, ColorSwatch &swatch);

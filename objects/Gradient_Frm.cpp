@@ -164,12 +164,14 @@ TQV_GradientFrm::TQV_GradientFrm(QWidget *parent)
 
 TQV_GradientFrm::~TQV_GradientFrm() = default;
 
-bool TQV_GradientFrm::Edit(QWidget *owner, TQV_Gradient *box)
+bool TQV_GradientFrm::Edit(QWidget *owner, TQV_Gradient *box, const std::function<void()> &beforeApply)
 {
     TQV_GradientFrm dlg(owner);
     CopyGradient(dlg.tmpPreview, box);
     if (plat::runModal(dlg) != plat::mrOk)
         return false;
+    if (beforeApply)
+        beforeApply();
     CopyGradient(box, dlg.tmpPreview);
     return true;
 }
@@ -305,24 +307,18 @@ void TQV_GradientFrm::Rdo_TwoColorClick()
 
 void TQV_GradientFrm::Label_StartColorClick()
 {
-    plat::TColor c = Label_StartColor->color();
-    if (!PickColor(*ColorDialog1, c))
-        return;
-    Label_StartColor->setColor(c);
-    for (TQV_Gradient *g : boxes()) {
-        g->SetGradientStartColor(Label_StartColor->color());
-        g->SetGradientEndColor(Label_EndColor->color());
-    }
+    if (PickSwatchColor(*ColorDialog1, *Label_StartColor))
+        ApplyColors();
 }
 
 void TQV_GradientFrm::Label_EndColorClick()
 {
-    if (!Label_EndColor->isEnabled())
-        return;
-    plat::TColor c = Label_EndColor->color();
-    if (!PickColor(*ColorDialog1, c))
-        return;
-    Label_EndColor->setColor(c);
+    if (Label_EndColor->isEnabled() && PickSwatchColor(*ColorDialog1, *Label_EndColor))
+        ApplyColors();
+}
+
+void TQV_GradientFrm::ApplyColors()
+{
     for (TQV_Gradient *g : boxes()) {
         g->SetGradientStartColor(Label_StartColor->color());
         g->SetGradientEndColor(Label_EndColor->color());
@@ -331,20 +327,14 @@ void TQV_GradientFrm::Label_EndColorClick()
 
 void TQV_GradientFrm::Label_InnerColorClick()
 {
-    plat::TColor c = Label_InnerColor->color();
-    if (!PickColor(*ColorDialog1, c))
-        return;
-    Label_InnerColor->setColor(c);
-    Outline_ColorClick();
+    if (PickSwatchColor(*ColorDialog1, *Label_InnerColor))
+        Outline_ColorClick();
 }
 
 void TQV_GradientFrm::Label_OuterColorClick()
 {
-    plat::TColor c = Label_OuterColor->color();
-    if (!PickColor(*ColorDialog1, c))
-        return;
-    Label_OuterColor->setColor(c);
-    Outline_ColorClick();
+    if (PickSwatchColor(*ColorDialog1, *Label_OuterColor))
+        Outline_ColorClick();
 }
 
 void TQV_GradientFrm::Outline_ColorClick()

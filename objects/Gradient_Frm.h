@@ -12,6 +12,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QColorDialog;
@@ -55,9 +57,10 @@ public:
     // GradBevelUpColor, GradBevelDownColor, rulerBevelWidth, GradientStyle,
     // Angle, BevelToUpColor, through target's write accessors.
     static void CopyGradient(TQV_Gradient *target, const TQV_Gradient *source);
-    // Runs the dialog on a gradient box: the preview takes it, OK copies the
-    // preview back. True when confirmed.
-    static bool Edit(QWidget *owner, TQV_Gradient *box);
+    // Runs the dialog on a gradient box: the preview takes it, OK calls
+    // beforeApply (when given) and copies the preview back. True when
+    // confirmed.
+    static bool Edit(QWidget *owner, TQV_Gradient *box, const std::function<void()> &beforeApply = {});
     // The two patterns of a style item.
     static std::pair<TGradientStyle, TGradientStyle> StylePair(int item);
     // The style item showing a pattern; -1 when none does (gsDiagonalRT,
@@ -72,6 +75,8 @@ public:
     void Rdo_TwoColorClick();
     void Label_StartColorClick();
     void Label_EndColorClick();
+    // The start and end colours of the swatches on every preview.
+    void ApplyColors();
     void Label_InnerColorClick();
     void Label_OuterColorClick();
     void Outline_ColorClick();

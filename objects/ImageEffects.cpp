@@ -517,30 +517,32 @@ QImage Posterize(const QImage &source, int step)
     return dst;
 }
 
-QImage TurnLeft(const QImage &source)
+// The picture turned a quarter: left (counter-clockwise) or right.
+static QImage turned(const QImage &source, bool left)
 {
     const QImage src = to24(source);
     const int w = src.width(), h = src.height();
     QImage dst(h, w, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            reinterpret_cast<QRgb *>(dst.scanLine(w - 1 - x))[y] = row[x];
+        for (int x = 0; x < w; ++x) {
+            if (left)
+                reinterpret_cast<QRgb *>(dst.scanLine(w - 1 - x))[y] = row[x];
+            else
+                reinterpret_cast<QRgb *>(dst.scanLine(x))[h - 1 - y] = row[x];
+        }
     }
     return dst;
 }
 
+QImage TurnLeft(const QImage &source)
+{
+    return turned(source, true);
+}
+
 QImage TurnRight(const QImage &source)
 {
-    const QImage src = to24(source);
-    const int w = src.width(), h = src.height();
-    QImage dst(h, w, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            reinterpret_cast<QRgb *>(dst.scanLine(x))[h - 1 - y] = row[x];
-    }
-    return dst;
+    return turned(source, false);
 }
 
 QImage MirrorLeftRight(const QImage &source)

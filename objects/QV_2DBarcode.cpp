@@ -1,5 +1,6 @@
 #include "objects/QV_2DBarcode.h"
 
+#include "objects/BarcodeProperties.h"
 #include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
@@ -18,13 +19,7 @@ const plat::PropertyList &TQV_2DBarcode::publishedProperties() const
 {
     using T = TQV_2DBarcode;
     static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TQV_2DBarcode"), &plat::controlProperties())
-            .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
-            .color("Color", [](const T &t) { return t.Color(); }, [](T &t, plat::TColor c) { t.SetColor(c); })
-            .def(plat::clWindow)
-            .integer("PixelsPerInch", &T::PixelsPerInch, &T::SetPixelsPerInch).def(96)
-            .string("FieldName", &T::FieldName, &T::SetFieldName)
-            .boolean("LockFlag", &T::LockFlag, &T::SetLockFlag).def(false)
+        describeControlBarcode<T>(QStringLiteral("TQV_2DBarcode"))
             .integer("CodeType", &T::CodeType, &T::SetCodeType)
             .string("Caption", &T::Caption, &T::SetCaption)
             .noDefault() // made non-empty: empty is written too

@@ -1,5 +1,6 @@
 #include "objects/QV_Barcode.h"
 
+#include "objects/BarcodeProperties.h"
 #include "objects/ObjectSetter.h"
 #include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
@@ -19,13 +20,7 @@ const plat::PropertyList &TQV_Barcode::publishedProperties() const
 {
     using T = TQV_Barcode;
     static const plat::PropertyList list =
-        plat::describe<T>(QStringLiteral("TQV_Barcode"), &plat::controlProperties())
-            .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })
-            .color("Color", [](const T &t) { return t.Color(); }, [](T &t, plat::TColor c) { t.SetColor(c); })
-            .def(plat::clWindow)
-            .integer("PixelsPerInch", &T::PixelsPerInch, &T::SetPixelsPerInch).def(96)
-            .string("FieldName", &T::FieldName, &T::SetFieldName)
-            .boolean("LockFlag", &T::LockFlag, &T::SetLockFlag).def(false)
+        describeControlBarcode<T>(QStringLiteral("TQV_Barcode"))
             .boolean("AutoParity", &T::AutoParity, &T::SetAutoParity).def(true)
             .boolean("ShowCheckDigit", &T::ShowCheckDigit, &T::SetShowCheckDigit).def(true)
             .integer("JustifyText", &T::JustifyText, &T::SetJustifyText).def(0)

@@ -433,21 +433,6 @@ void TQV_CustomGuideLabel::SetStyleFillColor(plat::TColor color)
     FParentColor = false;
 }
 
-void TQV_CustomGuideLabel::SetStyleLineColor(plat::TColor color)
-{
-    FPen.SetColor(color);
-}
-
-void TQV_CustomGuideLabel::SetStyleLineStyle(plat::TPenStyle style)
-{
-    FPen.SetStyle(style);
-}
-
-void TQV_CustomGuideLabel::SetStyleLineWidth(int width)
-{
-    FPen.SetWidth(width);
-}
-
 void RegisterGuideLabelClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_GuideLabel>(QStringLiteral("TQV_GuideLabel"));

@@ -139,10 +139,8 @@ public:
 
     // ---- style bar: GuideLine := colour is not white, Color := colour; pen.
     void SetStyleFillColor(plat::TColor color) override;
-    void SetStyleLineColor(plat::TColor color) override;
-    void SetStyleLineStyle(plat::TPenStyle style) override;
-    plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
-    void SetStyleLineWidth(int width) override;
+    plat::TPen &StylePen() override { return FPen; }
+    const plat::TPen &StylePen() const override { return FPen; }
 
 protected:
     void notification(plat::Component *c, plat::Operation op) override;

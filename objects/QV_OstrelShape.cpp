@@ -459,21 +459,6 @@ void TQV_OstrelShape::SetStyleFillColor(plat::TColor color)
     FBrush.SetColor(color);
 }
 
-void TQV_OstrelShape::SetStyleLineColor(plat::TColor color)
-{
-    FPen.SetColor(color);
-}
-
-void TQV_OstrelShape::SetStyleLineStyle(plat::TPenStyle style)
-{
-    FPen.SetStyle(style);
-}
-
-void TQV_OstrelShape::SetStyleLineWidth(int width)
-{
-    FPen.SetWidth(width);
-}
-
 void RegisterOstrelShapeClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_OstrelShape>(QStringLiteral("TQV_OstrelShape"));

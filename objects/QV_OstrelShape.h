@@ -132,10 +132,8 @@ public:
 
     // ---- style bar: the brush becomes solid in the fill colour; pen.
     void SetStyleFillColor(plat::TColor color) override;
-    void SetStyleLineColor(plat::TColor color) override;
-    void SetStyleLineStyle(plat::TPenStyle style) override;
-    plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
-    void SetStyleLineWidth(int width) override;
+    plat::TPen &StylePen() override { return FPen; }
+    const plat::TPen &StylePen() const override { return FPen; }
 
     // ---- quarter turn and style bar: lines and triangles move their start
     // side; the bar shows the colours and the kind.

@@ -1199,21 +1199,6 @@ void TQV_ShapeTable::SetStyleFillColor(plat::TColor color)
     FBrush.SetColor(color);
 }
 
-void TQV_ShapeTable::SetStyleLineColor(plat::TColor color)
-{
-    FPen.SetColor(color);
-}
-
-void TQV_ShapeTable::SetStyleLineStyle(plat::TPenStyle style)
-{
-    FPen.SetStyle(style);
-}
-
-void TQV_ShapeTable::SetStyleLineWidth(int width)
-{
-    FPen.SetWidth(width);
-}
-
 void RegisterShapeTableClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_ShapeTable>(QStringLiteral("TQV_ShapeTable"));

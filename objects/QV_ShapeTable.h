@@ -161,10 +161,8 @@ public:
 
     // ---- style bar
     void SetStyleFillColor(plat::TColor color) override;
-    void SetStyleLineColor(plat::TColor color) override;
-    void SetStyleLineStyle(plat::TPenStyle style) override;
-    plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
-    void SetStyleLineWidth(int width) override;
+    plat::TPen &StylePen() override { return FPen; }
+    const plat::TPen &StylePen() const override { return FPen; }
 
     // ---- quarter turn: rows and columns swap (under the window's rules).
     QuarterTurnResult TurnQuarter(bool toLeft, const QuarterTurnRules &rules) override;

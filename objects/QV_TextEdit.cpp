@@ -699,21 +699,6 @@ void TQV_TextEdit::SetStyleFillColor(plat::TColor color)
     FBrush.SetColor(color);
 }
 
-void TQV_TextEdit::SetStyleLineColor(plat::TColor color)
-{
-    FPen.SetColor(color);
-}
-
-void TQV_TextEdit::SetStyleLineStyle(plat::TPenStyle style)
-{
-    FPen.SetStyle(style);
-}
-
-void TQV_TextEdit::SetStyleLineWidth(int width)
-{
-    FPen.SetWidth(width);
-}
-
 void RegisterTextEditClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_TextEdit>(QStringLiteral("TQV_TextEdit"));

@@ -207,10 +207,8 @@ public:
 
     // ---- style bar
     void SetStyleFillColor(plat::TColor color) override;
-    void SetStyleLineColor(plat::TColor color) override;
-    void SetStyleLineStyle(plat::TPenStyle style) override;
-    plat::TPenStyle StyleLineStyle() const override { return FPen.Style(); }
-    void SetStyleLineWidth(int width) override;
+    plat::TPen &StylePen() override { return FPen; }
+    const plat::TPen &StylePen() const override { return FPen; }
 
     // ---- quarter turn and style bar: the angle turns and AutoSize goes off;
     // the bar shows the text look and the line gap.

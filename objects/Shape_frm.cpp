@@ -456,21 +456,14 @@ void TShapeFrm::Chk_TransClick()
 
 void TShapeFrm::Shape_FGColorClick()
 {
-    plat::TColor c = Shape_FGColor->color();
-    if (!PickColor(*ColorDialog1, c))
-        return;
-    Shape_FGColor->setColor(c);
-    tmpShape->Pen().SetColor(c);
+    if (PickSwatchColor(*ColorDialog1, *Shape_FGColor))
+        tmpShape->Pen().SetColor(Shape_FGColor->color());
 }
 
 void TShapeFrm::Shape_BGColorClick()
 {
-    plat::TColor c = Shape_BGColor->color();
-    if (!PickColor(*ColorDialog1, c))
-        return;
-    Shape_BGColor->setColor(c);
-    if (!Chk_Trans->isChecked())
-        tmpShape->Brush().SetColor(c);
+    if (PickSwatchColor(*ColorDialog1, *Shape_BGColor) && !Chk_Trans->isChecked())
+        tmpShape->Brush().SetColor(Shape_BGColor->color());
 }
 
 void TShapeFrm::BitBtn1Click()

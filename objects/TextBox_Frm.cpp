@@ -153,6 +153,18 @@ void TQV_TextEditFrm::applyFont(plat::TFont &font, double &sizeAt100, int zoomPe
     font.SetColor(Pnl_FontColor->BGColorLabel());
 }
 
+bool TQV_TextEditFrm::Edit(QWidget *owner, TQV_TextEdit *box, int zoomPercent, const std::function<void()> &beforeApply)
+{
+    TQV_TextEditFrm dlg(owner);
+    dlg.LoadFromTextEdit(box);
+    if (plat::runModal(dlg) != plat::mrOk)
+        return false;
+    if (beforeApply)
+        beforeApply();
+    dlg.ApplyToTextEdit(box, zoomPercent);
+    return true;
+}
+
 void TQV_TextEditFrm::LoadFromTextEdit(const TQV_TextEdit *box)
 {
     if (!box)

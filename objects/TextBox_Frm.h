@@ -5,13 +5,12 @@
 // lacks are disabled then).
 //
 // Usage:
-//   TQV_TextEditFrm dlg(owner);
-//   dlg.LoadFromTextEdit(box);
-//   if (plat::runModal(dlg) == plat::mrOk)
-//       dlg.ApplyToTextEdit(box, zoomPercent);
+//   if (TQV_TextEditFrm::Edit(owner, box, zoomPercent)) ...
 #include "platform/Color.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -53,6 +52,11 @@ public:
     QPushButton *Button1;          // "확인"
     QPushButton *Button2;          // "취소"
 
+    // Runs the dialog on a text box: it loads the box, OK calls beforeApply
+    // (when given) and writes the settings back at zoomPercent. True when
+    // confirmed.
+    static bool Edit(QWidget *owner, TQV_TextEdit *box, int zoomPercent,
+                     const std::function<void()> &beforeApply = {});
     void LoadFromTextEdit(const TQV_TextEdit *box);
     // Writes the settings back; the font size is the size at 100 % and the
     // font takes it at the zoom the box is shown at.

@@ -267,12 +267,9 @@ void TWordArtForm::SpinChange(int tag)
 void TWordArtForm::SwatchClick(int tag)
 {
     ColorSwatch *swatch = tag == 1 ? Pnl_SColor : tag == 2 ? Pnl_EColor : tag == 3 ? Pnl_Shadow : Pnl_Solid;
-    if (!swatch->isEnabled())
+    if (!swatch->isEnabled() || !PickSwatchColor(*ColorDialog1, *swatch))
         return;
-    plat::TColor c = swatch->color();
-    if (!PickColor(*ColorDialog1, c))
-        return;
-    swatch->setColor(c);
+    const plat::TColor c = swatch->color();
     switch (tag) {
     case 1: prvWordArt->SetGradientStartColor(c); break;
     case 2: prvWordArt->SetGradientEndColor(c); break;

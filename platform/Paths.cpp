@@ -124,6 +124,9 @@ void removeStaleTempFolders(const QString &tempRoot, const QString &own)
 
 struct InstanceTemp {
     QString path;
+    // The Temp folder already swept of stale instance folders, so that the
+    // start-up sweep and the first temporary folder do not both walk it.
+    QString swept;
     ~InstanceTemp()
     {
         if (!path.isEmpty())
@@ -276,7 +279,9 @@ QString instanceTempFolder()
         const QString root = userFolder() + QStringLiteral("/Temp");
         const QString own = instanceName();
         QDir().mkpath(root);
-        removeStaleTempFolders(root, own);
+        if (t.swept != root)
+            removeStaleTempFolders(root, own);
+        t.swept = root;
         t.path = root + QLatin1Char('/') + own;
         QDir().mkpath(t.path);
     }
@@ -286,7 +291,9 @@ QString instanceTempFolder()
 void removeStaleInstanceFolders()
 {
     QMutexLocker lock(&pathMutex());
-    removeStaleTempFolders(userFolder() + QStringLiteral("/Temp"), instanceName());
+    const QString root = userFolder() + QStringLiteral("/Temp");
+    removeStaleTempFolders(root, instanceName());
+    instanceTemp().swept = root;
 }
 
 QString instanceTempPath(const QString &name)
@@ -301,6 +308,7 @@ void removeInstanceTempFolder()
     if (!t.path.isEmpty())
         QDir(t.path).removeRecursively();
     t.path.clear();
+    t.swept.clear();
 }
 
 } // namespace plat

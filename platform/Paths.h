@@ -48,7 +48,8 @@ QString writePath(const QString &name);
 
 // A folder of this running instance for temporary files, below
 // userFolder() + "/Temp"; created on first use, removed when the program ends.
-// Folders left by instances that are no longer running are removed then too.
+// Folders left by instances that are no longer running are removed then too,
+// unless removeStaleInstanceFolders() has already swept them.
 QString instanceTempFolder();
 // Removes the folders of instances that are no longer running (at start-up,
 // so that a killed run's files do not stay): only folders directly in the

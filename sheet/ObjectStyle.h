@@ -15,11 +15,15 @@ public:
     virtual ~IStyledObject() = default;
     // The kind's own rule for a fill colour.
     virtual void SetStyleFillColor(plat::TColor color) = 0;
-    virtual void SetStyleLineColor(plat::TColor color) = 0;
-    virtual void SetStyleLineStyle(plat::TPenStyle style) = 0;
-    virtual plat::TPenStyle StyleLineStyle() const = 0;
+    // The pen the line colour, style and width go to.
+    virtual plat::TPen &StylePen() = 0;
+    virtual const plat::TPen &StylePen() const = 0;
+
+    void SetStyleLineColor(plat::TColor color) { StylePen().SetColor(color); }
+    void SetStyleLineStyle(plat::TPenStyle style) { StylePen().SetStyle(style); }
+    plat::TPenStyle StyleLineStyle() const { return StylePen().Style(); }
     // Pen width as given (the width rules are SetObjectLineWidth's).
-    virtual void SetStyleLineWidth(int width) = 0;
+    void SetStyleLineWidth(int width) { StylePen().SetWidth(width); }
 };
 
 void SetObjectFillColor(plat::Component *object, plat::TColor color);

@@ -12,6 +12,7 @@
 #include "sheet/QV_Commlib.h"
 #include "sheet/Explbtn.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -256,15 +257,21 @@ QString PrinterDescriptionText(const QString &printerName)
     return plat::isPdfFilePrinter(printerName) ? QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다.") : QString();
 }
 
-QString PrinterListNote()
+QString PrinterListNote(const QStringList &printers)
 {
-    const auto provider = plat::printerProvider();
-    const QStringList printers = provider->printerNames();
     if (!std::all_of(printers.begin(), printers.end(), plat::isPdfFilePrinter))
         return QString();
-    const QString reason = provider->unavailableReason();
+    const QString reason = plat::printerProvider()->unavailableReason();
     return reason.isEmpty() ? QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")
                             : QStringLiteral("프린터 목록을 받을 수 없어 PDF 파일로만 인쇄할 수 있습니다: ") + reason;
+}
+
+QStringList ComboItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 QString PrinterStatusText(uint32_t status)
@@ -287,19 +294,26 @@ void GetPrinterInfo(const QString &printerName, TPrinterType &info)
 {
     if (printerName.isEmpty())
         return;
-    const auto provider = plat::printerProvider();
-    if (!provider->printerNames().contains(printerName)) {
+    GetPrinterInfo(printerName, info, plat::printerProvider()->printerNames());
+}
+
+plat::PrinterStatusInfo GetPrinterInfo(const QString &printerName, TPrinterType &info, const QStringList &printers)
+{
+    if (printerName.isEmpty())
+        return {};
+    if (!printers.contains(printerName)) {
         plat::ShowMessage(QStringLiteral("Printer name is invalid."));
-        return;
+        return {};
     }
-    const plat::PrinterStatusInfo st = provider->printerInfo(printerName);
+    const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(printerName);
     if (!st.ok) {
         plat::ShowMessage(QStringLiteral("Error"));
-        return;
+        return st;
     }
     info.DriverName = st.driver;
     info.PortName = st.port;
     info.Status = PrinterStatusText(st.statusCode);
+    return st;
 }
 
 void ResetToolButtons(QWidget *panel)

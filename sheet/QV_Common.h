@@ -4,12 +4,14 @@
 // printer information, downloads, pictures and text splitting.
 #include "platform/Component.h"
 #include "platform/Net.h"
+#include "platform/PrinterList.h"
 
 #include <QIODevice>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 // Program options, kept under HKLM "Software\VARNEX\<program key>".
@@ -86,14 +88,22 @@ QImage WithTransparentColor(const QImage &image, QRgb color);
 // "일시 중지됨", "대기상태" without any). Nothing for an empty name; failures
 // show a message and leave the record as it was.
 void GetPrinterInfo(const QString &printerName, TPrinterType &info);
+// The same for a printer of the list the caller already has (a name not in
+// it is refused as above); returns what the print system said, ok false
+// when it was not asked or failed.
+plat::PrinterStatusInfo GetPrinterInfo(const QString &printerName, TPrinterType &info, const QStringList &printers);
 // The status text of a status code, as GetPrinterInfo gives it.
 QString PrinterStatusText(uint32_t status);
 // What a print dialog's "설명" line says of a printer list entry: what the PDF
 // file entry does (nothing for a printer).
 QString PrinterDescriptionText(const QString &printerName);
-// Why the printer list offers nothing but the PDF file entry (the print
-// system's reason, or that none is installed); empty when it lists printers.
-QString PrinterListNote();
+// Why the printer list (as the caller got it from the print system) offers
+// nothing but the PDF file entry (the system's reason, or that none is
+// installed); empty when it lists printers.
+QString PrinterListNote(const QStringList &printers);
+// The entries of a combo box, in order (a print dialog's printer list as
+// it was filled).
+QStringList ComboItems(const QComboBox *box);
 
 // True when the system reports a network connection.
 bool IsInternetConnected();

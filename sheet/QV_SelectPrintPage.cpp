@@ -247,13 +247,16 @@ void TQV_SelectPrintPageFrm::FillPrinterList()
 {
     const auto provider = plat::printerProvider();
     PrinterComboBox->clear();
-    PrinterComboBox->addItems(provider->printerNames());
+    const QStringList printers = provider->printerNames();
+    PrinterComboBox->addItems(printers);
     QString current = m_printer ? m_printer->printerName() : provider->defaultPrinter();
     int index = PrinterComboBox->findText(current, Qt::MatchFixedString);
     if (index < 0 && PrinterComboBox->count() > 0)
         index = 0;
     PrinterComboBox->setCurrentIndex(index);
     PrinterComboBoxChange();
+    // The note is the list's: asked once per fill.
+    lbl_desc->setToolTip(PrinterListNote(printers));
 }
 
 void TQV_SelectPrintPageFrm::PrintOption1Click()
@@ -273,14 +276,12 @@ void TQV_SelectPrintPageFrm::PrinterComboBoxChange()
     TPrinterType info;
     info.DriverName = lbl_PrinterName->text();
     info.PortName = lbl_port->text();
-    GetPrinterInfo(name, info);
+    const plat::PrinterStatusInfo st = GetPrinterInfo(name, info, ComboItems(PrinterComboBox));
     lbl_PrinterName->setText(info.DriverName);
     lbl_port->setText(info.PortName);
     lbl_desc->setText(PrinterDescriptionText(name));
-    lbl_desc->setToolTip(PrinterListNote());
     // A queue that holds jobs is named so; otherwise the status caption stays.
     if (!name.isEmpty()) {
-        const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(name);
         if (!m_statusCaptionKept) {
             m_statusCaption = lbl_state->text();
             m_statusCaptionKept = true;

@@ -3,6 +3,7 @@
 #include "platform/db/CompoundFile.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/SheetValues.h"
+#include "platform/db/WorkbookLimits.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -19,9 +20,7 @@ namespace plat::db::biff {
 namespace {
 
 constexpr int kMaxRecord = 8224;
-// A text continued over more than one record edge is misread by common
-// readers (freexl among them): 4000 characters always fit one edge.
-constexpr int kMaxText = 4000;
+constexpr int kMaxText = kXlsLimits.text;
 
 [[noreturn]] void refuse(const QString &why)
 {
@@ -85,14 +84,6 @@ void checkSheetName(const QString &name, QSet<QString> &seen)
     seen.insert(key);
 }
 
-// What a format's sheets hold at most.
-struct Limits {
-    qint64 rows;
-    int columns;
-    int text;
-};
-constexpr Limits kXlsLimits{65536, 256, kMaxText};
-constexpr Limits kXlsxLimits{1048576, 16384, 32767};
 
 using detail::Passes;
 using detail::forEachCell;
@@ -107,7 +98,7 @@ struct Census {
     quint32 texts = 0;
     QVector<int> columns;
 };
-Census checkSheets(const QVector<SheetRows> &sheets, const Limits &limits, Passes &passes)
+Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limits, Passes &passes)
 {
     if (sheets.isEmpty())
         refuse(QStringLiteral("시트가 없습니다."));

@@ -48,22 +48,29 @@ int hookRemove(const char *) { return -1; }
 void hookError(const char *) {}
 double hookAtof(const char *s) { return std::strtod(s, nullptr); }
 
+// shapelib's hooks, each going to the one file named by g_dbfPath.
+SAHooks fileHooks()
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = hookOpen;
+    hooks.FRead = hookRead;
+    hooks.FWrite = hookWrite;
+    hooks.FSeek = hookSeek;
+    hooks.FTell = hookTell;
+    hooks.FFlush = hookFlush;
+    hooks.FClose = hookClose;
+    hooks.Remove = hookRemove;
+    hooks.Error = hookError;
+    hooks.Atof = hookAtof;
+    return hooks;
+}
+
 class Dbf {
 public:
     Dbf(const QString &path, const char *access)
     {
-        SAHooks hooks;
-        SASetupDefaultHooks(&hooks);
-        hooks.FOpen = hookOpen;
-        hooks.FRead = hookRead;
-        hooks.FWrite = hookWrite;
-        hooks.FSeek = hookSeek;
-        hooks.FTell = hookTell;
-        hooks.FFlush = hookFlush;
-        hooks.FClose = hookClose;
-        hooks.Remove = hookRemove;
-        hooks.Error = hookError;
-        hooks.Atof = hookAtof;
+        SAHooks hooks = fileHooks();
         g_dbfPath = QFile::encodeName(path);
         h = DBFOpenLL("list.dbf", access, &hooks);
     }
@@ -906,18 +913,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         const int oldCount = int(old.size());
         const int offset = old.isEmpty() ? 1 : old.last().offset + old.last().width;
 
-        SAHooks hooks;
-        SASetupDefaultHooks(&hooks);
-        hooks.FOpen = hookOpen;
-        hooks.FRead = hookRead;
-        hooks.FWrite = hookWrite;
-        hooks.FSeek = hookSeek;
-        hooks.FTell = hookTell;
-        hooks.FFlush = hookFlush;
-        hooks.FClose = hookClose;
-        hooks.Remove = hookRemove;
-        hooks.Error = hookError;
-        hooks.Atof = hookAtof;
+        SAHooks hooks = fileHooks();
         const QByteArray srcPath = g_dbfPath;
         g_dbfPath = QFile::encodeName(tmpName);
         DBFHandle out = DBFCreateLL("list.dbf", nullptr, &hooks);

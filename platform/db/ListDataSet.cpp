@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "platform/db/DBaseRows.h"
 #include "platform/db/RowEdits.h"
+#include "platform/db/WorkbookLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -248,7 +249,6 @@ void ListDataSet::checkFits(const Row &row, const Row *was) const
     // Paradox and dBase fields count bytes (the file's code page), Access
     // text columns characters, workbook cells characters (.xls as our
     // writer writes them, .xlsx as the format allows).
-    constexpr int kXlsCellText = 4000, kXlsxCellText = 32767;
     const bool bytes = data_.kind == ListKind::Paradox || data_.kind == ListKind::DBase;
     for (int i = 0; i < data_.fields.size() && i < row.size(); ++i) {
         const FieldDef &f = data_.fields[i];
@@ -261,8 +261,8 @@ void ListDataSet::checkFits(const Row &row, const Row *was) const
         case ListKind::Paradox:
         case ListKind::DBase: room = f.size; break;
         case ListKind::Access: room = data_.charLimits.value(i); break;
-        case ListKind::Xls: room = kXlsCellText; break;
-        case ListKind::Xlsx: room = kXlsxCellText; break;
+        case ListKind::Xls: room = kXlsLimits.text; break;
+        case ListKind::Xlsx: room = kXlsxLimits.text; break;
         default: break;
         }
         if (room <= 0)

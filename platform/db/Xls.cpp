@@ -8,6 +8,7 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
 #include "platform/db/SheetValues.h"
+#include "platform/db/WorkbookLimits.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -276,7 +277,7 @@ Scan scanWorkbook(const QString &path)
             const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
             const quint32 endRow = biff8 ? le32(r.body + 4) : le16(r.body + 2);
             const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
-            if (firstRow > endRow || endRow > 65536 || firstCol > endCol || endCol > 256)
+            if (firstRow > endRow || endRow > kXlsLimits.rows || firstCol > endCol || int(endCol) > kXlsLimits.columns)
                 damaged(path, QStringLiteral("시트 크기"));
             blocks.last().endRow = endRow;
             blocks.last().endCol = endCol;
@@ -453,18 +454,19 @@ QVariant dateCell(const FreeXL_CellValue &v)
     return valid ? typed : QVariant();
 }
 
-// The true/false cells of sheet `sheet` (BOOLERR records, which freexl gives
+// The true/false cells of each sheet (BOOLERR records, which freexl gives
 // as numbers), by row and column; error values as their text ("#N/A").
-QHash<quint32, QVariant> booleanCells(const Scan &scan, int sheet)
+// One walk over the workbook for all its sheets.
+QVector<QHash<quint32, QVariant>> booleanCells(const Scan &scan)
 {
-    QHash<quint32, QVariant> out;
+    QVector<QHash<quint32, QVariant>> out;
     int k = -1, depth = 0;
     for (const Record &r : scan.recs) {
         if (r.type == 0x0809 && depth++ == 0 && r.at > 0)
             ++k;
         else if (r.type == 0x000A)
             --depth;
-        else if (r.type == 0x0205 && k == sheet && depth == 1 && r.size >= 8) {
+        else if (r.type == 0x0205 && k >= 0 && depth == 1 && r.size >= 8) {
             QVariant v;
             if (r.body[7] == 0) {
                 v = r.body[6] != 0;
@@ -475,8 +477,11 @@ QHash<quint32, QVariant> booleanCells(const Scan &scan, int sheet)
                     {0x2A, QStringLiteral("#N/A")}};
                 v = errors.value(r.body[6]);
             }
-            if (v.isValid())
-                out.insert(quint32(le16(r.body)) << 16 | le16(r.body + 2), v);
+            if (!v.isValid())
+                continue;
+            if (out.size() <= k)
+                out.resize(k + 1);
+            out[k].insert(quint32(le16(r.body)) << 16 | le16(r.body + 2), v);
         }
     }
     return out;
@@ -518,7 +523,7 @@ ListData readXls(const QString &path, const QString &sheet)
     d.kind = ListKind::Xls;
     d.file = path;
     d.table = sheet;
-    const QHash<quint32, QVariant> booleans = booleanCells(scan, index);
+    const QHash<quint32, QVariant> booleans = booleanCells(scan).value(index);
     // Cells as texts, numbers, true/false, dates and times (sheetvalue);
     // row 0 names the fields.
     auto cell = [&](unsigned r, unsigned short c) -> QVariant {
@@ -599,10 +604,11 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
     Xls x(path, scan);
     QVector<biff::Sheet> out;
     const QStringList names = x.names();
+    const QVector<QHash<quint32, QVariant>> booleansOf = booleanCells(scan);
     for (int i = 0; i < names.size(); ++i) {
         biff::Sheet sh;
         sh.name = names[i];
-        const QHash<quint32, QVariant> booleans = booleanCells(scan, i);
+        const QHash<quint32, QVariant> booleans = booleansOf.value(i);
         unsigned rows = 0;
         unsigned short cols = 0;
         if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK
@@ -683,7 +689,7 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
             continue;
         const bool isNew = idx >= places.size();
         const qint64 sheetRow = isNew ? nextRow++ : places[idx];
-        if (sheetRow > 65535)
+        if (sheetRow >= kXlsLimits.rows)
             throw DbError(DbError::Kind::ReadOnly, QStringLiteral("엑셀 97-2003 시트에는 65536행까지만 쓸 수 있습니다."));
         while (rows.size() <= sheetRow)
             rows.append(QVector<QVariant>());

@@ -5,6 +5,7 @@
 #include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
 #include "platform/db/SheetValues.h"
+#include "platform/db/WorkbookLimits.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -299,7 +300,7 @@ bool cellPlace(QStringView ref, int &col, int &row)
     qint64 c = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
         c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        if (c > 16384)
+        if (c > kXlsxLimits.columns)
             return false;
         ++i;
     }
@@ -307,7 +308,7 @@ bool cellPlace(QStringView ref, int &col, int &row)
         return false;
     bool ok = false;
     const qint64 r = ref.mid(i).toLongLong(&ok);
-    if (!ok || r < 1 || r > 1048576)
+    if (!ok || r < 1 || r > kXlsxLimits.rows)
         return false;
     col = int(c - 1);
     row = int(r - 1);
@@ -510,7 +511,7 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 bool ok = false;
                 const QXmlStreamAttributes attrs = x.attributes();
                 const int n = attrs.value(QLatin1String("r")).toInt(&ok);
-                r.row = ok && n >= 1 && n <= 1048576 ? n - 1 : nextRow;
+                r.row = ok && n >= 1 && n <= kXlsxLimits.rows ? n - 1 : nextRow;
                 if (!sh.rows.isEmpty() && r.row <= sh.rows.last().row)
                     damaged(path, QStringLiteral("행 순서"));
                 r.start = tokStart;
@@ -663,7 +664,7 @@ public:
         if (!r.isEmpty()) {
             bool ok = false;
             const int n = r.toInt(&ok);
-            if (!ok || n < 1 || n > 1048576)
+            if (!ok || n < 1 || n > kXlsxLimits.rows)
                 return Step::Fail;
             row = n - 1;
         }
@@ -1038,7 +1039,7 @@ ListData listHead(const QString &path, const QString &table, const SheetShape &s
         return d;
     }
     const int first = sh.first, last = sh.last;
-    if (last - first >= 16384)
+    if (last - first >= kXlsxLimits.columns)
         damaged(path, QStringLiteral("열 수"));
     const int width = last - first + 1;
     QSet<QString> seen;

@@ -10,6 +10,7 @@
 #include "cdlabel/MPPlayList_Frm.h"
 #include "cdlabel/TextArt_Frm.h"
 #include "common/CanvasTestUtil.h"
+#include "common/CountingPrinterProvider.h"
 #include "common/PdfReadBack.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
@@ -298,6 +299,22 @@ TEST_F(CdPrint, WithoutAPrinterThePdfEntryIsOfferedAsWhatItIs)
               (QStringList{QStringLiteral("인쇄 내용을 PDF 파일로 저장합니다."),
                            QStringLiteral("설치된 프린터가 없어 PDF 파일로만 인쇄할 수 있습니다.")}));
     EXPECT_EQ(shownFor(provider), (QStringList{QString(), QString()}));
+}
+
+// Filling the setup dialog's list asks for the printers once; choosing an
+// entry asks about that printer once and reuses the list.
+TEST_F(CdPrint, ChoosingAPrinterAsksAboutItOnce)
+{
+    const auto counting = std::make_shared<testenv::CountingPrinterProvider>(
+        QList<plat::PrinterDescription>{{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("usb://HP")},
+                                        {QStringLiteral("Label"), QStringLiteral("Zebra"), QStringLiteral("socket://z")}},
+        QStringLiteral("Label"));
+    plat::setPrinterProvider(counting);
+    const auto [fill, choices] = testenv::printerQuestions<TCDRPrintSetupForm>(*counting);
+    EXPECT_EQ(fill.names, 1);
+    EXPECT_EQ(fill.infos, 1);
+    EXPECT_EQ(choices, (testenv::PrinterQuestions{0, 2, 0}));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
 }
 
 TEST_F(CdPrint, MiniCellsAreCountedRowByRow)

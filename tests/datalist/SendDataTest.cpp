@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -476,4 +477,26 @@ TEST_F(SendData, ASendFromLabelTmpItselfReplacesIt)
     EXPECT_EQ(t.rows[0][1].toString(), QStringLiteral("24"));
     // The list still open on the old table keeps its records.
     EXPECT_EQ(sent.recordCount(), 3);
+}
+
+// Both send windows show the copy of the chosen rows on their progress bar,
+// counted to the last row.
+TEST_F(SendData, TheCopyOfChosenRowsShowsItsProgress)
+{
+    select({1, 2, 4});
+    auto label = labelSend({QStringLiteral("NAME")});
+    auto barcode = barcodeSend(1, QStringLiteral("CODE"));
+    label->OKBtnClick();
+    barcode->OkBtnClick();
+    const std::pair<const char *, std::pair<QWidget *, QProgressBar *>> windows[] = {
+        {"label", {label->Pnl_Progressbar, label->ProgressBar1}},
+        {"barcode", {barcode->Pnl_Progressbar, barcode->ProgressBar1}},
+    };
+    for (const auto &[name, w] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(w.first->isHidden());
+        EXPECT_EQ(w.second->minimum(), 0);
+        EXPECT_EQ(w.second->maximum(), 3);
+        EXPECT_EQ(w.second->value(), 3);
+    }
 }

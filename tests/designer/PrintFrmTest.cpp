@@ -1,6 +1,7 @@
 // The print dialog: printers, offsets in the registry, the range controls and
 // their limits, the sheet miniature and the test picture.
 #include "common/CanvasTestUtil.h"
+#include "common/CountingPrinterProvider.h"
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
 #include "objects/QV_Barcode.h"
@@ -330,6 +331,32 @@ TEST_F(PrintFrmTest, PrinterListChoosesTheDefaultPrinterAndShowsItsDetails)
     f.OnPrinterSetup = [&](const QString &name) { asked << name; };
     f.Button4->click();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Laser")});
+}
+
+// Filling a print dialog's list asks for the printers once; choosing an
+// entry asks about that printer once and reuses the list.
+TEST_F(PrintFrmTest, ChoosingAPrinterAsksAboutItOnce)
+{
+    const auto provider = std::make_shared<testenv::CountingPrinterProvider>(
+        QList<plat::PrinterDescription>{kLaser, kLabel}, QStringLiteral("Label"));
+    plat::setPrinterProvider(provider);
+    plat::DialogScript script;
+    using Questions = std::pair<testenv::PrinterQuestions, testenv::PrinterQuestions>;
+    struct Row {
+        const char *name;
+        Questions asked;
+    };
+    const Row rows[] = {
+        {"print dialog", testenv::printerQuestions<TPrintFrm>(*provider)},
+        {"print range dialog", testenv::printerQuestions<TQV_SelectPrintPageFrm>(*provider)},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.asked.first.names, 1);
+        EXPECT_EQ(r.asked.first.infos, 1);
+        EXPECT_EQ(r.asked.second, (testenv::PrinterQuestions{0, 2, 0}));
+    }
+    EXPECT_TRUE(script.shown().empty());
 }
 
 // ------------------------------------------------------------------ offsets

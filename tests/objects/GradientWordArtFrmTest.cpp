@@ -172,3 +172,54 @@ TEST(WordArtFrm, EditsReachTheObjectOnOk)
 }
 
 } // namespace
+
+// Every colour swatch of both dialogs opens the colour dialog from its own
+// colour: OK shows the colour chosen on the swatch and on the preview,
+// Cancel changes neither.
+TEST(GradientWordArtFrm, SwatchesTakeTheColourChosenOnOkOnly)
+{
+    TQV_GradientFrm gradient;
+    TWordArtForm art;
+    art.Chk_Shadow->setChecked(true);
+    art.Chk_Solid->setChecked(true);
+    TQV_Gradient *const g = gradient.tmpPreview;
+    TQV_WordArt *const w = art.prvWordArt;
+    struct Row {
+        const char *name;
+        ColorSwatch *swatch;
+        std::function<plat::TColor()> preview;
+    };
+    const Row rows[] = {
+        {"gradient start", gradient.Label_StartColor, [g] { return g->GradientStartColor(); }},
+        {"gradient end", gradient.Label_EndColor, [g] { return g->GradientEndColor(); }},
+        {"gradient outline upper left", gradient.Label_InnerColor, [g] { return g->GradBevelUpColor(); }},
+        {"gradient outline lower right", gradient.Label_OuterColor, [g] { return g->GradBevelDownColor(); }},
+        {"word art start", art.Pnl_SColor, [w] { return w->GradientStartColor(); }},
+        {"word art end", art.Pnl_EColor, [w] { return w->GradientEndColor(); }},
+        {"word art shadow", art.Pnl_Shadow, [w] { return w->ShadowColor(); }},
+        {"word art solid", art.Pnl_Solid, [w] { return w->SolidColor(); }},
+    };
+    plat::DialogScript script;
+    const auto answer = [&script](const QColor &colour, plat::TModalResult result, plat::TColor from) {
+        script.pushModal([=](QDialog &d) {
+            auto &cd = static_cast<QColorDialog &>(d);
+            EXPECT_EQ(plat::fromQColor(cd.currentColor()), from);
+            cd.setCurrentColor(colour);
+            d.done(result);
+        });
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.swatch->isEnabled());
+        const plat::TColor chosen = plat::fromQColor(QColor(10, 20, 30));
+        answer(QColor(10, 20, 30), plat::mrOk, r.swatch->color());
+        r.swatch->onClick();
+        EXPECT_EQ(r.swatch->color(), chosen);
+        EXPECT_EQ(r.preview(), chosen);
+        answer(QColor(200, 100, 50), plat::mrCancel, chosen);
+        r.swatch->onClick();
+        EXPECT_EQ(r.swatch->color(), chosen);
+        EXPECT_EQ(r.preview(), chosen);
+    }
+    EXPECT_EQ(script.pendingModals(), 0);
+}

@@ -1168,6 +1168,47 @@ TEST(Xls, ReadsSheetsOfAHandBuiltWorkbook)
     EXPECT_EQ(listTables(path), (QStringList{QStringLiteral("명단$"), QStringLiteral("빈시트$")}));
 }
 
+// True/false cells belong to their own sheet, read alone and after an edit
+// of another sheet has rewritten the workbook.
+TEST(Xls, TrueFalseCellsStayOnTheirOwnSheet)
+{
+    const QString path = dir() + QStringLiteral("/flags.xls");
+    struct Sheet {
+        const char *name;
+        QVector<QVariant> flags; // rows 1.. of column B
+    };
+    const Sheet sheets[] = {
+        {"first", {true, false, true}},
+        {"numbers only", {}},
+        {"third", {false, false}},
+        {"fourth", {QVariant(), true}},
+    };
+    QVector<testenv::XlsSheet> book;
+    for (const Sheet &s : sheets) {
+        testenv::XlsSheet sh{QString::fromLatin1(s.name), {{QStringLiteral("N"), QStringLiteral("F")}}};
+        for (int r = 0; r < std::max<qsizetype>(s.flags.size(), 2); ++r)
+            sh.rows.append({double(r), s.flags.value(r)});
+        book.append(sh);
+    }
+    testenv::writeFile(path, testenv::xlsWorkbook(book));
+    auto check = [&] {
+        for (const Sheet &s : sheets) {
+            SCOPED_TRACE(s.name);
+            const ListData d = readList(path, QString::fromLatin1(s.name) + QLatin1Char('$'));
+            ASSERT_EQ(d.fields.size(), 2);
+            for (int r = 0; r < d.rows.size(); ++r)
+                EXPECT_EQ(d.rows[r][1], s.flags.value(r)) << r;
+        }
+    };
+    check();
+    // The edit reads every sheet's cells and writes them back.
+    ListData edit = readList(path, QStringLiteral("numbers only$"));
+    edit.rows[0][0] = 7.0;
+    writeListRows(edit, {0});
+    EXPECT_EQ(readList(path, QStringLiteral("numbers only$")).rows[0][0].toDouble(), 7.0);
+    check();
+}
+
 // freexl trusts the lengths of directory names (a long one overran its buffer):
 // such files are refused before it reads them.
 TEST(Xls, DamagedCompoundFilesAreRefusedBeforeReading)

@@ -189,6 +189,36 @@ TEST_F(PathsTest, StaleInstanceFoldersGoAndNothingElse)
     EXPECT_EQ(QDir(tempRoot).entryList({QStringLiteral("%1-*").arg(::getpid())}, QDir::Dirs).size(), 0);
 }
 
+// The Temp folder is swept once: the start-up sweep, or else the first
+// temporary folder; a folder showing up after the sweep is not walked again.
+TEST_F(PathsTest, TheTempFolderIsSweptOnce)
+{
+    const QString tempRoot = user + "/Temp";
+    const QString late = tempRoot + "/999999999-1/undo.tmp";
+    struct Row {
+        const char *name;
+        bool startUpSweep;
+    };
+    const Row rows[] = {{"after the start-up sweep", true}, {"after the first folder's sweep", false}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        plat::removeInstanceTempFolder();
+        writeFile(tempRoot + "/999999998-1/undo.tmp", "x");
+        if (r.startUpSweep)
+            plat::removeStaleInstanceFolders();
+        else
+            plat::instanceTempFolder();
+        EXPECT_FALSE(QFileInfo::exists(tempRoot + "/999999998-1"));
+        writeFile(late, "x");
+        const QString own = plat::instanceTempFolder();
+        QDir(own).removeRecursively();
+        EXPECT_EQ(plat::instanceTempFolder(), own);
+        EXPECT_TRUE(QFileInfo(own).isDir());
+        EXPECT_TRUE(QFileInfo::exists(late));
+        QDir(tempRoot + "/999999999-1").removeRecursively();
+    }
+}
+
 // A per-user Temp that is a link is left as it is.
 TEST_F(PathsTest, ATempFolderThatIsALinkIsNotCleaned)
 {
