@@ -307,7 +307,9 @@ plat::PrinterStatusInfo GetPrinterInfo(const QString &printerName, TPrinterType 
     }
     const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(printerName);
     if (!st.ok) {
-        plat::ShowMessage(QStringLiteral("Error"));
+        // The list may be older than the printer: one gone since is named as such.
+        const bool gone = !plat::printerProvider()->printerNames().contains(printerName);
+        plat::ShowMessage(gone ? QStringLiteral("Printer name is invalid.") : QStringLiteral("Error"));
         return st;
     }
     info.DriverName = st.driver;

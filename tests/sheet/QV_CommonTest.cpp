@@ -212,6 +212,13 @@ TEST(QV_Common, PrinterInfoFromTheSystemsPrinters)
     EXPECT_EQ(kept.DriverName, QStringLiteral("d"));
     GetPrinterInfo(QString(), kept);
     EXPECT_EQ(script.shown().size(), 1u);
+
+    // A list filled before the printer went away still names it as gone.
+    const QStringList filled{QStringLiteral("Laser"), QStringLiteral("Removed")};
+    GetPrinterInfo(QStringLiteral("Removed"), kept, filled);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].text, QStringLiteral("Printer name is invalid."));
+    EXPECT_EQ(kept.DriverName, QStringLiteral("d"));
     plat::setPrinterProvider(nullptr);
 }
 
