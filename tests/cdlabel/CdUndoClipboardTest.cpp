@@ -400,7 +400,8 @@ TEST_F(CdUndoClipboard, TextComesBackAtThePresentZoom)
                 sizes << c->Font().Size();
         return sizes;
     };
-    // Height of the text's letters as the surface renders it at 100 %.
+    // Height of the text's letters as the surface renders it at 100 %: the
+    // ink within the box, where no other object draws.
     const auto printedHeight = [this](const TQV_TextEdit *box) {
         QImage page = canvastest::blank(1000, 1300);
         {
@@ -413,6 +414,9 @@ TEST_F(CdUndoClipboard, TextComesBackAtThePresentZoom)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         form = std::make_unique<TMainForm>();
+        // The text tool's random place, the same in every run.
+        form->FixedToolSeed = 7;
+        form->SeedToolRandom();
         ASSERT_TRUE(form->NewCdDesign(QString::fromUtf8(row.product)));
         form->Options.UndoCreateFlag = true;
         form->Options.UndoModifyFlag = true;
@@ -439,11 +443,12 @@ TEST_F(CdUndoClipboard, TextComesBackAtThePresentZoom)
             art.OkBtn->click();
         });
         form->TextArtBtnClick();
-        // A track list as the play-list command places it.
+        // A track list sized as the play-list command sizes it, below any
+        // place the text tool may choose.
         const int zoom = form->CurrentSurface->ZoomPercent();
         auto *list = new TQV_MPListBox(form.get());
         list->SetParent(form->CurrentSurface);
-        list->SetBounds(paper.x() + 20, paper.y() + 120, 120, 60);
+        list->SetBounds(paper.x() + 20, paper.y() + 260, 120, 60);
         list->Font().SetSize(plat::Round(11 * zoom / 100.0));
         list->SetImsiFontSize(11);
         list->SetWWTMemo({QStringLiteral("01 봄날의 노래")});
