@@ -151,7 +151,7 @@ bool Read(const QByteArray &bytes, OldDesign &out)
                 return false;
             // A two-sided file holds sides A and B once each.
             for (const OldSide &s : design.sides)
-                if (s.code == code || records == 2 && code != CdDesignFile::kSideA && code != CdDesignFile::kSideB)
+                if (s.code == code || (records == 2 && code != CdDesignFile::kSideA && code != CdDesignFile::kSideB))
                     return false;
             OldSide side;
             side.code = code;

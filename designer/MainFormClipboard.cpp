@@ -323,7 +323,7 @@ void TMainForm::PasteLabelContents(int label, bool drag)
     plat::ControlContainer *panel = GetLabelPanel(label, false);
     if (!panel || !in.exists() || !in.open(QIODevice::ReadOnly))
         return;
-    ChangeLabelPanels({UndoLabelOf(label)}, Options.UndoCreateFlag, [this, &in, panel] {
+    ChangeLabelPanels({UndoLabelOf(label)}, Options.UndoCreateFlag, [&in, panel] {
         PanelReadOptions options;
         options.reapplyBounds = true;
         try {

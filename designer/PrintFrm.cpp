@@ -995,7 +995,7 @@ bool TPrintFrm::DrawObjectsToCanvas(const plat::ControlContainer *container, pla
                                                                                    : PreviewScale;
     if (container) {
         // Bound objects take the lists' current records.
-        SheetTestCellContext context{SheetComposeContext{composeLabel(), m_dbNull}};
+        SheetTestCellContext context{SheetComposeContext{composeLabel(), m_dbNull}, 1, {}};
         context.compose.preview = true;
         context.compose.merge = true;
         context.compose.dataList = dataOpen ? data : nullptr;

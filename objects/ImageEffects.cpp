@@ -18,11 +18,6 @@ inline int clampToByte(int v)
     return v < 0 ? 0 : v > 255 ? 255 : v;
 }
 
-inline uchar *pixel(QImage &img, int x, int y)
-{
-    return img.scanLine(y) + 4 * x;
-}
-
 inline const uchar *pixel(const QImage &img, int x, int y)
 {
     return img.constScanLine(y) + 4 * x;

@@ -612,7 +612,7 @@ void TQV_ShapeTable::SplitCellByColumn(int c, int r)
 
 void TQV_ShapeTable::SplitCellByRow(int c, int r)
 {
-    const int nr = FRowsCnt.Count(), nc = FColumnsCnt.Count();
+    const int nc = FColumnsCnt.Count();
     const std::vector<int> own = owners();
     const TGridInfoItem a = FCellDatas.Items(c + r * nc);
     // Cells that cover row r in the other columns grow over the new row.

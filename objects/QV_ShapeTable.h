@@ -51,7 +51,7 @@ class TQV_ShapeTable;
 // The records of the rows, the columns or the cells of a table.
 class TGridTableItems {
 public:
-    explicit TGridTableItems(TQV_ShapeTable *table) : FTable(table) {}
+    explicit TGridTableItems(TQV_ShapeTable *) {}
     int Count() const { return int(FItems.size()); }
     bool IsEmpty() const { return FItems.empty(); }
     TGridInfoItem &Items(int index) { return FItems[size_t(index)]; }
@@ -65,7 +65,6 @@ public:
     const std::vector<TGridInfoItem> &list() const { return FItems; }
 
 private:
-    TQV_ShapeTable *FTable; // kept, not used
     std::vector<TGridInfoItem> FItems;
 };
 

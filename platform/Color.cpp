@@ -122,7 +122,7 @@ std::optional<TColor> StringToColor(const QString &text)
 
 TColor ColorToRGB(TColor color)
 {
-    if ((color & 0xFF000000) == clSystemColor) {
+    if ((static_cast<uint32_t>(color) & 0xFF000000u) == static_cast<uint32_t>(clSystemColor)) {
         const int idx = color & 0xFF;
         if (idx < static_cast<int>(kSystemRgb.size()))
             return kSystemRgb[idx];

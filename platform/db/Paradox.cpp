@@ -722,7 +722,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     const qint64 numRecords = h.px_numrecords;
     constexpr int kBlockHeader = 6;
     qint64 records = 0;
-    for (int block = h.px_firstblock, steps = 0; block != 0 && records < numRecords && steps <= h.px_fileblocks; ++steps) {
+    for (int block = h.px_firstblock, steps = 0; block != 0 && records < numRecords && static_cast<unsigned>(steps) <= h.px_fileblocks; ++steps) {
         const qint64 at = headerSize + qint64(block - 1) * d->blockSize;
         uchar head[kBlockHeader];
         if (!d->file.seek(at) || d->file.read(reinterpret_cast<char *>(head), kBlockHeader) != kBlockHeader)

@@ -55,8 +55,9 @@ TEST_F(Geometry, ParseKeepsItsAreaBetweenLists)
         LabelGeometry before = g;
         QString bad;
         EXPECT_EQ(ParseLabelGeometry(g, row.text, &bad), row.ok) << row.name;
-        if (!row.ok)
+        if (!row.ok) {
             EXPECT_EQ(g, before) << row.name;
+        }
         for (const auto &[pos, value] : row.expect)
             EXPECT_DOUBLE_EQ(g[pos], value) << row.name << " pos " << pos;
     }

@@ -515,8 +515,9 @@ TEST_F(CdCreate, FreeShapesTakeTheirKindAndTheButtonColours)
         EXPECT_EQ(shape->BoundsRect(), QRect(5, 6, 100, 50));
         EXPECT_EQ(shape->Shape(), row.shape);
         EXPECT_EQ(shape->Angle(), row.angle);
-        if (row.kind == mstVLine)
+        if (row.kind == mstVLine) {
             EXPECT_EQ(shape->StartType(), spLeft);
+        }
         EXPECT_EQ(shape->Brush().Color(), row.fill);
         EXPECT_EQ(shape->Brush().Style(), row.brush);
         EXPECT_EQ(shape->Pen().Color(), plat::clBlue);

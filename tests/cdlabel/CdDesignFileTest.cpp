@@ -367,8 +367,9 @@ TEST_F(CdDesignFileTest, SaveFlowAnswersNamesAndOverwrite)
                   QLatin1String(row.savedAs) != QLatin1String("exists.CDL"))
             << row.name;
         EXPECT_EQ(form->DesignModified, row.modifiedAfter) << row.name;
-        if (row.result == A::Saved)
+        if (row.result == A::Saved) {
             EXPECT_EQ(form->CurrentFileName, folder + QLatin1Char('/') + QLatin1String(row.savedAs)) << row.name;
+        }
     }
 }
 

@@ -552,7 +552,7 @@ TEST_F(CdMenus, AReleaseCentresCurvedTextAndKeepsPictureProportions)
 
 TEST_F(CdMenus, UndoAndRedoItemsFollowTheHistory)
 {
-    plat::GraphicControl *box = make(Text, QRect(10, 10, 80, 40));
+    make(Text, QRect(10, 10, 80, 40));
     // Both are offered at the start.
     EXPECT_TRUE(form->mnUndo->isEnabled());
     EXPECT_TRUE(form->mnRedo->isEnabled());

@@ -212,8 +212,9 @@ TEST_F(CdPrint, OffsetsShownByTheirButtonHideNothing)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        if (!row.kind.isEmpty())
+        if (!row.kind.isEmpty()) {
             ASSERT_TRUE(useKind(row.kind));
+        }
         fill(form->CurrentSurface, plat::clRed);
         bool checked = false;
         answerSetup([&checked](TCDRPrintSetupForm &d) {
@@ -306,8 +307,8 @@ TEST_F(CdPrint, WithoutAPrinterThePdfEntryIsOfferedAsWhatItIs)
 TEST_F(CdPrint, ChoosingAPrinterAsksAboutItOnce)
 {
     const auto counting = std::make_shared<testenv::CountingPrinterProvider>(
-        QList<plat::PrinterDescription>{{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("usb://HP")},
-                                        {QStringLiteral("Label"), QStringLiteral("Zebra"), QStringLiteral("socket://z")}},
+        QList<plat::PrinterDescription>{{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("usb://HP"), 3, {}},
+                                        {QStringLiteral("Label"), QStringLiteral("Zebra"), QStringLiteral("socket://z"), 3, {}}},
         QStringLiteral("Label"));
     plat::setPrinterProvider(counting);
     const auto [fill, choices] = testenv::printerQuestions<TCDRPrintSetupForm>(*counting);
@@ -722,10 +723,12 @@ TEST_F(CdPrint, SingleSheetCountFollowsTheStartCell)
         sides.SetSideMode(row.mode);
         EXPECT_EQ(sides.UpperDisc->isVisibleTo(&sides), row.upper) << row.mode;
         EXPECT_EQ(sides.LowerDisc->isVisibleTo(&sides), row.lower) << row.mode;
-        if (row.upper)
+        if (row.upper) {
             EXPECT_EQ(sides.UpperLetter->text(), QLatin1String(row.upperLetter)) << row.mode;
-        if (row.lower)
+        }
+        if (row.lower) {
             EXPECT_EQ(sides.LowerLetter->text(), QLatin1String(row.lowerLetter)) << row.mode;
+        }
     }
 }
 

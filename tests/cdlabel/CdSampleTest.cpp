@@ -133,8 +133,9 @@ TEST_F(CdSamples, ThumbnailsAreClippedToTheProductsLabels)
         const bool mini = row.type == sttMini;
         const double mmWide = std::round(mini ? g[gpWidth] : g[gpSheetWidth]);
         const double mmHigh = std::round(mini ? g[gpHeight] : g[gpSheetHeight]);
-        if (!mini)
+        if (!mini) {
             EXPECT_EQ(thumb.height(), kSampleThumbnailHeight) << row.name;
+        }
         const auto at = [&](QPointF mm) {
             return thumb.pixel(std::clamp(int(mm.x() * thumb.width() / mmWide), 0, thumb.width() - 1),
                                std::clamp(int(mm.y() * thumb.height() / mmHigh), 0, thumb.height() - 1));

@@ -299,8 +299,9 @@ TEST_F(CdStyle, RegionZoomAddsTwoHundredUpToFourHundred)
         form->ZoomIntoRegion(QPoint(10, 10), QPoint(20, 20));
         EXPECT_EQ(form->ASide->ZoomPercent(), row.to);
         ASSERT_EQ(dialogs.shown().size(), boxes + (row.refused ? 1 : 0));
-        if (row.refused)
+        if (row.refused) {
             EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("더이상 확대할 수 없습니다."));
+        }
         EXPECT_EQ(form->CurrentTool, 0);
     }
 }

@@ -182,8 +182,9 @@ TEST_F(CdTools, AGuidePressSelectsTheObjectUnderItOrStartsABand)
         form->BSideBigCircleMouseDown(guide, plat::mbLeft, 0, row.at.x(), row.at.y());
         EXPECT_EQ(form->FirstSelected() == box, row.hits) << row.name;
         EXPECT_EQ(form->BandActive, !row.hits) << row.name;
-        if (!row.hits)
+        if (!row.hits) {
             EXPECT_EQ(form->BandStart, row.at) << row.name;
+        }
     }
     // A band begun on the guide ends where the guide's move and up say.
     form->ReleaseSelection();
@@ -299,8 +300,9 @@ TEST_F(CdTools, LeftBarAndInsertMenuReachTheTools)
         ASSERT_NE(a, nullptr) << row.caption;
         a->trigger();
         EXPECT_EQ(form->CurrentTool, row.tool) << row.caption;
-        if (row.shape >= 0)
+        if (row.shape >= 0) {
             EXPECT_EQ(form->CurrentShapeKind, row.shape) << row.caption;
+        }
     }
     for (const char *caption : {"텍스트 상자", "그림", "1차원 바코드"})
         EXPECT_NE(item(QString::fromUtf8(caption)), nullptr) << caption;

@@ -170,8 +170,9 @@ TEST_F(CdUndoClipboard, UndoRestoresBothSidesAtThePresentZoom)
     EXPECT_EQ(lefts(form->ASide), QList<int>{20});
     EXPECT_EQ(lefts(form->BSide), QList<int>{20});
     for (const plat::GraphicControl *c : form->ASide->controls())
-        if (CdRecordCode(*c))
+        if (CdRecordCode(*c)) {
             EXPECT_EQ(c->Width(), 200);
+        }
 }
 
 TEST_F(CdUndoClipboard, DamagedSnapshotsChangeNothing)
@@ -612,8 +613,9 @@ TEST_F(CdUndoClipboard, APasteAtAnotherZoomKeepsThePaperSize)
         }
         // The text's letters at their size at 100 %.
         for (plat::GraphicControl *c : on)
-            if (auto *t = dynamic_cast<TQV_TextEdit *>(c); t && t != text)
+            if (auto *t = dynamic_cast<TQV_TextEdit *>(c); t && t != text) {
                 EXPECT_EQ(t->Font().Size(), plat::Round(12 * row.pasteZoom / 100.0));
+            }
     }
 }
 

@@ -292,8 +292,9 @@ TEST_F(PlayList, EveryNameReadsBackAsSaved)
         }
         const QByteArray bytes = bytesOf(file);
         EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), r.marked) << r.name;
-        if (!r.marked)
+        if (!r.marked) {
             EXPECT_EQ(bytes, plat::toCp949(name + QStringLiteral(":7\r\n"))) << r.name;
+        }
         TMPPlayListFrm dialog;
         ASSERT_TRUE(dialog.LoadPlayList(file)) << r.name;
         EXPECT_EQ(dialog.Entries(), (QList<PlayListEntry>{{name, {QStringLiteral("7")}}})) << r.name;

@@ -49,8 +49,9 @@ QString dir() { return testenv::makeTempDir(QStringLiteral("foreignbook")); }
 QVector<QStringList> independentRead(const QString &path)
 {
     auto check = [](QXmlStreamReader &x, const char *part) {
-        if (x.tokenType() == QXmlStreamReader::StartElement)
+        if (x.tokenType() == QXmlStreamReader::StartElement) {
             EXPECT_EQ(x.namespaceUri().toString(), kSpreadsheetMain) << part << ": " << x.qualifiedName().toString().toStdString();
+        }
     };
     QStringList shared;
     {

@@ -190,8 +190,9 @@ TEST_F(SendData, WhenRecordsAreCopiedIntoLabelTmp)
         EXPECT_EQ(t.fields[2].name, QStringLiteral("HOMETOWN"));
         EXPECT_EQ(t.fields[2].size, 12);
         EXPECT_EQ(t.rows.size(), c.records);
-        if (c.records == 1)
+        if (c.records == 1) {
             EXPECT_EQ(t.rows[0][2].toString(), QString()); // an empty engine text arrives empty
+        }
         if (c.records == 3) {
             EXPECT_EQ(column(t, 0), (QStringList{"사람2", "사람5", "사람7"}));
             EXPECT_EQ(column(t, 1), (QStringList{"22", "25", "27"}));

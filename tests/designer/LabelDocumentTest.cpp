@@ -768,7 +768,7 @@ TEST_F(LabelDocumentTest, CatalogueLookUpByCode)
     ASSERT_TRUE(QFile::copy(QStringLiteral(VL_SPEC_DB), program + QStringLiteral("/spec.db")));
     const CatalogueInUse catalogue(program);
 
-    for (const QString code : {QStringLiteral("ZZ-없는코드"), QStringLiteral("V3100"),
+    for (const QString &code : {QStringLiteral("ZZ-없는코드"), QStringLiteral("V3100"),
                                QStringLiteral("V\" or \"1\"=\"1")}) {
         SCOPED_TRACE(code.toStdString());
         auto f = makeForm();

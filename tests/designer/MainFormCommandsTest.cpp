@@ -329,10 +329,12 @@ TEST_F(MainFormCommandsTest, ClickingEachKindShowsWhatTheStyleBarTakes)
         EXPECT_EQ(form->FontSize->currentText(), QLatin1String(c.sizeShown));
         EXPECT_EQ(form->LineGapBtn->isEnabled(), c.lineGap < 0 ? gapBefore : c.lineGap == 1);
         EXPECT_EQ(form->ShapeComboBox->isEnabled(), c.shapeBox);
-        if (c.shapeBox)
+        if (c.shapeBox) {
             EXPECT_EQ(form->FillColorBtnColor, plat::clLime);
-        if (auto *serial = dynamic_cast<TQV_SerialNumber *>(o))
+        }
+        if (auto *serial = dynamic_cast<TQV_SerialNumber *>(o)) {
             EXPECT_FALSE(serial->AutoSize());
+        }
         form->StretchHandle1->Detach();
         delete o;
     }

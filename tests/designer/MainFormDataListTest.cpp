@@ -304,8 +304,9 @@ protected:
         }
         // Records not chosen are not printed.
         for (int i = 0; i < kRecords; ++i)
-            if (!records.contains(i))
+            if (!records.contains(i)) {
                 EXPECT_EQ(find(nameOf(i)), nullptr) << i;
+            }
     }
 
     TDBModule module{testenv::makeTempDir(QStringLiteral("prog")), QStringLiteral("none.db")};
@@ -847,11 +848,13 @@ TEST_F(MainFormDataListTest, WhatASendPlacesLiesOnTheLabel)
                     return b;
                 };
                 for (plat::GraphicControl *o : content()->controls())
-                    if (o != c && form->IsDesignObject(o))
+                    if (o != c && form->IsDesignObject(o)) {
                         EXPECT_FALSE(band(o).intersects(band(c))) << send << " " << o->className().toStdString();
+                    }
             }
-            if (r.send == Barcode2D)
+            if (r.send == Barcode2D) {
                 ASSERT_EQ(made.size(), 1) << send;
+            }
         }
         EXPECT_EQ(told.join(QLatin1Char('|')), r.told);
     }

@@ -386,8 +386,9 @@ TEST_F(MainFormPrintTest, TheRangeOfTheDialogReachesTheWorkLabel)
         EXPECT_EQ(w.StartCellRow, c.startRow);
         EXPECT_EQ(w.FirstPage, c.firstPage);
         EXPECT_EQ(w.PartPrint(), c.part);
-        if (c.partCount >= 0)
+        if (c.partCount >= 0) {
             EXPECT_EQ(w.PartLabelCount, c.partCount);
+        }
         EXPECT_EQ(w.FromLabel(), c.fromLabel);
         EXPECT_EQ(w.StartRow(), c.storedRow);
         EXPECT_EQ(w.StartColumn(), c.storedColumn);

@@ -235,8 +235,9 @@ TEST_F(Samples, CutOrOverlongTransferFailsAndLeavesNoPart)
         EXPECT_EQ(down.TotalSize(), 4000) << c.name;
         down.DownBtnClick();
         EXPECT_EQ(down.result(), QDialog::Rejected) << c.name;
-        if (c.kind != plat::DownloadFailure::None)
+        if (c.kind != plat::DownloadFailure::None) {
             EXPECT_EQ(plat::lastDownloadFailure(), c.kind) << c.name;
+        }
         ASSERT_EQ(script.shown().size(), 1u) << c.name;
         EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("샘플라벨을 다운로드할 수 없습니다.")));
         EXPECT_EQ(script.shown()[0].caption, QStringLiteral("다운실패"));

@@ -128,10 +128,11 @@ TEST_P(UpdateDecision, FollowsTheRules)
         }
     }
     EXPECT_EQ(questions, asked ? 1 : 0);
-    if (c.expected == O::UpdaterStarted && !c.expectStarted)
+    if (c.expected == O::UpdaterStarted && !c.expectStarted) {
         EXPECT_TRUE(std::any_of(dialogs.shown().begin(), dialogs.shown().end(), [](const plat::ShownDialog &d) {
             return d.text.endsWith(QStringLiteral("/RezadEdeziz 파일을 찾을 수 없습니다."));
         }));
+    }
 
     if (c.expectStarted) {
         ASSERT_EQ(shell.calls().size(), 1u);
@@ -142,18 +143,21 @@ TEST_P(UpdateDecision, FollowsTheRules)
     } else {
         EXPECT_TRUE(shell.calls().empty());
     }
-    if (r.path == UpdatePath::B && c.expected == O::UpdaterStarted)
+    if (r.path == UpdatePath::B && c.expected == O::UpdaterStarted) {
         EXPECT_EQ(ReadIniString(program + QStringLiteral("/Label.Dat"), QStringLiteral("OPENHANDLE"),
                                 QStringLiteral("HANDLE")),
                   QStringLiteral("4242"));
+    }
 
     // The installed version compared is what the settings file holds afterwards.
-    if (c.expected != O::NoSettings && c.expected != O::DownloadFailed)
+    if (c.expected != O::NoSettings && c.expected != O::DownloadFailed) {
         EXPECT_EQ(ReadIniText(program + QLatin1Char('/') + QString::fromLatin1(c.settingsName),
                               QStringLiteral("Update"), QStringLiteral("Version")),
                   QString::fromLatin1(c.expectInstalled));
-    if (c.expected == O::NoSettings)
+    }
+    if (c.expected == O::NoSettings) {
         EXPECT_TRUE(server.requests().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UpdateDecision, ::testing::ValuesIn(kCases),

@@ -170,8 +170,9 @@ TEST(QV_2DBarcode, EverySymbologyPrintsAndScans)
     ASSERT_TRUE(pdf.beginDoc(QStringLiteral("2d")));
     bool first = true;
     for (const barcodetest::Sample2D &sample : samples2D()) {
-        if (!first)
+        if (!first) {
             ASSERT_TRUE(pdf.newPage());
+        }
         first = false;
         TQV_2DBarcode b;
         b.SetBounds(0, 0, 150, 150);

@@ -254,8 +254,9 @@ TEST(QV_Barcode, EverySymbologyPrintsAndScans)
     ASSERT_TRUE(pdf.beginDoc(QStringLiteral("barcodes")));
     bool first = true;
     for (const barcodetest::Sample &sample : samples1D()) {
-        if (!first)
+        if (!first) {
             ASSERT_TRUE(pdf.newPage());
+        }
         first = false;
         TQV_Barcode b;
         b.SetBounds(0, 0, 600, 150);

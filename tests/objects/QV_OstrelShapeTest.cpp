@@ -68,16 +68,19 @@ TEST_P(ShapeKinds, DrawsItsFigure)
     auto s = shape(k.kind, 100, 80, k.start);
     s->SetStart(28);
     const QImage img = paint(*s);
-    if (k.inside.x() >= 0)
+    if (k.inside.x() >= 0) {
         EXPECT_EQ(px(img, k.inside.x(), k.inside.y()), kFill) << int(k.kind);
-    if (k.outside.x() >= 0)
+    }
+    if (k.outside.x() >= 0) {
         EXPECT_EQ(px(img, k.outside.x(), k.outside.y()), plat::clWhite) << int(k.kind);
+    }
     // Antialiased edges and bevelled acute corners may move an edge of the
     // ink by one pixel.
-    if (!k.ink.isNull())
+    if (!k.ink.isNull()) {
         EXPECT_TRUE(nearRect(inkBox(img), k.ink)) << int(k.kind) << " ink " << inkBox(img).left() << ","
                                                  << inkBox(img).top() << " " << inkBox(img).right() << ","
                                                  << inkBox(img).bottom();
+    }
 }
 
 // Pen width 1 in 100 x 80: m = 1, W4 = 96, H4 = 76; k = 1, W' = 97, H' = 77,
@@ -468,8 +471,9 @@ TEST(OstrelShape, OutlinesStayInsideTheObject)
                         ASSERT_FALSE(o.points.isEmpty()) << what;
                         for (const QPoint &p : o.points)
                             EXPECT_TRUE(QRect(0, 0, size.width() + 1, size.height() + 1).contains(p)) << what;
-                        if (o.buffered)
+                        if (o.buffered) {
                             EXPECT_LE(o.points.size(), s->PointBuffer().size()) << what;
+                        }
                     }
 }
 

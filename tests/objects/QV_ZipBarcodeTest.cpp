@@ -253,7 +253,7 @@ TEST(QV_ZipBarcode, MergeTakesTheRecordsZipCode)
     MemoryMergeList list({QStringLiteral("우편")}, {{QStringLiteral("135-080")}, {QStringLiteral("463-852")}});
     list.First();
     list.MoveBy(1);
-    SheetComposeContext context{work};
+    SheetComposeContext context{work, QString()};
     context.merge = true;
     context.dataList = &list;
     TQV_ZipBarcode b;

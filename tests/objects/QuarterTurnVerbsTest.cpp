@@ -125,9 +125,10 @@ TEST(QuarterTurnVerbs, EachKindTurnsByItsWindowsRules)
                 EXPECT_EQ(SheetObjectOf(o.get())->TurnQuarter(toLeft, rules), expected.result);
                 // Only a turned object moves; a picture is the window's.
                 EXPECT_EQ(boundsOf(*o), expected.result == R::Turned ? QuarterTurnedBounds(before) : before);
-                if (row.kept)
+                if (row.kept) {
                     EXPECT_EQ(row.kept(*o), expected.result == R::Turned ? (toLeft ? expected.left : expected.right)
                                                                           : stateBefore);
+                }
             }
         }
     }

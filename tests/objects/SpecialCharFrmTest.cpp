@@ -56,8 +56,9 @@ TEST(SpecialCharFrm, PagesListTheirCodeRanges)
         const QStringList list = TQV_SpecialCharFrm::PageCharacters(c.page);
         EXPECT_EQ(list.size(), c.count) << c.page;
         EXPECT_EQ(list.first(), QString::fromUtf8(c.first)) << c.page;
-        if (c.last)
+        if (c.last) {
             EXPECT_EQ(list.last(), QString::fromUtf8(c.last)) << c.page;
+        }
     }
 }
 

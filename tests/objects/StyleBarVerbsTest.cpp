@@ -96,12 +96,14 @@ TEST(StyleBarVerbs, EachKindTakesTheVerbsOfItsWindowsRules)
         ASSERT_NE(verbs, nullptr);
         EXPECT_EQ(verbs->SetTextAlignment(2), row.text);
         EXPECT_EQ(verbs->SetTextColor(plat::clRed), row.text);
-        if (row.text)
+        if (row.text) {
             EXPECT_EQ(o->Font().Color(), plat::clRed);
+        }
         EXPECT_EQ(verbs->SetTextLineGap(1.5), row.gap);
         EXPECT_EQ(verbs->StyleFont() != nullptr, row.style);
-        if (row.style)
+        if (row.style) {
             EXPECT_EQ(verbs->StyleFont(), &o->Font());
+        }
     }
 }
 

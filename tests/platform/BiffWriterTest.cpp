@@ -724,8 +724,9 @@ TEST(WorkbookWriter, AStoppedOrFailedSaveLeavesNothingBehind)
             } catch (const DbError &e) {
                 EXPECT_EQ(e.kind() == DbError::Kind::Stopped, c.stopAtLast) << e.message().toStdString();
             }
-            if (c.stopAtLast)
+            if (c.stopAtLast) {
                 EXPECT_EQ(lastTotal, 2 * n);
+            }
             EXPECT_GT(calls, 0);
             const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
             if (file.startsWith(QLatin1String("old"))) {

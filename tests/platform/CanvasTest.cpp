@@ -700,9 +700,11 @@ TEST(Canvas, TextOnAFilledBoxLooksAsDrawnPlainly)
         };
         const QImage plain = draw(false);
         EXPECT_EQ(draw(true), plain);
-        if (std::string(r.what) == "out to the right")
+        if (std::string(r.what) == "out to the right") {
             EXPECT_EQ(px(plain, 150, 11), clYellow);
-        if (std::string(r.what) == "out to the left")
+        }
+        if (std::string(r.what) == "out to the left") {
             EXPECT_EQ(px(plain, 10, 11), clYellow);
+        }
     }
 }

@@ -35,8 +35,9 @@ QImage drawText(const TextClipCase &c, bool clipped)
     cv.Font().SetEscapement(c.escapement);
     cv.Brush().SetColor(clAqua);
     cv.Brush().SetStyle(c.opaque ? bsSolid : bsClear);
-    if (clipped)
+    if (clipped) {
         EXPECT_TRUE(cv.SetTextClip(c.clip)) << c.what;
+    }
     cv.TextOut(c.at.x(), c.at.y(), kText);
     cv.end();
     return img;
@@ -66,10 +67,12 @@ TEST(CanvasTextClip, TextsStayInsideTheRectangleAndLeaveTheRestAsItWas)
                 wrong += clipped.pixel(x, y) != expected;
             }
         // The case means something: the text reaches where it says.
-        if (QLatin1String(c.what) != QLatin1String("wholly outside"))
+        if (QLatin1String(c.what) != QLatin1String("wholly outside")) {
             EXPECT_GT(inside, 0) << c.what;
-        if (QLatin1String(c.what) != QLatin1String("wholly inside"))
+        }
+        if (QLatin1String(c.what) != QLatin1String("wholly inside")) {
             EXPECT_GT(outside, 0) << c.what;
+        }
         EXPECT_EQ(wrong, 0) << c.what;
     }
 }

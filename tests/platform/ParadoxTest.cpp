@@ -311,7 +311,7 @@ QByteArray pxlibTable(const QString &path, int records, bool keyed)
         std::memset(rec, 0, sizeof rec);
         const QByteArray name = plat::toCp949(QStringLiteral("홍길동%1").arg(i));
         std::memcpy(rec, name.constData(), size_t(name.size()));
-        std::snprintf(rec + 50, 7, "%d", i);
+        std::snprintf(rec + 50, 7, "%d", i % 1000000);
         PX_put_record(doc, rec);
     }
     PX_close(doc);
@@ -354,8 +354,9 @@ TEST(Paradox, TablesAreLaidOutAsPxlibLaysThemOut)
             EXPECT_TRUE(ours.mid(headerSize) == px.mid(headerSize)) << "data blocks differ";
             const TableData back = readParadox(dir + QStringLiteral("/list.db"));
             ASSERT_EQ(back.rows.size(), records);
-            if (records > 0)
+            if (records > 0) {
                 EXPECT_EQ(back.rows.last()[0].toString(), QStringLiteral("홍길동%1").arg(records - 1));
+            }
         }
     }
 }
