@@ -663,20 +663,32 @@ TEST_F(CdUndoClipboard, ATextBoxWithoutASizeAt100KeepsItsFont)
     }
 }
 
+// An object after setting it up.
+template <class T, class F> plat::GraphicControl *set(T *object, F &&setUp)
+{
+    setUp(*object);
+    return object;
+}
+
 // Steps recorded at one zoom, taken back and brought again at another, time
 // after time (and each time recorded again at the first zoom), leave every
-// kind of object where it was on the paper at its size there.
+// kind of object where it was on the paper at its size there; so does
+// cutting at one zoom and pasting at another, time after time.
 TEST_F(CdUndoClipboard, UndoAndRedoAtAnotherZoomNeverDrift)
 {
     const struct Row {
         const char *name;
         int recordZoom, stepZoom;
+        bool paste; // cut at recordZoom, paste at stepZoom
     } rows[] = {
-        {"recorded at 150 %, stepped at 50 %", 150, 50},
-        {"recorded at 60 %, stepped at 80 %", 60, 80},
-        {"recorded at 200 %, stepped at 100 %", 200, 100},
-        {"recorded at 80 %, stepped at 150 %", 80, 150},
-        {"recorded at 100 %, stepped at 60 %", 100, 60},
+        {"recorded at 150 %, stepped at 50 %", 150, 50, false},
+        {"recorded at 60 %, stepped at 80 %", 60, 80, false},
+        {"recorded at 200 %, stepped at 100 %", 200, 100, false},
+        {"recorded at 80 %, stepped at 150 %", 80, 150, false},
+        {"recorded at 100 %, stepped at 60 %", 100, 60, false},
+        {"cut at 150 %, pasted at 50 %", 150, 50, true},
+        {"cut at 60 %, pasted at 80 %", 60, 80, true},
+        {"cut at 200 %, pasted at 100 %", 200, 100, true},
     };
     // One object of every kind with its rectangle at 100 % (from the
     // paper's corner); sizes that no zoom of the table divides evenly.
@@ -687,33 +699,21 @@ TEST_F(CdUndoClipboard, UndoAndRedoAtAnotherZoomNeverDrift)
     } kinds[] = {
         {"text box", {31, 47, 57, 17},
          [](TMainForm &f) {
-             auto *o = new TQV_TextEdit(&f);
-             o->SetImsiFontSize(10);
-             o->SetWWFMemo({QStringLiteral("가나다")});
-             return o;
+             return set(new TQV_TextEdit(&f), [](auto &o) {
+                 o.SetImsiFontSize(10);
+                 o.SetWWFMemo({QStringLiteral("가나다")});
+             });
          }},
         {"curved text", {43, 83, 383, 127},
-         [](TMainForm &f) {
-             auto *o = new TQV_OstrelLabel(&f);
-             o->SetLine1(QStringLiteral("윗줄"));
-             o->SetLine2(QStringLiteral("아랫줄"));
-             return o;
-         }},
+         [](TMainForm &f) { return set(new TQV_OstrelLabel(&f), [](auto &o) { o.SetLine1(QStringLiteral("윗줄")); }); }},
         {"picture", {13, 233, 467, 301}, [](TMainForm &f) { return new TQV_DBImage(&f); }},
         {"shape", {157, 563, 97, 71}, [](TMainForm &f) { return new TQV_OstrelShape(&f); }},
         {"track list", {271, 641, 121, 59},
          [](TMainForm &f) {
-             auto *o = new TQV_MPListBox(&f);
-             o->SetImsiFontSize(11);
-             o->SetWWTMemo({QStringLiteral("01 봄날의 노래")});
-             return o;
+             return set(new TQV_MPListBox(&f), [](auto &o) { o.SetWWTMemo({QStringLiteral("01 봄날의 노래")}); });
          }},
         {"word art", {37, 707, 203, 49},
-         [](TMainForm &f) {
-             auto *o = new TQV_WordArt(&f);
-             o->SetCaption(QStringLiteral("가을"));
-             return o;
-         }},
+         [](TMainForm &f) { return set(new TQV_WordArt(&f), [](auto &o) { o.SetCaption(QStringLiteral("가을")); }); }},
         {"gradient", {253, 767, 199, 29}, [](TMainForm &f) { return new TQV_Gradient(&f); }},
     };
     const auto setZoom = [this](int zoom) {
@@ -756,14 +756,22 @@ TEST_F(CdUndoClipboard, UndoAndRedoAtAnotherZoomNeverDrift)
         for (int cycle = 0; cycle < 6; ++cycle) {
             SCOPED_TRACE(cycle);
             setZoom(row.recordZoom);
-            for (plat::GraphicControl *c : form->ASide->controls())
-                if (dynamic_cast<TQV_TextEdit *>(c) && c->name().isEmpty())
-                    mark = static_cast<TQV_TextEdit *>(c);
-            mark->SetBounds(mark->Left(), mark->Top() + 5, mark->Width(), mark->Height());
-            form->TakeCdSnapshotNow();
-            setZoom(row.stepZoom);
-            form->mnUndo->trigger();
-            form->mnRedo->trigger();
+            if (row.paste) {
+                form->SelectAllOnSurface(form->ASide);
+                form->CutBtnClick();
+                form->ReleaseSelection();
+                setZoom(row.stepZoom);
+                form->PasteBtnClick();
+            } else {
+                for (plat::GraphicControl *c : form->ASide->controls())
+                    if (dynamic_cast<TQV_TextEdit *>(c) && c->name().isEmpty())
+                        mark = static_cast<TQV_TextEdit *>(c);
+                mark->SetBounds(mark->Left(), mark->Top() + 5, mark->Width(), mark->Height());
+                form->TakeCdSnapshotNow();
+                setZoom(row.stepZoom);
+                form->mnUndo->trigger();
+                form->mnRedo->trigger();
+            }
             const QList<QRect> now = rects();
             ASSERT_EQ(now.size(), original.size());
             for (qsizetype i = 0; i < now.size(); ++i) {
