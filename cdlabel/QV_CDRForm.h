@@ -99,8 +99,9 @@ public:
     QRect ObjectRect100(const plat::GraphicControl *object, double xOffsetMM = 0, double yOffsetMM = 0) const;
 
     // Puts a child read with bounds as shown at zoom where the present
-    // zoom shows it, fonts included; a design object keeps the exact rectangle at 100 % those
-    // bounds give, so that reading it again and again never drifts.
+    // zoom shows it, fonts included; a design object keeps the exact
+    // rectangle at 100 % those bounds give, so that reading it again and
+    // again never drifts.
     void PlaceReadObject(plat::GraphicControl *object, const QRect &bounds, int zoom);
 
     // The change handler of PaperSize: the paper box takes the size, the
