@@ -281,15 +281,10 @@ void TMainForm::closeEvent(QCloseEvent *e)
 void TMainForm::placeRead(TQV_CDRForm *surface, std::vector<std::unique_ptr<plat::GraphicControl>> &objects,
                           int storedZoom)
 {
-    const int zoom = surface->ZoomPercent();
     for (std::unique_ptr<plat::GraphicControl> &o : objects) {
         plat::GraphicControl *c = o.release();
-        if (storedZoom != zoom) {
-            const auto scale = [&](int v) { return int(int64_t(v) * zoom / storedZoom); };
-            c->SetBounds(scale(c->Left()), scale(c->Top()), scale(c->Width()), scale(c->Height()));
-            // Fonts were stored as shown at storedZoom.
-            ZoomObjectFonts(*c, storedZoom, zoom);
-        }
+        // Bounds and fonts were stored as shown at storedZoom.
+        surface->PlaceReadObject(c, c->BoundsRect(), storedZoom);
         if (dynamic_cast<TQV_Gradient *>(c))
             c->SetBounds(c->Left(), c->Top(), std::max(1, c->Width()), std::max(1, c->Height()));
         adoptReadObject(c, surface);

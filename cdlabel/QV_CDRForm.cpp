@@ -316,6 +316,33 @@ void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoo
     }
 }
 
+void TQV_CDRForm::PlaceReadObject(plat::GraphicControl *object, const QRect &bounds, int zoom)
+{
+    const int shown = FZoomPercent;
+    if (zoom <= 0)
+        zoom = shown;
+    const QPoint paper = FPaperBox->BoundsRect().topLeft();
+    const double f = 100.0 / zoom, fp = 100.0 / shown, z = shown / 100.0;
+    const QRectF at100(bounds.left() * f - paper.x() * fp, bounds.top() * f - paper.y() * fp, bounds.width() * f,
+                       bounds.height() * f);
+    const int left = paper.x() + plat::Round(at100.left() * z);
+    const int top = paper.y() + plat::Round(at100.top() * z);
+    object->SetBounds(left, top, plat::Round(at100.width() * z), plat::Round(at100.height() * z));
+    if (zoom != shown) {
+        ZoomObjectFonts(*object, zoom, shown);
+        if (const ISheetObject *o = SheetObjectOf(object); o && o->KeepsPlaceWhenFontsZoom())
+            object->SetBounds(left, top, object->Width(), object->Height());
+    }
+    if (!dynamic_cast<ISheetObject *>(object))
+        return;
+    Placed &p = FPlaced[object];
+    p.alive = object->aliveToken();
+    p.at100 = at100;
+    p.placed = object->BoundsRect();
+    p.zoom = shown;
+    p.paper = paper;
+}
+
 void ZoomObjectFonts(plat::GraphicControl &object, int shownZoom, int zoom)
 {
     if (auto *o = dynamic_cast<ISheetObject *>(&object); o && o->FontFollowsZoom()) {

@@ -98,6 +98,12 @@ public:
     // Where an object lies at 100 %, from the paper box's corner.
     QRect ObjectRect100(const plat::GraphicControl *object, double xOffsetMM = 0, double yOffsetMM = 0) const;
 
+    // Puts a child read with bounds as shown at zoom where the present
+    // zoom shows it, fonts included; a design object keeps the exact
+    // rectangle at 100 % those bounds give, so that reading it again and
+    // again never drifts.
+    void PlaceReadObject(plat::GraphicControl *object, const QRect &bounds, int zoom);
+
     // The change handler of PaperSize: the paper box takes the size, the
     // shadow 1 mm more each way, and the surface repaints.
     void PaperSizeChanged();

@@ -16,7 +16,9 @@
 #include "objects/QV_Gradient.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
+#include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
 #include "platform/Numbers.h"
@@ -37,6 +39,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -658,5 +662,131 @@ TEST_F(CdUndoClipboard, ATextBoxWithoutASizeAt100KeepsItsFont)
         for (plat::GraphicControl *c : form->ASide->controls())
             if (CdRecordCode(*c))
                 delete c;
+    }
+}
+
+// An object after setting it up.
+template <class T, class F> plat::GraphicControl *set(T *object, F &&setUp)
+{
+    setUp(*object);
+    return object;
+}
+
+// Steps recorded at one zoom, taken back and brought again at another, time
+// after time (and each time recorded again at the first zoom), leave every
+// kind of object where it was on the paper at its size there; so does
+// cutting at one zoom and pasting at another, time after time.
+TEST_F(CdUndoClipboard, UndoAndRedoAtAnotherZoomNeverDrift)
+{
+    const struct Row {
+        const char *name;
+        int recordZoom, stepZoom;
+        bool paste; // cut at recordZoom, paste at stepZoom
+    } rows[] = {
+        {"recorded at 150 %, stepped at 50 %", 150, 50, false},
+        {"recorded at 60 %, stepped at 80 %", 60, 80, false},
+        {"recorded at 200 %, stepped at 100 %", 200, 100, false},
+        {"recorded at 80 %, stepped at 150 %", 80, 150, false},
+        {"recorded at 100 %, stepped at 60 %", 100, 60, false},
+        {"cut at 150 %, pasted at 50 %", 150, 50, true},
+        {"cut at 60 %, pasted at 80 %", 60, 80, true},
+        {"cut at 200 %, pasted at 100 %", 200, 100, true},
+    };
+    // One object of every kind with its rectangle at 100 % (from the
+    // paper's corner); sizes that no zoom of the table divides evenly.
+    const struct Kind {
+        const char *name;
+        QRect at100;
+        std::function<plat::GraphicControl *(TMainForm &)> make;
+    } kinds[] = {
+        {"text box", {31, 47, 57, 17},
+         [](TMainForm &f) {
+             return set(new TQV_TextEdit(&f), [](auto &o) {
+                 o.SetImsiFontSize(10);
+                 o.SetWWFMemo({QStringLiteral("가나다")});
+             });
+         }},
+        {"curved text", {43, 83, 383, 127},
+         [](TMainForm &f) { return set(new TQV_OstrelLabel(&f), [](auto &o) { o.SetLine1(QStringLiteral("윗줄")); }); }},
+        {"picture", {13, 233, 467, 301}, [](TMainForm &f) { return new TQV_DBImage(&f); }},
+        {"shape", {157, 563, 97, 71}, [](TMainForm &f) { return new TQV_OstrelShape(&f); }},
+        {"track list", {271, 641, 121, 59},
+         [](TMainForm &f) {
+             return set(new TQV_MPListBox(&f), [](auto &o) { o.SetWWTMemo({QStringLiteral("01 봄날의 노래")}); });
+         }},
+        {"word art", {37, 707, 203, 49},
+         [](TMainForm &f) { return set(new TQV_WordArt(&f), [](auto &o) { o.SetCaption(QStringLiteral("가을")); }); }},
+        {"gradient", {253, 767, 199, 29}, [](TMainForm &f) { return new TQV_Gradient(&f); }},
+    };
+    const auto setZoom = [this](int zoom) {
+        form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->CurrentSurface->ZoomPercent(), zoom);
+    };
+    const auto nameOf = [](const Kind &k) { return QString::fromLatin1(k.name).replace(u' ', u'_'); };
+    // The rectangles at 100 % of the objects of every kind, in table order.
+    const auto rects = [this, &kinds, &nameOf]() {
+        QList<QRect> r;
+        for (const Kind &k : kinds)
+            for (const plat::GraphicControl *c : form->ASide->controls())
+                if (c->name() == nameOf(k))
+                    r << form->ASide->ObjectRect100(c);
+        return r;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)")));
+        form->Options.UndoCreateFlag = true;
+        form->Options.UndoModifyFlag = true;
+        setZoom(row.recordZoom);
+        const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
+        const double z = row.recordZoom / 100.0;
+        for (const Kind &k : kinds) {
+            plat::GraphicControl *o = k.make(*form);
+            o->setName(nameOf(k));
+            o->SetParent(form->ASide);
+            o->SetBounds(paper.x() + plat::Round(k.at100.left() * z), paper.y() + plat::Round(k.at100.top() * z),
+                         plat::Round(k.at100.width() * z), plat::Round(k.at100.height() * z));
+        }
+        const QList<QRect> original = rects();
+        ASSERT_EQ(original.size(), std::size(kinds));
+        // A mark the edits move; it is none of the checked objects.
+        TQV_TextEdit *mark = box(form->ASide, paper.x() + 600, 40);
+        form->TakeCdSnapshotNow();
+        QList<QRect> first;
+        for (int cycle = 0; cycle < 6; ++cycle) {
+            SCOPED_TRACE(cycle);
+            setZoom(row.recordZoom);
+            if (row.paste) {
+                form->SelectAllOnSurface(form->ASide);
+                form->CutBtnClick();
+                form->ReleaseSelection();
+                setZoom(row.stepZoom);
+                form->PasteBtnClick();
+            } else {
+                for (plat::GraphicControl *c : form->ASide->controls())
+                    if (dynamic_cast<TQV_TextEdit *>(c) && c->name().isEmpty())
+                        mark = static_cast<TQV_TextEdit *>(c);
+                mark->SetBounds(mark->Left(), mark->Top() + 5, mark->Width(), mark->Height());
+                form->TakeCdSnapshotNow();
+                setZoom(row.stepZoom);
+                form->mnUndo->trigger();
+                form->mnRedo->trigger();
+            }
+            const QList<QRect> now = rects();
+            ASSERT_EQ(now.size(), original.size());
+            for (qsizetype i = 0; i < now.size(); ++i) {
+                SCOPED_TRACE(kinds[i].name);
+                EXPECT_NEAR(now[i].left(), original[i].left(), 1);
+                EXPECT_NEAR(now[i].top(), original[i].top(), 1);
+                EXPECT_NEAR(now[i].width(), original[i].width(), 1);
+                EXPECT_NEAR(now[i].height(), original[i].height(), 1);
+            }
+            if (cycle == 0)
+                first = now;
+            else
+                EXPECT_EQ(now, first);
+        }
     }
 }
