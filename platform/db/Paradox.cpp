@@ -350,6 +350,14 @@ QDate dateOfSdn(long sdn)
     return QDate(y, m, d);
 }
 
+// A stored text as it reads: one that decodes to nothing (the UTF-8 mark
+// alone) is empty as well.
+QVariant textValue(const QByteArray &bytes)
+{
+    const QString text = plat::decodeAnsi(bytes);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 // Reads a value; memo, when given, reads those of memo fields.
 QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = nullptr, const QString &name = {})
 {
@@ -362,15 +370,14 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = 
     case pxfMemoBLOb: {
         if (!memo)
             return {};
-        const QByteArray bytes = memo->value(data, f.px_flen, name);
-        return bytes.isEmpty() ? QVariant() : QVariant(plat::decodeAnsi(bytes));
+        return textValue(memo->value(data, f.px_flen, name));
     }
     case pxfAlpha: {
         char *s = nullptr;
         if (PX_get_data_alpha(doc, data, f.px_flen, &s) > 0 && s) {
             const QByteArray bytes(s);
             doc->free(doc, s);
-            return bytes.isEmpty() ? QVariant() : QVariant(plat::decodeAnsi(bytes));
+            return textValue(bytes);
         }
         return {};
     }
@@ -440,6 +447,15 @@ qint64 wholeNumber(const FieldDef &f, const QVariant &v, qint64 max)
     throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(text));
 }
 
+// A text up to its first zero character: all that a field or a field name
+// stores (cut before it is encoded, so that the encoding suits what is kept).
+QString storedText(QString text)
+{
+    if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
+        text.truncate(zero);
+    return text;
+}
+
 void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, MemoOut *memo)
 {
     if (!v.isValid() || v.isNull())
@@ -447,7 +463,7 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, 
     const int len = pxLength(f);
     switch (f.type) {
     case FieldType::Alpha: {
-        QByteArray bytes = plat::encodeAnsi(v.toString());
+        QByteArray bytes = plat::encodeAnsi(storedText(v.toString()));
         if (memo && isMemo(f)) {
             memo->put(data, len, bytes);
             break;
@@ -486,8 +502,7 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, 
 QByteArray fieldNameBytes(const QString &name)
 {
     constexpr int kMaxName = 25;
-    QString n = name;
-    n.truncate(n.indexOf(QChar(0)) < 0 ? n.size() : n.indexOf(QChar(0)));
+    QString n = storedText(name);
     QByteArray bytes = plat::encodeAnsi(n);
     while (bytes.size() > kMaxName && !n.isEmpty()) {
         n.chop(n.size() >= 2 && n.back().isLowSurrogate() && n.at(n.size() - 2).isHighSurrogate() ? 2 : 1);

@@ -1,6 +1,7 @@
 #pragma once
-// Paradox (.db) tables on pxlib. Text fields are 8-bit: written as CP949 where
-// the text can be represented (else UTF-8), read as UTF-8 when valid, else CP949.
+// Paradox (.db) tables on pxlib. Text fields are 8-bit: a text up to its first
+// zero character is written as CP949 where it can be represented (else UTF-8),
+// read as UTF-8 when valid, else CP949.
 // A text field wider than kMaxAlphaSize bytes is kept as a memo field: the
 // start of each value in the record, the whole of a longer one in the memo
 // file beside the table (its name with .MB). A memo field reads back as a text

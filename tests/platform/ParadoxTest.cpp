@@ -759,3 +759,46 @@ TEST(ParadoxMemo, EditsOfAKeyedTableFindTakenKeys)
     expectRows(readParadox(path).rows, t.rows);
     EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("k.db"), QStringLiteral("k.mb")}));
 }
+
+// A text field (short or memo) stores a value up to its first zero
+// character, encoded as what is kept needs (a CP949 text fits a field of its
+// size). A value whose rest lies past that zero reads back as what was kept,
+// the same through every further write; a stored text that decodes to
+// nothing (the UTF-8 mark alone) reads as empty, as an empty one does.
+TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
+{
+    const QString unstorable = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside CP949
+    const QVector<FieldDef> fields{{QStringLiteral("SHORT"), FieldType::Alpha, 4},
+                                   {QStringLiteral("MEMO"), FieldType::Alpha, 1000}};
+    struct Case {
+        const char *name;
+        QString value;
+        QVariant reads;
+    };
+    const Case cases[] = {
+        {"zero first, then a text CP949 lacks", QString(QChar(0)) + unstorable, QVariant()},
+        {"zero first, then CP949 text", QString(QChar(0)) + QStringLiteral("가"), QVariant()},
+        {"text, zero, then a text CP949 lacks", QStringLiteral("가나") + QChar(0) + unstorable, QStringLiteral("가나")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testenv::makeTempDir(QStringLiteral("zero"));
+        TableData t;
+        t.fields = fields;
+        t.rows = {{c.value, c.value}};
+        writeParadox(dir + QStringLiteral("/once.db"), t);
+        const TableData once = readParadox(dir + QStringLiteral("/once.db"));
+        writeParadox(dir + QStringLiteral("/twice.db"), once);
+        const TableData twice = readParadox(dir + QStringLiteral("/twice.db"));
+        for (const TableData *read : {&once, &twice}) {
+            ASSERT_EQ(read->rows.size(), 1);
+            EXPECT_EQ(read->rows[0], (Row{c.reads, c.reads}));
+        }
+    }
+
+    // The mark alone, as a text-only table stores its bytes.
+    const QString path = testenv::makeTempDir(QStringLiteral("zero")) + QStringLiteral("/mark.db");
+    const QByteArray mark("\xEF\xBB\xBF");
+    writeParadoxText(path, fields, 1, [&](qint64, QByteArrayView *values) { values[0] = values[1] = mark; });
+    EXPECT_EQ(readParadox(path).rows, (QVector<Row>{{QVariant(), QVariant()}}));
+}
