@@ -793,7 +793,7 @@ QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, 
         case plat::AnsiForm::Unknown: break;
         }
     }
-    out = plat::encodeAnsi(decodeValue(v, utf8));
+    out = plat::encodeAnsi(storedText(decodeValue(v, utf8)));
     return out;
 }
 

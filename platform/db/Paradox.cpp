@@ -27,6 +27,13 @@ extern "C" {
 
 namespace plat::db {
 
+QString storedText(QString text)
+{
+    if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
+        text.truncate(zero);
+    return text;
+}
+
 namespace {
 
 // Paradox dates count days from 1 January of year 1; pxlib works in serial day numbers.
@@ -445,15 +452,6 @@ qint64 wholeNumber(const FieldDef &f, const QVariant &v, qint64 max)
 [[noreturn]] void refuseLongText(const FieldDef &f, int len, const QString &text)
 {
     throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드에는 %2바이트까지 넣을 수 있습니다: %3").arg(f.name).arg(len).arg(text));
-}
-
-// A text up to its first zero character: all that a field or a field name
-// stores (cut before it is encoded, so that the encoding suits what is kept).
-QString storedText(QString text)
-{
-    if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
-        text.truncate(zero);
-    return text;
 }
 
 void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, MemoOut *memo)

@@ -71,8 +71,12 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
 // held: the reference rowAt gives is used before it is asked again.
 void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
                   const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// A text up to its first zero character: all that a field or a field name
+// stores (cut before it is encoded, so that the encoding suits what is kept).
+QString storedText(QString text);
+
 // The same for a table of text fields only, without a key, whose values come
-// in the bytes a text field stores (plat::encodeAnsi): valuesAt(r, values)
+// in the bytes a text field stores (plat::encodeAnsi of storedText): valuesAt(r, values)
 // sets one view a field for record r (an empty view for an empty value).
 void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                       const std::function<void(qint64, QByteArrayView *)> &valuesAt, const Progress &progress = {});
