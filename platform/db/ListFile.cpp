@@ -779,21 +779,26 @@ QString decodeValue(const CommaBytesValue &v, bool utf8)
 // the value's own bytes where they are the same, else held in out. same says
 // the value's piece is CP949 that encodeAnsi keeps (values part between
 // characters there), so only a value that starts like the UTF-8 mark differs.
-QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, bool same = false)
+// A value with a zero character is encoded up to it (as the table keeps it),
+// unless whole asks for the bytes of the whole value, which size its field.
+QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, bool same = false, bool whole = false)
 {
     const auto startsLikeMark = [](QByteArrayView b) {
         return b.size() >= 3 && b[0] == '\xEF' && b[1] == '\xBB' && b[2] == '\xBF';
     };
-    if (same && v.tail < 0 && !startsLikeMark(v.bytes))
+    // A zero byte is a zero character in CP949 and UTF-8 alike.
+    const bool zero = v.bytes.contains('\0');
+    if (same && v.tail < 0 && !zero && !startsLikeMark(v.bytes))
         return v.bytes;
-    if (v.tail < 0) {
+    if (v.tail < 0 && !zero) {
         switch (plat::ansiFormOf(v.bytes.data(), v.bytes.size(), utf8, out)) {
         case plat::AnsiForm::Same: return v.bytes;
         case plat::AnsiForm::Converted: return out;
         case plat::AnsiForm::Unknown: break;
         }
     }
-    out = plat::encodeAnsi(storedText(decodeValue(v, utf8)));
+    const QString text = decodeValue(v, utf8);
+    out = plat::encodeAnsi(whole ? text : storedText(text));
     return out;
 }
 
@@ -1076,7 +1081,7 @@ QString importCommaFile(const QString &path, const QString &target, char separat
                         const CommaBytesValue &v = values[size_t(i)];
                         if (v.bytes.isEmpty())
                             continue;
-                        widenField(fields[i], storedForm(v, utf8, stored, same).size());
+                        widenField(fields[i], storedForm(v, utf8, stored, same, true).size());
                     }
                     lines.add(count, count == 1 && values[0].bytes.isEmpty(), [&] {
                         QStringList rest;
