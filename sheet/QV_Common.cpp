@@ -290,13 +290,6 @@ QString PrinterStatusText(uint32_t status)
     return shown.isEmpty() ? QStringLiteral("대기상태") : shown.join(QStringLiteral(", "));
 }
 
-void GetPrinterInfo(const QString &printerName, TPrinterType &info)
-{
-    if (printerName.isEmpty())
-        return;
-    GetPrinterInfo(printerName, info, plat::printerProvider()->printerNames());
-}
-
 plat::PrinterStatusInfo GetPrinterInfo(const QString &printerName, TPrinterType &info, const QStringList &printers)
 {
     if (printerName.isEmpty())

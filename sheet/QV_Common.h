@@ -84,13 +84,11 @@ void RotateBitmap90(const QImage &source, QImage &destination, bool clockwise);
 // transparent.
 QImage WithTransparentColor(const QImage &image, QRgb color);
 
-// Driver, port and status text of a printer (its conditions in words, e.g.
-// "일시 중지됨", "대기상태" without any). Nothing for an empty name; failures
-// show a message and leave the record as it was.
-void GetPrinterInfo(const QString &printerName, TPrinterType &info);
-// The same for a printer of the list the caller already has (a name not in
-// it is refused as above); returns what the print system said, ok false
-// when it was not asked or failed.
+// Driver, port and status text of a printer of the list the caller already
+// has (its conditions in words, e.g. "일시 중지됨", "대기상태" without any).
+// Nothing for an empty name; a name not in the list and other failures show
+// a message and leave the record as it was. Returns what the print system
+// said, ok false when it was not asked or failed.
 plat::PrinterStatusInfo GetPrinterInfo(const QString &printerName, TPrinterType &info, const QStringList &printers);
 // The status text of a status code, as GetPrinterInfo gives it.
 QString PrinterStatusText(uint32_t status);

@@ -194,23 +194,23 @@ TEST(QV_Common, PrinterInfoFromTheSystemsPrinters)
     plat::DialogScript script;
 
     TPrinterType t;
-    GetPrinterInfo(QStringLiteral("Laser"), t);
+    GetPrinterInfo(QStringLiteral("Laser"), t, plat::printerProvider()->printerNames());
     EXPECT_EQ(t.DriverName, QStringLiteral("HP LaserJet"));
     EXPECT_EQ(t.PortName, QStringLiteral("usb://HP/LaserJet"));
     EXPECT_EQ(t.Status, QStringLiteral("인쇄 중"));
 
-    GetPrinterInfo(QStringLiteral("Jammed"), t); // printing and jammed at once
+    GetPrinterInfo(QStringLiteral("Jammed"), t, plat::printerProvider()->printerNames()); // printing and jammed at once
     EXPECT_EQ(t.Status, QStringLiteral("용지 걸림, 인쇄 중"));
-    GetPrinterInfo(QStringLiteral("Idle"), t);
+    GetPrinterInfo(QStringLiteral("Idle"), t, plat::printerProvider()->printerNames());
     EXPECT_EQ(t.Status, QStringLiteral("대기상태"));
     EXPECT_TRUE(script.shown().empty());
 
     TPrinterType kept{QStringLiteral("d"), QStringLiteral("p"), QStringLiteral("s")};
-    GetPrinterInfo(QStringLiteral("Nowhere"), kept);
+    GetPrinterInfo(QStringLiteral("Nowhere"), kept, plat::printerProvider()->printerNames());
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].text, QStringLiteral("Printer name is invalid."));
     EXPECT_EQ(kept.DriverName, QStringLiteral("d"));
-    GetPrinterInfo(QString(), kept);
+    GetPrinterInfo(QString(), kept, plat::printerProvider()->printerNames());
     EXPECT_EQ(script.shown().size(), 1u);
 
     // A list filled before the printer went away still names it as gone.
