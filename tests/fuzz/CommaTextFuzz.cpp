@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -28,7 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const plat::db::DbError &) {
     }
     const QString path = listFuzzFile("list.txt", data, size);
-    if (!sameCommaImport(commaImportStreamed(path), commaImportWhole(path)))
+    const CommaImport streamed = commaImportStreamed(path), whole = commaImportWhole(path);
+    if (!sameCommaImport(streamed, whole)) {
+        std::fprintf(stderr, "imports differ: ok %d/%d, notices \"%s\" / \"%s\", fields %s / %s, table %lld / %lld bytes\n",
+                     streamed.ok, whole.ok, qPrintable(streamed.notice), qPrintable(whole.notice),
+                     qPrintable(streamed.fields.join(QLatin1Char('|'))), qPrintable(whole.fields.join(QLatin1Char('|'))),
+                     static_cast<long long>(streamed.table.size()), static_cast<long long>(whole.table.size()));
+        for (qsizetype i = 0; i < std::min(streamed.table.size(), whole.table.size()); ++i)
+            if (streamed.table[i] != whole.table[i]) {
+                std::fprintf(stderr, "first differing byte at %lld\n", static_cast<long long>(i));
+                break;
+            }
         std::abort();
+    }
     return 0;
 }
