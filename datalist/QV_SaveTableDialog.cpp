@@ -21,8 +21,6 @@ using namespace plat::db;
 
 namespace {
 
-QString extensionOf(const QString &path) { return QLatin1Char('.') + QFileInfo(path).suffix().toLower(); }
-
 DataSet &listOf(TQV_DBGrid *grid)
 {
     DataSet *ds = grid ? grid->DataSet() : nullptr;

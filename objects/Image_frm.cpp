@@ -18,8 +18,8 @@
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
+#include "sheet/WaitCursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -38,12 +38,6 @@ namespace {
 const QString kScanKey = QStringLiteral("SCANDRIVER");
 const QString kScanValue = QStringLiteral("TWAINSCAN");
 const QString kNone = QStringLiteral("NONE");
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QLineEdit *readOnlyEdit(QWidget *parent, const QString &name, const QRect &geometry)
 {

@@ -3,6 +3,7 @@
 // whole, and only the fields that changed are written.
 #include "platform/db/DBaseRows.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/LittleEndian.h"
 #include "platform/db/RowEdits.h"
 
 #include "platform/TextCodec.h"
@@ -84,14 +85,6 @@ public:
     DBFHandle h = nullptr;
 };
 
-[[noreturn]] void damaged(const QString &path, const QString &why)
-{
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("dBase 파일이 손상되었습니다 (%1): %2").arg(why, path));
-}
-
-unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
-
 // The header's numbers against the file's size. Returns the language driver
 // byte.
 quint8 checkHeader(const QString &path)
@@ -101,17 +94,17 @@ quint8 checkHeader(const QString &path)
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     const qint64 size = f.size();
     if (size < 33)
-        damaged(path, QStringLiteral("머리가 짧음"));
+        damaged(ListKind::DBase, path, QStringLiteral("머리가 짧음"));
     const QByteArray head = f.read(32);
     const auto *h = reinterpret_cast<const uchar *>(head.constData());
     const quint32 records = le32(h + 4);
     const unsigned headerLen = le16(h + 8), recordLen = le16(h + 10);
     if (headerLen < 33 || headerLen > size)
-        damaged(path, QStringLiteral("머리 길이"));
+        damaged(ListKind::DBase, path, QStringLiteral("머리 길이"));
     if (recordLen < 1)
-        damaged(path, QStringLiteral("레코드 길이"));
+        damaged(ListKind::DBase, path, QStringLiteral("레코드 길이"));
     if (qint64(records) > (size - headerLen) / recordLen)
-        damaged(path, QStringLiteral("레코드 수가 파일보다 큼"));
+        damaged(ListKind::DBase, path, QStringLiteral("레코드 수가 파일보다 큼"));
     const QByteArray desc = f.read(headerLen - 32);
     qint64 widths = 0;
     int fields = 0;
@@ -121,14 +114,14 @@ quint8 checkHeader(const QString &path)
             break;
         const unsigned width = d[11] == 'C' ? le16(d + 16) : d[16];
         if (width == 0)
-            damaged(path, QStringLiteral("길이 없는 필드"));
+            damaged(ListKind::DBase, path, QStringLiteral("길이 없는 필드"));
         widths += width;
         ++fields;
     }
     if (fields == 0)
-        damaged(path, QStringLiteral("필드 없음"));
+        damaged(ListKind::DBase, path, QStringLiteral("필드 없음"));
     if (widths + 1 > recordLen)
-        damaged(path, QStringLiteral("필드 길이의 합"));
+        damaged(ListKind::DBase, path, QStringLiteral("필드 길이의 합"));
     return h[29];
 }
 
@@ -422,14 +415,6 @@ QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
 
 namespace {
 
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
-    if (na || nb)
-        return na == nb;
-    return a == b;
-}
-
 // Writes a record's fields that differ from before (all of them when there
 // is none); a field of a kind this does not know keeps its bytes in a record
 // that was there.
@@ -610,7 +595,7 @@ DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
     d->dbf = std::make_unique<Dbf>(path, "rb");
     DBFHandle h = d->dbf->h;
     if (!h)
-        damaged(path, QStringLiteral("열 수 없음"));
+        damaged(ListKind::DBase, path, QStringLiteral("열 수 없음"));
     const int n = DBFGetFieldCount(h);
     QVector<char> native(n);
     for (int i = 0; i < n; ++i) {
@@ -908,7 +893,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
     {
         Dbf src(path, "rb");
         if (!src.h)
-            damaged(path, QStringLiteral("열 수 없음"));
+            damaged(ListKind::DBase, path, QStringLiteral("열 수 없음"));
         const QVector<FieldSpan> old = fieldSpans(src.h);
         const int oldCount = int(old.size());
         const int offset = old.isEmpty() ? 1 : old.last().offset + old.last().width;
@@ -956,7 +941,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
                 continue;
             const char *tuple = DBFReadTuple(src.h, r);
             if (!tuple)
-                damaged(path, QStringLiteral("레코드를 읽을 수 없음"));
+                damaged(ListKind::DBase, path, QStringLiteral("레코드를 읽을 수 없음"));
             const QByteArray record(tuple, offset);
             for (int i = 0; i < fields.size(); ++i) {
                 const int from = sourceOf.value(i, -1);

@@ -38,6 +38,11 @@ ListKind listKindOf(const QString &path)
     return ListKind::None;
 }
 
+QString extensionOf(const QString &path)
+{
+    return QLatin1Char('.') + QFileInfo(path).suffix().toLower();
+}
+
 ListData readList(const QString &path, const QString &table)
 {
     if (!QFileInfo(path).isFile())
@@ -126,6 +131,19 @@ void refuseChange(const ListData &data, const QString &what)
     default: break;
     }
     throw DbError(DbError::Kind::NotSupported, QStringLiteral("%1 수 없는 목록입니다.").arg(what));
+}
+
+void damaged(ListKind kind, const QString &path, const QString &why)
+{
+    QString name = QStringLiteral("목록");
+    switch (kind) {
+    case ListKind::Xls:
+    case ListKind::Xlsx: name = QStringLiteral("엑셀"); break;
+    case ListKind::DBase: name = QStringLiteral("dBase"); break;
+    case ListKind::Access: name = QStringLiteral("Access"); break;
+    default: break;
+    }
+    throw DbError(DbError::Kind::BadFormat, QStringLiteral("%1 파일이 손상되었습니다 (%2): %3").arg(name, why, path));
 }
 
 void deleteListRows(ListData &data, const QVector<int> &rows)
