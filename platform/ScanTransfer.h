@@ -50,6 +50,7 @@ class ScanReply {
 public:
     enum class Step { List, Open, Scan };
     explicit ScanReply(Step step) : m_step(step) {}
+    Step step() const { return m_step; }
 
     // Takes the next bytes; false once the answer is finished or broken.
     bool feed(const char *data, qsizetype size);

@@ -121,6 +121,32 @@ Scanner &openFirstSource(Scanner &scanner)
     return scanner;
 }
 
+// A helper of our own in the program folder: its list names "fake source"
+// (device fake:0), its open offers "Color"; to a scan it answers scan, then
+// runs the shell lines then, where $d is a folder holding after.bin (after).
+void writeFakeHelper(const QString &program, const QByteArray &scan, const QByteArray &then,
+                     const QByteArray &after = {})
+{
+    const QByteArray greeting = scanRecord('V', kScanGreeting);
+    const QString dir = testenv::makeTempDir(QStringLiteral("helper"));
+    testenv::writeFile(dir + QStringLiteral("/list.bin"),
+                       greeting + scanRecord('S', QByteArray("fake:0") + '\0' + "fake source") + scanRecord('E'));
+    testenv::writeFile(dir + QStringLiteral("/open.bin"), greeting + scanRecord('M', "Color") + scanRecord('E'));
+    testenv::writeFile(dir + QStringLiteral("/scan.bin"), scan);
+    testenv::writeFile(dir + QStringLiteral("/after.bin"), after);
+    const QString helper = QDir(program).filePath(QStringLiteral("ScanHelper"));
+    testenv::writeFile(helper, "#!/bin/sh\nd='" + dir.toUtf8() +
+                                   "'\ncase \"$1\" in\n  --list) exec cat \"$d/list.bin\";;\n"
+                                   "  --open) exec cat \"$d/open.bin\";;\nesac\ncat \"$d/scan.bin\"\n" +
+                                   then);
+    QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray progressRecord(int percent)
+{
+    return scanRecord('P', QByteArray(1, char(percent)));
+}
+
 } // namespace
 
 // SANE's backends start threads of their own, and one cancelled at the end of
@@ -279,17 +305,7 @@ TEST(ScannerTest, AHelperThatBreaksItsAnswerOrNeverLeavesIsEnded)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         testenv::ProgramEnv env;
-        const QString dir = testenv::makeTempDir(QStringLiteral("helper"));
-        testenv::writeFile(dir + QStringLiteral("/list.bin"),
-                           greeting + scanRecord('S', QByteArray("fake:0") + '\0' + "fake source") + scanRecord('E'));
-        testenv::writeFile(dir + QStringLiteral("/open.bin"), greeting + scanRecord('M', "Color") + scanRecord('E'));
-        testenv::writeFile(dir + QStringLiteral("/scan.bin"), c.scan);
-        const QString helper = QDir(env.program).filePath(QStringLiteral("ScanHelper"));
-        testenv::writeFile(helper, "#!/bin/sh\ncase \"$1\" in\n  --list) exec cat '" + dir.toUtf8() +
-                                       "/list.bin';;\n  --open) exec cat '" + dir.toUtf8() + "/open.bin';;\nesac\ncat '" +
-                                       dir.toUtf8() + "/scan.bin'\n" + c.then);
-        QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+        writeFakeHelper(env.program, c.scan, c.then);
         Scanner scanner;
         ASSERT_TRUE(scanner.LoadLibrary());
         ASSERT_TRUE(scanner.LoadSource(QStringLiteral("fake source")));
@@ -306,5 +322,42 @@ TEST(ScannerTest, AHelperThatBreaksItsAnswerOrNeverLeavesIsEnded)
         ASSERT_TRUE(file) << error.toStdString();
         EXPECT_EQ(QImage(*file).convertToFormat(QImage::Format_RGB32), picture);
         QFile::remove(*file);
+    }
+}
+
+// A helper that goes on after being stopped (it was in the middle of a
+// report when the stop came): the stop is the last the caller hears, and
+// nothing it says afterwards makes a picture.
+TEST(ScannerTest, NothingIsHeardAfterTheStop)
+{
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    struct Case {
+        const char *name;
+        QByteArray after; // said once its input closes (the stop)
+    };
+    const Case cases[] = {
+        {"more progress", progressRecord(20)},
+        {"the whole picture", progressRecord(20) + progressRecord(30) + scanPictureRecords(picture) + scanRecord('E')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ProgramEnv env;
+        writeFakeHelper(env.program, scanRecord('V', kScanGreeting) + progressRecord(10),
+                        "cat >/dev/null\ncat \"$d/after.bin\"\n", c.after);
+        Scanner scanner;
+        ASSERT_TRUE(scanner.LoadLibrary());
+        ASSERT_TRUE(scanner.LoadSource(QStringLiteral("fake source")));
+        QList<int> told;
+        QString error;
+        const auto file = scanner.AcquireToFile(ScanSettings{}, &error, [&](int percent) {
+            told << percent;
+            return false;
+        });
+        EXPECT_FALSE(file);
+        EXPECT_EQ(told, QList<int>{10});
+        EXPECT_EQ(error, QStringLiteral("스캔을 취소했습니다."));
+        EXPECT_TRUE(scanFiles().isEmpty());
+        EXPECT_EQ(childProcesses(), 0);
     }
 }
