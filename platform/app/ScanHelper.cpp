@@ -47,6 +47,13 @@ bool stopAsked()
     return ::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
+// Our input is a pipe whose writer is gone: the program ended.
+bool programGone()
+{
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return g_inputIsPipe && ::poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR));
+}
+
 [[noreturn]] void leave(int code)
 {
     _exit(code);
@@ -112,7 +119,7 @@ void listSources()
     for (int i = 0; devices[i] && i < 256; ++i) {
         if (!devices[i]->name || !*devices[i]->name)
             continue;
-        put(scanRecord('S', QByteArray(devices[i]->name) + '\0' + productNameOf(devices[i]).toUtf8().left(2000)));
+        put(scanSourceRecord(QByteArray(devices[i]->name), productNameOf(devices[i]).toUtf8()));
     }
     put(scanRecord('E'));
 }
@@ -305,9 +312,10 @@ int main(int argc, char **argv)
 {
     struct stat in;
     g_inputIsPipe = fstat(STDIN_FILENO, &in) == 0 && S_ISFIFO(in.st_mode);
-    // End with the program that started us.
+    // End with the program that started us. Gone already, it has closed
+    // our input (its parent id says nothing: the program may be pid 1).
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1)
+    if (programGone())
         leave(2);
 
     put(scanRecord('V', QByteArray(kScanGreeting)));

@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace plat;
 
@@ -360,4 +365,56 @@ TEST(ScannerTest, NothingIsHeardAfterTheStop)
         EXPECT_TRUE(scanFiles().isEmpty());
         EXPECT_EQ(childProcesses(), 0);
     }
+}
+
+// The program may be the first process of a container (pid 1): the helper
+// still answers. The test runs itself as pid 1 of a pid namespace of its own.
+TEST(ScannerTest, AProgramThatIsTheFirstProcessScans)
+{
+    if (qEnvironmentVariableIsSet("VL_TEST_FIRST_PROCESS")) {
+        ASSERT_EQ(::getpid(), 1);
+        testenv::ProgramEnv env;
+        sanetest::TestDevice device;
+        Scanner scanner;
+        ASSERT_TRUE(scanner.LoadLibrary());
+        ASSERT_TRUE(scanner.LoadSource(sanetest::TestDevice::firstSource()));
+        QString error;
+        const auto file = scanner.AcquireToFile(ScanSettings{QStringLiteral("Gray"), 50}, &error);
+        ASSERT_TRUE(file) << error.toStdString();
+        QFile::remove(*file);
+        return;
+    }
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "a pid namespace needs root and unshare";
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VL_TEST_FIRST_PROCESS"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"), {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--kill-child"),
+                                          QCoreApplication::applicationFilePath(),
+                                          QStringLiteral("--gtest_filter=ScannerTest.AProgramThatIsTheFirstProcessScans")});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QByteArray output = run.readAll();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// A helper whose program is gone before it could watch for that (its input
+// already closed) leaves without a word.
+TEST(ScannerTest, AHelperWhoseProgramIsGoneLeaves)
+{
+    testenv::ProgramEnv env;
+    sanetest::TestDevice device;
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[1]);
+    const int readEnd = ends[0];
+    QProcess helper;
+    helper.setChildProcessModifier([readEnd] { ::dup2(readEnd, STDIN_FILENO); });
+    helper.start(Scanner::helperPath(), {QStringLiteral("--list")});
+    ::close(readEnd);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_EQ(helper.exitCode(), 2);
+    EXPECT_TRUE(helper.readAllStandardOutput().isEmpty());
 }
