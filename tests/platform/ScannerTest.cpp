@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -418,3 +419,36 @@ TEST(ScannerTest, AHelperWhoseProgramIsGoneLeaves)
     EXPECT_EQ(helper.exitCode(), 2);
     EXPECT_TRUE(helper.readAllStandardOutput().isEmpty());
 }
+
+#ifdef VL_FAKE_SANE_DIR
+// A source whose names are longer than a record takes is listed with them
+// cut on a character, beside the other sources.
+TEST(ScannerTest, ASourceWithLongNamesIsListedCut)
+{
+    testenv::ProgramEnv env;
+    sanetest::TestDevice device; // the helper beside the program
+    const QString conf = testenv::makeTempDir(QStringLiteral("fakesane"));
+    testenv::writeFile(conf + QStringLiteral("/dll.conf"), "vlfake\n");
+    const QByteArray oldConf = qgetenv("SANE_CONFIG_DIR"), oldPath = qgetenv("LD_LIBRARY_PATH");
+    qputenv("SANE_CONFIG_DIR", conf.toLocal8Bit());
+    qputenv("LD_LIBRARY_PATH", QByteArray(VL_FAKE_SANE_DIR) + (oldPath.isEmpty() ? QByteArray() : ":" + oldPath));
+    const auto restore = qScopeGuard([&] {
+        qputenv("SANE_CONFIG_DIR", oldConf);
+        if (oldPath.isEmpty())
+            qunsetenv("LD_LIBRARY_PATH");
+        else
+            qputenv("LD_LIBRARY_PATH", oldPath);
+    });
+    Scanner scanner;
+    ASSERT_TRUE(scanner.LoadLibrary());
+    const QList<ScanSource> sources = scanner.Sources();
+    ASSERT_EQ(sources.size(), 2);
+    const QString ga = QStringLiteral("가");
+    const QString longDevice = QStringLiteral("vlfake:") + ga.repeated(800);
+    const QString longProduct = QStringLiteral("Vendor ") + ga.repeated(700) + QStringLiteral(" (") + longDevice + u')';
+    EXPECT_EQ(sources[0].device, longDevice.left(7 + 664)); // 1999 bytes
+    EXPECT_EQ(sources[0].productName, longProduct.left(7 + 664));
+    EXPECT_EQ(sources[1].device, QStringLiteral("vlfake:short"));
+    EXPECT_EQ(sources[1].productName, QStringLiteral("Vendor Short (vlfake:short)"));
+}
+#endif
