@@ -197,8 +197,7 @@ TEST_F(ImageFrmTest, SourcesEndWithNoneAndTheChoiceIsStored)
 namespace {
 
 // A helper of our own whose list ("fake source") comes once the file go is
-// there (or after ten seconds); each listing adds a line to lists, and pid
-// holds its process id.
+// there; each listing adds a line to lists, and pid holds its process id.
 QString writeSlowListingHelper(const QString &program)
 {
     const QByteArray greeting = plat::scanRecord('V', plat::kScanGreeting);
@@ -210,8 +209,8 @@ QString writeSlowListingHelper(const QString &program)
     QFile::remove(helper);
     testenv::writeFile(helper, "#!/bin/sh\nd='" + dir.toUtf8() +
                                    "'\ncase \"$1\" in\n"
-                                   "  --list) echo $$ >\"$d/pid\"; echo x >>\"$d/lists\"; i=0\n"
-                                   "    while [ ! -e \"$d/go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                   "  --list) echo $$ >\"$d/pid\"; echo x >>\"$d/lists\"\n"
+                                   "    while [ ! -e \"$d/go\" ]; do sleep 0.05; done\n"
                                    "    exec cat \"$d/list.bin\";;\n"
                                    "  --open) exec cat \"$d/open.bin\";;\nesac\nexit 1\n");
     QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
