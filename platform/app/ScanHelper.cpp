@@ -38,20 +38,24 @@ namespace {
 
 bool g_inputIsPipe = false;
 
+// What our input (a pipe from the program) has to tell: poll's events, or
+// none when it is no pipe.
+short inputEvents()
+{
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return g_inputIsPipe && ::poll(&in, 1, 0) > 0 ? in.revents : 0;
+}
+
 // The program closed our input, wrote to it, or is gone.
 bool stopAsked()
 {
-    if (!g_inputIsPipe)
-        return false;
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR));
+    return inputEvents() & (POLLIN | POLLHUP | POLLERR);
 }
 
-// Our input is a pipe whose writer is gone: the program ended.
+// The writer of our input is gone: the program ended.
 bool programGone()
 {
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    return g_inputIsPipe && ::poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR));
+    return inputEvents() & (POLLHUP | POLLERR);
 }
 
 [[noreturn]] void leave(int code)
