@@ -51,6 +51,8 @@ public:
     bool Stopped() const { return m_stopped; }
     void Stop()
     {
+        if (m_finished)
+            return;
         m_stopped = true;
         finish();
     }
