@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -933,6 +934,12 @@ QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
             f.size = 1;
         if (kind == ListKind::DBase && (f.type == FieldType::Number || f.type == FieldType::Currency))
             f.decimals = 0;
+        // dBase holds dates only: times of day, and date-times once one has
+        // a time, are held as the text they show.
+        if (kind == ListKind::DBase && f.type == FieldType::Time)
+            f = {f.name, FieldType::Alpha, 1};
+        if (kind == ListKind::DBase && f.type == FieldType::Timestamp)
+            f = {f.name, FieldType::Date, 1};
     }
     return out;
 }
@@ -945,7 +952,12 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
         if (!v.isValid() || v.isNull())
             continue;
         FieldDef &f = fitted[i];
-        if (f.type == FieldType::Alpha) {
+        if (fields[i].type == FieldType::Timestamp && f.type == FieldType::Date) {
+            // A date until a time of day comes; sized as text all along.
+            f.size = std::max(f.size, int(valueToText(v, fields[i].type).size()));
+            if (v.toDateTime().time() != QTime(0, 0))
+                f.type = FieldType::Alpha;
+        } else if (f.type == FieldType::Alpha) {
             const QString text = fields[i].type == FieldType::Alpha ? v.toString() : valueToText(v, fields[i].type);
             const qsizetype bytes = plat::encodeAnsiSize(text);
             if (bytes > limit)
