@@ -777,7 +777,8 @@ TEST(DBase, MemoFieldsReadTheMemoFileBeside)
     const QString shortText = QStringLiteral("첫째 줄\r\n둘째 줄");
     const QString longText = QString(300, QLatin1Char('a')) + QStringLiteral("끝");
     const QByteArray a = plat::toCp949(shortText), b = plat::toCp949(longText);
-    const auto padTo = [](QByteArray bytes, int size) { return bytes + QByteArray(size - bytes.size() % size, '\0'); };
+    // Blocks end in bytes left there before, as in real memo files.
+    const auto padTo = [](QByteArray bytes, int size) { return bytes + QByteArray(size - bytes.size() % size, 'z'); };
     // dBase III: 512-byte blocks, each memo ended by 1A 1A.
     QByteArray dbase3 = padTo(le32(4), 512) + padTo(a + "\x1A\x1A", 512) + padTo(b + "\x1A\x1A", 512);
     // dBase IV: the block size at 20, each memo behind FF FF 08 00 and its length.
