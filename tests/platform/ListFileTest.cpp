@@ -238,6 +238,61 @@ TEST(CommaText, ReadsTextByItsMark)
     }
 }
 
+// UTF-16 text is parted by tabs unless its names are parted by commas
+// (outside quotation marks); text without a mark is known by the zero beside
+// each line end and separator. Whole and imported alike.
+TEST(CommaText, Utf16TextFindsItsSeparatorAndItsByteOrder)
+{
+    const auto utf16 = [](const QString &text, bool little, bool marked) {
+        QByteArray b = !marked ? QByteArray() : little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            b.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return b;
+    };
+    const QString oneColumn = QStringLiteral("도시\r\n서울, 한국\r\n부산\r\n");
+    const QString tabInName = QStringLiteral("\"이\t름\",주소,우편,전화\r\n홍,서울,100,02\r\n");
+    const QString tabbed = QStringLiteral("이름\t주소\r\n홍길동\t서울, 종로\r\n");
+    const QString comma = QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\n");
+    const QStringList hong{QStringLiteral("홍길동"), QStringLiteral("서울, 종로")};
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList names;
+        QStringList first;
+    } cases[] = {
+        {"one column", utf16(oneColumn, true, true), {QStringLiteral("도시")}, {QStringLiteral("서울, 한국")}},
+        {"one column, big endian", utf16(oneColumn, false, true), {QStringLiteral("도시")}, {QStringLiteral("서울, 한국")}},
+        {"a tab inside a quoted name", utf16(tabInName, true, true),
+         {QStringLiteral("이\t름"), QStringLiteral("주소"), QStringLiteral("우편"), QStringLiteral("전화")},
+         {QStringLiteral("홍"), QStringLiteral("서울"), QStringLiteral("100"), QStringLiteral("02")}},
+        {"no mark, little endian, tabs", utf16(tabbed, true, false), {QStringLiteral("이름"), QStringLiteral("주소")}, hong},
+        {"no mark, big endian, tabs", utf16(tabbed, false, false), {QStringLiteral("이름"), QStringLiteral("주소")}, hong},
+        {"no mark, little endian, commas", utf16(comma, true, false), {QStringLiteral("이름"), QStringLiteral("주소")}, hong},
+        {"no mark, one column", utf16(oneColumn, true, false), {QStringLiteral("도시")}, {QStringLiteral("서울, 한국")}},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommaText t = parseCommaText(c.bytes);
+        EXPECT_EQ(t.names, c.names);
+        ASSERT_FALSE(t.lines.isEmpty());
+        EXPECT_EQ(t.lines[0], c.first);
+        const QString path = folder + QStringLiteral("/unicode.txt");
+        testenv::writeFile(path, c.bytes);
+        const CommaImport streamed = commaImportStreamed(path);
+        ASSERT_TRUE(streamed.ok) << streamed.notice.toStdString();
+        EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
+        const TableData table = readParadox(importCommaText(path));
+        ASSERT_FALSE(table.rows.isEmpty());
+        EXPECT_EQ(table.rows[0][0].toString(), c.first[0]);
+    }
+    // Text of one byte a character with a zero in a value stays such text.
+    const CommaText cp949 = parseCommaText(QByteArray("A,B\r\nx\0,y\r\n", 13));
+    EXPECT_EQ(cp949.names, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+}
+
 // Broken UTF-16 (a surrogate without its partner) reads as U+FFFD, whole and
 // imported alike, and a value written back reads back the same; a pair stays
 // one character.
