@@ -306,11 +306,15 @@ void listSeeds()
             return QByteArray(b, 4);
         };
         const QByteArray text = plat::toCp949(QStringLiteral("메모 첫 줄\r\n둘째 줄"));
+        // The second record names a block past the file, or (memos followed
+        // directly by other bytes, as real memo files are, and a last block
+        // not padded as LibreOffice writes it) the first one again.
         const struct {
             const char *name;
             char form;
             quint8 version;
             QByteArray memo;
+            const char *second = "       999";
         } memos[] = {
             {"memo-dbase3", '3', 0x83, le32(2) + QByteArray(508, '\0') + text + "\x1A\x1A"},
             {"memo-dbase4", '4', 0x8B,
@@ -318,38 +322,13 @@ void listSeeds()
                  + le32(quint32(text.size() + 8)) + text},
             {"memo-foxpro", 'F', 0xF5, QByteArray(6, '\0') + QByteArray("\x00\x40", 2) + QByteArray(56, '\0') + be32(1)
                                            + be32(quint32(text.size())) + text},
-        };
-        // Memos followed directly by other bytes, as real memo files are, and
-        // a last block not padded (as LibreOffice writes it).
-        const struct {
-            const char *name;
-            char form;
-            quint8 version;
-            QByteArray memo;
-        } more[] = {
-            {"memo-dbase3-unpadded", '3', 0x83, le32(3) + QByteArray(508, 'z') + text + "\x1A\x1A" + QByteArray(400, 'z') + text},
+            {"memo-dbase3-unpadded", '3', 0x83, le32(3) + QByteArray(508, 'z') + text + "\x1A\x1A" + QByteArray(400, 'z') + text,
+             "         1"},
             {"memo-dbase4-leftovers", '4', 0x8B,
              QByteArray(20, '\0') + QByteArray("\x40\x00", 2) + QByteArray(42, '\0') + QByteArray("\xFF\xFF\x08\x00", 4)
-                 + le32(quint32(text.size() + 8)) + text + QByteArray(64, 'z')},
+                 + le32(quint32(text.size() + 8)) + text + QByteArray(64, 'z'),
+             "         1"},
         };
-        for (const auto &m : more) {
-            DBFHandle h = DBFCreateEx(QFile::encodeName(table).constData(), "LDID/121");
-            DBFAddField(h, "NAME", FTString, 10, 0);
-            DBFAddNativeFieldType(h, "NOTE", 'M', 10, 0);
-            DBFWriteStringAttribute(h, 0, 0, "kim");
-            DBFWriteAttributeDirectly(h, 0, 1, const_cast<char *>("         1"));
-            DBFWriteStringAttribute(h, 1, 0, "lee");
-            DBFWriteAttributeDirectly(h, 1, 1, const_cast<char *>("         1"));
-            DBFClose(h);
-            QFile f(table);
-            f.open(QIODevice::ReadOnly);
-            QByteArray bytes = f.readAll();
-            f.close();
-            QFile::remove(table);
-            bytes[0] = char(m.version);
-            writeSeedFile(dir.filePath(QStringLiteral("DBaseList/%1").arg(QLatin1String(m.name))),
-                          "MEMO" + QByteArray(1, m.form) + le32(quint32(bytes.size())) + bytes + m.memo);
-        }
         {
             // Visual FoxPro: the backlink after the fields, block numbers of 4 bytes.
             QByteArray bytes(32, '\0');
@@ -382,7 +361,7 @@ void listSeeds()
             DBFWriteStringAttribute(h, 0, 0, "kim");
             DBFWriteAttributeDirectly(h, 0, 1, const_cast<char *>("         1"));
             DBFWriteStringAttribute(h, 1, 0, "lee");
-            DBFWriteAttributeDirectly(h, 1, 1, const_cast<char *>("       999"));
+            DBFWriteAttributeDirectly(h, 1, 1, const_cast<char *>(m.second));
             DBFClose(h);
             QFile f(table);
             f.open(QIODevice::ReadOnly);

@@ -5,6 +5,7 @@
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
+#include "common/ByteOrder.h"
 #include "common/TestEnv.h"
 
 #include <QDate>
@@ -20,21 +21,9 @@ namespace {
 
 using testenv::fileBytes;
 
-QByteArray le16(quint16 v)
-{
-    const char b[2] = {char(v), char(v >> 8)};
-    return QByteArray(b, 2);
-}
-QByteArray le32(quint32 v)
-{
-    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    return QByteArray(b, 4);
-}
-QByteArray be32(quint32 v)
-{
-    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    return QByteArray(b, 4);
-}
+using testenv::be32;
+using testenv::le16;
+using testenv::le32;
 
 struct DbfField {
     QByteArray name;

@@ -3,6 +3,7 @@
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
+#include "common/ByteOrder.h"
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
 #include "common/XlsxParts.h"
@@ -193,6 +194,32 @@ TEST(CommaText, ReadsCp949AndUtf8)
     }
 }
 
+namespace {
+
+// Text as UTF-16, little or big endian, behind its mark unless told.
+QByteArray utf16(const QString &text, bool little, bool marked = true)
+{
+    QByteArray b = !marked ? QByteArray() : little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        b.append(little ? lo : hi).append(little ? hi : lo);
+    }
+    return b;
+}
+
+// The table text of these bytes imports into, written at path; the import
+// read line by line and the one of the whole text must agree.
+TableData importedAlike(const QString &path, const QByteArray &bytes)
+{
+    testenv::writeFile(path, bytes);
+    const CommaImport streamed = commaImportStreamed(path);
+    EXPECT_TRUE(streamed.ok) << streamed.notice.toStdString();
+    EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
+    return streamed.ok ? readParadox(importCommaText(path)) : TableData();
+}
+
+} // namespace
+
 // A spreadsheet's Unicode text (UTF-16 behind its mark, values parted by
 // tabs) and UTF-8 behind its mark read as the program that wrote them shows
 // them, whole and imported alike.
@@ -200,14 +227,6 @@ TEST(CommaText, ReadsTextByItsMark)
 {
     const QString tabbed = QStringLiteral("이름\t주소\r\n홍길동\t\"서울, 종로\"\r\nkim\t부산\r\n");
     const QString comma = QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\nkim,부산\r\n");
-    const auto utf16 = [](const QString &text, bool little) {
-        QByteArray b = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-        for (QChar c : text) {
-            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-            b.append(little ? lo : hi).append(little ? hi : lo);
-        }
-        return b;
-    };
     const struct {
         const char *name;
         QByteArray bytes;
@@ -224,12 +243,7 @@ TEST(CommaText, ReadsTextByItsMark)
         EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
         EXPECT_EQ(t.lines, (QVector<QStringList>{{QStringLiteral("홍길동"), QStringLiteral("서울, 종로")},
                                                  {QStringLiteral("kim"), QStringLiteral("부산")}}));
-        const QString path = folder + QStringLiteral("/unicode.txt");
-        testenv::writeFile(path, c.bytes);
-        const CommaImport streamed = commaImportStreamed(path);
-        ASSERT_TRUE(streamed.ok) << streamed.notice.toStdString();
-        EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
-        const TableData table = readParadox(importCommaText(path));
+        const TableData table = importedAlike(folder + QStringLiteral("/unicode.txt"), c.bytes);
         ASSERT_EQ(table.rows.size(), 2);
         EXPECT_EQ(table.fields[0].name, QStringLiteral("이름"));
         EXPECT_EQ(table.rows[0][1].toString(), QStringLiteral("서울, 종로"));
@@ -243,14 +257,6 @@ TEST(CommaText, ReadsTextByItsMark)
 // each line end and separator. Whole and imported alike.
 TEST(CommaText, Utf16TextFindsItsSeparatorAndItsByteOrder)
 {
-    const auto utf16 = [](const QString &text, bool little, bool marked) {
-        QByteArray b = !marked ? QByteArray() : little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-        for (QChar c : text) {
-            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-            b.append(little ? lo : hi).append(little ? hi : lo);
-        }
-        return b;
-    };
     const QString oneColumn = QStringLiteral("도시\r\n서울, 한국\r\n부산\r\n");
     const QString tabInName = QStringLiteral("\"이\t름\",주소,우편,전화\r\n홍,서울,100,02\r\n");
     const QString tabbed = QStringLiteral("이름\t주소\r\n홍길동\t서울, 종로\r\n");
@@ -279,12 +285,7 @@ TEST(CommaText, Utf16TextFindsItsSeparatorAndItsByteOrder)
         EXPECT_EQ(t.names, c.names);
         ASSERT_FALSE(t.lines.isEmpty());
         EXPECT_EQ(t.lines[0], c.first);
-        const QString path = folder + QStringLiteral("/unicode.txt");
-        testenv::writeFile(path, c.bytes);
-        const CommaImport streamed = commaImportStreamed(path);
-        ASSERT_TRUE(streamed.ok) << streamed.notice.toStdString();
-        EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
-        const TableData table = readParadox(importCommaText(path));
+        const TableData table = importedAlike(folder + QStringLiteral("/unicode.txt"), c.bytes);
         ASSERT_FALSE(table.rows.isEmpty());
         EXPECT_EQ(table.rows[0][0].toString(), c.first[0]);
     }
@@ -810,16 +811,8 @@ QString memoTable(const QString &folder, quint8 version, const QString &memoName
     return path;
 }
 
-QByteArray le32(quint32 v)
-{
-    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    return QByteArray(b, 4);
-}
-QByteArray be32(quint32 v)
-{
-    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    return QByteArray(b, 4);
-}
+using testenv::be32;
+using testenv::le32;
 
 } // namespace
 
