@@ -421,3 +421,40 @@ TEST(DBaseForms, DBase7TablesAreNamedAsNotRead)
         }
     }
 }
+
+// A table shapelib writes (numbers, a logical, a date, no memo) keeps every
+// byte of its records through 필드추가, the new field's blanks after them.
+TEST(DBaseForms, AFieldAddedKeepsTheRecordsBytes)
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("dbf")) + QStringLiteral("/shapelib.dbf");
+    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/121");
+    DBFAddField(h, "NAME", FTString, 8, 0);
+    DBFAddField(h, "AGE", FTInteger, 4, 0);
+    DBFAddField(h, "PRICE", FTDouble, 9, 3);
+    DBFAddField(h, "OK", FTLogical, 1, 0);
+    DBFAddNativeFieldType(h, "BORN", 'D', 8, 0);
+    DBFWriteStringAttribute(h, 0, 0, plat::toCp949(QStringLiteral("홍길동")).constData());
+    DBFWriteIntegerAttribute(h, 0, 1, 31);
+    DBFWriteDoubleAttribute(h, 0, 2, 1.5);
+    DBFWriteLogicalAttribute(h, 0, 3, 'T');
+    DBFWriteAttributeDirectly(h, 0, 4, const_cast<char *>("19900101"));
+    DBFWriteStringAttribute(h, 1, 0, "kim");
+    DBFWriteNULLAttribute(h, 1, 1);
+    DBFWriteNULLAttribute(h, 1, 2);
+    DBFWriteNULLAttribute(h, 1, 3);
+    DBFWriteNULLAttribute(h, 1, 4);
+    DBFClose(h);
+    const QByteArray before = fileBytes(path);
+    const ListData was = readList(path);
+    QVector<FieldDef> fields = was.fields;
+    fields.append({QStringLiteral("추가"), FieldType::Alpha, 5});
+    restructureList(path, fields, {0, 1, 2, 3, 4, -1});
+    const QByteArray after = fileBytes(path);
+    EXPECT_EQ(after[0], before[0]);
+    const int header = 32 + 5 * 32 + 1, record = 1 + 8 + 4 + 9 + 1 + 8;
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(after.mid(header + 32 + r * (record + 5), record + 5), before.mid(header + r * record, record) + "     ") << r;
+    const ListData d = readList(path);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(d.rows[r].mid(0, 5), was.rows[r]) << r;
+}
