@@ -1056,6 +1056,13 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         }
         if (recordLength > 0xFFFF)
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기의 합이 너무 큽니다: %1").arg(path));
+        // A memo field that becomes text takes the memo's text.
+        std::unique_ptr<DBaseRows> memos;
+        for (int i = 0; i < fields.size() && !memos; ++i) {
+            const int from = sourceOf.value(i, -1);
+            if (from >= 0 && from < oldCount && fields[i].type == FieldType::Alpha && DBFGetNativeFieldType(src.h, from) == 'M')
+                memos = std::make_unique<DBaseRows>(path);
+        }
 
         QFile out(tmpName);
         if (!out.open(QIODevice::WriteOnly))
@@ -1073,6 +1080,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         const int count = DBFGetRecordCount(src.h);
         const int oldLength = old.isEmpty() ? 1 : old.last().offset + old.last().width;
         quint32 written = 0;
+        qint64 live = 0;
         QByteArray record(recordLength, ' ');
         for (int r = 0; r < count; ++r) {
             constexpr int kTellEvery = 4096;
@@ -1091,11 +1099,16 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
                     continue;
                 QByteArray raw = was.mid(old[from].offset, old[from].width);
                 if (fields[i].type == FieldType::Alpha) {
-                    // An empty value stays empty (an empty date is "00000000").
-                    if (DBFIsAttributeNULL(src.h, r, from))
-                        continue;
-                    while (raw.endsWith(' ') || raw.endsWith('\0'))
-                        raw.chop(1);
+                    if (memos && DBFGetNativeFieldType(src.h, from) == 'M') {
+                        raw = encodeText(live < memos->count() ? memos->row(live).value(from).toString() : QString(), codePage,
+                                         fields[i].name);
+                    } else {
+                        // An empty value stays empty (an empty date is "00000000").
+                        if (DBFIsAttributeNULL(src.h, r, from))
+                            continue;
+                        while (raw.endsWith(' ') || raw.endsWith('\0'))
+                            raw.chop(1);
+                    }
                     if (raw.size() > fields[i].size)
                         throw DbError(DbError::Kind::FieldTooLong,
                                       QStringLiteral("'%1' 필드를 %2바이트로 줄이면 값이 잘립니다: %3")
@@ -1107,6 +1120,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
             }
             put(record);
             ++written;
+            ++live;
         }
         put(QByteArray(1, '\x1A'));
         // The date of the change and the counts.

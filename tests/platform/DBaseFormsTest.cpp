@@ -458,3 +458,35 @@ TEST(DBaseForms, AFieldAddedKeepsTheRecordsBytes)
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(d.rows[r].mid(0, 5), was.rows[r]) << r;
 }
+
+// A memo field made a text field (its size changed, or renamed, in the
+// field window) takes the memos' texts; one that would not fit is refused
+// with the file as it was.
+TEST(DBaseForms, AMemoFieldMadeTextTakesTheMemosText)
+{
+    for (const MemoShape &shape : memoShapes()) {
+        SCOPED_TRACE(shape.name);
+        const QString path = memoTable(testenv::makeTempDir(QStringLiteral("dbf")), shape);
+        QVector<FieldDef> fields = readList(path).fields;
+        fields[1] = {QStringLiteral("NOTE"), FieldType::Alpha, 254};
+        const QByteArray before = fileBytes(path);
+        try {
+            restructureList(path, fields, {0, 1, 2});
+            ADD_FAILURE() << "a memo of 5,000 characters was cut";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::FieldTooLong);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("NOTE"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(fileBytes(path), before);
+
+        // The second record names the first memo too: every memo fits.
+        QByteArray bytes = before;
+        const int header = 32 * 4 + 1 + shape.trailer, width = shape.binaryPointer ? 4 : 10, record = 1 + 10 + width + 3;
+        bytes.replace(header + record + 11, width, bytes.mid(header + 11, width));
+        testenv::writeFile(path, bytes);
+        restructureList(path, fields, {0, 1, 2});
+        const ListData d = readList(path);
+        EXPECT_EQ(d.fields[1].type, FieldType::Alpha);
+        EXPECT_EQ(column(d, 1), (QStringList{shortMemo(), shortMemo(), QString(), shortMemo()}));
+    }
+}
