@@ -293,8 +293,9 @@ void deleteAccessRows(ListData &data, const QVector<int> &rows)
 namespace {
 
 // UTF-16 text (a spreadsheet's Unicode text), little or big endian: behind
-// its mark, or without one when most bytes of line ends and separators
-// (CR, LF, comma, tab) have a zero beside them on the same side.
+// its mark, or without one (and without the UTF-8 mark) when it has a line
+// end and most bytes of line ends and separators (CR, LF, comma, tab) have
+// a zero beside them on the same side.
 struct Utf16Form {
     QStringConverter::Encoding encoding;
     int markSize;
@@ -306,22 +307,27 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes)
         return Utf16Form{QStringConverter::Utf16LE, 2};
     if (bytes.startsWith("\xFE\xFF"))
         return Utf16Form{QStringConverter::Utf16BE, 2};
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
     const qsizetype n = std::min(bytes.size(), kUtf16Look) & ~qsizetype(1);
     const auto isMark = [](char c) { return c == '\n' || c == '\r' || c == ',' || c == '\t'; };
     qsizetype little = 0, big = 0, marks = 0;
+    bool littleLine = false, bigLine = false;
     for (qsizetype i = 0; i < n; i += 2) {
         if (isMark(bytes[i])) {
             ++marks;
             little += bytes[i + 1] == 0;
+            littleLine = littleLine || (bytes[i] == '\n' && bytes[i + 1] == 0);
         }
         if (isMark(bytes[i + 1])) {
             ++marks;
             big += bytes[i] == 0;
+            bigLine = bigLine || (bytes[i + 1] == '\n' && bytes[i] == 0);
         }
     }
-    if (little > 0 && 2 * little > marks)
+    if (littleLine && 2 * little > marks)
         return Utf16Form{QStringConverter::Utf16LE, 0};
-    if (big > 0 && 2 * big > marks)
+    if (bigLine && 2 * big > marks)
         return Utf16Form{QStringConverter::Utf16BE, 0};
     return std::nullopt;
 }

@@ -289,9 +289,13 @@ TEST(CommaText, Utf16TextFindsItsSeparatorAndItsByteOrder)
         ASSERT_FALSE(table.rows.isEmpty());
         EXPECT_EQ(table.rows[0][0].toString(), c.first[0]);
     }
-    // Text of one byte a character with a zero in a value stays such text.
+    // Text of one byte a character with a zero in a value stays such text;
+    // so does any behind the UTF-8 mark (as comma text is written).
     const CommaText cp949 = parseCommaText(QByteArray("A,B\r\nx\0,y\r\n", 13));
     EXPECT_EQ(cp949.names, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    const CommaText marked = parseCommaText(QByteArray("\xEF\xBB\xBF" "A\n\0,\0,\0,\0\n", 14));
+    EXPECT_EQ(marked.names, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(marked.lines.value(0).size(), 4);
 }
 
 // Broken UTF-16 (a surrogate without its partner) reads as U+FFFD, whole and
