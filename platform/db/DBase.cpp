@@ -495,8 +495,8 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 
 // Writes a record's fields that differ from before (all of them when there
-// is none); a field of a kind this does not know keeps its bytes in a record
-// that was there.
+// is none). Memo fields and fields of kinds this does not write keep their
+// bytes (empty in a new record): a value changed there is refused.
 void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Row &row, const Row *before, bool isNew,
                  const char *codePage, bool visualFox = false)
 {
