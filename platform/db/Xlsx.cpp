@@ -278,7 +278,7 @@ SharedStrings sharedStrings(const Zip &zip, const QString &path)
             break;
         case QXmlStreamReader::EndElement:
             if (x.name() == QLatin1String("si"))
-                out.append(cur);
+                out.append(sheetvalue::xlsxUnescaped(cur));
             else if (x.name() == QLatin1String("rPh"))
                 --phonetic;
             break;
@@ -330,64 +330,8 @@ struct Cell {
     int date = 0; // a number shown as a date, a time or both (sheetvalue::Kind); 0 for neither
 };
 
-// What a number format shows: dates, times of day or both
-// (sheetvalue::Kind), or 0: by the date and time letters of its code
-// outside quotes and brackets ("m" is minutes after "h" or before "s"), or
-// for a built-in format without a code, by its number.
-int dateKindOf(int id, const QString &code)
-{
-    using namespace sheetvalue;
-    if (code.isEmpty()) {
-        if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || id == 32 || id == 33 || id == 55 || id == 56)
-            return Time;
-        if (id == 22)
-            return DateTime;
-        if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-            return Date;
-        return 0;
-    }
-    bool date = false, time = false, quoted = false, bracket = false;
-    QChar last; // the last date or time letter
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i], l = c.toLower();
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == QLatin1Char('['))
-            bracket = true;
-        else if (c == QLatin1Char(']'))
-            bracket = false;
-        else if (bracket)
-            continue;
-        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
-            ++i;
-        else if (code.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0)
-            i += 4;
-        else if (code.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0)
-            i += 2;
-        else if (l == QLatin1Char('y') || l == QLatin1Char('d') || l == QLatin1Char('h') || l == QLatin1Char('s')) {
-            (l == QLatin1Char('y') || l == QLatin1Char('d') ? date : time) = true;
-            last = l;
-        } else if (l == QLatin1Char('m')) {
-            int k = i;
-            while (k < code.size() && code[k].toLower() == QLatin1Char('m'))
-                ++k;
-            // Minutes after hours or before seconds (letters between them aside).
-            int n = k;
-            while (n < code.size() && !code[n].isLetter())
-                ++n;
-            const bool minutes = last == QLatin1Char('h') || (n < code.size() && code[n].toLower() == QLatin1Char('s'));
-            (minutes ? time : date) = true;
-            last = minutes ? QLatin1Char('h') : QLatin1Char('m');
-            i = k - 1;
-        }
-    }
-    return date && time ? DateTime : date ? Date : time ? Time : 0;
-}
-
-// For each cell style (the s of a cell): whether it shows a date, a time or
-// both (dateKindOf).
+// For each cell style (the s of a cell): whether it shows a date, a time,
+// both or elapsed time (sheetvalue::formatKind).
 QVector<int> dateStyles(const QByteArray &styles)
 {
     QVector<int> out;
@@ -406,7 +350,7 @@ QVector<int> dateStyles(const QByteArray &styles)
                 inCellXfs = true;
             else if (inCellXfs && x.name() == QLatin1String("xf") && out.size() < 65536) {
                 const int id = a.value(QLatin1String("numFmtId")).toInt();
-                out.append(dateKindOf(id, codes.value(id)));
+                out.append(sheetvalue::formatKind(id, codes.value(id)));
             }
         } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
             inCellXfs = false;
@@ -432,10 +376,10 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
         cell.text = shared.at(i);
     } else if (type == QLatin1String("inlineStr") && hasInline) {
         cell.kind = Cell::Kind::Text;
-        cell.text = inlineText;
+        cell.text = sheetvalue::xlsxUnescaped(inlineText);
     } else if ((type == QLatin1String("str") || type == QLatin1String("e")) && hasV) {
         cell.kind = Cell::Kind::Text;
-        cell.text = v;
+        cell.text = sheetvalue::xlsxUnescaped(v);
     } else if (type == QLatin1String("b") && hasV) {
         cell.kind = Cell::Kind::Bool;
         cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
@@ -448,6 +392,10 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
     }
     if (cell.kind == Cell::Kind::Number && style >= 0)
         cell.date = style < dates.size() ? dates[style] : 0;
+    if (cell.kind == Cell::Kind::Number && cell.date == sheetvalue::kDuration) {
+        cell.kind = Cell::Kind::Text;
+        cell.text = sheetvalue::durationText(cell.number);
+    }
     if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
         cell.kind = Cell::Kind::Empty;
     return cell;
@@ -1110,10 +1058,7 @@ QString escapeXml(const QString &s)
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += QLatin1String("&quot;"); break;
-        default:
-            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-                break; // not allowed in XML
-            out += c;
+        default: out += c;
         }
     }
     return out;
@@ -1146,7 +1091,7 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
     default: break;
     }
     return s + QStringLiteral(" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%2</%1t></%1is></%1c>")
-                   .arg(p, escapeXml(valueToText(v, f.type)));
+                   .arg(p, escapeXml(sheetvalue::xlsxEscaped(valueToText(v, f.type))));
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)

@@ -54,7 +54,7 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
                     e = worksheet_write_number(ws, row, col, sheetvalue::serialOfDate(v, false),
                                                dates[kind == sheetvalue::Date ? 0 : kind == sheetvalue::Time ? 1 : 2]);
                 else if (const QString t = textOf(v); !t.isEmpty())
-                    e = worksheet_write_string(ws, row, col, t.toUtf8().constData(), nullptr);
+                    e = worksheet_write_string(ws, row, col, sheetvalue::xlsxEscaped(t).toUtf8().constData(), nullptr);
                 if (e != LXW_NO_ERROR)
                     throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다 ('%1' 시트 %2행 %3열: %4): %5")
                                                          .arg(sh.name)

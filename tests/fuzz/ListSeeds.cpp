@@ -112,6 +112,7 @@ void listSeeds()
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/true-false.xls")),
                   testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
                                          {{QStringLiteral("OK"), QStringLiteral("MIX")}, {true, false}, {false, QStringLiteral("텍스트")}}}}));
+    writeSeedFile(dir.filePath(QStringLiteral("XlsList/formulas.xls")), testenv::xlsWorkbook({testenv::formulaSheet()}));
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/dates.xls")),
                   plat::db::biff::workbookBytes({{QStringLiteral("명단"),
                                                   {{QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT"), QStringLiteral("OK")},

@@ -1,0 +1,181 @@
+// Cells of workbooks as other programs write them: formula results, elapsed
+// times, escaped characters, and what our writers put back. The files under
+// tests/fuzz/corpus named after a program were written by that program
+// (xlwt 1.3, openpyxl 3.0, XlsxWriter 3.0).
+#include "platform/db/BiffWriter.h"
+#include "platform/db/ListFile.h"
+#include "platform/db/RowEdits.h"
+
+#include "common/TestEnv.h"
+#include "common/XlsFixture.h"
+#include "common/XlsxParts.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+QString dir() { return testenv::makeTempDir(QStringLiteral("cells")); }
+
+QString corpus(const char *name) { return testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/") + QLatin1String(name)); }
+
+// A copy of a corpus file in a new folder.
+QString copyOf(const char *name)
+{
+    const QString to = dir() + QLatin1Char('/') + QString::fromLatin1(name).section(QLatin1Char('/'), -1);
+    EXPECT_TRUE(QFile::copy(corpus(name), to));
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+}
+
+QVariantList column(const ListData &d, int f)
+{
+    QVariantList out;
+    for (const Row &r : d.rows)
+        out << r.value(f);
+    return out;
+}
+
+// Whether a part of a workbook is well-formed XML (or absent).
+bool wellFormed(const QByteArray &xml)
+{
+    if (xml.isEmpty())
+        return true;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd())
+        x.readNext();
+    return !x.hasError();
+}
+
+// The three ways a list reaches an .xlsx file: rows written into the whole
+// list, edits streamed over the sheet, a new workbook saved.
+enum class Route { Whole, Streamed, SaveAs };
+const Route kRoutes[] = {Route::Whole, Route::Streamed, Route::SaveAs};
+const char *routeName(Route r) { return r == Route::Whole ? "whole" : r == Route::Streamed ? "streamed" : "save as"; }
+
+// Writes text into the first field of the first record and appends a record
+// holding it, by route; the list's sheet is "Sheet1$".
+void writeText(const QString &path, Route route, const QString &text)
+{
+    const QString sheet = QStringLiteral("Sheet1$");
+    if (route == Route::SaveAs) {
+        biff::writeXlsxWorkbook(path, {{QStringLiteral("Sheet1"), {{QStringLiteral("NAME")}, {text}, {text}}}});
+        return;
+    }
+    if (route == Route::Whole) {
+        ListData d = readList(path, sheet);
+        d.rows[0][0] = text;
+        Row added(d.fields.size());
+        added[0] = text;
+        d.rows.append(added);
+        writeListRows(d, {0, int(d.rows.size() - 1)});
+        return;
+    }
+    XlsxRows rows(path, sheet);
+    RowEdits edits(rows.count());
+    Row first = rows.row(0);
+    first[0] = text;
+    edits.put(0, first, 1);
+    Row added(rows.list().fields.size());
+    added[0] = text;
+    edits.put(edits.end(), added);
+    rows.writeEdits(edits, {});
+}
+
+} // namespace
+
+// Formula cells read as the result the workbook stores beside the formula.
+TEST(XlsCells, FormulasReadAsTheirStoredResults)
+{
+    const QString built = dir() + QStringLiteral("/formulas.xls");
+    testenv::writeFile(built, testenv::xlsWorkbook({testenv::formulaSheet()}));
+    const ListData d = readList(built, QStringLiteral("Sheet1$"));
+    ASSERT_EQ(d.fields.size(), 6);
+    EXPECT_EQ(d.fields[1].type, FieldType::Number);
+    EXPECT_EQ(column(d, 1), (QVariantList{62.0, 0.5}));
+    EXPECT_EQ(column(d, 2), (QVariantList{QStringLiteral("홍길동 님"), QStringLiteral("이순신 님")}));
+    EXPECT_EQ(d.fields[3].type, FieldType::Logical);
+    EXPECT_EQ(column(d, 3), (QVariantList{true, false}));
+    EXPECT_EQ(d.fields[4].type, FieldType::Date);
+    EXPECT_EQ(column(d, 4), (QVariantList{QDate(2024, 3, 1), QDate(2024, 12, 31)}));
+    EXPECT_EQ(column(d, 5), (QVariantList{QStringLiteral("#DIV/0!"), QStringLiteral("2.5")}));
+
+    // xlwt stores no results: its formulas read empty, the other cells whole.
+    const ListData x = readList(corpus("XlsList/xlwt-formulas.xls"), QStringLiteral("Sheet1$"));
+    ASSERT_EQ(x.fields.size(), 4);
+    EXPECT_EQ(column(x, 1), (QVariantList{31.0, 45.0}));
+    EXPECT_EQ(column(x, 2), (QVariantList{QVariant(), QVariant()}));
+}
+
+// "[h]:mm" and the like show elapsed hours past a day, in .xls and .xlsx.
+TEST(WorkbookCells, ElapsedTimesShowTheirHours)
+{
+    const struct {
+        const char *file;
+        int field;
+    } cases[] = {{"XlsList/xlwt-formulas.xls", 3}, {"XlsxList/openpyxl-escapes.xlsx", 2}, {"XlsxList/xlsxwriter-escapes.xlsx", 2}};
+    for (const auto &c : cases) {
+        const ListData d = readList(corpus(c.file), QStringLiteral("Sheet1$"));
+        ASSERT_GT(d.fields.size(), c.field) << c.file;
+        EXPECT_EQ(column(d, c.field), (QVariantList{QStringLiteral("36:00:00"), QStringLiteral("6:00:00")})) << c.file;
+    }
+    // Built-in format 46 is [h]:mm:ss; 21 (h:mm:ss) stays a time of day.
+    testenv::BookParts b;
+    b.cellXfs = "<xf numFmtId=\"46\"/><xf numFmtId=\"21\"/><xf numFmtId=\"164\"/>";
+    b.numFmts = "<numFmt numFmtId=\"164\" formatCode=\"[mm]:ss\"/>";
+    b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>B</t></is></c>"
+                  "<c r=\"C1\" t=\"inlineStr\"><is><t>C</t></is></c></row>"
+                  "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>1.25</v></c><c r=\"B2\" s=\"2\"><v>0.5</v></c><c r=\"C2\" s=\"3\"><v>0.0125</v></c></row>";
+    const QString path = testenv::makeBook(dir() + QStringLiteral("/builtin.xlsx"), b);
+    const ListData d = readList(path, QStringLiteral("Sheet1$"));
+    EXPECT_EQ(d.rows.value(0), (Row{QStringLiteral("30:00:00"), QTime(12, 0), QStringLiteral("0:18:00")}));
+}
+
+// "_x000D_" escapes read as their characters; a literal escape in a text is
+// written escaped, a CR as an escape, on every route that writes .xlsx.
+TEST(XlsxCells, EscapedCharactersReadAndWriteAsTheFormatSays)
+{
+    const QString crlf = QStringLiteral("line1\r\nline2");
+    const ListData w = readList(corpus("XlsxList/xlsxwriter-escapes.xlsx"), QStringLiteral("Sheet1$"));
+    EXPECT_EQ(column(w, 1), (QVariantList{crlf, QStringLiteral("keep _x000D_ as typed")}));
+    // openpyxl writes a CR as a character reference and a literal escape as it
+    // stands, which Excel too reads as a CR.
+    const ListData o = readList(corpus("XlsxList/openpyxl-escapes.xlsx"), QStringLiteral("Sheet1$"));
+    EXPECT_EQ(column(o, 1), (QVariantList{crlf, QStringLiteral("keep \r as typed")}));
+
+    const QString text = QStringLiteral("a\r\nb _x000D_ _x005f_ _xZZ_ c");
+    for (const Route route : kRoutes) {
+        const QString path = copyOf("XlsxList/xlsxwriter-escapes.xlsx");
+        writeText(path, route, text);
+        const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml") + testenv::zipPart(path, "xl/sharedStrings.xml");
+        EXPECT_TRUE(sheet.contains("_x005F_x000D_")) << routeName(route);
+        const ListData back = readList(path, QStringLiteral("Sheet1$"));
+        EXPECT_EQ(back.rows.value(0).value(0), text) << routeName(route);
+        EXPECT_EQ(back.rows.last().value(0), text) << routeName(route);
+    }
+}
+
+// Characters XML cannot hold are left out, as control characters are: the
+// sheet stays well-formed, also with element prefixes.
+TEST(XlsxCells, NonCharactersAreLeftOut)
+{
+    const QString text = QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF) + QChar(0x0001)
+                         + QStringLiteral("c\U0001F600");
+    for (const Route route : kRoutes)
+        for (const bool prefix : {false, true}) {
+            const QString path = testenv::makeBook(dir() + QStringLiteral("/book.xlsx"), testenv::namesBook(prefix, false, true));
+            writeText(path, route, text);
+            EXPECT_TRUE(wellFormed(testenv::zipPart(path, "xl/worksheets/sheet1.xml"))) << routeName(route) << prefix;
+            EXPECT_TRUE(wellFormed(testenv::zipPart(path, "xl/sharedStrings.xml"))) << routeName(route) << prefix;
+            const ListData back = readList(path, QStringLiteral("Sheet1$"));
+            EXPECT_EQ(back.rows.value(0).value(0), QStringLiteral("abc\U0001F600")) << routeName(route) << prefix;
+        }
+}
