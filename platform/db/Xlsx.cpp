@@ -1,6 +1,7 @@
 // Excel 2007 workbooks: the zip is read with libzip, the parts with
 // QXmlStreamReader. Writing changes only the cells of the list's sheet: the
 // sheet part is spliced row by row and every other part stays as it was.
+#include "platform/db/BiffWriter.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
@@ -178,33 +180,67 @@ struct SheetRef {
     QString part; // "xl/worksheets/sheet1.xml"
 };
 
-QString resolvePart(const QString &target)
+// The part a relationship's target names, from the folder of the part whose
+// relationships name it ("xl", or empty for the package's own).
+QString resolvePart(const QString &folder, const QString &target)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QString t = target;
-    QString base = QStringLiteral("xl");
-    while (t.startsWith(QLatin1String("../"))) {
-        t = t.mid(3);
-        base.clear();
+    QStringList out = target.startsWith(QLatin1Char('/')) || folder.isEmpty() ? QStringList() : folder.split(QLatin1Char('/'));
+    for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (piece == QLatin1String(".."))
+            out.isEmpty() ? void() : out.removeLast();
+        else if (piece != QLatin1String("."))
+            out << piece;
     }
-    return base.isEmpty() ? t : base + QLatin1Char('/') + t;
+    return out.join(QLatin1Char('/'));
 }
 
-QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
+// The parts of a workbook, found by the package's relationships (by their
+// usual names where a relationship is missing).
+struct BookRef {
+    QString workbook;
+    QVector<SheetRef> sheets;
+    QString sharedStrings, styles; // empty: none
+};
+
+// The relationships of a part's relationship file: id -> type and target
+// (resolved); none when it is absent.
+QHash<QString, QPair<QString, QString>> relationships(const Zip &zip, const QString &path, const QString &of, bool required)
 {
-    QHash<QString, QString> targets;
-    {
-        QXmlStreamReader x(zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship"))
-                targets.insert(x.attributes().value(QLatin1String("Id")).toString(),
-                               x.attributes().value(QLatin1String("Target")).toString());
-        if (x.hasError())
-            damaged(path, QStringLiteral("workbook.xml.rels"));
-    }
-    QVector<SheetRef> out;
-    QXmlStreamReader x(zip.read(QStringLiteral("xl/workbook.xml")));
+    const int slash = of.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : of.left(slash);
+    const QString rels = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + of.mid(slash + 1)
+                         + QStringLiteral(".rels");
+    QHash<QString, QPair<QString, QString>> out;
+    if (!required && !zip.has(rels))
+        return out;
+    QXmlStreamReader x(zip.read(rels));
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")
+            && x.attributes().value(QLatin1String("TargetMode")) != QLatin1String("External"))
+            out.insert(x.attributes().value(QLatin1String("Id")).toString(),
+                       {x.attributes().value(QLatin1String("Type")).toString(),
+                        resolvePart(folder, x.attributes().value(QLatin1String("Target")).toString())});
+    if (x.hasError())
+        damaged(path, rels);
+    return out;
+}
+
+BookRef bookOf(const Zip &zip, const QString &path)
+{
+    BookRef book;
+    auto ofType = [](const QHash<QString, QPair<QString, QString>> &rels, QLatin1String type) {
+        for (const auto &r : rels)
+            if (r.first.endsWith(type))
+                return r.second;
+        return QString();
+    };
+    book.workbook = ofType(relationships(zip, path, QString(), false), QLatin1String("/officeDocument"));
+    if (book.workbook.isEmpty())
+        book.workbook = QStringLiteral("xl/workbook.xml");
+    const auto rels = relationships(zip, path, book.workbook, true);
+    book.sharedStrings = ofType(rels, QLatin1String("/sharedStrings"));
+    book.styles = ofType(rels, QLatin1String("/styles"));
+    QXmlStreamReader x(zip.read(book.workbook));
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("sheet"))
             continue;
@@ -212,14 +248,16 @@ QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
         for (const QXmlStreamAttribute &a : x.attributes())
             if (a.name() == QLatin1String("id"))
                 rid = a.value().toString();
-        const QString target = targets.value(rid);
+        const QString target = rels.value(rid).second;
         if (!target.isEmpty())
-            out.append({x.attributes().value(QLatin1String("name")).toString(), resolvePart(target)});
+            book.sheets.append({x.attributes().value(QLatin1String("name")).toString(), target});
     }
     if (x.hasError())
         damaged(path, QStringLiteral("workbook.xml"));
-    return out;
+    return book;
 }
+
+QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path) { return bookOf(zip, path).sheets; }
 
 // The shared strings of a workbook, held as one text. Where each ends is
 // kept in 32 bits; wraps_ lists the strings at which the end passes each
@@ -257,10 +295,10 @@ private:
     std::vector<size_t> wraps_;
 };
 
-SharedStrings sharedStrings(const Zip &zip, const QString &path)
+SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &path)
 {
     SharedStrings out;
-    const std::unique_ptr<ZipPart> part = zip.device(QStringLiteral("xl/sharedStrings.xml"), false);
+    const std::unique_ptr<ZipPart> part = book.sharedStrings.isEmpty() ? nullptr : zip.device(book.sharedStrings, false);
     if (!part || part->partSize() == 0)
         return out;
     QXmlStreamReader x(part.get());
@@ -286,9 +324,9 @@ SharedStrings sharedStrings(const Zip &zip, const QString &path)
         }
     }
     if (!part->whole())
-        damaged(path, QStringLiteral("xl/sharedStrings.xml"));
+        damaged(path, book.sharedStrings);
     if (x.hasError())
-        damaged(path, QStringLiteral("sharedStrings.xml"));
+        damaged(path, book.sharedStrings);
     out.squeeze();
     return out;
 }
@@ -883,9 +921,11 @@ private:
 };
 
 // Whether the workbook counts its days from 1904 (<workbookPr date1904="1"/>).
-bool date1904Of(const Zip &zip)
+QByteArray stylesOf(const Zip &zip, const BookRef &book) { return book.styles.isEmpty() ? QByteArray() : zip.read(book.styles, false); }
+
+bool date1904Of(const Zip &zip, const BookRef &book)
 {
-    QXmlStreamReader x(zip.read(QStringLiteral("xl/workbook.xml")));
+    QXmlStreamReader x(zip.read(book.workbook));
     while (!x.atEnd())
         if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("workbookPr")) {
             const QStringView v = x.attributes().value(QLatin1String("date1904")).trimmed();
@@ -895,6 +935,7 @@ bool date1904Of(const Zip &zip)
 }
 
 struct Opened {
+    BookRef book;
     SheetRef ref;
     QString xml;
     Sheet sheet;
@@ -903,21 +944,22 @@ struct Opened {
 
 Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
 {
-    const QVector<SheetRef> sheets = sheetsOf(zip, path);
+    const BookRef book = bookOf(zip, path);
     QString want = sheetName;
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
     if (want.startsWith(QLatin1Char('\'')) && want.endsWith(QLatin1Char('\'')) && want.size() >= 2)
         want = want.mid(1, want.size() - 2);
-    for (const SheetRef &s : sheets) {
+    for (const SheetRef &s : book.sheets) {
         if (s.name.compare(want, Qt::CaseInsensitive) != 0)
             continue;
         Opened o;
+        o.book = book;
         o.ref = s;
         const QByteArray bytes = zip.read(s.part);
-        o.sheet = parseSheet(bytes, sharedStrings(zip, path), dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false)), path);
+        o.sheet = parseSheet(bytes, sharedStrings(zip, book, path), dateStyles(stylesOf(zip, book)), path);
         o.xml = QString::fromUtf8(bytes);
-        o.date1904 = date1904Of(zip);
+        o.date1904 = date1904Of(zip, book);
         return o;
     }
     throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
@@ -1094,6 +1136,117 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
                    .arg(p, escapeXml(sheetvalue::xlsxEscaped(valueToText(v, f.type))));
 }
 
+// The cell styles of a workbook's style part, with a style added for dates,
+// times or both when a cell getting such a value has no style showing it.
+class DateStyles {
+public:
+    explicit DateStyles(const QByteArray &xml) : xml_(QString::fromUtf8(xml)), kinds_(dateStyles(xml)) {}
+    // The style for a cell styled `style` (empty: none) getting v; v's own
+    // when it is no date or time or the style shows it.
+    QString styleFor(const QString &style, const QVariant &v)
+    {
+        const int need = v.typeId() == QMetaType::QDate       ? sheetvalue::Date
+                         : v.typeId() == QMetaType::QTime     ? sheetvalue::Time
+                         : v.typeId() == QMetaType::QDateTime ? sheetvalue::DateTime
+                                                              : 0;
+        const int has = style.isEmpty() ? 0 : kinds_.value(style.toInt());
+        if (!need || (need == sheetvalue::Time ? has == need : has == sheetvalue::Date || has == sheetvalue::DateTime))
+            return style;
+        const int found = int(kinds_.indexOf(need));
+        if (found >= 0)
+            return QString::number(found);
+        const int added = add(need);
+        return added >= 0 ? QString::number(added) : style;
+    }
+    bool changed() const { return changed_; }
+    QByteArray bytes() const { return xml_.toUtf8(); }
+
+private:
+    // Adds a cell style of the kind (and its number format): its number, or
+    // -1 for a style part it cannot be added to.
+    int add(int kind)
+    {
+        struct Element {
+            qsizetype start = -1, tagEnd = -1, end = -1; // end: where its end tag starts
+            bool closed = false;
+            QString prefix;
+        } sheet, formats, cells;
+        QHash<QString, int> codes;
+        int maxId = 163, xfs = 0;
+        QXmlStreamReader x(xml_);
+        qsizetype prev = 0;
+        int depth = 0;
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            const qsizetype at = prev, to = x.characterOffset();
+            prev = to;
+            if (t == QXmlStreamReader::StartElement) {
+                ++depth;
+                Element *e = depth == 1 && x.name() == QLatin1String("styleSheet") ? &sheet
+                             : depth == 2 && x.name() == QLatin1String("numFmts") ? &formats
+                             : depth == 2 && x.name() == QLatin1String("cellXfs") ? &cells
+                                                                                  : nullptr;
+                if (e) {
+                    e->start = at;
+                    e->tagEnd = to;
+                    e->prefix = namePrefix(x.prefix());
+                } else if (depth == 3 && x.name() == QLatin1String("numFmt")) {
+                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                    maxId = std::max(maxId, id);
+                    codes.insert(x.attributes().value(QLatin1String("formatCode")).toString(), id);
+                } else if (depth == 3 && cells.start >= 0 && cells.end < 0 && x.name() == QLatin1String("xf")) {
+                    ++xfs;
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (depth == 2 && (x.name() == QLatin1String("numFmts") || x.name() == QLatin1String("cellXfs"))) {
+                    Element &e = x.name() == QLatin1String("numFmts") ? formats : cells;
+                    e.end = at;
+                    e.closed = at == to;
+                }
+                --depth;
+            }
+        }
+        if (x.hasError() || sheet.start < 0 || cells.start < 0 || cells.closed || xfs != kinds_.size() || maxId >= 0xFFFF)
+            return -1;
+        const QString code = QString::fromLatin1(biff::detail::dateFormat(kind));
+        const int id = codes.value(code, maxId + 1);
+        // From the end of the text: the style, then its number format.
+        const QString &p = cells.prefix;
+        xml_.insert(cells.end, QStringLiteral("<%1xf numFmtId=\"%2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>")
+                                   .arg(p)
+                                   .arg(id));
+        recount(cells.start, cells.tagEnd, xfs + 1);
+        if (!codes.contains(code)) {
+            const QString f = QStringLiteral("<%1numFmt numFmtId=\"%2\" formatCode=\"%3\"/>").arg(sheet.prefix).arg(id).arg(code);
+            if (formats.start >= 0 && !formats.closed) {
+                xml_.insert(formats.end, f);
+                recount(formats.start, formats.tagEnd, int(codes.size()) + 1);
+            } else {
+                const QString all = QStringLiteral("<%1numFmts count=\"1\">%2</%1numFmts>").arg(sheet.prefix, f);
+                if (formats.start >= 0)
+                    xml_.replace(formats.start, formats.tagEnd - formats.start, all);
+                else
+                    xml_.insert(sheet.tagEnd, all);
+            }
+        }
+        kinds_.append(kind);
+        changed_ = true;
+        return xfs;
+    }
+    // Sets the count attribute of the start tag at [start, end), if it has one.
+    void recount(qsizetype start, qsizetype end, int count)
+    {
+        static const QRegularExpression attr(QStringLiteral("(\\scount\\s*=\\s*[\"'])\\d*([\"'])"));
+        QString tag = xml_.mid(start, end - start);
+        tag.replace(attr, QStringLiteral("\\1%1\\2").arg(count));
+        xml_.replace(start, end - start, tag);
+    }
+
+    QString xml_;
+    QVector<int> kinds_;
+    bool changed_ = false;
+};
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
@@ -1130,7 +1283,8 @@ RowText rowText(const QString &xml, const RowSpan &rs)
 // list's cells whose value differs from before (all without before) are
 // written anew, each keeping its style. Every element is named in the
 // sheet's form (with its prefix).
-QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row &row, const Row *before, bool date1904)
+QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row &row, const Row *before, bool date1904,
+               DateStyles &styles)
 {
     const QString &p = old.prefix;
     QMap<int, QString> cells; // column -> xml
@@ -1152,6 +1306,8 @@ QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row
         for (const RowText::CellText &c : old.cells)
             if (c.col == list.columns[i])
                 style = c.style;
+        if (sheetvalue::typedCell(list.fields[i].type))
+            style = styles.styleFor(style, v);
         cells[list.columns[i]] = cellXml(p, sheetRow, list.columns[i], style, list.fields[i], v, date1904);
     }
     QString text = startTag;
@@ -1209,16 +1365,17 @@ ListData readXlsx(const QString &path, const QString &sheet)
     QString want = sheet;
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
-    for (const SheetRef &s : sheetsOf(zip, path)) {
+    const BookRef book = bookOf(zip, path);
+    for (const SheetRef &s : book.sheets) {
         if (s.name.compare(want, Qt::CaseInsensitive) != 0)
             continue;
         const QByteArray bytes = zip.read(s.part);
-        const SharedStrings shared = sharedStrings(zip, path);
-        const QVector<int> dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
+        const SharedStrings shared = sharedStrings(zip, book, path);
+        const QVector<int> dates = dateStyles(stylesOf(zip, book));
         Sheet sh;
         if (!QuickSheet(bytes, shared, dates).read(sh))
             sh = parseSheet(bytes, shared, dates, path);
-        return listOf(path, sheet, sh, date1904Of(zip));
+        return listOf(path, sheet, sh, date1904Of(zip, book));
     }
     // Not found: the full path names the fault.
     const Opened o = openSheet(zip, path, sheet);
@@ -1250,6 +1407,19 @@ bool putPart(zip_t *z, const QString &name, zip_source_t *src)
     return true;
 }
 
+// Puts bytes in place of the part (putPart); false on failure.
+bool putBytes(zip_t *z, const QString &name, const QByteArray &bytes)
+{
+    void *copy = std::malloc(size_t(std::max<qsizetype>(bytes.size(), 1)));
+    if (!copy)
+        return false;
+    std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
+    if (!src)
+        std::free(copy);
+    return putPart(z, name, src);
+}
+
 // The size and CRC of a part of the zip as it stores them; false when absent.
 bool partStamp(const Zip &zip, const QString &name, quint64 &size, quint32 &crc)
 {
@@ -1269,6 +1439,7 @@ struct XlsxRows::Impl {
     bool whole = false;
     // The sheet part as read: its name in the zip, its size and CRC.
     QString partName;
+    QString stylesName;
     quint64 partSize = 0;
     quint32 partCrc = 0;
     SharedStrings shared;
@@ -1351,7 +1522,7 @@ struct XlsxRows::Impl {
     // Writes the sheet part anew to out, a row at a time from part: the rows
     // of records edited get their new values (rowXml), appended records go
     // after the last, everything else is copied as it stands.
-    void rewrite(const RowEdits &edits, QIODevice &out, const Progress &progress)
+    void rewrite(const RowEdits &edits, QIODevice &out, DateStyles &styles, const Progress &progress)
     {
         const qint64 total = count + (edits.end() - edits.fileCount());
         // The next record changed or appended (appended ones from count on),
@@ -1376,7 +1547,7 @@ struct XlsxRows::Impl {
             for (; next < edits.end() && headerRow + 1 + next < sheetRow; advance()) {
                 const qint64 i = next;
                 const Row before = rowOf(list.fields, first, nullptr, date1904);
-                putText(rowXml({}, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr, date1904));
+                putText(rowXml({}, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr, date1904, styles));
             }
         };
         PartPieces text(part);
@@ -1458,7 +1629,7 @@ struct XlsxRows::Impl {
                 for (const QuickSheet::Places::CellPlace &c : places.cells)
                     old.cells.append({c.col, QString::fromUtf8(c.start, c.end - c.start), QString::fromLatin1(c.style)});
                 const Row before = rowOf(list.fields, first, &dr, date1904);
-                putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904));
+                putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904, styles));
                 advance();
             } else {
                 put(buf.constData() + start, elementEnd - start);
@@ -1490,7 +1661,8 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
     QString part;
-    for (const SheetRef &s : sheetsOf(zip, path))
+    const BookRef book = bookOf(zip, path);
+    for (const SheetRef &s : book.sheets)
         if (part.isEmpty() && s.name.compare(want, Qt::CaseInsensitive) == 0)
             part = s.part;
     if (part.isEmpty()) {
@@ -1502,11 +1674,12 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
     if (!d->part.open())
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->part.fileTemplate()));
     d->partName = part;
+    d->stylesName = book.styles;
     partStamp(zip, part, d->partSize, d->partCrc);
     zip.copy(part, d->part);
-    d->shared = sharedStrings(zip, path);
-    d->dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
-    d->date1904 = date1904Of(zip);
+    d->shared = sharedStrings(zip, book, path);
+    d->dates = dateStyles(stylesOf(zip, book));
+    d->date1904 = date1904Of(zip, book);
     if (!d->part.flush() || !d->part.seek(0))
         d->unreadable();
     SheetShape shape(d->date1904);
@@ -1576,10 +1749,11 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
 
-    QString xml, part;
+    QString xml, part, stylesPart;
     ListData before;
     Sheet sh;
     bool date1904 = false;
+    std::optional<DateStyles> styles;
     {
         Zip zip(data.file, ZIP_RDONLY);
         Opened o = openSheet(zip, data.file, data.table);
@@ -1588,6 +1762,8 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         xml = std::move(o.xml);
         sh = std::move(o.sheet);
         part = o.ref.part;
+        stylesPart = o.book.styles;
+        styles.emplace(stylesOf(zip, o.book));
     }
     if (before.columns != data.columns)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("시트의 열이 바뀌었습니다: %1").arg(data.file));
@@ -1622,7 +1798,7 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         const int spanIndex = span != sh.rows.cend() && span->row == sheetRow ? int(span - sh.rows.cbegin()) : -1;
         const int following = span == sh.rows.cend() ? -1 : int(span - sh.rows.cbegin()) + (spanIndex >= 0 ? 1 : 0);
         const QString text = rowXml(spanIndex >= 0 ? rowText(xml, sh.rows[spanIndex]) : RowText{{}, false, sh.prefix, {}}, sheetRow,
-                                    data, row, beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr, date1904);
+                                    data, row, beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr, date1904, *styles);
         if (spanIndex >= 0) {
             splices.append({sh.rows[spanIndex].start, sh.rows[spanIndex].end, int(splices.size()), text});
         } else if (following >= 0) {
@@ -1653,15 +1829,7 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     const QString tmpName = tmp.fileName();
     {
         Zip zip(tmpName, 0);
-        const QByteArray bytes = xml.toUtf8();
-        void *copy = std::malloc(size_t(bytes.size()));
-        if (!copy)
-            throw DbError(DbError::Kind::Io, QStringLiteral("메모리가 부족합니다."));
-        std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
-        zip_source_t *src = zip_source_buffer(zip.z, copy, zip_uint64_t(bytes.size()), 1);
-        if (!src)
-            std::free(copy);
-        if (!putPart(zip.z, part, src))
+        if (!putBytes(zip.z, part, xml.toUtf8()) || (styles->changed() && !putBytes(zip.z, stylesPart, styles->bytes())))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
@@ -1707,10 +1875,12 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         QTemporaryFile sheet;
         if (!sheet.open())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
-        d->rewrite(edits, sheet, progress);
+        DateStyles styles(d->stylesName.isEmpty() ? QByteArray() : zip.read(d->stylesName, false));
+        d->rewrite(edits, sheet, styles, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
-        if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1)))
+        if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1))
+            || (styles.changed() && !putBytes(zip.z, d->stylesName, styles.bytes())))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(d->path));
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(d->path));

@@ -179,3 +179,122 @@ TEST(XlsxCells, NonCharactersAreLeftOut)
             EXPECT_EQ(back.rows.value(0).value(0), QStringLiteral("abc\U0001F600")) << routeName(route) << prefix;
         }
 }
+
+namespace {
+
+// NAME and WHEN: dates, one with a time, all in the built-in date format
+// (a column of dates with times), and a record without one.
+testenv::BookParts whenBook(bool prefix, bool otherNames)
+{
+    testenv::BookParts b;
+    b.p = prefix ? QStringLiteral("x:") : QString();
+    b.otherNames = otherNames;
+    const QByteArray p = b.p.toUtf8();
+    b.cellXfs = "<" + p + "xf numFmtId=\"14\"/>";
+    auto text = [&](const char *ref, const char *t) {
+        return "<" + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t>" + t + "</" + p + "t></" + p + "is></" + p + "c>";
+    };
+    auto date = [&](const char *ref, const char *v) { return "<" + p + "c r=\"" + ref + "\" s=\"1\"><" + p + "v>" + v + "</" + p + "v></" + p + "c>"; };
+    auto row = [&](int r, const QByteArray &cells) { return "<" + p + "row r=\"" + QByteArray::number(r) + "\">" + cells + "</" + p + "row>"; };
+    b.sheetData = row(1, text("A1", "NAME") + text("B1", "WHEN")) + row(2, text("A2", "a") + date("B2", "45352"))
+                  + row(3, text("A3", "b") + date("B3", "45352.5")) + row(4, text("A4", "c"));
+    return b;
+}
+
+// Puts values into the empty cell of field f of record `empty` and appends a
+// record holding them, by route (whole list or streamed edits).
+void writeDates(const QString &path, Route route, int empty, const Row &values)
+{
+    const QString sheet = QStringLiteral("Sheet1$");
+    auto filled = [&](Row r) {
+        for (int f = 1; f < values.size(); ++f)
+            if (values[f].isValid() && !r[f].isValid())
+                r[f] = values[f];
+        return r;
+    };
+    if (route == Route::Whole) {
+        ListData d = readList(path, sheet);
+        d.rows[empty] = filled(d.rows[empty]);
+        d.rows.append(values);
+        writeListRows(d, {empty, int(d.rows.size() - 1)});
+        return;
+    }
+    XlsxRows rows(path, sheet);
+    RowEdits edits(rows.count());
+    edits.put(empty, filled(rows.row(empty)));
+    edits.put(edits.end(), values);
+    rows.writeEdits(edits, {});
+}
+
+} // namespace
+
+// A date, time or date with time typed into an empty cell or an appended
+// record of an .xlsx list is written in a style showing it: it reads back
+// as such and the column keeps its type.
+TEST(XlsxCells, DatesTypedIntoNewCellsKeepTheirColumnsType)
+{
+    const QString ownPath = dir() + QStringLiteral("/own.xlsx");
+    biff::writeXlsxWorkbook(ownPath, {{QStringLiteral("Sheet1"),
+                                        {{QStringLiteral("NAME"), QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT")},
+                                         {QStringLiteral("홍길동"), QDate(2024, 3, 1), QTime(9, 30), QDateTime(QDate(2024, 3, 1), QTime(13, 45))},
+                                         {QStringLiteral("이순신"), QVariant(), QTime(18, 0), QDateTime(QDate(2024, 3, 2), QTime(8, 0))}}}});
+    const Row typed{QStringLiteral("새"), QDate(2025, 1, 2), QTime(7, 5), QDateTime(QDate(2025, 1, 2), QTime(23, 59, 59))};
+    for (const char *file : {"XlsxList/openpyxl-dates.xlsx", "XlsxList/xlsxwriter-dates.xlsx", "own"})
+        for (const Route route : {Route::Whole, Route::Streamed}) {
+            const QString path = QLatin1String(file) == QLatin1String("own") ? dir() + QStringLiteral("/own.xlsx") : copyOf(file);
+            if (QLatin1String(file) == QLatin1String("own"))
+                QFile::copy(ownPath, path);
+            writeDates(path, route, 1, typed);
+            const ListData back = readList(path, QStringLiteral("Sheet1$"));
+            const QByteArray what = QByteArray(file) + " " + routeName(route);
+            ASSERT_EQ(back.fields.size(), 4) << what.constData();
+            EXPECT_EQ(back.fields[1].type, FieldType::Date) << what.constData();
+            EXPECT_EQ(back.fields[2].type, FieldType::Time) << what.constData();
+            EXPECT_EQ(back.fields[3].type, FieldType::Timestamp) << what.constData();
+            EXPECT_EQ(back.rows.value(1).value(1), QVariant(QDate(2025, 1, 2))) << what.constData();
+            EXPECT_EQ(back.rows.value(2), typed) << what.constData();
+        }
+    // A style the workbook lacks is added to its style part, wherever the
+    // relationships put it.
+    for (const bool prefix : {false, true})
+        for (const bool otherNames : {false, true})
+            for (const Route route : {Route::Whole, Route::Streamed}) {
+                const QString path = testenv::makeBook(dir() + QStringLiteral("/when.xlsx"), whenBook(prefix, otherNames));
+                const QDateTime at(QDate(2025, 1, 2), QTime(10, 30));
+                writeDates(path, route, 2, Row{QStringLiteral("d"), at});
+                const QByteArray what = QByteArray(routeName(route)) + (prefix ? " prefixed" : "") + (otherNames ? " other names" : "");
+                const QByteArray styles = testenv::zipPart(path, otherNames ? "look.xml" : "xl/styles.xml");
+                EXPECT_TRUE(wellFormed(styles)) << what.constData();
+                EXPECT_TRUE(styles.contains("cellXfs count=\"3\"") || !styles.contains("count=")) << what.constData();
+                EXPECT_TRUE(testenv::zipPart(path, "xl/styles.xml").isEmpty() || !otherNames) << what.constData();
+                const ListData back = readList(path, QStringLiteral("Sheet1$"));
+                EXPECT_EQ(back.fields.value(1).type, FieldType::Timestamp) << what.constData();
+                EXPECT_EQ(column(back, 1), (QVariantList{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(12, 0)), at, at}))
+                    << what.constData();
+            }
+}
+
+// The parts of a workbook are found by its relationships, for reading and
+// for every write.
+TEST(XlsxCells, PartsAreFoundByTheRelationships)
+{
+    for (const Route route : kRoutes) {
+        if (route == Route::SaveAs)
+            continue;
+        const QString path = testenv::makeBook(dir() + QStringLiteral("/other.xlsx"), [] {
+            testenv::BookParts b = testenv::namesBook(false, false, true);
+            b.otherNames = true;
+            return b;
+        }());
+        const ListData d = readList(path, QStringLiteral("Sheet1$"));
+        ASSERT_EQ(d.fields.size(), 3);
+        EXPECT_EQ(column(d, 0), (QVariantList{QStringLiteral("홍길동"), QStringLiteral("이순신"), QStringLiteral("강감찬")}));
+        writeText(path, route, QStringLiteral("고친 이름"));
+        const ListData back = readList(path, QStringLiteral("Sheet1$"));
+        EXPECT_EQ(column(back, 0), (QVariantList{QStringLiteral("고친 이름"), QStringLiteral("이순신"), QStringLiteral("강감찬"),
+                                                  QStringLiteral("고친 이름")}))
+            << routeName(route);
+        EXPECT_EQ(column(back, 2).value(1), QVariant(45.0)) << routeName(route);
+        EXPECT_TRUE(testenv::zipPart(path, "xl/worksheets/sheet1.xml").isEmpty()) << routeName(route);
+    }
+}
