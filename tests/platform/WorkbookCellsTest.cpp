@@ -3,6 +3,7 @@
 // tests/fuzz/corpus named after a program were written by that program
 // (xlwt 1.3, openpyxl 3.0, XlsxWriter 3.0).
 #include "platform/db/BiffWriter.h"
+#include "platform/db/CompoundFile.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/RowEdits.h"
 
@@ -297,4 +298,85 @@ TEST(XlsxCells, PartsAreFoundByTheRelationships)
         EXPECT_EQ(column(back, 2).value(1), QVariant(45.0)) << routeName(route);
         EXPECT_TRUE(testenv::zipPart(path, "xl/worksheets/sheet1.xml").isEmpty()) << routeName(route);
     }
+}
+
+namespace {
+
+// The number format code of a cell of a saved .xlsx sheet ("B2").
+QString xlsxFormatOf(const QString &path, const QByteArray &ref)
+{
+    const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml");
+    const qsizetype at = sheet.indexOf("<c r=\"" + ref + "\"");
+    const qsizetype s = sheet.indexOf(" s=\"", at), end = sheet.indexOf('>', at);
+    if (at < 0 || s < 0 || s > end)
+        return {};
+    const int style = sheet.mid(s + 4, sheet.indexOf('"', s + 4) - s - 4).toInt();
+    QXmlStreamReader x(testenv::zipPart(path, "xl/styles.xml"));
+    QHash<int, QString> codes;
+    int xf = -1;
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        if (x.readNext() == QXmlStreamReader::StartElement) {
+            if (x.name() == QLatin1String("numFmt"))
+                codes.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(), x.attributes().value(QLatin1String("formatCode")).toString());
+            else if (x.name() == QLatin1String("cellXfs"))
+                inCellXfs = true;
+            else if (inCellXfs && x.name() == QLatin1String("xf") && ++xf == style)
+                return codes.value(x.attributes().value(QLatin1String("numFmtId")).toInt());
+        }
+    }
+    return {};
+}
+
+// The number format code of a cell of a saved .xls sheet.
+QString xlsFormatOf(const QString &path, int row, int col)
+{
+    const QByteArray stream = plat::db::cfb::readStream(testenv::fileBytes(path), QStringLiteral("Workbook"));
+    auto le16 = [&](qsizetype at) { return int(uchar(stream[at])) | int(uchar(stream[at + 1])) << 8; };
+    QHash<int, QString> codes;
+    QVector<int> xfFormats;
+    int xf = -1;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const int type = le16(at), size = le16(at + 2);
+        const qsizetype body = at + 4;
+        if (type == 0x041E) {
+            QString code;
+            for (int k = 0; k < le16(body + 2); ++k)
+                code += QChar(char16_t(le16(body + 5 + 2 * k)));
+            codes.insert(le16(body), code);
+        } else if (type == 0x00E0) {
+            xfFormats.append(le16(body + 2));
+        } else if (type == 0x0203 && le16(body) == row && le16(body + 2) == col) {
+            xf = le16(body + 4);
+        }
+        at = body + size;
+    }
+    return xf < 0 ? QString() : codes.value(xfFormats.value(xf));
+}
+
+} // namespace
+
+// Saved as a workbook, a column of dates with times all at midnight (as
+// Access keeps dates) shows dates; one with times shows dates with times,
+// times show times.
+TEST(WorkbookSave, DateColumnsWithoutTimesShowDates)
+{
+    const QDate day(2024, 3, 1);
+    const QVector<biff::Sheet> sheets{{QStringLiteral("Sheet1"),
+                                       {{QStringLiteral("BORN"), QStringLiteral("SENT"), QStringLiteral("AT")},
+                                        {QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(0, 0)), QTime(9, 30)},
+                                        {QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day, QTime(13, 45)), QTime(0, 0)}}}};
+    const QString folder = dir();
+    biff::writeXlsxWorkbook(folder + QStringLiteral("/a.xlsx"), sheets);
+    biff::writeWorkbook(folder + QStringLiteral("/a.xls"), sheets);
+    const struct {
+        QByteArray ref;
+        int row, col;
+        const char *code;
+    } cells[] = {{"A2", 1, 0, "yyyy-mm-dd"}, {"A3", 2, 0, "yyyy-mm-dd"}, {"B2", 1, 1, "yyyy-mm-dd hh:mm:ss"}, {"C3", 2, 2, "hh:mm:ss"}};
+    for (const auto &c : cells) {
+        EXPECT_EQ(xlsxFormatOf(folder + QStringLiteral("/a.xlsx"), c.ref), QLatin1String(c.code)) << c.ref.constData();
+        EXPECT_EQ(xlsFormatOf(folder + QStringLiteral("/a.xls"), c.row, c.col), QLatin1String(c.code)) << c.ref.constData();
+    }
+    EXPECT_EQ(readList(folder + QStringLiteral("/a.xls"), QStringLiteral("Sheet1$")).fields[0].type, FieldType::Date);
 }
