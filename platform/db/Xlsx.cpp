@@ -1247,6 +1247,160 @@ private:
     bool changed_ = false;
 };
 
+// A formula's text with its relative references moved by rows and columns
+// ("A1*2" one row down: "A2*2"); a reference moved off the sheet is #REF!.
+QString shiftFormula(const QString &formula, int rows, int cols)
+{
+    static const QRegularExpression cell(QStringLiteral("^(\\$?)([A-Z]{1,3})(\\$?)([0-9]{1,7})$")),
+        column(QStringLiteral("^(\\$?)([A-Z]{1,3})$")), row(QStringLiteral("^(\\$?)([0-9]{1,7})$"));
+    auto shiftColumn = [&](const QString &dollar, const QString &letters, bool &bad) {
+        int c = 0;
+        for (const QChar ch : letters)
+            c = c * 26 + (ch.unicode() - 'A' + 1);
+        if (dollar.isEmpty())
+            c += cols;
+        bad = bad || c < 1 || c > kXlsxLimits.columns;
+        return dollar + (bad ? QString() : columnName(c - 1));
+    };
+    auto shiftRow = [&](const QString &dollar, const QString &digits, bool &bad) {
+        const qint64 r = digits.toLongLong() + (dollar.isEmpty() ? rows : 0);
+        bad = bad || r < 1 || r > kXlsxLimits.rows;
+        return dollar + QString::number(r);
+    };
+    // One reference, or a range of them ("A1:B2", "A:A", "1:3"); the text
+    // as it stands when it is none.
+    auto shift = [&](const QString &token) -> QString {
+        const QStringList parts = token.split(QLatin1Char(':'));
+        if (parts.size() > 2)
+            return token;
+        QStringList out;
+        bool bad = false;
+        for (const QString &part : parts) {
+            if (const auto m = cell.match(part); m.hasMatch())
+                out << shiftColumn(m.captured(1), m.captured(2), bad) + shiftRow(m.captured(3), m.captured(4), bad);
+            else if (const auto m = column.match(part); parts.size() == 2 && m.hasMatch())
+                out << shiftColumn(m.captured(1), m.captured(2), bad);
+            else if (const auto m = row.match(part); parts.size() == 2 && m.hasMatch())
+                out << shiftRow(m.captured(1), m.captured(2), bad);
+            else
+                return token;
+        }
+        return bad ? QStringLiteral("#REF!") : out.join(QLatin1Char(':'));
+    };
+    QString out;
+    for (qsizetype i = 0; i < formula.size();) {
+        const QChar c = formula[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) { // a text, or a quoted sheet name
+            qsizetype k = i + 1;
+            while (k < formula.size() && (formula[k] != c || (k + 1 < formula.size() && formula[k + 1] == c && ++k)))
+                ++k;
+            out += formula.mid(i, k + 1 - i);
+            i = k + 1;
+            continue;
+        }
+        auto word = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('.') || ch == QLatin1Char('$') || ch == QLatin1Char('\\') || ch == QLatin1Char(':'); };
+        if (!word(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype k = i;
+        while (k < formula.size() && word(formula[k]))
+            ++k;
+        const QString token = formula.mid(i, k - i);
+        qsizetype n = k;
+        while (n < formula.size() && formula[n] == QLatin1Char(' '))
+            ++n;
+        // Not a function's name, a sheet's or a table's.
+        const bool name = n < formula.size() && (formula[n] == QLatin1Char('(') || formula[n] == QLatin1Char('!') || formula[n] == QLatin1Char('['));
+        out += name ? token : shift(token);
+        i = k;
+    }
+    return out;
+}
+
+// Shared formulas whose first cell (the one holding the formula's text) a
+// change overwrites: the formula moves to the next cell that shares it, its
+// references moved with it, so that the cells after keep theirs. Cells are
+// given in the order the sheet holds them.
+class SharedFormulas {
+public:
+    explicit SharedFormulas(const QString &prefix = {}) : prefix_(prefix) {}
+    bool pending() const { return !moves_.isEmpty(); }
+    // The cell at row, col, as the sheet holds it, is overwritten.
+    void overwritten(const QString &xml, int row, int col)
+    {
+        if (!xml.contains(QLatin1String("shared")))
+            return;
+        const Formula f = formulaOf(xml);
+        if (f.shared && !f.ref.isEmpty() && !f.si.isEmpty())
+            moves_.insert(f.si, {f.text, f.ref, row, col});
+    }
+    // The cell at row, col as the sheet holds it, kept: with the formula
+    // moved into it when it is the first after its old place to share it.
+    QString kept(const QString &xml, int row, int col)
+    {
+        if (moves_.isEmpty() || !xml.contains(QLatin1String("si")))
+            return xml;
+        const Formula f = formulaOf(xml);
+        const auto m = moves_.constFind(f.si);
+        if (!f.shared || f.si.isEmpty() || !f.text.isEmpty() || m == moves_.cend() || std::make_pair(row, col) <= std::make_pair(m->row, m->col))
+            return xml;
+        // The range from this cell's row to the end of the old one.
+        const int colon = int(m->ref.indexOf(QLatin1Char(':')));
+        int firstCol = m->col, lastCol = m->col, lastRow = m->row, r0 = 0;
+        if (colon > 0) {
+            cellPlace(QStringView(m->ref).left(colon), firstCol, r0);
+            cellPlace(QStringView(m->ref).mid(colon + 1), lastCol, lastRow);
+        }
+        const QString ref = columnName(std::min(firstCol, col)) + QString::number(row + 1) + QLatin1Char(':') + columnName(std::max(lastCol, col))
+                            + QString::number(std::max(lastRow, row) + 1);
+        const QString text = shiftFormula(m->text, row - m->row, col - m->col);
+        moves_.erase(m);
+        QString out = xml;
+        out.replace(f.start, f.end - f.start,
+                    QStringLiteral("<%1f t=\"shared\" ref=\"%2\" si=\"%3\">%4</%1f>").arg(prefix_, ref, f.si, escapeXml(text)));
+        return out;
+    }
+
+private:
+    struct Formula {
+        bool shared = false;
+        QString ref, si, text;
+        qsizetype start = -1, end = -1; // of the element in the cell's text
+    };
+    // The formula element of a cell's text.
+    Formula formulaOf(const QString &xml) const
+    {
+        Formula f;
+        QXmlStreamReader x(xml);
+        x.setNamespaceProcessing(false); // a prefix declared outside the cell
+        qsizetype prev = 0;
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            const qsizetype at = prev;
+            prev = x.characterOffset();
+            if (t == QXmlStreamReader::StartElement && x.qualifiedName() == prefix_ + QLatin1Char('f')) {
+                const QXmlStreamAttributes a = x.attributes();
+                f.shared = a.value(QLatin1String("t")) == QLatin1String("shared");
+                f.ref = a.value(QLatin1String("ref")).toString();
+                f.si = a.value(QLatin1String("si")).toString();
+                f.start = at;
+                f.text = x.readElementText();
+                f.end = x.characterOffset();
+                return f;
+            }
+        }
+        return {};
+    }
+    struct Move {
+        QString text, ref;
+        int row, col;
+    };
+    QString prefix_;
+    QHash<QString, Move> moves_;
+};
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
@@ -1284,7 +1438,7 @@ RowText rowText(const QString &xml, const RowSpan &rs)
 // written anew, each keeping its style. Every element is named in the
 // sheet's form (with its prefix).
 QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row &row, const Row *before, bool date1904,
-               DateStyles &styles)
+               DateStyles &styles, SharedFormulas &formulas)
 {
     const QString &p = old.prefix;
     QMap<int, QString> cells; // column -> xml
@@ -1295,13 +1449,21 @@ QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row
             startTag.chop(startTag.endsWith(QLatin1String("/>")) ? 2 : 1);
             startTag += QLatin1Char('>');
         }
-        for (const RowText::CellText &c : old.cells)
-            cells[c.col] = c.xml;
     }
+    QSet<int> changed;
+    for (int i = 0; i < list.fields.size(); ++i)
+        if (!before || !sameValue(row.value(i), before->value(i)))
+            changed.insert(list.columns[i]);
+    for (const RowText::CellText &c : old.cells)
+        if (changed.contains(c.col))
+            formulas.overwritten(c.xml, sheetRow, c.col);
+    for (const RowText::CellText &c : old.cells)
+        if (!changed.contains(c.col))
+            cells[c.col] = formulas.kept(c.xml, sheetRow, c.col);
     for (int i = 0; i < list.fields.size(); ++i) {
-        const QVariant v = row.value(i);
-        if (before && sameValue(v, before->value(i)))
+        if (!changed.contains(list.columns[i]))
             continue;
+        const QVariant v = row.value(i);
         QString style;
         for (const RowText::CellText &c : old.cells)
             if (c.col == list.columns[i])
@@ -1524,6 +1686,7 @@ struct XlsxRows::Impl {
     // after the last, everything else is copied as it stands.
     void rewrite(const RowEdits &edits, QIODevice &out, DateStyles &styles, const Progress &progress)
     {
+        SharedFormulas formulas;
         const qint64 total = count + (edits.end() - edits.fileCount());
         // The next record changed or appended (appended ones from count on),
         // found as the rows are written rather than listed first.
@@ -1547,7 +1710,7 @@ struct XlsxRows::Impl {
             for (; next < edits.end() && headerRow + 1 + next < sheetRow; advance()) {
                 const qint64 i = next;
                 const Row before = rowOf(list.fields, first, nullptr, date1904);
-                putText(rowXml({}, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr, date1904, styles));
+                putText(rowXml({}, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr, date1904, styles, formulas));
             }
         };
         PartPieces text(part);
@@ -1629,8 +1792,19 @@ struct XlsxRows::Impl {
                 for (const QuickSheet::Places::CellPlace &c : places.cells)
                     old.cells.append({c.col, QString::fromUtf8(c.start, c.end - c.start), QString::fromLatin1(c.style)});
                 const Row before = rowOf(list.fields, first, &dr, date1904);
-                putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904, styles));
+                putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904, styles, formulas));
                 advance();
+            } else if (formulas.pending()) {
+                // Kept, but for a shared formula moved into one of its cells.
+                const char *from = buf.constData() + start;
+                QByteArray text;
+                for (const QuickSheet::Places::CellPlace &c : places.cells) {
+                    text.append(from, c.start - from);
+                    text += formulas.kept(QString::fromUtf8(c.start, c.end - c.start), dr.row, c.col).toUtf8();
+                    from = c.end;
+                }
+                text.append(from, buf.constData() + elementEnd - from);
+                put(text.constData(), text.size());
             } else {
                 put(buf.constData() + start, elementEnd - start);
             }
@@ -1784,7 +1958,23 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     QVector<qint64> newPlaces;
     int nextRow = before.places.isEmpty() ? (sh.cells.isEmpty() ? 1 : sh.cells.first().row + 1)
                                           : int(before.places.last()) + 1;
-    for (int idx : changed) {
+    // The rows in sheet order; those between them kept, but for a shared
+    // formula moved into one of their cells.
+    QVector<int> order = changed;
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    SharedFormulas formulas(sh.prefix);
+    int kept = 0; // the next row element not yet passed
+    auto keepRowsBefore = [&](int sheetRow) {
+        for (; kept < sh.rows.size() && sh.rows[kept].row < sheetRow; ++kept)
+            for (const CellSpan &c : sh.rows[kept].cells)
+                if (formulas.pending())
+                    if (const QString cell = xml.mid(c.start, c.end - c.start), now = formulas.kept(cell, sh.rows[kept].row, c.col); now != cell)
+                        splices.append({c.start, c.end, int(splices.size()), now});
+        if (kept < sh.rows.size() && sh.rows[kept].row == sheetRow)
+            ++kept;
+    };
+    for (int idx : order) {
         if (idx < 0 || idx >= data.rows.size())
             continue;
         const Row &row = data.rows[idx];
@@ -1797,8 +1987,9 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
                                            [](const RowSpan &r, int n) { return r.row < n; });
         const int spanIndex = span != sh.rows.cend() && span->row == sheetRow ? int(span - sh.rows.cbegin()) : -1;
         const int following = span == sh.rows.cend() ? -1 : int(span - sh.rows.cbegin()) + (spanIndex >= 0 ? 1 : 0);
+        keepRowsBefore(sheetRow);
         const QString text = rowXml(spanIndex >= 0 ? rowText(xml, sh.rows[spanIndex]) : RowText{{}, false, sh.prefix, {}}, sheetRow,
-                                    data, row, beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr, date1904, *styles);
+                                    data, row, beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr, date1904, *styles, formulas);
         if (spanIndex >= 0) {
             splices.append({sh.rows[spanIndex].start, sh.rows[spanIndex].end, int(splices.size()), text});
         } else if (following >= 0) {
@@ -1809,6 +2000,7 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         if (isNew)
             newPlaces.append(sheetRow);
     }
+    keepRowsBefore(std::numeric_limits<int>::max());
     // Several insertions at one place keep their order: the later ones go first.
     std::sort(splices.begin(), splices.end(), [](const Splice &a, const Splice &b) {
         return a.start != b.start ? a.start > b.start : a.order > b.order;

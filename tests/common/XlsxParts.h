@@ -146,4 +146,29 @@ inline BookParts namesBook(bool prefix, bool inlineStrings, bool places)
     return b;
 }
 
+// NAME, AGE and a formula filled down from C2 as Excel writes it: C2 holds
+// the shared formula's text, C3 and C4 share it; D2 holds a formula of its own.
+inline BookParts sharedFormulaBook(bool prefix)
+{
+    BookParts b;
+    b.p = prefix ? QStringLiteral("x:") : QString();
+    const QByteArray p = b.p.toUtf8();
+    auto text = [&](const QByteArray &ref, const char *t) {
+        return "<" + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t>" + t + "</" + p + "t></" + p + "is></" + p + "c>";
+    };
+    auto number = [&](const QByteArray &ref, int v, const QByteArray &f = {}) {
+        return "<" + p + "c r=\"" + ref + "\">" + f + "<" + p + "v>" + QByteArray::number(v) + "</" + p + "v></" + p + "c>";
+    };
+    b.sheetData = "<" + p + "row r=\"1\">" + text("A1", "NAME") + text("B1", "AGE") + text("C1", "CALC") + text("D1", "OWN") + "</" + p + "row>";
+    const int ages[] = {31, 45, 70};
+    for (int r = 2; r <= 4; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        const QByteArray f = r == 2 ? "<" + p + "f t=\"shared\" ref=\"C2:C4\" si=\"0\">B2*2+LOG10(B2)+$B$2&amp;\"B2\"</" + p + "f>"
+                                    : "<" + p + "f t=\"shared\" si=\"0\"/>";
+        b.sheetData += "<" + p + "row r=\"" + n + "\">" + text("A" + n, "x") + number("B" + n, ages[r - 2]) + number("C" + n, 0, f)
+                       + (r == 2 ? number("D2", 1, "<" + p + "f>B2/B2</" + p + "f>") : QByteArray()) + "</" + p + "row>";
+    }
+    return b;
+}
+
 } // namespace testenv

@@ -98,6 +98,13 @@ void listSeeds()
     // cells without places; the 1904 day count with dates, times and true/false.
     testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed.xlsx")), testenv::namesBook(true, false, false));
     testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed-inline.xlsx")), testenv::namesBook(true, true, true));
+    // A filled-down (shared) formula; parts under other names than the usual.
+    testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/shared-formula.xlsx")), testenv::sharedFormulaBook(false));
+    {
+        testenv::BookParts b = testenv::namesBook(false, false, true);
+        b.otherNames = true;
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/other-part-names.xlsx")), b);
+    }
     {
         testenv::BookParts b;
         b.date1904 = true;

@@ -380,3 +380,69 @@ TEST(WorkbookSave, DateColumnsWithoutTimesShowDates)
     }
     EXPECT_EQ(readList(folder + QStringLiteral("/a.xls"), QStringLiteral("Sheet1$")).fields[0].type, FieldType::Date);
 }
+
+namespace {
+
+// The formula element of a cell of the sheet part ("C3"), as it stands.
+std::string formulaOf(const QByteArray &sheet, const QByteArray &p, const QByteArray &ref)
+{
+    const qsizetype at = sheet.indexOf("<" + p + "c r=\"" + ref + "\"");
+    const qsizetype end = sheet.indexOf("</" + p + "c>", at);
+    const qsizetype f = sheet.indexOf("<" + p + "f", at);
+    if (at < 0 || f < 0 || f > end)
+        return "";
+    const qsizetype close = sheet.indexOf(">", f);
+    if (sheet[close - 1] == '/')
+        return sheet.mid(f, close + 1 - f).toStdString();
+    return sheet.mid(f, sheet.indexOf("</" + p + "f>", f) + 4 + p.size() - f).toStdString();
+}
+
+} // namespace
+
+// An edit of the cell holding a filled-down formula's text moves the formula
+// to the next cell sharing it, its references moved, so that the cells
+// below keep it; an edit of a cell sharing it leaves the others alone.
+TEST(XlsxCells, EditingTheFirstCellOfASharedFormulaKeepsItForTheOthers)
+{
+    for (const bool prefix : {false, true})
+        for (const Route route : {Route::Whole, Route::Streamed}) {
+            const QString path = testenv::makeBook(dir() + QStringLiteral("/shared.xlsx"), testenv::sharedFormulaBook(prefix));
+            const QByteArray p = prefix ? "x:" : "";
+            const QByteArray what = QByteArray(routeName(route)) + (prefix ? " prefixed" : "");
+            // CALC of the first record typed over; NAME of the second.
+            if (route == Route::Whole) {
+                ListData d = readList(path, QStringLiteral("Sheet1$"));
+                d.rows[0][2] = 99.0;
+                d.rows[1][0] = QStringLiteral("y");
+                writeListRows(d, {1, 0});
+            } else {
+                XlsxRows rows(path, QStringLiteral("Sheet1$"));
+                RowEdits edits(rows.count());
+                Row first = rows.row(0), second = rows.row(1);
+                first[2] = 99.0;
+                second[0] = QStringLiteral("y");
+                edits.put(0, first, 1 << 2);
+                edits.put(1, second, 1);
+                rows.writeEdits(edits, {});
+            }
+            const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml");
+            EXPECT_TRUE(wellFormed(sheet)) << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "C2"), "") << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "C3"),
+                      ("<" + p + "f t=\"shared\" ref=\"C3:C4\" si=\"0\">B3*2+LOG10(B3)+$B$2&amp;&quot;B2&quot;</" + p + "f>").toStdString())
+                << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "C4"), ("<" + p + "f t=\"shared\" si=\"0\"/>").toStdString()) << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "D2"), ("<" + p + "f>B2/B2</" + p + "f>").toStdString()) << what.constData();
+            const ListData back = readList(path, QStringLiteral("Sheet1$"));
+            EXPECT_EQ(column(back, 2), (QVariantList{99.0, 0.0, 0.0})) << what.constData();
+            EXPECT_EQ(column(back, 0), (QVariantList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("x")})) << what.constData();
+
+            // Typed over a cell that shares it: the first keeps the text.
+            ListData d = readList(path, QStringLiteral("Sheet1$"));
+            d.rows[2][2] = 1.0;
+            writeListRows(d, {2});
+            EXPECT_EQ(formulaOf(testenv::zipPart(path, "xl/worksheets/sheet1.xml"), p, "C3"),
+                      ("<" + p + "f t=\"shared\" ref=\"C3:C4\" si=\"0\">B3*2+LOG10(B3)+$B$2&amp;&quot;B2&quot;</" + p + "f>").toStdString())
+                << what.constData();
+        }
+}
