@@ -434,16 +434,20 @@ TEST(ForeignWorkbook, ManagerChangesKeepDatesFormulasAndTheSheetWhole)
         QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
         return to;
     };
+    // A grid edit of one field of record recNo.
+    auto typeInto = [](ListDataSet &set, int recNo, const QString &field, const QString &text) {
+        set.setRecNo(recNo);
+        set.edit();
+        set.fieldByName(field).setAsString(text);
+        set.post();
+    };
     for (const char *name : {"openpyxl-dates.xlsx", "xlsxwriter-dates.xlsx"}) {
         SCOPED_TRACE(name);
         const QString path = copy(name);
         {
             ListDataSet set;
             set.openList(path, QStringLiteral("Sheet1$"));
-            set.setRecNo(2);
-            set.edit();
-            set.fieldByName(QStringLiteral("BORN")).setAsString(QStringLiteral("2025-01-02"));
-            set.post();
+            typeInto(set, 2, QStringLiteral("BORN"), QStringLiteral("2025-01-02"));
             set.append();
             set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("추가"));
             set.fieldByName(QStringLiteral("BORN")).setAsString(QStringLiteral("2025-01-03"));
@@ -466,10 +470,7 @@ TEST(ForeignWorkbook, ManagerChangesKeepDatesFormulasAndTheSheetWhole)
     {
         ListDataSet set;
         set.openList(shared, QStringLiteral("Sheet1$"));
-        set.setRecNo(1);
-        set.edit();
-        set.fieldByName(QStringLiteral("CALC")).setAsString(QStringLiteral("99"));
-        set.post();
+        typeInto(set, 1, QStringLiteral("CALC"), QStringLiteral("99"));
     }
     const QByteArray sheet = testenv::zipPart(shared, "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains("<x:c r=\"C3\"><x:f t=\"shared\" ref=\"C3:C4\" si=\"0\">B3*2+LOG10(B3)+$B$2&amp;&quot;B2&quot;</x:f>"));
