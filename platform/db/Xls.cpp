@@ -179,6 +179,7 @@ struct Scan {
     QStringList lost; // what a rewrite would lose
     bool biff8 = true;
     bool date1904 = false;
+    unsigned codePage = 1252; // of the texts of an Excel 5.0 workbook
     QVector<int> xfKinds; // what each cell format shows (sheetvalue::formatKind)
 };
 
@@ -331,6 +332,10 @@ Scan scanWorkbook(const QString &path)
             break;
         case 0x0022: // DATEMODE
             scan.date1904 = r.size >= 2 && le16(r.body) == 1;
+            break;
+        case 0x0042: // CODEPAGE
+            if (r.size >= 2)
+                scan.codePage = le16(r.body);
             break;
         case 0x0207: // STRING (a formula's text)
             if (biff8 ? r.size < 2 || !fits8(r, 2, le16(r.body)) : r.size < 2 || 2 + int(le16(r.body)) > r.size)
@@ -558,7 +563,12 @@ QVector<QHash<quint32, QVariant>> ownCells(const Scan &scan)
                 const unsigned cch = le16(r.body);
                 QString text;
                 if (!scan.biff8) {
-                    text = QString::fromLatin1(reinterpret_cast<const char *>(r.body + 2), std::min<int>(int(cch), r.size - 2));
+                    const QByteArray bytes(reinterpret_cast<const char *>(r.body + 2), std::min<int>(int(cch), r.size - 2));
+                    text = scan.codePage == 367 || (scan.codePage >= 1200 && scan.codePage < 1250)
+                               ? QString::fromLatin1(bytes)
+                               : plat::fromCodePage(bytes, QByteArray("CP" + QByteArray::number(scan.codePage)).constData());
+                    if (text.isEmpty())
+                        text = QString::fromLatin1(bytes);
                 } else if (r.size >= 3) {
                     const bool wide = r.body[2] & 1;
                     const int n = std::min<int>(int(cch), (r.size - 3) / (wide ? 2 : 1));

@@ -1333,28 +1333,32 @@ public:
         if (!xml.contains(QLatin1String("shared")))
             return;
         const Formula f = formulaOf(xml);
-        if (f.shared && !f.ref.isEmpty() && !f.si.isEmpty())
-            moves_.insert(f.si, {f.text, f.ref, row, col});
+        if (!f.shared || f.ref.isEmpty() || f.si.isEmpty())
+            return;
+        // The range it spans (a cell or "C2:C40").
+        Move m{f.text, row, col, col, col, row};
+        const qsizetype colon = f.ref.indexOf(QLatin1Char(':'));
+        int r0 = 0;
+        if (colon > 0 && cellPlace(QStringView(f.ref).left(colon), m.firstCol, r0))
+            cellPlace(QStringView(f.ref).mid(colon + 1), m.lastCol, m.lastRow);
+        moves_.insert(f.si, m);
     }
     // The cell at row, col as the sheet holds it, kept: with the formula
     // moved into it when it is the first after its old place to share it.
     QString kept(const QString &xml, int row, int col)
     {
-        if (moves_.isEmpty() || !xml.contains(QLatin1String("si")))
+        // Past its range no cell shares it.
+        for (auto m = moves_.begin(); m != moves_.end();)
+            m = m->lastRow < row ? moves_.erase(m) : std::next(m);
+        if (moves_.isEmpty() || !xml.contains(QLatin1String("shared")))
             return xml;
         const Formula f = formulaOf(xml);
         const auto m = moves_.constFind(f.si);
         if (!f.shared || f.si.isEmpty() || !f.text.isEmpty() || m == moves_.cend() || std::make_pair(row, col) <= std::make_pair(m->row, m->col))
             return xml;
         // The range from this cell's row to the end of the old one.
-        const int colon = int(m->ref.indexOf(QLatin1Char(':')));
-        int firstCol = m->col, lastCol = m->col, lastRow = m->row, r0 = 0;
-        if (colon > 0) {
-            cellPlace(QStringView(m->ref).left(colon), firstCol, r0);
-            cellPlace(QStringView(m->ref).mid(colon + 1), lastCol, lastRow);
-        }
-        const QString ref = columnName(std::min(firstCol, col)) + QString::number(row + 1) + QLatin1Char(':') + columnName(std::max(lastCol, col))
-                            + QString::number(std::max(lastRow, row) + 1);
+        const QString ref = columnName(std::min(m->firstCol, col)) + QString::number(row + 1) + QLatin1Char(':')
+                            + columnName(std::max(m->lastCol, col)) + QString::number(std::max(m->lastRow, row) + 1);
         const QString text = shiftFormula(m->text, row - m->row, col - m->col);
         moves_.erase(m);
         QString out = xml;
@@ -1394,8 +1398,9 @@ private:
         return {};
     }
     struct Move {
-        QString text, ref;
-        int row, col;
+        QString text;
+        int row, col;           // of the cell that held it
+        int firstCol, lastCol, lastRow; // of its range
     };
     QString prefix_;
     QHash<QString, Move> moves_;
