@@ -1616,10 +1616,30 @@ struct XlsxRows::Impl {
     int first = 0;
     int headerRow = 0;
     qint64 count = 0;
-    // The rows with values (the names first): where each starts in part and
-    // its sheet row; dataEnd is where the last one ends.
-    std::vector<qint64> starts;
-    std::vector<int> rows;
+    // The rows with values (the names first): where each starts in part (a
+    // part is at most 1 GiB: 32 bits) and their sheet rows, as runs of
+    // consecutive rows (a run's first row with values and its sheet row);
+    // dataEnd is where the last one ends.
+    std::vector<quint32> starts;
+    std::vector<std::pair<size_t, int>> runs;
+    void addRow(qint64 start, int row)
+    {
+        starts.push_back(quint32(start));
+        const size_t k = starts.size() - 1;
+        if (runs.empty() || qint64(runs.back().second) + qint64(k - runs.back().first) != row)
+            runs.emplace_back(k, row);
+    }
+    // Which row with values sheet row `row` is; -1 for none.
+    qint64 indexOfRow(int row) const
+    {
+        auto it = std::upper_bound(runs.begin(), runs.end(), row, [](int r, const std::pair<size_t, int> &run) { return r < run.second; });
+        if (it == runs.begin())
+            return -1;
+        const size_t end = it == runs.end() ? starts.size() : it->first;
+        --it;
+        const size_t k = it->first + size_t(row - it->second);
+        return k < end ? qint64(k) : -1;
+    }
     qint64 dataEnd = 0;
     // The text of kBlock rows with values at a time.
     static constexpr qsizetype kBlock = 256;
@@ -1676,8 +1696,7 @@ struct XlsxRows::Impl {
                 return true;
             }
             if (!dr.cells.isEmpty()) {
-                starts.push_back(base + pos);
-                rows.push_back(dr.row);
+                addRow(base + pos, dr.row);
                 shape.add(dr);
                 after = dr.row;
             }
@@ -1871,7 +1890,7 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
         d->whole = true;
         d->shared = {};
         d->starts.clear();
-        d->rows.clear();
+        d->runs.clear();
         d->part.remove();
         return;
     }
@@ -1902,11 +1921,11 @@ const Row &XlsxRows::row(qint64 index)
         return *held;
     Row &out = d->window.take(index);
     const int sheetRow = int(d->headerRow + 1 + index);
-    const auto it = std::lower_bound(d->rows.begin() + 1, d->rows.end(), sheetRow);
-    if (it == d->rows.end() || *it != sheetRow) {
+    const qint64 found = d->indexOfRow(sheetRow);
+    if (found <= 0) {
         out = rowOf(d->list.fields, d->first, nullptr, d->date1904);
     } else {
-        const size_t k = size_t(it - d->rows.begin());
+        const size_t k = size_t(found);
         const qint64 b = qint64(k) / Impl::kBlock;
         const QByteArray &bytes = d->block(b);
         const qint64 at = d->starts[k] - d->starts[size_t(b * Impl::kBlock)];
