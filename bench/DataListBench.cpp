@@ -6,11 +6,12 @@
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
 // 10,000 and 1,000,000 Paradox records, and 1,000,000 Access and .xlsx
-// records, beside reading that list once (with the peak growth of both).
+// records, beside reading that list once (with the peak growth of both and
+// the process's peak resident size).
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, from a Paradox list and from an
 // .xlsx one, beside a plain copy of the bytes saved; both tell how far the
-// peak resident size grew. Editing a cell of an .xls workbook of 250 sheets
+// peak resident size grew, and the process's peak after opening and saving. Editing a cell of an .xls workbook of 250 sheets
 // beside the same rows in one sheet.
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
