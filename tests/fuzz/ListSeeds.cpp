@@ -98,6 +98,13 @@ void listSeeds()
     // cells without places; the 1904 day count with dates, times and true/false.
     testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed.xlsx")), testenv::namesBook(true, false, false));
     testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed-inline.xlsx")), testenv::namesBook(true, true, true));
+    // A filled-down (shared) formula; parts under other names than the usual.
+    testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/shared-formula.xlsx")), testenv::sharedFormulaBook(false));
+    {
+        testenv::BookParts b = testenv::namesBook(false, false, true);
+        b.otherNames = true;
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/other-part-names.xlsx")), b);
+    }
     {
         testenv::BookParts b;
         b.date1904 = true;
@@ -112,6 +119,7 @@ void listSeeds()
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/true-false.xls")),
                   testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
                                          {{QStringLiteral("OK"), QStringLiteral("MIX")}, {true, false}, {false, QStringLiteral("텍스트")}}}}));
+    writeSeedFile(dir.filePath(QStringLiteral("XlsList/formulas.xls")), testenv::xlsWorkbook({testenv::formulaSheet()}));
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/dates.xls")),
                   plat::db::biff::workbookBytes({{QStringLiteral("명단"),
                                                   {{QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT"), QStringLiteral("OK")},
