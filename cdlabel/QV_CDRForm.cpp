@@ -395,6 +395,23 @@ QRect TQV_CDRForm::ObjectRect100(const plat::GraphicControl *object, double xOff
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
+void TQV_CDRForm::AtHundredPercent(plat::GraphicControl &c, const std::function<void()> &run)
+{
+    auto *object = dynamic_cast<ISheetObject *>(&c);
+    if (!object || c.Parent() != this) {
+        run();
+        return;
+    }
+    const QRect at100 = ObjectRect100(&c);
+    const QRect shown = c.BoundsRect();
+    const double f = 100.0 / FZoomPercent;
+    const AtFullSize full(c, *object, FZoomPercent, at100.size());
+    c.SetBounds(plat::Round(FPaperBox->Left() * f) + at100.left(), plat::Round(FPaperBox->Top() * f) + at100.top(),
+                c.Width(), c.Height());
+    run();
+    c.SetBounds(shown.left(), shown.top(), c.Width(), c.Height());
+}
+
 void TQV_CDRForm::RenderObjects(plat::Canvas &canvas)
 {
     RenderObjectsOffset(canvas, 0, 0);

@@ -175,12 +175,7 @@ TEST_F(CdDesignFileTest, RecentFilesFromAStoredListKeepTheFileMenuWhole)
 
     makeForm();
     recentmenu::expectMenu(*form->FileMenu, *form->QV_HistoryList1, own, {a, b});
-    struct Step {
-        const char *what;
-        std::function<void()> run;
-        QStringList files;
-    };
-    const Step steps[] = {
+    recentmenu::expectSteps({
         {"open", [&] { dialogAnswers << c; form->M_Open->trigger(); }, {c, a, b}},
         {"save as", [&] { dialogAnswers << d; form->M_Saveas->trigger(); }, {c, a, b}},
         {"open again", [&] { dialogAnswers << a; form->M_Open->trigger(); }, {a, c, b}},
@@ -190,15 +185,7 @@ TEST_F(CdDesignFileTest, RecentFilesFromAStoredListKeepTheFileMenuWhole)
              form->CommandLineArguments = QStringList{d};
              form->Timer1Timer();
          }, {d, b, a, c}},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.what);
-        step.run();
-        EXPECT_TRUE(dialogAnswers.isEmpty());
-        recentmenu::expectMenu(*form->FileMenu, *form->QV_HistoryList1, own, step.files);
-        EXPECT_EQ(recentmenu::stored(key).join(QLatin1Char('\n')).toStdString(),
-                  step.files.join(QLatin1Char('\n')).toStdString());
-    }
+    }, form, own, key, dialogAnswers);
     EXPECT_TRUE(QFileInfo::exists(d));
 }
 

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QStringList>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace recentmenu {
@@ -72,6 +74,30 @@ inline void expectMenu(const QMenu &menu, const TQV_HistoryList &list, const QSt
     for (int i = 0; i < files.size(); ++i) {
         EXPECT_EQ(list.GetHistoryItem(i), actions.value(own.size() + 1 + i)) << i;
         EXPECT_EQ(TQV_HistoryList::EntryHint(list.GetHistoryItem(i)), files[i]);
+    }
+}
+
+// One step of a user and the files the list then holds, newest first.
+struct Step {
+    const char *what;
+    std::function<void()> run;
+    QStringList files;
+};
+
+// Runs the steps on the window form holds (a step may make it anew) and
+// checks after each its File menu, the stored list and that every file
+// dialog answer was taken.
+template <class FormHolder>
+void expectSteps(std::initializer_list<Step> steps, const FormHolder &form, const QStringList &own,
+                 const QString &keyPath, const QStringList &answersLeft)
+{
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_TRUE(answersLeft.isEmpty());
+        expectMenu(*form->FileMenu, *form->QV_HistoryList1, own, step.files);
+        EXPECT_EQ(stored(keyPath).join(QLatin1Char('\n')).toStdString(),
+                  step.files.join(QLatin1Char('\n')).toStdString());
     }
 }
 

@@ -184,12 +184,7 @@ TEST_F(DocumentRoutesTest, RecentFilesFromAStoredListKeepTheFileMenuWhole)
     };
     makeForm();
     recentmenu::expectMenu(*form->FileMenu, *form->QV_HistoryList1, own, {a, b});
-    struct Step {
-        const char *what;
-        std::function<void()> run;
-        QStringList files;
-    };
-    const Step steps[] = {
+    recentmenu::expectSteps({
         {"open", [&] { dialogAnswers << c; form->N4->trigger(); }, {c, a, b}},
         {"save as", [&] { dialogAnswers << d; form->N6->trigger(); }, {d, c, a, b}},
         {"open again", [&] { dialogAnswers << a; form->N4->trigger(); }, {a, d, c, b}},
@@ -199,15 +194,7 @@ TEST_F(DocumentRoutesTest, RecentFilesFromAStoredListKeepTheFileMenuWhole)
              form->CommandLineArguments = QStringList{c};
              form->Timer1Timer();
          }, {c, b, a, d}},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.what);
-        step.run();
-        EXPECT_TRUE(dialogAnswers.isEmpty());
-        recentmenu::expectMenu(*form->FileMenu, *form->QV_HistoryList1, own, step.files);
-        EXPECT_EQ(recentmenu::stored(key).join(QLatin1Char('\n')).toStdString(),
-                  step.files.join(QLatin1Char('\n')).toStdString());
-    }
+    }, form, own, key, dialogAnswers);
     EXPECT_TRUE(QFileInfo::exists(d));
 }
 
