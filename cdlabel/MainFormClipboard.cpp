@@ -30,15 +30,25 @@ bool TMainForm::CopyCdSelection()
     QDir().mkpath(QFileInfo(ClipFilePath()).absolutePath());
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    CdDesignFile::WriteObjectList(stream, Selection());
+    // Each object is written as it stands at 100 %: a paste at any zoom puts
+    // it back exactly where it stood, as a shown zoom's rounding would not.
+    const QList<plat::GraphicControl *> selected = Selection();
+    std::function<void(qsizetype)> writeFrom = [&](qsizetype i) {
+        if (i == selected.size()) {
+            CdDesignFile::WriteObjectList(stream, selected);
+            return;
+        }
+        if (auto *surface = dynamic_cast<TQV_CDRForm *>(selected[i]->Parent()))
+            surface->AtHundredPercent(*selected[i], [&] { writeFrom(i + 1); });
+        else
+            writeFrom(i + 1);
+    };
+    writeFrom(0);
     QSaveFile out(ClipFilePath());
     if (out.open(QIODevice::WriteOnly) && out.write(stream.data()) == stream.data().size() && out.commit()) {
-        const QList<plat::GraphicControl *> selected = Selection();
-        const int zoom = !selected.isEmpty() ? SurfaceZoomOf(selected.first())
-                                             : CurrentSurface ? CurrentSurface->ZoomPercent() : 100;
         // Without it a paste takes the clip as copied at the zoom shown.
         QSaveFile note(ClipZoomPath());
-        if (!note.open(QIODevice::WriteOnly) || note.write(QByteArray::number(zoom)) < 0 || !note.commit())
+        if (!note.open(QIODevice::WriteOnly) || note.write(QByteArray::number(100)) < 0 || !note.commit())
             QFile::remove(ClipZoomPath());
         return true;
     }

@@ -268,6 +268,8 @@ void TMainForm::muLine2Click(QAction *item)
 {
     if (TextEditActive)
         CommitInPlaceEdit();
+    if (!LineWidthTargetsSelected(!Selection().isEmpty(), LineMenu->actions(), item))
+        return;
     CheckLineWidthItem(item);
     const int width = item->data().toInt();
     restyleSelection([width](GraphicControl *c) { SetObjectLineWidth(c, width); });

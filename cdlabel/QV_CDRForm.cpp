@@ -257,6 +257,22 @@ TQV_CDRForm::Placed *TQV_CDRForm::placedAt100(const plat::GraphicControl *object
     return &it->second;
 }
 
+TQV_CDRForm::Placed &TQV_CDRForm::placeRecord(plat::GraphicControl *object)
+{
+    freeNotification(object);
+    Placed &p = FPlaced[object];
+    p.alive = object->aliveToken();
+    return p;
+}
+
+void TQV_CDRForm::notification(plat::Component *c, plat::Operation op)
+{
+    // A freed object's token has gone with it by now.
+    if (op == plat::Operation::Remove)
+        std::erase_if(FPlaced, [](const auto &entry) { return entry.second.alive.expired(); });
+    plat::ControlContainer::notification(c, op);
+}
+
 const TQV_CDRForm::Placed *TQV_CDRForm::unmovedAt100(const plat::GraphicControl *object) const
 {
     const auto it = FPlaced.find(object);
@@ -286,13 +302,12 @@ void TQV_CDRForm::rescaleChildren(double horizontal, double vertical, int oldZoo
             const QRect now = c->BoundsRect();
             const double f = 100.0 / (oldZoom > 0 ? oldZoom : 100);
             Placed *kept = placedAt100(c);
-            Placed &p = kept ? *kept : FPlaced[c];
+            Placed &p = kept ? *kept : placeRecord(c);
             const bool known = kept && p.zoom == oldZoom && p.paper == oldPaper;
             if (!known || p.placed.topLeft() != now.topLeft())
                 p.at100.moveTopLeft(QPointF((now.left() - oldPaper.x()) * f, (now.top() - oldPaper.y()) * f));
             if (!known || p.placed.size() != now.size())
                 p.at100.setSize(QSizeF(now.width() * f, now.height() * f));
-            p.alive = c->aliveToken();
             const double z = zoom / 100.0;
             left = paper.x() + plat::Round(p.at100.left() * z);
             top = paper.y() + plat::Round(p.at100.top() * z);
@@ -335,8 +350,7 @@ void TQV_CDRForm::PlaceReadObject(plat::GraphicControl *object, const QRect &bou
     }
     if (!dynamic_cast<ISheetObject *>(object))
         return;
-    Placed &p = FPlaced[object];
-    p.alive = object->aliveToken();
+    Placed &p = placeRecord(object);
     p.at100 = at100;
     p.placed = object->BoundsRect();
     p.zoom = shown;
@@ -379,6 +393,23 @@ QRect TQV_CDRForm::ObjectRect100(const plat::GraphicControl *object, double xOff
     const int r = plat::Round(width + left);
     const int b = plat::Round(height + top);
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+void TQV_CDRForm::AtHundredPercent(plat::GraphicControl &c, const std::function<void()> &run)
+{
+    auto *object = dynamic_cast<ISheetObject *>(&c);
+    if (!object || c.Parent() != this) {
+        run();
+        return;
+    }
+    const QRect at100 = ObjectRect100(&c);
+    const QRect shown = c.BoundsRect();
+    const double f = 100.0 / FZoomPercent;
+    const AtFullSize full(c, *object, FZoomPercent, at100.size());
+    c.SetBounds(plat::Round(FPaperBox->Left() * f) + at100.left(), plat::Round(FPaperBox->Top() * f) + at100.top(),
+                c.Width(), c.Height());
+    run();
+    c.SetBounds(shown.left(), shown.top(), c.Width(), c.Height());
 }
 
 void TQV_CDRForm::RenderObjects(plat::Canvas &canvas)

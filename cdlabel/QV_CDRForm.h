@@ -103,6 +103,12 @@ public:
     // rectangle at 100 % those bounds give, so that reading it again and
     // again never drifts.
     void PlaceReadObject(plat::GraphicControl *object, const QRect &bounds, int zoom);
+    // Runs run with a design object of the surface standing at its rectangle
+    // at 100 % (the paper's corner at 100 % too) with its fonts at 100 %;
+    // afterwards it is as it was. Other objects just run it.
+    void AtHundredPercent(plat::GraphicControl &object, const std::function<void()> &run);
+    // How many objects have their rectangle at 100 % kept (an object's goes with it).
+    int KeptPlaceCount() const { return int(FPlaced.size()); }
 
     // The change handler of PaperSize: the paper box takes the size, the
     // shadow 1 mm more each way, and the surface repaints.
@@ -117,6 +123,7 @@ private:
     void printStraight(plat::Canvas &canvas, QPoint physicalOffset, double x0, double y0);
     void printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0);
     void rescaleChildren(double horizontal, double vertical, int oldZoom);
+    void notification(plat::Component *c, plat::Operation op) override;
     // The objects clipped to region, then the OnDraw outlines (clipped too
     // unless outlinesUnclipped).
     void clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region, double xOffsetMM, double yOffsetMM,
@@ -132,6 +139,8 @@ private:
         int zoom = 0;
     };
     Placed *placedAt100(const plat::GraphicControl *object);
+    // The record of an object, made when it has none; it goes when the object does.
+    Placed &placeRecord(plat::GraphicControl *object);
     // Its record while it stands where the present zoom put it, else null.
     const Placed *unmovedAt100(const plat::GraphicControl *object) const;
     std::unordered_map<const plat::GraphicControl *, Placed> FPlaced;

@@ -2,6 +2,7 @@
 // Insert menu items, creation routines and property dialogs, and the line
 // width dialog.
 #include "designer/MainForm.h"
+#include "desktop/LineMenus.h"
 
 #include "desktop/ObjectRecord.h"
 #include "objects/Gradient_Frm.h"
@@ -210,13 +211,16 @@ bool TMainForm::EditShapeObject(GraphicControl *object)
 void TMainForm::muUseLineClick()
 {
     const QList<GraphicControl *> selection = Selection();
-    if (selection.isEmpty()) {
-        ShowMessage(QStringLiteral("선 굵기를 바꿀 개체를 먼저 선택하십시오."));
+    // "사용자 정의" of the width menu takes the mark only when a width is given.
+    QAction *custom = LineMenu->findChild<QAction *>(QStringLiteral("muUseLine"));
+    if (!LineWidthTargetsSelected(!selection.isEmpty(), LineMenu->actions(), custom))
+        return;
+    TLineSetForm dlg(this);
+    if (runModal(dlg) != mrOk) {
+        KeepMarkAsBefore(LineMenu->actions(), custom);
         return;
     }
-    TLineSetForm dlg(this);
-    if (runModal(dlg) != mrOk)
-        return;
+    CheckOnly(LineMenu->actions(), custom);
     const int width = dlg.SpinEdit1->value();
     for (GraphicControl *c : selection)
         SetObjectLineWidth(c, width);

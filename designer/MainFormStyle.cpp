@@ -440,6 +440,8 @@ void TMainForm::LineStyleBtnClick()
 
 void TMainForm::muLine2Click(QAction *item)
 {
+    if (!LineWidthTargetsSelected(!Selection().isEmpty(), LineMenu->actions(), item))
+        return;
     CheckOnly(LineMenu->actions(), item);
     const int width = item->data().toInt();
     for (GraphicControl *c : Selection()) {

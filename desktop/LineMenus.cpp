@@ -1,5 +1,7 @@
 #include "desktop/LineMenus.h"
 
+#include "platform/Dialogs.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -51,4 +53,23 @@ void CheckOnly(const QList<QAction *> &items, QAction *item)
         a->setChecked(a == item);
     if (item)
         item->setChecked(true);
+}
+
+void KeepMarkAsBefore(const QList<QAction *> &items, QAction *item)
+{
+    if (!item)
+        return;
+    const auto marked = std::count_if(items.begin(), items.end(), [](const QAction *a) { return a->isChecked(); });
+    // None: it was the marked one; two: it took the mark beside the other.
+    if (marked != 1)
+        item->setChecked(!item->isChecked());
+}
+
+bool LineWidthTargetsSelected(bool selected, const QList<QAction *> &items, QAction *item)
+{
+    if (selected)
+        return true;
+    KeepMarkAsBefore(items, item);
+    plat::ShowMessage(QStringLiteral("선 굵기를 바꿀 개체를 먼저 선택하십시오."));
+    return false;
 }

@@ -31,3 +31,12 @@ LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &o
 
 // Unchecks every item of items and checks item (when given).
 void CheckOnly(const QList<QAction *> &items, QAction *item);
+
+// Undoes the turn of item's mark that its trigger made, in a menu where one
+// of items was marked before.
+void KeepMarkAsBefore(const QList<QAction *> &items, QAction *item);
+
+// The line-width commands with nothing selected (selected false) say what to
+// select and leave the marks of items as they were; true when there is a
+// selection to work on.
+bool LineWidthTargetsSelected(bool selected, const QList<QAction *> &items, QAction *item);

@@ -22,6 +22,8 @@
 #include "sheet/Rulers.h"
 #include "sheet/WorkLabel.h"
 
+#include <QBuffer>
+
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -260,6 +262,38 @@ void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &o
     plat::writeComponent(stream, object);
 }
 
+namespace {
+
+// A panel's object as showing its label at 100 % leaves it (its fonts and
+// sizes at 100 %, ApplyZoomFont), so that the bytes never depend on whether
+// the label was shown; the object itself stays as it is.
+void writeSettled(QIODevice &stream, int32_t code, plat::GraphicControl &c)
+{
+    const ObjectTypeInfo *type = ObjectTypeByCode(code);
+    if (!type || !dynamic_cast<ISheetObject *>(&c)) {
+        writeRecord(stream, code, c);
+        return;
+    }
+    QBuffer record;
+    record.open(QIODevice::ReadWrite);
+    writeRecord(record, code, c);
+    record.seek(0);
+    ReadStreamInteger(record);
+    std::unique_ptr<plat::GraphicControl> copy;
+    try {
+        copy = ReadObjectOfType(record, *type, nullptr);
+    } catch (const std::exception &) {
+        // What the readers refuse is written as it stands (their errors tell).
+        stream.write(record.data());
+        return;
+    }
+    if (auto *o = dynamic_cast<ISheetObject *>(copy.get()))
+        o->ApplyZoomFont(100);
+    writeRecord(stream, code, *copy);
+}
+
+} // namespace
+
 int WritePanelObjects(QIODevice &stream, const plat::ControlContainer &panel, bool skipListCopy,
                       const DataListCopyHook &copyDataLists)
 {
@@ -279,7 +313,7 @@ int WritePanelObjects(QIODevice &stream, const plat::ControlContainer &panel, bo
                 copyDataLists(code);
             }
         }
-        writeRecord(stream, code, *c);
+        writeSettled(stream, code, *c);
     }
     return static_cast<int>(records.size());
 }

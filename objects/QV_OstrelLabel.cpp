@@ -286,7 +286,8 @@ void TQV_OstrelLabel::drawPicture(plat::Canvas &canvas, int resultW, int resultH
         T = std::max(T, widths[k]);
         V += heights[k];
     }
-    FGap = V / 3;
+    // The bend's room follows the letters drawn (Gap keeps what was stored).
+    const int G = V / 3;
     if (T <= 0 || V <= 0)
         return;
     QImage text(T, V, QImage::Format_ARGB32);
@@ -305,7 +306,6 @@ void TQV_OstrelLabel::drawPicture(plat::Canvas &canvas, int resultW, int resultH
         canvas.Draw(ox, oy, text);
         return;
     }
-    const int G = FGap;
     // Every pixel moved down by d (and squeezed by y' for the slants); the
     // picture has room for d from -Gap to +Gap.
     QImage bent(T, V + 2 * G + 2, QImage::Format_ARGB32);
@@ -360,7 +360,7 @@ void TQV_OstrelLabel::DrawCurved(plat::Canvas &canvas, double fx, double fy)
         int r = std::min(FCx, FCy) - q / 2;
         if (r < q)
             r = q;
-        FHalfR = FHalfX = FHalfY = r;
+        FLaidRadius = r;
         const QString lines[2] = {FLine1, FLine2};
         const plat::TFont *fonts[2] = {&FLine1Font, &FLine2Font};
         for (int k = 0; k < 2; ++k) {
@@ -376,11 +376,11 @@ void TQV_OstrelLabel::DrawCurved(plat::Canvas &canvas, double fx, double fy)
             const int hh = th / 2;
             FLastTextHeight = th;
             FLineDrawn = true;
-            const int L = std::max(1, plat::Round(FHalfR * kPi));
+            const int L = std::max(1, plat::Round(FLaidRadius * kPi));
             const int start = L / 2 - canvas.TextWidth(lines[k]) / 2;
             const bool outside = FStyle == alUpRight || (FStyle == alAllRight && k == 0);
-            const int rx = outside ? FHalfX + hh : FHalfX - hh;
-            const int ry = outside ? FHalfY + hh : FHalfY - hh;
+            const int rx = outside ? FLaidRadius + hh : FLaidRadius - hh;
+            const int ry = rx;
             drawArcLine(canvas, k, lines[k], rx, ry, L, start);
         }
     } else {
@@ -399,15 +399,16 @@ void TQV_OstrelLabel::DrawGuide(plat::Canvas &canvas)
     canvas.Pen().SetStyle(plat::psDot);
     canvas.Pen().SetWidth(1);
     canvas.Pen().SetColor(plat::RGB(255, 0, 0));
-    canvas.Ellipse(FCx - FHalfX - e, FCy - FHalfY - e, FCx + FHalfX + e, FCy + FHalfY + e);
+    const int R = FLaidRadius;
+    canvas.Ellipse(FCx - R - e, FCy - R - e, FCx + R + e, FCy + R + e);
     canvas.Pen().SetColor(plat::RGB(0, 0, 255));
-    canvas.Ellipse(FCx - FHalfX + e, FCy - FHalfY + e, FCx + FHalfX - e, FCy + FHalfY - e);
+    canvas.Ellipse(FCx - R + e, FCy - R + e, FCx + R - e, FCy + R - e);
     canvas.Pen().SetColor(plat::clFuchsia);
-    canvas.MoveTo(FCx - FHalfX - e, FCy);
-    canvas.LineTo(FCx + FHalfX + e, FCy);
+    canvas.MoveTo(FCx - R - e, FCy);
+    canvas.LineTo(FCx + R + e, FCy);
     canvas.Pen().SetColor(plat::clLime);
-    canvas.MoveTo(FCx, FCy - FHalfY - e);
-    canvas.LineTo(FCx, FCy + FHalfY + e);
+    canvas.MoveTo(FCx, FCy - R - e);
+    canvas.LineTo(FCx, FCy + R + e);
 }
 
 void TQV_OstrelLabel::Paint(plat::Canvas &canvas)

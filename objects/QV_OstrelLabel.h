@@ -90,10 +90,12 @@ public:
     static QStringList SplitCharacters(const QString &text);
     // Lays the lines out on a canvas of Round(Width x fx) x Round(Height x fy)
     // logical units: the one drawing routine of the object. Arc styles set
-    // HalfR, HalfX and HalfY; picture styles set Gap.
+    // LaidRadius.
     void DrawCurved(plat::Canvas &canvas, double fx, double fy);
     // The dotted guide ellipses and axes of the last arc layout.
     void DrawGuide(plat::Canvas &canvas);
+    // The radius of the last arc layout.
+    int LaidRadius() const { return FLaidRadius; }
     // On screen: the layout at scale 1 and, for the arc styles with
     // GuideLine, the guide.
     void Paint(plat::Canvas &canvas) override;
@@ -141,6 +143,9 @@ private:
     bool FAutoo = false, FAutooo = false;
 
     int FCx = 0, FCy = 0;
+    // The radius of the last arc layout; HalfR, HalfX and HalfY keep what was
+    // read or set, so that a file never depends on where it was drawn.
+    int FLaidRadius = 120;
     int FLastTextHeight = 0;
     bool FLineDrawn = false;
     plat::Metafile FMetafile;

@@ -118,18 +118,25 @@ bool TQV_HistoryList::HoldsOnlyPlaceholder() const
     return items.size() == 1 && !items.front()->isEnabled();
 }
 
+QList<QAction *> TQV_HistoryList::Entries() const
+{
+    QList<QAction *> items;
+    if (!FBaseMenu)
+        return items;
+    for (const QPointer<QAction> &a : FEntries)
+        if (a && FBaseMenu->actions().contains(a.data()))
+            items << a.data();
+    return items;
+}
+
 int TQV_HistoryList::GetItemCount() const
 {
-    if (!FBaseMenu || FirstIndex < 0 || HoldsOnlyPlaceholder())
-        return 0;
-    return int(FBaseMenu->actions().size()) - FirstIndex;
+    return int(Entries().size());
 }
 
 QAction *TQV_HistoryList::GetHistoryItem(int i) const
 {
-    if (GetItemCount() == 0 || i < 0 || i >= GetItemCount())
-        return nullptr;
-    return FBaseMenu->actions().at(FirstIndex + i);
+    return Entries().value(i, nullptr);
 }
 
 void TQV_HistoryList::SetBaseMenu(QMenu *Value)
@@ -145,7 +152,14 @@ void TQV_HistoryList::SetBaseMenu(QMenu *Value)
 
 QAction *TQV_HistoryList::AddEntryItem()
 {
-    QAction *item = FBaseMenu->addAction(QString());
+    // Right below the last entry, whatever the owner put after the list.
+    const QList<QAction *> entries = Entries();
+    const QList<QAction *> items = FBaseMenu->actions();
+    QAction *last = entries.isEmpty() ? FSeparator.data() : entries.back();
+    QAction *before = last ? items.value(items.indexOf(last) + 1, nullptr) : nullptr;
+    auto *item = new QAction(FBaseMenu);
+    FBaseMenu->insertAction(before, item);
+    FEntries << item;
     item->setProperty("HelpContext", FHelpContext);
     QObject::connect(item, &QAction::triggered, [this, item] { MenuItemClick(item); });
     return item;
@@ -159,34 +173,35 @@ void TQV_HistoryList::AddFile(const QString &FileName)
     if (FDirectories ? !info.isDir() : !info.isFile())
         return;
 
-    if (GetItemCount() == 0) {
+    QList<QAction *> entries = Entries();
+    if (entries.isEmpty()) {
+        FEntries.clear();
         if (HoldsOnlyPlaceholder())
             delete FBaseMenu->actions().front();
-        if (!FBaseMenu->actions().isEmpty())
-            FBaseMenu->addSeparator();
-        FirstIndex = int(FBaseMenu->actions().size());
+        if (FSeparator && !FBaseMenu->actions().contains(FSeparator.data()))
+            FSeparator = nullptr;
+        if (!FSeparator && !FBaseMenu->actions().isEmpty())
+            FSeparator = FBaseMenu->addSeparator();
     }
 
-    QList<QAction *> items = FBaseMenu->actions();
-    int index = -1;
-    for (int i = FirstIndex; i < items.size(); ++i) {
-        if (items[i]->statusTip() == FileName) {
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i]->statusTip() == FileName) {
             index = i;
             break;
         }
     }
     if (index < 0) {
-        if (GetItemCount() < FMaxItems)
-            AddEntryItem();
-        items = FBaseMenu->actions();
-        index = int(items.size()) - 1;
+        if (entries.size() < FMaxItems)
+            entries << AddEntryItem();
+        index = entries.size() - 1;
     }
-    for (int i = index; i > FirstIndex; --i) {
-        items[i]->setText(items[i - 1]->text());
-        items[i]->setStatusTip(items[i - 1]->statusTip());
+    for (qsizetype i = index; i > 0; --i) {
+        entries[i]->setText(entries[i - 1]->text());
+        entries[i]->setStatusTip(entries[i - 1]->statusTip());
     }
-    items[FirstIndex]->setText(fileNameOf(FileName));
-    items[FirstIndex]->setStatusTip(FileName);
+    entries.front()->setText(fileNameOf(FileName));
+    entries.front()->setStatusTip(FileName);
     // Kept at once (once the stored list is in): a run that ends without
     // closing keeps its newest files.
     if (ListLoaded && !Loading)
@@ -197,8 +212,8 @@ void TQV_HistoryList::SetMaxItems(int Value)
 {
     if (Value <= 0)
         return;
-    while (GetItemCount() > Value)
-        delete FBaseMenu->actions().back();
+    for (QList<QAction *> entries = Entries(); entries.size() > Value; entries.removeLast())
+        delete entries.back();
     FMaxItems = Value;
     if (!ListLoaded) {
         ListLoaded = true;

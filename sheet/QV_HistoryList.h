@@ -88,10 +88,16 @@ public:
 private:
     bool HoldsOnlyPlaceholder() const;
     QAction *AddEntryItem();
+    // The entries still in the menu, newest first.
+    QList<QAction *> Entries() const;
 
     int FMaxItems = 4;
     bool FDirectories = false;
-    int FirstIndex = -1;
+    // The entries are known by their own items, not by a place in the menu:
+    // the owner may insert its commands above them at any time.
+    QList<QPointer<QAction>> FEntries;
+    // The separator between the menu's own items and the entries.
+    QPointer<QAction> FSeparator;
     bool SaveNames = true;
     bool ListLoaded = false;
     bool Loading = false;

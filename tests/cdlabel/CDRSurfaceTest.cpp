@@ -117,6 +117,32 @@ TEST(CDRSurface, ZoomRescalesChildrenAndTextFonts)
     EXPECT_EQ(box->Height(), 21);
 }
 
+// The rectangle at 100 % a surface keeps for each object goes with the
+// object, whether a zoom or a read placed it.
+TEST(CDRSurface, AKeptPlaceGoesWithItsObject)
+{
+    TQV_CDRForm s;
+    auto *zoomed = new TQV_Gradient(&s);
+    zoomed->SetParent(&s);
+    zoomed->SetBounds(30, 40, 50, 21);
+    auto *read = new TQV_TextEdit(&s);
+    s.PlaceReadObject(read, QRect(70, 90, 60, 30), 100);
+    read->SetParent(&s);
+    s.SetZoomPercent(120);
+    ASSERT_EQ(s.KeptPlaceCount(), 2);
+    delete zoomed;
+    EXPECT_EQ(s.KeptPlaceCount(), 1);
+    delete read;
+    EXPECT_EQ(s.KeptPlaceCount(), 0);
+    // One made after them is placed as new.
+    auto *next = new TQV_Gradient(&s);
+    next->SetParent(&s);
+    next->SetBounds(36, 48, 60, 24);
+    s.SetZoomPercent(60);
+    EXPECT_EQ(s.KeptPlaceCount(), 1);
+    EXPECT_EQ(next->BoundsRect(), QRect(18, 24, 30, 12));
+}
+
 // A print draws each object at 100 % with its fonts at 100 %: afterwards
 // every kind is as it was on the zoomed surface, stored values included (a
 // text box also sizing itself to its text).

@@ -22,6 +22,7 @@
 #include "sheet/Handles1.h"
 #include "sheet/QV_Common.h"
 #include "sheet/QV_HistoryList.h"
+#include "common/RecentFilesMenu.h"
 #include "common/TestEnv.h"
 
 #include <QApplication>
@@ -52,11 +53,7 @@ protected:
     {
         SorvaneShipped::SetUp();
         RegisterStreamClasses();
-        form = std::make_unique<TMainForm>();
-        form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &r) {
-            requests << r;
-            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
-        };
+        makeForm();
         ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)")));
         ASSERT_EQ(form->CurrentSurface, form->ASide);
         folder = user + QStringLiteral("/designs");
@@ -68,6 +65,14 @@ protected:
         SorvaneShipped::TearDown();
     }
 
+    void makeForm()
+    {
+        form = std::make_unique<TMainForm>();
+        form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &r) {
+            requests << r;
+            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        };
+    }
     template <class T>
     T *place(TQV_CDRForm *surface, int left, int top, int width, int height)
     {
@@ -150,6 +155,38 @@ TEST_F(CdDesignFileTest, EveryKindRoundTripsThroughSaveAndOpen)
     EXPECT_TRUE(form->CurrentFileName.isEmpty());
     EXPECT_FALSE(form->DesignModified);
     EXPECT_EQ(TQV_HistoryList::EntryHint(form->QV_HistoryList1->GetHistoryItem(0)), path);
+}
+
+// Starting with a stored list (one of its files gone), every row of the File
+// menu keeps its caption and command, the entries are the list's own and the
+// stored list follows, through open, save as, open again, a recent file and
+// a design named on the command line.
+TEST_F(CdDesignFileTest, RecentFilesFromAStoredListKeepTheFileMenuWhole)
+{
+    const QString key = QStringLiteral("\\Software\\Varnex\\Sorvane\\MRUList");
+    ASSERT_EQ(form->QV_HistoryList1->GetItemCount(), 0);
+    const QStringList own = recentmenu::rows(*form->FileMenu);
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40)->SetCaption(QStringLiteral("가"));
+    const QString a = folder + QStringLiteral("/a.cdl"), b = folder + QStringLiteral("/b.cdl"),
+                  c = folder + QStringLiteral("/c.cdl"), d = folder + QStringLiteral("/d.cdl");
+    for (const QString &f : {a, b, c})
+        ASSERT_TRUE(form->SaveCdDesign(f));
+    recentmenu::writeStored(key, {a, folder + QStringLiteral("/gone.cdl"), b});
+
+    makeForm();
+    recentmenu::expectMenu(*form->FileMenu, *form->QV_HistoryList1, own, {a, b});
+    recentmenu::expectSteps({
+        {"open", [&] { dialogAnswers << c; form->M_Open->trigger(); }, {c, a, b}},
+        {"save as", [&] { dialogAnswers << d; form->M_Saveas->trigger(); }, {c, a, b}},
+        {"open again", [&] { dialogAnswers << a; form->M_Open->trigger(); }, {a, c, b}},
+        {"recent file", [&] { form->QV_HistoryList1->GetHistoryItem(2)->trigger(); }, {b, a, c}},
+        {"command line", [&] {
+             makeForm();
+             form->CommandLineArguments = QStringList{d};
+             form->Timer1Timer();
+         }, {d, b, a, c}},
+    }, form, own, key, dialogAnswers);
+    EXPECT_TRUE(QFileInfo::exists(d));
 }
 
 // The written bytes of each surface's record against the file layout: side

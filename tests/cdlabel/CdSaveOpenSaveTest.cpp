@@ -91,6 +91,72 @@ TEST_F(CdSaveOpenSave, EveryKindSavedOpenedAndSavedAgainGivesTheSameBytes)
     }
 }
 
+// The bytes never depend on whether or at which zoom an object was drawn:
+// made by code and saved undrawn or drawn, opened and drawn at its zoom and
+// saved again; or, its sizes at 100 % kept as the program's commands keep
+// them, opened, drawn at 100 % and saved again at its zoom.
+TEST_F(CdSaveOpenSave, TheBytesDoNotDependOnDrawing)
+{
+    for (const int zoom : {60, 200})
+    for (const bool drawn : {false, true})
+    for (const bool elsewhere : {false, true})
+    for (const Kind &k : kKinds) {
+        SCOPED_TRACE(std::string(k.name) + (drawn ? " drawn at " : " undrawn at ") + std::to_string(zoom) +
+                     (elsewhere ? ", then drawn at 100" : ""));
+        newDesign();
+        form->SetSurfaceZoom(zoom);
+        plat::GraphicControl *o = addVaried(k, false);
+        if (elsewhere)
+            ZoomObjectFonts(*o, zoom, zoom);
+        if (drawn)
+            form->grab();
+        ASSERT_TRUE(form->SaveCdDesign(doc("first.cdl")));
+        const QByteArray first = fileBytes(doc("first.cdl"));
+        for (const char *next : {"second.cdl", "third.cdl"}) {
+            form->DesignModified = false;
+            ASSERT_TRUE(form->OpenCdDesign(doc(next[0] == 's' ? "first.cdl" : "second.cdl")));
+            form->grab();
+            if (elsewhere) {
+                form->SetSurfaceZoom(100);
+                form->grab();
+                form->SetSurfaceZoom(zoom);
+            }
+            ASSERT_TRUE(form->SaveCdDesign(doc(next)));
+            EXPECT_EQ(fileBytes(doc(next)).toHex(), first.toHex()) << next;
+        }
+    }
+}
+
+// Cut at one zoom and pasted at another, every kind lands where it stood on
+// the paper, at its size there (placed at 100 %, where a shown zoom rounds
+// its place).
+TEST_F(CdSaveOpenSave, ACutPastedAtAnotherZoomKeepsItsPlaceAndSize)
+{
+    const std::pair<int, int> zooms[] = {{60, 150}, {150, 60}, {80, 200}, {75, 100}};
+    for (const auto &[cutZoom, pasteZoom] : zooms)
+    for (const Kind &k : kKinds) {
+        SCOPED_TRACE(std::string(k.name) + " cut at " + std::to_string(cutZoom) + ", pasted at " +
+                     std::to_string(pasteZoom));
+        newDesign();
+        form->SetSurfaceZoom(100);
+        plat::GraphicControl *o = addVaried(k, false);
+        o->SetBounds(104, 131, 91, 47);
+        form->SetSurfaceZoom(cutZoom);
+        const QRect at100 = form->ASide->ObjectRect100(o);
+        ASSERT_EQ(at100, QRect(104, 131, 91, 47));
+        select(o);
+        form->CutBtnClick();
+        form->SetSurfaceZoom(pasteZoom);
+        form->PasteBtnClick();
+        plat::GraphicControl *pasted = nullptr;
+        for (plat::GraphicControl *c : form->ASide->controls())
+            if (c->className() == QLatin1String(k.name))
+                pasted = c;
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(form->ASide->ObjectRect100(pasted), at100);
+    }
+}
+
 TEST_F(CdSaveOpenSave, EveryKindCopiedPastedAndCopiedAgainGivesTheSameBytes)
 {
     for (const bool varied : {false, true})

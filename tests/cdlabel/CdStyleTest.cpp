@@ -185,6 +185,27 @@ TEST_F(CdStyle, LineWidthItemsCheckOneAndSetTheWidth)
     EXPECT_EQ(a->Pen().Style(), plat::psClear); // no line
 }
 
+// With nothing selected a width item says what to select, as 선 굵기 바꾸기
+// does, and its mark stays where it was: no width waits for a later shape.
+TEST_F(CdStyle, LineWidthItemsWithNothingSelectedSayWhatToSelect)
+{
+    auto *shape = place<TQV_OstrelShape>(10, 10, 40, 40);
+    shape->Pen().SetWidth(2);
+    form->ReleaseSelection();
+    for (QAction *item : {form->muLine3, form->muNotLine, form->muLine1, form->muLine4}) {
+        SCOPED_TRACE(item->text().toStdString());
+        form->DesignModified = false;
+        const size_t boxes = dialogs.shown().size();
+        item->trigger();
+        ASSERT_EQ(dialogs.shown().size(), boxes + 1);
+        EXPECT_EQ(dialogs.shown().back().kind, plat::ShownDialog::Message);
+        EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("선 굵기를 바꿀 개체를 먼저 선택하십시오."));
+        EXPECT_EQ(checkedOf(form->LineMenu), QList<QAction *>{form->muLine1});
+        EXPECT_EQ(shape->Pen().Width(), 2);
+        EXPECT_FALSE(form->DesignModified);
+    }
+}
+
 TEST_F(CdStyle, LineStyleItemsAndTheShapeMenusItems)
 {
     auto *shape = place<TQV_OstrelShape>(10, 10, 40, 40);

@@ -2,6 +2,7 @@
 // the modified flag true to what is in the file.
 #include "MainFormTestUtil.h"
 
+#include "common/RecentFilesMenu.h"
 #include "common/TestEnv.h"
 #include "desktop/ObjectRecord.h"
 #include "platform/IniFile.h"
@@ -32,15 +33,19 @@ protected:
         ini.writeString(QStringLiteral("OpenSave"), QStringLiteral("FileExe"), QStringLiteral("lbl"));
         ini.writeString(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"), QStringLiteral("Labels (*.lbl)|*.lbl"));
         docs = testenv::makeTempDir(QStringLiteral("routes"));
-        form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &) {
-            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
-        };
+        answerDialogs();
         // Another document to open, and the open one's name.
         other = docs + QStringLiteral("/other.lbl");
         ASSERT_TRUE(form->WriteDocumentFile(other));
         path = docs + QStringLiteral("/mine.lbl");
         form->DocumentPath = path;
         form->Modified = false;
+    }
+    void answerDialogs()
+    {
+        form->FileDialogHandler = [this](TMainForm *, const FileDialogRequest &) {
+            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        };
     }
     // A new text box with text typed into its open edit.
     void typeIntoNewBox()
@@ -155,6 +160,42 @@ TEST_F(DocumentRoutesTest, AutoSaveWaitsForTheEditToEnd)
     form->FinishTextEdit();
     form->AutoSaveTimerTimer();
     expectSavedWithTheText();
+}
+
+// Starting with a stored list (one of its files gone), every row of the File
+// menu keeps its caption and command, the entries are the list's own and the
+// stored list follows, through open, save as, open again, a recent file and
+// a document named on the command line.
+TEST_F(DocumentRoutesTest, RecentFilesFromAStoredListKeepTheFileMenuWhole)
+{
+    const QString key = QStringLiteral("\\Software\\Varnex\\MRUList\\MRUList");
+    ASSERT_EQ(form->QV_HistoryList1->GetItemCount(), 0);
+    const QStringList own = recentmenu::rows(*form->FileMenu);
+    const QString a = docs + QStringLiteral("/a.lbl"), b = docs + QStringLiteral("/b.lbl"),
+                  c = docs + QStringLiteral("/c.lbl"), d = docs + QStringLiteral("/d.lbl");
+    addObject<TQV_TextEdit>(QRect(10, 10, 80, 30)); // something to save
+    for (const QString &f : {a, b, c})
+        ASSERT_TRUE(form->WriteDocumentFile(f));
+    recentmenu::writeStored(key, {a, docs + QStringLiteral("/gone.lbl"), b});
+
+    const auto makeForm = [this] {
+        form = std::make_unique<TMainForm>();
+        answerDialogs();
+    };
+    makeForm();
+    recentmenu::expectMenu(*form->FileMenu, *form->QV_HistoryList1, own, {a, b});
+    recentmenu::expectSteps({
+        {"open", [&] { dialogAnswers << c; form->N4->trigger(); }, {c, a, b}},
+        {"save as", [&] { dialogAnswers << d; form->N6->trigger(); }, {d, c, a, b}},
+        {"open again", [&] { dialogAnswers << a; form->N4->trigger(); }, {a, d, c, b}},
+        {"recent file", [&] { form->QV_HistoryList1->GetHistoryItem(3)->trigger(); }, {b, a, d, c}},
+        {"command line", [&] {
+             makeForm();
+             form->CommandLineArguments = QStringList{c};
+             form->Timer1Timer();
+         }, {c, b, a, d}},
+    }, form, own, key, dialogAnswers);
+    EXPECT_TRUE(QFileInfo::exists(d));
 }
 
 // ---- the modified flag ----------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,6 +207,22 @@ TEST_F(MainFormShapesTest, LineWidthDialogGivesTheWidthToTheSelection)
     form->muUseLine->trigger();
     EXPECT_EQ(s->Pen().Width(), 7);
     EXPECT_EQ(s->Pen().Style(), plat::psSolid);
+    // The mark moves to "사용자 정의"; a cancelled dialog leaves it there.
+    const auto marked = [this] {
+        QStringList on;
+        for (QAction *a : form->LineMenu->actions())
+            if (a->isChecked())
+                on << a->objectName();
+        return on.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(marked(), "muUseLine");
+    form->muLine2->trigger();
+    ASSERT_EQ(marked(), "muLine2");
+    QAction *custom = form->LineMenu->actions().last();
+    script.pushModal([](QDialog &d) { d.reject(); });
+    custom->trigger();
+    EXPECT_EQ(marked(), "muLine2");
+    EXPECT_EQ(s->Pen().Width(), 2);
 }
 
 // ---- a document with all three kinds ---------------------------------------------------

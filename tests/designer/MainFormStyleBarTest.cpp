@@ -208,6 +208,8 @@ TEST_F(MainFormStyleBarTest, CommandsWithNothingToWorkOnSayWhatToSelect)
     const Row rows[] = {
         {"선 굵기 바꾸기", [&] { form->muUseLine->trigger(); }, QStringLiteral("선 굵기를 바꿀 개체를 ") + select},
         {"사용자 정의", [&] { custom->trigger(); }, QStringLiteral("선 굵기를 바꿀 개체를 ") + select},
+        {"2 포인트", [&] { form->muLine2->trigger(); }, QStringLiteral("선 굵기를 바꿀 개체를 ") + select},
+        {"1 포인트", [&] { form->muLine1->trigger(); }, QStringLiteral("선 굵기를 바꿀 개체를 ") + select},
         {"글꼴", [&] { form->mnFontStyle->trigger(); }, QStringLiteral("글꼴을 바꿀 개체를 ") + select},
         {"문자표", [&] { form->mnCharTable->trigger(); }, kCharTableNeedsEdit},
         {"문자표 button", [&] { form->ToolButton(QStringLiteral("SpecialChar"))->click(); }, kCharTableNeedsEdit},
@@ -222,5 +224,8 @@ TEST_F(MainFormStyleBarTest, CommandsWithNothingToWorkOnSayWhatToSelect)
         ASSERT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(script.shown()[0].kind, plat::ShownDialog::Message);
         EXPECT_EQ(script.shown()[0].text, r.said);
+        // The width marks stay as they were.
+        for (QAction *a : form->LineMenu->actions())
+            EXPECT_EQ(a->isChecked(), a == form->muLine1) << a->text().toStdString();
     }
 }

@@ -85,6 +85,48 @@ TEST_F(SaveOpenSaveTest, EveryKindSavedOpenedAndSavedAgainGivesTheSameBytes)
     }
 }
 
+// The bytes never depend on whether or at which zoom an object was drawn:
+// made on the work space or on a label not visited, saved at a zoom,
+// opened and drawn at 100 %, saved again at that zoom undrawn.
+TEST_F(SaveOpenSaveTest, TheBytesDoNotDependOnDrawing)
+{
+    std::vector<Kind> kinds = kKinds;
+    kinds.push_back(kindsNamed({"TQV_OstrelLabel"}).front());
+    for (const int zoom : {100, 200})
+    for (const bool visited : {false, true})
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(std::string(k.name) + (visited ? " on the work space at " : " not visited at ") +
+                     std::to_string(zoom));
+        if (zoom != 100 && QLatin1String(k.name) == QLatin1String("TQV_ShapeTable"))
+            continue; // as above
+        form->Modified = false;
+        newSheet();
+        form->ApplyZoom(zoom);
+        if (visited) {
+            addVaried(k, false);
+            form->grab();
+        } else {
+            // As apply-to-all leaves it on every label but the one shown.
+            for (int page = 0; page < 2; ++page)
+                for (int i = 0; i < form->LabelPageControl->PanelCount(page); ++i) {
+                    plat::GraphicControl *o = k.make(form.get());
+                    o->SetParent(panel(page, i));
+                    o->SetBounds(40, 30, 90, 45);
+                }
+        }
+        ASSERT_TRUE(form->WriteDocumentFile(doc("first.lbl")));
+        const QByteArray first = fileBytes(doc("first.lbl"));
+        for (const char *next : {"second.lbl", "third.lbl"}) {
+            form->Modified = false;
+            form->OpenDocument(doc(next[0] == 's' ? "first.lbl" : "second.lbl"));
+            form->grab();
+            form->ApplyZoom(zoom);
+            ASSERT_TRUE(form->WriteDocumentFile(doc(next)));
+            EXPECT_EQ(fileBytes(doc(next)).toHex(), first.toHex()) << next;
+        }
+    }
+}
+
 TEST_F(SaveOpenSaveTest, EveryKindCopiedPastedAndCopiedAgainGivesTheSameBytes)
 {
     const QString clip = plat::instanceTempPath(QStringLiteral("CopyObj.obx"));

@@ -134,10 +134,12 @@ TEST(OstrelLabel, ArcStylesPutLineOneOverTheTopAndLineTwoUnderTheBottom)
             o.SetHalfR(5);
             (line == 0 ? o.SetLine1(QStringLiteral("LLLLL")) : o.SetLine2(QStringLiteral("LLLLL")));
             const QImage img = paintOn(o);
-            // The radius follows the label and the larger font.
-            EXPECT_EQ(o.HalfR(), 125 - std::abs(o.Line1Font().Height()) / 2) << c.style;
-            EXPECT_EQ(o.HalfX(), o.HalfR());
-            EXPECT_EQ(o.HalfY(), o.HalfR());
+            // The radius follows the label and the larger font; the stored
+            // radii stay as they were set.
+            EXPECT_EQ(o.LaidRadius(), 125 - std::abs(o.Line1Font().Height()) / 2) << c.style;
+            EXPECT_EQ(o.HalfR(), 5);
+            EXPECT_EQ(o.HalfX(), 5);
+            EXPECT_EQ(o.HalfY(), 5);
             const int upper = darkInRows(img, 0, 110), lower = darkInRows(img, 140, 249);
             if (line == 0) {
                 EXPECT_GT(upper, 100) << c.style;
@@ -240,8 +242,10 @@ TEST(OstrelLabel, PictureStylesBendTheWhiteTextPictureColumnByColumn)
         o.SetLine1(l1);
         o.SetLine2(l2);
         const QImage img = paintOn(o, kGrey);
-        EXPECT_EQ(o.Gap(), V / 3) << style;
-        const int G = o.Gap();
+        // The bend's room is a third of the letters' height; the stored Gap
+        // stays as it was.
+        EXPECT_EQ(o.Gap(), 10) << style;
+        const int G = V / 3;
         // Nothing left of or right of the picture.
         for (int y = 0; y < H; ++y) {
             ASSERT_EQ(img.pixel(ox - 1, y), kGrey) << style;

@@ -142,6 +142,47 @@ TEST_F(HistoryList, MenuWithItemsOfItsOwnGetsASeparator)
     EXPECT_EQ(list->GetItemCount(), 2);
 }
 
+// The owner inserts its commands above (and below) the entries after the list
+// has loaded: the entries are still the list's own items, the commands keep
+// their captions and the stored list stays whole.
+TEST_F(HistoryList, CommandsInsertedAroundTheEntriesAfterTheyLoadStayTheirs)
+{
+    const QString a = file("a.lbl"), b = file("b.lbl"), c = file("c.lbl");
+    {
+        QMenu first;
+        auto list = makeList(first);
+        list->AddFile(a);
+        list->AddFile(b);
+    }
+    QMenu menu;
+    QAction *quit = menu.addAction(QStringLiteral("끝내기"));
+    auto list = makeList(menu);
+    ASSERT_EQ(captions(menu), (QStringList{"끝내기", "-", "b.lbl", "a.lbl"}));
+    QAction *print = new QAction(QStringLiteral("인쇄"), &menu);
+    menu.insertAction(quit, print);
+    menu.insertAction(quit, new QAction(QStringLiteral("환경설정"), &menu));
+    menu.insertSeparator(quit);
+    QAction *after = menu.addAction(QStringLiteral("뒤"));
+
+    list->AddFile(c);
+    list->AddFile(a);
+    EXPECT_EQ(captions(menu), (QStringList{"인쇄", "환경설정", "-", "끝내기", "-", "a.lbl", "c.lbl", "b.lbl", "뒤"}));
+    EXPECT_EQ(entries(*list), (QStringList{a, c, b}));
+    EXPECT_EQ(print->statusTip(), QString());
+    EXPECT_FALSE(after->isSeparator());
+    EXPECT_EQ(stored(QStringLiteral("File0")), a);
+    EXPECT_EQ(stored(QStringLiteral("File1")), c);
+    EXPECT_EQ(stored(QStringLiteral("File2")), b);
+    EXPECT_EQ(stored(QStringLiteral("Name2")), QStringLiteral("b.lbl"));
+
+    QString clicked;
+    list->SetOnClick([&clicked](TDynamicMenuBase *, const QString &f) { clicked = f; });
+    list->GetHistoryItem(1)->trigger();
+    EXPECT_EQ(clicked, c);
+    list->SetMaxItems(1);
+    EXPECT_EQ(captions(menu), (QStringList{"인쇄", "환경설정", "-", "끝내기", "-", "a.lbl", "뒤"}));
+}
+
 TEST_F(HistoryList, ClickHandsTheFullPathToTheOwner)
 {
     QMenu menu;
