@@ -7,6 +7,7 @@
 
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
+#include "platform/db/LittleEndian.h"
 #include "platform/db/SheetValues.h"
 #include "platform/db/WorkbookLimits.h"
 
@@ -25,14 +26,6 @@
 namespace plat::db {
 
 namespace {
-
-[[noreturn]] void damaged(const QString &path, const QString &why)
-{
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("엑셀 파일이 손상되었습니다 (%1): %2").arg(why, path));
-}
-
-unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 
 struct Record {
     unsigned type;
@@ -56,11 +49,11 @@ QVector<Record> records(const QString &path, const QByteArray &stream)
             continue;
         }
         if (size > 8224 || at + 4 + size > n)
-            damaged(path, QStringLiteral("레코드 길이"));
+            damaged(ListKind::Xls, path, QStringLiteral("레코드 길이"));
         // Our writer pads its short streams with zeros; a record after them
         // is damage (freexl would read it and may keep what it allocated).
         if (padding)
-            damaged(path, QStringLiteral("스트림 끝의 레코드"));
+            damaged(ListKind::Xls, path, QStringLiteral("스트림 끝의 레코드"));
         out.append({type, b + at + 4, int(size), at});
         at += 4 + size;
     }
@@ -100,13 +93,13 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
         // Consumes want bytes (characters may switch width at a record edge).
         while (want > 0) {
             if (part >= parts.size())
-                damaged(path, QStringLiteral("공유 문자열"));
+                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
             const int left = parts[part]->size - at;
             if (left <= 0) {
                 ++part;
                 at = 0;
                 if (part >= parts.size())
-                    damaged(path, QStringLiteral("공유 문자열"));
+                    damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
                 if (chars) {
                     // freexl misreads characters continued over more than one
                     // record edge (and may then read far past its buffers).
@@ -130,27 +123,27 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
         }
     };
     if (recs[sst].size < 8)
-        damaged(path, QStringLiteral("공유 문자열"));
+        damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
     const quint32 unique = le32(recs[sst].body + 4);
     qint64 total = 0;
     for (const Record *p : parts)
         total += p->size;
     if (qint64(unique) * 3 > total)
-        damaged(path, QStringLiteral("공유 문자열 수"));
+        damaged(ListKind::Xls, path, QStringLiteral("공유 문자열 수"));
     for (quint32 k = 0; k < unique; ++k) {
         if (part < parts.size() && at >= parts[part]->size) {
             ++part;
             at = 0;
         }
         if (part >= parts.size() || at + 3 > parts[part]->size)
-            damaged(path, QStringLiteral("공유 문자열"));
+            damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
         const unsigned cch = le16(parts[part]->body + at);
         const unsigned flags = parts[part]->body[at + 2];
         at += 3;
         qint64 runs = 0, ext = 0;
         if (flags & 0x08) {
             if (at + 2 > parts[part]->size)
-                damaged(path, QStringLiteral("공유 문자열"));
+                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
             runs = le16(parts[part]->body + at);
             at += 2;
             if (runs)
@@ -158,7 +151,7 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
         }
         if (flags & 0x04) {
             if (at + 4 > parts[part]->size)
-                damaged(path, QStringLiteral("공유 문자열"));
+                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
             ext = le32(parts[part]->body + at);
             at += 4;
         }
@@ -186,7 +179,7 @@ Scan scanWorkbook(const QString &path)
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     const QByteArray all = f.readAll();
     if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
-        damaged(path, QStringLiteral("엑셀 97-2003 파일이 아님"));
+        damaged(ListKind::Xls, path, QStringLiteral("엑셀 97-2003 파일이 아님"));
     Scan scan;
     try {
         try {
@@ -199,12 +192,12 @@ Scan scanWorkbook(const QString &path)
             scan.stream = cfb::readStream(all, scan.streamName);
         }
     } catch (const DbError &e) {
-        damaged(path, e.message());
+        damaged(ListKind::Xls, path, e.message());
     }
     scan.recs = records(path, scan.stream);
     const QVector<Record> &recs = scan.recs;
     if (recs.isEmpty() || recs[0].type != 0x0809 || recs[0].size < 4)
-        damaged(path, QStringLiteral("시작 레코드"));
+        damaged(ListKind::Xls, path, QStringLiteral("시작 레코드"));
     const bool biff8 = le16(recs[0].body) == 0x0600;
     QVector<QByteArray> xfs;
     QSet<unsigned> ownFormats; // the date, time and date-with-time formats our writer writes
@@ -244,11 +237,11 @@ Scan scanWorkbook(const QString &path)
             break;
         case 0x000A: // EOF
             if (--depth < 0)
-                damaged(path, QStringLiteral("시트 끝"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 끝"));
             blocks.removeLast();
             break;
         case 0x0000: // the padding is left out above: an old format's record here
-            damaged(path, QStringLiteral("레코드 종류"));
+            damaged(ListKind::Xls, path, QStringLiteral("레코드 종류"));
         default: break;
         }
         // freexl keeps the text of a cell outside its sheet's size, or of one
@@ -263,7 +256,7 @@ Scan scanWorkbook(const QString &path)
                 if ((r.type == 0x00BD || r.type == 0x00BE) && r.size >= 6)
                     col = std::max(col, le16(r.body + r.size - 2));
                 if (b.dimensions == 0 || row >= b.endRow || col >= b.endCol)
-                    damaged(path, QStringLiteral("셀 위치"));
+                    damaged(ListKind::Xls, path, QStringLiteral("셀 위치"));
                 break;
             }
             default: break;
@@ -273,19 +266,19 @@ Scan scanWorkbook(const QString &path)
         case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
             // A second one would resize the cells under freexl.
             if (blocks.isEmpty() || ++blocks.last().dimensions > 1 || r.size < (biff8 ? 14 : 10))
-                damaged(path, QStringLiteral("시트 크기"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
             const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
             const quint32 endRow = biff8 ? le32(r.body + 4) : le16(r.body + 2);
             const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
             if (firstRow > endRow || endRow > kXlsLimits.rows || firstCol > endCol || int(endCol) > kXlsLimits.columns)
-                damaged(path, QStringLiteral("시트 크기"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
             blocks.last().endRow = endRow;
             blocks.last().endCol = endCol;
             break;
         }
         case 0x0204: // LABEL
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
-                damaged(path, QStringLiteral("글자 셀"));
+                damaged(ListKind::Xls, path, QStringLiteral("글자 셀"));
             if (biff8 ? hasNul(r.body + 9, qint64(le16(r.body + 6)) * ((r.body[8] & 1) ? 2 : 1), r.body[8] & 1)
                       : hasNul(r.body + 8, le16(r.body + 6), false))
                 nul = true;
@@ -293,19 +286,19 @@ Scan scanWorkbook(const QString &path)
             break;
         case 0x00D6: // RSTRING
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
-                damaged(path, QStringLiteral("글자 셀"));
+                damaged(ListKind::Xls, path, QStringLiteral("글자 셀"));
             lost.insert(QStringLiteral("글자 서식"));
             break;
         case 0x0085: // BOUNDSHEET
             if (r.size < 7 || (biff8 ? !fits8(r, 7, r.body[6]) : 7 + int(r.body[6]) > r.size))
-                damaged(path, QStringLiteral("시트 이름"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 이름"));
             sheetStarts.append(le32(r.body));
             if (r.body[4] != 0 || r.body[5] != 0)
                 lost.insert(QStringLiteral("숨긴 시트나 차트 시트"));
             break;
         case 0x041E: // FORMAT
             if (biff8 ? r.size < 4 || !fits8(r, 4, le16(r.body + 2)) : r.size < 3 || 3 + int(r.body[2]) > r.size)
-                damaged(path, QStringLiteral("표시 형식"));
+                damaged(ListKind::Xls, path, QStringLiteral("표시 형식"));
             if (biff8 && (r.body[4] & 1)) {
                 QString code;
                 for (unsigned k = 0; k < le16(r.body + 2); ++k)
@@ -317,7 +310,7 @@ Scan scanWorkbook(const QString &path)
             break;
         case 0x0207: // STRING (a formula's text)
             if (biff8 ? r.size < 2 || !fits8(r, 2, le16(r.body)) : r.size < 2 || 2 + int(le16(r.body)) > r.size)
-                damaged(path, QStringLiteral("수식 결과"));
+                damaged(ListKind::Xls, path, QStringLiteral("수식 결과"));
             break;
         case 0x00FC: // SST
             checkSharedStrings(path, recs, i, &rich, &nul);
@@ -369,15 +362,15 @@ Scan scanWorkbook(const QString &path)
         }
     }
     if (depth != 0)
-        damaged(path, QStringLiteral("시트 끝"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트 끝"));
     // freexl keeps what it read of a sheet whose start is not a sheet, and of
     // a sheet the sheet list does not name.
     for (const quint32 at : sheetStarts)
         if (!starts.contains(qsizetype(at)))
-            damaged(path, QStringLiteral("시트 위치"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트 위치"));
     for (const qsizetype at : topStarts)
         if (!sheetStarts.contains(quint32(at)))
-            damaged(path, QStringLiteral("시트 위치"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트 위치"));
     if (rich)
         lost.insert(QStringLiteral("글자 서식"));
     if (nul)
@@ -405,7 +398,7 @@ public:
             if (h)
                 freexl_close(h);
             h = nullptr;
-            damaged(path, QStringLiteral("읽을 수 없음"));
+            damaged(ListKind::Xls, path, QStringLiteral("읽을 수 없음"));
         }
     }
     ~Xls()
@@ -513,11 +506,11 @@ ListData readXls(const QString &path, const QString &sheet)
     if (index < 0)
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheet, path));
     if (freexl_select_active_worksheet(x.h, (unsigned short)index) != FREEXL_OK)
-        damaged(path, QStringLiteral("시트"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트"));
     unsigned rows = 0;
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-        damaged(path, QStringLiteral("시트 크기"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
 
     ListData d;
     d.kind = ListKind::Xls;
@@ -555,7 +548,7 @@ ListData readXls(const QString &path, const QString &sheet)
     const unsigned short ncols = cols - 1; // the last column
     // A sheet may not claim far more cells than its file could hold.
     if (quint64(rows) * (quint64(ncols) + 1) > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
-        damaged(path, QStringLiteral("시트 크기"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
     // First pass: the last row with a value and what each column holds.
     unsigned lastRow = 0;
     QVector<int> kinds(ncols + 1, 0);
@@ -613,9 +606,9 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
         unsigned short cols = 0;
         if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK
             || freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-            damaged(path, QStringLiteral("시트"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트"));
         if (quint64(rows) * cols > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
-            damaged(path, QStringLiteral("시트 크기"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
         for (unsigned r = 0; r < rows; ++r) {
             QVector<QVariant> row(cols);
             for (unsigned short c = 0; c < cols; ++c) {

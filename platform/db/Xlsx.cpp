@@ -33,11 +33,6 @@ using sheetvalue::numberText;
 
 namespace {
 
-[[noreturn]] void damaged(const QString &path, const QString &why)
-{
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("엑셀 파일이 손상되었습니다 (%1): %2").arg(why, path));
-}
-
 // A part of a zip read as a device, as much as its size claims.
 class ZipPart : public QIODevice {
 public:
@@ -85,7 +80,7 @@ public:
         int err = 0;
         z = zip_open(QFile::encodeName(path).constData(), flags, &err);
         if (!z)
-            damaged(path, QStringLiteral("zip이 아님"));
+            damaged(ListKind::Xlsx, path, QStringLiteral("zip이 아님"));
         m_fileSize = QFileInfo(path).size();
     }
     ~Zip()
@@ -109,7 +104,7 @@ public:
         const zip_int64_t got = zip_fread(f, out.data(), size);
         zip_fclose(f);
         if (got < 0 || quint64(got) != size)
-            damaged(m_path, name);
+            damaged(ListKind::Xlsx, m_path, name);
         return out;
     }
 
@@ -132,7 +127,7 @@ public:
             const zip_int64_t got = zip_fread(f, piece.data(), std::min<zip_uint64_t>(zip_uint64_t(piece.size()), size - done));
             if (got <= 0) {
                 zip_fclose(f);
-                damaged(m_path, name);
+                damaged(ListKind::Xlsx, m_path, name);
             }
             if (out.write(piece.constData(), got) != got) {
                 zip_fclose(f);
@@ -152,19 +147,19 @@ private:
         const zip_int64_t i = zip_name_locate(z, name.toUtf8().constData(), 0);
         if (i < 0) {
             if (required)
-                damaged(m_path, QStringLiteral("%1 없음").arg(name));
+                damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 없음").arg(name));
             return nullptr;
         }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            damaged(m_path, name);
+            damaged(ListKind::Xlsx, m_path, name);
         const quint64 limit = std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20);
         if (st.size > limit)
-            damaged(m_path, QStringLiteral("%1 크기").arg(name));
+            damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 크기").arg(name));
         zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f)
-            damaged(m_path, name);
+            damaged(ListKind::Xlsx, m_path, name);
         size = st.size;
         return f;
     }
@@ -201,7 +196,7 @@ QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
                 targets.insert(x.attributes().value(QLatin1String("Id")).toString(),
                                x.attributes().value(QLatin1String("Target")).toString());
         if (x.hasError())
-            damaged(path, QStringLiteral("workbook.xml.rels"));
+            damaged(ListKind::Xlsx, path, QStringLiteral("workbook.xml.rels"));
     }
     QVector<SheetRef> out;
     QXmlStreamReader x(zip.read(QStringLiteral("xl/workbook.xml")));
@@ -217,7 +212,7 @@ QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
             out.append({x.attributes().value(QLatin1String("name")).toString(), resolvePart(target)});
     }
     if (x.hasError())
-        damaged(path, QStringLiteral("workbook.xml"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("workbook.xml"));
     return out;
 }
 
@@ -286,9 +281,9 @@ SharedStrings sharedStrings(const Zip &zip, const QString &path)
         }
     }
     if (!part->whole())
-        damaged(path, QStringLiteral("xl/sharedStrings.xml"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("xl/sharedStrings.xml"));
     if (x.hasError())
-        damaged(path, QStringLiteral("sharedStrings.xml"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("sharedStrings.xml"));
     out.squeeze();
     return out;
 }
@@ -513,7 +508,7 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 const int n = attrs.value(QLatin1String("r")).toInt(&ok);
                 r.row = ok && n >= 1 && n <= kXlsxLimits.rows ? n - 1 : nextRow;
                 if (!sh.rows.isEmpty() && r.row <= sh.rows.last().row)
-                    damaged(path, QStringLiteral("행 순서"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("행 순서"));
                 r.start = tokStart;
                 r.startTagEnd = tokEnd;
                 r.prefix = namePrefix(x.prefix());
@@ -528,9 +523,9 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 const QXmlStreamAttributes attrs = x.attributes();
                 const QStringView ref = attrs.value(QLatin1String("r"));
                 if (!ref.isEmpty() && !cellPlace(ref, c, r))
-                    damaged(path, QStringLiteral("셀 이름"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("셀 이름"));
                 if (!row->cells.isEmpty() && c <= row->cells.last().col)
-                    damaged(path, QStringLiteral("열 순서"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("열 순서"));
                 cs.col = c;
                 nextCol = c + 1;
                 cs.style = attrs.value(QLatin1String("s")).toString();
@@ -564,7 +559,7 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 const std::optional<Cell> got = cellOf(t, v, hasV, inlineText, hasInline,
                                                        cs.style.isEmpty() ? -1 : cs.style.toInt(), shared, dates);
                 if (!got)
-                    damaged(path, QStringLiteral("공유 문자열 번호"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("공유 문자열 번호"));
                 const Cell &cell = *got;
                 if (cell.kind != Cell::Kind::Empty) {
                     if (sh.cells.isEmpty() || sh.cells.last().row != row->row)
@@ -583,9 +578,9 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
         }
     }
     if (x.hasError())
-        damaged(path, x.errorString());
+        damaged(ListKind::Xlsx, path, x.errorString());
     if (sh.sheetDataStart < 0)
-        damaged(path, QStringLiteral("sheetData 없음"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("sheetData 없음"));
     return sh;
 }
 
@@ -1040,7 +1035,7 @@ ListData listHead(const QString &path, const QString &table, const SheetShape &s
     }
     const int first = sh.first, last = sh.last;
     if (last - first >= kXlsxLimits.columns)
-        damaged(path, QStringLiteral("열 수"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("열 수"));
     const int width = last - first + 1;
     QSet<QString> seen;
     for (int c = first; c <= last; ++c) {
@@ -1061,7 +1056,7 @@ ListData listHead(const QString &path, const QString &table, const SheetShape &s
     // than the cells it holds.
     const int records = sh.records();
     if (qint64(records) * width > std::max<qint64>(qint64(1) << 22, 64 * (sh.present + records)))
-        damaged(path, QStringLiteral("빈 셀이 너무 많음"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("빈 셀이 너무 많음"));
     return d;
 }
 
@@ -1147,14 +1142,6 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
     }
     return s + QStringLiteral(" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%2</%1t></%1is></%1c>")
                    .arg(p, escapeXml(valueToText(v, f.type)));
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
-    if (na || nb)
-        return na == nb;
-    return a == b;
 }
 
 // A row element as the sheet holds it: its start tag (empty for a row the

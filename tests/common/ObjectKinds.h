@@ -17,8 +17,6 @@
 #include "objects/QV_WordArt.h"
 #include "objects/QV_ZipBarcode.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -74,12 +72,6 @@ inline QStringList keptByRoutes()
     return {QStringLiteral("Left"),      QStringLiteral("Top"),       QStringLiteral("Width"),
             QStringLiteral("Height"),    QStringLiteral("FieldName"), QStringLiteral("DataField"),
             QStringLiteral("ParentFont")};
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace objectkinds
