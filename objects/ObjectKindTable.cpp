@@ -58,7 +58,7 @@ const ObjectKindRow kRows[] = {
     row<TQV_OstrelLabel>(tcOstrelLabel, "TQV_OstrelLabel", &RegisterOstrelLabelClass, kBoth, 0, kBand),
     row<TQV_ShapeTable>(tcShapeTable, "TQV_ShapeTable", &RegisterShapeTableClass, kpVellora, 2048, 0),
     row<TQV_MPListBox>(tcMPListBox, "TQV_MPListBox", &RegisterMPListBoxClass, kpSorvane, 0, ktZoomFont),
-    row<TQV_PostBox>(tcPostBox, "TQV_PostBox", &RegisterPostBoxClass, kpVellora, 1024, 0),
+    row<TQV_PostBox>(tcPostBox, "TQV_PostBox", &RegisterPostBoxClass, kpVellora, 1024, ktNoWorkSpaceObject),
 };
 
 } // namespace

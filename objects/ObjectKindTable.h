@@ -47,6 +47,7 @@ enum KindTrait : unsigned {
     ktShapeBar = 1 << 3,       // a selection with it keeps the style bar's line gap and shape list
     ktVelloraTextBar = 1 << 4, // Vellora: a selection with it keeps the shape list
     ktSorvaneTextBar = 1 << 5, // Sorvane: a selection with it keeps the shape list
+    ktNoWorkSpaceObject = 1 << 6, // Vellora: alone on the work space it is no reason to save
 };
 
 struct ObjectKindRow {

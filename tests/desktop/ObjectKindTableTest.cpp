@@ -24,7 +24,7 @@ unsigned traitsOfPrograms(unsigned programs)
 {
     unsigned traits = ktShapeBar;
     if (programs & kpVellora)
-        traits |= ktVelloraTextBar;
+        traits |= ktVelloraTextBar | ktNoWorkSpaceObject;
     if (programs & kpSorvane)
         traits |= ktBandSelect | ktSelectAll | ktZoomFont | ktSorvaneTextBar;
     return traits;
