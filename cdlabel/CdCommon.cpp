@@ -2,15 +2,8 @@
 
 #include "desktop/ObjectCommands.h"
 #include "desktop/ObjectRecord.h"
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"
-#include "objects/QV_GuideLabel.h"
 #include "objects/QV_MPListBox.h"
-#include "objects/QV_OstrelLabel.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
 #include "platform/LargePicture.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/QV_Common.h"
@@ -46,27 +39,8 @@ void FitOnceAround(plat::GraphicControl *c, const std::function<void()> &change)
 
 int32_t CdRecordCode(const plat::Component &o)
 {
-    if (is<TQV_DBImage>(o))
-        return tcDBImage;
-    if (is<TQV_OstrelShape>(o))
-        return tcOstrelShape;
-    if (is<TQV_OstrelLabel>(o))
-        return tcOstrelLabel;
-    if (is<TQV_Barcode>(o))
-        return tcBarcode;
-    if (is<TQV_2DBarcode>(o))
-        return tc2DBarcode;
-    if (is<TQV_GuideLabel>(o))
-        return tcGuideLabel;
-    if (is<TQV_TextEdit>(o))
-        return tcTextEdit;
-    if (IsTrackList(o))
-        return tcMPListBox;
-    if (is<TQV_WordArt>(o))
-        return tcWordArt;
-    if (is<TQV_Gradient>(o))
-        return tcGradient;
-    return 0;
+    const ObjectKindRow *row = ObjectKindOf(o, kpSorvane);
+    return row ? row->code : 0;
 }
 
 void WriteObjectRecord(QIODevice &stream, const plat::Component &object)

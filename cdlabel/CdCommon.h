@@ -25,10 +25,9 @@ namespace sorvane {
 // once; word art and curved text take a size and the font dialog's font.
 inline constexpr FontCommandRules kCdFontRules{.fitOnce = true, .artAndCurvedText = true};
 
-// The record code of a design object, its class tested in the order picture
-// 24, free shape 29, curved label 31, 1D barcode 25, 2D barcode 26, one-line
-// label 28, text box 27, track list 34, word art 30, gradient box 23 (a word
-// art is a gradient box too, and gets 30); 0 for any other component.
+// The record code of a design object: its kind among Sorvane's kinds of the
+// kind table (a word art is a gradient box too, and gets 30); 0 for any
+// other component.
 int32_t CdRecordCode(const plat::Component &object);
 // One object record (int32 code, component stream); nothing for a component
 // without a code.

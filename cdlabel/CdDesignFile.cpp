@@ -14,18 +14,6 @@ namespace CdDesignFile {
 
 namespace {
 
-// The codes a Sorvane object list may hold.
-const int32_t kCdCodes[] = {tcGradient, tcDBImage,   tcBarcode,   tc2DBarcode,   tcTextEdit,
-                            tcGuideLabel, tcOstrelShape, tcWordArt, tcOstrelLabel, tcMPListBox};
-
-bool isCdCode(int32_t code)
-{
-    for (int32_t c : kCdCodes)
-        if (c == code)
-            return true;
-    return false;
-}
-
 [[noreturn]] void damaged(const QString &what)
 {
     throw plat::StreamReadError(what);
@@ -91,7 +79,7 @@ ObjectList ReadObjectList(QIODevice &stream)
     for (int32_t i = 0; i < n; ++i) {
         const int32_t code = ReadStreamInteger(stream);
         const ObjectTypeInfo *type = ObjectTypeByCode(code);
-        if (!type || !isCdCode(code))
+        if (!type || !(type->programs & kpSorvane))
             damaged(QStringLiteral("Object code %1 unknown").arg(code));
         objects.push_back(ReadObjectOfType(stream, *type, nullptr));
     }

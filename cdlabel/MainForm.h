@@ -218,8 +218,8 @@ public:
     // The marks that follow the pointer on the rulers.
     QWidget *ShapeHline = nullptr;
     QWidget *ShapeVline = nullptr;
-    // Classes the selection takes: by band; by select all; any of the ten
-    // design object classes (a click or a guide's hit test).
+    // Classes the selection takes (kind traits of the kind table): by band;
+    // by select all; any of Sorvane's kinds (a click or a guide's hit test).
     static bool IsBandClass(const plat::GraphicControl *c);
     static bool IsSelectAllClass(const plat::GraphicControl *c);
     static bool IsCdDesignObject(const plat::GraphicControl *c);

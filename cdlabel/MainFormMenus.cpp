@@ -4,15 +4,9 @@
 // items that only forward to other commands.
 #include "cdlabel/MainForm.h"
 
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
+#include "objects/ObjectKindTable.h"
 #include "objects/QV_DBImage.h"
-#include "objects/QV_Gradient.h"
-#include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelLabel.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/MainWindowFrame.h"
@@ -25,24 +19,6 @@ namespace sorvane {
 
 namespace {
 
-template <class T>
-bool isA(const plat::GraphicControl *c)
-{
-    return dynamic_cast<const T *>(c) != nullptr;
-}
-
-struct ClassWeight {
-    bool (*test)(const plat::GraphicControl *);
-    int weight;
-};
-
-// Word art is a kind of gradient box: it is tested first.
-const ClassWeight kWeights[] = {
-    {&isA<TQV_TextEdit>, 1},   {&isA<TQV_Barcode>, 2},     {&isA<TQV_2DBarcode>, 4},
-    {&isA<TQV_GuideLabel>, 16}, {&isA<TQV_WordArt>, 32},    {&isA<TQV_Gradient>, 64},
-    {&isA<TQV_OstrelShape>, 128}, {&isA<TQV_DBImage>, 512},
-};
-
 // The background pictures of the disc sides keep whatever shape they are
 // dragged to.
 bool isBackgroundPicture(const plat::GraphicControl *c)
@@ -54,10 +30,8 @@ bool isBackgroundPicture(const plat::GraphicControl *c)
 
 int TMainForm::ObjectClassWeight(const plat::GraphicControl *c)
 {
-    for (const ClassWeight &w : kWeights)
-        if (c && w.test(c))
-            return w.weight;
-    return 0;
+    const ObjectKindRow *row = c ? ObjectKindOf(*c, kpSorvane) : nullptr;
+    return row ? row->menuBit : 0;
 }
 
 void TMainForm::wireMenusCommands()

@@ -4,6 +4,7 @@
 #include "cdlabel/CDRSelectForm.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneKindForm.h"
+#include "objects/ObjectKindTable.h"
 
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
@@ -43,11 +44,6 @@ const char *const kBSideGuides[] = {"BSideTopRect1",    "BSideTopRect2",  "BSide
 const char *const kJacketGuides[] = {"GuideShape1", "GuideShape2", "GuideShape3", "GuideShape4", "GuideShape5",
                                      "GuideShape6", "GuideShape7", "GuideShape8", "GuideShape9", "GuideShape10"};
 const char *const kMiniGuides[] = {"MiniCDSmallCircle", "MiniCDBIgCircle"};
-
-// Classes that count as design objects of a surface (a track list does not).
-const char *const kDesignObjectClasses[] = {"TQV_WordArt", "TQV_OstrelShape", "TQV_OstrelLabel",
-                                            "TQV_GuideLabel", "TQV_Gradient", "TQV_Barcode",
-                                            "TQV_2DBarcode", "TQV_TextEdit", "TQV_DBImage"};
 
 // The surface's own parts: paper box, shadow, guides, the selection frame.
 bool isSurfacePart(const plat::GraphicControl *c)
@@ -159,11 +155,11 @@ bool TMainForm::HasDesignObjects() const
 {
     if (!CurrentSurface)
         return false;
-    for (const plat::GraphicControl *c : CurrentSurface->controls()) {
-        for (const char *cls : kDesignObjectClasses)
-            if (c->className() == QLatin1String(cls))
-                return true;
-    }
+    // Kinds that select all takes count, by their own class (a track list
+    // does not count).
+    for (const plat::GraphicControl *c : CurrentSurface->controls())
+        if (ClassHasKindTrait(*c, ktSelectAll))
+            return true;
     return false;
 }
 

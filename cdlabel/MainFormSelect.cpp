@@ -5,16 +5,11 @@
 
 #include "cdlabel/CdCommon.h"
 
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
+#include "objects/ObjectKindTable.h"
 #include "objects/QV_DBImage.h"
-#include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_MPListBox.h"
-#include "objects/QV_OstrelLabel.h"
-#include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
 #include "platform/Keys.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
@@ -40,11 +35,6 @@ bool isA(const plat::GraphicControl *c)
     return dynamic_cast<const T *>(c) != nullptr;
 }
 
-bool isTrackList(const plat::GraphicControl *c)
-{
-    return isA<TQV_MPListBox>(c);
-}
-
 bool isPicture(const plat::GraphicControl *c)
 {
     return isA<TQV_DBImage>(c);
@@ -52,7 +42,7 @@ bool isPicture(const plat::GraphicControl *c)
 
 bool isTextKind(const plat::GraphicControl *c)
 {
-    return isA<TQV_TextEdit>(c) || isA<TQV_GuideLabel>(c);
+    return HasKindTrait(*c, ktSorvaneTextBar);
 }
 
 // The font size at 100 % of a text kind (0 for others).
@@ -71,18 +61,17 @@ double imsiFontSize(const plat::GraphicControl *c)
 
 bool TMainForm::IsBandClass(const plat::GraphicControl *c)
 {
-    return isA<TQV_GuideLabel>(c) || isA<TQV_TextEdit>(c) || isA<TQV_OstrelLabel>(c) || isA<TQV_Gradient>(c) ||
-           isA<TQV_DBImage>(c) || isA<TQV_OstrelShape>(c);
+    return HasKindTrait(*c, ktBandSelect);
 }
 
 bool TMainForm::IsSelectAllClass(const plat::GraphicControl *c)
 {
-    return IsBandClass(c) || isA<TQV_Barcode>(c) || isA<TQV_2DBarcode>(c);
+    return HasKindTrait(*c, ktSelectAll);
 }
 
 bool TMainForm::IsCdDesignObject(const plat::GraphicControl *c)
 {
-    return IsSelectAllClass(c) || isTrackList(c);
+    return ObjectKindOf(*c, kpSorvane) != nullptr;
 }
 
 void TMainForm::buildSelectParts()
@@ -123,7 +112,7 @@ void TMainForm::applySelectionBarRule(bool selectAll)
     if (sel.isEmpty())
         return;
     const auto any = [&sel](auto test) { return std::any_of(sel.begin(), sel.end(), test); };
-    if (!any([](const plat::GraphicControl *c) { return isPicture(c) || isA<TQV_OstrelShape>(c); })) {
+    if (!any([](const plat::GraphicControl *c) { return HasKindTrait(*c, ktShapeBar); })) {
         SetLineGapEnabled(false);
         SetShapeComboEnabled(false);
     }
@@ -195,7 +184,7 @@ void TMainForm::ApplyZoomToSelection(int zoom)
 {
     // The font follows the zoom; the size at 100 % stays as it is.
     for (plat::GraphicControl *c : Selection()) {
-        if (!isA<TQV_GuideLabel>(c) && !isTrackList(c) && !isA<TQV_TextEdit>(c))
+        if (!HasKindTrait(*c, ktZoomFont))
             continue;
         // Labels and track lists fit the new size once.
         FitOnceAround(c, [c, zoom] { c->Font().SetSize(plat::Round(zoom / 100.0 * imsiFontSize(c))); });

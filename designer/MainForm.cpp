@@ -1,6 +1,7 @@
 #include "designer/MainForm.h"
 
 #include "desktop/SingleInstance.h"
+#include "objects/ObjectKindTable.h"
 #include "objects/QV_TextEdit.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
@@ -115,13 +116,6 @@ const char *const kHintControls[] = {
     "bringToFrontBtn", "sendToBackBtn", "toBringBtn", "toBackBtn", "GaroBtn", "SeroBtn", "HomepageBtn",
     "HelpBtn", "CDRBtn",
     "OstrelLabelBtn",
-};
-
-// Design object classes that count as work-space objects (a zip-code box
-// alone does not).
-const char *const kWorkSpaceObjectClasses[] = {
-    "TQV_WordArt",  "TQV_OstrelShape", "TQV_OstrelLabel", "TQV_GuideLabel", "TQV_ZipBarcode", "TQV_Gradient",
-    "TQV_Barcode",  "TQV_2DBarcode",   "TQV_TextEdit",    "TQV_DBImage",    "TQV_SerialNumber", "TQV_ShapeTable",
 };
 
 class NewJobDialog : public NewJobSeam {
@@ -1086,12 +1080,13 @@ QString TMainForm::StatusPanelText(int index) const
 
 bool TMainForm::HasWorkSpaceObjects() const
 {
+    // Vellora's kinds, by each object's own class (a zip-code box alone does
+    // not count).
     const plat::ControlContainer *content = WorkSpace->Content();
     for (int i = 0; i < content->ControlCount(); ++i) {
-        const QString cls = content->Controls(i)->className();
-        for (const char *name : kWorkSpaceObjectClasses)
-            if (cls == QLatin1String(name))
-                return true;
+        const ObjectKindRow *row = ObjectKindNamed(content->Controls(i)->className());
+        if (row && (row->programs & kpVellora) && !(row->traits & ktNoWorkSpaceObject))
+            return true;
     }
     return false;
 }

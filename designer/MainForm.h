@@ -561,10 +561,10 @@ public:
     std::function<QString(TMainForm *, const QString &folder)> PictureDialogHandler;
     // ---- end of pictures ----
     // ---- popup menus, cursors and the status bar (MainFormPopup.cpp) ----
-    // Kind bits of the selection: text box 1, 1D barcode 2, 2D barcode 4,
-    // postal barcode 8, one-line label 16, word art 32, gradient box 64,
-    // free shape 128, serial number 256, picture 512, zip-code box 1024,
-    // table 2048.
+    // Kind bits of the selection: each object's kind's menu bit in the kind
+    // table (text box 1, 1D barcode 2, 2D barcode 4, postal barcode 8,
+    // one-line label 16, word art 32, gradient box 64, free shape 128, serial
+    // number 256, picture 512, zip-code box 1024, table 2048).
     static int ObjectKindBit(const plat::GraphicControl *object);
     int SelectionKindBits() const;
     // Picks the popup menu of the selection, sets its lock items and shows

@@ -41,6 +41,8 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace plat;
 
 namespace {
@@ -489,18 +491,16 @@ void applyStyleBarRule(TMainForm *form, const QList<GraphicControl *> &sel)
 {
     if (sel.isEmpty())
         return;
-    const auto has = [&](std::initializer_list<const char *> classes) {
-        for (const GraphicControl *c : sel)
-            for (const char *n : classes)
-                if (c->className() == QLatin1String(n))
-                    return true;
-        return false;
+    // By each object's own class.
+    const auto has = [&](unsigned trait) {
+        return std::any_of(sel.begin(), sel.end(),
+                           [trait](const GraphicControl *c) { return ClassHasKindTrait(*c, trait); });
     };
-    if (!has({"TQV_DBImage", "TQV_OstrelShape"})) {
+    if (!has(ktShapeBar)) {
         form->EnableLineGap(false);
         form->EnableShapeCombo(false);
     }
-    if (!has({"TQV_TextEdit", "TQV_GuideLabel", "TQV_SerialNumber", "TQV_Barcode"})) {
+    if (!has(ktVelloraTextBar)) {
         form->EnableLineGap(false);
         form->EnableShapeCombo(true);
     }

@@ -5,15 +5,8 @@
 
 #include "desktop/ObjectRecord.h"
 #include "desktop/ToolCursor.h"
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
-#include "objects/QV_Gradient.h"
-#include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
-#include "objects/QV_SerialNumber.h"
 #include "objects/QV_ShapeTable.h"
-#include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
 #include "platform/CursorFile.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatText.h"
@@ -40,39 +33,6 @@ using namespace plat;
 
 namespace {
 
-template <class T>
-bool isA(const GraphicControl *c)
-{
-    return dynamic_cast<const T *>(c) != nullptr;
-}
-
-// Kinds whose classes come with their own units are known by class name.
-bool isClass(const GraphicControl *c, const char *name)
-{
-    return c->className() == QLatin1String(name);
-}
-
-struct KindTest {
-    int bit;
-    bool (*test)(const GraphicControl *);
-};
-
-// In the order the kinds are tested; the first that fits counts.
-const KindTest kKinds[] = {
-    {1, &isA<TQV_TextEdit>},
-    {2, &isA<TQV_Barcode>},
-    {4, &isA<TQV_2DBarcode>},
-    {8, [](const GraphicControl *c) { return isClass(c, "TQV_ZipBarcode"); }},
-    {256, &isA<TQV_SerialNumber>},
-    {16, &isA<TQV_GuideLabel>},
-    {32, &isA<TQV_WordArt>},
-    {64, &isA<TQV_Gradient>},
-    {128, &isA<TQV_OstrelShape>},
-    {512, [](const GraphicControl *c) { return isClass(c, "TQV_DBImage"); }},
-    {1024, [](const GraphicControl *c) { return isClass(c, "TQV_PostBox"); }},
-    {2048, [](const GraphicControl *c) { return isClass(c, "TQV_ShapeTable"); }},
-};
-
 // Shows a tool's cursor while the pointer is over its button.
 class HoverCursorFilter : public QObject {
 public:
@@ -98,10 +58,11 @@ int TMainForm::ObjectKindBit(const GraphicControl *object)
 {
     if (!object)
         return 0;
-    for (const KindTest &k : kKinds)
-        if (k.test(object))
-            return k.bit;
-    return 0;
+    // By its class, else by its class's name alone.
+    const ObjectKindRow *row = ObjectKindOf(*object, kpVellora);
+    if (!row)
+        row = ObjectKindNamed(object->className());
+    return row && (row->programs & kpVellora) ? row->menuBit : 0;
 }
 
 int TMainForm::SelectionKindBits() const

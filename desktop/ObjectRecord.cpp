@@ -1,19 +1,8 @@
 #include "desktop/ObjectRecord.h"
 
-#include "objects/QV_2DBarcode.h"
-#include "objects/QV_Barcode.h"
-#include "objects/QV_DBImage.h"
-#include "objects/QV_GuideLabel.h"
-#include "objects/QV_MPListBox.h"
-#include "objects/QV_Gradient.h"
-#include "objects/QV_OstrelShape.h"
-#include "objects/QV_OstrelLabel.h"
-#include "objects/QV_PostBox.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_ShapeTable.h"
 #include "objects/QV_TextEdit.h"
-#include "objects/QV_WordArt.h"
-#include "objects/QV_ZipBarcode.h"
 #include "platform/ComponentStream.h"
 #include "platform/ControlContainer.h"
 #include "platform/PublishedProperties.h"
@@ -30,34 +19,6 @@
 
 namespace {
 
-const ObjectTypeInfo kTypes[] = {
-    {tcZipBarcode, "TQV_ZipBarcode", true, true},
-    {tcGradient, "TQV_Gradient", true, true},
-    {tcDBImage, "TQV_DBImage", true, true},
-    {tcBarcode, "TQV_Barcode", true, true},
-    {tc2DBarcode, "TQV_2DBarcode", true, true},
-    {tcTextEdit, "TQV_TextEdit", true, true},
-    {tcGuideLabel, "TQV_GuideLabel", true, true},
-    {tcOstrelShape, "TQV_OstrelShape", true, true},
-    {tcWordArt, "TQV_WordArt", true, true},
-    {tcOstrelLabel, "TQV_OstrelLabel", true, true},
-    {tcSerialNumber, "TQV_SerialNumber", true, true},
-    {tcShapeTable, "TQV_ShapeTable", true, true},
-    {tcMPListBox, "TQV_MPListBox", false, false},
-    {tcPostBox, "TQV_PostBox", true, true},
-};
-
-// Class tests of the two writers. A derived class comes before its base
-// (serial number before one-line label, word art before gradient box).
-const int32_t kPanelOrder[] = {tcDBImage,    tcOstrelShape, tcSerialNumber, tcBarcode,
-                               tc2DBarcode,  tcGuideLabel,  tcTextEdit,     tcZipBarcode,
-                               tcShapeTable, tcWordArt,     tcGradient,     tcPostBox,
-                               tcOstrelLabel};
-const int32_t kSelectedOrder[] = {tcDBImage,    tcSerialNumber, tcOstrelShape, tcBarcode,
-                                  tc2DBarcode,  tcGuideLabel,   tcTextEdit,    tcZipBarcode,
-                                  tcShapeTable, tcPostBox,      tcWordArt,     tcGradient,
-                                  tcOstrelLabel};
-
 std::map<int32_t, ObjectKind> &kinds()
 {
     static std::map<int32_t, ObjectKind> k;
@@ -70,26 +31,10 @@ const ObjectKind *kindOf(int32_t code)
     return it == kinds().end() ? nullptr : &it->second;
 }
 
-// Codes found, by class and order (class tests depend on the class alone).
-std::map<std::pair<const int32_t *, std::type_index>, int32_t> &foundCodes()
+// Codes found, by class (class tests depend on the class alone).
+std::map<std::type_index, int32_t> &foundCodes()
 {
-    static std::map<std::pair<const int32_t *, std::type_index>, int32_t> found;
-    return found;
-}
-
-template <size_t N>
-int32_t codeInOrder(const int32_t (&order)[N], const plat::Component &object)
-{
-    const std::pair<const int32_t *, std::type_index> key(order, typeid(object));
-    if (const auto it = foundCodes().find(key); it != foundCodes().end())
-        return it->second;
-    int32_t found = 0;
-    for (int32_t code : order)
-        if (const ObjectKind *k = kindOf(code); k && k->isKind && k->isKind(object)) {
-            found = code;
-            break;
-        }
-    foundCodes().emplace(key, found);
+    static std::map<std::type_index, int32_t> found;
     return found;
 }
 
@@ -159,7 +104,7 @@ ObjectKind serialNumberKind()
     const auto serial = [](plat::Component &c) -> TQV_SerialNumber & { return static_cast<TQV_SerialNumber &>(c); };
     auto wasAutoSize = std::make_shared<bool>(false);
     return ObjectKind{
-        [](const plat::Component &c) { return dynamic_cast<const TQV_SerialNumber *>(&c) != nullptr; },
+        ObjectKindByCode(tcSerialNumber)->isKind,
         [serial, wasAutoSize](plat::Component &c) {
             *wasAutoSize = serial(c).AutoSize();
             serial(c).SetAutoSize(false);
@@ -185,8 +130,7 @@ ObjectKind shapeTableKind()
             throw plat::StreamReadError(QStringLiteral("The table's rows, columns and cells do not agree"));
     };
     return ObjectKind{
-        [](const plat::Component &c) { return dynamic_cast<const TQV_ShapeTable *>(&c) != nullptr; },
-        {}, {}, check, check,
+        ObjectKindByCode(tcShapeTable)->isKind, {}, {}, check, check,
     };
 }
 
@@ -194,10 +138,7 @@ ObjectKind shapeTableKind()
 
 const ObjectTypeInfo *ObjectTypeByCode(int32_t code)
 {
-    for (const ObjectTypeInfo &t : kTypes)
-        if (t.code == code)
-            return &t;
-    return nullptr;
+    return ObjectKindByCode(code);
 }
 
 void RegisterObjectKind(int32_t code, ObjectKind kind)
@@ -208,52 +149,35 @@ void RegisterObjectKind(int32_t code, ObjectKind kind)
 
 int32_t PanelRecordCode(const plat::Component &object)
 {
-    return codeInOrder(kPanelOrder, object);
+    const std::type_index key(typeid(object));
+    if (const auto it = foundCodes().find(key); it != foundCodes().end())
+        return it->second;
+    int32_t found = 0;
+    for (const ObjectKindRow &row : ObjectKindRows())
+        if (const ObjectKind *k = kindOf(row.code);
+            (row.programs & kpVellora) && k && k->isKind && k->isKind(object)) {
+            found = row.code;
+            break;
+        }
+    foundCodes().emplace(key, found);
+    return found;
 }
 
 int32_t SelectedRecordCode(const plat::Component &object)
 {
-    return codeInOrder(kSelectedOrder, object);
+    return PanelRecordCode(object);
 }
 
 void RegisterStreamClasses()
 {
     RegisterSheetClasses();
     RegisterRulerClasses();
-    // Design objects: the stream class and its record kind. Each object class
-    // adds its own line here when it is built (TTabSheet, TPanel,
-    // TQV_ZipBarcode 22, TQV_Gradient 23, TQV_DBImage 24, TQV_Barcode 25,
-    // TQV_2DBarcode 26, TQV_OstrelShape 29, TQV_WordArt 30, TQV_OstrelLabel,
-    // TQV_ShapeTable 33, TQV_PostBox 36).
-    RegisterTextEditClass();
-    RegisterObjectKind<TQV_TextEdit>(tcTextEdit);
-    RegisterGuideLabelClass();
-    RegisterObjectKind<TQV_GuideLabel>(tcGuideLabel);
-    RegisterSerialNumberClass();
+    // Design objects: each kind's stream class and its record steps.
+    RegisterObjectKindClasses();
+    for (const ObjectKindRow &row : ObjectKindRows())
+        RegisterObjectKind(row.code, ObjectKind{row.isKind, {}, {}, {}, {}});
     RegisterObjectKind(tcSerialNumber, serialNumberKind());
-    RegisterOstrelShapeClass();
-    RegisterObjectKind<TQV_OstrelShape>(tcOstrelShape);
-    RegisterGradientClass();
-    RegisterObjectKind<TQV_Gradient>(tcGradient);
-    RegisterWordArtClass();
-    RegisterObjectKind<TQV_WordArt>(tcWordArt);
-    RegisterOstrelLabelClass();
-    RegisterObjectKind<TQV_OstrelLabel>(tcOstrelLabel);
-    RegisterBarcodeClass();
-    RegisterObjectKind<TQV_Barcode>(tcBarcode);
-    Register2DBarcodeClass();
-    RegisterObjectKind<TQV_2DBarcode>(tc2DBarcode);
-    RegisterShapeTableClass();
     RegisterObjectKind(tcShapeTable, shapeTableKind());
-    RegisterDBImageClass();
-    RegisterObjectKind<TQV_DBImage>(tcDBImage);
-    RegisterZipBarcodeClass();
-    RegisterObjectKind<TQV_ZipBarcode>(tcZipBarcode);
-    RegisterPostBoxClass();
-    RegisterObjectKind<TQV_PostBox>(tcPostBox);
-    // Sorvane's track list: the label program reads its records and drops them.
-    RegisterMPListBoxClass();
-    RegisterObjectKind<TQV_MPListBox>(tcMPListBox);
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)
@@ -339,7 +263,7 @@ std::vector<plat::GraphicControl *> ReadPanelObjects(QIODevice &stream, plat::Co
         const int32_t code = ReadStreamInteger(stream);
         std::unique_ptr<plat::Component> component(plat::readComponent(stream, nullptr));
         const ObjectTypeInfo *type = ObjectTypeByCode(code);
-        if (!type || !type->readIntoPanel)
+        if (!type || !(type->programs & kpVellora))
             continue; // read and discarded
         ControlPtr control = checkedControl(component.release(), *type);
         if (code == tcTextEdit && options.oldTextBoxShift)
@@ -385,7 +309,7 @@ std::vector<plat::GraphicControl *> ReadPastedObjects(QIODevice &stream, plat::C
     for (int64_t i = 0; i <= n; ++i) {
         const int32_t code = ReadStreamInteger(stream);
         const ObjectTypeInfo *type = ObjectTypeByCode(code);
-        if (!type || !type->readPasted)
+        if (!type || !(type->programs & kpVellora))
             throw plat::StreamReadError(QStringLiteral("Object code %1 cannot be pasted").arg(code));
         ControlPtr control = ReadObjectOfType(stream, *type, owner);
         if (const ObjectKind *k = kindOf(code); k && k->afterPaste)

@@ -9,6 +9,8 @@
 // unregistered class, a type code whose class is not the one named in the
 // stream, a count larger than the records that follow) frees every object
 // made for the list and leaves the panel as it was.
+#include "objects/ObjectKindTable.h"
+
 #include <QIODevice>
 #include <QString>
 
@@ -23,37 +25,16 @@ class ControlContainer;
 class GraphicControl;
 } // namespace plat
 
-enum TObjectTypeCode : int32_t {
-    tcZipBarcode = 22,
-    tcGradient = 23,
-    tcDBImage = 24,
-    tcBarcode = 25,
-    tc2DBarcode = 26,
-    tcTextEdit = 27,
-    tcGuideLabel = 28,
-    tcOstrelShape = 29,
-    tcWordArt = 30,
-    tcOstrelLabel = 31,
-    tcSerialNumber = 32,
-    tcShapeTable = 33,
-    tcMPListBox = 34,
-    // 35 names a drawing tool only; it is never a record code.
-    tcPostBox = 36,
-};
-
-struct ObjectTypeInfo {
-    int32_t code;
-    const char *className;
-    bool readIntoPanel; // ReadPanelObjects makes the object
-    bool readPasted;    // ReadPastedObjects makes the object
-};
+// A record code's kind: its row of the kind table (objects/ObjectKindTable.h).
+// Vellora's panels and clipboard make the objects of its kinds.
+using ObjectTypeInfo = ObjectKindRow;
 // The row of a code; nullptr for a code that is not a record code.
 const ObjectTypeInfo *ObjectTypeByCode(int32_t code);
 
 // What the writers and the paste reader need of an object class: the class
 // test (derived classes match too; it must depend on the object's class
-// alone, as its answer is kept per class) and the record's extra steps. Each
-// class registers one when it is built.
+// alone, as its answer is kept per class) and the record's extra steps.
+// RegisterStreamClasses registers one for every row of the kind table.
 struct ObjectKind {
     std::function<bool(const plat::Component &)> isKind;
     // Around writing its record (the serial number writes AutoSize off).
@@ -71,14 +52,15 @@ void RegisterObjectKind(int32_t code)
     RegisterObjectKind(code, ObjectKind{[](const plat::Component &c) { return dynamic_cast<const C *>(&c) != nullptr; },
                                         {}, {}, {}, {}});
 }
-// The code a panel writer gives the object (class tests in the panel
-// writer's order); 0 when the writer leaves it out.
+// The code a panel writer gives the object (the first of Vellora's kinds,
+// in the kind table's order, whose class test it passes); 0 when the writer
+// leaves it out.
 int32_t PanelRecordCode(const plat::Component &object);
-// The same in the selection writer's order.
+// The same for the selection writer.
 int32_t SelectedRecordCode(const plat::Component &object);
 
-// The stream classes and object kinds of the program (TQV_TextEdit,
-// TQV_WorkLabel, the rulers, and each object class as it is built).
+// The stream classes and object kinds of the program (TQV_WorkLabel, the
+// rulers, and every kind of the kind table).
 void RegisterStreamClasses();
 
 // One record: int32 code, component stream.

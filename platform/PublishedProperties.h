@@ -48,6 +48,7 @@
 #include "platform/ComponentStream.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <type_traits>
@@ -489,6 +490,8 @@ public:
     ComponentFactory find(const QString &className) const;
     // A new instance; an unknown class is a StreamReadError "Class X not found".
     Component *create(const QString &className, Component *owner) const;
+    // The names registered, in lower case, in no order.
+    QStringList classNames() const { return m_classes.keys(); }
 
 private:
     QHash<QString, ComponentFactory> m_classes; // key: lower-case name

@@ -1,6 +1,7 @@
 #pragma once
 // Every kind of design object, made as its class makes it, by name: for the
-// tables of tests that go over all of them.
+// tables of tests that go over all of them (the kinds of the kind table).
+#include "objects/ObjectKindTable.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"
@@ -16,6 +17,7 @@
 #include "objects/QV_WordArt.h"
 #include "objects/QV_ZipBarcode.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -23,40 +25,30 @@ namespace objectkinds {
 
 struct Kind {
     const char *name;
-    std::function<plat::GraphicControl *(plat::Component *owner)> make;
+    using Make = std::function<plat::GraphicControl *(plat::Component *owner)>;
+    Make make;
 };
 
-template <class T>
-Kind kind(const char *name)
-{
-    return {name, [](plat::Component *owner) -> plat::GraphicControl * { return new T(owner); }};
-}
-
+// Every kind of the kind table, in the order of their record codes.
 inline const std::vector<Kind> &allKinds()
 {
-    static const std::vector<Kind> kinds = {
-        kind<TQV_ZipBarcode>("TQV_ZipBarcode"),
-        kind<TQV_Gradient>("TQV_Gradient"),
-        kind<TQV_DBImage>("TQV_DBImage"),
-        kind<TQV_Barcode>("TQV_Barcode"),
-        kind<TQV_2DBarcode>("TQV_2DBarcode"),
-        kind<TQV_TextEdit>("TQV_TextEdit"),
-        kind<TQV_GuideLabel>("TQV_GuideLabel"),
-        kind<TQV_OstrelShape>("TQV_OstrelShape"),
-        kind<TQV_WordArt>("TQV_WordArt"),
-        kind<TQV_OstrelLabel>("TQV_OstrelLabel"),
-        kind<TQV_SerialNumber>("TQV_SerialNumber"),
+    static const std::vector<Kind> kinds = [] {
+        std::vector<const ObjectKindRow *> rows;
+        for (const ObjectKindRow &row : ObjectKindRows())
+            rows.push_back(&row);
+        std::sort(rows.begin(), rows.end(), [](auto *a, auto *b) { return a->code < b->code; });
         // A table has its rows, columns and cells once it is laid out.
-        {"TQV_ShapeTable",
-         [](plat::Component *owner) -> plat::GraphicControl * {
-             auto *t = new TQV_ShapeTable(owner);
-             t->SetBounds(0, 0, 120, 60);
-             t->EnsureLayout();
-             return t;
-         }},
-        kind<TQV_MPListBox>("TQV_MPListBox"),
-        kind<TQV_PostBox>("TQV_PostBox"),
-    };
+        const auto laidOutTable = [](plat::Component *owner) -> plat::GraphicControl * {
+            auto *t = new TQV_ShapeTable(owner);
+            t->SetBounds(0, 0, 120, 60);
+            t->EnsureLayout();
+            return t;
+        };
+        std::vector<Kind> out;
+        for (const ObjectKindRow *row : rows)
+            out.push_back({row->className, row->code == tcShapeTable ? Kind::Make(laidOutTable) : row->make});
+        return out;
+    }();
     return kinds;
 }
 
