@@ -904,6 +904,25 @@ void replaceTable(const QString &tmpName, const QString &path, MemoOut *memo)
         QFile::remove(keptMemo);
 }
 
+// pxlib puts addresses of its own memory where the header has room for a
+// reader's pointers (to its work areas, the table name and each field name),
+// and a stray byte where the referential integrity flag goes: zeroed, so
+// that a table is written as the same bytes every time.
+void zeroPointers(QByteArray &header, int fields)
+{
+    for (const int at : {0x16, 0x1A, 0x30, 0x34, 0x40, 0x44})
+        putU32(header.data() + at, 0);
+    header[0x55] = 0;
+    // Version 4 and later: the name pointers follow the field types and sizes.
+    constexpr int kFieldInfo = 0x78;
+    if (uint8_t(header[0x39]) >= 5) {
+        const qsizetype from = kFieldInfo + 2 * qsizetype(fields);
+        const qsizetype end = std::min(header.size(), from + 4 * (qsizetype(fields) + 1));
+        if (from < end)
+            std::memset(header.data() + from, 0, size_t(end - from));
+    }
+}
+
 // Writes a table of count records into a temporary file beside path and
 // renames it over path; fill puts record r (asked for in order) into its
 // zeroed bytes, the values of memo fields into memo. Keys are the caller's
@@ -977,6 +996,7 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     putU16(header.data() + 0x0E, blocks > 0 ? 1 : 0);
     putU16(header.data() + 0x10, blocks);  // last block
     putU16(header.data() + 0x3A, blocks);
+    zeroPointers(header, n);
 
     std::optional<MemoOut> memo;
     try {

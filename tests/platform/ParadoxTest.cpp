@@ -17,6 +17,9 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 extern "C" {
 #include <paradox.h>
@@ -356,6 +359,55 @@ TEST(Paradox, TablesAreLaidOutAsPxlibLaysThemOut)
             ASSERT_EQ(back.rows.size(), records);
             if (records > 0) {
                 EXPECT_EQ(back.rows.last()[0].toString(), QStringLiteral("홍길동%1").arg(records - 1));
+            }
+        }
+    }
+}
+
+// A table is the same bytes each time it is written (but for the time of the
+// write): the header's room for pointers holds zeros, not addresses of the
+// writer's memory, nor stray bytes. pxlib reads the table as before.
+TEST(Paradox, TheHeaderHoldsNoAddressesOfTheWritersMemory)
+{
+    TableData t = sampleTable();
+    t.fields.append({QStringLiteral("Memo"), FieldType::Alpha, 600});
+    for (Row &r : t.rows)
+        r.append(QStringLiteral("메모 ").repeated(100));
+    QVector<QByteArray> tables;
+    std::vector<std::unique_ptr<char[]>> held; // moves the writer's memory between the writes
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 1000 * k; ++i)
+            held.push_back(std::make_unique<char[]>(size_t(24 + i % 40)));
+        const QString path = testenv::makeTempDir(QStringLiteral("header")) + QStringLiteral("/t.db");
+        writeParadox(path, t);
+        tables.append(fileBytes(path));
+        EXPECT_EQ(readParadox(path).rows.size(), t.rows.size());
+
+        // pxlib opens it and reads its records.
+        pxdoc_t *doc = PX_new();
+        ASSERT_EQ(PX_open_file(doc, QFile::encodeName(path).constData()), 0);
+        EXPECT_EQ(PX_get_num_records(doc), int(t.rows.size()));
+        EXPECT_EQ(PX_get_num_fields(doc), int(t.fields.size()));
+        EXPECT_TRUE(PX_get_fields(doc)[1].px_fname == std::string("Product"));
+        PX_close(doc);
+        PX_delete(doc);
+    }
+    const QByteArray &first = tables[0];
+    const int fields = int(t.fields.size());
+    struct Span {
+        int from, size;
+    };
+    // Work areas, table and field information, encryption information, the
+    // referential integrity flag; the table name and each field name.
+    const Span pointers[] = {{0x16, 8}, {0x30, 8}, {0x40, 8}, {0x55, 1}, {0x78 + 2 * fields, 4 * (fields + 1)}};
+    for (const Span &s : pointers)
+        EXPECT_EQ(first.mid(s.from, s.size), QByteArray(s.size, '\0')) << "at " << s.from;
+    constexpr int kUpdateTime = 0x60;
+    for (int k = 1; k < tables.size(); ++k) {
+        ASSERT_EQ(tables[k].size(), first.size());
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            if (i < kUpdateTime || i >= kUpdateTime + 4) {
+                EXPECT_EQ(tables[k][i], first[i]) << "write " << k << " differs at " << i;
             }
         }
     }
