@@ -191,14 +191,10 @@ public:
             fail();
     }
     QString fileName() const { return file_.fileName(); }
-    // Puts a value (its bytes up to a zero byte) into a memo field of len
-    // bytes, zeroed before.
+    // Puts a value into a memo field of len bytes, zeroed before. A memo
+    // stores its length: zero bytes are kept as any other.
     void put(char *data, int len, QByteArrayView value)
     {
-        if (value.isEmpty())
-            return;
-        if (const void *zero = std::memchr(value.data(), 0, size_t(value.size())))
-            value = value.first(static_cast<const char *>(zero) - value.data());
         const int leader = len - kMemoTail;
         const qsizetype n = value.size();
         if (n == 0)
@@ -461,7 +457,8 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, 
     const int len = pxLength(f);
     switch (f.type) {
     case FieldType::Alpha: {
-        QByteArray bytes = plat::encodeAnsi(storedText(v.toString()));
+        // A memo keeps a zero character; a text field stores up to it.
+        QByteArray bytes = plat::encodeAnsi(isMemo(f) ? v.toString() : storedText(v.toString()));
         if (memo && isMemo(f)) {
             memo->put(data, len, bytes);
             break;

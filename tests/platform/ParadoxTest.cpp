@@ -1,5 +1,6 @@
 #include "platform/TextCodec.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/Query.h"
@@ -812,11 +813,11 @@ TEST(ParadoxMemo, EditsOfAKeyedTableFindTakenKeys)
     EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("k.db"), QStringLiteral("k.mb")}));
 }
 
-// A text field (short or memo) stores a value up to its first zero
-// character, encoded as what is kept needs (a CP949 text fits a field of its
-// size). A value whose rest lies past that zero reads back as what was kept,
-// the same through every further write; a stored text that decodes to
-// nothing (the UTF-8 mark alone) reads as empty, as an empty one does.
+// A short text field stores a value up to its first zero character, encoded
+// as what is kept needs (a CP949 text fits a field of its size); a memo field
+// stores it whole. A value reads back as what was kept, the same through
+// every further write; a stored text that decodes to nothing (the UTF-8 mark
+// alone) reads as empty, as an empty one does.
 TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
 {
     const QString unstorable = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside CP949
@@ -844,7 +845,7 @@ TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
         const TableData twice = readParadox(dir + QStringLiteral("/twice.db"));
         for (const TableData *read : {&once, &twice}) {
             ASSERT_EQ(read->rows.size(), 1);
-            EXPECT_EQ(read->rows[0], (Row{c.reads, c.reads}));
+            EXPECT_EQ(read->rows[0], (Row{c.reads, c.value}));
         }
     }
 
@@ -853,4 +854,128 @@ TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
     const QByteArray mark("\xEF\xBB\xBF");
     writeParadoxText(path, fields, 1, [&](qint64, QByteArrayView *values) { values[0] = values[1] = mark; });
     EXPECT_EQ(readParadox(path).rows, (QVector<Row>{{QVariant(), QVariant()}}));
+}
+
+namespace {
+
+// A table whose memos hold zero bytes, as other programs write them: in
+// values kept in the record, sharing a block and in blocks of their own.
+// Made by our writer with '~' where the zeros go, put in the files after.
+TableData zeroMemoTable(const QString &path)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("MEMO"), FieldType::Alpha, 300},
+                {QStringLiteral("N"), FieldType::Long}};
+    const QString values[] = {QStringLiteral("a~b"), QStringLiteral("앞~") + memoText(40, 1), memoText(30, 2),
+                              memoText(5000, 3) + QStringLiteral("~뒤"), QStringLiteral("~") + memoText(800, 4)};
+    for (int r = 0; r < 5; ++r)
+        t.rows.append({QStringLiteral("이름%1").arg(r), values[r], r});
+    writeParadox(path, t);
+    for (const QString &file : {path, memoFileOf(path)}) {
+        QByteArray b = fileBytes(file);
+        EXPECT_FALSE(b.isEmpty());
+        b.replace('~', '\0');
+        testenv::writeFile(file, b);
+    }
+    for (Row &r : t.rows)
+        r[1] = r[1].toString().replace(QLatin1Char('~'), QChar(0));
+    return t;
+}
+
+} // namespace
+
+// A memo holding a zero byte reads whole, and stays whole through every
+// rewrite of the table: edits of other records and of other fields of its
+// own, an append, a change over every record of another field, a delete,
+// a field added, the live table's post and a rewrite of the whole list.
+TEST(ParadoxMemo, ZeroBytesInAMemoStayThroughEveryRewrite)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &, QVector<Row> &)> rewrite; // does it, and what it changes in the rows
+    };
+    const auto editName = [](ListDataSet &ds, int record, const QString &name) {
+        ds.setRecNo(record + 1);
+        ds.edit();
+        ds.findField(QStringLiteral("NAME"))->setValue(name);
+        ds.post();
+    };
+    const Case cases[] = {
+        {"read only", [](const QString &, QVector<Row> &) {}},
+        {"edit of another record",
+         [&](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             editName(ds, 2, QStringLiteral("바뀜"));
+             want[2][0] = QStringLiteral("바뀜");
+         }},
+        {"edit of another field",
+         [&](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             editName(ds, 3, QStringLiteral("바뀜"));
+             want[3][0] = QStringLiteral("바뀜");
+         }},
+        {"append",
+         [](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             ds.append();
+             ds.findField(QStringLiteral("NAME"))->setValue(QStringLiteral("끝"));
+             ds.post();
+             want.append({QStringLiteral("끝"), QVariant(), QVariant()});
+         }},
+        {"change over every record",
+         [&](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             ds.beginWrites();
+             for (int r = 0; r < want.size(); ++r) {
+                 editName(ds, r, QStringLiteral("성%1").arg(r));
+                 want[r][0] = QStringLiteral("성%1").arg(r);
+             }
+             ds.endWrites();
+         }},
+        {"delete",
+         [](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             ds.setRecNo(1);
+             ds.remove();
+             want.removeFirst();
+         }},
+        {"field added",
+         [](const QString &path, QVector<Row> &want) {
+             QVector<FieldDef> fields = readParadox(path).fields;
+             fields.append({QStringLiteral("NEW"), FieldType::Alpha, 5});
+             restructureList(path, fields, {0, 1, 2, -1});
+             for (Row &r : want)
+                 r.append(QVariant());
+         }},
+        {"live table post",
+         [](const QString &path, QVector<Row> &want) {
+             Table t;
+             t.setFileName(path);
+             t.open();
+             t.setRecNo(5);
+             t.edit();
+             t.findField(QStringLiteral("N"))->setValue(40);
+             t.post();
+             want[4][2] = 40;
+         }},
+        {"whole list written",
+         [](const QString &path, QVector<Row> &) {
+             ListData d = readList(path);
+             writeListRows(d, {0});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testenv::makeTempDir(QStringLiteral("zeromemo")) + QStringLiteral("/z.db");
+        const TableData t = zeroMemoTable(path);
+        expectRows(readParadox(path).rows, t.rows);
+        QVector<Row> want = t.rows;
+        c.rewrite(path, want);
+        expectRows(readParadox(path).rows, want);
+    }
 }
