@@ -120,15 +120,30 @@ constexpr int kOwnHead = 9;
 
 bool isMemo(const FieldDef &f) { return f.type == FieldType::Alpha && f.size > kMaxAlphaSize; }
 
+// A stored text as it reads: one that decodes to nothing (the UTF-8 mark
+// alone) is empty as well.
+QVariant textValue(const QByteArray &bytes)
+{
+    const QString text = plat::decodeAnsi(bytes);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 // Reads the values of memo fields from the memo file, every place checked
-// against the file.
+// against the file. The file is read a piece at a time (values of the same
+// block lie together); a value records name again is decoded once while any
+// of them holds it, so that memory and time follow the files' sizes however
+// many records name one place.
 class MemoIn {
 public:
-    MemoIn(const QString &tablePath) : file_(memoFileOf(tablePath)) { file_.open(QIODevice::ReadOnly); }
+    MemoIn(const QString &tablePath) : file_(memoFileOf(tablePath))
+    {
+        if (file_.open(QIODevice::ReadOnly))
+            fileSize_ = file_.size();
+    }
     // The value of the memo field at data (len bytes with its tail); null
     // when empty. Throws DbError(BadFormat) when the memo file is missing or
     // does not hold it.
-    QByteArray value(const char *data, int len, const QString &field)
+    QVariant text(const char *data, int len, const QString &field)
     {
         const int leader = len - kMemoTail;
         if (leader < 0)
@@ -137,47 +152,104 @@ public:
         if (size == 0)
             return {};
         if (size <= quint32(leader))
-            return QByteArray(data, qsizetype(size));
+            return textValue(QByteArray(data, qsizetype(size)));
         const quint32 place = getU32(data + leader);
-        const int slot = int(place & 0xFF);
-        const qint64 at = place & 0xFFFFFF00u;
-        const qint64 fileSize = file_.isOpen() ? file_.size() : 0;
-        auto damaged = [&]() {
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일이 없거나 손상되어 '%1' 필드의 값을 읽을 수 없습니다: %2")
-                                                         .arg(field, file_.fileName()));
-        };
-        char head[12];
-        if (at == 0 || at + qint64(sizeof head) > fileSize || !file_.seek(at) || file_.read(head, sizeof head) != sizeof head)
-            damaged();
-        qint64 from = 0;
-        if (head[0] == 2 && slot == 0xFF) {
-            const qint64 room = qint64(uint8_t(head[1]) | (uint8_t(head[2]) << 8)) * kMemoBlock - kOwnHead;
-            if (getU32(head + 3) != size || qint64(size) > room)
-                damaged();
-            from = at + kOwnHead;
-        } else if (head[0] == 3 && slot < kSharedSlots) {
-            char entry[5];
-            if (!file_.seek(at + 12 + slot * 5) || file_.read(entry, 5) != 5)
-                damaged();
-            const int piece = uint8_t(entry[0]), pieces = uint8_t(entry[1]), last = uint8_t(entry[4]);
-            if (pieces < 1 || last < 1 || last > 16 || quint32((pieces - 1) * 16 + last) != size
-                || piece * 16 + qint64(size) > kMemoBlock)
-                damaged();
-            from = at + piece * 16;
-        } else {
-            damaged();
+        if (place == lastPlace_ && size == lastSize_)
+            return last_;
+        const bool own = size > kSharedMax;
+        if (own) {
+            if (const auto it = held_.constFind(place); it != held_.cend() && it->size == size)
+                return keep(place, size, it->text.isEmpty() ? QVariant() : QVariant(it->text));
         }
-        QByteArray bytes;
-        if (from + qint64(size) > fileSize || !file_.seek(from))
-            damaged();
-        bytes.resize(qsizetype(size));
-        if (file_.read(bytes.data(), size) != qint64(size))
-            damaged();
-        return bytes;
+        const QVariant v = textValue(bytes(place, size, field));
+        if (own) {
+            if (held_.size() >= heldRoom_) {
+                // Values no record holds any more go.
+                for (auto it = held_.begin(); it != held_.end();)
+                    it = it->text.isDetached() ? held_.erase(it) : std::next(it);
+                heldRoom_ = std::max<qsizetype>(kHeldRoom, 2 * held_.size());
+            }
+            held_.insert(place, {size, v.toString()});
+        }
+        return keep(place, size, v);
     }
 
 private:
+    struct Held {
+        quint32 size;
+        QString text; // shares its characters with the values read
+    };
+    static constexpr qsizetype kHeldRoom = 64;
+    static constexpr qint64 kPiece = 64 * 1024;
+
+    QVariant keep(quint32 place, quint32 size, const QVariant &v)
+    {
+        lastPlace_ = place;
+        lastSize_ = size;
+        last_ = v;
+        return v;
+    }
+    [[noreturn]] void damaged(const QString &field) const
+    {
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일이 없거나 손상되어 '%1' 필드의 값을 읽을 수 없습니다: %2")
+                                                     .arg(field, file_.fileName()));
+    }
+    // n bytes of the memo file at at, all within one of its blocks; null
+    // when the file does not hold them.
+    const char *within(qint64 at, qint64 n)
+    {
+        if (at < 0 || n > kMemoBlock || at + n > fileSize_)
+            return nullptr;
+        if (at < pieceAt_ || at + n > pieceAt_ + piece_.size()) {
+            const qint64 from = at & ~qint64(kMemoBlock - 1);
+            piece_.resize(qsizetype(std::min(kPiece, fileSize_ - from)));
+            if (!file_.seek(from) || file_.read(piece_.data(), piece_.size()) != piece_.size()) {
+                piece_.clear();
+                pieceAt_ = 0;
+                return nullptr;
+            }
+            pieceAt_ = from;
+        }
+        return piece_.constData() + (at - pieceAt_);
+    }
+    // The bytes of the value at place.
+    QByteArray bytes(quint32 place, quint32 size, const QString &field)
+    {
+        const int slot = int(place & 0xFF);
+        const qint64 at = place & 0xFFFFFF00u;
+        const char *head = at == 0 ? nullptr : within(at, 12);
+        if (!head)
+            damaged(field);
+        if (head[0] == 2 && slot == 0xFF) {
+            const qint64 room = qint64(uint8_t(head[1]) | (uint8_t(head[2]) << 8)) * kMemoBlock - kOwnHead;
+            if (getU32(head + 3) != size || qint64(size) > room || at + kOwnHead + qint64(size) > fileSize_)
+                damaged(field);
+            QByteArray out(qsizetype(size), Qt::Uninitialized);
+            if (!file_.seek(at + kOwnHead) || file_.read(out.data(), size) != qint64(size))
+                damaged(field);
+            return out;
+        }
+        if (head[0] != 3 || slot >= kSharedSlots)
+            damaged(field);
+        const char *entry = head + 12 + slot * 5;
+        const int piece = uint8_t(entry[0]), pieces = uint8_t(entry[1]), last = uint8_t(entry[4]);
+        if (pieces < 1 || last < 1 || last > 16 || quint32((pieces - 1) * 16 + last) != size
+            || piece * 16 + qint64(size) > kMemoBlock)
+            damaged(field);
+        const char *from = within(at + piece * 16, size);
+        if (!from)
+            damaged(field);
+        return QByteArray(from, qsizetype(size));
+    }
+
     QFile file_;
+    qint64 fileSize_ = 0;
+    QByteArray piece_; // of the file, from pieceAt_
+    qint64 pieceAt_ = 0;
+    quint32 lastPlace_ = 0, lastSize_ = 0;
+    QVariant last_;
+    QHash<quint32, Held> held_; // values in blocks of their own, by place
+    qsizetype heldRoom_ = kHeldRoom;
 };
 
 // Writes the memo file of a table into a temporary file beside it.
@@ -353,14 +425,6 @@ QDate dateOfSdn(long sdn)
     return QDate(y, m, d);
 }
 
-// A stored text as it reads: one that decodes to nothing (the UTF-8 mark
-// alone) is empty as well.
-QVariant textValue(const QByteArray &bytes)
-{
-    const QString text = plat::decodeAnsi(bytes);
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 // Reads a value; memo, when given, reads those of memo fields.
 QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = nullptr, const QString &name = {})
 {
@@ -373,7 +437,7 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = 
     case pxfMemoBLOb: {
         if (!memo)
             return {};
-        return textValue(memo->value(data, f.px_flen, name));
+        return memo->text(data, f.px_flen, name);
     }
     case pxfAlpha: {
         char *s = nullptr;

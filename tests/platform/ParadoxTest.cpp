@@ -979,3 +979,41 @@ TEST(ParadoxMemo, ZeroBytesInAMemoStayThroughEveryRewrite)
         expectRows(readParadox(path).rows, want);
     }
 }
+
+// Records that name the same memo in a block of its own (as a damaged or
+// hostile table may) read it once: their values share one text, so reading
+// them costs what the files hold, not the records times the memo.
+TEST(ParadoxMemo, RecordsNamingOneMemoShareItsText)
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("shared")) + QStringLiteral("/s.db");
+    TableData t;
+    t.fields = {{QStringLiteral("MEMO"), FieldType::Alpha, 300}};
+    constexpr int kRecords = 400, kPlaces = 3;
+    for (int r = 0; r < kRecords; ++r)
+        t.rows.append({memoText(5000 + r, r)});
+    writeParadox(path, t);
+    // Every record takes the memo field (the whole record) of one of the first three.
+    QByteArray db = fileBytes(path);
+    const int recSize = uint8_t(db[0]) | (uint8_t(db[1]) << 8);
+    const int headerSize = uint8_t(db[2]) | (uint8_t(db[3]) << 8);
+    const int blockSize = uint8_t(db[5]) * 1024;
+    const int perBlock = (blockSize - 6) / recSize;
+    auto recordAt = [&](int r) { return headerSize + (r / perBlock) * blockSize + 6 + (r % perBlock) * recSize; };
+    for (int r = kPlaces; r < kRecords; ++r)
+        db.replace(recordAt(r), recSize, db.mid(recordAt(r % kPlaces), recSize));
+    testenv::writeFile(path, db);
+
+    const TableData back = readParadox(path);
+    ASSERT_EQ(back.rows.size(), kRecords);
+    for (int r = 0; r < kRecords; ++r) {
+        ASSERT_EQ(back.rows[r][0].toString(), t.rows[r % kPlaces][0].toString()) << r;
+        ASSERT_EQ(back.rows[r][0].toString().constData(), back.rows[r % kPlaces][0].toString().constData()) << r;
+    }
+    // Record by record, as a list is read: the same.
+    ParadoxRows rows(path);
+    QStringList firstThree;
+    for (int r = 0; r < kPlaces; ++r)
+        firstThree << rows.row(r)[0].toString();
+    for (int r = kPlaces; r < kRecords; ++r)
+        ASSERT_EQ(rows.row(r)[0].toString().constData(), firstThree[r % kPlaces].constData()) << r;
+}
