@@ -989,8 +989,9 @@ TEST(ParadoxMemo, RecordsNamingOneMemoShareItsText)
     TableData t;
     t.fields = {{QStringLiteral("MEMO"), FieldType::Alpha, 300}};
     constexpr int kRecords = 400, kPlaces = 3;
+    const QString text = memoText(5000, 0);
     for (int r = 0; r < kRecords; ++r)
-        t.rows.append({memoText(5000 + r, r)});
+        t.rows.append({text + QString::number(r)});
     writeParadox(path, t);
     // Every record takes the memo field (the whole record) of one of the first three.
     QByteArray db = fileBytes(path);
