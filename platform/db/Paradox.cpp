@@ -485,7 +485,7 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = 
             && v < double(kMaxDays + 1) * double(kMsPerDay)) {
             const long long ms = (long long)v;
             const QDate d = dateOfSdn(long(ms / kMsPerDay) + kSdnOffset);
-            return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay)));
+            return dateTimeValue(QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay))));
         }
         return {};
     }
@@ -546,7 +546,7 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, 
     }
     case FieldType::Time: PX_put_data_long(doc, data, len, v.toTime().msecsSinceStartOfDay()); break;
     case FieldType::Timestamp: {
-        const QDateTime dt = v.toDateTime();
+        const QDateTime dt = storedDateTime(v);
         const QDate d = dt.date();
         const long long days = PX_GregorianToSdn(d.year(), d.month(), d.day()) - kSdnOffset;
         PX_put_data_double(doc, data, len, double(days * kMsPerDay + dt.time().msecsSinceStartOfDay()));
