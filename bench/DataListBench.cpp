@@ -369,6 +369,48 @@ void BM_Replace(benchmark::State &state, const char *extension)
 
 void BM_ReplaceParadox(benchmark::State &state) { BM_Replace(state, ".db"); }
 
+// A Paradox list of n records whose address is a memo field (or, with
+// memo false, a text field), made once per size and kind.
+QString memoList(int n, bool memo)
+{
+    const QString path = files().dir.filePath(QStringLiteral("memo%1%2.db").arg(n).arg(memo ? "m" : "t"));
+    if (QFile::exists(path))
+        return path;
+    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                                      {QStringLiteral("ADDR"), FieldType::Alpha, memo ? 300 : 60},
+                                      {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+    Row made;
+    writeParadox(path, fields, 0, n, [&made](qint64 i) -> const Row & {
+        return made = Row{nameOf(int(i)), addressOf(int(i)), zipOf(int(i))};
+    });
+    return path;
+}
+
+// Reading every record of a list with a memo field, beside reading the same
+// list with the field as text.
+void BM_ReadParadoxMemo(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString plain = memoList(n, false), memo = memoList(n, true);
+    auto readMs = [](const QString &path) {
+        QElapsedTimer t;
+        t.start();
+        ListDataSet set;
+        set.openList(path, {});
+        for (set.first(); !set.eof(); set.next())
+            benchmark::DoNotOptimize(set.currentRow().size());
+        return t.nsecsElapsed() / 1e6;
+    };
+    double total = 0, base = 0;
+    for (auto _ : state) {
+        total += readMs(memo);
+        base += readMs(plain);
+    }
+    state.counters["read_ms"] = total / double(state.iterations());
+    state.counters["baseline_ms"] = base / double(state.iterations());
+    state.counters["ratio"] = total / base;
+}
+
 // A Paradox list of n records of five fields, made once per size.
 QString saveSource(int n)
 {
@@ -509,6 +551,7 @@ BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_db, ".db", 1000000, true)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_csv, ".csv", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_mdb, ".mdb", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadParadoxMemo)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Replace, xlsx, ".xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
