@@ -174,6 +174,21 @@ public:
         return keep(place, size, v);
     }
 
+    // The stored bytes of the memo field at data and the place in the memo
+    // file they come from (0 for a value kept in the record). Throws as text.
+    QByteArray stored(const char *data, int len, const QString &field, quint32 &place)
+    {
+        place = 0;
+        const int leader = len - kMemoTail;
+        const quint32 size = leader < 0 ? 0 : getU32(data + leader + 4);
+        if (size == 0)
+            return {};
+        if (size <= quint32(leader))
+            return QByteArray(data, qsizetype(size));
+        place = getU32(data + leader);
+        return bytes(place, size, field);
+    }
+
 private:
     struct Held {
         quint32 size;
@@ -311,6 +326,32 @@ public:
         }
         putU16(data + leader + 8, mod_);
     }
+    // Puts a value read from another memo file at place from (0 for one
+    // kept in its record): a value named there by several records is written
+    // once and named alike here.
+    void putStored(char *data, int len, QByteArrayView value, quint32 from)
+    {
+        const int leader = len - kMemoTail;
+        const auto it = from == 0 || value.size() <= leader ? placed_.cend() : placed_.constFind(from);
+        if (it == placed_.cend() || it->size != value.size()) {
+            put(data, len, value);
+            if (from != 0 && value.size() > leader) {
+                // Values of blocks of their own are remembered, one in a
+                // shared block until the next.
+                if (value.size() <= kSharedMax) {
+                    placed_.remove(lastShared_);
+                    lastShared_ = from;
+                }
+                const auto *mod = reinterpret_cast<const uchar *>(data + leader + 8);
+                placed_.insert(from, {getU32(data + leader), quint32(value.size()), quint16(mod[0] | (mod[1] << 8))});
+            }
+            return;
+        }
+        std::memcpy(data, value.data(), size_t(leader));
+        putU32(data + leader, it->place);
+        putU32(data + leader + 4, it->size);
+        putU16(data + leader + 8, it->mod);
+    }
     // Writes what is held and the header; the file is whole then.
     void finish()
     {
@@ -358,6 +399,12 @@ private:
         sharedBlock_ = 0;
     }
 
+    struct Placed {
+        quint32 place, size;
+        quint16 mod;
+    };
+    QHash<quint32, Placed> placed_; // by the place a value came from
+    quint32 lastShared_ = 0;
     QString path_;
     QTemporaryFile file_;
     qint64 blocks_ = 1; // the header
@@ -1176,10 +1223,8 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
     const int keyFields = d->keyFields;
     const RecordEncoder encoder(fields);
     // Records are copied as stored when the table lays out its fields as a
-    // new one would.
-    // Memo fields name places in the old memo file: such records are
-    // encoded anew.
-    bool sameLayout = encoder.size() <= d->recSize && !d->memo;
+    // new one would, the bytes of their memos with them.
+    bool sameLayout = encoder.size() <= d->recSize;
     for (int i = 0; i < fields.size() && sameLayout; ++i)
         sameLayout = d->pf[i].px_flen == pxLength(fields[i]);
 
@@ -1195,6 +1240,21 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
             editedKeys.insert(key, i);
         }
     }
+    // The memos of a record copied as stored go into the new memo file as
+    // their bytes stand, but for the fields marked changed (bit i for field
+    // i, all from 64 on).
+    const auto copyMemos = [this](char *rec, MemoOut &memo, quint64 changed) {
+        for (int i = 0; i < d->fields.size(); ++i) {
+            if (d->pf[i].px_ftype != pxfMemoBLOb || (i >= 64 ? changed != 0 : (changed & (quint64(1) << i)) != 0))
+                continue;
+            char *at = rec + d->offsets[size_t(i)];
+            const int len = d->pf[i].px_flen;
+            quint32 from = 0;
+            const QByteArray bytes = d->memo->stored(at, len, d->fields[i].name, from);
+            std::memset(at, 0, size_t(len));
+            memo.putStored(at, len, bytes, from);
+        }
+    };
     qint64 next = 0; // index of the record that fills the next place
     const qint64 end = edits.end();
     Row key(keyFields);
@@ -1214,6 +1274,8 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         } else {
             // The stored bytes, with the changed fields of an edited row.
             std::memcpy(rec, d->record(i), size_t(encoder.size()));
+            if (d->memo)
+                copyMemos(rec, *memo, edited ? edits.changedFields(i) : 0);
             if (edited) {
                 encoder.encode(*edited, rec, memo, edits.changedFields(i));
                 return;

@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -859,26 +860,31 @@ TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
 namespace {
 
 // A table whose memos hold zero bytes, as other programs write them: in
-// values kept in the record, sharing a block and in blocks of their own.
-// Made by our writer with '~' where the zeros go, put in the files after.
-TableData zeroMemoTable(const QString &path)
+// values kept in the record, sharing a block and in blocks of their own; and
+// a byte that is no character (0xFF). Made by our writer with '~' where the
+// zeros go and '^' for the other, put in the files after. The stored bytes
+// of each memo value are kept in memos.
+TableData zeroMemoTable(const QString &path, QVector<QByteArray> &memos)
 {
     TableData t;
     t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("MEMO"), FieldType::Alpha, 300},
                 {QStringLiteral("N"), FieldType::Long}};
-    const QString values[] = {QStringLiteral("a~b"), QStringLiteral("앞~") + memoText(40, 1), memoText(30, 2),
+    const QString values[] = {QStringLiteral("a~b"), QStringLiteral("앞~") + memoText(40, 1), memoText(30, 2) + QStringLiteral("^"),
                               memoText(5000, 3) + QStringLiteral("~뒤"), QStringLiteral("~") + memoText(800, 4)};
+    for (const QString &v : values)
+        memos.append(plat::encodeAnsi(v).replace('~', '\0').replace('^', '\xFF'));
     for (int r = 0; r < 5; ++r)
         t.rows.append({QStringLiteral("이름%1").arg(r), values[r], r});
     writeParadox(path, t);
     for (const QString &file : {path, memoFileOf(path)}) {
         QByteArray b = fileBytes(file);
         EXPECT_FALSE(b.isEmpty());
-        b.replace('~', '\0');
+        b.replace('~', '\0').replace('^', '\xFF');
         testenv::writeFile(file, b);
     }
+    // As it reads: the zeros whole, the other byte as U+FFFD.
     for (Row &r : t.rows)
-        r[1] = r[1].toString().replace(QLatin1Char('~'), QChar(0));
+        r[1] = r[1].toString().replace(QLatin1Char('~'), QChar(0)).replace(QLatin1Char('^'), QChar(0xFFFD));
     return t;
 }
 
@@ -888,11 +894,13 @@ TableData zeroMemoTable(const QString &path)
 // rewrite of the table: edits of other records and of other fields of its
 // own, an append, a change over every record of another field, a delete,
 // a field added, the live table's post and a rewrite of the whole list.
+// Changes of records copy the memos they leave as they are stored.
 TEST(ParadoxMemo, ZeroBytesInAMemoStayThroughEveryRewrite)
 {
     struct Case {
         const char *name;
         std::function<void(const QString &, QVector<Row> &)> rewrite; // does it, and what it changes in the rows
+        bool bytesKept = true;
     };
     const auto editName = [](ListDataSet &ds, int record, const QString &name) {
         ds.setRecNo(record + 1);
@@ -951,7 +959,8 @@ TEST(ParadoxMemo, ZeroBytesInAMemoStayThroughEveryRewrite)
              restructureList(path, fields, {0, 1, 2, -1});
              for (Row &r : want)
                  r.append(QVariant());
-         }},
+         },
+         false},
         {"live table post",
          [](const QString &path, QVector<Row> &want) {
              Table t;
@@ -962,21 +971,29 @@ TEST(ParadoxMemo, ZeroBytesInAMemoStayThroughEveryRewrite)
              t.findField(QStringLiteral("N"))->setValue(40);
              t.post();
              want[4][2] = 40;
-         }},
+         },
+         false},
         {"whole list written",
          [](const QString &path, QVector<Row> &) {
              ListData d = readList(path);
              writeListRows(d, {0});
-         }},
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = testenv::makeTempDir(QStringLiteral("zeromemo")) + QStringLiteral("/z.db");
-        const TableData t = zeroMemoTable(path);
+        QVector<QByteArray> memos;
+        const TableData t = zeroMemoTable(path, memos);
         expectRows(readParadox(path).rows, t.rows);
         QVector<Row> want = t.rows;
         c.rewrite(path, want);
         expectRows(readParadox(path).rows, want);
+        if (c.bytesKept) {
+            const QByteArray mb = fileBytes(memoFileOf(path));
+            for (int r = 1; r < memos.size(); ++r)
+                EXPECT_TRUE(mb.contains(memos[r])) << "memo " << r;
+        }
     }
 }
 
@@ -1010,6 +1027,20 @@ TEST(ParadoxMemo, RecordsNamingOneMemoShareItsText)
         ASSERT_EQ(back.rows[r][0].toString(), t.rows[r % kPlaces][0].toString()) << r;
         ASSERT_EQ(back.rows[r][0].toString().constData(), back.rows[r % kPlaces][0].toString().constData()) << r;
     }
+    // A change of the records writes each memo once (two blocks each, beside
+    // the header).
+    {
+        ParadoxRows rows(path);
+        RowEdits edits(rows.count());
+        edits.put(edits.end(), {QStringLiteral("끝")});
+        rows.writeEdits(edits);
+    }
+    EXPECT_LE(QFileInfo(memoFileOf(path)).size(), 4096 * (1 + 2 * kPlaces));
+    const TableData changed = readParadox(path);
+    ASSERT_EQ(changed.rows.size(), kRecords + 1);
+    for (int r = 0; r < kRecords; ++r)
+        ASSERT_EQ(changed.rows[r][0].toString(), t.rows[r % kPlaces][0].toString()) << r;
+
     // Record by record, as a list is read: the same.
     ParadoxRows rows(path);
     QStringList firstThree;
