@@ -9,8 +9,8 @@
 // records, beside reading that list once (with the peak growth of both).
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, from a Paradox list and from an
-// .xlsx one, beside a plain copy of the bytes saved; both tell how far the
-// peak resident size grew. Editing a cell of an .xls workbook of 250 sheets
+// .xlsx one, beside a plain copy of the bytes saved and beside reading the
+// list once; both tell how far the peak resident size grew. Editing a cell of an .xls workbook of 250 sheets
 // beside the same rows in one sheet.
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
@@ -438,6 +438,20 @@ void plainCopy(const QString &from, const QString &to)
         out.write(piece.constData(), got);
 }
 
+// Milliseconds reading every record of a list once takes, as the manager
+// reads it (kept out of line for instruction counts: callgrind
+// --toggle-collect).
+[[gnu::noinline]] double readListOnce(const QString &path, const QString &table)
+{
+    QElapsedTimer t;
+    t.start();
+    ListDataSet set;
+    set.openList(path, table);
+    for (set.first(); !set.eof(); set.next())
+        benchmark::DoNotOptimize(set.currentRow().size());
+    return t.nsecsElapsed() / 1e6;
+}
+
 void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fromXlsx = false)
 {
     const QString source = fromXlsx ? replaceList(QStringLiteral(".xlsx"), n) : saveSource(n);
@@ -454,9 +468,10 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     plat::DialogScript script;
     const QString target = files().dir.filePath(QStringLiteral("saved") + QLatin1String(extension));
     const QString copy = files().dir.filePath(QStringLiteral("copied") + QLatin1String(extension));
-    double total = 0, base = 0;
+    double total = 0, base = 0, read = 0;
     qint64 grown = 0, baseGrown = 0;
     for (auto _ : state) {
+        read += readListOnce(source, fromXlsx ? QStringLiteral("명단$") : QString());
         QFile::remove(target);
         if (target.endsWith(QLatin1String(".mdb")))
             script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
@@ -483,6 +498,8 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     state.counters["save_ms"] = total / iterations;
     state.counters["baseline_ms"] = base / iterations;
     state.counters["ratio"] = total / base;
+    state.counters["read_ms"] = read / iterations;
+    state.counters["read_ratio"] = total / read;
     state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
     state.counters["with_open_peak_growth_MiB"] = double(withOpen) / 1024.0;
     state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
