@@ -5,8 +5,8 @@
 // into memory; for scrolling, drawing the same screen of cell texts straight
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
-// 10,000 and 1,000,000 Paradox records, and 1,000,000 Access and .xlsx
-// records, beside reading that list once (with the peak growth of both).
+// 10,000 and 1,000,000 Paradox records, and 1,000,000 dBase, Access and
+// .xlsx records, beside reading that list once (with the peak growth of both).
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, from a Paradox list and from an
 // .xlsx one, beside a plain copy of the bytes saved and beside reading the
@@ -281,7 +281,7 @@ void BM_ImportText(benchmark::State &state)
 }
 
 // A list of n records (NAME, ADDR, CITY, ZIP) of the kind its extension
-// names, made once per size: Paradox, Access (table 명단) or .xlsx (sheet
+// names, made once per size: Paradox, dBase, Access (table 명단) or .xlsx (sheet
 // 명단, texts in the shared-string table as Excel writes them).
 QString replaceList(const QString &extension, int n)
 {
@@ -294,6 +294,10 @@ QString replaceList(const QString &extension, int n)
         const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
                                           {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
         writeParadox(path, fields, 0, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
+    } else if (extension == QLatin1String(".dbf")) {
+        const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                                          {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+        writeDBase(path, fields, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
     } else if (extension == QLatin1String(".mdb")) {
         jet::createDatabase(path);
         jet::createTable(path, QStringLiteral("명단"),
@@ -570,6 +574,7 @@ BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_mdb, ".mdb", 1000000, true)->Unit(benchma
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadoxMemo)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Replace, dbf, ".dbf")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Replace, xlsx, ".xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
