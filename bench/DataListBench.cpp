@@ -280,6 +280,20 @@ void BM_ImportText(benchmark::State &state)
     state.counters["ratio"] = ms / base;
 }
 
+// Milliseconds reading every record of a list once takes, as the manager
+// reads it (kept out of line for instruction counts: callgrind
+// --toggle-collect).
+[[gnu::noinline]] double readListOnce(const QString &path, const QString &table)
+{
+    QElapsedTimer t;
+    t.start();
+    ListDataSet set;
+    set.openList(path, table);
+    for (set.first(); !set.eof(); set.next())
+        benchmark::DoNotOptimize(set.currentRow().size());
+    return t.nsecsElapsed() / 1e6;
+}
+
 // A list of n records (NAME, ADDR, CITY, ZIP) of the kind its extension
 // names, made once per size: Paradox, dBase, Access (table 명단) or .xlsx (sheet
 // 명단, texts in the shared-string table as Excel writes them).
@@ -335,13 +349,7 @@ void BM_Replace(benchmark::State &state, const char *extension)
     for (int k = 0; k < (n > 100000 && ext != QLatin1String(".db") ? 1 : 3); ++k) {
         malloc_trim(0);
         const qint64 before = testenv::resetPeakKiB();
-        QElapsedTimer timer;
-        timer.start();
-        ListDataSet set;
-        set.openList(path, table);
-        for (set.first(); !set.eof(); set.next())
-            benchmark::DoNotOptimize(set.currentRow().size());
-        base = std::min(base, timer.nsecsElapsed() / 1e6);
+        base = std::min(base, readListOnce(path, table));
         baseGrown = std::max(baseGrown, testenv::peakKiB() - before);
     }
     double total = 0;
@@ -396,19 +404,10 @@ void BM_ReadParadoxMemo(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const QString plain = memoList(n, false), memo = memoList(n, true);
-    auto readMs = [](const QString &path) {
-        QElapsedTimer t;
-        t.start();
-        ListDataSet set;
-        set.openList(path, {});
-        for (set.first(); !set.eof(); set.next())
-            benchmark::DoNotOptimize(set.currentRow().size());
-        return t.nsecsElapsed() / 1e6;
-    };
     double total = 0, base = 0;
     for (auto _ : state) {
-        total += readMs(memo);
-        base += readMs(plain);
+        total += readListOnce(memo, {});
+        base += readListOnce(plain, {});
     }
     state.counters["read_ms"] = total / double(state.iterations());
     state.counters["baseline_ms"] = base / double(state.iterations());
@@ -440,20 +439,6 @@ void plainCopy(const QString &from, const QString &to)
     QByteArray piece(1 << 20, Qt::Uninitialized);
     for (qint64 got; (got = in.read(piece.data(), piece.size())) > 0;)
         out.write(piece.constData(), got);
-}
-
-// Milliseconds reading every record of a list once takes, as the manager
-// reads it (kept out of line for instruction counts: callgrind
-// --toggle-collect).
-[[gnu::noinline]] double readListOnce(const QString &path, const QString &table)
-{
-    QElapsedTimer t;
-    t.start();
-    ListDataSet set;
-    set.openList(path, table);
-    for (set.first(); !set.eof(); set.next())
-        benchmark::DoNotOptimize(set.currentRow().size());
-    return t.nsecsElapsed() / 1e6;
 }
 
 void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fromXlsx = false)

@@ -908,22 +908,18 @@ TEST(ParadoxMemo, ZeroBytesInAMemoStayThroughEveryRewrite)
         ds.findField(QStringLiteral("NAME"))->setValue(name);
         ds.post();
     };
+    const auto editNameOf = [&editName](int record) {
+        return [&editName, record](const QString &path, QVector<Row> &want) {
+            ListDataSet ds;
+            ds.openList(path, {});
+            editName(ds, record, QStringLiteral("바뀜"));
+            want[record][0] = QStringLiteral("바뀜");
+        };
+    };
     const Case cases[] = {
         {"read only", [](const QString &, QVector<Row> &) {}},
-        {"edit of another record",
-         [&](const QString &path, QVector<Row> &want) {
-             ListDataSet ds;
-             ds.openList(path, {});
-             editName(ds, 2, QStringLiteral("바뀜"));
-             want[2][0] = QStringLiteral("바뀜");
-         }},
-        {"edit of another field",
-         [&](const QString &path, QVector<Row> &want) {
-             ListDataSet ds;
-             ds.openList(path, {});
-             editName(ds, 3, QStringLiteral("바뀜"));
-             want[3][0] = QStringLiteral("바뀜");
-         }},
+        {"edit of another record", editNameOf(2)}, // record 3 holds a zero
+        {"edit of another field", editNameOf(3)},
         {"append",
          [](const QString &path, QVector<Row> &want) {
              ListDataSet ds;
