@@ -6,11 +6,14 @@
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
 // 10,000 and 1,000,000 Paradox records, and 1,000,000 dBase, Access and
-// .xlsx records, beside reading that list once (with the peak growth of both).
+// .xlsx records, beside reading that list once (with the peak growth of both
+// and the process's peak resident size); reading 1,000,000 Paradox records
+// with a memo field beside the same with a text field.
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, from a Paradox list and from an
 // .xlsx one, beside a plain copy of the bytes saved and beside reading the
-// list once; both tell how far the peak resident size grew. Editing a cell of an .xls workbook of 250 sheets
+// list once; both tell how far the peak resident size grew, and the
+// process's peak after opening and saving. Editing a cell of an .xls workbook of 250 sheets
 // beside the same rows in one sheet.
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
@@ -352,9 +355,10 @@ void BM_Replace(benchmark::State &state, const char *extension)
         base = std::min(base, readListOnce(path, table));
         baseGrown = std::max(baseGrown, testenv::peakKiB() - before);
     }
+    const qint64 readPeak = testenv::peakKiB();
     double total = 0;
     bool forth = true;
-    qint64 grown = 0;
+    qint64 grown = 0, peak = 0;
     for (auto _ : state) {
         malloc_trim(0);
         const qint64 before = testenv::resetPeakKiB();
@@ -367,6 +371,7 @@ void BM_Replace(benchmark::State &state, const char *extension)
         const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), from, to);
         total += timer.nsecsElapsed() / 1e6;
         grown = std::max(grown, testenv::peakKiB() - before);
+        peak = std::max(peak, testenv::peakKiB());
         forth = !forth;
         if (!refused.isEmpty())
             state.SkipWithError("records refused");
@@ -374,6 +379,9 @@ void BM_Replace(benchmark::State &state, const char *extension)
     const double ms = total / double(state.iterations());
     state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
     state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
+    // The process's peak resident size while reading once and while replacing.
+    state.counters["read_process_peak_MiB"] = double(readPeak) / 1024.0;
+    state.counters["process_peak_MiB"] = double(peak) / 1024.0;
     state.counters["replace_ms"] = ms;
     state.counters["baseline_ms"] = base;
     state.counters["ratio"] = ms / base;
@@ -450,6 +458,8 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     ListDataSet set;
     set.openList(source, fromXlsx ? QStringLiteral("명단$") : QString());
     qint64 withOpen = testenv::peakKiB() - beforeOpen;
+    const qint64 openPeak = testenv::peakKiB();
+    qint64 peak = 0;
     TQV_DBGrid grid;
     grid.SetDataSet(&set);
     TQV_SaveTableDialog dialog;
@@ -474,6 +484,7 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
         total += t.nsecsElapsed() / 1e6;
         grown = std::max(grown, testenv::peakKiB() - before);
         withOpen = std::max(withOpen, testenv::peakKiB() - beforeOpen);
+        peak = std::max(peak, testenv::peakKiB());
 
         malloc_trim(0);
         before = testenv::resetPeakKiB();
@@ -492,6 +503,9 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
     state.counters["with_open_peak_growth_MiB"] = double(withOpen) / 1024.0;
     state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
+    // The process's peak resident size while opening and while saving.
+    state.counters["open_process_peak_MiB"] = double(openPeak) / 1024.0;
+    state.counters["process_peak_MiB"] = double(peak) / 1024.0;
     state.counters["file_MiB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
 }
 

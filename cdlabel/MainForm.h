@@ -56,7 +56,7 @@ namespace sorvane {
 // A text of Sorvane.Dat ("0" when missing, as the INI reader gives).
 inline QString DatText(const QString &section, const QString &key)
 {
-    return ReadIniString(IniFileName, section, key);
+    return iniText(section, key);
 }
 
 class TCDRSelectForm;

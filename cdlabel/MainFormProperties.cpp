@@ -62,8 +62,9 @@ bool TMainForm::EditPictureObject(TQV_DBImage *picture)
     return true;
 }
 
-// The one place a kind's property dialog is chosen: the dialogs and their
-// undo steps are the window's, out of the objects' reach.
+// The one place a kind's property dialog is chosen: the dialogs are in
+// objects/, but which of them this program opens, and the undo step and
+// selection around each, are the window's.
 void TMainForm::StretchHandle1DblClick(plat::GraphicControl *)
 {
     plat::GraphicControl *obj = FirstSelected();

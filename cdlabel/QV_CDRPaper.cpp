@@ -2,22 +2,21 @@
 
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
+#include "sheet/ObjectSetter.h"
 
 namespace sorvane {
 
 void TQV_CDRPaperSize::SetHeight(double value)
 {
-    if (value == FHeight)
+    if (!assignChanged(FHeight, value))
         return;
-    FHeight = value;
     Change();
 }
 
 void TQV_CDRPaperSize::SetWidth(double value)
 {
-    if (value == FWidth)
+    if (!assignChanged(FWidth, value))
         return;
-    FWidth = value;
     Change();
 }
 
@@ -100,17 +99,15 @@ TGuideShapes::TGuideShapes(plat::Component *owner) : plat::GraphicControl(owner)
 
 void TGuideShapes::SetShape(GuideShapesType value)
 {
-    if (FShape == value)
+    if (!assignChanged(FShape, value))
         return;
-    FShape = value;
     Invalidate();
 }
 
 void TGuideShapes::SetRadios(int value)
 {
-    if (FRadios == value)
+    if (!assignChanged(FRadios, value))
         return;
-    FRadios = value;
     Invalidate();
 }
 

@@ -1,6 +1,7 @@
 #include "cdlabel/QV_EllipsePanel.h"
 
 #include "platform/Numbers.h"
+#include "sheet/ObjectSetter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,33 +23,29 @@ void TQV_EllipsePanel::SetSampleImage(const QImage &image)
 
 void TQV_EllipsePanel::SetBevelFlag(bool value)
 {
-    if (FBevelFlag == value)
+    if (!assignChanged(FBevelFlag, value))
         return;
-    FBevelFlag = value;
     update();
 }
 
 void TQV_EllipsePanel::SetShadowColor(plat::TColor value)
 {
-    if (FShadowColor == value)
+    if (!assignChanged(FShadowColor, value))
         return;
-    FShadowColor = value;
     update();
 }
 
 void TQV_EllipsePanel::SetSelectFlag(bool value)
 {
-    if (FSelectFlag == value)
+    if (!assignChanged(FSelectFlag, value))
         return;
-    FSelectFlag = value;
     update();
 }
 
 void TQV_EllipsePanel::SetSampleFileName(const QString &value)
 {
-    if (FSampleFileName == value)
+    if (!assignChanged(FSampleFileName, value))
         return;
-    FSampleFileName = value;
     update();
 }
 

@@ -10,7 +10,6 @@ set(VL_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 # scope a name that another file of the same target defines too (or that a
 # using-directive of a batch-mate makes ambiguous), and is compiled alone.
 set(VL_UNITY_SKIP
-  designer/MainFormFile.cpp                    # iniText (MainForm.cpp)
   tests/sheet/WorkLabelPrintTest.cpp           # Fixture, Pages (LabelPreviewTest), Probe (MouseEventControlsTest), black (QV_WorkSpaceTest)
   tests/objects/TextBoxFrmTest.cpp             # Box (QV_TextEditDrawTest), itemsOf (SerialNumberFrmTest)
   tests/objects/QV_TextEditMergePrintTest.cpp  # darkPixels of its own beside canvastest's
@@ -21,20 +20,12 @@ set(VL_UNITY_SKIP
   tests/datalist/NewJobTest.cpp                # kSpecDb (DBModuleTest, NewModifyTest)
   tests/datalist/DataListAccessTest.cpp        # writeDbfList, writeParadoxList, writeWorkbook (DBAdminFrmTest)
   tests/platform/PictureTest.cpp               # Picture (ComponentStreamComponentTest) against plat::Picture, shortString (GraphicsPropertiesTest)
-  datalist/MakeLabelFrm.cpp                    # WaitCursor (MakeBarcodeFrm.cpp)
-  datalist/DataListAccess.cpp                  # extensionOf (DBAdminFrm.cpp)
-  datalist/DBAdminFrmFile.cpp                  # extensionOf (DBAdminFrm.cpp)
   tests/platform/StreamedListTest.cpp          # dir (BiffWriterTest)
   tests/platform/ShellTest.cpp                 # writeFile of its own beside testenv::writeFile
   tests/platform/ListFileTest.cpp              # dir (BiffWriterTest)
   tests/platform/ControlsTest.cpp              # Probe (ComponentTest)
   tests/platform/ComponentStreamValuesTest.cpp # hex (ComponentStreamComponentTest)
   objects/WordArt_Frm.cpp                      # kPatterns (QV_ZipBarcode.cpp)
-  objects/ImgEffect_Frm.cpp                    # WaitCursor (Image_frm.cpp)
-  platform/db/Xls.cpp                          # damaged (Access.cpp), le16, le32 (DBase.cpp), numberText (Xlsx.cpp)
-  platform/db/Xlsx.cpp                         # damaged (Access.cpp), sameValue (DBase.cpp), numberText (Xls.cpp)
-  platform/db/DBase.cpp                        # damaged (Access.cpp)
-  platform/Scanner.cpp                         # kMaxSide (Picture.cpp)
 )
 
 function(vl_unity)

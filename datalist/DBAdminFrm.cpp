@@ -44,6 +44,7 @@
 #include <algorithm>
 
 using plat::db::DbError;
+using plat::db::extensionOf;
 
 namespace {
 
@@ -117,8 +118,6 @@ protected:
 private:
     TExplBtn *m_button;
 };
-
-QString extensionOf(const QString &path) { return QLatin1Char('.') + QFileInfo(path).suffix().toLower(); }
 
 bool isExcel(const QString &path)
 {

@@ -18,8 +18,6 @@ using namespace plat::db;
 
 namespace {
 
-QString extensionOf(const QString &path) { return QLatin1Char('.') + QFileInfo(path).suffix().toLower(); }
-
 void showError(QWidget *owner, const DbError &e)
 {
     plat::MessageBox(e.message(), QStringLiteral("에러"), plat::MB_OK | plat::MB_ICONERROR, owner);

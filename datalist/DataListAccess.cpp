@@ -4,6 +4,7 @@
 #include "datalist/QV_OpenTableDialog.h"
 #include "platform/TextCodec.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListFile.h"
 
 #include <QFileInfo>
 
@@ -12,7 +13,6 @@
 using namespace plat::db;
 
 namespace {
-QString extensionOf(const QString &path) { return QLatin1Char('.') + QFileInfo(path).suffix().toLower(); }
 bool isAdo(const QString &ext)
 {
     return ext == QLatin1String(".mdb") || ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx");

@@ -7,8 +7,8 @@
 #include "platform/db/DataSet.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
+#include "sheet/WaitCursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -27,11 +27,6 @@
 using namespace plat::db;
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QStringList symbologyNames(bool twoD)
 {

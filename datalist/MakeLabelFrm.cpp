@@ -7,8 +7,8 @@
 #include "platform/db/DataSet.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
+#include "sheet/WaitCursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -64,11 +64,6 @@ QString withoutBlanks(QString s)
     s.remove(QLatin1Char(' '));
     return s;
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

@@ -21,8 +21,6 @@ using namespace plat::db;
 
 namespace {
 
-QString extensionOf(const QString &path) { return QLatin1Char('.') + QFileInfo(path).suffix().toLower(); }
-
 DataSet &listOf(TQV_DBGrid *grid)
 {
     DataSet *ds = grid ? grid->DataSet() : nullptr;
@@ -67,13 +65,14 @@ RowAt rowsOf(DataSet &ds)
     return [&ds](qint64 i) -> const Row & { return ds.rowAt(int(i)); };
 }
 
-// The values of Other fields (the engine's own kinds) as their text, for
-// files that hold them as text.
-void otherAsText(const QVector<FieldDef> &fields, Row &row)
+// The values of fields the new file holds as text (Other ones, the engine's
+// own kinds; dBase times) as the text they show.
+void valuesAsText(const QVector<FieldDef> &fields, const QVector<FieldDef> &stored, Row &row)
 {
     for (int i = 0; i < fields.size() && i < row.size(); ++i)
-        if (fields[i].type == FieldType::Other && row[i].isValid())
-            row[i] = row[i].toString();
+        if (row[i].isValid() && fields[i].type != FieldType::Alpha
+            && (fields[i].type == FieldType::Other || stored.value(i).type == FieldType::Alpha))
+            row[i] = valueToText(row[i], fields[i].type);
 }
 
 // Writes the list as a new engine table or comma text, by the extension:
@@ -107,7 +106,7 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
     Row converted;
     const RowAt asStored = [&](qint64 r) -> const Row & {
         converted = rowAt(r);
-        otherAsText(fields, converted);
+        valuesAsText(fields, fitted, converted);
         return converted;
     };
     if (kind == ListKind::DBase) {
@@ -300,7 +299,7 @@ bool TQV_SaveTableDialog::SaveAccess()
         jet::createTable(FileName, TableName, columns, count, [&](qint64 r) -> const QVector<QVariant> & {
             values = rowAt(r);
             values.resize(fields.size());
-            otherAsText(fields, values);
+            valuesAsText(fields, fields, values);
             return values;
         }, progress);
     });

@@ -64,11 +64,6 @@ constexpr int kRulerThick = 20;
 // Gray room kept around the label for the grips of the selection frame.
 constexpr int kGripRoom = 8;
 
-QString iniText(const QString &section, const QString &key)
-{
-    return ReadIniString(IniFileName, section, key);
-}
-
 struct ButtonDef {
     const char *name;
     const char *picture;

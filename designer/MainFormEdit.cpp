@@ -429,9 +429,10 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
 {
     Q_UNUSED(sender);
     // The first selected object's class decides. This is the one place a
-    // kind's property dialog is chosen: the dialogs and their undo steps are
-    // the window's, out of the objects' reach; the dialogs of the shapes,
-    // barcodes and postal objects come with their units.
+    // kind's property dialog is chosen: the dialogs are in objects/, but which
+    // of them this program opens, and the undo step, modified flag and handles
+    // around each, are the window's; the dialogs of the shapes, barcodes and
+    // postal objects come with their units.
     GraphicControl *obj = FirstSelected();
     if (obj && obj->className() == QLatin1String("TQV_DBImage")) {
         if (PicturePropertyHandler)

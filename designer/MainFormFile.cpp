@@ -31,11 +31,6 @@
 
 namespace {
 
-QString iniText(const QString &section, const QString &key)
-{
-    return ReadIniString(IniFileName, section, key);
-}
-
 QString mainCaption()
 {
     return iniText(QStringLiteral("MenuCaption"), QStringLiteral("MainForm"));

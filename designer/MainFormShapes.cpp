@@ -171,9 +171,9 @@ void TMainForm::CreateWordArt(const QPoint &start, const QPoint &end)
     EndCreationTool();
 }
 
-// The property dialogs and their undo steps are the window's, out of the
-// objects' reach: the kind is asked here, one step of the double click's
-// dispatch (StretchHandle1DblClick).
+// Which property dialog a kind gets and the undo steps around it are the
+// window's: the kind is asked here, one step of the double click's dispatch
+// (StretchHandle1DblClick).
 bool TMainForm::EditShapeObject(GraphicControl *object)
 {
     bool changed = false;

@@ -1,8 +1,8 @@
 #include "objects/BarcodeBase.h"
 
-#include "objects/ObjectSetter.h"
 #include "platform/Numbers.h"
 #include "sheet/MergeCursor.h"
+#include "sheet/ObjectSetter.h"
 #include "sheet/WorkLabel.h"
 
 namespace {

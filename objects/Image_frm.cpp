@@ -18,8 +18,8 @@
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
+#include "sheet/WaitCursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -38,12 +38,6 @@ namespace {
 const QString kScanKey = QStringLiteral("SCANDRIVER");
 const QString kScanValue = QStringLiteral("TWAINSCAN");
 const QString kNone = QStringLiteral("NONE");
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QLineEdit *readOnlyEdit(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -85,6 +79,19 @@ TFSpinEdit *sizeSpin(QWidget *parent, const QString &name, const QRect &geometry
     spin->installEventFilter(new TypedLengthLimit(4, spin));
     return spin;
 }
+
+// The source list, which waits for the sources before it opens.
+class SourceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> BeforePopup;
+    void showPopup() override
+    {
+        if (BeforePopup)
+            BeforePopup();
+        QComboBox::showPopup();
+    }
+};
 
 QScrollBar *adjustBar(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -221,7 +228,9 @@ TImageFrm::TImageFrm(QWidget *parent)
 
     // Scanner.
     GroupBox4 = MakeFormControl<QGroupBox>(this, QStringLiteral("GroupBox4"), QStringLiteral("스캐너 설정"), QRect(302, 278, 396, 56));
-    Cbo_ListSources = new QComboBox(GroupBox4);
+    auto *sources = new SourceBox(GroupBox4);
+    sources->BeforePopup = [this] { WaitForSourceList(); };
+    Cbo_ListSources = sources;
     Cbo_ListSources->setObjectName(QStringLiteral("Cbo_ListSources"));
     Cbo_ListSources->setGeometry(12, 22, 270, 24);
     SetScanBtn = MakeFormControl<QPushButton>(GroupBox4, QStringLiteral("SetScanBtn"), QStringLiteral("스캐너 설정"), QRect(290, 21, 92, 26));
@@ -256,6 +265,13 @@ void TImageFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
+}
+
+void TImageFrm::hideEvent(QHideEvent *event)
+{
+    // A list that comes after the dialog closed is taken at the next showing.
+    disconnect(m_listing);
+    QDialog::hideEvent(event);
 }
 
 void TImageFrm::keyPressEvent(QKeyEvent *event)
@@ -424,9 +440,10 @@ void TImageFrm::Chk_RealSIzeClick()
 
 bool TImageFrm::LoadTwainLibrary()
 {
-    if (Twain.LoadLibrary())
+    if (Twain.LoadLibrary(this))
         return true;
-    plat::ShowMessage(QStringLiteral("설치된 스캔 드라이버가 없습니다. 스캔 드라이버를 먼저 설치 하십시오."));
+    if (!Twain.Cancelled())
+        plat::ShowMessage(QStringLiteral("설치된 스캔 드라이버가 없습니다. 스캔 드라이버를 먼저 설치 하십시오."));
     return false;
 }
 
@@ -442,6 +459,22 @@ void TImageFrm::FillSourceList()
 
 void TImageFrm::LoadScannerSettings()
 {
+    plat::ScanSourceList &list = plat::ScanSourceList::shared();
+    list.Start();
+    if (list.Listed()) {
+        SourcesListed();
+        return;
+    }
+    if (!m_listing)
+        m_listing = connect(&list, &plat::ScanSourceList::Finished, this, [this] {
+            disconnect(m_listing);
+            if (plat::ScanSourceList::shared().Listed())
+                SourcesListed();
+        });
+}
+
+void TImageFrm::SourcesListed()
+{
     if (!LoadTwainLibrary())
         return;
     FillSourceList();
@@ -451,8 +484,18 @@ void TImageFrm::LoadScannerSettings()
         if (i >= 0)
             Cbo_ListSources->setCurrentIndex(i);
         SelectedSource = Cbo_ListSources->currentIndex();
-        ApplySourceChoice();
+        // A source is opened when it is chosen or scanned from, not at every showing.
+        if (Cbo_ListSources->currentText() == kNone)
+            ApplySourceChoice();
     }
+}
+
+bool TImageFrm::WaitForSourceList()
+{
+    if (plat::ScanSourceList::shared().Listed())
+        return true;
+    LoadScannerSettings();
+    return Twain.LoadLibrary(this) || !Twain.Cancelled();
 }
 
 void TImageFrm::ApplySourceChoice()
@@ -465,9 +508,9 @@ void TImageFrm::ApplySourceChoice()
         return;
     }
     LoadedSource = SelectedSource;
-    if (Twain.LoadSource(text))
+    if (Twain.LoadLibrary(this) && Twain.LoadSource(text, this))
         WriteRegString(kScanKey, kScanValue, text, plat::HKEY_CURRENT_USER);
-    else
+    else if (!Twain.Cancelled())
         plat::ShowMessage(scanSourceMessage(text, QStringLiteral(" 은 사용할 수 없습니다. 스캐너를 확인하여 주십시오.")));
 }
 
@@ -480,23 +523,19 @@ void TImageFrm::Cbo_ListSourcesChange()
 
 void TImageFrm::scanBtnClick()
 {
+    if (!WaitForSourceList())
+        return;
     if (SelectedSource < 0 || Cbo_ListSources->currentText() == kNone) {
         plat::ShowMessage(QStringLiteral(" 스캔 드라이버를 선택하십시오. "));
         return;
     }
     const QString name = Cbo_ListSources->itemText(SelectedSource);
-    if (Twain.LibraryLoaded()) {
-        if (!Twain.SourceOpen()) {
-            plat::ShowMessage(scanSourceMessage(Cbo_ListSources->itemText(std::max(0, LoadedSource)),
-                                                QStringLiteral(" 은 사용할 수 없습니다. 스캐너를 확인 하여 주십시오.")));
-            return;
-        }
-        Twain.UnloadLibrary();
-        if (Twain.LoadLibrary() && Twain.LoadSource(name))
-            AcquireAndWait();
-        LoadScannerSettings();
-    } else if (Twain.LoadLibrary() && Twain.LoadSource(name)) {
+    Twain.UnloadLibrary();
+    if (Twain.LoadLibrary(this) && Twain.LoadSource(name, this)) {
         AcquireAndWait();
+        LoadScannerSettings();
+    } else if (!Twain.Cancelled()) {
+        plat::ShowMessage(scanSourceMessage(name, QStringLiteral(" 은 사용할 수 없습니다. 스캐너를 확인 하여 주십시오.")));
     }
 }
 

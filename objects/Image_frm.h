@@ -88,8 +88,13 @@ public:
     void Cbo_ListSourcesChange();
     void scanBtnClick();
 
-    // Scanning.
+    // Scanning. The sources are listed once a run, in the background
+    // (plat::ScanSourceList): the list fills in when they come.
     bool LoadTwainLibrary();
+    // When the sources are still being listed, waits for them under a
+    // window whose "취소" ends the listing (the user went to the scan
+    // controls); the list fills in as they come. False when cancelled.
+    bool WaitForSourceList();
     void FillSourceList();
     void LoadScannerSettings();
     void ApplySourceChoice();
@@ -112,13 +117,17 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void AdjustPreview();
     void setRatio(QLineEdit *ratio, double spinValue, QLineEdit *own, bool rounded);
     void fit();
+    // The list, and the stored choice selected in it (opened at a scan).
+    void SourcesListed();
     bool m_syncing = false;
+    QMetaObject::Connection m_listing; // fills the list when the listing ends
 };
 
 // The filter of the open-picture dialogs (Qt name filters).

@@ -13,8 +13,8 @@
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
 #include "sheet/QV_Panel.h"
+#include "sheet/WaitCursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -30,12 +30,6 @@ const char *const kEffects[] = {"Gaussian Blur", "Split Blur", "Add Color Noise"
                                 "Mosaic",        "Twist",      "Split Light",     "Tile",           "Spot Light",
                                 "Trace",         "Emboss",     "Solorize",        "Posterize",      "Grayscale",
                                 "Invert"};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QToolButton *toolButton(QWidget *parent, const QString &name, const char *picture, const QString &tip, int x)
 {

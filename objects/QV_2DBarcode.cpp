@@ -1,10 +1,10 @@
 #include "objects/QV_2DBarcode.h"
 
 #include "objects/BarcodeProperties.h"
-#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 TQV_2DBarcode::TQV_2DBarcode(plat::Component *owner)
     : TQV_ControlBarcode(owner, plat::BarcodeControl::TwoD, QStringLiteral("Vellora 2D Barcode"), 30.0)
@@ -50,9 +50,8 @@ void TQV_2DBarcode::SetUseEnhanced(bool v) { if (assignChanged(FUseEnhanced, v))
 
 void TQV_2DBarcode::SetPixelsPerInch(int v)
 {
-    if (FPixelsPerInch == v)
+    if (!assignChanged(FPixelsPerInch, v))
         return;
-    FPixelsPerInch = v;
     FDirty = true;
     Invalidate();
 }

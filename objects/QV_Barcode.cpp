@@ -1,11 +1,11 @@
 #include "objects/QV_Barcode.h"
 
 #include "objects/BarcodeProperties.h"
-#include "objects/ObjectSetter.h"
 #include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 TQV_Barcode::TQV_Barcode(plat::Component *owner)
     : TQV_ControlBarcode(owner, plat::BarcodeControl::OneD, QStringLiteral("12345678"), 0)

@@ -3,13 +3,14 @@
 // clipped copy of a second picture (SrcImage) through a rectangle, rounded
 // rectangle or ellipse, with the per-record names and the millimetre
 // position kept for the document.
+#include "objects/ControlProperties.h"
 #include "platform/GraphicControl.h"
 #include "platform/Picture.h"
 #include "sheet/SheetObject.h"
 
 enum TClipStyle : uint8_t { csNone, csRoundRect, csEllipse };
 
-class TQV_DBImage : public plat::GraphicControl, public ISheetObject {
+class TQV_DBImage : public plat::GraphicControl, public ISheetObject, public MpPlaceProperties {
 public:
     explicit TQV_DBImage(plat::Component *owner = nullptr);
     ~TQV_DBImage() override;
@@ -51,14 +52,6 @@ public:
     void SetAngle(int v) { FAngle = v; }
     const QString &FileName() const { return FFileName; }
     void SetFileName(const QString &v) { FFileName = v; }
-    double mpLeft() const { return FmpLeft; }
-    void SetmpLeft(double v) { FmpLeft = v; }
-    double mpTop() const { return FmpTop; }
-    void SetmpTop(double v) { FmpTop = v; }
-    double mpHeight() const { return FmpHeight; }
-    void SetmpHeight(double v) { FmpHeight = v; }
-    double mpWidth() const { return FmpWidth; }
-    void SetmpWidth(double v) { FmpWidth = v; }
     bool Fixed() const { return FFixed; }
     // Stores and repaints when different.
     void SetFixed(bool v);
@@ -106,7 +99,6 @@ private:
     QString FImagePath, FExtName, FFieldName, FFileName;
     bool FFieldFlag = false;
     int FAngle = 0;
-    double FmpLeft = 0, FmpTop = 0, FmpHeight = 0, FmpWidth = 0;
     bool FFixed = false;
     bool FRoundFlag = false, FEllipseFlag = false;
     plat::Picture FSrcImage;

@@ -2,10 +2,10 @@
 
 #include "platform/MetafileRecord.h"
 #include "objects/GradientProperties.h"
-#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 #include "sheet/Rulers.h"
 
 #include <algorithm>
@@ -99,9 +99,8 @@ void TQV_Gradient::SetAngle(int value)
 
 void TQV_Gradient::SetrulerBevelWidth(double value)
 {
-    if (value == FrulerBevelWidth)
+    if (!assignChanged(FrulerBevelWidth, value))
         return;
-    FrulerBevelWidth = value;
     // A stored width beyond any outline is taken as the largest one.
     FBevelWidth = plat::Round(std::clamp(value, 0.0, 1000.0) * Rulers::screenPixelsPerInch() / 25.4);
     Invalidate();

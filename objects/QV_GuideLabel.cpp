@@ -3,6 +3,7 @@
 #include "platform/MetafileRecord.h"
 #include "objects/MergedGuideLabel.h"
 #include "sheet/MergeCursor.h"
+#include "sheet/ObjectSetter.h"
 
 #include "platform/Numbers.h"
 #include "platform/db/DataSet.h"
@@ -16,7 +17,8 @@ const QStringList &textLayoutNames()
     return names;
 }
 
-TQV_CustomGuideLabel::TQV_CustomGuideLabel(plat::Component *owner) : plat::GraphicControl(owner)
+TQV_CustomGuideLabel::TQV_CustomGuideLabel(plat::Component *owner)
+    : plat::GraphicControl(owner), ParentColorProperty(false)
 {
     SetBounds(0, 0, 65, 17);
     SetColor(plat::clWhite);
@@ -114,9 +116,8 @@ void TQV_CustomGuideLabel::loaded()
 
 void TQV_CustomGuideLabel::SetGuideLine(bool value)
 {
-    if (value == FGuideLine)
+    if (!assignChanged(FGuideLine, value))
         return;
-    FGuideLine = value;
     Invalidate();
 }
 
@@ -140,9 +141,8 @@ void TQV_CustomGuideLabel::SetEscapement(int value)
 
 void TQV_CustomGuideLabel::SetIndexGuide(bool value)
 {
-    if (value == FIndexGuide)
+    if (!assignChanged(FIndexGuide, value))
         return;
-    FIndexGuide = value;
     Invalidate();
 }
 
@@ -168,58 +168,51 @@ void TQV_CustomGuideLabel::notification(plat::Component *c, plat::Operation op)
 
 void TQV_CustomGuideLabel::SetAlignment(TAlignment value)
 {
-    if (value == FAlignment)
+    if (!assignChanged(FAlignment, value))
         return;
-    FAlignment = value;
     Invalidate();
 }
 
 void TQV_CustomGuideLabel::SetAutoSize(bool value)
 {
-    if (value == FAutoSize)
+    if (!assignChanged(FAutoSize, value))
         return;
-    FAutoSize = value;
     AdjustBounds();
 }
 
 void TQV_CustomGuideLabel::SetCaption(const QString &text)
 {
-    if (text == FCaption)
+    if (!assignChanged(FCaption, text))
         return;
-    FCaption = text;
     Invalidate();
     AdjustBounds();
 }
 
 void TQV_CustomGuideLabel::SetShowAccelChar(bool value)
 {
-    if (value == FShowAccelChar)
+    if (!assignChanged(FShowAccelChar, value))
         return;
-    FShowAccelChar = value;
     Invalidate();
 }
 
 void TQV_CustomGuideLabel::SetTransparent(bool value)
 {
-    if (value == FTransparent)
+    if (!assignChanged(FTransparent, value))
         return;
-    FTransparent = value;
     Invalidate();
 }
 
 void TQV_CustomGuideLabel::SetLayout(TTextLayout value)
 {
-    if (value == FLayout)
+    if (!assignChanged(FLayout, value))
         return;
-    FLayout = value;
     Invalidate();
 }
 
 void TQV_CustomGuideLabel::SetWordWrap(bool value)
 {
-    if (value == FWordWrap)
+    if (!assignChanged(FWordWrap, value))
         return;
-    FWordWrap = value;
     AdjustBounds();
     Invalidate();
 }
@@ -430,7 +423,7 @@ void TQV_CustomGuideLabel::SetStyleFillColor(plat::TColor color)
 {
     SetGuideLine(color != plat::clWhite);
     SetColor(color);
-    FParentColor = false;
+    SetParentColor(false);
 }
 
 void RegisterGuideLabelClass()

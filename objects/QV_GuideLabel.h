@@ -15,7 +15,9 @@
 enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 const QStringList &textLayoutNames(); // "tlTop", "tlCenter", "tlBottom"
 
-class TQV_CustomGuideLabel : public plat::GraphicControl, public ISheetObject, public IStyledObject {
+class TQV_CustomGuideLabel : public plat::GraphicControl, public ISheetObject, public IStyledObject, public AlignProperty,
+                             public DragProperties, public PopupMenuProperty<TQV_CustomGuideLabel>,
+                             public ParentColorProperty {
 public:
     explicit TQV_CustomGuideLabel(plat::Component *owner = nullptr);
     ~TQV_CustomGuideLabel() override;
@@ -63,8 +65,6 @@ public:
     void SetDataSource(plat::Component *c) { FDataSource.set(this, c); }
 
     // ---- published by TQV_GuideLabel (stored here)
-    plat::TAlign Align() const { return FAlign; }
-    void SetAlign(plat::TAlign v) { FAlign = v; }
     TAlignment Alignment() const { return FAlignment; }
     // Stores and repaints when different.
     void SetAlignment(TAlignment value);
@@ -74,20 +74,12 @@ public:
     const QString &Caption() const { return FCaption; }
     // Repaints, then fits the bounds.
     void SetCaption(const QString &text);
-    plat::TCursor DragCursor() const { return FDragCursor; }
-    void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
-    TDragMode DragMode() const { return FDragMode; }
-    void SetDragMode(TDragMode v) { FDragMode = v; }
     plat::Component *FocusControl() const { return FFocusControl.get(); }
     void SetFocusControl(plat::Component *c) { FFocusControl.set(this, c); }
-    bool ParentColor() const { return FParentColor; }
-    void SetParentColor(bool v) { FParentColor = v; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool v) { FParentFont = v; }
     bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool v) { FParentShowHint = v; }
-    plat::Component *PopupMenu() const { return FPopupMenu.get(); }
-    void SetPopupMenu(plat::Component *c) { FPopupMenu.set(this, c); }
     bool ShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool value);
     // Stored only: the label paints the same either way.
@@ -167,16 +159,11 @@ private:
     QString FDataField;
     plat::ComponentRef FDataSource;
 
-    plat::TAlign FAlign = plat::alNone;
     TAlignment FAlignment = taLeftJustify;
     QString FCaption;
-    plat::TCursor FDragCursor = plat::crDrag;
-    TDragMode FDragMode = dmManual;
     plat::ComponentRef FFocusControl;
-    bool FParentColor = false;
     bool FParentFont = true;
     bool FParentShowHint = true;
-    plat::ComponentRef FPopupMenu;
     bool FShowAccelChar = true;
     bool FTransparent = false;
     TTextLayout FLayout = tlTop;

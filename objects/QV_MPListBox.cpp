@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/CountryFont.h"
+#include "sheet/ObjectSetter.h"
 
 #include <algorithm>
 
@@ -94,9 +95,8 @@ bool TQV_MPListBox::acceptUnknownProperty(const QString &path, const plat::Strea
 
 void TQV_MPListBox::SetAlignMent(TAlignment value)
 {
-    if (value == FAlignment)
+    if (!assignChanged(FAlignment, value))
         return;
-    FAlignment = value;
     Invalidate();
 }
 
@@ -148,9 +148,8 @@ void TQV_MPListBox::notification(plat::Component *c, plat::Operation op)
 
 void TQV_MPListBox::SetTransparent(bool value)
 {
-    if (value == FTransparent)
+    if (!assignChanged(FTransparent, value))
         return;
-    FTransparent = value;
     Invalidate();
 }
 
@@ -164,9 +163,8 @@ void TQV_MPListBox::SetWWTMemo(const QStringList &lines)
 
 void TQV_MPListBox::SetAutoSize(bool value)
 {
-    if (value == FAutoSize)
+    if (!assignChanged(FAutoSize, value))
         return;
-    FAutoSize = value;
     AdjustBounds();
     Invalidate();
 }
@@ -186,9 +184,8 @@ void TQV_MPListBox::SetBrush(const plat::TBrush &brush)
 void TQV_MPListBox::SetRowGap(int value)
 {
     value = std::clamp(value, -kRowGapLimit, kRowGapLimit);
-    if (value == FRowGap)
+    if (!assignChanged(FRowGap, value))
         return;
-    FRowGap = value;
     AdjustBounds();
     Invalidate();
 }
@@ -211,9 +208,8 @@ void TQV_MPListBox::SetBevelColor(plat::TColor value)
 
 void TQV_MPListBox::SetImsiFontSize(double value)
 {
-    if (value == FImsiFontSize)
+    if (!assignChanged(FImsiFontSize, value))
         return;
-    FImsiFontSize = value;
     Invalidate();
 }
 

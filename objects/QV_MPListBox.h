@@ -12,7 +12,8 @@
 
 #include <QStringList>
 
-class TQV_MPListBox : public plat::GraphicControl, public ISheetObject {
+class TQV_MPListBox : public plat::GraphicControl, public ISheetObject, public AlignProperty, public DragProperties,
+                      public PopupMenuProperty<TQV_MPListBox>, public ParentColorProperty, public MpPlaceProperties {
 public:
     explicit TQV_MPListBox(plat::Component *owner = nullptr);
     ~TQV_MPListBox() override;
@@ -32,18 +33,8 @@ public:
     // ---- published
     TAlignment AlignMent() const { return FAlignment; }
     void SetAlignMent(TAlignment value);
-    plat::TAlign Align() const { return FAlign; }
-    void SetAlign(plat::TAlign v) { FAlign = v; }
-    plat::TCursor DragCursor() const { return FDragCursor; }
-    void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
-    TDragMode DragMode() const { return FDragMode; }
-    void SetDragMode(TDragMode v) { FDragMode = v; }
     plat::Component *FocusControl() const { return FFocusControl.get(); }
     void SetFocusControl(plat::Component *c) { FFocusControl.set(this, c); }
-    plat::Component *PopupMenu() const { return FPopupMenu.get(); }
-    void SetPopupMenu(plat::Component *c) { FPopupMenu.set(this, c); }
-    bool ParentColor() const { return FParentColor; }
-    void SetParentColor(bool v) { FParentColor = v; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool v) { FParentFont = v; }
     bool ParentShowHint() const { return FParentShowHint; }
@@ -55,14 +46,6 @@ public:
     void SetCaption(const QString &v) { FCaption = v; }
     const QStringList &WWTMemo() const { return FWWTMemo; }
     void SetWWTMemo(const QStringList &lines);
-    double mpLeft() const { return FmpLeft; }
-    void SetmpLeft(double v) { FmpLeft = v; }
-    double mpTop() const { return FmpTop; }
-    void SetmpTop(double v) { FmpTop = v; }
-    double mpHeight() const { return FmpHeight; }
-    void SetmpHeight(double v) { FmpHeight = v; }
-    double mpWidth() const { return FmpWidth; }
-    void SetmpWidth(double v) { FmpWidth = v; }
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value);
     plat::TPen &Pen() { return FPen; }
@@ -131,18 +114,12 @@ private:
     void countLines() { FLineCount = uint16_t(std::min<qsizetype>(FWWTMemo.size(), 0xFFFF)); }
 
     TAlignment FAlignment = taLeftJustify;
-    plat::TAlign FAlign = plat::alNone;
-    plat::TCursor FDragCursor = plat::crDrag;
-    TDragMode FDragMode = dmManual;
     plat::ComponentRef FFocusControl;
-    plat::ComponentRef FPopupMenu;
-    bool FParentColor = true;
     bool FParentFont = true;
     bool FParentShowHint = true;
     bool FTransparent = true;
     QString FCaption;
     QStringList FWWTMemo;
-    double FmpLeft = 0, FmpTop = 0, FmpHeight = 0, FmpWidth = 0;
     bool FAutoSize = false;
     plat::TPen FPen;
     plat::TBrush FBrush;

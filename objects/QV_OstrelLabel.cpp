@@ -100,10 +100,10 @@ const plat::PropertyList &TQV_OstrelLabel::publishedProperties() const
             .color("Color", [](const T &t) { return t.Color(); },
                    [](T &t, plat::TColor c) {
                        t.SetColor(c);
-                       t.FParentColor = false;
+                       t.SetParentColor(false);
                    })
             .def(plat::clBtnFace)
-            .storedIf([](const T &t) { return !t.FParentColor; })
+            .storedIf([](const T &t) { return !t.ParentColor(); })
             .boolean("Enabled", [](const T &t) { return t.Enabled(); }, [](T &t, bool v) { t.SetEnabled(v); })
             .def(true)
             .object("Font", &plat::fontProperties, [](T &t) { return &t.Font(); })

@@ -2,7 +2,7 @@
 // The curved label: two lines of text laid along a circle or ellipse (the
 // first over the top, the second under the bottom), or set straight and then
 // bent (slanted, arched or waved) as a picture.
-#include "platform/Align.h"
+#include "objects/ControlProperties.h"
 #include "platform/GraphicControl.h"
 #include "platform/Metafile.h"
 #include "sheet/SheetObject.h"
@@ -20,7 +20,7 @@ struct TStoredBitmap {
     QByteArray Data;
 };
 
-class TQV_OstrelLabel : public plat::GraphicControl, public ISheetObject {
+class TQV_OstrelLabel : public plat::GraphicControl, public ISheetObject, public AlignProperty, public ParentColorProperty {
 public:
     explicit TQV_OstrelLabel(plat::Component *owner = nullptr);
     ~TQV_OstrelLabel() override;
@@ -76,10 +76,6 @@ public:
     // A size at 100 % kept as text (FontImsiSize, the lines'); 0 when it is
     // not a number above 0.
     static double SizeOfText(const QString &text);
-    plat::TAlign Align() const { return FAlign; }
-    void SetAlign(plat::TAlign v) { FAlign = v; }
-    bool ParentColor() const { return FParentColor; }
-    void SetParentColor(bool v) { FParentColor = v; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool v) { FParentFont = v; }
     bool ParentShowHint() const { return FParentShowHint && !ShowHint(); }
@@ -140,8 +136,6 @@ private:
     QString FFontImsiSize;
     plat::TFont FLine1Font, FLine2Font;
     QString FLine1FontImsiSize, FLine2FontImsiSize;
-    plat::TAlign FAlign = plat::alNone;
-    bool FParentColor = true;
     bool FParentFont = true;
     bool FParentShowHint = true;
     bool FAutoo = false, FAutooo = false;

@@ -4,6 +4,7 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,34 +91,30 @@ void TQV_OstrelShape::SetStartType(TStartType value)
 {
     if (value > spLeft)
         value = spTop;
-    if (value == FStartType)
+    if (!assignChanged(FStartType, value))
         return;
-    FStartType = value;
     Invalidate();
 }
 
 void TQV_OstrelShape::SetAngle(int value)
 {
     value = std::clamp(value, 0, 360);
-    if (value == FAngle)
+    if (!assignChanged(FAngle, value))
         return;
-    FAngle = value;
     Invalidate();
 }
 
 void TQV_OstrelShape::SetStart(int value)
 {
-    if (value == FStart)
+    if (!assignChanged(FStart, value))
         return;
-    FStart = value;
     Invalidate();
 }
 
 void TQV_OstrelShape::SetShape(TQVMultiShapeType value)
 {
-    if (value == FShape)
+    if (!assignChanged(FShape, value))
         return;
-    FShape = value;
     Invalidate();
 }
 

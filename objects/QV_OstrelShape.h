@@ -53,7 +53,8 @@ struct OstrelOutline {
 // (a damaged document) are cut first, so that no coordinate overflows.
 OstrelOutline ostrelOutline(const OstrelShapeSpec &spec);
 
-class TQV_OstrelShape : public plat::GraphicControl, public ISheetObject, public IStyledObject {
+class TQV_OstrelShape : public plat::GraphicControl, public ISheetObject, public IStyledObject, public AlignProperty,
+                        public DragProperties, public MpPlaceProperties {
 public:
     explicit TQV_OstrelShape(plat::Component *owner = nullptr);
     ~TQV_OstrelShape() override;
@@ -74,15 +75,9 @@ public:
     void SetAngle(int value);
     int Start() const { return FStart; }
     void SetStart(int value);
-    plat::TAlign Align() const { return FAlign; }
-    void SetAlign(plat::TAlign v) { FAlign = v; }
     plat::TBrush &Brush() { return FBrush; }
     const plat::TBrush &Brush() const { return FBrush; }
     void SetBrush(const plat::TBrush &brush) { FBrush.Assign(brush); }
-    plat::TCursor DragCursor() const { return FDragCursor; }
-    void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
-    TDragMode DragMode() const { return FDragMode; }
-    void SetDragMode(TDragMode v) { FDragMode = v; }
     bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool v) { FParentShowHint = v; }
     plat::TPen &Pen() { return FPen; }
@@ -92,14 +87,6 @@ public:
     void SetShape(TQVMultiShapeType value);
     bool LockFlag() const { return FLockFlag; }
     void SetLockFlag(bool v) { FLockFlag = v; }
-    double mpLeft() const { return FmpLeft; }
-    void SetmpLeft(double v) { FmpLeft = v; }
-    double mpTop() const { return FmpTop; }
-    void SetmpTop(double v) { FmpTop = v; }
-    double mpHeight() const { return FmpHeight; }
-    void SetmpHeight(double v) { FmpHeight = v; }
-    double mpWidth() const { return FmpWidth; }
-    void SetmpWidth(double v) { FmpWidth = v; }
     bool LinePosTop() const { return FLinePosTop; }
     void SetLinePosTop(bool v) { FLinePosTop = v; }
     int PolygonNo() const { return FPolygonNo; }
@@ -144,15 +131,11 @@ private:
     TStartType FStartType = spTop;
     int FAngle = 0;
     int FStart = 16;
-    plat::TAlign FAlign = plat::alNone;
     plat::TBrush FBrush;
-    plat::TCursor FDragCursor = plat::crDrag;
-    TDragMode FDragMode = dmManual;
     bool FParentShowHint = true;
     plat::TPen FPen;
     TQVMultiShapeType FShape = mstLine;
     bool FLockFlag = false;
-    double FmpLeft = 0, FmpTop = 0, FmpHeight = 0, FmpWidth = 0;
     bool FLinePosTop = false;
     int FPolygonNo = 5;
     int FArrowHeadWidth = 3;

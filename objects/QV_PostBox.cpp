@@ -1,10 +1,10 @@
 #include "objects/QV_PostBox.h"
 
-#include "objects/ObjectSetter.h"
 #include "platform/MetafileRecord.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 #include <cmath>
 

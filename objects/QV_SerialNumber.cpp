@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "sheet/ObjectSetter.h"
 
 TQV_SerialNumber::TQV_SerialNumber(plat::Component *owner) : TQV_GuideLabel(owner)
 {
@@ -106,9 +107,8 @@ void TQV_SerialNumber::SetIncNum(int value)
 
 void TQV_SerialNumber::SetBuffCaption(const QString &value)
 {
-    if (value == FBuffCaption)
+    if (!assignChanged(FBuffCaption, value))
         return;
-    FBuffCaption = value;
     Invalidate();
 }
 

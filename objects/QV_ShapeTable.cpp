@@ -3,6 +3,7 @@
 #include "platform/ComponentStream.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -114,24 +115,18 @@ int checkedCount(const plat::Component &c, int value)
 
 void TQV_ShapeTable::SetRows(int value)
 {
-    if (value == FRows)
-        return;
     value = checkedCount(*this, value);
-    if (value == FRows)
+    if (!assignChanged(FRows, value))
         return;
-    FRows = value;
     AdjustRows();
     Invalidate();
 }
 
 void TQV_ShapeTable::SetColumns(int value)
 {
-    if (value == FColumns)
-        return;
     value = checkedCount(*this, value);
-    if (value == FColumns)
+    if (!assignChanged(FColumns, value))
         return;
-    FColumns = value;
     AdjustColumns();
     Invalidate();
 }

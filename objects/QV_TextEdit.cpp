@@ -1,5 +1,6 @@
 #include "objects/QV_TextEdit.h"
 #include "sheet/MergeCursor.h"
+#include "sheet/ObjectSetter.h"
 
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
@@ -106,7 +107,7 @@ const plat::PropertyList &TQV_TextEdit::publishedProperties() const
             .color("Color", [](const T &t) { return t.Color(); },
                    [](T &t, plat::TColor c) {
                        t.SetColor(c);
-                       t.FParentColor = false;
+                       t.SetParentColor(false);
                    })
             .def(plat::clWindow)
             .storedIf([](const T &t) { return !t.ParentColor(); })
@@ -140,10 +141,10 @@ const plat::PropertyList &TQV_TextEdit::publishedProperties() const
             .string("FieldValue", &T::FieldValue, &T::SetFieldValue)
             .string("FieldName", &T::FieldName, &T::SetFieldName)
             .boolean("FieldFlag", &T::FieldFlag, &T::SetFieldFlag).def(false)
-            .floating("mpLeft", &T::mpLeft)
-            .floating("mpTop", &T::mpTop)
-            .floating("mpHeight", &T::mpHeight)
-            .floating("mpWidth", &T::mpWidth)
+            .floating("mpLeft", &T::mpLeft, &T::SetmpLeft)
+            .floating("mpTop", &T::mpTop, &T::SetmpTop)
+            .floating("mpHeight", &T::mpHeight, &T::SetmpHeight)
+            .floating("mpWidth", &T::mpWidth, &T::SetmpWidth)
             .boolean("WordWrapTF", &T::WordWrapTF, &T::SetWordWrapTF).def(false)
             .strings("WWTMemo", &T::WWTMemo, &T::SetWWTMemo)
             .strings("WWFMemo", &T::WWFMemo, &T::SetWWFMemo)
@@ -192,43 +193,38 @@ void TQV_TextEdit::notification(plat::Component *c, plat::Operation op)
 void TQV_TextEdit::SetTransparent(bool value)
 {
     FTransparentSet = true;
-    if (value == FTransparent)
+    if (!assignChanged(FTransparent, value))
         return;
-    FTransparent = value;
     Invalidate();
 }
 
 void TQV_TextEdit::SetBevelWidth(uint8_t value)
 {
-    if (value == FBevelWidth)
+    if (!assignChanged(FBevelWidth, value))
         return;
-    FBevelWidth = value;
     FPen.SetWidth(value);
     Invalidate();
 }
 
 void TQV_TextEdit::SetBevelColor(plat::TColor value)
 {
-    if (value == FBevelColor)
+    if (!assignChanged(FBevelColor, value))
         return;
-    FBevelColor = value;
     FPen.SetColor(value);
     Invalidate();
 }
 
 void TQV_TextEdit::SetBevelFlag(bool value)
 {
-    if (value == FBevelFlag)
+    if (!assignChanged(FBevelFlag, value))
         return;
-    FBevelFlag = value;
     Invalidate();
 }
 
 void TQV_TextEdit::SetAlignMent(TAlignment value)
 {
-    if (value == FAlignment)
+    if (!assignChanged(FAlignment, value))
         return;
-    FAlignment = value;
     Invalidate();
 }
 
@@ -257,68 +253,60 @@ bool TQV_TextEdit::SetTextLineGap(double gap)
 
 void TQV_TextEdit::SetWordWrap(bool value)
 {
-    if (value == FWordWrap)
+    if (!assignChanged(FWordWrap, value))
         return;
-    FWordWrap = value;
     AdjustBounds();
     Invalidate();
 }
 
 void TQV_TextEdit::SetCaption(const QString &text)
 {
-    if (text == FCaption)
+    if (!assignChanged(FCaption, text))
         return;
-    FCaption = text;
     AdjustBounds();
     Invalidate();
 }
 
 void TQV_TextEdit::SetFieldValue(const QString &value)
 {
-    if (value == FFieldValue)
+    if (!assignChanged(FFieldValue, value))
         return;
-    FFieldValue = value;
     Invalidate();
 }
 
 void TQV_TextEdit::SetFieldFlag(bool value)
 {
-    if (value == FFieldFlag)
+    if (!assignChanged(FFieldFlag, value))
         return;
-    FFieldFlag = value;
     Invalidate();
 }
 
 void TQV_TextEdit::SetWordWrapTF(bool value)
 {
-    if (value == FWordWrapTF)
+    if (!assignChanged(FWordWrapTF, value))
         return;
-    FWordWrapTF = value;
     Invalidate();
 }
 
 void TQV_TextEdit::SetWordWrapStyle(TWordWrapStyle value)
 {
-    if (value == FWordWrapStyle)
+    if (!assignChanged(FWordWrapStyle, value))
         return;
-    FWordWrapStyle = value;
     Invalidate();
 }
 
 void TQV_TextEdit::SetLineGap(double value)
 {
-    if (value == FLineGap)
+    if (!assignChanged(FLineGap, value))
         return;
-    FLineGap = value;
     fitOnce();
     Invalidate();
 }
 
 void TQV_TextEdit::SetVertFlag(bool value)
 {
-    if (value == FVertFlag)
+    if (!assignChanged(FVertFlag, value))
         return;
-    FVertFlag = value;
     fitOnce();
     Invalidate();
 }

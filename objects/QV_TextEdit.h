@@ -3,7 +3,7 @@
 // down (columns from right to left), turned by 0, 90, 180 or 270 degrees,
 // with a line gap in millimetres, an optional filled background and frame,
 // and an optional binding to a field of the merged data list.
-#include "platform/Align.h"
+#include "objects/ControlProperties.h"
 #include "platform/ComponentRef.h"
 #include "platform/GraphicControl.h"
 #include "platform/Metafile.h"
@@ -31,14 +31,13 @@ bool AssignFontAt100(T &object, const plat::TFont &font, int size)
     return true;
 }
 
-enum TDragMode : uint8_t { dmManual, dmAutomatic };
-const QStringList &dragModeNames();
-
 // The characters of a line as the object counts them: one entry per
 // character (a two-byte character of code page 949 is one).
 QStringList SplitTextCharacters(const QString &line);
 
-class TQV_TextEdit : public plat::GraphicControl, public ISheetObject, public IStyledObject {
+class TQV_TextEdit : public plat::GraphicControl, public ISheetObject, public IStyledObject, public AlignProperty,
+                     public DragProperties, public PopupMenuProperty<TQV_TextEdit>, public ParentColorProperty,
+                     public MpPlaceProperties {
 public:
     explicit TQV_TextEdit(plat::Component *owner = nullptr);
     // A box in font from the start. The other constructor takes Arial in the
@@ -88,24 +87,15 @@ public:
     void SetWordWrap(bool value);
     bool TextCopy() const { return FTextCopy; }
     void SetTextCopy(bool v) { FTextCopy = v; }
-    plat::TAlign Align() const { return FAlign; }
-    void SetAlign(plat::TAlign v) { FAlign = v; }
-    plat::TCursor DragCursor() const { return FDragCursor; }
-    void SetDragCursor(plat::TCursor v) { FDragCursor = v; }
-    TDragMode DragMode() const { return FDragMode; }
-    void SetDragMode(TDragMode v) { FDragMode = v; }
     plat::Component *FocusControl() const { return FFocusControl.get(); }
     // The two references are forgotten when their component is freed.
     void SetFocusControl(plat::Component *c) { FFocusControl.set(this, c); }
-    plat::Component *PopupMenu() const { return FPopupMenu.get(); }
-    void SetPopupMenu(plat::Component *c) { FPopupMenu.set(this, c); }
     bool AutoSize() const { return FAutoSize; }
     // Stores the flag only.
     void SetAutoSize(bool value) { FAutoSize = value; }
     // A colour other than the constructed one counts as set, however it was
     // set, so that it is saved.
-    bool ParentColor() const { return FParentColor && Color() == plat::clWindow; }
-    void SetParentColor(bool v) { FParentColor = v; }
+    bool ParentColor() const { return ParentColorProperty::ParentColor() && Color() == plat::clWindow; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool v) { FParentFont = v; }
     bool ParentShowHint() const { return FParentShowHint && !ShowHint(); }
@@ -133,7 +123,6 @@ public:
     void SetFieldName(const QString &value) { FFieldName = value; }
     bool FieldFlag() const { return FFieldFlag; }
     void SetFieldFlag(bool value);
-    double mpLeft = 0, mpTop = 0, mpHeight = 0, mpWidth = 0;
     bool WordWrapTF() const { return FWordWrapTF; }
     void SetWordWrapTF(bool value);
     // Lines as wrapped by the editor, and the hard lines.
@@ -245,13 +234,8 @@ private:
     TAlignment FAlignment = taLeftJustify;
     bool FWordWrap = false;
     bool FTextCopy = false;
-    plat::TAlign FAlign = plat::alNone;
-    plat::TCursor FDragCursor = plat::crDrag;
-    TDragMode FDragMode = dmManual;
     plat::ComponentRef FFocusControl;
-    plat::ComponentRef FPopupMenu;
     bool FAutoSize = false;
-    bool FParentColor = true;
     bool FParentFont = true;
     bool FParentShowHint = true;
     QString FCaption;

@@ -1,10 +1,10 @@
 #include "objects/QV_WordArt.h"
 
 #include "objects/GradientProperties.h"
-#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Rulers.h"
 

@@ -1,9 +1,9 @@
 #include "objects/QV_ZipBarcode.h"
 
-#include "objects/ObjectSetter.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 #include <QPainter>
 

@@ -8,8 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,56 +41,50 @@ bool isInside(const QString &path, const QString &folder)
     return path.startsWith(folder + QLatin1Char('/'));
 }
 
-// Fields 3 onwards of /proc/<pid>/stat (fields[0] is field 3, the state);
-// empty when the process does not exist. The command name (field 2) may
-// hold blanks: the fields are counted after its ')'.
-QList<QByteArray> processStatFields(qint64 pid)
+// Start time of this process (clock ticks after boot, field 22 of its stat
+// line, counted after the command name's ')'); empty when unknown.
+QString ownStartTime()
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile f(QStringLiteral("/proc/self/stat"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray stat = f.readAll();
     const int close = stat.lastIndexOf(')');
-    if (close < 0)
-        return {};
-    return stat.mid(close + 2).split(' ');
-}
-
-// Start time of a process (clock ticks after boot, field 22); empty when the
-// process does not exist.
-QString processStartTime(qint64 pid)
-{
-    const QList<QByteArray> fields = processStatFields(pid);
-    return fields.size() < 20 ? QString() : QString::fromLatin1(fields.at(19));
-}
-
-// True for a process that has ended but is not yet reaped by its parent
-// (state "Z" or "X").
-bool processEnded(qint64 pid)
-{
-    const QByteArray state = processStatFields(pid).value(0);
-    return state == "Z" || state == "X";
+    return close < 0 ? QString() : QString::fromLatin1(stat.mid(close + 2).split(' ').value(19));
 }
 
 QString instanceName()
 {
-    const qint64 pid = ::getpid();
-    return QStringLiteral("%1-%2").arg(pid).arg(processStartTime(pid));
+    return QStringLiteral("%1-%2").arg(::getpid()).arg(ownStartTime());
 }
 
-// True only when the process named by a folder is known to be gone: no
-// process with its id, or one that started at another time (the id was
-// given again). A process that cannot be asked counts as running.
-bool instanceGone(qint64 pid, const QString &recordedStart)
+// Locks the whole file for writing: an open file description's lock, held
+// until its last descriptor closes (the process ends however it ends), and
+// seen by every machine sharing the folder and every pid namespace.
+bool lockWhole(int fd)
 {
-    if (pid <= 0 || pid == ::getpid())
-        return false;
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return true;
-    if (processEnded(pid))
-        return true;
-    const QString start = processStartTime(pid);
-    return !recordedStart.isEmpty() && !start.isEmpty() && start != recordedStart;
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Opens and locks the instance's lock file in folder: made under another
+// name and renamed once locked, so that no sweep ever finds it unlocked.
+// -1 when that fails (the folder then stays till its instance removes it).
+int lockInstanceFolder(const QString &folder)
+{
+    const QByteArray made = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kInstanceLockName) + ".new");
+    const int fd = ::open(made.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (!lockWhole(fd) ||
+        ::rename(made.constData(), QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kInstanceLockName))) != 0) {
+        ::unlink(made.constData());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // A real folder, not a link to one.
@@ -102,7 +95,9 @@ bool isPlainDir(const QString &path)
 }
 
 // Removes the folders "<pid>-<start>" (or "<pid>") of instances that are
-// gone, only directly inside tempRoot, never through a symbolic link.
+// gone, only directly inside tempRoot, never through a symbolic link. Gone
+// is proven by taking the lock its instance holds for its life; a folder
+// whose lock file is missing, is no plain file or cannot be locked stays.
 void removeStaleTempFolders(const QString &tempRoot, const QString &own)
 {
     if (!isPlainDir(tempRoot))
@@ -110,27 +105,42 @@ void removeStaleTempFolders(const QString &tempRoot, const QString &own)
     static const QRegularExpression re(QStringLiteral("^(\\d{1,9})(?:-(\\d*))?$"));
     const QStringList entries = QDir(tempRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
     for (const QString &e : entries) {
-        if (e == own)
-            continue;
-        const auto m = re.match(e);
-        if (!m.hasMatch())
+        if (e == own || !re.match(e).hasMatch())
             continue;
         const QString path = tempRoot + QLatin1Char('/') + e;
+        if (!isPlainDir(path))
+            continue;
+        const int fd = ::open(QFile::encodeName(path + QLatin1Char('/') + QLatin1String(kInstanceLockName)).constData(),
+                              O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
         // Links inside are removed as links (QDir does not follow them).
-        if (isPlainDir(path) && instanceGone(m.captured(1).toLongLong(), m.captured(2)))
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWhole(fd))
             QDir(path).removeRecursively();
+        ::close(fd);
     }
 }
 
 struct InstanceTemp {
     QString path;
+    int lock = -1; // the lock held on the folder's lock file
     // The Temp folder already swept of stale instance folders, so that the
     // start-up sweep and the first temporary folder do not both walk it.
     QString swept;
-    ~InstanceTemp()
+    ~InstanceTemp() { remove(); }
+    void remove()
     {
         if (!path.isEmpty())
             QDir(path).removeRecursively();
+        path.clear();
+        unlock();
+    }
+    void unlock()
+    {
+        if (lock >= 0)
+            ::close(lock);
+        lock = -1;
     }
 };
 
@@ -283,7 +293,9 @@ QString instanceTempFolder()
             removeStaleTempFolders(root, own);
         t.swept = root;
         t.path = root + QLatin1Char('/') + own;
+        t.unlock();
         QDir().mkpath(t.path);
+        t.lock = lockInstanceFolder(t.path);
     }
     return t.path;
 }
@@ -305,9 +317,7 @@ void removeInstanceTempFolder()
 {
     QMutexLocker lock(&pathMutex());
     InstanceTemp &t = instanceTemp();
-    if (!t.path.isEmpty())
-        QDir(t.path).removeRecursively();
-    t.path.clear();
+    t.remove();
     t.swept.clear();
 }
 

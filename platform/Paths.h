@@ -48,13 +48,16 @@ QString writePath(const QString &name);
 
 // A folder of this running instance for temporary files, below
 // userFolder() + "/Temp"; created on first use, removed when the program ends.
+// The instance holds a lock on the file kInstanceLockName in it for its life.
 // Folders left by instances that are no longer running are removed then too,
 // unless removeStaleInstanceFolders() has already swept them.
 QString instanceTempFolder();
+inline constexpr char kInstanceLockName[] = ".instance.lock";
 // Removes the folders of instances that are no longer running (at start-up,
 // so that a killed run's files do not stay): only folders directly in the
-// per-user Temp folder named after an instance whose process is gone; links
-// are never followed.
+// per-user Temp folder named after an instance, whose lock file's lock can
+// be taken, so that an instance of another machine sharing the folder or of
+// another pid namespace keeps its folder; links are never followed.
 void removeStaleInstanceFolders();
 // instanceTempFolder() + "/" + name.
 QString instanceTempPath(const QString &name);

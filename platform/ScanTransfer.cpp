@@ -40,6 +40,27 @@ QByteArray scanRecord(char tag, const QByteArray &payload)
     return r;
 }
 
+namespace {
+
+// At most most bytes of UTF-8 text, not ending inside a character.
+QByteArray utf8Prefix(const QByteArray &text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    qsizetype end = most;
+    // Back to the first byte of the character that would be split.
+    while (end > 0 && (uchar(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+QByteArray scanSourceRecord(const QByteArray &device, const QByteArray &productName)
+{
+    return scanRecord('S', utf8Prefix(device, kScanMaxName) + '\0' + utf8Prefix(productName, kScanMaxName));
+}
+
 QByteArray scanIntRecord(char tag, quint32 value)
 {
     char v[4];

@@ -36,6 +36,10 @@ inline constexpr qint64 kScanMaxBytes = qint64(512) * 1024 * 1024;
 
 // One record with its tag and length.
 QByteArray scanRecord(char tag, const QByteArray &payload = {});
+// The record of a source; its device and product names (UTF-8) are cut to
+// kScanMaxName bytes each, on a character boundary.
+inline constexpr qsizetype kScanMaxName = 2000;
+QByteArray scanSourceRecord(const QByteArray &device, const QByteArray &productName);
 QByteArray scanIntRecord(char tag, quint32 value);
 // The size record of a picture, the record of one of its rows (the picture
 // in QImage::Format_RGB32), and both for a whole picture.
@@ -50,6 +54,7 @@ class ScanReply {
 public:
     enum class Step { List, Open, Scan };
     explicit ScanReply(Step step) : m_step(step) {}
+    Step step() const { return m_step; }
 
     // Takes the next bytes; false once the answer is finished or broken.
     bool feed(const char *data, qsizetype size);

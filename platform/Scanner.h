@@ -12,14 +12,58 @@
 #include "platform/ScanTransfer.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace plat {
+
+class ScanHelperRun;
+
+// SANE's sources, listed by the helper at most once a run: network backends
+// may take seconds to answer, so the listing runs in the background and its
+// result is kept. A listing belongs to one helper and one SANE_CONFIG_DIR;
+// with another (tests) the sources are listed again. A cancelled listing
+// lists nothing, and the next Start lists again.
+class ScanSourceList : public QObject {
+    Q_OBJECT
+public:
+    static ScanSourceList &shared();
+    ~ScanSourceList() override;
+
+    // Starts listing unless a listing is under way or done.
+    void Start();
+    bool Listing() const { return m_state == State::Listing; }
+    // The listing ended: Ok() with Sources(), or not with Error().
+    bool Listed() const { return m_state == State::Listed; }
+    bool Ok() const { return m_ok; }
+    QList<ScanSource> Sources() const { return m_sources; }
+    QString Error() const { return m_error; }
+    // Starts the listing when needed and waits for its end. progress (when
+    // given) is told 0 every 100 ms with user input handled meanwhile, and
+    // false from it cancels the listing; without it user input waits.
+    void Wait(const std::function<bool(int percent)> &progress = {});
+
+signals:
+    // A listing ended, listed or cancelled.
+    void Finished();
+
+private:
+    ScanSourceList();
+    void drop();
+    enum class State { Idle, Listing, Listed };
+    State m_state = State::Idle;
+    QString m_key;
+    std::unique_ptr<ScanHelperRun> m_run;
+    bool m_ok = false;
+    QList<ScanSource> m_sources;
+    QString m_error;
+};
 
 struct ScanSettings {
     QString mode = QStringLiteral("Color"); // SANE scan mode: "Color", "Gray", "Lineart"
@@ -33,17 +77,20 @@ public:
     Scanner(const Scanner &) = delete;
     Scanner &operator=(const Scanner &) = delete;
 
-    // Asks the helper for SANE's sources; false when there is no helper or
-    // no SANE library answers.
-    bool LoadLibrary();
+    // Takes SANE's sources from the run's listing (ScanSourceList), waiting
+    // for it when it is under way: with a parent, under a progress window
+    // whose "취소" cancels it. False when there is no helper, no SANE library
+    // answers, or the wait was cancelled (Cancelled()).
+    bool LoadLibrary(QWidget *parent = nullptr);
     bool LibraryLoaded() const { return m_loaded; }
     // Closes the source and forgets the sources.
     void UnloadLibrary();
     // The sources in SANE's order, as LoadLibrary found them.
     QList<ScanSource> Sources() const { return m_sources; }
     // Opens the source with that product name (closing another) and reads
-    // what it offers; false when it cannot be opened.
-    bool LoadSource(const QString &productName);
+    // what it offers; false when it cannot be opened. With a parent, under a
+    // progress window whose "취소" stops it.
+    bool LoadSource(const QString &productName, QWidget *parent = nullptr);
     bool SourceOpen() const { return !m_device.isEmpty(); }
     QString SourceName() const { return m_sourceName; }
     void UnloadSource();
@@ -62,8 +109,11 @@ public:
     // The source's settings window, then the scan under a progress window
     // with "취소": the file's path, nullopt when cancelled or failed. Tests
     // replace the settings window (SettingsWindow) and follow the progress
-    // (ScanProgress: false stops the scan as "취소" does).
+    // (ScanProgress: false stops the scan as "취소" does; it follows the
+    // windows of LoadLibrary and LoadSource too).
     std::optional<QString> Acquire(QWidget *parent, QString *error = nullptr);
+    // The last LoadLibrary, LoadSource or scan was cancelled by the user.
+    bool Cancelled() const { return m_cancelled; }
     // Asks for the settings; nullopt when cancelled. Default: ScanSettingsDialog.
     std::function<std::optional<ScanSettings>(QWidget *parent, Scanner &scanner)> SettingsWindow;
     std::function<bool(int percent)> ScanProgress;
@@ -73,6 +123,7 @@ public:
 
 private:
     bool m_loaded = false;
+    bool m_cancelled = false;
     QList<ScanSource> m_sources;
     QString m_device;
     QString m_sourceName;

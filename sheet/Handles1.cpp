@@ -3,6 +3,7 @@
 #include "platform/ControlContainer.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/Keys.h"
+#include "sheet/ObjectSetter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -222,9 +223,8 @@ const PropertyList &TStretchHandle::publishedProperties() const
 
 void TStretchHandle::SetSecondaryColor(TColor value)
 {
-    if (value == FSecondaryColor)
+    if (!assignChanged(FSecondaryColor, value))
         return;
-    FSecondaryColor = value;
     Invalidate();
 }
 

@@ -81,6 +81,11 @@ QString ReadIniString(const QString &fileName, const QString &section, const QSt
     return readIni(fileName, section, key, QStringLiteral("0"));
 }
 
+QString iniText(const QString &section, const QString &key)
+{
+    return ReadIniString(IniFileName, section, key);
+}
+
 QString ReadIniText(const QString &fileName, const QString &section, const QString &key)
 {
     return readIni(fileName, section, key, QString());

@@ -29,6 +29,8 @@ void SetProgramFiles(const QString &iniName);
 // INI values, at most 254 characters. A file in the program folder is read
 // from the user's copy first (see plat::IniFile::forProgramFile).
 QString ReadIniString(const QString &fileName, const QString &section, const QString &key); // default "0"
+// A text of the program's own INI file, IniFileName (default "0").
+QString iniText(const QString &section, const QString &key);
 QString ReadIniText(const QString &fileName, const QString &section, const QString &key);   // default ""
 QString ReadIniFontName(const QString &fileName, const QString &section, const QString &key); // default ""
 QString ReadIniCharSet(const QString &fileName, const QString &section, const QString &key);  // default ""

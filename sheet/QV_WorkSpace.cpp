@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/GraphicsProperties.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 #include <QPolygon>
 #include <QResizeEvent>
@@ -152,9 +153,8 @@ void TQV_WorkSpace::SetMeasureUnit(Rulers::TMeasureUnit value)
 
 void TQV_WorkSpace::SetRulerFlag(bool value)
 {
-    if (value == FRulerFlag)
+    if (!assignChanged(FRulerFlag, value))
         return;
-    FRulerFlag = value;
     m_topPanel->SetVisible(value);
     m_leftPanel->SetVisible(value);
 }

@@ -5,6 +5,7 @@
 #include "platform/GraphicsProperties.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -114,49 +115,43 @@ RulerBase::~RulerBase()
 
 void RulerBase::SetMeasureUnit(TMeasureUnit value)
 {
-    if (value == FMeasureUnit)
+    if (!assignChanged(FMeasureUnit, value))
         return;
-    FMeasureUnit = value;
     Invalidate();
 }
 
 void RulerBase::SetMeasurePos(TMeasurePos value)
 {
-    if (value == FMeasurePos)
+    if (!assignChanged(FMeasurePos, value))
         return;
-    FMeasurePos = value;
     Invalidate();
 }
 
 void RulerBase::SetOutlineColor(plat::TColor value)
 {
-    if (value == FOutlineColor)
+    if (!assignChanged(FOutlineColor, value))
         return;
-    FOutlineColor = value;
     Invalidate();
 }
 
 void RulerBase::SetLeftMargin(double value)
 {
-    if (value == FLeftMargin)
+    if (!assignChanged(FLeftMargin, value))
         return;
-    FLeftMargin = value;
     Invalidate();
 }
 
 void RulerBase::SetLeftLockFlag(bool value)
 {
-    if (value == FLeftLockFlag)
+    if (!assignChanged(FLeftLockFlag, value))
         return;
-    FLeftLockFlag = value;
     Invalidate();
 }
 
 void RulerBase::setAlignValue(plat::TAlign value)
 {
-    if (value == FAlign)
+    if (!assignChanged(FAlign, value))
         return;
-    FAlign = value;
     if (const plat::ControlContainer *p = Parent()) {
         const int pw = p->Width();
         const int ph = p->Height();
@@ -173,17 +168,15 @@ void RulerBase::setAlignValue(plat::TAlign value)
 
 void RulerBase::setRatio(double value)
 {
-    if (value == FRatio)
+    if (!assignChanged(FRatio, value))
         return;
-    FRatio = value;
     Invalidate();
 }
 
 void RulerBase::setZoomPercent(uint16_t value)
 {
-    if (value == FZoomPercent)
+    if (!assignChanged(FZoomPercent, value))
         return;
-    FZoomPercent = value;
     FRatio = value / 100.0;
     Invalidate();
 }
@@ -252,9 +245,8 @@ void THRuler::SetAlignHRuler(plat::TAlign value)
 
 void THRuler::SetLeadIn(uint16_t value)
 {
-    if (value == FLeadIn)
+    if (!assignChanged(FLeadIn, value))
         return;
-    FLeadIn = value;
     Invalidate();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the work label needs of the design objects and of the main window's
-// page controls, which live in higher layers and implement these.
+// What the work label and the main windows need of the design objects, and
+// the work label of the windows' page controls (higher layers implement these).
 #include "platform/Color.h"
 
 #include <QRect>
@@ -161,8 +161,8 @@ struct StyleBarLook {
     double lineGap = 0;
 };
 
-// A design object as the work label sees it. Object classes derive from
-// plat::GraphicControl and from this; the work label finds it by dynamic_cast.
+// A design object as the work label and the main windows see it. Object classes
+// derive from plat::GraphicControl and from this (found by dynamic_cast).
 class ISheetObject {
 public:
     virtual ~ISheetObject() = default;

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/MergeCursor.h"
+#include "sheet/ObjectSetter.h"
 #include "sheet/QV_Commlib.h"
 
 #include <QBuffer>
@@ -242,9 +243,8 @@ std::unique_ptr<TQV_LabelSize> TQV_WorkLabel::TakeLabelSize()
 
 void TQV_WorkLabel::SetZoomPercent(uint16_t value)
 {
-    if (value == FZoomPercent)
+    if (!assignChanged(FZoomPercent, value))
         return;
-    FZoomPercent = value;
     if (RelayoutOnZoom)
         RelayoutObjects();
     else
@@ -273,9 +273,8 @@ void TQV_WorkLabel::SetGridflag(bool value)
 
 void TQV_WorkLabel::SetGridWidth(double value)
 {
-    if (FGridWidth == value)
+    if (!assignChanged(FGridWidth, value))
         return;
-    FGridWidth = value;
     Invalidate();
 }
 

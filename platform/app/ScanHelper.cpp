@@ -38,13 +38,24 @@ namespace {
 
 bool g_inputIsPipe = false;
 
+// What our input (a pipe from the program) has to tell: poll's events, or
+// none when it is no pipe.
+short inputEvents()
+{
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return g_inputIsPipe && ::poll(&in, 1, 0) > 0 ? in.revents : 0;
+}
+
 // The program closed our input, wrote to it, or is gone.
 bool stopAsked()
 {
-    if (!g_inputIsPipe)
-        return false;
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR));
+    return inputEvents() & (POLLIN | POLLHUP | POLLERR);
+}
+
+// The writer of our input is gone: the program ended.
+bool programGone()
+{
+    return inputEvents() & (POLLHUP | POLLERR);
 }
 
 [[noreturn]] void leave(int code)
@@ -112,7 +123,7 @@ void listSources()
     for (int i = 0; devices[i] && i < 256; ++i) {
         if (!devices[i]->name || !*devices[i]->name)
             continue;
-        put(scanRecord('S', QByteArray(devices[i]->name) + '\0' + productNameOf(devices[i]).toUtf8().left(2000)));
+        put(scanSourceRecord(QByteArray(devices[i]->name), productNameOf(devices[i]).toUtf8()));
     }
     put(scanRecord('E'));
 }
@@ -305,9 +316,10 @@ int main(int argc, char **argv)
 {
     struct stat in;
     g_inputIsPipe = fstat(STDIN_FILENO, &in) == 0 && S_ISFIFO(in.st_mode);
-    // End with the program that started us.
+    // End with the program that started us. Gone already, it has closed
+    // our input (its parent id says nothing: the program may be pid 1).
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1)
+    if (programGone())
         leave(2);
 
     put(scanRecord('V', QByteArray(kScanGreeting)));

@@ -21,22 +21,17 @@ namespace plat::db {
 
 namespace {
 
-[[noreturn]] void damaged(const QString &path, const QString &why)
-{
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("Access 파일이 손상되었습니다 (%1): %2").arg(why, path));
-}
-
-void checkHeader(const QString &path)
+void checkAccessHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     const QByteArray h = f.peek(0x20);
     if (h.size() < 0x20 || (h.mid(4, 15) != QByteArray("Standard Jet DB") && h.mid(4, 15) != QByteArray("Standard ACE DB")))
-        damaged(path, QStringLiteral("Access 파일이 아님"));
+        damaged(ListKind::Access, path, QStringLiteral("Access 파일이 아님"));
     const qint64 page = h[0x14] == 0 ? 2048 : 4096;
     if (f.size() < 3 * page || f.size() % page != 0)
-        damaged(path, QStringLiteral("파일 크기"));
+        damaged(ListKind::Access, path, QStringLiteral("파일 크기"));
     // mdbtools trusts the row tables and usage maps it walks.
     if (page == 4096)
         jet::checkLayout(f);
@@ -46,15 +41,15 @@ class Mdb {
 public:
     explicit Mdb(const QString &path)
     {
-        checkHeader(path);
+        checkAccessHeader(path);
         m = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
         if (!m)
-            damaged(path, QStringLiteral("열 수 없음"));
+            damaged(ListKind::Access, path, QStringLiteral("열 수 없음"));
         mdb_set_date_fmt(m, "%Y-%m-%d %H:%M:%S");
         if (!mdb_read_catalog(m, MDB_TABLE)) {
             mdb_close(m); // the destructor does not run for a throwing constructor
             m = nullptr;
-            damaged(path, QStringLiteral("목록"));
+            damaged(ListKind::Access, path, QStringLiteral("목록"));
         }
     }
     ~Mdb()
@@ -92,9 +87,9 @@ public:
         QByteArray n = name.toUtf8();
         t.reset(mdb_read_table_by_name(mdb.m, n.data(), MDB_TABLE));
         if (!t)
-            damaged(path, name);
+            damaged(ListKind::Access, path, name);
         if (!mdb_read_columns(t.get()))
-            damaged(path, name);
+            damaged(ListKind::Access, path, name);
         mdb_rewind_table(t.get());
         list.kind = ListKind::Access;
         list.file = path;
@@ -270,11 +265,11 @@ const Row &AccessRows::row(qint64 index)
     if (page != d->page) {
         d->page = -1;
         if (mdb_read_pg(d->mdb.m, (unsigned long)page) <= 0)
-            damaged(d->table.list.file, d->table.list.table);
+            damaged(ListKind::Access, d->table.list.file, d->table.list.table);
         d->page = page;
     }
     if (!mdb_read_row(t, unsigned(place & 0xFFFF)))
-        damaged(d->table.list.file, d->table.list.table);
+        damaged(ListKind::Access, d->table.list.file, d->table.list.table);
     out = d->table.current(int(place & 0xFFFF));
     return d->window.keep(index);
 }

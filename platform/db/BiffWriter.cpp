@@ -97,6 +97,7 @@ using detail::textOf;
 struct Census {
     quint32 texts = 0;
     QVector<int> columns;
+    detail::TimedColumns timed;
 };
 Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limits, Passes &passes)
 {
@@ -117,7 +118,15 @@ Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limit
             if (row.size() > limits.columns)
                 refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
             cols = std::max(cols, int(row.size()));
-            for (const QVariant &v : row) {
+            if (c.timed.size() <= c.columns.size())
+                c.timed.resize(c.columns.size() + 1);
+            QVector<bool> &timed = c.timed.last();
+            if (timed.size() < row.size())
+                timed.resize(row.size());
+            for (qsizetype col = 0; col < row.size(); ++col) {
+                const QVariant &v = row[col];
+                if (v.typeId() == QMetaType::QDateTime && v.toDateTime().time() != QTime(0, 0))
+                    timed[col] = true;
                 const QString t = textOf(v);
                 if (t.isEmpty())
                     continue;
@@ -334,7 +343,7 @@ void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &
         cells.add(0x0200, dim);
         QByteArray b;
         forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
-            const int date = dateKind(v);
+            const int date = detail::columnDateKind(v, census.timed, k, c);
             const bool number = isNumber(v) || date, truth = v.typeId() == QMetaType::Bool;
             const QString t = number || truth ? QString() : textOf(v);
             if (!number && !truth && t.isEmpty())
@@ -486,7 +495,13 @@ QString textOf(const QVariant &v)
     return sheetvalue::fieldValue(v, FieldType::Alpha).toString();
 }
 
-void checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes) { checkSheets(sheets, kXlsxLimits, passes); }
+TimedColumns checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes) { return checkSheets(sheets, kXlsxLimits, passes).timed; }
+
+int columnDateKind(const QVariant &v, const TimedColumns &timed, int sheet, int column)
+{
+    const int kind = dateKind(v);
+    return kind == sheetvalue::DateTime && !timed.value(sheet).value(column) ? sheetvalue::Date : kind;
+}
 
 void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell)
 {

@@ -80,8 +80,13 @@ const char *dateFormat(int kind);
 // Calls cell(row, column, value) for every cell that holds a value, row by
 // row, telling passes of each row.
 void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell);
+// By sheet and column: whether a date with a time holds a time of day.
+using TimedColumns = QVector<QVector<bool>>;
+// What a date cell of that column shows: a column whose dates with times
+// are all at midnight shows dates.
+int columnDateKind(const QVariant &v, const TimedColumns &timed, int sheet, int column);
 // Throws DbError(BadFormat) for what an .xlsx workbook cannot hold.
-void checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes);
+TimedColumns checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes);
 } // namespace detail
 
 } // namespace plat::db::biff

@@ -1,6 +1,7 @@
 #include "platform/db/CompoundFile.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/LittleEndian.h"
 
 #include <QBuffer>
 #include <QVector>
@@ -21,8 +22,6 @@ constexpr quint32 kDifatSector = 0xFFFFFFFC;
     throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 구조가 손상되었습니다 (%1).").arg(why));
 }
 
-quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
-unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
 
 class Reader {
 public:

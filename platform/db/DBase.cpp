@@ -3,6 +3,7 @@
 // whole, and only the fields that changed are written.
 #include "platform/db/DBaseRows.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/LittleEndian.h"
 #include "platform/db/RowEdits.h"
 
 #include "platform/TextCodec.h"
@@ -21,7 +22,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <vector>
 
 namespace plat::db {
 
@@ -84,34 +87,38 @@ public:
     DBFHandle h = nullptr;
 };
 
-[[noreturn]] void damaged(const QString &path, const QString &why)
-{
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("dBase 파일이 손상되었습니다 (%1): %2").arg(why, path));
-}
+struct Header {
+    quint8 version = 0;
+    quint8 driver = 0; // the language driver byte
+};
 
-unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
+bool isVisualFox(quint8 version) { return version == 0x30 || version == 0x31 || version == 0x32; }
 
-// The header's numbers against the file's size. Returns the language driver
-// byte.
-quint8 checkHeader(const QString &path)
+// The header's numbers against the file's size.
+Header checkHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     const qint64 size = f.size();
     if (size < 33)
-        damaged(path, QStringLiteral("머리가 짧음"));
+        damaged(ListKind::DBase, path, QStringLiteral("머리가 짧음"));
     const QByteArray head = f.read(32);
     const auto *h = reinterpret_cast<const uchar *>(head.constData());
+    // dBase 7 (level 7: 04, 8C with a memo file) describes its fields otherwise.
+    if ((h[0] & 0x07) == 0x04)
+        throw DbError(DbError::Kind::NotSupported,
+                      QStringLiteral("dBase 7 형식의 파일은 읽을 수 없습니다. dBase III, dBase IV 또는 FoxPro 형식으로 "
+                                     "저장한 파일을 여십시오: %1")
+                          .arg(path));
     const quint32 records = le32(h + 4);
     const unsigned headerLen = le16(h + 8), recordLen = le16(h + 10);
     if (headerLen < 33 || headerLen > size)
-        damaged(path, QStringLiteral("머리 길이"));
+        damaged(ListKind::DBase, path, QStringLiteral("머리 길이"));
     if (recordLen < 1)
-        damaged(path, QStringLiteral("레코드 길이"));
+        damaged(ListKind::DBase, path, QStringLiteral("레코드 길이"));
     if (qint64(records) > (size - headerLen) / recordLen)
-        damaged(path, QStringLiteral("레코드 수가 파일보다 큼"));
+        damaged(ListKind::DBase, path, QStringLiteral("레코드 수가 파일보다 큼"));
     const QByteArray desc = f.read(headerLen - 32);
     qint64 widths = 0;
     int fields = 0;
@@ -121,15 +128,15 @@ quint8 checkHeader(const QString &path)
             break;
         const unsigned width = d[11] == 'C' ? le16(d + 16) : d[16];
         if (width == 0)
-            damaged(path, QStringLiteral("길이 없는 필드"));
+            damaged(ListKind::DBase, path, QStringLiteral("길이 없는 필드"));
         widths += width;
         ++fields;
     }
     if (fields == 0)
-        damaged(path, QStringLiteral("필드 없음"));
+        damaged(ListKind::DBase, path, QStringLiteral("필드 없음"));
     if (widths + 1 > recordLen)
-        damaged(path, QStringLiteral("필드 길이의 합"));
-    return h[29];
+        damaged(ListKind::DBase, path, QStringLiteral("필드 길이의 합"));
+    return {h[0], h[29]};
 }
 
 // The language driver byte of a new file: Korean Windows (code page 949).
@@ -244,18 +251,36 @@ QByteArray rawText(DBFHandle h, int record, const FieldSpan &span)
     return cutText(QByteArray(tuple + span.offset, span.width), ' ');
 }
 
+// Text kept as UTF-8 behind the mark EF BB BF in a CP949 file.
+bool markedUtf8(const QByteArray &bytes, const char *codePage)
+{
+    return isCp949(codePage) && bytes.startsWith(kUtf8Mark) && plat::isValidUtf8(bytes.mid(kUtf8Mark.size()));
+}
+
+QString decodeStored(const QByteArray &bytes, const char *codePage)
+{
+    if (markedUtf8(bytes, codePage))
+        return plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
+    return plat::fromCodePage(bytes, codePage);
+}
+
 // The memo file beside a table (its name matched without regard to case):
 // .dbt of dBase III (text ended by 1A in blocks of 512 bytes) and dBase IV
 // (blocks of the size its header states, each memo behind FF FF 08 00 and
-// its length), .fpt of FoxPro (big-endian block size, type and length).
-// Every read is bounded by the file: a block number or length past its end
-// reads as an empty memo.
+// its length, the 8 bytes counted), .fpt of FoxPro (big-endian block size,
+// type and length). Every read is bounded by the file: a block number or
+// length past its end reads as an empty memo, a text without its end mark
+// runs to the end of the file. A memo never runs into the next block a
+// record names (they overlap only in a damaged file) nor past
+// kMemoFieldSize bytes, so that all memos together are read from at most
+// the file's bytes; a block named again is decoded once while it is among
+// the last ones read.
 class MemoFile {
 public:
     MemoFile(const QString &tablePath, quint8 version)
     {
         const QFileInfo table(tablePath);
-        const bool fox = version == 0xF5 || version == 0x30 || version == 0x31 || version == 0x32;
+        const bool fox = version == 0xF5 || isVisualFox(version);
         const QStringList names = QDir(table.absolutePath())
                                       .entryList({table.completeBaseName() + QStringLiteral(".fpt"),
                                                   table.completeBaseName() + QStringLiteral(".dbt")},
@@ -291,48 +316,76 @@ public:
     }
     bool isOpen() const { return file_.isOpen(); }
 
-    // The memo's bytes, up to a NUL.
-    QByteArray text(qint64 block)
+    // The blocks the records name, so that no memo runs into another.
+    void setNamedBlocks(std::vector<qint64> blocks)
     {
-        if (!isOpen() || block <= 0 || block >= size_ / blockSize_)
-            return {};
-        const qint64 at = block * blockSize_;
-        QByteArray out;
-        if (form_ == Form::Fox) {
-            const QByteArray head = readAt(at, 8);
-            if (head.size() < 8)
-                return {};
-            const auto *h = reinterpret_cast<const uchar *>(head.constData());
-            const qint64 length = qint64(quint32(h[4]) << 24 | quint32(h[5]) << 16 | quint32(h[6]) << 8 | h[7]);
-            if (length > size_ - at - 8)
-                return {};
-            out = readAt(at + 8, length);
-        } else {
-            const QByteArray head = readAt(at, 8);
-            if (form_ == Form::DBase4 && head.startsWith("\xFF\xFF\x08\x00")) {
-                const qint64 length = qint64(le32(reinterpret_cast<const uchar *>(head.constData()) + 4)) - 8;
-                if (length < 0 || length > size_ - at - 8)
-                    return {};
-                out = readAt(at + 8, length);
-            } else {
-                // Up to the end mark, a block at a time.
-                for (qint64 pos = at; pos < size_;) {
-                    const QByteArray piece = readAt(pos, 512);
-                    if (piece.isEmpty())
-                        break;
-                    const qsizetype end = piece.indexOf('\x1A');
-                    out += end < 0 ? piece : piece.first(end);
-                    if (end >= 0)
-                        break;
-                    pos += piece.size();
-                }
-            }
+        std::sort(blocks.begin(), blocks.end());
+        blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+        starts_ = std::move(blocks);
+    }
+
+    // The memo's text in the code page, up to a NUL.
+    QString text(qint64 block, const char *codePage)
+    {
+        if (const auto it = cache_.constFind(block); it != cache_.cend())
+            return *it;
+        const QString text = decodeStored(bytes(block), codePage);
+        // The last memos read, up to kCacheChars characters (the last one always).
+        constexpr qint64 kCacheChars = qint64(1) << 23;
+        while (!order_.empty() && cachedChars_ + text.size() > kCacheChars) {
+            cachedChars_ -= cache_.take(order_.front()).size();
+            order_.pop_front();
         }
-        return cutText(out, '\x1A');
+        cache_.insert(block, text);
+        order_.push_back(block);
+        cachedChars_ += text.size();
+        return text;
     }
 
 private:
     enum class Form { DBase3, DBase4, Fox };
+
+    // The memo's bytes, up to a NUL.
+    QByteArray bytes(qint64 block)
+    {
+        if (!isOpen() || block <= 0 || block > size_ / blockSize_)
+            return {};
+        const qint64 at = block * blockSize_;
+        if (at >= size_)
+            return {};
+        // Where the memo must end at the latest.
+        const auto next = std::upper_bound(starts_.begin(), starts_.end(), block);
+        const qint64 bound = std::min({size_, next == starts_.end() ? size_ : *next * blockSize_, at + kMemoFieldSize});
+        QByteArray out;
+        const QByteArray head = readAt(at, std::min<qint64>(8, size_ - at));
+        const auto *h = reinterpret_cast<const uchar *>(head.constData());
+        if (form_ == Form::Fox) {
+            if (head.size() < 8)
+                return {};
+            const qint64 length = qint64(quint32(h[4]) << 24 | quint32(h[5]) << 16 | quint32(h[6]) << 8 | h[7]);
+            if (length > size_ - at - 8)
+                return {};
+            out = readAt(at + 8, std::min(length, bound - at - 8));
+        } else if (form_ == Form::DBase4 && head.startsWith("\xFF\xFF\x08\x00")) {
+            const qint64 length = qint64(le32(h + 4)) - 8;
+            if (length < 0 || length > size_ - at - 8)
+                return {};
+            out = readAt(at + 8, std::min(length, bound - at - 8));
+        } else {
+            // Up to the end mark, a block at a time.
+            for (qint64 pos = at; pos < bound;) {
+                const QByteArray piece = readAt(pos, std::min<qint64>(512, bound - pos));
+                if (piece.isEmpty())
+                    break;
+                const qsizetype end = piece.indexOf('\x1A');
+                out += end < 0 ? piece : piece.first(end);
+                if (end >= 0)
+                    break;
+                pos += piece.size();
+            }
+        }
+        return cutText(out, '\x1A');
+    }
     QByteArray readAt(qint64 at, qint64 length)
     {
         if (at < 0 || length <= 0 || at > size_ || length > size_ - at || !file_.seek(at))
@@ -343,6 +396,10 @@ private:
     Form form_ = Form::DBase3;
     qint64 blockSize_ = 512;
     qint64 size_ = 0;
+    std::vector<qint64> starts_;
+    QHash<qint64, QString> cache_;
+    std::deque<qint64> order_;
+    qint64 cachedChars_ = 0;
 };
 
 // The memo block a memo field of a record names: ASCII digits, or (a field
@@ -422,42 +479,50 @@ QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
 
 namespace {
 
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
-    if (na || nb)
-        return na == nb;
-    return a == b;
-}
-
 // Writes a record's fields that differ from before (all of them when there
-// is none); a field of a kind this does not know keeps its bytes in a record
-// that was there.
+// is none). Memo fields and fields of kinds this does not write keep their
+// bytes (empty in a new record): a value changed there is refused.
 void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Row &row, const Row *before, bool isNew,
-                 const char *codePage)
+                 const char *codePage, bool visualFox = false)
 {
     const int n = int(fields.size());
+    if (isNew) {
+        // Blank, and the binary fields of Visual FoxPro (block numbers,
+        // numbers, null flags) zero.
+        QByteArray tuple(h->nRecordLength, ' ');
+        if (visualFox) {
+            const QVector<FieldSpan> spans = fieldSpans(h);
+            for (int i = 0; i < n && i < spans.size(); ++i)
+                if (fields[i].type == FieldType::Other)
+                    tuple.replace(spans[i].offset, spans[i].width, QByteArray(spans[i].width, '\0'));
+        }
+        if (!DBFWriteTuple(h, rec, tuple.data()))
+            throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 쓸 수 없습니다."));
+    }
     for (int i = 0; i < n; ++i) {
         const FieldDef &f = fields[i];
         const QVariant v = row.value(i);
         if (before && sameValue(v, before->value(i)))
             continue;
-        if (f.type == FieldType::Other && DBFGetNativeFieldType(h, i) == 'M') {
-            // The memo file is only read: a memo changed here would be lost.
-            if (before || (isNew && !v.toString().isEmpty()))
+        if (f.type == FieldType::Other) {
+            // The memo file is only read, and fields of other kinds keep
+            // their bytes: a value changed here would be lost.
+            if (before || (isNew && !v.toString().isEmpty())) {
+                const char native = DBFGetNativeFieldType(h, i);
                 throw DbError(DbError::Kind::NotSupported,
-                              QStringLiteral("'%1' 필드는 메모 필드여서 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(f.name));
+                              native == 'M' ? QStringLiteral("'%1' 필드는 메모 필드여서 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(f.name)
+                                            : QStringLiteral("'%1' 필드는 이 프로그램이 쓰지 않는 종류(%2)여서 고칠 수 없습니다. "
+                                                             "파일은 바뀌지 않았습니다.")
+                                                  .arg(f.name, QString::fromLatin1(&native, 1)));
+            }
             continue;
         }
-        if (!isNew && f.type == FieldType::Other)
-            continue; // kept as it is
         int ok = 1;
         if (!v.isValid() || v.isNull()) {
             ok = DBFWriteNULLAttribute(h, rec, i);
         } else {
             switch (f.type) {
-            case FieldType::Alpha:
-            case FieldType::Other: {
+            case FieldType::Alpha: {
                 const QByteArray bytes = encodeText(v.toString(), codePage, f.name);
                 int width = 0;
                 DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
@@ -505,6 +570,7 @@ void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Ro
 struct DBaseRows::Impl {
     QString path;
     const char *codePage = nullptr;
+    quint8 version = 0;
     std::unique_ptr<Dbf> dbf;
     std::unique_ptr<MemoFile> memo;
     QVector<bool> isMemo;   // memo fields, read from the memo file
@@ -541,7 +607,11 @@ struct DBaseRows::Impl {
                 const FieldDef &f = fields[i];
                 QByteArray bytes;
                 if (isMemo[i]) {
-                    bytes = memo ? memo->text(memoBlock(h, r, layout[i])) : QByteArray();
+                    // Decoded apart: a memo many records name is held once.
+                    const QString text = memo ? memo->text(memoBlock(h, r, layout[i]), codePage) : QString();
+                    if (!text.isEmpty())
+                        row[i] = text;
+                    continue;
                 } else if (DBFIsAttributeNULL(h, r, i)) {
                     continue;
                 } else if (f.type == FieldType::Alpha || f.type == FieldType::Other) {
@@ -574,8 +644,8 @@ struct DBaseRows::Impl {
                 default:
                     if (bytes.isEmpty())
                         break;
-                    if (isCp949(codePage) && bytes.startsWith(kUtf8Mark) && plat::isValidUtf8(bytes.mid(kUtf8Mark.size()))) {
-                        row[i] = plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
+                    if (markedUtf8(bytes, codePage)) {
+                        row[i] = decodeStored(bytes, codePage);
                         break;
                     }
                     joined += bytes;
@@ -600,17 +670,13 @@ struct DBaseRows::Impl {
 DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    d->codePage = codePageOf(checkHeader(path));
-    quint8 version = 0;
-    {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && f.getChar(reinterpret_cast<char *>(&version)))
-            f.close();
-    }
+    const Header header = checkHeader(path);
+    d->codePage = codePageOf(header.driver);
+    d->version = header.version;
     d->dbf = std::make_unique<Dbf>(path, "rb");
     DBFHandle h = d->dbf->h;
     if (!h)
-        damaged(path, QStringLiteral("열 수 없음"));
+        damaged(ListKind::DBase, path, QStringLiteral("열 수 없음"));
     const int n = DBFGetFieldCount(h);
     QVector<char> native(n);
     for (int i = 0; i < n; ++i) {
@@ -619,11 +685,20 @@ DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
     }
     d->layout = fieldSpans(h);
     if (d->isMemo.contains(true)) {
-        auto memo = std::make_unique<MemoFile>(path, version);
+        auto memo = std::make_unique<MemoFile>(path, d->version);
         if (memo->isOpen())
             d->memo = std::move(memo);
     }
     const int count = DBFGetRecordCount(h);
+    if (d->memo) {
+        std::vector<qint64> blocks;
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < n; ++i)
+                if (d->isMemo[i])
+                    if (const qint64 block = memoBlock(h, k, d->layout[i]); block > 0)
+                        blocks.push_back(block);
+        d->memo->setNamedBlocks(std::move(blocks));
+    }
     // The records not deleted: listed only when some are.
     int r = 0;
     while (r < count && !DBFIsRecordDeleted(h, r))
@@ -716,7 +791,8 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
     // What the file holds now: only fields that differ from it are written.
     const ListData before = readDBase(data.file);
-    const char *codePage = codePageOf(checkHeader(data.file));
+    const Header header = checkHeader(data.file);
+    const char *codePage = codePageOf(header.driver);
 
     QTemporaryFile tmp;
     const QString tmpName = copyBeside(data.file, tmp, true);
@@ -746,7 +822,7 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
             const int rec = isNew ? next++ : int(data.places[idx]);
             const int beforeIndex = isNew ? -1 : beforeAt.value(rec, -1);
             writeRecord(dbf.h, rec, data.fields, data.rows[idx], beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr,
-                        isNew, codePage);
+                        isNew, codePage, isVisualFox(header.version));
             if (isNew)
                 newPlaces.append(rec);
         }
@@ -778,7 +854,7 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
             const bool isNew = idx >= d->count;
             const Row before = isNew ? Row() : row(idx);
             writeRecord(dbf.h, isNew ? next++ : int(place(idx)), d->fields, *edits.row(idx), isNew ? nullptr : &before, isNew,
-                        d->codePage);
+                        d->codePage, isVisualFox(d->version));
         }
         for (qint64 idx : deleted) {
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
@@ -832,6 +908,9 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
                 break;
             case FieldType::Logical: ok = DBFAddField(h, name.constData(), FTLogical, 1, 0); break;
             case FieldType::Date: ok = DBFAddNativeFieldType(h, name.constData(), 'D', 8, 0); break;
+            // As the text they show (hh:mm:ss, yyyy-MM-dd hh:mm:ss).
+            case FieldType::Time: ok = DBFAddField(h, name.constData(), FTString, 8, 0); break;
+            case FieldType::Timestamp: ok = DBFAddField(h, name.constData(), FTString, 19, 0); break;
             default: ok = DBFAddField(h, name.constData(), FTString, std::clamp(f.size > 0 ? f.size : 50, 1, 254), 0); break;
             }
             if (ok < 0)
@@ -896,58 +975,98 @@ void deleteDBaseRows(ListData &data, const QVector<int> &rows)
 void restructureDBase(const QString &path, const QVector<FieldDef> &fields, const QVector<int> &sourceOf,
                       const Progress &progress)
 {
-    const char *codePage = codePageOf(checkHeader(path));
-    QByteArray languageDriver(1, '\0');
+    // The new table is written as the old one is: its header (version,
+    // flags, code page) and what follows the field list (Visual FoxPro's
+    // backlink) are kept, a field that keeps its kind keeps its description
+    // and bytes (memo block numbers among them: the memo file stays as it
+    // is), and text fields are written anew at their size.
+    const Header header = checkHeader(path);
+    const char *codePage = codePageOf(header.driver);
+    QByteArray head, descriptors, after;
     {
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && f.seek(29))
-            languageDriver = f.read(1);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        head = f.read(32);
+        const QByteArray rest = f.read(le16(reinterpret_cast<const uchar *>(head.constData()) + 8) - 32);
+        qsizetype end = 0;
+        while (end + 32 <= rest.size() && rest[end] != '\x0D')
+            end += 32;
+        descriptors = rest.first(end);
+        after = rest.mid(end + 1);
     }
     QTemporaryFile tmp;
     const QString tmpName = copyBeside(path, tmp, false);
     {
         Dbf src(path, "rb");
         if (!src.h)
-            damaged(path, QStringLiteral("열 수 없음"));
+            damaged(ListKind::DBase, path, QStringLiteral("열 수 없음"));
         const QVector<FieldSpan> old = fieldSpans(src.h);
         const int oldCount = int(old.size());
-        const int offset = old.isEmpty() ? 1 : old.last().offset + old.last().width;
+        if (descriptors.size() < qsizetype(oldCount) * 32)
+            damaged(ListKind::DBase, path, QStringLiteral("필드 설명"));
 
-        SAHooks hooks = fileHooks();
-        const QByteArray srcPath = g_dbfPath;
-        g_dbfPath = QFile::encodeName(tmpName);
-        DBFHandle out = DBFCreateLL("list.dbf", nullptr, &hooks);
-        g_dbfPath = srcPath;
-        if (!out)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
-        struct Closer {
-            DBFHandle h;
-            ~Closer() { if (h) DBFClose(h); }
-        } closer{out};
-
+        QByteArray newDescriptors;
+        QVector<FieldSpan> spans;
+        int recordLength = 1;
         for (int i = 0; i < fields.size(); ++i) {
             const int from = sourceOf.value(i, -1);
             const QByteArray name = plat::encodeAnsi(fields[i].name);
             if (name.isEmpty() || name.size() > 10)
                 throw DbError(DbError::Kind::BadFormat,
                               QStringLiteral("dBase 필드 이름은 1~10바이트여야 합니다: %1").arg(fields[i].name));
-            int ok;
-            if (from < 0 || fields[i].type == FieldType::Alpha) {
-                const int width = fields[i].size;
+            QByteArray d(32, '\0');
+            int width = 0;
+            if (from < 0 || from >= oldCount || fields[i].type == FieldType::Alpha) {
+                width = fields[i].size;
                 if (width < 1 || width > 254)
                     throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기는 1~254이어야 합니다: %1").arg(width));
-                ok = DBFAddNativeFieldType(out, name.constData(), 'C', width, 0);
+                if (from >= 0 && from < oldCount && DBFGetNativeFieldType(src.h, from) == 'C')
+                    d = descriptors.mid(qsizetype(from) * 32, 32); // its flags
+                d[11] = 'C';
+                d[16] = char(width);
+                d[17] = 0;
             } else {
-                int width = 0, decimals = 0;
-                DBFGetFieldInfo(src.h, from, nullptr, &width, &decimals);
-                ok = DBFAddNativeFieldType(out, name.constData(), DBFGetNativeFieldType(src.h, from), width, decimals);
+                d = descriptors.mid(qsizetype(from) * 32, 32);
+                width = old[from].width;
             }
-            if (ok < 0)
-                throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드를 만들 수 없습니다: %1").arg(fields[i].name));
+            d.replace(0, 11, name.leftJustified(11, '\0'));
+            // Visual FoxPro states where the field lies in the record.
+            const quint32 at = isVisualFox(header.version) ? quint32(recordLength) : le32(reinterpret_cast<const uchar *>(d.constData()) + 12);
+            for (int k = 0; k < 4; ++k)
+                d[12 + k] = char(at >> (8 * k));
+            spans.append({recordLength, width});
+            recordLength += width;
+            newDescriptors += d;
+        }
+        if (recordLength > 0xFFFF)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기의 합이 너무 큽니다: %1").arg(path));
+        // A memo field that becomes text takes the memo's text.
+        std::unique_ptr<DBaseRows> memos;
+        for (int i = 0; i < fields.size() && !memos; ++i) {
+            const int from = sourceOf.value(i, -1);
+            if (from >= 0 && from < oldCount && fields[i].type == FieldType::Alpha && DBFGetNativeFieldType(src.h, from) == 'M')
+                memos = std::make_unique<DBaseRows>(path);
         }
 
+        QFile out(tmpName);
+        if (!out.open(QIODevice::WriteOnly))
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+        auto put = [&](const QByteArray &b) {
+            if (out.write(b) != b.size())
+                throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+        };
+        const qint64 headerLength = 32 + newDescriptors.size() + 1 + after.size();
+        if (headerLength > 0xFFFF)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 너무 많습니다: %1").arg(path));
+        put(head); // the counts are written at the end
+        put(newDescriptors + '\x0D' + after);
+
         const int count = DBFGetRecordCount(src.h);
-        int rec = 0;
+        const int oldLength = old.isEmpty() ? 1 : old.last().offset + old.last().width;
+        quint32 written = 0;
+        qint64 live = 0;
+        QByteArray record(recordLength, ' ');
         for (int r = 0; r < count; ++r) {
             constexpr int kTellEvery = 4096;
             if (progress && r > 0 && r % kTellEvery == 0 && !progress(r, count))
@@ -956,42 +1075,59 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
                 continue;
             const char *tuple = DBFReadTuple(src.h, r);
             if (!tuple)
-                damaged(path, QStringLiteral("레코드를 읽을 수 없음"));
-            const QByteArray record(tuple, offset);
+                damaged(ListKind::DBase, path, QStringLiteral("레코드를 읽을 수 없음"));
+            const QByteArray was(tuple, oldLength);
+            record.fill(' ');
             for (int i = 0; i < fields.size(); ++i) {
                 const int from = sourceOf.value(i, -1);
-                int ok;
-                // An empty value stays empty (an empty date is "00000000").
-                if (from < 0 || from >= oldCount || DBFIsAttributeNULL(src.h, r, from)) {
-                    ok = DBFWriteNULLAttribute(out, rec, i);
-                } else {
-                    QByteArray raw = record.mid(old[from].offset, old[from].width);
-                    if (fields[i].type == FieldType::Alpha) {
+                if (from < 0 || from >= oldCount)
+                    continue;
+                QByteArray raw = was.mid(old[from].offset, old[from].width);
+                if (fields[i].type == FieldType::Alpha) {
+                    if (memos && DBFGetNativeFieldType(src.h, from) == 'M') {
+                        raw = encodeText(live < memos->count() ? memos->row(live).value(from).toString() : QString(), codePage,
+                                         fields[i].name);
+                    } else {
+                        // An empty value stays empty (an empty date is "00000000").
+                        if (DBFIsAttributeNULL(src.h, r, from))
+                            continue;
                         while (raw.endsWith(' ') || raw.endsWith('\0'))
                             raw.chop(1);
-                        if (raw.size() > fields[i].size)
-                            throw DbError(DbError::Kind::FieldTooLong,
-                                          QStringLiteral("'%1' 필드를 %2바이트로 줄이면 값이 잘립니다: %3")
-                                              .arg(fields[i].name)
-                                              .arg(fields[i].size)
-                                              .arg(isCp949(codePage) ? plat::decodeAnsi(raw) : plat::fromCodePage(raw, codePage)));
                     }
-                    ok = DBFWriteAttributeDirectly(out, rec, i, raw.data());
+                    if (raw.size() > fields[i].size)
+                        throw DbError(DbError::Kind::FieldTooLong,
+                                      QStringLiteral("'%1' 필드를 %2바이트로 줄이면 값이 잘립니다: %3")
+                                          .arg(fields[i].name)
+                                          .arg(fields[i].size)
+                                          .arg(isCp949(codePage) ? plat::decodeAnsi(raw) : plat::fromCodePage(raw, codePage)));
                 }
-                if (!ok)
-                    throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 쓸 수 없습니다: %1").arg(path));
+                record.replace(spans[i].offset, raw.size(), raw);
             }
-            ++rec;
+            put(record);
+            ++written;
+            ++live;
         }
+        put(QByteArray(1, '\x1A'));
+        // The date of the change and the counts.
+        const QDate today = QDate::currentDate();
+        QByteArray counts(11, '\0');
+        counts[0] = char(std::clamp(today.year() - 1900, 0, 255));
+        counts[1] = char(today.month());
+        counts[2] = char(today.day());
+        for (int k = 0; k < 4; ++k)
+            counts[3 + k] = char(written >> (8 * k));
+        counts[7] = char(headerLength);
+        counts[8] = char(headerLength >> 8);
+        counts[9] = char(recordLength);
+        counts[10] = char(recordLength >> 8);
+        if (!out.seek(1))
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+        put(counts);
         if (progress && !progress(count, count))
             throw DbError::stopped();
+        if (!out.flush())
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
     } // closes both files
-    {
-        // Keep the code page mark of the original file.
-        QFile f(tmpName);
-        if (f.open(QIODevice::ReadWrite) && f.seek(29))
-            f.write(languageDriver);
-    }
     renameOver(tmp, path);
 }
 

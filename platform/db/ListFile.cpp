@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -36,6 +37,11 @@ ListKind listKindOf(const QString &path)
     if (ext == QLatin1String("txt") || ext == QLatin1String("csv"))
         return ListKind::Text;
     return ListKind::None;
+}
+
+QString extensionOf(const QString &path)
+{
+    return QLatin1Char('.') + QFileInfo(path).suffix().toLower();
 }
 
 ListData readList(const QString &path, const QString &table)
@@ -126,6 +132,19 @@ void refuseChange(const ListData &data, const QString &what)
     default: break;
     }
     throw DbError(DbError::Kind::NotSupported, QStringLiteral("%1 수 없는 목록입니다.").arg(what));
+}
+
+void damaged(ListKind kind, const QString &path, const QString &why)
+{
+    QString name = QStringLiteral("목록");
+    switch (kind) {
+    case ListKind::Xls:
+    case ListKind::Xlsx: name = QStringLiteral("엑셀"); break;
+    case ListKind::DBase: name = QStringLiteral("dBase"); break;
+    case ListKind::Access: name = QStringLiteral("Access"); break;
+    default: break;
+    }
+    throw DbError(DbError::Kind::BadFormat, QStringLiteral("%1 파일이 손상되었습니다 (%2): %3").arg(name, why, path));
 }
 
 void deleteListRows(ListData &data, const QVector<int> &rows)
@@ -291,22 +310,76 @@ void deleteAccessRows(ListData &data, const QVector<int> &rows)
 
 namespace {
 
-// Text behind the UTF-16 mark (a spreadsheet's Unicode text), little or big endian.
-std::optional<QStringConverter::Encoding> utf16Mark(QByteArrayView bytes)
+// UTF-16 text (a spreadsheet's Unicode text), little or big endian: behind
+// its mark, or without one (and without the UTF-8 mark) when it has a line
+// end and most bytes of line ends and separators (CR, LF, comma, tab) have
+// a zero beside them on the same side.
+struct Utf16Form {
+    QStringConverter::Encoding encoding;
+    int markSize;
+};
+constexpr qsizetype kUtf16Look = 1 << 16; // the bytes utf16Form looks at
+std::optional<Utf16Form> utf16Form(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))
-        return QStringConverter::Utf16LE;
+        return Utf16Form{QStringConverter::Utf16LE, 2};
     if (bytes.startsWith("\xFE\xFF"))
-        return QStringConverter::Utf16BE;
+        return Utf16Form{QStringConverter::Utf16BE, 2};
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    const qsizetype n = std::min(bytes.size(), kUtf16Look) & ~qsizetype(1);
+    const auto isMark = [](char c) { return c == '\n' || c == '\r' || c == ',' || c == '\t'; };
+    qsizetype little = 0, big = 0, marks = 0;
+    bool littleLine = false, bigLine = false;
+    for (qsizetype i = 0; i < n; i += 2) {
+        if (isMark(bytes[i])) {
+            ++marks;
+            little += bytes[i + 1] == 0;
+            littleLine = littleLine || (bytes[i] == '\n' && bytes[i + 1] == 0);
+        }
+        if (isMark(bytes[i + 1])) {
+            ++marks;
+            big += bytes[i] == 0;
+            bigLine = bigLine || (bytes[i + 1] == '\n' && bytes[i] == 0);
+        }
+    }
+    if (littleLine && 2 * little > marks)
+        return Utf16Form{QStringConverter::Utf16LE, 0};
+    if (bigLine && 2 * big > marks)
+        return Utf16Form{QStringConverter::Utf16BE, 0};
     return std::nullopt;
 }
 
-// The separator of values: a comma, or a tab in UTF-16 text whose first line
-// holds one (as spreadsheets write their Unicode text).
-QChar separatorOf(QStringView text, bool utf16)
+// The separator of values: a comma, but in UTF-16 text (as spreadsheets
+// write their Unicode text) a tab, unless the names on the first line (read
+// up to its line break outside quotation marks) are parted by commas and by
+// no tab. Undecided while that line break has not come and the text is not
+// whole.
+std::optional<QChar> separatorIn(QStringView text, bool whole, bool utf16)
 {
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    return utf16 && text.first(end < 0 ? text.size() : end).contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
+    if (!utf16)
+        return QLatin1Char(',');
+    bool comma = false, ended = false;
+    for (qsizetype i = 0; i < text.size() && !ended; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\t'))
+            return QLatin1Char('\t');
+        comma = comma || c == QLatin1Char(',');
+        ended = c == QLatin1Char('\n');
+        if (c == QLatin1Char('"') && (i == 0 || text[i - 1] == QLatin1Char(',') || text[i - 1] == QLatin1Char('\t'))) {
+            // A quoted name, "" a mark in it; one never closed is a character.
+            qsizetype j = i + 1;
+            while (j < text.size() && (text[j] != QLatin1Char('"') || (j + 1 < text.size() && text[j + 1] == QLatin1Char('"'))))
+                j += text[j] == QLatin1Char('"') ? 2 : 1;
+            if (j < text.size())
+                i = j;
+            else if (!whole)
+                return std::nullopt;
+        }
+    }
+    if (!ended && !whole)
+        return std::nullopt;
+    return utf16 && !comma ? QLatin1Char('\t') : QLatin1Char(',');
 }
 
 // Surrogates without their partner (broken UTF-16) become U+FFFD, as in
@@ -325,9 +398,9 @@ void replaceLoneSurrogates(QString &text)
 // valid), else CP949.
 QString decodeText(const QByteArray &bytes)
 {
-    if (const auto utf16 = utf16Mark(bytes)) {
-        QStringDecoder decode(*utf16);
-        QString text = decode(QByteArrayView(bytes).sliced(2));
+    if (const auto utf16 = utf16Form(bytes)) {
+        QStringDecoder decode(utf16->encoding);
+        QString text = decode(QByteArrayView(bytes).sliced(utf16->markSize));
         replaceLoneSurrogates(text);
         return text;
     }
@@ -807,7 +880,7 @@ QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, 
 CommaText parseCommaText(const QByteArray &bytes)
 {
     const QString text = decodeText(bytes);
-    CommaReader reader(text, 1, separatorOf(text, bool(utf16Mark(bytes))));
+    CommaReader reader(text, 1, *separatorIn(text, true, bool(utf16Form(bytes))));
     if (reader.atEnd())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
     CommaText out;
@@ -933,6 +1006,12 @@ QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
             f.size = 1;
         if (kind == ListKind::DBase && (f.type == FieldType::Number || f.type == FieldType::Currency))
             f.decimals = 0;
+        // dBase holds dates only: times of day, and date-times once one has
+        // a time, are held as the text they show.
+        if (kind == ListKind::DBase && f.type == FieldType::Time)
+            f = {f.name, FieldType::Alpha, 1};
+        if (kind == ListKind::DBase && f.type == FieldType::Timestamp)
+            f = {f.name, FieldType::Date, 1};
     }
     return out;
 }
@@ -945,7 +1024,12 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
         if (!v.isValid() || v.isNull())
             continue;
         FieldDef &f = fitted[i];
-        if (f.type == FieldType::Alpha) {
+        if (fields[i].type == FieldType::Timestamp && f.type == FieldType::Date) {
+            // A date until a time of day comes; sized as text all along.
+            f.size = std::max(f.size, int(valueToText(v, fields[i].type).size()));
+            if (v.toDateTime().time() != QTime(0, 0))
+                f.type = FieldType::Alpha;
+        } else if (f.type == FieldType::Alpha) {
             const QString text = fields[i].type == FieldType::Alpha ? v.toString() : valueToText(v, fields[i].type);
             const qsizetype bytes = plat::encodeAnsiSize(text);
             if (bytes > limit)
@@ -983,22 +1067,22 @@ QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, q
 
 namespace {
 
-// The text of a UTF-16 file (marked) as UTF-8 behind its mark in out, a piece
-// at a time; returns the separator of its values.
-char utf16AsUtf8(const QString &path, QStringConverter::Encoding encoding, QFile &out)
+// The text of a UTF-16 file as UTF-8 behind its mark in out, a piece at a
+// time; returns the separator of its values.
+char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
-    in.seek(2);
-    QStringDecoder decode(encoding);
+    in.seek(form.markSize);
+    QStringDecoder decode(form.encoding);
     auto put = [&](const QByteArray &b) {
         if (out.write(b) != b.size())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(out.fileName()));
     };
     put("\xEF\xBB\xBF");
-    QString firstLine;
-    bool lineWhole = false;
+    QString head; // the text until the separator is known
+    std::optional<QChar> separator;
     constexpr qint64 kPiece = 1 << 18;
     QString carry; // a first half of a pair whose second half is in the next piece
     while (!in.atEnd()) {
@@ -1009,17 +1093,18 @@ char utf16AsUtf8(const QString &path, QStringConverter::Encoding encoding, QFile
             text.chop(1);
         }
         replaceLoneSurrogates(text);
-        if (!lineWhole) {
-            const qsizetype end = text.indexOf(QLatin1Char('\n'));
-            firstLine += end < 0 ? text : text.first(end);
-            lineWhole = end >= 0;
+        if (!separator) {
+            head += text;
+            separator = separatorIn(head, false, true);
         }
         put(text.toUtf8());
     }
     QString rest = carry + decode(QByteArray()); // what a cut character leaves
     replaceLoneSurrogates(rest);
     put(rest.toUtf8());
-    return separatorOf(firstLine, true).toLatin1();
+    if (!separator)
+        separator = separatorIn(head + rest, true, true);
+    return separator->toLatin1();
 }
 
 // importCommaText of the text in source (UTF-8 or CP949) into target, the
@@ -1151,14 +1236,14 @@ QString importCommaText(const QString &path, QString *notice)
 {
     const QString target = path + QStringLiteral(".db");
     const qint64 size = QFileInfo(path).size();
-    QByteArray mark;
+    QByteArray head;
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
-        mark = f.read(2);
+        head = f.read(kUtf16Look);
     }
-    if (const auto utf16 = utf16Mark(mark)) {
+    if (const auto utf16 = utf16Form(head)) {
         // Read as the same text in UTF-8, from a private copy.
         QTemporaryFile utf8(plat::instanceTempFolder() + QStringLiteral("/text-XXXXXX.txt"));
         if (!utf8.open())

@@ -17,6 +17,8 @@ enum class ListKind { None, Paradox, DBase, Access, Xls, Xlsx, Text };
 // By the lower-cased extension: .db .tmp .dbl .bbl Paradox, .dbf dBase, .mdb
 // Access, .xls, .xlsx, .txt and .csv comma text; anything else None.
 ListKind listKindOf(const QString &path);
+// The lower-cased extension with its dot (".xls"; "." for a name without one).
+QString extensionOf(const QString &path);
 
 struct ListData {
     ListKind kind = ListKind::None;
@@ -68,6 +70,9 @@ class RowEdits;
 // Refuses a change the list's kind cannot take (NotSupported, in Korean,
 // naming what: "레코드를 지울", "필드를 바꿀").
 [[noreturn]] void refuseChange(const ListData &data, const QString &what);
+// Throws DbError(BadFormat) for a damaged file of the kind ("엑셀 파일이
+// 손상되었습니다 (why): path").
+[[noreturn]] void damaged(ListKind kind, const QString &path, const QString &why);
 // A copy of the file beside it (its contents too when withContents, a piece
 // at a time), to be renamed over it when whole. Throws DbError for a missing
 // or read-only file or folder.

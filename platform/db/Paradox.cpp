@@ -617,7 +617,7 @@ QByteArray fieldNameBytes(const QString &name)
     return bytes;
 }
 
-bool sameValue(const QVariant &a, const QVariant &b, FieldType t)
+bool sameKeyValue(const QVariant &a, const QVariant &b, FieldType t)
 {
     const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
     if (na || nb)
@@ -918,7 +918,7 @@ int findKeyClash(const TableData &data, const Row &row, int except)
             continue;
         bool same = true;
         for (int k = 0; k < data.keyFields && same; ++k)
-            same = sameValue(data.rows[r].value(k), row.value(k), data.fields[k].type);
+            same = sameKeyValue(data.rows[r].value(k), row.value(k), data.fields[k].type);
         if (same)
             return r;
     }

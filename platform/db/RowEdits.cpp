@@ -269,4 +269,12 @@ void RowEdits::clear(qint64 fileCount)
         i = -1;
 }
 
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
+    if (na || nb)
+        return na == nb;
+    return a == b;
+}
+
 } // namespace plat::db

@@ -117,4 +117,7 @@ private:
     mutable int cacheNext_ = 0;
 };
 
+// Whether a field's value is the one the record holds: both empty, or equal.
+bool sameValue(const QVariant &a, const QVariant &b);
+
 } // namespace plat::db

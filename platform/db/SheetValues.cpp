@@ -76,9 +76,141 @@ namespace {
 
 constexpr qint64 kDayMs = 86400000;
 
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : u >= 'a' && u <= 'f' ? u - 'a' + 10 : -1;
+}
+
+// The code unit of an escape "_xHHHH_" at text[i], or -1.
+int escapeAt(const QString &text, qsizetype i)
+{
+    if (i + 7 > text.size() || text[i] != QLatin1Char('_') || text[i + 1] != QLatin1Char('x') || text[i + 6] != QLatin1Char('_'))
+        return -1;
+    int code = 0;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const int d = hexDigit(text[k]);
+        if (d < 0)
+            return -1;
+        code = code * 16 + d;
+    }
+    return code;
+}
+
 QDate dayZero(bool date1904) { return date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30); }
 
 } // namespace
+
+int formatKind(int id, const QString &code)
+{
+    if (code.isEmpty()) {
+        if (id == 46)
+            return kDuration;
+        if ((id >= 18 && id <= 21) || id == 45 || id == 47 || id == 32 || id == 33 || id == 55 || id == 56)
+            return Time;
+        if (id == 22)
+            return DateTime;
+        if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+            return Date;
+        return 0;
+    }
+    bool date = false, time = false, quoted = false;
+    QChar last; // the last date or time letter
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i], l = c.toLower();
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == QLatin1Char('[')) {
+            const int close = code.indexOf(QLatin1Char(']'), i);
+            if (close < 0)
+                break;
+            // [h], [mm], [ss]: hours, minutes or seconds past a day.
+            const QString inside = code.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && (inside.count(QLatin1Char('h')) == inside.size() || inside.count(QLatin1Char('m')) == inside.size()
+                                      || inside.count(QLatin1Char('s')) == inside.size()))
+                return kDuration;
+            i = close;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (code.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            i += 4;
+        } else if (code.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            i += 2;
+        } else if (l == QLatin1Char('y') || l == QLatin1Char('d') || l == QLatin1Char('h') || l == QLatin1Char('s')) {
+            (l == QLatin1Char('y') || l == QLatin1Char('d') ? date : time) = true;
+            last = l;
+        } else if (l == QLatin1Char('m')) {
+            int k = i;
+            while (k < code.size() && code[k].toLower() == QLatin1Char('m'))
+                ++k;
+            // Minutes after hours or before seconds (letters between them aside).
+            int n = k;
+            while (n < code.size() && !code[n].isLetter())
+                ++n;
+            const bool minutes = last == QLatin1Char('h') || (n < code.size() && code[n].toLower() == QLatin1Char('s'));
+            (minutes ? time : date) = true;
+            last = minutes ? QLatin1Char('h') : QLatin1Char('m');
+            i = k - 1;
+        }
+    }
+    return date && time ? DateTime : date ? Date : time ? Time : 0;
+}
+
+QString durationText(double days)
+{
+    if (!std::isfinite(days) || std::fabs(days) > 1e9)
+        return numberText(days);
+    const qint64 seconds = std::llround(std::fabs(days) * 86400.0);
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(days < 0 && seconds ? QStringLiteral("-") : QString())
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString xlsxUnescaped(const QString &text)
+{
+    qsizetype i = text.indexOf(QLatin1String("_x"));
+    if (i < 0)
+        return text;
+    QString out = text.left(i);
+    out.reserve(text.size());
+    while (i < text.size()) {
+        const int code = escapeAt(text, i);
+        if (code >= 0) {
+            out += QChar(char16_t(code));
+            i += 7;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+QString xlsxEscaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (u == '\r')
+            out += QLatin1String("_x000D_");
+        else if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
+            continue; // XML cannot hold it
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            out += c, out += text[++i];
+        else if (c.isSurrogate())
+            continue;
+        else if (escapeAt(text, i) >= 0)
+            out += QLatin1String("_x005F_"); // the underscore of a literal "_x000D_"
+        else
+            out += c;
+    }
+    return out;
+}
 
 QVariant dateOfSerial(double serial, int kind, bool date1904)
 {

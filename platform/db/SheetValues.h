@@ -10,6 +10,15 @@ namespace plat::db::sheetvalue {
 
 // Kinds of cells, or-ed for a column.
 enum Kind : int { Number = 1, Bool = 2, Text = 4, Date = 8, Time = 16, DateTime = 32 };
+// A number format showing elapsed time ("[h]:mm"): its cells read as texts.
+inline constexpr int kDuration = 64;
+
+// What a number format shows: Date, Time, DateTime, kDuration or 0 (a
+// number): by the date and time letters of its code outside quotes and
+// brackets, or for a built-in format without a code, by its number.
+int formatKind(int id, const QString &code);
+// A number of days as elapsed hours, minutes and seconds: 1.5 -> "36:00:00".
+QString durationText(double days);
 
 // The kind of a cell given as double, bool, QString, QDate, QTime or
 // QDateTime; 0 for no value.
@@ -28,6 +37,13 @@ inline bool typedCell(FieldType t)
 
 // 12 -> "12", 0.5 -> "0.5" (15 digits).
 QString numberText(double d);
+
+// Texts of .xlsx cells: "_x000D_" escapes read back as their characters;
+// written with CR and such literal escapes escaped, and without what XML
+// cannot hold (C0 controls other than tab and line feed, U+FFFE, U+FFFF,
+// unpaired surrogates).
+QString xlsxUnescaped(const QString &text);
+QString xlsxEscaped(const QString &text);
 
 // A workbook's day numbers: the 1900 system (with its 29 February 1900) or
 // the 1904 one. The value of a number shown as a time of day (kind Time):

@@ -7,6 +7,7 @@
 
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
+#include "platform/db/LittleEndian.h"
 #include "platform/db/SheetValues.h"
 #include "platform/db/WorkbookLimits.h"
 
@@ -21,18 +22,13 @@
 
 #include <freexl.h>
 
+#include <cmath>
+#include <cstring>
+
 
 namespace plat::db {
 
 namespace {
-
-[[noreturn]] void damaged(const QString &path, const QString &why)
-{
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("엑셀 파일이 손상되었습니다 (%1): %2").arg(why, path));
-}
-
-unsigned le16(const uchar *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 
 struct Record {
     unsigned type;
@@ -56,11 +52,11 @@ QVector<Record> records(const QString &path, const QByteArray &stream)
             continue;
         }
         if (size > 8224 || at + 4 + size > n)
-            damaged(path, QStringLiteral("레코드 길이"));
+            damaged(ListKind::Xls, path, QStringLiteral("레코드 길이"));
         // Our writer pads its short streams with zeros; a record after them
         // is damage (freexl would read it and may keep what it allocated).
         if (padding)
-            damaged(path, QStringLiteral("스트림 끝의 레코드"));
+            damaged(ListKind::Xls, path, QStringLiteral("스트림 끝의 레코드"));
         out.append({type, b + at + 4, int(size), at});
         at += 4 + size;
     }
@@ -100,13 +96,13 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
         // Consumes want bytes (characters may switch width at a record edge).
         while (want > 0) {
             if (part >= parts.size())
-                damaged(path, QStringLiteral("공유 문자열"));
+                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
             const int left = parts[part]->size - at;
             if (left <= 0) {
                 ++part;
                 at = 0;
                 if (part >= parts.size())
-                    damaged(path, QStringLiteral("공유 문자열"));
+                    damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
                 if (chars) {
                     // freexl misreads characters continued over more than one
                     // record edge (and may then read far past its buffers).
@@ -130,27 +126,27 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
         }
     };
     if (recs[sst].size < 8)
-        damaged(path, QStringLiteral("공유 문자열"));
+        damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
     const quint32 unique = le32(recs[sst].body + 4);
     qint64 total = 0;
     for (const Record *p : parts)
         total += p->size;
     if (qint64(unique) * 3 > total)
-        damaged(path, QStringLiteral("공유 문자열 수"));
+        damaged(ListKind::Xls, path, QStringLiteral("공유 문자열 수"));
     for (quint32 k = 0; k < unique; ++k) {
         if (part < parts.size() && at >= parts[part]->size) {
             ++part;
             at = 0;
         }
         if (part >= parts.size() || at + 3 > parts[part]->size)
-            damaged(path, QStringLiteral("공유 문자열"));
+            damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
         const unsigned cch = le16(parts[part]->body + at);
         const unsigned flags = parts[part]->body[at + 2];
         at += 3;
         qint64 runs = 0, ext = 0;
         if (flags & 0x08) {
             if (at + 2 > parts[part]->size)
-                damaged(path, QStringLiteral("공유 문자열"));
+                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
             runs = le16(parts[part]->body + at);
             at += 2;
             if (runs)
@@ -158,7 +154,7 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
         }
         if (flags & 0x04) {
             if (at + 4 > parts[part]->size)
-                damaged(path, QStringLiteral("공유 문자열"));
+                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
             ext = le32(parts[part]->body + at);
             at += 4;
         }
@@ -174,6 +170,10 @@ struct Scan {
     QString streamName;
     QVector<Record> recs;
     QStringList lost; // what a rewrite would lose
+    bool biff8 = true;
+    bool date1904 = false;
+    unsigned codePage = 1252; // of the texts of an Excel 5.0 workbook
+    QVector<int> xfKinds; // what each cell format shows (sheetvalue::formatKind)
 };
 
 // The records freexl copies strings from must hold the lengths they claim;
@@ -186,7 +186,7 @@ Scan scanWorkbook(const QString &path)
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
     const QByteArray all = f.readAll();
     if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
-        damaged(path, QStringLiteral("엑셀 97-2003 파일이 아님"));
+        damaged(ListKind::Xls, path, QStringLiteral("엑셀 97-2003 파일이 아님"));
     Scan scan;
     try {
         try {
@@ -199,13 +199,15 @@ Scan scanWorkbook(const QString &path)
             scan.stream = cfb::readStream(all, scan.streamName);
         }
     } catch (const DbError &e) {
-        damaged(path, e.message());
+        damaged(ListKind::Xls, path, e.message());
     }
     scan.recs = records(path, scan.stream);
     const QVector<Record> &recs = scan.recs;
     if (recs.isEmpty() || recs[0].type != 0x0809 || recs[0].size < 4)
-        damaged(path, QStringLiteral("시작 레코드"));
+        damaged(ListKind::Xls, path, QStringLiteral("시작 레코드"));
     const bool biff8 = le16(recs[0].body) == 0x0600;
+    scan.biff8 = biff8;
+    QHash<unsigned, QString> codes; // number formats by their index
     QVector<QByteArray> xfs;
     QSet<unsigned> ownFormats; // the date, time and date-with-time formats our writer writes
     bool rich = false, nul = false;
@@ -244,11 +246,11 @@ Scan scanWorkbook(const QString &path)
             break;
         case 0x000A: // EOF
             if (--depth < 0)
-                damaged(path, QStringLiteral("시트 끝"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 끝"));
             blocks.removeLast();
             break;
         case 0x0000: // the padding is left out above: an old format's record here
-            damaged(path, QStringLiteral("레코드 종류"));
+            damaged(ListKind::Xls, path, QStringLiteral("레코드 종류"));
         default: break;
         }
         // freexl keeps the text of a cell outside its sheet's size, or of one
@@ -263,7 +265,7 @@ Scan scanWorkbook(const QString &path)
                 if ((r.type == 0x00BD || r.type == 0x00BE) && r.size >= 6)
                     col = std::max(col, le16(r.body + r.size - 2));
                 if (b.dimensions == 0 || row >= b.endRow || col >= b.endCol)
-                    damaged(path, QStringLiteral("셀 위치"));
+                    damaged(ListKind::Xls, path, QStringLiteral("셀 위치"));
                 break;
             }
             default: break;
@@ -273,19 +275,19 @@ Scan scanWorkbook(const QString &path)
         case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
             // A second one would resize the cells under freexl.
             if (blocks.isEmpty() || ++blocks.last().dimensions > 1 || r.size < (biff8 ? 14 : 10))
-                damaged(path, QStringLiteral("시트 크기"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
             const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
             const quint32 endRow = biff8 ? le32(r.body + 4) : le16(r.body + 2);
             const unsigned firstCol = le16(r.body + (biff8 ? 8 : 4)), endCol = le16(r.body + (biff8 ? 10 : 6));
             if (firstRow > endRow || endRow > kXlsLimits.rows || firstCol > endCol || int(endCol) > kXlsLimits.columns)
-                damaged(path, QStringLiteral("시트 크기"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
             blocks.last().endRow = endRow;
             blocks.last().endCol = endCol;
             break;
         }
         case 0x0204: // LABEL
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
-                damaged(path, QStringLiteral("글자 셀"));
+                damaged(ListKind::Xls, path, QStringLiteral("글자 셀"));
             if (biff8 ? hasNul(r.body + 9, qint64(le16(r.body + 6)) * ((r.body[8] & 1) ? 2 : 1), r.body[8] & 1)
                       : hasNul(r.body + 8, le16(r.body + 6), false))
                 nul = true;
@@ -293,31 +295,44 @@ Scan scanWorkbook(const QString &path)
             break;
         case 0x00D6: // RSTRING
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
-                damaged(path, QStringLiteral("글자 셀"));
+                damaged(ListKind::Xls, path, QStringLiteral("글자 셀"));
             lost.insert(QStringLiteral("글자 서식"));
             break;
         case 0x0085: // BOUNDSHEET
             if (r.size < 7 || (biff8 ? !fits8(r, 7, r.body[6]) : 7 + int(r.body[6]) > r.size))
-                damaged(path, QStringLiteral("시트 이름"));
+                damaged(ListKind::Xls, path, QStringLiteral("시트 이름"));
             sheetStarts.append(le32(r.body));
             if (r.body[4] != 0 || r.body[5] != 0)
                 lost.insert(QStringLiteral("숨긴 시트나 차트 시트"));
             break;
         case 0x041E: // FORMAT
             if (biff8 ? r.size < 4 || !fits8(r, 4, le16(r.body + 2)) : r.size < 3 || 3 + int(r.body[2]) > r.size)
-                damaged(path, QStringLiteral("표시 형식"));
-            if (biff8 && (r.body[4] & 1)) {
+                damaged(ListKind::Xls, path, QStringLiteral("표시 형식"));
+            {
                 QString code;
-                for (unsigned k = 0; k < le16(r.body + 2); ++k)
-                    code += QChar(char16_t(le16(r.body + 5 + 2 * k)));
+                if (!biff8)
+                    code = QString::fromLatin1(reinterpret_cast<const char *>(r.body + 3), r.body[2]);
+                else if (r.body[4] & 1)
+                    for (unsigned k = 0; k < le16(r.body + 2); ++k)
+                        code += QChar(char16_t(le16(r.body + 5 + 2 * k)));
+                else
+                    code = QString::fromLatin1(reinterpret_cast<const char *>(r.body + 5), le16(r.body + 2));
+                codes.insert(le16(r.body), code);
                 for (const int kind : {sheetvalue::Date, sheetvalue::Time, sheetvalue::DateTime})
-                    if (code == QLatin1String(biff::detail::dateFormat(kind)))
+                    if (biff8 && (r.body[4] & 1) && code == QLatin1String(biff::detail::dateFormat(kind)))
                         ownFormats.insert(le16(r.body));
             }
             break;
+        case 0x0022: // DATEMODE
+            scan.date1904 = r.size >= 2 && le16(r.body) == 1;
+            break;
+        case 0x0042: // CODEPAGE
+            if (r.size >= 2)
+                scan.codePage = le16(r.body);
+            break;
         case 0x0207: // STRING (a formula's text)
             if (biff8 ? r.size < 2 || !fits8(r, 2, le16(r.body)) : r.size < 2 || 2 + int(le16(r.body)) > r.size)
-                damaged(path, QStringLiteral("수식 결과"));
+                damaged(ListKind::Xls, path, QStringLiteral("수식 결과"));
             break;
         case 0x00FC: // SST
             checkSharedStrings(path, recs, i, &rich, &nul);
@@ -369,15 +384,19 @@ Scan scanWorkbook(const QString &path)
         }
     }
     if (depth != 0)
-        damaged(path, QStringLiteral("시트 끝"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트 끝"));
     // freexl keeps what it read of a sheet whose start is not a sheet, and of
     // a sheet the sheet list does not name.
     for (const quint32 at : sheetStarts)
         if (!starts.contains(qsizetype(at)))
-            damaged(path, QStringLiteral("시트 위치"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트 위치"));
     for (const qsizetype at : topStarts)
         if (!sheetStarts.contains(quint32(at)))
-            damaged(path, QStringLiteral("시트 위치"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트 위치"));
+    for (const QByteArray &x : xfs) {
+        const unsigned format = le16(reinterpret_cast<const uchar *>(x.constData()) + 2);
+        scan.xfKinds.append(sheetvalue::formatKind(int(format), codes.value(format)));
+    }
     if (rich)
         lost.insert(QStringLiteral("글자 서식"));
     if (nul)
@@ -405,7 +424,7 @@ public:
             if (h)
                 freexl_close(h);
             h = nullptr;
-            damaged(path, QStringLiteral("읽을 수 없음"));
+            damaged(ListKind::Xls, path, QStringLiteral("읽을 수 없음"));
         }
     }
     ~Xls()
@@ -454,34 +473,122 @@ QVariant dateCell(const FreeXL_CellValue &v)
     return valid ? typed : QVariant();
 }
 
-// The true/false cells of each sheet (BOOLERR records, which freexl gives
-// as numbers), by row and column; error values as their text ("#N/A").
-// One walk over the workbook for all its sheets.
-QVector<QHash<quint32, QVariant>> booleanCells(const Scan &scan)
+// The cells of each sheet freexl gives wrong or not at all, by row and
+// column: true/false (BOOLERR records, which freexl gives as numbers), error
+// values as their text ("#N/A"), the stored results of formulas (a text
+// result in the STRING record after), and numbers shown as elapsed time
+// ("[h]:mm", as texts "36:00:00"). One walk over the workbook for all its
+// sheets.
+QVector<QHash<quint32, QVariant>> ownCells(const Scan &scan)
 {
+    static const QHash<int, QString> errors = {
+        {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
+        {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
+        {0x2A, QStringLiteral("#N/A")}};
     QVector<QHash<quint32, QVariant>> out;
     int k = -1, depth = 0;
+    auto put = [&](unsigned row, unsigned col, const QVariant &v) {
+        if (!v.isValid())
+            return;
+        if (out.size() <= k)
+            out.resize(k + 1);
+        out[k].insert(quint32(row) << 16 | col, v);
+    };
+    // A number in a cell of format xf: as a date, time or elapsed time when
+    // the format shows one; else nothing (freexl gives it) unless always.
+    auto number = [&](double d, unsigned xf, bool always) -> QVariant {
+        const int kind = scan.xfKinds.value(int(xf));
+        if (kind == sheetvalue::kDuration)
+            return sheetvalue::durationText(d);
+        if (!always)
+            return {};
+        if (kind)
+            if (QVariant v = sheetvalue::dateOfSerial(d, kind, scan.date1904); v.isValid())
+                return v;
+        return d;
+    };
+    auto rk = [](quint32 v) {
+        double d;
+        if (v & 2) {
+            d = double(qint32(v) >> 2);
+        } else {
+            const quint64 bits = quint64(v & 0xFFFFFFFC) << 32;
+            std::memcpy(&d, &bits, 8);
+        }
+        return (v & 1) ? d / 100 : d;
+    };
+    qint64 textOf = -1; // the cell (row << 16 | col) whose text result comes next
     for (const Record &r : scan.recs) {
         if (r.type == 0x0809 && depth++ == 0 && r.at > 0)
             ++k;
         else if (r.type == 0x000A)
             --depth;
-        else if (r.type == 0x0205 && k >= 0 && depth == 1 && r.size >= 8) {
-            QVariant v;
-            if (r.body[7] == 0) {
-                v = r.body[6] != 0;
-            } else {
-                static const QHash<int, QString> errors = {
-                    {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
-                    {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
-                    {0x2A, QStringLiteral("#N/A")}};
-                v = errors.value(r.body[6]);
+        if (k < 0 || depth != 1)
+            continue;
+        if (r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236)
+            textOf = r.type == 0x0006 ? textOf : -1;
+        switch (r.type) {
+        case 0x0205: // BOOLERR
+            if (r.size >= 8)
+                put(le16(r.body), le16(r.body + 2), r.body[7] == 0 ? QVariant(r.body[6] != 0) : QVariant(errors.value(r.body[6])));
+            break;
+        case 0x0006: { // FORMULA: its result beside it
+            textOf = -1;
+            if (r.size < 14)
+                break;
+            const unsigned row = le16(r.body), col = le16(r.body + 2);
+            if (le16(r.body + 12) != 0xFFFF) {
+                double d;
+                std::memcpy(&d, r.body + 6, 8);
+                put(row, col, std::isfinite(d) ? number(d, le16(r.body + 4), true) : QVariant());
+                break;
             }
-            if (!v.isValid())
-                continue;
-            if (out.size() <= k)
-                out.resize(k + 1);
-            out[k].insert(quint32(le16(r.body)) << 16 | le16(r.body + 2), v);
+            switch (r.body[6]) {
+            case 0: textOf = qint64(row) << 16 | col; break; // text, in the STRING record
+            case 1: put(row, col, r.body[8] != 0); break;
+            case 2: put(row, col, errors.value(r.body[8])); break;
+            default: break; // an empty text
+            }
+            break;
+        }
+        case 0x0207: // STRING: the text result of the formula before
+            if (textOf >= 0 && r.size >= 2) {
+                const unsigned cch = le16(r.body);
+                QString text;
+                if (!scan.biff8) {
+                    const QByteArray bytes(reinterpret_cast<const char *>(r.body + 2), std::min<int>(int(cch), r.size - 2));
+                    text = scan.codePage == 367 || (scan.codePage >= 1200 && scan.codePage < 1250)
+                               ? QString::fromLatin1(bytes)
+                               : plat::fromCodePage(bytes, QByteArray("CP" + QByteArray::number(scan.codePage)).constData());
+                    if (text.isEmpty())
+                        text = QString::fromLatin1(bytes);
+                } else if (r.size >= 3) {
+                    const bool wide = r.body[2] & 1;
+                    const int n = std::min<int>(int(cch), (r.size - 3) / (wide ? 2 : 1));
+                    for (int i = 0; i < n; ++i)
+                        text += QChar(char16_t(wide ? le16(r.body + 3 + 2 * i) : r.body[3 + i]));
+                }
+                if (!text.isEmpty())
+                    put(unsigned(textOf >> 16), unsigned(textOf & 0xFFFF), text);
+            }
+            textOf = -1;
+            break;
+        case 0x0203: // NUMBER
+            if (r.size >= 14) {
+                double d;
+                std::memcpy(&d, r.body + 6, 8);
+                put(le16(r.body), le16(r.body + 2), number(d, le16(r.body + 4), false));
+            }
+            break;
+        case 0x027E: // RK
+            if (r.size >= 10)
+                put(le16(r.body), le16(r.body + 2), number(rk(le32(r.body + 6)), le16(r.body + 4), false));
+            break;
+        case 0x00BD: // MULRK
+            for (int at = 4, col = le16(r.body + 2); at + 6 <= r.size - 2; at += 6, ++col)
+                put(le16(r.body), unsigned(col), number(rk(le32(r.body + at + 2)), le16(r.body + at), false));
+            break;
+        default: break;
         }
     }
     return out;
@@ -513,22 +620,22 @@ ListData readXls(const QString &path, const QString &sheet)
     if (index < 0)
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheet, path));
     if (freexl_select_active_worksheet(x.h, (unsigned short)index) != FREEXL_OK)
-        damaged(path, QStringLiteral("시트"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트"));
     unsigned rows = 0;
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-        damaged(path, QStringLiteral("시트 크기"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
 
     ListData d;
     d.kind = ListKind::Xls;
     d.file = path;
     d.table = sheet;
-    const QHash<quint32, QVariant> booleans = booleanCells(scan).value(index);
+    const QHash<quint32, QVariant> own = ownCells(scan).value(index);
     // Cells as texts, numbers, true/false, dates and times (sheetvalue);
     // row 0 names the fields.
     auto cell = [&](unsigned r, unsigned short c) -> QVariant {
-        if (const auto b = booleans.constFind(quint32(r) << 16 | c); b != booleans.cend())
-            return *b; // freexl gives a number, or nothing
+        if (const auto b = own.constFind(quint32(r) << 16 | c); b != own.cend())
+            return *b;
         FreeXL_CellValue v;
         if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
             return {};
@@ -555,7 +662,7 @@ ListData readXls(const QString &path, const QString &sheet)
     const unsigned short ncols = cols - 1; // the last column
     // A sheet may not claim far more cells than its file could hold.
     if (quint64(rows) * (quint64(ncols) + 1) > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
-        damaged(path, QStringLiteral("시트 크기"));
+        damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
     // First pass: the last row with a value and what each column holds.
     unsigned lastRow = 0;
     QVector<int> kinds(ncols + 1, 0);
@@ -604,18 +711,18 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
     Xls x(path, scan);
     QVector<biff::Sheet> out;
     const QStringList names = x.names();
-    const QVector<QHash<quint32, QVariant>> booleansOf = booleanCells(scan);
+    const QVector<QHash<quint32, QVariant>> ownOf = ownCells(scan);
     for (int i = 0; i < names.size(); ++i) {
         biff::Sheet sh;
         sh.name = names[i];
-        const QHash<quint32, QVariant> booleans = booleansOf.value(i);
+        const QHash<quint32, QVariant> own = ownOf.value(i);
         unsigned rows = 0;
         unsigned short cols = 0;
         if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK
             || freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-            damaged(path, QStringLiteral("시트"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트"));
         if (quint64(rows) * cols > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
-            damaged(path, QStringLiteral("시트 크기"));
+            damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
         for (unsigned r = 0; r < rows; ++r) {
             QVector<QVariant> row(cols);
             for (unsigned short c = 0; c < cols; ++c) {
@@ -637,7 +744,7 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
                     else
                         throw DbError(DbError::Kind::NotSupported, QStringLiteral("날짜 서식"));
                 }
-                if (const auto b = booleans.constFind(quint32(r) << 16 | c); b != booleans.cend())
+                if (const auto b = own.constFind(quint32(r) << 16 | c); b != own.cend())
                     row[c] = *b;
             }
             sh.rows.append(row);

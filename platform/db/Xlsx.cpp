@@ -1,6 +1,7 @@
 // Excel 2007 workbooks: the zip is read with libzip, the parts with
 // QXmlStreamReader. Writing changes only the cells of the list's sheet: the
 // sheet part is spliced row by row and every other part stays as it was.
+#include "platform/db/BiffWriter.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
@@ -32,11 +34,6 @@ namespace plat::db {
 using sheetvalue::numberText;
 
 namespace {
-
-[[noreturn]] void damaged(const QString &path, const QString &why)
-{
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("엑셀 파일이 손상되었습니다 (%1): %2").arg(why, path));
-}
 
 // A part of a zip read as a device, as much as its size claims.
 class ZipPart : public QIODevice {
@@ -85,7 +82,7 @@ public:
         int err = 0;
         z = zip_open(QFile::encodeName(path).constData(), flags, &err);
         if (!z)
-            damaged(path, QStringLiteral("zip이 아님"));
+            damaged(ListKind::Xlsx, path, QStringLiteral("zip이 아님"));
         m_fileSize = QFileInfo(path).size();
     }
     ~Zip()
@@ -109,7 +106,7 @@ public:
         const zip_int64_t got = zip_fread(f, out.data(), size);
         zip_fclose(f);
         if (got < 0 || quint64(got) != size)
-            damaged(m_path, name);
+            damaged(ListKind::Xlsx, m_path, name);
         return out;
     }
 
@@ -132,7 +129,7 @@ public:
             const zip_int64_t got = zip_fread(f, piece.data(), std::min<zip_uint64_t>(zip_uint64_t(piece.size()), size - done));
             if (got <= 0) {
                 zip_fclose(f);
-                damaged(m_path, name);
+                damaged(ListKind::Xlsx, m_path, name);
             }
             if (out.write(piece.constData(), got) != got) {
                 zip_fclose(f);
@@ -152,19 +149,19 @@ private:
         const zip_int64_t i = zip_name_locate(z, name.toUtf8().constData(), 0);
         if (i < 0) {
             if (required)
-                damaged(m_path, QStringLiteral("%1 없음").arg(name));
+                damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 없음").arg(name));
             return nullptr;
         }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            damaged(m_path, name);
+            damaged(ListKind::Xlsx, m_path, name);
         const quint64 limit = std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20);
         if (st.size > limit)
-            damaged(m_path, QStringLiteral("%1 크기").arg(name));
+            damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 크기").arg(name));
         zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f)
-            damaged(m_path, name);
+            damaged(ListKind::Xlsx, m_path, name);
         size = st.size;
         return f;
     }
@@ -178,33 +175,67 @@ struct SheetRef {
     QString part; // "xl/worksheets/sheet1.xml"
 };
 
-QString resolvePart(const QString &target)
+// The part a relationship's target names, from the folder of the part whose
+// relationships name it ("xl", or empty for the package's own).
+QString resolvePart(const QString &folder, const QString &target)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QString t = target;
-    QString base = QStringLiteral("xl");
-    while (t.startsWith(QLatin1String("../"))) {
-        t = t.mid(3);
-        base.clear();
+    QStringList out = target.startsWith(QLatin1Char('/')) || folder.isEmpty() ? QStringList() : folder.split(QLatin1Char('/'));
+    for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (piece == QLatin1String(".."))
+            out.isEmpty() ? void() : out.removeLast();
+        else if (piece != QLatin1String("."))
+            out << piece;
     }
-    return base.isEmpty() ? t : base + QLatin1Char('/') + t;
+    return out.join(QLatin1Char('/'));
 }
 
-QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
+// The parts of a workbook, found by the package's relationships (by their
+// usual names where a relationship is missing).
+struct BookRef {
+    QString workbook;
+    QVector<SheetRef> sheets;
+    QString sharedStrings, styles; // empty: none
+};
+
+// The relationships of a part's relationship file: id -> type and target
+// (resolved); none when it is absent.
+QHash<QString, QPair<QString, QString>> relationships(const Zip &zip, const QString &path, const QString &of, bool required)
 {
-    QHash<QString, QString> targets;
-    {
-        QXmlStreamReader x(zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship"))
-                targets.insert(x.attributes().value(QLatin1String("Id")).toString(),
-                               x.attributes().value(QLatin1String("Target")).toString());
-        if (x.hasError())
-            damaged(path, QStringLiteral("workbook.xml.rels"));
-    }
-    QVector<SheetRef> out;
-    QXmlStreamReader x(zip.read(QStringLiteral("xl/workbook.xml")));
+    const int slash = of.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : of.left(slash);
+    const QString rels = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + of.mid(slash + 1)
+                         + QStringLiteral(".rels");
+    QHash<QString, QPair<QString, QString>> out;
+    if (!required && !zip.has(rels))
+        return out;
+    QXmlStreamReader x(zip.read(rels));
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")
+            && x.attributes().value(QLatin1String("TargetMode")) != QLatin1String("External"))
+            out.insert(x.attributes().value(QLatin1String("Id")).toString(),
+                       {x.attributes().value(QLatin1String("Type")).toString(),
+                        resolvePart(folder, x.attributes().value(QLatin1String("Target")).toString())});
+    if (x.hasError())
+        damaged(ListKind::Xlsx, path, rels);
+    return out;
+}
+
+BookRef bookOf(const Zip &zip, const QString &path)
+{
+    BookRef book;
+    auto ofType = [](const QHash<QString, QPair<QString, QString>> &rels, QLatin1String type) {
+        for (const auto &r : rels)
+            if (r.first.endsWith(type))
+                return r.second;
+        return QString();
+    };
+    book.workbook = ofType(relationships(zip, path, QString(), false), QLatin1String("/officeDocument"));
+    if (book.workbook.isEmpty())
+        book.workbook = QStringLiteral("xl/workbook.xml");
+    const auto rels = relationships(zip, path, book.workbook, true);
+    book.sharedStrings = ofType(rels, QLatin1String("/sharedStrings"));
+    book.styles = ofType(rels, QLatin1String("/styles"));
+    QXmlStreamReader x(zip.read(book.workbook));
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("sheet"))
             continue;
@@ -212,14 +243,16 @@ QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path)
         for (const QXmlStreamAttribute &a : x.attributes())
             if (a.name() == QLatin1String("id"))
                 rid = a.value().toString();
-        const QString target = targets.value(rid);
+        const QString target = rels.value(rid).second;
         if (!target.isEmpty())
-            out.append({x.attributes().value(QLatin1String("name")).toString(), resolvePart(target)});
+            book.sheets.append({x.attributes().value(QLatin1String("name")).toString(), target});
     }
     if (x.hasError())
-        damaged(path, QStringLiteral("workbook.xml"));
-    return out;
+        damaged(ListKind::Xlsx, path, QStringLiteral("workbook.xml"));
+    return book;
 }
+
+QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path) { return bookOf(zip, path).sheets; }
 
 // The shared strings of a workbook, held as one text. Where each ends is
 // kept in 32 bits; wraps_ lists the strings at which the end passes each
@@ -257,10 +290,10 @@ private:
     std::vector<size_t> wraps_;
 };
 
-SharedStrings sharedStrings(const Zip &zip, const QString &path)
+SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &path)
 {
     SharedStrings out;
-    const std::unique_ptr<ZipPart> part = zip.device(QStringLiteral("xl/sharedStrings.xml"), false);
+    const std::unique_ptr<ZipPart> part = book.sharedStrings.isEmpty() ? nullptr : zip.device(book.sharedStrings, false);
     if (!part || part->partSize() == 0)
         return out;
     QXmlStreamReader x(part.get());
@@ -278,7 +311,7 @@ SharedStrings sharedStrings(const Zip &zip, const QString &path)
             break;
         case QXmlStreamReader::EndElement:
             if (x.name() == QLatin1String("si"))
-                out.append(cur);
+                out.append(sheetvalue::xlsxUnescaped(cur));
             else if (x.name() == QLatin1String("rPh"))
                 --phonetic;
             break;
@@ -286,9 +319,9 @@ SharedStrings sharedStrings(const Zip &zip, const QString &path)
         }
     }
     if (!part->whole())
-        damaged(path, QStringLiteral("xl/sharedStrings.xml"));
+        damaged(ListKind::Xlsx, path, book.sharedStrings);
     if (x.hasError())
-        damaged(path, QStringLiteral("sharedStrings.xml"));
+        damaged(ListKind::Xlsx, path, book.sharedStrings);
     out.squeeze();
     return out;
 }
@@ -330,64 +363,8 @@ struct Cell {
     int date = 0; // a number shown as a date, a time or both (sheetvalue::Kind); 0 for neither
 };
 
-// What a number format shows: dates, times of day or both
-// (sheetvalue::Kind), or 0: by the date and time letters of its code
-// outside quotes and brackets ("m" is minutes after "h" or before "s"), or
-// for a built-in format without a code, by its number.
-int dateKindOf(int id, const QString &code)
-{
-    using namespace sheetvalue;
-    if (code.isEmpty()) {
-        if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || id == 32 || id == 33 || id == 55 || id == 56)
-            return Time;
-        if (id == 22)
-            return DateTime;
-        if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-            return Date;
-        return 0;
-    }
-    bool date = false, time = false, quoted = false, bracket = false;
-    QChar last; // the last date or time letter
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i], l = c.toLower();
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == QLatin1Char('['))
-            bracket = true;
-        else if (c == QLatin1Char(']'))
-            bracket = false;
-        else if (bracket)
-            continue;
-        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
-            ++i;
-        else if (code.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0)
-            i += 4;
-        else if (code.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0)
-            i += 2;
-        else if (l == QLatin1Char('y') || l == QLatin1Char('d') || l == QLatin1Char('h') || l == QLatin1Char('s')) {
-            (l == QLatin1Char('y') || l == QLatin1Char('d') ? date : time) = true;
-            last = l;
-        } else if (l == QLatin1Char('m')) {
-            int k = i;
-            while (k < code.size() && code[k].toLower() == QLatin1Char('m'))
-                ++k;
-            // Minutes after hours or before seconds (letters between them aside).
-            int n = k;
-            while (n < code.size() && !code[n].isLetter())
-                ++n;
-            const bool minutes = last == QLatin1Char('h') || (n < code.size() && code[n].toLower() == QLatin1Char('s'));
-            (minutes ? time : date) = true;
-            last = minutes ? QLatin1Char('h') : QLatin1Char('m');
-            i = k - 1;
-        }
-    }
-    return date && time ? DateTime : date ? Date : time ? Time : 0;
-}
-
-// For each cell style (the s of a cell): whether it shows a date, a time or
-// both (dateKindOf).
+// For each cell style (the s of a cell): whether it shows a date, a time,
+// both or elapsed time (sheetvalue::formatKind).
 QVector<int> dateStyles(const QByteArray &styles)
 {
     QVector<int> out;
@@ -406,7 +383,7 @@ QVector<int> dateStyles(const QByteArray &styles)
                 inCellXfs = true;
             else if (inCellXfs && x.name() == QLatin1String("xf") && out.size() < 65536) {
                 const int id = a.value(QLatin1String("numFmtId")).toInt();
-                out.append(dateKindOf(id, codes.value(id)));
+                out.append(sheetvalue::formatKind(id, codes.value(id)));
             }
         } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
             inCellXfs = false;
@@ -432,10 +409,10 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
         cell.text = shared.at(i);
     } else if (type == QLatin1String("inlineStr") && hasInline) {
         cell.kind = Cell::Kind::Text;
-        cell.text = inlineText;
+        cell.text = sheetvalue::xlsxUnescaped(inlineText);
     } else if ((type == QLatin1String("str") || type == QLatin1String("e")) && hasV) {
         cell.kind = Cell::Kind::Text;
-        cell.text = v;
+        cell.text = sheetvalue::xlsxUnescaped(v);
     } else if (type == QLatin1String("b") && hasV) {
         cell.kind = Cell::Kind::Bool;
         cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
@@ -448,6 +425,10 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
     }
     if (cell.kind == Cell::Kind::Number && style >= 0)
         cell.date = style < dates.size() ? dates[style] : 0;
+    if (cell.kind == Cell::Kind::Number && cell.date == sheetvalue::kDuration) {
+        cell.kind = Cell::Kind::Text;
+        cell.text = sheetvalue::durationText(cell.number);
+    }
     if (cell.kind == Cell::Kind::Text && cell.text.isEmpty())
         cell.kind = Cell::Kind::Empty;
     return cell;
@@ -513,7 +494,7 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 const int n = attrs.value(QLatin1String("r")).toInt(&ok);
                 r.row = ok && n >= 1 && n <= kXlsxLimits.rows ? n - 1 : nextRow;
                 if (!sh.rows.isEmpty() && r.row <= sh.rows.last().row)
-                    damaged(path, QStringLiteral("행 순서"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("행 순서"));
                 r.start = tokStart;
                 r.startTagEnd = tokEnd;
                 r.prefix = namePrefix(x.prefix());
@@ -528,9 +509,9 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 const QXmlStreamAttributes attrs = x.attributes();
                 const QStringView ref = attrs.value(QLatin1String("r"));
                 if (!ref.isEmpty() && !cellPlace(ref, c, r))
-                    damaged(path, QStringLiteral("셀 이름"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("셀 이름"));
                 if (!row->cells.isEmpty() && c <= row->cells.last().col)
-                    damaged(path, QStringLiteral("열 순서"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("열 순서"));
                 cs.col = c;
                 nextCol = c + 1;
                 cs.style = attrs.value(QLatin1String("s")).toString();
@@ -564,7 +545,7 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 const std::optional<Cell> got = cellOf(t, v, hasV, inlineText, hasInline,
                                                        cs.style.isEmpty() ? -1 : cs.style.toInt(), shared, dates);
                 if (!got)
-                    damaged(path, QStringLiteral("공유 문자열 번호"));
+                    damaged(ListKind::Xlsx, path, QStringLiteral("공유 문자열 번호"));
                 const Cell &cell = *got;
                 if (cell.kind != Cell::Kind::Empty) {
                     if (sh.cells.isEmpty() || sh.cells.last().row != row->row)
@@ -583,9 +564,9 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
         }
     }
     if (x.hasError())
-        damaged(path, x.errorString());
+        damaged(ListKind::Xlsx, path, x.errorString());
     if (sh.sheetDataStart < 0)
-        damaged(path, QStringLiteral("sheetData 없음"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("sheetData 없음"));
     return sh;
 }
 
@@ -935,9 +916,11 @@ private:
 };
 
 // Whether the workbook counts its days from 1904 (<workbookPr date1904="1"/>).
-bool date1904Of(const Zip &zip)
+QByteArray stylesOf(const Zip &zip, const BookRef &book) { return book.styles.isEmpty() ? QByteArray() : zip.read(book.styles, false); }
+
+bool date1904Of(const Zip &zip, const BookRef &book)
 {
-    QXmlStreamReader x(zip.read(QStringLiteral("xl/workbook.xml")));
+    QXmlStreamReader x(zip.read(book.workbook));
     while (!x.atEnd())
         if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("workbookPr")) {
             const QStringView v = x.attributes().value(QLatin1String("date1904")).trimmed();
@@ -947,6 +930,7 @@ bool date1904Of(const Zip &zip)
 }
 
 struct Opened {
+    BookRef book;
     SheetRef ref;
     QString xml;
     Sheet sheet;
@@ -955,21 +939,22 @@ struct Opened {
 
 Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
 {
-    const QVector<SheetRef> sheets = sheetsOf(zip, path);
+    const BookRef book = bookOf(zip, path);
     QString want = sheetName;
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
     if (want.startsWith(QLatin1Char('\'')) && want.endsWith(QLatin1Char('\'')) && want.size() >= 2)
         want = want.mid(1, want.size() - 2);
-    for (const SheetRef &s : sheets) {
+    for (const SheetRef &s : book.sheets) {
         if (s.name.compare(want, Qt::CaseInsensitive) != 0)
             continue;
         Opened o;
+        o.book = book;
         o.ref = s;
         const QByteArray bytes = zip.read(s.part);
-        o.sheet = parseSheet(bytes, sharedStrings(zip, path), dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false)), path);
+        o.sheet = parseSheet(bytes, sharedStrings(zip, book, path), dateStyles(stylesOf(zip, book)), path);
         o.xml = QString::fromUtf8(bytes);
-        o.date1904 = date1904Of(zip);
+        o.date1904 = date1904Of(zip, book);
         return o;
     }
     throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
@@ -1040,7 +1025,7 @@ ListData listHead(const QString &path, const QString &table, const SheetShape &s
     }
     const int first = sh.first, last = sh.last;
     if (last - first >= kXlsxLimits.columns)
-        damaged(path, QStringLiteral("열 수"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("열 수"));
     const int width = last - first + 1;
     QSet<QString> seen;
     for (int c = first; c <= last; ++c) {
@@ -1061,7 +1046,7 @@ ListData listHead(const QString &path, const QString &table, const SheetShape &s
     // than the cells it holds.
     const int records = sh.records();
     if (qint64(records) * width > std::max<qint64>(qint64(1) << 22, 64 * (sh.present + records)))
-        damaged(path, QStringLiteral("빈 셀이 너무 많음"));
+        damaged(ListKind::Xlsx, path, QStringLiteral("빈 셀이 너무 많음"));
     return d;
 }
 
@@ -1110,10 +1095,7 @@ QString escapeXml(const QString &s)
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += QLatin1String("&quot;"); break;
-        default:
-            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-                break; // not allowed in XML
-            out += c;
+        default: out += c;
         }
     }
     return out;
@@ -1146,16 +1128,278 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
     default: break;
     }
     return s + QStringLiteral(" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%2</%1t></%1is></%1c>")
-                   .arg(p, escapeXml(valueToText(v, f.type)));
+                   .arg(p, escapeXml(sheetvalue::xlsxEscaped(valueToText(v, f.type))));
 }
 
-bool sameValue(const QVariant &a, const QVariant &b)
+// The cell styles of a workbook's style part, with a style added for dates,
+// times or both when a cell getting such a value has no style showing it.
+class DateStyles {
+public:
+    explicit DateStyles(const QByteArray &xml) : xml_(QString::fromUtf8(xml)), kinds_(dateStyles(xml)) {}
+    // The style for a cell styled `style` (empty: none) getting v; v's own
+    // when it is no date or time or the style shows it.
+    QString styleFor(const QString &style, const QVariant &v)
+    {
+        const int need = v.typeId() == QMetaType::QDate       ? sheetvalue::Date
+                         : v.typeId() == QMetaType::QTime     ? sheetvalue::Time
+                         : v.typeId() == QMetaType::QDateTime ? sheetvalue::DateTime
+                                                              : 0;
+        const int has = style.isEmpty() ? 0 : kinds_.value(style.toInt());
+        if (!need || (need == sheetvalue::Time ? has == need : has == sheetvalue::Date || has == sheetvalue::DateTime))
+            return style;
+        const int found = int(kinds_.indexOf(need));
+        if (found >= 0)
+            return QString::number(found);
+        const int added = add(need);
+        return added >= 0 ? QString::number(added) : style;
+    }
+    bool changed() const { return changed_; }
+    QByteArray bytes() const { return xml_.toUtf8(); }
+
+private:
+    // Adds a cell style of the kind (and its number format): its number, or
+    // -1 for a style part it cannot be added to.
+    int add(int kind)
+    {
+        struct Element {
+            qsizetype start = -1, tagEnd = -1, end = -1; // end: where its end tag starts
+            bool closed = false;
+            QString prefix;
+        } sheet, formats, cells;
+        QHash<QString, int> codes;
+        int maxId = 163, xfs = 0;
+        QXmlStreamReader x(xml_);
+        qsizetype prev = 0;
+        int depth = 0;
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            const qsizetype at = prev, to = x.characterOffset();
+            prev = to;
+            if (t == QXmlStreamReader::StartElement) {
+                ++depth;
+                Element *e = depth == 1 && x.name() == QLatin1String("styleSheet") ? &sheet
+                             : depth == 2 && x.name() == QLatin1String("numFmts") ? &formats
+                             : depth == 2 && x.name() == QLatin1String("cellXfs") ? &cells
+                                                                                  : nullptr;
+                if (e) {
+                    e->start = at;
+                    e->tagEnd = to;
+                    e->prefix = namePrefix(x.prefix());
+                } else if (depth == 3 && x.name() == QLatin1String("numFmt")) {
+                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                    maxId = std::max(maxId, id);
+                    codes.insert(x.attributes().value(QLatin1String("formatCode")).toString(), id);
+                } else if (depth == 3 && cells.start >= 0 && cells.end < 0 && x.name() == QLatin1String("xf")) {
+                    ++xfs;
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (depth == 2 && (x.name() == QLatin1String("numFmts") || x.name() == QLatin1String("cellXfs"))) {
+                    Element &e = x.name() == QLatin1String("numFmts") ? formats : cells;
+                    e.end = at;
+                    e.closed = at == to;
+                }
+                --depth;
+            }
+        }
+        if (x.hasError() || sheet.start < 0 || cells.start < 0 || cells.closed || xfs != kinds_.size() || maxId >= 0xFFFF)
+            return -1;
+        const QString code = QString::fromLatin1(biff::detail::dateFormat(kind));
+        const int id = codes.value(code, maxId + 1);
+        // From the end of the text: the style, then its number format.
+        const QString &p = cells.prefix;
+        xml_.insert(cells.end, QStringLiteral("<%1xf numFmtId=\"%2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>")
+                                   .arg(p)
+                                   .arg(id));
+        recount(cells.start, cells.tagEnd, xfs + 1);
+        if (!codes.contains(code)) {
+            const QString f = QStringLiteral("<%1numFmt numFmtId=\"%2\" formatCode=\"%3\"/>").arg(sheet.prefix).arg(id).arg(code);
+            if (formats.start >= 0 && !formats.closed) {
+                xml_.insert(formats.end, f);
+                recount(formats.start, formats.tagEnd, int(codes.size()) + 1);
+            } else {
+                const QString all = QStringLiteral("<%1numFmts count=\"1\">%2</%1numFmts>").arg(sheet.prefix, f);
+                if (formats.start >= 0)
+                    xml_.replace(formats.start, formats.tagEnd - formats.start, all);
+                else
+                    xml_.insert(sheet.tagEnd, all);
+            }
+        }
+        kinds_.append(kind);
+        changed_ = true;
+        return xfs;
+    }
+    // Sets the count attribute of the start tag at [start, end), if it has one.
+    void recount(qsizetype start, qsizetype end, int count)
+    {
+        static const QRegularExpression attr(QStringLiteral("(\\scount\\s*=\\s*[\"'])\\d*([\"'])"));
+        QString tag = xml_.mid(start, end - start);
+        tag.replace(attr, QStringLiteral("\\1%1\\2").arg(count));
+        xml_.replace(start, end - start, tag);
+    }
+
+    QString xml_;
+    QVector<int> kinds_;
+    bool changed_ = false;
+};
+
+// A formula's text with its relative references moved by rows and columns
+// ("A1*2" one row down: "A2*2"); a reference moved off the sheet is #REF!.
+QString shiftFormula(const QString &formula, int rows, int cols)
 {
-    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
-    if (na || nb)
-        return na == nb;
-    return a == b;
+    static const QRegularExpression cell(QStringLiteral("^(\\$?)([A-Z]{1,3})(\\$?)([0-9]{1,7})$")),
+        column(QStringLiteral("^(\\$?)([A-Z]{1,3})$")), row(QStringLiteral("^(\\$?)([0-9]{1,7})$"));
+    auto shiftColumn = [&](const QString &dollar, const QString &letters, bool &bad) {
+        int c = 0;
+        for (const QChar ch : letters)
+            c = c * 26 + (ch.unicode() - 'A' + 1);
+        if (dollar.isEmpty())
+            c += cols;
+        bad = bad || c < 1 || c > kXlsxLimits.columns;
+        return dollar + (bad ? QString() : columnName(c - 1));
+    };
+    auto shiftRow = [&](const QString &dollar, const QString &digits, bool &bad) {
+        const qint64 r = digits.toLongLong() + (dollar.isEmpty() ? rows : 0);
+        bad = bad || r < 1 || r > kXlsxLimits.rows;
+        return dollar + QString::number(r);
+    };
+    // One reference, or a range of them ("A1:B2", "A:A", "1:3"); the text
+    // as it stands when it is none.
+    auto shift = [&](const QString &token) -> QString {
+        const QStringList parts = token.split(QLatin1Char(':'));
+        if (parts.size() > 2)
+            return token;
+        QStringList out;
+        bool bad = false;
+        for (const QString &part : parts) {
+            if (const auto m = cell.match(part); m.hasMatch())
+                out << shiftColumn(m.captured(1), m.captured(2), bad) + shiftRow(m.captured(3), m.captured(4), bad);
+            else if (const auto m = column.match(part); parts.size() == 2 && m.hasMatch())
+                out << shiftColumn(m.captured(1), m.captured(2), bad);
+            else if (const auto m = row.match(part); parts.size() == 2 && m.hasMatch())
+                out << shiftRow(m.captured(1), m.captured(2), bad);
+            else
+                return token;
+        }
+        return bad ? QStringLiteral("#REF!") : out.join(QLatin1Char(':'));
+    };
+    QString out;
+    for (qsizetype i = 0; i < formula.size();) {
+        const QChar c = formula[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) { // a text, or a quoted sheet name
+            qsizetype k = i + 1;
+            while (k < formula.size() && (formula[k] != c || (k + 1 < formula.size() && formula[k + 1] == c && ++k)))
+                ++k;
+            out += formula.mid(i, k + 1 - i);
+            i = k + 1;
+            continue;
+        }
+        auto word = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('.') || ch == QLatin1Char('$') || ch == QLatin1Char('\\') || ch == QLatin1Char(':'); };
+        if (!word(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype k = i;
+        while (k < formula.size() && word(formula[k]))
+            ++k;
+        const QString token = formula.mid(i, k - i);
+        qsizetype n = k;
+        while (n < formula.size() && formula[n] == QLatin1Char(' '))
+            ++n;
+        // Not a function's name, a sheet's or a table's.
+        const bool name = n < formula.size() && (formula[n] == QLatin1Char('(') || formula[n] == QLatin1Char('!') || formula[n] == QLatin1Char('['));
+        out += name ? token : shift(token);
+        i = k;
+    }
+    return out;
 }
+
+// Shared formulas whose first cell (the one holding the formula's text) a
+// change overwrites: the formula moves to the next cell that shares it, its
+// references moved with it, so that the cells after keep theirs. Cells are
+// given in the order the sheet holds them.
+class SharedFormulas {
+public:
+    explicit SharedFormulas(const QString &prefix = {}) : prefix_(prefix) {}
+    bool pending() const { return !moves_.isEmpty(); }
+    // The cell at row, col, as the sheet holds it, is overwritten.
+    void overwritten(const QString &xml, int row, int col)
+    {
+        if (!xml.contains(QLatin1String("shared")))
+            return;
+        const Formula f = formulaOf(xml);
+        if (!f.shared || f.ref.isEmpty() || f.si.isEmpty())
+            return;
+        // The range it spans (a cell or "C2:C40").
+        Move m{f.text, row, col, col, col, row};
+        const qsizetype colon = f.ref.indexOf(QLatin1Char(':'));
+        int r0 = 0;
+        if (colon > 0 && cellPlace(QStringView(f.ref).left(colon), m.firstCol, r0))
+            cellPlace(QStringView(f.ref).mid(colon + 1), m.lastCol, m.lastRow);
+        moves_.insert(f.si, m);
+    }
+    // The cell at row, col as the sheet holds it, kept: with the formula
+    // moved into it when it is the first after its old place to share it.
+    QString kept(const QString &xml, int row, int col)
+    {
+        // Past its range no cell shares it.
+        for (auto m = moves_.begin(); m != moves_.end();)
+            m = m->lastRow < row ? moves_.erase(m) : std::next(m);
+        if (moves_.isEmpty() || !xml.contains(QLatin1String("shared")))
+            return xml;
+        const Formula f = formulaOf(xml);
+        const auto m = moves_.constFind(f.si);
+        if (!f.shared || f.si.isEmpty() || !f.text.isEmpty() || m == moves_.cend() || std::make_pair(row, col) <= std::make_pair(m->row, m->col))
+            return xml;
+        // The range from this cell's row to the end of the old one.
+        const QString ref = columnName(std::min(m->firstCol, col)) + QString::number(row + 1) + QLatin1Char(':')
+                            + columnName(std::max(m->lastCol, col)) + QString::number(std::max(m->lastRow, row) + 1);
+        const QString text = shiftFormula(m->text, row - m->row, col - m->col);
+        moves_.erase(m);
+        QString out = xml;
+        out.replace(f.start, f.end - f.start,
+                    QStringLiteral("<%1f t=\"shared\" ref=\"%2\" si=\"%3\">%4</%1f>").arg(prefix_, ref, f.si, escapeXml(text)));
+        return out;
+    }
+
+private:
+    struct Formula {
+        bool shared = false;
+        QString ref, si, text;
+        qsizetype start = -1, end = -1; // of the element in the cell's text
+    };
+    // The formula element of a cell's text.
+    Formula formulaOf(const QString &xml) const
+    {
+        Formula f;
+        QXmlStreamReader x(xml);
+        x.setNamespaceProcessing(false); // a prefix declared outside the cell
+        qsizetype prev = 0;
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            const qsizetype at = prev;
+            prev = x.characterOffset();
+            if (t == QXmlStreamReader::StartElement && x.qualifiedName() == prefix_ + QLatin1Char('f')) {
+                const QXmlStreamAttributes a = x.attributes();
+                f.shared = a.value(QLatin1String("t")) == QLatin1String("shared");
+                f.ref = a.value(QLatin1String("ref")).toString();
+                f.si = a.value(QLatin1String("si")).toString();
+                f.start = at;
+                f.text = x.readElementText();
+                f.end = x.characterOffset();
+                return f;
+            }
+        }
+        return {};
+    }
+    struct Move {
+        QString text;
+        int row, col;           // of the cell that held it
+        int firstCol, lastCol, lastRow; // of its range
+    };
+    QString prefix_;
+    QHash<QString, Move> moves_;
+};
 
 // A row element as the sheet holds it: its start tag (empty for a row the
 // sheet lacks), the name prefix of its elements ("x:" or empty) and the text
@@ -1185,7 +1429,8 @@ RowText rowText(const QString &xml, const RowSpan &rs)
 // list's cells whose value differs from before (all without before) are
 // written anew, each keeping its style. Every element is named in the
 // sheet's form (with its prefix).
-QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row &row, const Row *before, bool date1904)
+QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row &row, const Row *before, bool date1904,
+               DateStyles &styles, SharedFormulas &formulas)
 {
     const QString &p = old.prefix;
     QMap<int, QString> cells; // column -> xml
@@ -1196,17 +1441,27 @@ QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row
             startTag.chop(startTag.endsWith(QLatin1String("/>")) ? 2 : 1);
             startTag += QLatin1Char('>');
         }
-        for (const RowText::CellText &c : old.cells)
-            cells[c.col] = c.xml;
     }
+    QSet<int> changed;
+    for (int i = 0; i < list.fields.size(); ++i)
+        if (!before || !sameValue(row.value(i), before->value(i)))
+            changed.insert(list.columns[i]);
+    for (const RowText::CellText &c : old.cells)
+        if (changed.contains(c.col))
+            formulas.overwritten(c.xml, sheetRow, c.col);
+    for (const RowText::CellText &c : old.cells)
+        if (!changed.contains(c.col))
+            cells[c.col] = formulas.kept(c.xml, sheetRow, c.col);
     for (int i = 0; i < list.fields.size(); ++i) {
-        const QVariant v = row.value(i);
-        if (before && sameValue(v, before->value(i)))
+        if (!changed.contains(list.columns[i]))
             continue;
+        const QVariant v = row.value(i);
         QString style;
         for (const RowText::CellText &c : old.cells)
             if (c.col == list.columns[i])
                 style = c.style;
+        if (sheetvalue::typedCell(list.fields[i].type))
+            style = styles.styleFor(style, v);
         cells[list.columns[i]] = cellXml(p, sheetRow, list.columns[i], style, list.fields[i], v, date1904);
     }
     QString text = startTag;
@@ -1264,16 +1519,17 @@ ListData readXlsx(const QString &path, const QString &sheet)
     QString want = sheet;
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
-    for (const SheetRef &s : sheetsOf(zip, path)) {
+    const BookRef book = bookOf(zip, path);
+    for (const SheetRef &s : book.sheets) {
         if (s.name.compare(want, Qt::CaseInsensitive) != 0)
             continue;
         const QByteArray bytes = zip.read(s.part);
-        const SharedStrings shared = sharedStrings(zip, path);
-        const QVector<int> dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
+        const SharedStrings shared = sharedStrings(zip, book, path);
+        const QVector<int> dates = dateStyles(stylesOf(zip, book));
         Sheet sh;
         if (!QuickSheet(bytes, shared, dates).read(sh))
             sh = parseSheet(bytes, shared, dates, path);
-        return listOf(path, sheet, sh, date1904Of(zip));
+        return listOf(path, sheet, sh, date1904Of(zip, book));
     }
     // Not found: the full path names the fault.
     const Opened o = openSheet(zip, path, sheet);
@@ -1305,6 +1561,19 @@ bool putPart(zip_t *z, const QString &name, zip_source_t *src)
     return true;
 }
 
+// Puts bytes in place of the part (putPart); false on failure.
+bool putBytes(zip_t *z, const QString &name, const QByteArray &bytes)
+{
+    void *copy = std::malloc(size_t(std::max<qsizetype>(bytes.size(), 1)));
+    if (!copy)
+        return false;
+    std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
+    if (!src)
+        std::free(copy);
+    return putPart(z, name, src);
+}
+
 // The size and CRC of a part of the zip as it stores them; false when absent.
 bool partStamp(const Zip &zip, const QString &name, quint64 &size, quint32 &crc)
 {
@@ -1324,6 +1593,7 @@ struct XlsxRows::Impl {
     bool whole = false;
     // The sheet part as read: its name in the zip, its size and CRC.
     QString partName;
+    QString stylesName;
     quint64 partSize = 0;
     quint32 partCrc = 0;
     SharedStrings shared;
@@ -1333,10 +1603,30 @@ struct XlsxRows::Impl {
     int first = 0;
     int headerRow = 0;
     qint64 count = 0;
-    // The rows with values (the names first): where each starts in part and
-    // its sheet row; dataEnd is where the last one ends.
-    std::vector<qint64> starts;
-    std::vector<int> rows;
+    // The rows with values (the names first): where each starts in part (a
+    // part is at most 1 GiB: 32 bits) and their sheet rows, as runs of
+    // consecutive rows (a run's first row with values and its sheet row);
+    // dataEnd is where the last one ends.
+    std::vector<quint32> starts;
+    std::vector<std::pair<size_t, int>> runs;
+    void addRow(qint64 start, int row)
+    {
+        starts.push_back(quint32(start));
+        const size_t k = starts.size() - 1;
+        if (runs.empty() || qint64(runs.back().second) + qint64(k - runs.back().first) != row)
+            runs.emplace_back(k, row);
+    }
+    // Which row with values sheet row `row` is; -1 for none.
+    qint64 indexOfRow(int row) const
+    {
+        auto it = std::upper_bound(runs.begin(), runs.end(), row, [](int r, const std::pair<size_t, int> &run) { return r < run.second; });
+        if (it == runs.begin())
+            return -1;
+        const size_t end = it == runs.end() ? starts.size() : it->first;
+        --it;
+        const size_t k = it->first + size_t(row - it->second);
+        return k < end ? qint64(k) : -1;
+    }
     qint64 dataEnd = 0;
     // The text of kBlock rows with values at a time.
     static constexpr qsizetype kBlock = 256;
@@ -1393,8 +1683,7 @@ struct XlsxRows::Impl {
                 return true;
             }
             if (!dr.cells.isEmpty()) {
-                starts.push_back(base + pos);
-                rows.push_back(dr.row);
+                addRow(base + pos, dr.row);
                 shape.add(dr);
                 after = dr.row;
             }
@@ -1406,8 +1695,9 @@ struct XlsxRows::Impl {
     // Writes the sheet part anew to out, a row at a time from part: the rows
     // of records edited get their new values (rowXml), appended records go
     // after the last, everything else is copied as it stands.
-    void rewrite(const RowEdits &edits, QIODevice &out, const Progress &progress)
+    void rewrite(const RowEdits &edits, QIODevice &out, DateStyles &styles, const Progress &progress)
     {
+        SharedFormulas formulas;
         const qint64 total = count + (edits.end() - edits.fileCount());
         // The next record changed or appended (appended ones from count on),
         // found as the rows are written rather than listed first.
@@ -1431,7 +1721,7 @@ struct XlsxRows::Impl {
             for (; next < edits.end() && headerRow + 1 + next < sheetRow; advance()) {
                 const qint64 i = next;
                 const Row before = rowOf(list.fields, first, nullptr, date1904);
-                putText(rowXml({}, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr, date1904));
+                putText(rowXml({}, int(headerRow + 1 + i), list, *edits.row(i), i < count ? &before : nullptr, date1904, styles, formulas));
             }
         };
         PartPieces text(part);
@@ -1513,8 +1803,19 @@ struct XlsxRows::Impl {
                 for (const QuickSheet::Places::CellPlace &c : places.cells)
                     old.cells.append({c.col, QString::fromUtf8(c.start, c.end - c.start), QString::fromLatin1(c.style)});
                 const Row before = rowOf(list.fields, first, &dr, date1904);
-                putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904));
+                putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904, styles, formulas));
                 advance();
+            } else if (formulas.pending()) {
+                // Kept, but for a shared formula moved into one of its cells.
+                const char *from = buf.constData() + start;
+                QByteArray text;
+                for (const QuickSheet::Places::CellPlace &c : places.cells) {
+                    text.append(from, c.start - from);
+                    text += formulas.kept(QString::fromUtf8(c.start, c.end - c.start), dr.row, c.col).toUtf8();
+                    from = c.end;
+                }
+                text.append(from, buf.constData() + elementEnd - from);
+                put(text.constData(), text.size());
             } else {
                 put(buf.constData() + start, elementEnd - start);
             }
@@ -1545,7 +1846,8 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
     if (want.endsWith(QLatin1Char('$')))
         want.chop(1);
     QString part;
-    for (const SheetRef &s : sheetsOf(zip, path))
+    const BookRef book = bookOf(zip, path);
+    for (const SheetRef &s : book.sheets)
         if (part.isEmpty() && s.name.compare(want, Qt::CaseInsensitive) == 0)
             part = s.part;
     if (part.isEmpty()) {
@@ -1557,11 +1859,12 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
     if (!d->part.open())
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->part.fileTemplate()));
     d->partName = part;
+    d->stylesName = book.styles;
     partStamp(zip, part, d->partSize, d->partCrc);
     zip.copy(part, d->part);
-    d->shared = sharedStrings(zip, path);
-    d->dates = dateStyles(zip.read(QStringLiteral("xl/styles.xml"), false));
-    d->date1904 = date1904Of(zip);
+    d->shared = sharedStrings(zip, book, path);
+    d->dates = dateStyles(stylesOf(zip, book));
+    d->date1904 = date1904Of(zip, book);
     if (!d->part.flush() || !d->part.seek(0))
         d->unreadable();
     SheetShape shape(d->date1904);
@@ -1574,7 +1877,7 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
         d->whole = true;
         d->shared = {};
         d->starts.clear();
-        d->rows.clear();
+        d->runs.clear();
         d->part.remove();
         return;
     }
@@ -1605,11 +1908,11 @@ const Row &XlsxRows::row(qint64 index)
         return *held;
     Row &out = d->window.take(index);
     const int sheetRow = int(d->headerRow + 1 + index);
-    const auto it = std::lower_bound(d->rows.begin() + 1, d->rows.end(), sheetRow);
-    if (it == d->rows.end() || *it != sheetRow) {
+    const qint64 found = d->indexOfRow(sheetRow);
+    if (found <= 0) {
         out = rowOf(d->list.fields, d->first, nullptr, d->date1904);
     } else {
-        const size_t k = size_t(it - d->rows.begin());
+        const size_t k = size_t(found);
         const qint64 b = qint64(k) / Impl::kBlock;
         const QByteArray &bytes = d->block(b);
         const qint64 at = d->starts[k] - d->starts[size_t(b * Impl::kBlock)];
@@ -1631,10 +1934,11 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
 
-    QString xml, part;
+    QString xml, part, stylesPart;
     ListData before;
     Sheet sh;
     bool date1904 = false;
+    std::optional<DateStyles> styles;
     {
         Zip zip(data.file, ZIP_RDONLY);
         Opened o = openSheet(zip, data.file, data.table);
@@ -1643,6 +1947,8 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         xml = std::move(o.xml);
         sh = std::move(o.sheet);
         part = o.ref.part;
+        stylesPart = o.book.styles;
+        styles.emplace(stylesOf(zip, o.book));
     }
     if (before.columns != data.columns)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("시트의 열이 바뀌었습니다: %1").arg(data.file));
@@ -1663,7 +1969,23 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     QVector<qint64> newPlaces;
     int nextRow = before.places.isEmpty() ? (sh.cells.isEmpty() ? 1 : sh.cells.first().row + 1)
                                           : int(before.places.last()) + 1;
-    for (int idx : changed) {
+    // The rows in sheet order; those between them kept, but for a shared
+    // formula moved into one of their cells.
+    QVector<int> order = changed;
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    SharedFormulas formulas(sh.prefix);
+    int kept = 0; // the next row element not yet passed
+    auto keepRowsBefore = [&](int sheetRow) {
+        for (; kept < sh.rows.size() && sh.rows[kept].row < sheetRow; ++kept)
+            for (const CellSpan &c : sh.rows[kept].cells)
+                if (formulas.pending())
+                    if (const QString cell = xml.mid(c.start, c.end - c.start), now = formulas.kept(cell, sh.rows[kept].row, c.col); now != cell)
+                        splices.append({c.start, c.end, int(splices.size()), now});
+        if (kept < sh.rows.size() && sh.rows[kept].row == sheetRow)
+            ++kept;
+    };
+    for (int idx : order) {
         if (idx < 0 || idx >= data.rows.size())
             continue;
         const Row &row = data.rows[idx];
@@ -1676,8 +1998,9 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
                                            [](const RowSpan &r, int n) { return r.row < n; });
         const int spanIndex = span != sh.rows.cend() && span->row == sheetRow ? int(span - sh.rows.cbegin()) : -1;
         const int following = span == sh.rows.cend() ? -1 : int(span - sh.rows.cbegin()) + (spanIndex >= 0 ? 1 : 0);
+        keepRowsBefore(sheetRow);
         const QString text = rowXml(spanIndex >= 0 ? rowText(xml, sh.rows[spanIndex]) : RowText{{}, false, sh.prefix, {}}, sheetRow,
-                                    data, row, beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr, date1904);
+                                    data, row, beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr, date1904, *styles, formulas);
         if (spanIndex >= 0) {
             splices.append({sh.rows[spanIndex].start, sh.rows[spanIndex].end, int(splices.size()), text});
         } else if (following >= 0) {
@@ -1688,6 +2011,7 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         if (isNew)
             newPlaces.append(sheetRow);
     }
+    keepRowsBefore(std::numeric_limits<int>::max());
     // Several insertions at one place keep their order: the later ones go first.
     std::sort(splices.begin(), splices.end(), [](const Splice &a, const Splice &b) {
         return a.start != b.start ? a.start > b.start : a.order > b.order;
@@ -1708,15 +2032,7 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     const QString tmpName = tmp.fileName();
     {
         Zip zip(tmpName, 0);
-        const QByteArray bytes = xml.toUtf8();
-        void *copy = std::malloc(size_t(bytes.size()));
-        if (!copy)
-            throw DbError(DbError::Kind::Io, QStringLiteral("메모리가 부족합니다."));
-        std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
-        zip_source_t *src = zip_source_buffer(zip.z, copy, zip_uint64_t(bytes.size()), 1);
-        if (!src)
-            std::free(copy);
-        if (!putPart(zip.z, part, src))
+        if (!putBytes(zip.z, part, xml.toUtf8()) || (styles->changed() && !putBytes(zip.z, stylesPart, styles->bytes())))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
@@ -1762,10 +2078,12 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         QTemporaryFile sheet;
         if (!sheet.open())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
-        d->rewrite(edits, sheet, progress);
+        DateStyles styles(d->stylesName.isEmpty() ? QByteArray() : zip.read(d->stylesName, false));
+        d->rewrite(edits, sheet, styles, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
-        if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1)))
+        if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1))
+            || (styles.changed() && !putBytes(zip.z, d->stylesName, styles.bytes())))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(d->path));
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(d->path));

@@ -20,7 +20,7 @@ using namespace detail;
 void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, const Progress &progress)
 {
     Passes passes(progress, 2 * rowCount(sheets));
-    checkXlsxSheets(sheets, passes);
+    const TimedColumns timed = checkXlsxSheets(sheets, passes);
     const QFileInfo fi(path);
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
@@ -38,7 +38,8 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
             dates[k] = workbook_add_format(wb);
             format_set_num_format(dates[k], dateFormat(k == 0 ? sheetvalue::Date : k == 1 ? sheetvalue::Time : sheetvalue::DateTime));
         }
-        for (const SheetRows &sh : sheets) {
+        for (int k = 0; k < sheets.size(); ++k) {
+            const SheetRows &sh = sheets[k];
             lxw_worksheet *ws = workbook_add_worksheet(wb, sh.name.toUtf8().constData());
             if (!ws)
                 throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
@@ -50,11 +51,11 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
                     e = worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
                 else if (v.typeId() == QMetaType::Bool)
                     e = worksheet_write_boolean(ws, row, col, v.toBool(), nullptr);
-                else if (const int kind = dateKind(v))
+                else if (const int kind = columnDateKind(v, timed, k, c))
                     e = worksheet_write_number(ws, row, col, sheetvalue::serialOfDate(v, false),
                                                dates[kind == sheetvalue::Date ? 0 : kind == sheetvalue::Time ? 1 : 2]);
                 else if (const QString t = textOf(v); !t.isEmpty())
-                    e = worksheet_write_string(ws, row, col, t.toUtf8().constData(), nullptr);
+                    e = worksheet_write_string(ws, row, col, sheetvalue::xlsxEscaped(t).toUtf8().constData(), nullptr);
                 if (e != LXW_NO_ERROR)
                     throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다 ('%1' 시트 %2행 %3열: %4): %5")
                                                          .arg(sh.name)

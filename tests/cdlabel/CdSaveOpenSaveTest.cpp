@@ -19,6 +19,7 @@ using namespace sorvane;
 namespace {
 
 using namespace objectkinds;
+using testenv::fileBytes;
 
 const std::vector<Kind> kKinds =
     kindsNamed({"TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit", "TQV_GuideLabel",

@@ -383,6 +383,8 @@ TEST_F(SorvaneShipped, TheStartRemovesTheFoldersOfKilledRuns)
 {
     const QString dead = plat::userFolder() + QStringLiteral("/Temp/999999999-1");
     testenv::writeFile(dead + QStringLiteral("/reun1.tmp"), "x");
+    // Its lock file, which no run holds any more.
+    testenv::writeFile(dead + QLatin1Char('/') + QLatin1String(plat::kInstanceLockName), "");
     StartupFormRegistry registry;
     bool goneBeforeTheForms = false;
     // The run ends once the main window is shown (after the splash).

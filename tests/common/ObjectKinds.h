@@ -16,8 +16,6 @@
 #include "objects/QV_WordArt.h"
 #include "objects/QV_ZipBarcode.h"
 
-#include <QFile>
-
 #include <functional>
 #include <vector>
 
@@ -82,12 +80,6 @@ inline QStringList keptByRoutes()
     return {QStringLiteral("Left"),      QStringLiteral("Top"),       QStringLiteral("Width"),
             QStringLiteral("Height"),    QStringLiteral("FieldName"), QStringLiteral("DataField"),
             QStringLiteral("ParentFont")};
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace objectkinds

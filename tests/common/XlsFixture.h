@@ -1,11 +1,14 @@
 #pragma once
 // A small Excel 97-2003 workbook built byte by byte (compound file with one
 // Workbook stream of BIFF8 records): one sheet per entry, its first row the
-// names; cells are text (UTF-16), numbers or true/false. For testing the .xls reader,
-// which has no writer of its own.
+// names; cells are text (UTF-16), numbers or true/false, or formulas holding
+// such a value (or a date) as their stored result. For testing the .xls
+// reader, which has no writer of its own.
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QDate>
+#include <QSet>
 #include <QVector>
 
 #include <cstring>
@@ -15,6 +18,10 @@ namespace testenv {
 struct XlsSheet {
     QString name;
     QVector<QVector<QVariant>> rows; // QString, double, bool or invalid (empty)
+    // Cells (row << 16 | column) written as formulas whose stored result is
+    // the value (also a QDate, or a QString "#DIV/0!" for an error), as Excel
+    // and LibreOffice write them.
+    QSet<quint32> formulas = {};
 };
 
 inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
@@ -57,9 +64,11 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
         sheetPosFixups.append(int(globals.size()) + 4);
         record(globals, 0x0085, body);
     }
-    // Fifteen cell formats and one default style, as every workbook has.
-    for (int i = 0; i < 16; ++i) {
+    // Fifteen cell formats and one default style, as every workbook has, and
+    // one of dates (built-in format 14).
+    for (int i = 0; i < 17; ++i) {
         QByteArray xf(20, '\0');
+        xf[2] = i == 16 ? char(14) : char(0);
         xf[4] = i < 15 ? char(0xF5) : char(0x01);
         xf[5] = i < 15 ? char(0xFF) : char(0x00);
         record(globals, 0x00E0, xf);
@@ -90,8 +99,36 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
                 QByteArray body;
                 u16(body, unsigned(r));
                 u16(body, unsigned(c));
-                u16(body, 15);
-                if (v.typeId() == QMetaType::Bool) {
+                u16(body, v.typeId() == QMetaType::QDate ? 16 : 15);
+                if (s.formulas.contains(quint32(r) << 16 | quint32(c))) {
+                    static const QVector<QPair<QString, int>> errors = {{QStringLiteral("#DIV/0!"), 0x07}, {QStringLiteral("#N/A"), 0x2A}};
+                    int error = -1;
+                    for (const auto &e : errors)
+                        if (v.typeId() == QMetaType::QString && v.toString() == e.first)
+                            error = e.second;
+                    QByteArray result(8, '\0');
+                    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::QDate) {
+                        const double d = v.typeId() == QMetaType::QDate ? double(QDate(1899, 12, 30).daysTo(v.toDate())) : v.toDouble();
+                        std::memcpy(result.data(), &d, 8);
+                    } else {
+                        result[0] = char(v.typeId() == QMetaType::Bool ? 1 : error >= 0 ? 2 : 0);
+                        result[2] = char(v.typeId() == QMetaType::Bool ? int(v.toBool()) : std::max(error, 0));
+                        result[6] = result[7] = char(0xFF);
+                    }
+                    body.append(result);
+                    u16(body, 0x0002); // calculate on load
+                    u32(body, 0);
+                    u16(body, 3);
+                    body.append(char(0x1E)).append(char(0)).append(char(0)); // ptgInt 0
+                    record(stream, 0x0006, body);
+                    if (v.typeId() == QMetaType::QString && error < 0) {
+                        const QString t = v.toString();
+                        QByteArray str;
+                        u16(str, unsigned(t.size()));
+                        str.append(char(1)).append(utf16(t));
+                        record(stream, 0x0207, str); // STRING: the text result
+                    }
+                } else if (v.typeId() == QMetaType::Bool) {
                     body.append(char(v.toBool() ? 1 : 0)).append(char(0));
                     record(stream, 0x0205, body); // BOOLERR
                 } else if (v.typeId() == QMetaType::Double) {
@@ -170,6 +207,22 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
     dir.append(entry(QString(), 0, 0xFFFFFFFF, 0, 0));
     dir.append(entry(QString(), 0, 0xFFFFFFFF, 0, 0));
     return header + fat + dir + stream;
+}
+
+// A sheet whose cells below the names are formulas with stored results, as
+// Excel writes them (numbers, texts, true/false, dates, errors) and as
+// LibreOffice writes true/false (TRUE() and FALSE()).
+inline XlsSheet formulaSheet()
+{
+    XlsSheet s{QStringLiteral("Sheet1"),
+               {{QStringLiteral("NAME"), QStringLiteral("DOUBLE"), QStringLiteral("LABEL"), QStringLiteral("OK"), QStringLiteral("DUE"),
+                 QStringLiteral("RATIO")},
+                {QStringLiteral("홍길동"), 62.0, QStringLiteral("홍길동 님"), true, QDate(2024, 3, 1), QStringLiteral("#DIV/0!")},
+                {QStringLiteral("이순신"), 0.5, QStringLiteral("이순신 님"), false, QDate(2024, 12, 31), 2.5}}};
+    for (quint32 r = 1; r < 3; ++r)
+        for (quint32 c = 1; c < 6; ++c)
+            s.formulas.insert(r << 16 | c);
+    return s;
 }
 
 } // namespace testenv

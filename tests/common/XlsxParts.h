@@ -47,6 +47,9 @@ struct BookParts {
     QByteArray numFmts;       // styles: numFmt elements
     QByteArray cellXfs;       // styles: xf elements
     bool date1904 = false;
+    // Parts under other names than the usual ones, found only by the
+    // relationships (targets absolute, relative and through "..").
+    bool otherNames = false;
 };
 
 inline void addPart(zip_t *z, const char *name, const QByteArray &bytes)
@@ -68,32 +71,38 @@ inline QString makeBook(const QString &path, const BookParts &b)
     int err = 0;
     zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     EXPECT_TRUE(z);
+    const bool o = b.otherNames;
+    const char *workbook = o ? "book/main.xml" : "xl/workbook.xml", *sheet = o ? "book/cells/data.xml" : "xl/worksheets/sheet1.xml",
+               *strings = o ? "book/texts.xml" : "xl/sharedStrings.xml", *styles = o ? "look.xml" : "xl/styles.xml";
     addPart(z, "[Content_Types].xml",
             decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                   "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                   "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                   "<Override PartName=\"/" + QByteArray(workbook) + "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                   "<Override PartName=\"/" + QByteArray(sheet) + "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
                    "</Types>");
     addPart(z, "_rels/.rels",
             decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                   "</Relationships>");
-    addPart(z, "xl/_rels/workbook.xml.rels",
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\""
+                + (o ? "/book/main.xml" : "xl/workbook.xml") + "\"/></Relationships>");
+    addPart(z, o ? "book/_rels/main.xml.rels" : "xl/_rels/workbook.xml.rels",
             decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                   "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-                   "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\""
+                + (o ? "cells/./data.xml" : "worksheets/sheet1.xml") + "\"/>"
+                   "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\""
+                + (o ? "/book/texts.xml" : "sharedStrings.xml") + "\"/>"
+                   "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\""
+                + (o ? "../look.xml" : "styles.xml") + "\"/>"
                    "</Relationships>");
-    addPart(z, "xl/workbook.xml",
+    addPart(z, workbook,
             decl + "<" + p + "workbook " + ns + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                 + (b.date1904 ? "<" + p + "workbookPr date1904=\"1\"/>" : QByteArray()) + "<" + p + "sheets><" + p
                 + "sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets></" + p + "workbook>");
-    addPart(z, "xl/worksheets/sheet1.xml",
+    addPart(z, sheet,
             decl + "<" + p + "worksheet " + ns + "><" + p + "sheetData>" + b.sheetData + "</" + p + "sheetData></" + p + "worksheet>");
     if (!b.sharedStrings.isEmpty())
-        addPart(z, "xl/sharedStrings.xml", decl + "<" + p + "sst " + ns + ">" + b.sharedStrings + "</" + p + "sst>");
-    addPart(z, "xl/styles.xml",
+        addPart(z, strings, decl + "<" + p + "sst " + ns + ">" + b.sharedStrings + "</" + p + "sst>");
+    addPart(z, styles,
             decl + "<" + p + "styleSheet " + ns + "><" + p + "numFmts>" + b.numFmts + "</" + p + "numFmts><" + p + "cellXfs><" + p
                 + "xf numFmtId=\"0\"/>" + b.cellXfs + "</" + p + "cellXfs></" + p + "styleSheet>");
     EXPECT_EQ(zip_close(z), 0);
@@ -133,6 +142,31 @@ inline BookParts namesBook(bool prefix, bool inlineStrings, bool places)
             }
         }
         b.sheetData += "</" + p + "row>";
+    }
+    return b;
+}
+
+// NAME, AGE and a formula filled down from C2 as Excel writes it: C2 holds
+// the shared formula's text, C3 and C4 share it; D2 holds a formula of its own.
+inline BookParts sharedFormulaBook(bool prefix)
+{
+    BookParts b;
+    b.p = prefix ? QStringLiteral("x:") : QString();
+    const QByteArray p = b.p.toUtf8();
+    auto text = [&](const QByteArray &ref, const char *t) {
+        return "<" + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t>" + t + "</" + p + "t></" + p + "is></" + p + "c>";
+    };
+    auto number = [&](const QByteArray &ref, int v, const QByteArray &f = {}) {
+        return "<" + p + "c r=\"" + ref + "\">" + f + "<" + p + "v>" + QByteArray::number(v) + "</" + p + "v></" + p + "c>";
+    };
+    b.sheetData = "<" + p + "row r=\"1\">" + text("A1", "NAME") + text("B1", "AGE") + text("C1", "CALC") + text("D1", "OWN") + "</" + p + "row>";
+    const int ages[] = {31, 45, 70};
+    for (int r = 2; r <= 4; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        const QByteArray f = r == 2 ? "<" + p + "f t=\"shared\" ref=\"C2:C4\" si=\"0\">B2*2+LOG10(B2)+$B$2&amp;\"B2\"</" + p + "f>"
+                                    : "<" + p + "f t=\"shared\" si=\"0\"/>";
+        b.sheetData += "<" + p + "row r=\"" + n + "\">" + text("A" + n, "x") + number("B" + n, ages[r - 2]) + number("C" + n, 0, f)
+                       + (r == 2 ? number("D2", 1, "<" + p + "f>B2/B2</" + p + "f>") : QByteArray()) + "</" + p + "row>";
     }
     return b;
 }

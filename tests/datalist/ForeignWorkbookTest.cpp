@@ -419,3 +419,60 @@ TEST(WorkbookSave, ASavedWorkbookTakesEditsAndKeepsItsDates)
         EXPECT_EQ(back.rows, expected.rows);
     }
 }
+
+// Through the manager's routes, over workbooks written by other programs: a
+// date typed into an empty cell or an appended record keeps its column a date
+// column, a typed-over shared formula stays with the cells after it, texts
+// XML cannot hold leave the sheet whole.
+TEST(ForeignWorkbook, ManagerChangesKeepDatesFormulasAndTheSheetWhole)
+{
+    const QString folder = dir();
+    auto copy = [&](const char *name) {
+        const QString to = folder + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(to);
+        EXPECT_TRUE(QFile::copy(testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsxList/") + QLatin1String(name)), to));
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        return to;
+    };
+    // A grid edit of one field of record recNo.
+    auto typeInto = [](ListDataSet &set, int recNo, const QString &field, const QString &text) {
+        set.setRecNo(recNo);
+        set.edit();
+        set.fieldByName(field).setAsString(text);
+        set.post();
+    };
+    for (const char *name : {"openpyxl-dates.xlsx", "xlsxwriter-dates.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString path = copy(name);
+        {
+            ListDataSet set;
+            set.openList(path, QStringLiteral("Sheet1$"));
+            typeInto(set, 2, QStringLiteral("BORN"), QStringLiteral("2025-01-02"));
+            set.append();
+            set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("추가"));
+            set.fieldByName(QStringLiteral("BORN")).setAsString(QStringLiteral("2025-01-03"));
+            set.fieldByName(QStringLiteral("AT")).setAsString(QStringLiteral("07:05:00"));
+            set.fieldByName(QStringLiteral("SENT")).setAsString(QStringLiteral("2025-01-03 23:59:59"));
+            set.post();
+            EXPECT_TRUE(ReplaceFieldText(set, QStringLiteral("NAME"), QStringLiteral("홍"), QStringLiteral("홍") + QChar(0xFFFF)).isEmpty());
+        }
+        const ListData d = readList(path, QStringLiteral("Sheet1$"));
+        ASSERT_EQ(d.fields.size(), 4);
+        EXPECT_EQ(d.fields[1].type, FieldType::Date);
+        EXPECT_EQ(d.fields[2].type, FieldType::Time);
+        EXPECT_EQ(d.fields[3].type, FieldType::Timestamp);
+        ASSERT_EQ(d.rows.size(), 3);
+        EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍길동"));
+        EXPECT_EQ(d.rows[1][1].toDate(), QDate(2025, 1, 2));
+        EXPECT_EQ(d.rows[2], (Row{QStringLiteral("추가"), QDate(2025, 1, 3), QTime(7, 5), QDateTime(QDate(2025, 1, 3), QTime(23, 59, 59))}));
+    }
+    const QString shared = makeBook(folder + QStringLiteral("/shared.xlsx"), testenv::sharedFormulaBook(true));
+    {
+        ListDataSet set;
+        set.openList(shared, QStringLiteral("Sheet1$"));
+        typeInto(set, 1, QStringLiteral("CALC"), QStringLiteral("99"));
+    }
+    const QByteArray sheet = testenv::zipPart(shared, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("<x:c r=\"C3\"><x:f t=\"shared\" ref=\"C3:C4\" si=\"0\">B3*2+LOG10(B3)+$B$2&amp;&quot;B2&quot;</x:f>"));
+    EXPECT_TRUE(sheet.contains("<x:c r=\"C4\"><x:f t=\"shared\" si=\"0\"/>"));
+}

@@ -22,6 +22,7 @@
 #include "common/PeakMemory.h"
 #include "common/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -400,6 +401,59 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
         }
     }
     EXPECT_TRUE(boxes(script).empty());
+}
+
+// A dBase table holds dates only: saved to one, dates (and date-times that
+// are all dates, as Access keeps its dates) become date fields, times and
+// date-times with a time of day the text the grid shows, as wide as it is.
+TEST(SaveTableDialog, DBaseSavesHoldTimesAsTheTextShown)
+{
+    Env e;
+    const QDate day(2024, 3, 1);
+    const QVector<FieldDef> fields{{QStringLiteral("D"), FieldType::Date},
+                                   {QStringLiteral("T"), FieldType::Time},
+                                   {QStringLiteral("DAYS"), FieldType::Timestamp},
+                                   {QStringLiteral("AT"), FieldType::Timestamp}};
+    const QVector<Row> rows{{day, QTime(9, 31), QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(13, 45))},
+                            {day.addDays(1), QTime(23, 5, 7), QDateTime(day.addDays(2), QTime(0, 0)), QDateTime(day, QTime(0, 0))}};
+    const QString source = e.file(QStringLiteral("times.db"));
+    writeParadox(source, {fields, 0, rows});
+    // Access keeps every date as a date-time.
+    const QString access = e.file(QStringLiteral("times.mdb"));
+    jet::createDatabase(access);
+    jet::createTable(access, QStringLiteral("명단"),
+                     {{QStringLiteral("DAYS"), jet::ColumnType::DateTime, 0}, {QStringLiteral("AT"), jet::ColumnType::DateTime, 0}});
+    jet::appendRows(access, QStringLiteral("명단"), {{rows[0][2], rows[0][3]}, {rows[1][2], rows[1][3]}});
+    const struct {
+        QString source;
+        int first; // of the fields above
+    } cases[] = {{source, 0}, {access, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        SaveGrid g(c.source);
+        aimAt(e, g.s, "out.dbf");
+        ASSERT_TRUE(g.s.SaveList());
+        const ListData d = readList(g.s.FileName);
+        const struct {
+            FieldType type;
+            int size;
+            QStringList shown;
+        } want[] = {
+            {FieldType::Date, 0, {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-02")}},
+            {FieldType::Alpha, 8, {QStringLiteral("09:31:00"), QStringLiteral("23:05:07")}},
+            {FieldType::Date, 0, {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-03")}},
+            {FieldType::Alpha, 19, {QStringLiteral("2024-03-01 13:45:00"), QStringLiteral("2024-03-01")}},
+        };
+        ASSERT_EQ(d.fields.size(), 4 - c.first);
+        for (int i = 0; i < d.fields.size(); ++i) {
+            SCOPED_TRACE(d.fields[i].name.toStdString());
+            EXPECT_EQ(d.fields[i].type, want[c.first + i].type);
+            if (want[c.first + i].type == FieldType::Alpha) {
+                EXPECT_EQ(d.fields[i].size, want[c.first + i].size);
+            }
+            EXPECT_EQ(column(d, i), want[c.first + i].shown);
+        }
+    }
 }
 
 // A text longer than the new table holds is told, naming its record and

@@ -273,6 +273,7 @@ TEST_F(MainFormPictureTest, AScanFromTheTestSourceLandsInThePictureObject)
     auto *p = selectedStretchedPicture();
     script.pushModal([](QDialog &d) {
         auto &dlg = static_cast<TImageFrm &>(d);
+        ASSERT_TRUE(dlg.WaitForSourceList());
         const int source = dlg.Cbo_ListSources->findText(sanetest::TestDevice::firstSource());
         ASSERT_GE(source, 0);
         dlg.Cbo_ListSources->setCurrentIndex(source);

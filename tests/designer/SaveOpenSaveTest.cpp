@@ -16,6 +16,7 @@ using namespace mainformtest;
 namespace {
 
 using namespace objectkinds;
+using testenv::fileBytes;
 
 const std::vector<Kind> kKinds =
     kindsNamed({"TQV_ZipBarcode", "TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit",

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QStringList &line : t.lines) {
             if (line.size() == 1 && line[0].isEmpty())
                 continue; // a blank line writes nothing
-            const plat::db::CommaText back = plat::db::parseCommaText("X\n" + plat::db::commaTextLine(line).toUtf8());
+            // Behind the UTF-8 mark, as comma text is written.
+            const plat::db::CommaText back = plat::db::parseCommaText("\xEF\xBB\xBFX\n" + plat::db::commaTextLine(line).toUtf8());
             if (back.lines.size() != 1 || back.lines[0] != line)
                 std::abort();
         }

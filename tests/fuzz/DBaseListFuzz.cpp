@@ -1,4 +1,5 @@
-// Reads (and writes back) a list.dbf list from the input: any failure must be a DbError.
+// Reads (and writes back, and gives a new field) a list.dbf list from the
+// input: any failure must be a DbError.
 // An input "MEMO" + a form ('3' .dbt of dBase III, '4' of dBase IV, 'F' .fpt
 // of FoxPro) + the table's length (4 bytes, little-endian) + the table + the
 // memo file puts the memo file beside the table.
@@ -40,6 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (plat::db::readList(path, tables.value(0)).rows != d.rows)
                 __builtin_trap();
         }
+        // A field added (필드추가) leaves every record as it was, the new
+        // field empty.
+        QVector<plat::db::FieldDef> fields = d.fields;
+        QVector<int> sourceOf;
+        for (int i = 0; i < fields.size(); ++i)
+            sourceOf.append(i);
+        fields.append({QStringLiteral("ADDED_F"), plat::db::FieldType::Alpha, 3});
+        sourceOf.append(-1);
+        plat::db::restructureList(path, fields, sourceOf);
+        const plat::db::ListData after = plat::db::readList(path);
+        if (after.rows.size() != d.rows.size())
+            __builtin_trap();
+        for (qsizetype r = 0; r < d.rows.size(); ++r)
+            if (after.rows[r].mid(0, d.fields.size()) != d.rows[r] || after.rows[r].value(d.fields.size()).isValid())
+                __builtin_trap();
     } catch (const plat::db::DbError &) {
     }
     return 0;

@@ -98,6 +98,13 @@ void listSeeds()
     // cells without places; the 1904 day count with dates, times and true/false.
     testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed.xlsx")), testenv::namesBook(true, false, false));
     testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed-inline.xlsx")), testenv::namesBook(true, true, true));
+    // A filled-down (shared) formula; parts under other names than the usual.
+    testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/shared-formula.xlsx")), testenv::sharedFormulaBook(false));
+    {
+        testenv::BookParts b = testenv::namesBook(false, false, true);
+        b.otherNames = true;
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/other-part-names.xlsx")), b);
+    }
     {
         testenv::BookParts b;
         b.date1904 = true;
@@ -112,6 +119,7 @@ void listSeeds()
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/true-false.xls")),
                   testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
                                          {{QStringLiteral("OK"), QStringLiteral("MIX")}, {true, false}, {false, QStringLiteral("텍스트")}}}}));
+    writeSeedFile(dir.filePath(QStringLiteral("XlsList/formulas.xls")), testenv::xlsWorkbook({testenv::formulaSheet()}));
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/dates.xls")),
                   plat::db::biff::workbookBytes({{QStringLiteral("명단"),
                                                   {{QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT"), QStringLiteral("OK")},
@@ -275,6 +283,23 @@ void listSeeds()
         writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-tabs.txt")), le);
         writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16be-tabs.txt")), be);
         writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-odd.txt")), le.left(le.size() - 1));
+        // One column, a tab inside a quoted name of comma text, and text
+        // without its mark.
+        const auto utf16 = [](const QString &t, bool little) {
+            QByteArray b;
+            for (QChar c : t) {
+                const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+                b.append(little ? lo : hi).append(little ? hi : lo);
+            }
+            return b;
+        };
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-one-column.txt")),
+                      "\xFF\xFE" + utf16(QStringLiteral("도시\r\n서울, 한국\r\n"), true));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-tab-in-quoted-name.txt")),
+                      "\xFF\xFE" + utf16(QStringLiteral("\"이\t름\",주소\r\n홍,\"서울\t종로\"\r\n"), true));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-no-mark.txt")), utf16(text, true));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16be-no-mark-commas.txt")),
+                      utf16(QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\n"), false));
     }
     {
         // Tables with a memo file beside them, in the harness's form: "MEMO",
@@ -289,11 +314,15 @@ void listSeeds()
             return QByteArray(b, 4);
         };
         const QByteArray text = plat::toCp949(QStringLiteral("메모 첫 줄\r\n둘째 줄"));
+        // The second record names a block past the file, or (memos followed
+        // directly by other bytes, as real memo files are, and a last block
+        // not padded as LibreOffice writes it) the first one again.
         const struct {
             const char *name;
             char form;
             quint8 version;
             QByteArray memo;
+            const char *second = "       999";
         } memos[] = {
             {"memo-dbase3", '3', 0x83, le32(2) + QByteArray(508, '\0') + text + "\x1A\x1A"},
             {"memo-dbase4", '4', 0x8B,
@@ -301,7 +330,38 @@ void listSeeds()
                  + le32(quint32(text.size() + 8)) + text},
             {"memo-foxpro", 'F', 0xF5, QByteArray(6, '\0') + QByteArray("\x00\x40", 2) + QByteArray(56, '\0') + be32(1)
                                            + be32(quint32(text.size())) + text},
+            {"memo-dbase3-unpadded", '3', 0x83, le32(3) + QByteArray(508, 'z') + text + "\x1A\x1A" + QByteArray(400, 'z') + text,
+             "         1"},
+            {"memo-dbase4-leftovers", '4', 0x8B,
+             QByteArray(20, '\0') + QByteArray("\x40\x00", 2) + QByteArray(42, '\0') + QByteArray("\xFF\xFF\x08\x00", 4)
+                 + le32(quint32(text.size() + 8)) + text + QByteArray(64, 'z'),
+             "         1"},
         };
+        {
+            // Visual FoxPro: the backlink after the fields, block numbers of 4 bytes.
+            QByteArray bytes(32, '\0');
+            bytes[0] = '\x30';
+            bytes[4] = 1;
+            bytes[8] = char(32 + 64 + 1 + 263);
+            bytes[9] = char((32 + 64 + 1 + 263) >> 8);
+            bytes[10] = 1 + 6 + 4;
+            bytes[28] = 2;
+            bytes[29] = '\x79';
+            QByteArray name(32, '\0'), note(32, '\0');
+            name.replace(0, 4, "NAME");
+            name[11] = 'C';
+            name[12] = 1;
+            name[16] = 6;
+            note.replace(0, 4, "NOTE");
+            note[11] = 'M';
+            note[12] = 7;
+            note[16] = 4;
+            bytes += name + note + '\x0D' + QByteArray(263, '\0') + " kim   " + le32(8) + '\x1A';
+            const QByteArray memo = QByteArray(6, '\0') + QByteArray("\x00\x40", 2) + QByteArray(504, '\0') + be32(1)
+                                    + be32(quint32(text.size())) + text + QByteArray(20, 'z');
+            writeSeedFile(dir.filePath(QStringLiteral("DBaseList/memo-visual-foxpro")),
+                          "MEMOF" + le32(quint32(bytes.size())) + bytes + memo);
+        }
         for (const auto &m : memos) {
             DBFHandle h = DBFCreateEx(QFile::encodeName(table).constData(), "LDID/121");
             DBFAddField(h, "NAME", FTString, 10, 0);
@@ -309,7 +369,7 @@ void listSeeds()
             DBFWriteStringAttribute(h, 0, 0, "kim");
             DBFWriteAttributeDirectly(h, 0, 1, const_cast<char *>("         1"));
             DBFWriteStringAttribute(h, 1, 0, "lee");
-            DBFWriteAttributeDirectly(h, 1, 1, const_cast<char *>("       999"));
+            DBFWriteAttributeDirectly(h, 1, 1, const_cast<char *>(m.second));
             DBFClose(h);
             QFile f(table);
             f.open(QIODevice::ReadOnly);

@@ -3,6 +3,10 @@
 
 #include "ListFuzzFile.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,6 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!d.rows.isEmpty()) {
             plat::db::writeListRows(d, {0});
             if (plat::db::readList(path, tables.value(0)).rows != d.rows)
+                __builtin_trap();
+            // Values typed into every field of the first record (dates get a
+            // style showing them, a shared formula there moves on) read back.
+            using plat::db::FieldType;
+            for (int f = 0; f < d.fields.size(); ++f) {
+                QVariant &v = d.rows[0][f];
+                switch (d.fields[f].type) {
+                case FieldType::Date: v = QDate(2024, 1, 2); break;
+                case FieldType::Time: v = QTime(1, 2, 3); break;
+                case FieldType::Timestamp: v = QDateTime(QDate(2024, 1, 2), QTime(4, 5)); break;
+                case FieldType::Number: v = 7.0; break;
+                case FieldType::Logical: v = true; break;
+                default: v = QStringLiteral("a\r\n_x000D_ b"); break;
+                }
+            }
+            plat::db::writeListRows(d, {0});
+            if (plat::db::readList(path, tables.value(0)).rows.value(0) != d.rows[0])
                 __builtin_trap();
         }
     } catch (const plat::db::DbError &) {

@@ -22,12 +22,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace picturefixtures;
 
@@ -52,6 +57,7 @@ protected:
         dlg->Img_Width->setText(QStringLiteral("21.17"));
         dlg->Img_Height->setText(QStringLiteral("10.58"));
         dlg->FormShow();
+        dlg->WaitForSourceList();
     }
     QStringList messages() const { return testenv::messages(script); }
 
@@ -186,6 +192,109 @@ TEST_F(ImageFrmTest, SourcesEndWithNoneAndTheChoiceIsStored)
               sanetest::TestDevice::firstSource());
     dlg->FormShow();
     EXPECT_EQ(dlg->Cbo_ListSources->currentText(), sanetest::TestDevice::firstSource());
+}
+
+namespace {
+
+// A helper of our own whose list ("fake source") comes once the file go is
+// there; each listing adds a line to lists, and pid holds its process id.
+QString writeSlowListingHelper(const QString &program)
+{
+    const QByteArray greeting = plat::scanRecord('V', plat::kScanGreeting);
+    const QString dir = testenv::makeTempDir(QStringLiteral("helper"));
+    testenv::writeFile(dir + "/list.bin", greeting + plat::scanSourceRecord("fake:0", "fake source") +
+                                              plat::scanRecord('E'));
+    testenv::writeFile(dir + "/open.bin", greeting + plat::scanRecord('M', "Color") + plat::scanRecord('E'));
+    const QString helper = QDir(program).filePath(QStringLiteral("ScanHelper"));
+    QFile::remove(helper);
+    testenv::writeFile(helper, "#!/bin/sh\nd='" + dir.toUtf8() +
+                                   "'\ncase \"$1\" in\n"
+                                   "  --list) echo $$ >\"$d/pid\"; echo x >>\"$d/lists\"\n"
+                                   "    while [ ! -e \"$d/go\" ]; do sleep 0.05; done\n"
+                                   "    exec cat \"$d/list.bin\";;\n"
+                                   "  --open) exec cat \"$d/open.bin\";;\nesac\nexit 1\n");
+    QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir;
+}
+
+int linesIn(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+}
+
+} // namespace
+
+// The dialog answers at once while the sources are listed; the list fills in
+// when they come, and they are listed once a run.
+TEST_F(ImageFrmTest, TheDialogAnswersWhileTheSourcesAreListed)
+{
+    const QString dir = writeSlowListingHelper(env.program);
+    WriteRegString(QStringLiteral("SCANDRIVER"), QStringLiteral("TWAINSCAN"), QStringLiteral("fake source"),
+                   plat::HKEY_CURRENT_USER);
+    dlg->show();
+    EXPECT_TRUE(plat::ScanSourceList::shared().Listing());
+    EXPECT_EQ(dlg->Cbo_ListSources->count(), 0);
+    // Typing reaches the size fields meanwhile.
+    dlg->Img_Width->setFocus();
+    dlg->Img_Width->selectAll();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(dlg->Img_Width, &key);
+    EXPECT_EQ(dlg->Img_Width->text(), QStringLiteral("7"));
+    EXPECT_TRUE(plat::ScanSourceList::shared().Listing());
+
+    testenv::writeFile(dir + "/go", "");
+    ASSERT_TRUE(dlg->WaitForSourceList());
+    EXPECT_EQ(dlg->Cbo_ListSources->count(), 2);
+    EXPECT_EQ(dlg->Cbo_ListSources->currentText(), QStringLiteral("fake source"));
+    dlg->done(plat::mrCancel);
+
+    // Another showing, and a scan's reloading, take the same list.
+    TImageFrm again;
+    again.show();
+    EXPECT_EQ(again.Cbo_ListSources->currentText(), QStringLiteral("fake source"));
+    again.Twain.SettingsWindow = [](QWidget *, plat::Scanner &) { return std::optional<plat::ScanSettings>(); };
+    again.scanBtn->click();
+    again.done(plat::mrCancel);
+    EXPECT_EQ(linesIn(dir + "/lists"), 1);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
+// "취소" of the window the user meets at the scan controls while the sources
+// are still listed ends the listing; the next visit lists again.
+TEST_F(ImageFrmTest, CancelEndsTheListing)
+{
+    const QString dir = writeSlowListingHelper(env.program);
+    dlg->show();
+    ASSERT_TRUE(plat::ScanSourceList::shared().Listing());
+    int told = 0;
+    dlg->Twain.ScanProgress = [&](int) {
+        ++told;
+        auto *window = dlg->findChild<QProgressDialog *>(QStringLiteral("ScanProgress"));
+        EXPECT_NE(window, nullptr);
+        if (window) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->labelText(), QStringLiteral("스캐너를 찾는 중입니다..."));
+        }
+        return false;
+    };
+    dlg->scanBtn->click();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(plat::ScanSourceList::shared().Listing());
+    EXPECT_FALSE(plat::ScanSourceList::shared().Listed());
+    QFile pid(dir + "/pid");
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t helper = pid.readAll().trimmed().toInt();
+    ASSERT_GT(helper, 0);
+    EXPECT_NE(::kill(helper, 0), 0) << "the listing helper was ended";
+    EXPECT_EQ(dlg->Cbo_ListSources->count(), 0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    dlg->Twain.ScanProgress = nullptr;
+    testenv::writeFile(dir + "/go", "");
+    ASSERT_TRUE(dlg->WaitForSourceList());
+    EXPECT_EQ(dlg->Cbo_ListSources->count(), 2);
+    EXPECT_EQ(linesIn(dir + "/lists"), 2);
 }
 
 TEST_F(ImageFrmTest, AScanFromTheTestSourceArrivesInThePreview)

@@ -3,6 +3,7 @@
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
+#include "common/ByteOrder.h"
 #include "common/TestEnv.h"
 #include "common/XlsFixture.h"
 #include "common/XlsxParts.h"
@@ -193,6 +194,32 @@ TEST(CommaText, ReadsCp949AndUtf8)
     }
 }
 
+namespace {
+
+// Text as UTF-16, little or big endian, behind its mark unless told.
+QByteArray utf16(const QString &text, bool little, bool marked = true)
+{
+    QByteArray b = !marked ? QByteArray() : little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        b.append(little ? lo : hi).append(little ? hi : lo);
+    }
+    return b;
+}
+
+// The table text of these bytes imports into, written at path; the import
+// read line by line and the one of the whole text must agree.
+TableData importedAlike(const QString &path, const QByteArray &bytes)
+{
+    testenv::writeFile(path, bytes);
+    const CommaImport streamed = commaImportStreamed(path);
+    EXPECT_TRUE(streamed.ok) << streamed.notice.toStdString();
+    EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
+    return streamed.ok ? readParadox(importCommaText(path)) : TableData();
+}
+
+} // namespace
+
 // A spreadsheet's Unicode text (UTF-16 behind its mark, values parted by
 // tabs) and UTF-8 behind its mark read as the program that wrote them shows
 // them, whole and imported alike.
@@ -200,14 +227,6 @@ TEST(CommaText, ReadsTextByItsMark)
 {
     const QString tabbed = QStringLiteral("이름\t주소\r\n홍길동\t\"서울, 종로\"\r\nkim\t부산\r\n");
     const QString comma = QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\nkim,부산\r\n");
-    const auto utf16 = [](const QString &text, bool little) {
-        QByteArray b = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-        for (QChar c : text) {
-            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-            b.append(little ? lo : hi).append(little ? hi : lo);
-        }
-        return b;
-    };
     const struct {
         const char *name;
         QByteArray bytes;
@@ -224,18 +243,59 @@ TEST(CommaText, ReadsTextByItsMark)
         EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
         EXPECT_EQ(t.lines, (QVector<QStringList>{{QStringLiteral("홍길동"), QStringLiteral("서울, 종로")},
                                                  {QStringLiteral("kim"), QStringLiteral("부산")}}));
-        const QString path = folder + QStringLiteral("/unicode.txt");
-        testenv::writeFile(path, c.bytes);
-        const CommaImport streamed = commaImportStreamed(path);
-        ASSERT_TRUE(streamed.ok) << streamed.notice.toStdString();
-        EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
-        const TableData table = readParadox(importCommaText(path));
+        const TableData table = importedAlike(folder + QStringLiteral("/unicode.txt"), c.bytes);
         ASSERT_EQ(table.rows.size(), 2);
         EXPECT_EQ(table.fields[0].name, QStringLiteral("이름"));
         EXPECT_EQ(table.rows[0][1].toString(), QStringLiteral("서울, 종로"));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("unicode.txt"), QStringLiteral("unicode.txt.db")}));
     }
+}
+
+// UTF-16 text is parted by tabs unless its names are parted by commas
+// (outside quotation marks); text without a mark is known by the zero beside
+// each line end and separator. Whole and imported alike.
+TEST(CommaText, Utf16TextFindsItsSeparatorAndItsByteOrder)
+{
+    const QString oneColumn = QStringLiteral("도시\r\n서울, 한국\r\n부산\r\n");
+    const QString tabInName = QStringLiteral("\"이\t름\",주소,우편,전화\r\n홍,서울,100,02\r\n");
+    const QString tabbed = QStringLiteral("이름\t주소\r\n홍길동\t서울, 종로\r\n");
+    const QString comma = QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\n");
+    const QStringList hong{QStringLiteral("홍길동"), QStringLiteral("서울, 종로")};
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList names;
+        QStringList first;
+    } cases[] = {
+        {"one column", utf16(oneColumn, true, true), {QStringLiteral("도시")}, {QStringLiteral("서울, 한국")}},
+        {"one column, big endian", utf16(oneColumn, false, true), {QStringLiteral("도시")}, {QStringLiteral("서울, 한국")}},
+        {"a tab inside a quoted name", utf16(tabInName, true, true),
+         {QStringLiteral("이\t름"), QStringLiteral("주소"), QStringLiteral("우편"), QStringLiteral("전화")},
+         {QStringLiteral("홍"), QStringLiteral("서울"), QStringLiteral("100"), QStringLiteral("02")}},
+        {"no mark, little endian, tabs", utf16(tabbed, true, false), {QStringLiteral("이름"), QStringLiteral("주소")}, hong},
+        {"no mark, big endian, tabs", utf16(tabbed, false, false), {QStringLiteral("이름"), QStringLiteral("주소")}, hong},
+        {"no mark, little endian, commas", utf16(comma, true, false), {QStringLiteral("이름"), QStringLiteral("주소")}, hong},
+        {"no mark, one column", utf16(oneColumn, true, false), {QStringLiteral("도시")}, {QStringLiteral("서울, 한국")}},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommaText t = parseCommaText(c.bytes);
+        EXPECT_EQ(t.names, c.names);
+        ASSERT_FALSE(t.lines.isEmpty());
+        EXPECT_EQ(t.lines[0], c.first);
+        const TableData table = importedAlike(folder + QStringLiteral("/unicode.txt"), c.bytes);
+        ASSERT_FALSE(table.rows.isEmpty());
+        EXPECT_EQ(table.rows[0][0].toString(), c.first[0]);
+    }
+    // Text of one byte a character with a zero in a value stays such text;
+    // so does any behind the UTF-8 mark (as comma text is written).
+    const CommaText cp949 = parseCommaText(QByteArray("A,B\r\nx\0,y\r\n", 13));
+    EXPECT_EQ(cp949.names, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    const CommaText marked = parseCommaText(QByteArray("\xEF\xBB\xBF" "A\n\0,\0,\0,\0\n", 14));
+    EXPECT_EQ(marked.names, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(marked.lines.value(0).size(), 4);
 }
 
 // Broken UTF-16 (a surrogate without its partner) reads as U+FFFD, whole and
@@ -755,16 +815,8 @@ QString memoTable(const QString &folder, quint8 version, const QString &memoName
     return path;
 }
 
-QByteArray le32(quint32 v)
-{
-    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    return QByteArray(b, 4);
-}
-QByteArray be32(quint32 v)
-{
-    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    return QByteArray(b, 4);
-}
+using testenv::be32;
+using testenv::le32;
 
 } // namespace
 
@@ -777,7 +829,8 @@ TEST(DBase, MemoFieldsReadTheMemoFileBeside)
     const QString shortText = QStringLiteral("첫째 줄\r\n둘째 줄");
     const QString longText = QString(300, QLatin1Char('a')) + QStringLiteral("끝");
     const QByteArray a = plat::toCp949(shortText), b = plat::toCp949(longText);
-    const auto padTo = [](QByteArray bytes, int size) { return bytes + QByteArray(size - bytes.size() % size, '\0'); };
+    // Blocks end in bytes left there before, as in real memo files.
+    const auto padTo = [](QByteArray bytes, int size) { return bytes + QByteArray(size - bytes.size() % size, 'z'); };
     // dBase III: 512-byte blocks, each memo ended by 1A 1A.
     QByteArray dbase3 = padTo(le32(4), 512) + padTo(a + "\x1A\x1A", 512) + padTo(b + "\x1A\x1A", 512);
     // dBase IV: the block size at 20, each memo behind FF FF 08 00 and its length.

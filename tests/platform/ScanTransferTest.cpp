@@ -169,3 +169,35 @@ TEST(ScanTransferTest, CountsAndLengthsAreBoundedBeforeAnythingIsKept)
         EXPECT_EQ(r.error(), c.error);
     }
 }
+
+// A source's names are cut to their limit on a character boundary, so that a
+// long one leaves the list readable.
+TEST(ScanTransferTest, LongSourceNamesAreCutOnACharacter)
+{
+    const QByteArray hangul = QStringLiteral("가").toUtf8();      // 3 bytes
+    const QByteArray emoji = QString::fromUcs4(U"\U0001F5A8").toUtf8(); // 4 bytes
+    struct Case {
+        const char *name;
+        QByteArray device, product;
+        qsizetype deviceBytes, productBytes; // after the cut
+    };
+    const Case cases[] = {
+        {"short", "test:0", "Noname frontend-tester (test:0)", 6, 31},
+        {"long ASCII device", QByteArray(2500, 'd'), "p", 2000, 1},
+        {"long Hangul device and product", hangul.repeated(900), hangul.repeated(700), 1998, 1998},
+        {"four-byte characters", emoji.repeated(600), "x" + emoji.repeated(600), 2000, 1997},
+        {"exactly the limit", QByteArray(2000, 'd'), hangul.repeated(666) + "ab", 2000, 2000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanReply reply(ScanReply::Step::List);
+        reply.feed(greeting() + scanSourceRecord(c.device, c.product) + scanRecord('E'));
+        ASSERT_TRUE(reply.complete()) << reply.error().toStdString();
+        ASSERT_EQ(reply.sources.size(), 1);
+        const QByteArray device = reply.sources[0].device.toUtf8(), product = reply.sources[0].productName.toUtf8();
+        EXPECT_EQ(device.size(), c.deviceBytes);
+        EXPECT_EQ(product.size(), c.productBytes);
+        EXPECT_TRUE(c.device.startsWith(device));
+        EXPECT_TRUE(c.product.startsWith(product));
+    }
+}

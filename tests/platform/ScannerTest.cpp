@@ -9,9 +9,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace plat;
 
@@ -119,6 +125,32 @@ Scanner &openFirstSource(Scanner &scanner)
     EXPECT_TRUE(scanner.LoadLibrary());
     EXPECT_TRUE(scanner.LoadSource(sanetest::TestDevice::firstSource()));
     return scanner;
+}
+
+// A helper of our own in the program folder: its list names "fake source"
+// (device fake:0), its open offers "Color"; to a scan it answers scan, then
+// runs the shell lines then, where $d is a folder holding after.bin (after).
+void writeFakeHelper(const QString &program, const QByteArray &scan, const QByteArray &then,
+                     const QByteArray &after = {})
+{
+    const QByteArray greeting = scanRecord('V', kScanGreeting);
+    const QString dir = testenv::makeTempDir(QStringLiteral("helper"));
+    testenv::writeFile(dir + QStringLiteral("/list.bin"),
+                       greeting + scanRecord('S', QByteArray("fake:0") + '\0' + "fake source") + scanRecord('E'));
+    testenv::writeFile(dir + QStringLiteral("/open.bin"), greeting + scanRecord('M', "Color") + scanRecord('E'));
+    testenv::writeFile(dir + QStringLiteral("/scan.bin"), scan);
+    testenv::writeFile(dir + QStringLiteral("/after.bin"), after);
+    const QString helper = QDir(program).filePath(QStringLiteral("ScanHelper"));
+    testenv::writeFile(helper, "#!/bin/sh\nd='" + dir.toUtf8() +
+                                   "'\ncase \"$1\" in\n  --list) exec cat \"$d/list.bin\";;\n"
+                                   "  --open) exec cat \"$d/open.bin\";;\nesac\ncat \"$d/scan.bin\"\n" +
+                                   then);
+    QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray progressRecord(int percent)
+{
+    return scanRecord('P', QByteArray(1, char(percent)));
 }
 
 } // namespace
@@ -279,17 +311,7 @@ TEST(ScannerTest, AHelperThatBreaksItsAnswerOrNeverLeavesIsEnded)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         testenv::ProgramEnv env;
-        const QString dir = testenv::makeTempDir(QStringLiteral("helper"));
-        testenv::writeFile(dir + QStringLiteral("/list.bin"),
-                           greeting + scanRecord('S', QByteArray("fake:0") + '\0' + "fake source") + scanRecord('E'));
-        testenv::writeFile(dir + QStringLiteral("/open.bin"), greeting + scanRecord('M', "Color") + scanRecord('E'));
-        testenv::writeFile(dir + QStringLiteral("/scan.bin"), c.scan);
-        const QString helper = QDir(env.program).filePath(QStringLiteral("ScanHelper"));
-        testenv::writeFile(helper, "#!/bin/sh\ncase \"$1\" in\n  --list) exec cat '" + dir.toUtf8() +
-                                       "/list.bin';;\n  --open) exec cat '" + dir.toUtf8() + "/open.bin';;\nesac\ncat '" +
-                                       dir.toUtf8() + "/scan.bin'\n" + c.then);
-        QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+        writeFakeHelper(env.program, c.scan, c.then);
         Scanner scanner;
         ASSERT_TRUE(scanner.LoadLibrary());
         ASSERT_TRUE(scanner.LoadSource(QStringLiteral("fake source")));
@@ -308,3 +330,125 @@ TEST(ScannerTest, AHelperThatBreaksItsAnswerOrNeverLeavesIsEnded)
         QFile::remove(*file);
     }
 }
+
+// A helper that goes on after being stopped (it was in the middle of a
+// report when the stop came): the stop is the last the caller hears, and
+// nothing it says afterwards makes a picture.
+TEST(ScannerTest, NothingIsHeardAfterTheStop)
+{
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    struct Case {
+        const char *name;
+        QByteArray after; // said once its input closes (the stop)
+    };
+    const Case cases[] = {
+        {"more progress", progressRecord(20)},
+        {"the whole picture", progressRecord(20) + progressRecord(30) + scanPictureRecords(picture) + scanRecord('E')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ProgramEnv env;
+        writeFakeHelper(env.program, scanRecord('V', kScanGreeting) + progressRecord(10),
+                        "cat >/dev/null\ncat \"$d/after.bin\"\n", c.after);
+        Scanner scanner;
+        ASSERT_TRUE(scanner.LoadLibrary());
+        ASSERT_TRUE(scanner.LoadSource(QStringLiteral("fake source")));
+        QList<int> told;
+        QString error;
+        const auto file = scanner.AcquireToFile(ScanSettings{}, &error, [&](int percent) {
+            told << percent;
+            return false;
+        });
+        EXPECT_FALSE(file);
+        EXPECT_EQ(told, QList<int>{10});
+        EXPECT_EQ(error, QStringLiteral("스캔을 취소했습니다."));
+        EXPECT_TRUE(scanFiles().isEmpty());
+        EXPECT_EQ(childProcesses(), 0);
+    }
+}
+
+// The program may be the first process of a container (pid 1): the helper
+// still answers. The test runs itself as pid 1 of a pid namespace of its own.
+TEST(ScannerTest, AProgramThatIsTheFirstProcessScans)
+{
+    if (qEnvironmentVariableIsSet("VL_TEST_FIRST_PROCESS")) {
+        ASSERT_EQ(::getpid(), 1);
+        testenv::ProgramEnv env;
+        sanetest::TestDevice device;
+        Scanner scanner;
+        ASSERT_TRUE(scanner.LoadLibrary());
+        ASSERT_TRUE(scanner.LoadSource(sanetest::TestDevice::firstSource()));
+        QString error;
+        const auto file = scanner.AcquireToFile(ScanSettings{QStringLiteral("Gray"), 50}, &error);
+        ASSERT_TRUE(file) << error.toStdString();
+        QFile::remove(*file);
+        return;
+    }
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "a pid namespace needs root and unshare";
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VL_TEST_FIRST_PROCESS"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"), {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--kill-child"),
+                                          QCoreApplication::applicationFilePath(),
+                                          QStringLiteral("--gtest_filter=ScannerTest.AProgramThatIsTheFirstProcessScans")});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QByteArray output = run.readAll();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// A helper whose program is gone before it could watch for that (its input
+// already closed) leaves without a word.
+TEST(ScannerTest, AHelperWhoseProgramIsGoneLeaves)
+{
+    testenv::ProgramEnv env;
+    sanetest::TestDevice device;
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[1]);
+    const int readEnd = ends[0];
+    QProcess helper;
+    helper.setChildProcessModifier([readEnd] { ::dup2(readEnd, STDIN_FILENO); });
+    helper.start(Scanner::helperPath(), {QStringLiteral("--list")});
+    ::close(readEnd);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_EQ(helper.exitCode(), 2);
+    EXPECT_TRUE(helper.readAllStandardOutput().isEmpty());
+}
+
+#ifdef VL_FAKE_SANE_DIR
+// A source whose names are longer than a record takes is listed with them
+// cut on a character, beside the other sources.
+TEST(ScannerTest, ASourceWithLongNamesIsListedCut)
+{
+    testenv::ProgramEnv env;
+    sanetest::TestDevice device; // the helper beside the program
+    const QString conf = testenv::makeTempDir(QStringLiteral("fakesane"));
+    testenv::writeFile(conf + QStringLiteral("/dll.conf"), "vlfake\n");
+    const QByteArray oldConf = qgetenv("SANE_CONFIG_DIR"), oldPath = qgetenv("LD_LIBRARY_PATH");
+    qputenv("SANE_CONFIG_DIR", conf.toLocal8Bit());
+    qputenv("LD_LIBRARY_PATH", QByteArray(VL_FAKE_SANE_DIR) + (oldPath.isEmpty() ? QByteArray() : ":" + oldPath));
+    const auto restore = qScopeGuard([&] {
+        qputenv("SANE_CONFIG_DIR", oldConf);
+        if (oldPath.isEmpty())
+            qunsetenv("LD_LIBRARY_PATH");
+        else
+            qputenv("LD_LIBRARY_PATH", oldPath);
+    });
+    Scanner scanner;
+    ASSERT_TRUE(scanner.LoadLibrary());
+    const QList<ScanSource> sources = scanner.Sources();
+    ASSERT_EQ(sources.size(), 2);
+    const QString ga = QStringLiteral("가");
+    const QString longDevice = QStringLiteral("vlfake:") + ga.repeated(800);
+    const QString longProduct = QStringLiteral("Vendor ") + ga.repeated(700) + QStringLiteral(" (") + longDevice + u')';
+    EXPECT_EQ(sources[0].device, longDevice.left(7 + 664)); // 1999 bytes
+    EXPECT_EQ(sources[0].productName, longProduct.left(7 + 664));
+    EXPECT_EQ(sources[1].device, QStringLiteral("vlfake:short"));
+    EXPECT_EQ(sources[1].productName, QStringLiteral("Vendor Short (vlfake:short)"));
+}
+#endif

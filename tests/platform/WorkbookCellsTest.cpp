@@ -1,0 +1,448 @@
+// Cells of workbooks as other programs write them: formula results, elapsed
+// times, escaped characters, and what our writers put back. The files under
+// tests/fuzz/corpus named after a program were written by that program
+// (xlwt 1.3, openpyxl 3.0, XlsxWriter 3.0).
+#include "platform/db/BiffWriter.h"
+#include "platform/db/CompoundFile.h"
+#include "platform/db/ListFile.h"
+#include "platform/db/RowEdits.h"
+
+#include "common/TestEnv.h"
+#include "common/XlsFixture.h"
+#include "common/XlsxParts.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace plat::db;
+
+namespace {
+
+QString dir() { return testenv::makeTempDir(QStringLiteral("cells")); }
+
+QString corpus(const char *name) { return testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/") + QLatin1String(name)); }
+
+// A copy of a corpus file in a new folder.
+QString copyOf(const char *name)
+{
+    const QString to = dir() + QLatin1Char('/') + QString::fromLatin1(name).section(QLatin1Char('/'), -1);
+    EXPECT_TRUE(QFile::copy(corpus(name), to));
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+}
+
+QVariantList column(const ListData &d, int f)
+{
+    QVariantList out;
+    for (const Row &r : d.rows)
+        out << r.value(f);
+    return out;
+}
+
+// Whether a part of a workbook is well-formed XML (or absent).
+bool wellFormed(const QByteArray &xml)
+{
+    if (xml.isEmpty())
+        return true;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd())
+        x.readNext();
+    return !x.hasError();
+}
+
+// The three ways a list reaches an .xlsx file: rows written into the whole
+// list, edits streamed over the sheet, a new workbook saved.
+enum class Route { Whole, Streamed, SaveAs };
+const Route kRoutes[] = {Route::Whole, Route::Streamed, Route::SaveAs};
+const char *routeName(Route r) { return r == Route::Whole ? "whole" : r == Route::Streamed ? "streamed" : "save as"; }
+
+// Writes text into the first field of the first record and appends a record
+// holding it, by route; the list's sheet is "Sheet1$".
+void writeText(const QString &path, Route route, const QString &text)
+{
+    const QString sheet = QStringLiteral("Sheet1$");
+    if (route == Route::SaveAs) {
+        biff::writeXlsxWorkbook(path, {{QStringLiteral("Sheet1"), {{QStringLiteral("NAME")}, {text}, {text}}}});
+        return;
+    }
+    if (route == Route::Whole) {
+        ListData d = readList(path, sheet);
+        d.rows[0][0] = text;
+        Row added(d.fields.size());
+        added[0] = text;
+        d.rows.append(added);
+        writeListRows(d, {0, int(d.rows.size() - 1)});
+        return;
+    }
+    XlsxRows rows(path, sheet);
+    RowEdits edits(rows.count());
+    Row first = rows.row(0);
+    first[0] = text;
+    edits.put(0, first, 1);
+    Row added(rows.list().fields.size());
+    added[0] = text;
+    edits.put(edits.end(), added);
+    rows.writeEdits(edits, {});
+}
+
+} // namespace
+
+// Formula cells read as the result the workbook stores beside the formula.
+TEST(XlsCells, FormulasReadAsTheirStoredResults)
+{
+    const QString built = dir() + QStringLiteral("/formulas.xls");
+    testenv::writeFile(built, testenv::xlsWorkbook({testenv::formulaSheet()}));
+    const ListData d = readList(built, QStringLiteral("Sheet1$"));
+    ASSERT_EQ(d.fields.size(), 6);
+    EXPECT_EQ(d.fields[1].type, FieldType::Number);
+    EXPECT_EQ(column(d, 1), (QVariantList{62.0, 0.5}));
+    EXPECT_EQ(column(d, 2), (QVariantList{QStringLiteral("홍길동 님"), QStringLiteral("이순신 님")}));
+    EXPECT_EQ(d.fields[3].type, FieldType::Logical);
+    EXPECT_EQ(column(d, 3), (QVariantList{true, false}));
+    EXPECT_EQ(d.fields[4].type, FieldType::Date);
+    EXPECT_EQ(column(d, 4), (QVariantList{QDate(2024, 3, 1), QDate(2024, 12, 31)}));
+    EXPECT_EQ(column(d, 5), (QVariantList{QStringLiteral("#DIV/0!"), QStringLiteral("2.5")}));
+
+    // xlwt stores no results: its formulas read empty, the other cells whole.
+    const ListData x = readList(corpus("XlsList/xlwt-formulas.xls"), QStringLiteral("Sheet1$"));
+    ASSERT_EQ(x.fields.size(), 4);
+    EXPECT_EQ(column(x, 1), (QVariantList{31.0, 45.0}));
+    EXPECT_EQ(column(x, 2), (QVariantList{QVariant(), QVariant()}));
+}
+
+// "[h]:mm" and the like show elapsed hours past a day, in .xls and .xlsx.
+TEST(WorkbookCells, ElapsedTimesShowTheirHours)
+{
+    const struct {
+        const char *file;
+        int field;
+    } cases[] = {{"XlsList/xlwt-formulas.xls", 3}, {"XlsxList/openpyxl-escapes.xlsx", 2}, {"XlsxList/xlsxwriter-escapes.xlsx", 2}};
+    for (const auto &c : cases) {
+        const ListData d = readList(corpus(c.file), QStringLiteral("Sheet1$"));
+        ASSERT_GT(d.fields.size(), c.field) << c.file;
+        EXPECT_EQ(column(d, c.field), (QVariantList{QStringLiteral("36:00:00"), QStringLiteral("6:00:00")})) << c.file;
+    }
+    // Built-in format 46 is [h]:mm:ss; 21 (h:mm:ss) stays a time of day.
+    testenv::BookParts b;
+    b.cellXfs = "<xf numFmtId=\"46\"/><xf numFmtId=\"21\"/><xf numFmtId=\"164\"/>";
+    b.numFmts = "<numFmt numFmtId=\"164\" formatCode=\"[mm]:ss\"/>";
+    b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>B</t></is></c>"
+                  "<c r=\"C1\" t=\"inlineStr\"><is><t>C</t></is></c></row>"
+                  "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>1.25</v></c><c r=\"B2\" s=\"2\"><v>0.5</v></c><c r=\"C2\" s=\"3\"><v>0.0125</v></c></row>";
+    const QString path = testenv::makeBook(dir() + QStringLiteral("/builtin.xlsx"), b);
+    const ListData d = readList(path, QStringLiteral("Sheet1$"));
+    EXPECT_EQ(d.rows.value(0), (Row{QStringLiteral("30:00:00"), QTime(12, 0), QStringLiteral("0:18:00")}));
+}
+
+// "_x000D_" escapes read as their characters; a literal escape in a text is
+// written escaped, a CR as an escape, on every route that writes .xlsx.
+TEST(XlsxCells, EscapedCharactersReadAndWriteAsTheFormatSays)
+{
+    const QString crlf = QStringLiteral("line1\r\nline2");
+    const ListData w = readList(corpus("XlsxList/xlsxwriter-escapes.xlsx"), QStringLiteral("Sheet1$"));
+    EXPECT_EQ(column(w, 1), (QVariantList{crlf, QStringLiteral("keep _x000D_ as typed")}));
+    // openpyxl writes a CR as a character reference and a literal escape as it
+    // stands, which Excel too reads as a CR.
+    const ListData o = readList(corpus("XlsxList/openpyxl-escapes.xlsx"), QStringLiteral("Sheet1$"));
+    EXPECT_EQ(column(o, 1), (QVariantList{crlf, QStringLiteral("keep \r as typed")}));
+
+    const QString text = QStringLiteral("a\r\nb _x000D_ _x005f_ _xZZ_ c");
+    for (const Route route : kRoutes) {
+        const QString path = copyOf("XlsxList/xlsxwriter-escapes.xlsx");
+        writeText(path, route, text);
+        const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml") + testenv::zipPart(path, "xl/sharedStrings.xml");
+        EXPECT_TRUE(sheet.contains("_x005F_x000D_")) << routeName(route);
+        const ListData back = readList(path, QStringLiteral("Sheet1$"));
+        EXPECT_EQ(back.rows.value(0).value(0), text) << routeName(route);
+        EXPECT_EQ(back.rows.last().value(0), text) << routeName(route);
+    }
+}
+
+// Characters XML cannot hold are left out, as control characters are: the
+// sheet stays well-formed, also with element prefixes.
+TEST(XlsxCells, NonCharactersAreLeftOut)
+{
+    const QString text = QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF) + QChar(0x0001)
+                         + QStringLiteral("c\U0001F600");
+    for (const Route route : kRoutes)
+        for (const bool prefix : {false, true}) {
+            const QString path = testenv::makeBook(dir() + QStringLiteral("/book.xlsx"), testenv::namesBook(prefix, false, true));
+            writeText(path, route, text);
+            EXPECT_TRUE(wellFormed(testenv::zipPart(path, "xl/worksheets/sheet1.xml"))) << routeName(route) << prefix;
+            EXPECT_TRUE(wellFormed(testenv::zipPart(path, "xl/sharedStrings.xml"))) << routeName(route) << prefix;
+            const ListData back = readList(path, QStringLiteral("Sheet1$"));
+            EXPECT_EQ(back.rows.value(0).value(0), QStringLiteral("abc\U0001F600")) << routeName(route) << prefix;
+        }
+}
+
+namespace {
+
+// NAME and WHEN: dates, one with a time, all in the built-in date format
+// (a column of dates with times), and a record without one.
+testenv::BookParts whenBook(bool prefix, bool otherNames)
+{
+    testenv::BookParts b;
+    b.p = prefix ? QStringLiteral("x:") : QString();
+    b.otherNames = otherNames;
+    const QByteArray p = b.p.toUtf8();
+    b.cellXfs = "<" + p + "xf numFmtId=\"14\"/>";
+    auto text = [&](const char *ref, const char *t) {
+        return "<" + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t>" + t + "</" + p + "t></" + p + "is></" + p + "c>";
+    };
+    auto date = [&](const char *ref, const char *v) { return "<" + p + "c r=\"" + ref + "\" s=\"1\"><" + p + "v>" + v + "</" + p + "v></" + p + "c>"; };
+    auto row = [&](int r, const QByteArray &cells) { return "<" + p + "row r=\"" + QByteArray::number(r) + "\">" + cells + "</" + p + "row>"; };
+    b.sheetData = row(1, text("A1", "NAME") + text("B1", "WHEN")) + row(2, text("A2", "a") + date("B2", "45352"))
+                  + row(3, text("A3", "b") + date("B3", "45352.5")) + row(4, text("A4", "c"));
+    return b;
+}
+
+// Puts values into the empty cell of field f of record `empty` and appends a
+// record holding them, by route (whole list or streamed edits).
+void writeDates(const QString &path, Route route, int empty, const Row &values)
+{
+    const QString sheet = QStringLiteral("Sheet1$");
+    auto filled = [&](Row r) {
+        for (int f = 1; f < values.size(); ++f)
+            if (values[f].isValid() && !r[f].isValid())
+                r[f] = values[f];
+        return r;
+    };
+    if (route == Route::Whole) {
+        ListData d = readList(path, sheet);
+        d.rows[empty] = filled(d.rows[empty]);
+        d.rows.append(values);
+        writeListRows(d, {empty, int(d.rows.size() - 1)});
+        return;
+    }
+    XlsxRows rows(path, sheet);
+    RowEdits edits(rows.count());
+    edits.put(empty, filled(rows.row(empty)));
+    edits.put(edits.end(), values);
+    rows.writeEdits(edits, {});
+}
+
+} // namespace
+
+// A date, time or date with time typed into an empty cell or an appended
+// record of an .xlsx list is written in a style showing it: it reads back
+// as such and the column keeps its type.
+TEST(XlsxCells, DatesTypedIntoNewCellsKeepTheirColumnsType)
+{
+    const QString ownPath = dir() + QStringLiteral("/own.xlsx");
+    biff::writeXlsxWorkbook(ownPath, {{QStringLiteral("Sheet1"),
+                                        {{QStringLiteral("NAME"), QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT")},
+                                         {QStringLiteral("홍길동"), QDate(2024, 3, 1), QTime(9, 30), QDateTime(QDate(2024, 3, 1), QTime(13, 45))},
+                                         {QStringLiteral("이순신"), QVariant(), QTime(18, 0), QDateTime(QDate(2024, 3, 2), QTime(8, 0))}}}});
+    const Row typed{QStringLiteral("새"), QDate(2025, 1, 2), QTime(7, 5), QDateTime(QDate(2025, 1, 2), QTime(23, 59, 59))};
+    for (const char *file : {"XlsxList/openpyxl-dates.xlsx", "XlsxList/xlsxwriter-dates.xlsx", "own"})
+        for (const Route route : {Route::Whole, Route::Streamed}) {
+            const QString path = QLatin1String(file) == QLatin1String("own") ? dir() + QStringLiteral("/own.xlsx") : copyOf(file);
+            if (QLatin1String(file) == QLatin1String("own"))
+                QFile::copy(ownPath, path);
+            writeDates(path, route, 1, typed);
+            const ListData back = readList(path, QStringLiteral("Sheet1$"));
+            const QByteArray what = QByteArray(file) + " " + routeName(route);
+            ASSERT_EQ(back.fields.size(), 4) << what.constData();
+            EXPECT_EQ(back.fields[1].type, FieldType::Date) << what.constData();
+            EXPECT_EQ(back.fields[2].type, FieldType::Time) << what.constData();
+            EXPECT_EQ(back.fields[3].type, FieldType::Timestamp) << what.constData();
+            EXPECT_EQ(back.rows.value(1).value(1), QVariant(QDate(2025, 1, 2))) << what.constData();
+            EXPECT_EQ(back.rows.value(2), typed) << what.constData();
+        }
+    // A style the workbook lacks is added to its style part, wherever the
+    // relationships put it.
+    for (const bool prefix : {false, true})
+        for (const bool otherNames : {false, true})
+            for (const Route route : {Route::Whole, Route::Streamed}) {
+                const QString path = testenv::makeBook(dir() + QStringLiteral("/when.xlsx"), whenBook(prefix, otherNames));
+                const QDateTime at(QDate(2025, 1, 2), QTime(10, 30));
+                writeDates(path, route, 2, Row{QStringLiteral("d"), at});
+                const QByteArray what = QByteArray(routeName(route)) + (prefix ? " prefixed" : "") + (otherNames ? " other names" : "");
+                const QByteArray styles = testenv::zipPart(path, otherNames ? "look.xml" : "xl/styles.xml");
+                EXPECT_TRUE(wellFormed(styles)) << what.constData();
+                EXPECT_TRUE(styles.contains("cellXfs count=\"3\"") || !styles.contains("count=")) << what.constData();
+                EXPECT_TRUE(testenv::zipPart(path, "xl/styles.xml").isEmpty() || !otherNames) << what.constData();
+                const ListData back = readList(path, QStringLiteral("Sheet1$"));
+                EXPECT_EQ(back.fields.value(1).type, FieldType::Timestamp) << what.constData();
+                EXPECT_EQ(column(back, 1), (QVariantList{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(12, 0)), at, at}))
+                    << what.constData();
+            }
+}
+
+// The parts of a workbook are found by its relationships, for reading and
+// for every write.
+TEST(XlsxCells, PartsAreFoundByTheRelationships)
+{
+    for (const Route route : kRoutes) {
+        if (route == Route::SaveAs)
+            continue;
+        const QString path = testenv::makeBook(dir() + QStringLiteral("/other.xlsx"), [] {
+            testenv::BookParts b = testenv::namesBook(false, false, true);
+            b.otherNames = true;
+            return b;
+        }());
+        const ListData d = readList(path, QStringLiteral("Sheet1$"));
+        ASSERT_EQ(d.fields.size(), 3);
+        EXPECT_EQ(column(d, 0), (QVariantList{QStringLiteral("홍길동"), QStringLiteral("이순신"), QStringLiteral("강감찬")}));
+        writeText(path, route, QStringLiteral("고친 이름"));
+        const ListData back = readList(path, QStringLiteral("Sheet1$"));
+        EXPECT_EQ(column(back, 0), (QVariantList{QStringLiteral("고친 이름"), QStringLiteral("이순신"), QStringLiteral("강감찬"),
+                                                  QStringLiteral("고친 이름")}))
+            << routeName(route);
+        EXPECT_EQ(column(back, 2).value(1), QVariant(45.0)) << routeName(route);
+        EXPECT_TRUE(testenv::zipPart(path, "xl/worksheets/sheet1.xml").isEmpty()) << routeName(route);
+    }
+}
+
+namespace {
+
+// The number format code of a cell of a saved .xlsx sheet ("B2").
+QString xlsxFormatOf(const QString &path, const QByteArray &ref)
+{
+    const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml");
+    const qsizetype at = sheet.indexOf("<c r=\"" + ref + "\"");
+    const qsizetype s = sheet.indexOf(" s=\"", at), end = sheet.indexOf('>', at);
+    if (at < 0 || s < 0 || s > end)
+        return {};
+    const int style = sheet.mid(s + 4, sheet.indexOf('"', s + 4) - s - 4).toInt();
+    QXmlStreamReader x(testenv::zipPart(path, "xl/styles.xml"));
+    QHash<int, QString> codes;
+    int xf = -1;
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        if (x.readNext() == QXmlStreamReader::StartElement) {
+            if (x.name() == QLatin1String("numFmt"))
+                codes.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(), x.attributes().value(QLatin1String("formatCode")).toString());
+            else if (x.name() == QLatin1String("cellXfs"))
+                inCellXfs = true;
+            else if (inCellXfs && x.name() == QLatin1String("xf") && ++xf == style)
+                return codes.value(x.attributes().value(QLatin1String("numFmtId")).toInt());
+        }
+    }
+    return {};
+}
+
+// The number format code of a cell of a saved .xls sheet.
+QString xlsFormatOf(const QString &path, int row, int col)
+{
+    const QByteArray stream = plat::db::cfb::readStream(testenv::fileBytes(path), QStringLiteral("Workbook"));
+    auto le16 = [&](qsizetype at) { return int(uchar(stream[at])) | int(uchar(stream[at + 1])) << 8; };
+    QHash<int, QString> codes;
+    QVector<int> xfFormats;
+    int xf = -1;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const int type = le16(at), size = le16(at + 2);
+        const qsizetype body = at + 4;
+        if (type == 0x041E) {
+            QString code;
+            for (int k = 0; k < le16(body + 2); ++k)
+                code += QChar(char16_t(le16(body + 5 + 2 * k)));
+            codes.insert(le16(body), code);
+        } else if (type == 0x00E0) {
+            xfFormats.append(le16(body + 2));
+        } else if (type == 0x0203 && le16(body) == row && le16(body + 2) == col) {
+            xf = le16(body + 4);
+        }
+        at = body + size;
+    }
+    return xf < 0 ? QString() : codes.value(xfFormats.value(xf));
+}
+
+} // namespace
+
+// Saved as a workbook, a column of dates with times all at midnight (as
+// Access keeps dates) shows dates; one with times shows dates with times,
+// times show times.
+TEST(WorkbookSave, DateColumnsWithoutTimesShowDates)
+{
+    const QDate day(2024, 3, 1);
+    const QVector<biff::Sheet> sheets{{QStringLiteral("Sheet1"),
+                                       {{QStringLiteral("BORN"), QStringLiteral("SENT"), QStringLiteral("AT")},
+                                        {QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(0, 0)), QTime(9, 30)},
+                                        {QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day, QTime(13, 45)), QTime(0, 0)}}}};
+    const QString folder = dir();
+    biff::writeXlsxWorkbook(folder + QStringLiteral("/a.xlsx"), sheets);
+    biff::writeWorkbook(folder + QStringLiteral("/a.xls"), sheets);
+    const struct {
+        QByteArray ref;
+        int row, col;
+        const char *code;
+    } cells[] = {{"A2", 1, 0, "yyyy-mm-dd"}, {"A3", 2, 0, "yyyy-mm-dd"}, {"B2", 1, 1, "yyyy-mm-dd hh:mm:ss"}, {"C3", 2, 2, "hh:mm:ss"}};
+    for (const auto &c : cells) {
+        EXPECT_EQ(xlsxFormatOf(folder + QStringLiteral("/a.xlsx"), c.ref), QLatin1String(c.code)) << c.ref.constData();
+        EXPECT_EQ(xlsFormatOf(folder + QStringLiteral("/a.xls"), c.row, c.col), QLatin1String(c.code)) << c.ref.constData();
+    }
+    EXPECT_EQ(readList(folder + QStringLiteral("/a.xls"), QStringLiteral("Sheet1$")).fields[0].type, FieldType::Date);
+}
+
+namespace {
+
+// The formula element of a cell of the sheet part ("C3"), as it stands.
+std::string formulaOf(const QByteArray &sheet, const QByteArray &p, const QByteArray &ref)
+{
+    const qsizetype at = sheet.indexOf("<" + p + "c r=\"" + ref + "\"");
+    const qsizetype end = sheet.indexOf("</" + p + "c>", at);
+    const qsizetype f = sheet.indexOf("<" + p + "f", at);
+    if (at < 0 || f < 0 || f > end)
+        return "";
+    const qsizetype close = sheet.indexOf(">", f);
+    if (sheet[close - 1] == '/')
+        return sheet.mid(f, close + 1 - f).toStdString();
+    return sheet.mid(f, sheet.indexOf("</" + p + "f>", f) + 4 + p.size() - f).toStdString();
+}
+
+} // namespace
+
+// An edit of the cell holding a filled-down formula's text moves the formula
+// to the next cell sharing it, its references moved, so that the cells
+// below keep it; an edit of a cell sharing it leaves the others alone.
+TEST(XlsxCells, EditingTheFirstCellOfASharedFormulaKeepsItForTheOthers)
+{
+    for (const bool prefix : {false, true})
+        for (const Route route : {Route::Whole, Route::Streamed}) {
+            const QString path = testenv::makeBook(dir() + QStringLiteral("/shared.xlsx"), testenv::sharedFormulaBook(prefix));
+            const QByteArray p = prefix ? "x:" : "";
+            const QByteArray what = QByteArray(routeName(route)) + (prefix ? " prefixed" : "");
+            // CALC of the first record typed over; NAME of the second.
+            if (route == Route::Whole) {
+                ListData d = readList(path, QStringLiteral("Sheet1$"));
+                d.rows[0][2] = 99.0;
+                d.rows[1][0] = QStringLiteral("y");
+                writeListRows(d, {1, 0});
+            } else {
+                XlsxRows rows(path, QStringLiteral("Sheet1$"));
+                RowEdits edits(rows.count());
+                Row first = rows.row(0), second = rows.row(1);
+                first[2] = 99.0;
+                second[0] = QStringLiteral("y");
+                edits.put(0, first, 1 << 2);
+                edits.put(1, second, 1);
+                rows.writeEdits(edits, {});
+            }
+            const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml");
+            EXPECT_TRUE(wellFormed(sheet)) << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "C2"), "") << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "C3"),
+                      ("<" + p + "f t=\"shared\" ref=\"C3:C4\" si=\"0\">B3*2+LOG10(B3)+$B$2&amp;&quot;B2&quot;</" + p + "f>").toStdString())
+                << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "C4"), ("<" + p + "f t=\"shared\" si=\"0\"/>").toStdString()) << what.constData();
+            EXPECT_EQ(formulaOf(sheet, p, "D2"), ("<" + p + "f>B2/B2</" + p + "f>").toStdString()) << what.constData();
+            const ListData back = readList(path, QStringLiteral("Sheet1$"));
+            EXPECT_EQ(column(back, 2), (QVariantList{99.0, 0.0, 0.0})) << what.constData();
+            EXPECT_EQ(column(back, 0), (QVariantList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("x")})) << what.constData();
+
+            // Typed over a cell that shares it: the first keeps the text.
+            ListData d = readList(path, QStringLiteral("Sheet1$"));
+            d.rows[2][2] = 1.0;
+            writeListRows(d, {2});
+            EXPECT_EQ(formulaOf(testenv::zipPart(path, "xl/worksheets/sheet1.xml"), p, "C3"),
+                      ("<" + p + "f t=\"shared\" ref=\"C3:C4\" si=\"0\">B3*2+LOG10(B3)+$B$2&amp;&quot;B2&quot;</" + p + "f>").toStdString())
+                << what.constData();
+        }
+}
