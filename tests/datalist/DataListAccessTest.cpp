@@ -650,7 +650,7 @@ TEST_F(DataLists, AnAccessTimeOfDayStaysATime)
     plat::DialogScript script;
     TQV_SaveTableDialog save;
     save.DBGrid = &grid;
-    for (const char *extension : {".mdb", ".db", ".xlsx", ".xls", ".csv"}) {
+    for (const char *extension : {".mdb", ".db", ".xlsx", ".xls", ".csv", ".dbf"}) {
         SCOPED_TRACE(extension);
         save.FileName = folder + QStringLiteral("/saved") + QLatin1String(extension);
         if (QLatin1String(extension) == QLatin1String(".mdb"))
