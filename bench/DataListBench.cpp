@@ -5,13 +5,15 @@
 // into memory; for scrolling, drawing the same screen of cell texts straight
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
-// 10,000 and 1,000,000 Paradox records, and 1,000,000 Access and .xlsx
-// records, beside reading that list once (with the peak growth of both and
-// the process's peak resident size).
+// 10,000 and 1,000,000 Paradox records, and 1,000,000 dBase, Access and
+// .xlsx records, beside reading that list once (with the peak growth of both
+// and the process's peak resident size); reading 1,000,000 Paradox records
+// with a memo field beside the same with a text field.
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, from a Paradox list and from an
-// .xlsx one, beside a plain copy of the bytes saved; both tell how far the
-// peak resident size grew, and the process's peak after opening and saving. Editing a cell of an .xls workbook of 250 sheets
+// .xlsx one, beside a plain copy of the bytes saved and beside reading the
+// list once; both tell how far the peak resident size grew, and the
+// process's peak after opening and saving. Editing a cell of an .xls workbook of 250 sheets
 // beside the same rows in one sheet.
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
@@ -281,8 +283,22 @@ void BM_ImportText(benchmark::State &state)
     state.counters["ratio"] = ms / base;
 }
 
+// Milliseconds reading every record of a list once takes, as the manager
+// reads it (kept out of line for instruction counts: callgrind
+// --toggle-collect).
+[[gnu::noinline]] double readListOnce(const QString &path, const QString &table)
+{
+    QElapsedTimer t;
+    t.start();
+    ListDataSet set;
+    set.openList(path, table);
+    for (set.first(); !set.eof(); set.next())
+        benchmark::DoNotOptimize(set.currentRow().size());
+    return t.nsecsElapsed() / 1e6;
+}
+
 // A list of n records (NAME, ADDR, CITY, ZIP) of the kind its extension
-// names, made once per size: Paradox, Access (table 명단) or .xlsx (sheet
+// names, made once per size: Paradox, dBase, Access (table 명단) or .xlsx (sheet
 // 명단, texts in the shared-string table as Excel writes them).
 QString replaceList(const QString &extension, int n)
 {
@@ -295,6 +311,10 @@ QString replaceList(const QString &extension, int n)
         const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
                                           {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
         writeParadox(path, fields, 0, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
+    } else if (extension == QLatin1String(".dbf")) {
+        const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                                          {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+        writeDBase(path, fields, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
     } else if (extension == QLatin1String(".mdb")) {
         jet::createDatabase(path);
         jet::createTable(path, QStringLiteral("명단"),
@@ -332,13 +352,7 @@ void BM_Replace(benchmark::State &state, const char *extension)
     for (int k = 0; k < (n > 100000 && ext != QLatin1String(".db") ? 1 : 3); ++k) {
         malloc_trim(0);
         const qint64 before = testenv::resetPeakKiB();
-        QElapsedTimer timer;
-        timer.start();
-        ListDataSet set;
-        set.openList(path, table);
-        for (set.first(); !set.eof(); set.next())
-            benchmark::DoNotOptimize(set.currentRow().size());
-        base = std::min(base, timer.nsecsElapsed() / 1e6);
+        base = std::min(base, readListOnce(path, table));
         baseGrown = std::max(baseGrown, testenv::peakKiB() - before);
     }
     const qint64 readPeak = testenv::peakKiB();
@@ -374,6 +388,39 @@ void BM_Replace(benchmark::State &state, const char *extension)
 }
 
 void BM_ReplaceParadox(benchmark::State &state) { BM_Replace(state, ".db"); }
+
+// A Paradox list of n records whose address is a memo field (or, with
+// memo false, a text field), made once per size and kind.
+QString memoList(int n, bool memo)
+{
+    const QString path = files().dir.filePath(QStringLiteral("memo%1%2.db").arg(n).arg(memo ? "m" : "t"));
+    if (QFile::exists(path))
+        return path;
+    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                                      {QStringLiteral("ADDR"), FieldType::Alpha, memo ? 300 : 60},
+                                      {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+    Row made;
+    writeParadox(path, fields, 0, n, [&made](qint64 i) -> const Row & {
+        return made = Row{nameOf(int(i)), addressOf(int(i)), zipOf(int(i))};
+    });
+    return path;
+}
+
+// Reading every record of a list with a memo field, beside reading the same
+// list with the field as text.
+void BM_ReadParadoxMemo(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString plain = memoList(n, false), memo = memoList(n, true);
+    double total = 0, base = 0;
+    for (auto _ : state) {
+        total += readListOnce(memo, {});
+        base += readListOnce(plain, {});
+    }
+    state.counters["read_ms"] = total / double(state.iterations());
+    state.counters["baseline_ms"] = base / double(state.iterations());
+    state.counters["ratio"] = total / base;
+}
 
 // A Paradox list of n records of five fields, made once per size.
 QString saveSource(int n)
@@ -420,9 +467,10 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     plat::DialogScript script;
     const QString target = files().dir.filePath(QStringLiteral("saved") + QLatin1String(extension));
     const QString copy = files().dir.filePath(QStringLiteral("copied") + QLatin1String(extension));
-    double total = 0, base = 0;
+    double total = 0, base = 0, read = 0;
     qint64 grown = 0, baseGrown = 0;
     for (auto _ : state) {
+        read += readListOnce(source, fromXlsx ? QStringLiteral("명단$") : QString());
         QFile::remove(target);
         if (target.endsWith(QLatin1String(".mdb")))
             script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
@@ -450,6 +498,8 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     state.counters["save_ms"] = total / iterations;
     state.counters["baseline_ms"] = base / iterations;
     state.counters["ratio"] = total / base;
+    state.counters["read_ms"] = read / iterations;
+    state.counters["read_ratio"] = total / read;
     state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
     state.counters["with_open_peak_growth_MiB"] = double(withOpen) / 1024.0;
     state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
@@ -521,7 +571,9 @@ BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_db, ".db", 1000000, true)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_csv, ".csv", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_mdb, ".mdb", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadParadoxMemo)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Replace, dbf, ".dbf")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Replace, xlsx, ".xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);

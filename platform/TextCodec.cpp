@@ -120,6 +120,70 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
+// The CP949 pairs that encodeAnsi stores as they are (they decode to one
+// character whose CP949 form is the pair again), and the pair of each such
+// character. Found once from the converters.
+struct Cp949Pairs {
+    std::vector<uint8_t> same = std::vector<uint8_t>(0x10000, 0); // by lead << 8 | trail
+    std::vector<uint16_t> pairOf = std::vector<uint16_t>(0x10000, 0); // by character; 0 when none
+    std::vector<uint8_t> noForm = std::vector<uint8_t>(0x10000, 0); // characters CP949 lacks
+
+    Cp949Pairs()
+    {
+        QByteArray pair(2, '\0'), text, back;
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            for (int trail = 0x01; trail <= 0xFF; ++trail) {
+                pair[0] = char(lead);
+                pair[1] = char(trail);
+                if (!convert("UTF-8", "CP949", pair, text, false))
+                    continue;
+                const QString c = QString::fromUtf8(text);
+                if (c.size() != 1 || c[0].isSurrogate() || c[0].unicode() < 0x80)
+                    continue;
+                if (!convert("CP949", "UTF-8", text, back, false) || back != pair)
+                    continue;
+                same[size_t(lead << 8 | trail)] = 1;
+                pairOf[c[0].unicode()] = uint16_t(lead << 8 | trail);
+            }
+        }
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (pairOf[c] != 0 || (c >= 0xD800 && c <= 0xDFFF))
+                continue;
+            noForm[c] = !convert("CP949", "UTF-8", QString(QChar(char16_t(c))).toUtf8(), back, false);
+        }
+    }
+};
+
+const Cp949Pairs &cp949Pairs()
+{
+    static const Cp949Pairs pairs;
+    return pairs;
+}
+
+// CP949 bytes of the text where every character is ASCII or has a pair that
+// reads back as it (then nothing is lost and no check is needed); false
+// when some character has none.
+bool cp949OfPairs(const QString &text, QByteArray &out)
+{
+    const Cp949Pairs &pairs = cp949Pairs();
+    out.resize(text.size() * 2);
+    char *o = out.data();
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
+        }
+        const uint16_t pair = pairs.pairOf[c];
+        if (pair == 0)
+            return false;
+        *o++ = char(pair >> 8);
+        *o++ = char(pair & 0xFF);
+    }
+    out.truncate(o - out.constData());
+    return true;
+}
+
 } // namespace
 
 QByteArray toCp949(const QString &text, bool *ok)
@@ -129,6 +193,14 @@ QByteArray toCp949(const QString &text, bool *ok)
         if (ok)
             *ok = true;
         return text.toLatin1();
+    }
+    // Characters outside the pairs (none in CP949, lone surrogates) go
+    // through the converter, whose result is checked by reading it back.
+    QByteArray out;
+    if (cp949OfPairs(text, out)) {
+        if (ok)
+            *ok = true;
+        return out;
     }
     return toCodePage(text, "CP949", ok);
 }
@@ -252,46 +324,6 @@ QString decodeAnsi(const QByteArray &bytes)
 }
 
 namespace {
-
-// The CP949 pairs that encodeAnsi stores as they are (they decode to one
-// character whose CP949 form is the pair again), and the pair of each such
-// character. Found once from the converters.
-struct Cp949Pairs {
-    std::vector<uint8_t> same = std::vector<uint8_t>(0x10000, 0); // by lead << 8 | trail
-    std::vector<uint16_t> pairOf = std::vector<uint16_t>(0x10000, 0); // by character; 0 when none
-    std::vector<uint8_t> noForm = std::vector<uint8_t>(0x10000, 0); // characters CP949 lacks
-
-    Cp949Pairs()
-    {
-        QByteArray pair(2, '\0'), text, back;
-        for (int lead = 0x81; lead <= 0xFE; ++lead) {
-            for (int trail = 0x01; trail <= 0xFF; ++trail) {
-                pair[0] = char(lead);
-                pair[1] = char(trail);
-                if (!convert("UTF-8", "CP949", pair, text, false))
-                    continue;
-                const QString c = QString::fromUtf8(text);
-                if (c.size() != 1 || c[0].isSurrogate() || c[0].unicode() < 0x80)
-                    continue;
-                if (!convert("CP949", "UTF-8", text, back, false) || back != pair)
-                    continue;
-                same[size_t(lead << 8 | trail)] = 1;
-                pairOf[c[0].unicode()] = uint16_t(lead << 8 | trail);
-            }
-        }
-        for (char32_t c = 0x80; c < 0x10000; ++c) {
-            if (pairOf[c] != 0 || (c >= 0xD800 && c <= 0xDFFF))
-                continue;
-            noForm[c] = !convert("CP949", "UTF-8", QString(QChar(char16_t(c))).toUtf8(), back, false);
-        }
-    }
-};
-
-const Cp949Pairs &cp949Pairs()
-{
-    static const Cp949Pairs pairs;
-    return pairs;
-}
 
 bool startsWithMark(const char *bytes, qsizetype size)
 {

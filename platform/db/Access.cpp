@@ -183,7 +183,7 @@ public:
                 std::memcpy(&days, raw.constData(), 8);
                 const QDateTime dt = jet::storedDate(days);
                 if (dt.isValid())
-                    out[i] = dt;
+                    out[i] = dateTimeValue(dt);
             } else if (c->col_type == MDB_TEXT && out[i].toString().contains(QLatin1Char('?'))) {
                 out[i] = jet::storedText(raw);
             } else if (c->col_type == MDB_MEMO && out[i].toString().contains(QLatin1Char('?')) && f.siz >= 12

@@ -75,6 +75,8 @@ QString valueToText(const QVariant &value, FieldType type)
     case FieldType::Time:
         return value.toTime().toString(Qt::ISODate);
     case FieldType::Timestamp: {
+        if (value.typeId() == QMetaType::QTime)
+            return value.toTime().toString(Qt::ISODate);
         // A date without a time of day shows as a date.
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))
@@ -86,6 +88,26 @@ QString valueToText(const QVariant &value, FieldType type)
         break;
     }
     return value.toString();
+}
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+} // namespace
+
+QVariant dateTimeValue(const QDateTime &stored)
+{
+    if (stored.date() == kDayZero)
+        return stored.time();
+    return stored;
+}
+
+QDateTime storedDateTime(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QTime)
+        return QDateTime(kDayZero, value.toTime());
+    return value.toDateTime();
 }
 
 namespace {
@@ -149,9 +171,11 @@ QVariant textToValue(const QString &text, FieldType type, const QString &fieldNa
         QString iso = t;
         iso.replace(QLatin1Char(' '), QLatin1Char('T'));
         const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
-        if (!dt.isValid())
-            throw conversionError(text, fieldName, "날짜와 시간");
-        return dt;
+        if (dt.isValid())
+            return dateTimeValue(dt);
+        if (const QTime tm = QTime::fromString(t, Qt::ISODate); tm.isValid())
+            return tm;
+        throw conversionError(text, fieldName, "날짜와 시간");
     }
     case FieldType::Alpha:
     case FieldType::Other:

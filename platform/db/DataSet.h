@@ -48,6 +48,10 @@ private:
 
 // Text form of a value as the field shows it ("" for an empty value).
 QString valueToText(const QVariant &value, FieldType type);
+// A date and time field's value: a time of day alone is stored on day 0
+// (1899-12-30, as Access counts days) and held as a QTime.
+QVariant dateTimeValue(const QDateTime &stored);
+QDateTime storedDateTime(const QVariant &value);
 // Value of a text assigned to a field; "" gives an empty value. Throws
 // DbError(Conversion) when the text does not convert.
 QVariant textToValue(const QString &text, FieldType type, const QString &fieldName = {});

@@ -120,15 +120,30 @@ constexpr int kOwnHead = 9;
 
 bool isMemo(const FieldDef &f) { return f.type == FieldType::Alpha && f.size > kMaxAlphaSize; }
 
+// A stored text as it reads: one that decodes to nothing (the UTF-8 mark
+// alone) is empty as well.
+QVariant textValue(const QByteArray &bytes)
+{
+    const QString text = plat::decodeAnsi(bytes);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 // Reads the values of memo fields from the memo file, every place checked
-// against the file.
+// against the file. The file is read a piece at a time (values of the same
+// block lie together); a value records name again is decoded once while any
+// of them holds it, so that memory and time follow the files' sizes however
+// many records name one place.
 class MemoIn {
 public:
-    MemoIn(const QString &tablePath) : file_(memoFileOf(tablePath)) { file_.open(QIODevice::ReadOnly); }
+    MemoIn(const QString &tablePath) : file_(memoFileOf(tablePath))
+    {
+        if (file_.open(QIODevice::ReadOnly))
+            fileSize_ = file_.size();
+    }
     // The value of the memo field at data (len bytes with its tail); null
     // when empty. Throws DbError(BadFormat) when the memo file is missing or
     // does not hold it.
-    QByteArray value(const char *data, int len, const QString &field)
+    QVariant text(const char *data, int len, const QString &field)
     {
         const int leader = len - kMemoTail;
         if (leader < 0)
@@ -137,47 +152,119 @@ public:
         if (size == 0)
             return {};
         if (size <= quint32(leader))
-            return QByteArray(data, qsizetype(size));
+            return textValue(QByteArray(data, qsizetype(size)));
         const quint32 place = getU32(data + leader);
-        const int slot = int(place & 0xFF);
-        const qint64 at = place & 0xFFFFFF00u;
-        const qint64 fileSize = file_.isOpen() ? file_.size() : 0;
-        auto damaged = [&]() {
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일이 없거나 손상되어 '%1' 필드의 값을 읽을 수 없습니다: %2")
-                                                         .arg(field, file_.fileName()));
-        };
-        char head[12];
-        if (at == 0 || at + qint64(sizeof head) > fileSize || !file_.seek(at) || file_.read(head, sizeof head) != sizeof head)
-            damaged();
-        qint64 from = 0;
-        if (head[0] == 2 && slot == 0xFF) {
-            const qint64 room = qint64(uint8_t(head[1]) | (uint8_t(head[2]) << 8)) * kMemoBlock - kOwnHead;
-            if (getU32(head + 3) != size || qint64(size) > room)
-                damaged();
-            from = at + kOwnHead;
-        } else if (head[0] == 3 && slot < kSharedSlots) {
-            char entry[5];
-            if (!file_.seek(at + 12 + slot * 5) || file_.read(entry, 5) != 5)
-                damaged();
-            const int piece = uint8_t(entry[0]), pieces = uint8_t(entry[1]), last = uint8_t(entry[4]);
-            if (pieces < 1 || last < 1 || last > 16 || quint32((pieces - 1) * 16 + last) != size
-                || piece * 16 + qint64(size) > kMemoBlock)
-                damaged();
-            from = at + piece * 16;
-        } else {
-            damaged();
+        if (place == lastPlace_ && size == lastSize_)
+            return last_;
+        const bool own = size > kSharedMax;
+        if (own) {
+            if (const auto it = held_.constFind(place); it != held_.cend() && it->size == size)
+                return keep(place, size, it->text.isEmpty() ? QVariant() : QVariant(it->text));
         }
-        QByteArray bytes;
-        if (from + qint64(size) > fileSize || !file_.seek(from))
-            damaged();
-        bytes.resize(qsizetype(size));
-        if (file_.read(bytes.data(), size) != qint64(size))
-            damaged();
-        return bytes;
+        const QVariant v = textValue(bytes(place, size, field));
+        if (own) {
+            if (held_.size() >= heldRoom_) {
+                // Values no record holds any more go.
+                for (auto it = held_.begin(); it != held_.end();)
+                    it = it->text.isDetached() ? held_.erase(it) : std::next(it);
+                heldRoom_ = std::max<qsizetype>(kHeldRoom, 2 * held_.size());
+            }
+            held_.insert(place, {size, v.toString()});
+        }
+        return keep(place, size, v);
+    }
+
+    // The stored bytes of the memo field at data and the place in the memo
+    // file they come from (0 for a value kept in the record). Throws as text.
+    QByteArray stored(const char *data, int len, const QString &field, quint32 &place)
+    {
+        place = 0;
+        const int leader = len - kMemoTail;
+        const quint32 size = leader < 0 ? 0 : getU32(data + leader + 4);
+        if (size == 0)
+            return {};
+        if (size <= quint32(leader))
+            return QByteArray(data, qsizetype(size));
+        place = getU32(data + leader);
+        return bytes(place, size, field);
     }
 
 private:
+    struct Held {
+        quint32 size;
+        QString text; // shares its characters with the values read
+    };
+    static constexpr qsizetype kHeldRoom = 64;
+    static constexpr qint64 kPiece = 64 * 1024;
+
+    QVariant keep(quint32 place, quint32 size, const QVariant &v)
+    {
+        lastPlace_ = place;
+        lastSize_ = size;
+        last_ = v;
+        return v;
+    }
+    [[noreturn]] void damaged(const QString &field) const
+    {
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일이 없거나 손상되어 '%1' 필드의 값을 읽을 수 없습니다: %2")
+                                                     .arg(field, file_.fileName()));
+    }
+    // n bytes of the memo file at at, all within one of its blocks; null
+    // when the file does not hold them.
+    const char *within(qint64 at, qint64 n)
+    {
+        if (at < 0 || n > kMemoBlock || at + n > fileSize_)
+            return nullptr;
+        if (at < pieceAt_ || at + n > pieceAt_ + piece_.size()) {
+            const qint64 from = at & ~qint64(kMemoBlock - 1);
+            piece_.resize(qsizetype(std::min(kPiece, fileSize_ - from)));
+            if (!file_.seek(from) || file_.read(piece_.data(), piece_.size()) != piece_.size()) {
+                piece_.clear();
+                pieceAt_ = 0;
+                return nullptr;
+            }
+            pieceAt_ = from;
+        }
+        return piece_.constData() + (at - pieceAt_);
+    }
+    // The bytes of the value at place.
+    QByteArray bytes(quint32 place, quint32 size, const QString &field)
+    {
+        const int slot = int(place & 0xFF);
+        const qint64 at = place & 0xFFFFFF00u;
+        const char *head = at == 0 ? nullptr : within(at, 12);
+        if (!head)
+            damaged(field);
+        if (head[0] == 2 && slot == 0xFF) {
+            const qint64 room = qint64(uint8_t(head[1]) | (uint8_t(head[2]) << 8)) * kMemoBlock - kOwnHead;
+            if (getU32(head + 3) != size || qint64(size) > room || at + kOwnHead + qint64(size) > fileSize_)
+                damaged(field);
+            QByteArray out(qsizetype(size), Qt::Uninitialized);
+            if (!file_.seek(at + kOwnHead) || file_.read(out.data(), size) != qint64(size))
+                damaged(field);
+            return out;
+        }
+        if (head[0] != 3 || slot >= kSharedSlots)
+            damaged(field);
+        const char *entry = head + 12 + slot * 5;
+        const int piece = uint8_t(entry[0]), pieces = uint8_t(entry[1]), last = uint8_t(entry[4]);
+        if (pieces < 1 || last < 1 || last > 16 || quint32((pieces - 1) * 16 + last) != size
+            || piece * 16 + qint64(size) > kMemoBlock)
+            damaged(field);
+        const char *from = within(at + piece * 16, size);
+        if (!from)
+            damaged(field);
+        return QByteArray(from, qsizetype(size));
+    }
+
     QFile file_;
+    qint64 fileSize_ = 0;
+    QByteArray piece_; // of the file, from pieceAt_
+    qint64 pieceAt_ = 0;
+    quint32 lastPlace_ = 0, lastSize_ = 0;
+    QVariant last_;
+    QHash<quint32, Held> held_; // values in blocks of their own, by place
+    qsizetype heldRoom_ = kHeldRoom;
 };
 
 // Writes the memo file of a table into a temporary file beside it.
@@ -191,14 +278,10 @@ public:
             fail();
     }
     QString fileName() const { return file_.fileName(); }
-    // Puts a value (its bytes up to a zero byte) into a memo field of len
-    // bytes, zeroed before.
+    // Puts a value into a memo field of len bytes, zeroed before. A memo
+    // stores its length: zero bytes are kept as any other.
     void put(char *data, int len, QByteArrayView value)
     {
-        if (value.isEmpty())
-            return;
-        if (const void *zero = std::memchr(value.data(), 0, size_t(value.size())))
-            value = value.first(static_cast<const char *>(zero) - value.data());
         const int leader = len - kMemoTail;
         const qsizetype n = value.size();
         if (n == 0)
@@ -242,6 +325,32 @@ public:
             putU32(data + leader, block * kMemoBlock + 0xFF);
         }
         putU16(data + leader + 8, mod_);
+    }
+    // Puts a value read from another memo file at place from (0 for one
+    // kept in its record): a value named there by several records is written
+    // once and named alike here.
+    void putStored(char *data, int len, QByteArrayView value, quint32 from)
+    {
+        const int leader = len - kMemoTail;
+        const auto it = from == 0 || value.size() <= leader ? placed_.cend() : placed_.constFind(from);
+        if (it == placed_.cend() || it->size != value.size()) {
+            put(data, len, value);
+            if (from != 0 && value.size() > leader) {
+                // Values of blocks of their own are remembered, one in a
+                // shared block until the next.
+                if (value.size() <= kSharedMax) {
+                    placed_.remove(lastShared_);
+                    lastShared_ = from;
+                }
+                const auto *mod = reinterpret_cast<const uchar *>(data + leader + 8);
+                placed_.insert(from, {getU32(data + leader), quint32(value.size()), quint16(mod[0] | (mod[1] << 8))});
+            }
+            return;
+        }
+        std::memcpy(data, value.data(), size_t(leader));
+        putU32(data + leader, it->place);
+        putU32(data + leader + 4, it->size);
+        putU16(data + leader + 8, it->mod);
     }
     // Writes what is held and the header; the file is whole then.
     void finish()
@@ -290,6 +399,12 @@ private:
         sharedBlock_ = 0;
     }
 
+    struct Placed {
+        quint32 place, size;
+        quint16 mod;
+    };
+    QHash<quint32, Placed> placed_; // by the place a value came from
+    quint32 lastShared_ = 0;
     QString path_;
     QTemporaryFile file_;
     qint64 blocks_ = 1; // the header
@@ -357,14 +472,6 @@ QDate dateOfSdn(long sdn)
     return QDate(y, m, d);
 }
 
-// A stored text as it reads: one that decodes to nothing (the UTF-8 mark
-// alone) is empty as well.
-QVariant textValue(const QByteArray &bytes)
-{
-    const QString text = plat::decodeAnsi(bytes);
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 // Reads a value; memo, when given, reads those of memo fields.
 QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = nullptr, const QString &name = {})
 {
@@ -377,7 +484,7 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = 
     case pxfMemoBLOb: {
         if (!memo)
             return {};
-        return textValue(memo->value(data, f.px_flen, name));
+        return memo->text(data, f.px_flen, name);
     }
     case pxfAlpha: {
         char *s = nullptr;
@@ -425,7 +532,7 @@ QVariant readValue(pxdoc_t *doc, char *data, const pxfield_t &f, MemoIn *memo = 
             && v < double(kMaxDays + 1) * double(kMsPerDay)) {
             const long long ms = (long long)v;
             const QDate d = dateOfSdn(long(ms / kMsPerDay) + kSdnOffset);
-            return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay)));
+            return dateTimeValue(QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay))));
         }
         return {};
     }
@@ -461,7 +568,8 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, 
     const int len = pxLength(f);
     switch (f.type) {
     case FieldType::Alpha: {
-        QByteArray bytes = plat::encodeAnsi(storedText(v.toString()));
+        // A memo keeps a zero character; a text field stores up to it.
+        QByteArray bytes = plat::encodeAnsi(isMemo(f) ? v.toString() : storedText(v.toString()));
         if (memo && isMemo(f)) {
             memo->put(data, len, bytes);
             break;
@@ -485,7 +593,7 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, 
     }
     case FieldType::Time: PX_put_data_long(doc, data, len, v.toTime().msecsSinceStartOfDay()); break;
     case FieldType::Timestamp: {
-        const QDateTime dt = v.toDateTime();
+        const QDateTime dt = storedDateTime(v);
         const QDate d = dt.date();
         const long long days = PX_GregorianToSdn(d.year(), d.month(), d.day()) - kSdnOffset;
         PX_put_data_double(doc, data, len, double(days * kMsPerDay + dt.time().msecsSinceStartOfDay()));
@@ -904,6 +1012,25 @@ void replaceTable(const QString &tmpName, const QString &path, MemoOut *memo)
         QFile::remove(keptMemo);
 }
 
+// pxlib puts addresses of its own memory where the header has room for a
+// reader's pointers (to its work areas, the table name and each field name),
+// and a stray byte where the referential integrity flag goes: zeroed, so
+// that a table is written as the same bytes every time.
+void zeroPointers(QByteArray &header, int fields)
+{
+    for (const int at : {0x16, 0x1A, 0x30, 0x34, 0x40, 0x44})
+        putU32(header.data() + at, 0);
+    header[0x55] = 0;
+    // Version 4 and later: the name pointers follow the field types and sizes.
+    constexpr int kFieldInfo = 0x78;
+    if (uint8_t(header[0x39]) >= 5) {
+        const qsizetype from = kFieldInfo + 2 * qsizetype(fields);
+        const qsizetype end = std::min(header.size(), from + 4 * (qsizetype(fields) + 1));
+        if (from < end)
+            std::memset(header.data() + from, 0, size_t(end - from));
+    }
+}
+
 // Writes a table of count records into a temporary file beside path and
 // renames it over path; fill puts record r (asked for in order) into its
 // zeroed bytes, the values of memo fields into memo. Keys are the caller's
@@ -977,6 +1104,7 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     putU16(header.data() + 0x0E, blocks > 0 ? 1 : 0);
     putU16(header.data() + 0x10, blocks);  // last block
     putU16(header.data() + 0x3A, blocks);
+    zeroPointers(header, n);
 
     std::optional<MemoOut> memo;
     try {
@@ -1095,10 +1223,8 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
     const int keyFields = d->keyFields;
     const RecordEncoder encoder(fields);
     // Records are copied as stored when the table lays out its fields as a
-    // new one would.
-    // Memo fields name places in the old memo file: such records are
-    // encoded anew.
-    bool sameLayout = encoder.size() <= d->recSize && !d->memo;
+    // new one would, the bytes of their memos with them.
+    bool sameLayout = encoder.size() <= d->recSize;
     for (int i = 0; i < fields.size() && sameLayout; ++i)
         sameLayout = d->pf[i].px_flen == pxLength(fields[i]);
 
@@ -1114,6 +1240,21 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
             editedKeys.insert(key, i);
         }
     }
+    // The memos of a record copied as stored go into the new memo file as
+    // their bytes stand, but for the fields marked changed (bit i for field
+    // i, all from 64 on).
+    const auto copyMemos = [this](char *rec, MemoOut &memo, quint64 changed) {
+        for (int i = 0; i < d->fields.size(); ++i) {
+            if (d->pf[i].px_ftype != pxfMemoBLOb || (i >= 64 ? changed != 0 : (changed & (quint64(1) << i)) != 0))
+                continue;
+            char *at = rec + d->offsets[size_t(i)];
+            const int len = d->pf[i].px_flen;
+            quint32 from = 0;
+            const QByteArray bytes = d->memo->stored(at, len, d->fields[i].name, from);
+            std::memset(at, 0, size_t(len));
+            memo.putStored(at, len, bytes, from);
+        }
+    };
     qint64 next = 0; // index of the record that fills the next place
     const qint64 end = edits.end();
     Row key(keyFields);
@@ -1133,6 +1274,8 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         } else {
             // The stored bytes, with the changed fields of an edited row.
             std::memcpy(rec, d->record(i), size_t(encoder.size()));
+            if (d->memo)
+                copyMemos(rec, *memo, edited ? edits.changedFields(i) : 0);
             if (edited) {
                 encoder.encode(*edited, rec, memo, edits.changedFields(i));
                 return;

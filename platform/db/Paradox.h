@@ -1,7 +1,7 @@
 #pragma once
-// Paradox (.db) tables on pxlib. Text fields are 8-bit: a text up to its first
-// zero character is written as CP949 where it can be represented (else UTF-8),
-// read as UTF-8 when valid, else CP949.
+// Paradox (.db) tables on pxlib. Text fields are 8-bit: a text (up to its first
+// zero character but in a memo field) is written as CP949 where it can be
+// represented (else UTF-8), read as UTF-8 when valid, else CP949.
 // A text field wider than kMaxAlphaSize bytes is kept as a memo field: the
 // start of each value in the record, the whole of a longer one in the memo
 // file beside the table (its name with .MB). A memo field reads back as a text
@@ -71,13 +71,15 @@ void writeParadox(const QString &path, const TableData &data, const Progress &pr
 // held: the reference rowAt gives is used before it is asked again.
 void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
                   const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
-// A text up to its first zero character: all that a field or a field name
-// stores (cut before it is encoded, so that the encoding suits what is kept).
+// A text up to its first zero character: all that a short text field or a
+// field name stores (cut before it is encoded, so that the encoding suits
+// what is kept).
 QString storedText(QString text);
 
 // The same for a table of text fields only, without a key, whose values come
-// in the bytes a text field stores (plat::encodeAnsi of storedText): valuesAt(r, values)
-// sets one view a field for record r (an empty view for an empty value).
+// in the bytes a text field stores (plat::encodeAnsi of storedText; a memo
+// field stores its view whole): valuesAt(r, values) sets one view a field
+// for record r (an empty view for an empty value).
 void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                       const std::function<void(qint64, QByteArrayView *)> &valuesAt, const Progress &progress = {});
 

@@ -56,8 +56,10 @@ QVariant fieldValue(const QVariant &cell, FieldType type)
         return cell.typeId() == QMetaType::QDateTime ? QVariant(cell.toDateTime().date()) : QVariant(cell.toDate());
     case FieldType::Time:
         return cell.toTime();
-    case FieldType::Timestamp:
-        return cell.typeId() == QMetaType::QDate ? QVariant(QDateTime(cell.toDate(), QTime(0, 0))) : QVariant(cell.toDateTime());
+    case FieldType::Timestamp: // a time of day alone stays one
+        return cell.typeId() == QMetaType::QDate   ? QVariant(QDateTime(cell.toDate(), QTime(0, 0)))
+               : cell.typeId() == QMetaType::QTime ? cell
+                                                   : QVariant(cell.toDateTime());
     default: break;
     }
     switch (cell.typeId()) {

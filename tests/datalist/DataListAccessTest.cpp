@@ -2,11 +2,14 @@
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
 #include "datalist/QV_SaveTableDialog.h"
+#include "datalist/QV_SaveTableName.h"
 #include "datalist/SendTable.h"
+#include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_DBGrid.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <shapefil.h>
 #include <xlsxwriter.h>
@@ -616,5 +620,51 @@ TEST_F(DataLists, CommaTextWithLongValuesStaysWholeThroughEveryRoute)
         EXPECT_EQ(filesIn(sub), (QStringList{QLatin1String(c.file), QFileInfo(db).fileName(), QFileInfo(mb).fileName(),
                                              QStringLiteral("saved.csv"), QStringLiteral("saved.csv.db"),
                                              QStringLiteral("saved.csv.mb"), QStringLiteral("saved.xlsx")}));
+    }
+}
+
+// A time of day saved to an Access list shows as a time in the grid and in
+// merge printing, and stays a time in every list it is saved as.
+TEST_F(DataLists, AnAccessTimeOfDayStaysATime)
+{
+    const QString mdb = folder + QStringLiteral("/times.mdb");
+    jet::createDatabase(mdb);
+    jet::createTable(mdb, QStringLiteral("T"), {{QStringLiteral("NAME"), jet::ColumnType::Text, 10},
+                                                {QStringLiteral("AT"), jet::ColumnType::DateTime, 0}});
+    jet::appendRows(mdb, QStringLiteral("T"), {{QStringLiteral("kim"), QTime(9, 31)},
+                                               {QStringLiteral("lee"), QDateTime(QDate(2024, 3, 1), QTime(13, 45))}});
+    const QStringList shown{QStringLiteral("09:31:00"), QStringLiteral("2024-03-01 13:45:00")};
+    ListDataSet set;
+    set.openList(mdb, QStringLiteral("T"));
+    TQV_DBGrid grid;
+    grid.SetDataSet(&set);
+    DataSetCursor cursor(&set);
+    cursor.First();
+    for (int r = 0; r < 2; ++r, cursor.Next()) {
+        EXPECT_EQ(grid.model()->index(r, 1).data().toString(), shown[r]);
+        QString merged;
+        ASSERT_TRUE(cursor.FieldValue(QStringLiteral("AT"), merged));
+        EXPECT_EQ(merged, shown[r]);
+    }
+
+    plat::DialogScript script;
+    TQV_SaveTableDialog save;
+    save.DBGrid = &grid;
+    for (const char *extension : {".mdb", ".db", ".xlsx", ".xls", ".csv", ".dbf"}) {
+        SCOPED_TRACE(extension);
+        save.FileName = folder + QStringLiteral("/saved") + QLatin1String(extension);
+        if (QLatin1String(extension) == QLatin1String(".mdb"))
+            script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
+        ASSERT_TRUE(save.SaveList());
+        const QString table = QLatin1String(extension) == QLatin1String(".mdb") ? listTables(save.FileName).value(0)
+                              : QLatin1String(extension).startsWith(QLatin1String(".xls")) ? listTables(save.FileName).value(0)
+                                                                                          : QString();
+        ListDataSet back;
+        back.openList(save.FileName, table);
+        ASSERT_EQ(back.recordCount(), 2);
+        for (int r = 0; r < 2; ++r) {
+            back.setRecNo(r + 1);
+            EXPECT_EQ(back.fieldByName(QStringLiteral("AT")).asString(), shown[r]) << r;
+        }
     }
 }

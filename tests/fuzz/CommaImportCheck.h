@@ -63,7 +63,14 @@ inline CommaImport commaImportWhole(const QString &path)
     CommaImport out;
     try {
         const plat::db::CommaText text = plat::db::readCommaText(path);
-        plat::db::writeParadox(db, plat::db::commaTextTable(text));
+        // The import keeps a value up to its first zero, in a memo field too.
+        plat::db::TableData table = plat::db::commaTextTable(text);
+        for (plat::db::Row &row : table.rows)
+            for (QVariant &v : row)
+                if (v.isValid())
+                    if (const QString kept = plat::db::storedText(v.toString()); kept.size() < v.toString().size())
+                        v = kept.isEmpty() ? QVariant() : QVariant(kept);
+        plat::db::writeParadox(db, table);
         out.notice = plat::db::commaTextNotice(text);
         out.ok = true;
         readCommaImportTable(db, out);

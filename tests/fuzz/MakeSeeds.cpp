@@ -292,6 +292,9 @@ void document()
     seed(QStringLiteral("LabelDocument"), QStringLiteral("no-master"), vlfuzz::writeDocument(d));
 }
 
+QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+QByteArray le32(uint32_t v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
+
 void paradox()
 {
     using namespace plat::db;
@@ -302,9 +305,9 @@ void paradox()
     t.keyFields = 1;
     t.rows = {{QStringLiteral("가"), 1, 2.5, QDate(2024, 1, 2)}, {QStringLiteral("b"), QVariant(), -1.0, QVariant()}};
     writeParadox(path, t);
-    // The library's header holds bytes of its own memory.
-    markStamped(QStringLiteral("Paradox/keyed"));
-    markStamped(QStringLiteral("Paradox/plain"));
+    // The header holds the time of writing.
+    for (const char *name : {"keyed", "plain", "memo-zero-bytes", "memo-shared-places"})
+        markStamped(QStringLiteral("Paradox/") + QLatin1String(name));
     seed(QStringLiteral("Paradox"), QStringLiteral("keyed"), readAll(path));
     t.fields = {{QStringLiteral("Flag"), FieldType::Logical, 0}, {QStringLiteral("At"), FieldType::Time, 0},
                 {QStringLiteral("When"), FieldType::Timestamp, 0}, {QStringLiteral("N"), FieldType::Short, 0}};
@@ -312,10 +315,35 @@ void paradox()
     t.rows = {{true, QTime(12, 30), QDateTime(QDate(2020, 5, 6), QTime(7, 8)), 7}};
     writeParadox(path, t);
     seed(QStringLiteral("Paradox"), QStringLiteral("plain"), readAll(path));
-}
 
-QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
-QByteArray le32(uint32_t v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
+    // Memo fields in the harness's form ("MEMO", the table's length, the
+    // table, the memo file): memos holding zero bytes (written with '~' in
+    // their place), kept in the record, sharing a block and in blocks of
+    // their own; and records naming the memos of others.
+    const auto withMemo = [&path](const QByteArray &table) {
+        const quint32 n = quint32(table.size());
+        return "MEMO" + le32(n) + table + readAll(memoFileOf(path));
+    };
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 10}, {QStringLiteral("MEMO"), FieldType::Alpha, 300}};
+    const QString longer = QString(3000, QLatin1Char('x'));
+    t.rows = {{QStringLiteral("a"), QStringLiteral("a~b")},
+              {QStringLiteral("b"), QStringLiteral("가~") + QString(40, QChar(u'나'))},
+              {QStringLiteral("c"), QStringLiteral("~") + longer + QStringLiteral("~")}};
+    writeParadox(path, t);
+    QByteArray memo = readAll(memoFileOf(path)).replace('~', '\0');
+    writeSeedFile(memoFileOf(path), memo);
+    seed(QStringLiteral("Paradox"), QStringLiteral("memo-zero-bytes"), withMemo(readAll(path).replace('~', '\0')));
+
+    t.fields = {{QStringLiteral("MEMO"), FieldType::Alpha, 300}};
+    t.rows = {{longer}, {QString(100, QLatin1Char('y'))}, {QStringLiteral("z")}, {QVariant()}, {QVariant()}, {QVariant()}};
+    writeParadox(path, t);
+    QByteArray table = readAll(path);
+    const int recSize = uint8_t(table[0]) | (uint8_t(table[1]) << 8);
+    const int first = (uint8_t(table[2]) | (uint8_t(table[3]) << 8)) + 6;
+    for (int r = 3; r < 6; ++r)
+        table.replace(first + r * recSize, recSize, table.mid(first + (r % 2) * recSize, recSize));
+    seed(QStringLiteral("Paradox"), QStringLiteral("memo-shared-places"), withMemo(table));
+}
 
 QByteArray wmf()
 {

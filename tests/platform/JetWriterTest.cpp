@@ -2,6 +2,7 @@
 // independent reader) and by the writer itself.
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
+#include "platform/db/Paradox.h"
 #include "platform/db/ListFile.h"
 #include "platform/TextCodec.h"
 
@@ -640,4 +641,70 @@ TEST(JetWriter, TextsStartingWithAByteOrderMarkReadBackWhole)
         EXPECT_THROW(jet::appendRows(path, QStringLiteral("T"), {{QVariant(), text}}), DbError);
     }
     EXPECT_EQ(fileBytes(path), before);
+}
+
+// A time of day saved alone is stored on day 0 and shows as a time when read
+// (from text mdbtools gives and from the stored bytes alike); a time typed
+// into the field and the grid's own text of it keep it a time through the
+// writer; a Paradox date and time field keeps it so too.
+TEST(JetWriter, ATimeOfDayReadsBackAsATime)
+{
+    struct Case {
+        const char *name;
+        QVariant saved;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"time", QTime(9, 31), QStringLiteral("09:31:00")},
+        {"date and time on day 0", QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59)), QStringLiteral("23:59:59")},
+        {"midnight", QTime(0, 0), QStringLiteral("00:00:00")},
+        {"date and time", QDateTime(QDate(2024, 3, 1), QTime(13, 45)), QStringLiteral("2024-03-01 13:45:00")},
+        {"date", QDateTime(QDate(1899, 12, 31), QTime(0, 0)), QStringLiteral("1899-12-31")},
+        {"before day 0", QDateTime(QDate(1899, 12, 29), QTime(6, 0)), QStringLiteral("1899-12-29 06:00:00")},
+    };
+    const QString path = newDb(QStringLiteral("times.mdb"));
+    jet::createTable(path, QStringLiteral("T"), {{QStringLiteral("ID"), jet::ColumnType::Long, 0},
+                                                 {QStringLiteral("AT"), jet::ColumnType::DateTime, 0}});
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        rows.append({i, cases[i].saved});
+    jet::appendRows(path, QStringLiteral("T"), rows);
+
+    auto expectShown = [&](const QString &file, const QString &table, int typed, const QString &typedText) {
+        ListDataSet ds;
+        ds.openList(file, table);
+        ASSERT_EQ(ds.recordCount(), int(std::size(cases)));
+        for (int i = 0; i < ds.recordCount(); ++i) {
+            ds.setRecNo(i + 1);
+            SCOPED_TRACE(cases[i].name);
+            EXPECT_EQ(ds.fieldByName(QStringLiteral("AT")).asString(), i == typed ? typedText : cases[i].shown);
+        }
+    };
+    expectShown(path, QStringLiteral("T"), -1, {});
+    {
+        // The grid's text of a time, and a new time typed.
+        ListDataSet ds;
+        ds.openList(path, QStringLiteral("T"));
+        ds.setRecNo(1);
+        ds.edit();
+        ds.fieldByName(QStringLiteral("AT")).setAsString(ds.fieldByName(QStringLiteral("AT")).asString());
+        ds.post();
+        ds.setRecNo(3);
+        ds.edit();
+        ds.fieldByName(QStringLiteral("AT")).setAsString(QStringLiteral("10:15:30"));
+        ds.post();
+    }
+    expectShown(path, QStringLiteral("T"), 2, QStringLiteral("10:15:30"));
+    const auto stored = jet::readRows(path, QStringLiteral("T"));
+    EXPECT_EQ(stored[0][1].toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(9, 31)));
+    EXPECT_EQ(stored[2][1].toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(10, 15, 30)));
+
+    // The same values in a Paradox date and time field.
+    const QString db = testenv::makeTempDir(QStringLiteral("times")) + QStringLiteral("/times.db");
+    TableData t;
+    t.fields = {{QStringLiteral("ID"), FieldType::Long, 0}, {QStringLiteral("AT"), FieldType::Timestamp, 0}};
+    for (const auto &r : stored)
+        t.rows.append({r[0], r[1]});
+    writeParadox(db, t);
+    expectShown(db, {}, 2, QStringLiteral("10:15:30"));
 }

@@ -1,5 +1,6 @@
 #include "platform/TextCodec.h"
 #include "platform/db/ListCondition.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/Query.h"
@@ -12,11 +13,15 @@
 #include <QTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 extern "C" {
 #include <paradox.h>
@@ -356,6 +361,55 @@ TEST(Paradox, TablesAreLaidOutAsPxlibLaysThemOut)
             ASSERT_EQ(back.rows.size(), records);
             if (records > 0) {
                 EXPECT_EQ(back.rows.last()[0].toString(), QStringLiteral("홍길동%1").arg(records - 1));
+            }
+        }
+    }
+}
+
+// A table is the same bytes each time it is written (but for the time of the
+// write): the header's room for pointers holds zeros, not addresses of the
+// writer's memory, nor stray bytes. pxlib reads the table as before.
+TEST(Paradox, TheHeaderHoldsNoAddressesOfTheWritersMemory)
+{
+    TableData t = sampleTable();
+    t.fields.append({QStringLiteral("Memo"), FieldType::Alpha, 600});
+    for (Row &r : t.rows)
+        r.append(QStringLiteral("메모 ").repeated(100));
+    QVector<QByteArray> tables;
+    std::vector<std::unique_ptr<char[]>> held; // moves the writer's memory between the writes
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 1000 * k; ++i)
+            held.push_back(std::make_unique<char[]>(size_t(24 + i % 40)));
+        const QString path = testenv::makeTempDir(QStringLiteral("header")) + QStringLiteral("/t.db");
+        writeParadox(path, t);
+        tables.append(fileBytes(path));
+        EXPECT_EQ(readParadox(path).rows.size(), t.rows.size());
+
+        // pxlib opens it and reads its records.
+        pxdoc_t *doc = PX_new();
+        ASSERT_EQ(PX_open_file(doc, QFile::encodeName(path).constData()), 0);
+        EXPECT_EQ(PX_get_num_records(doc), int(t.rows.size()));
+        EXPECT_EQ(PX_get_num_fields(doc), int(t.fields.size()));
+        EXPECT_TRUE(PX_get_fields(doc)[1].px_fname == std::string("Product"));
+        PX_close(doc);
+        PX_delete(doc);
+    }
+    const QByteArray &first = tables[0];
+    const int fields = int(t.fields.size());
+    struct Span {
+        int from, size;
+    };
+    // Work areas, table and field information, encryption information, the
+    // referential integrity flag; the table name and each field name.
+    const Span pointers[] = {{0x16, 8}, {0x30, 8}, {0x40, 8}, {0x55, 1}, {0x78 + 2 * fields, 4 * (fields + 1)}};
+    for (const Span &s : pointers)
+        EXPECT_EQ(first.mid(s.from, s.size), QByteArray(s.size, '\0')) << "at " << s.from;
+    constexpr int kUpdateTime = 0x60;
+    for (int k = 1; k < tables.size(); ++k) {
+        ASSERT_EQ(tables[k].size(), first.size());
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            if (i < kUpdateTime || i >= kUpdateTime + 4) {
+                EXPECT_EQ(tables[k][i], first[i]) << "write " << k << " differs at " << i;
             }
         }
     }
@@ -760,11 +814,11 @@ TEST(ParadoxMemo, EditsOfAKeyedTableFindTakenKeys)
     EXPECT_EQ(filesOf(dir), (QStringList{QStringLiteral("k.db"), QStringLiteral("k.mb")}));
 }
 
-// A text field (short or memo) stores a value up to its first zero
-// character, encoded as what is kept needs (a CP949 text fits a field of its
-// size). A value whose rest lies past that zero reads back as what was kept,
-// the same through every further write; a stored text that decodes to
-// nothing (the UTF-8 mark alone) reads as empty, as an empty one does.
+// A short text field stores a value up to its first zero character, encoded
+// as what is kept needs (a CP949 text fits a field of its size); a memo field
+// stores it whole. A value reads back as what was kept, the same through
+// every further write; a stored text that decodes to nothing (the UTF-8 mark
+// alone) reads as empty, as an empty one does.
 TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
 {
     const QString unstorable = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside CP949
@@ -792,7 +846,7 @@ TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
         const TableData twice = readParadox(dir + QStringLiteral("/twice.db"));
         for (const TableData *read : {&once, &twice}) {
             ASSERT_EQ(read->rows.size(), 1);
-            EXPECT_EQ(read->rows[0], (Row{c.reads, c.reads}));
+            EXPECT_EQ(read->rows[0], (Row{c.reads, c.value}));
         }
     }
 
@@ -801,4 +855,193 @@ TEST(ParadoxMemo, TextsCutAtAZeroReadBackTheSameEveryTime)
     const QByteArray mark("\xEF\xBB\xBF");
     writeParadoxText(path, fields, 1, [&](qint64, QByteArrayView *values) { values[0] = values[1] = mark; });
     EXPECT_EQ(readParadox(path).rows, (QVector<Row>{{QVariant(), QVariant()}}));
+}
+
+namespace {
+
+// A table whose memos hold zero bytes, as other programs write them: in
+// values kept in the record, sharing a block and in blocks of their own; and
+// a byte that is no character (0xFF). Made by our writer with '~' where the
+// zeros go and '^' for the other, put in the files after. The stored bytes
+// of each memo value are kept in memos.
+TableData zeroMemoTable(const QString &path, QVector<QByteArray> &memos)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("MEMO"), FieldType::Alpha, 300},
+                {QStringLiteral("N"), FieldType::Long}};
+    const QString values[] = {QStringLiteral("a~b"), QStringLiteral("앞~") + memoText(40, 1), memoText(30, 2) + QStringLiteral("^"),
+                              memoText(5000, 3) + QStringLiteral("~뒤"), QStringLiteral("~") + memoText(800, 4)};
+    for (const QString &v : values)
+        memos.append(plat::encodeAnsi(v).replace('~', '\0').replace('^', '\xFF'));
+    for (int r = 0; r < 5; ++r)
+        t.rows.append({QStringLiteral("이름%1").arg(r), values[r], r});
+    writeParadox(path, t);
+    for (const QString &file : {path, memoFileOf(path)}) {
+        QByteArray b = fileBytes(file);
+        EXPECT_FALSE(b.isEmpty());
+        b.replace('~', '\0').replace('^', '\xFF');
+        testenv::writeFile(file, b);
+    }
+    // As it reads: the zeros whole, the other byte as U+FFFD.
+    for (Row &r : t.rows)
+        r[1] = r[1].toString().replace(QLatin1Char('~'), QChar(0)).replace(QLatin1Char('^'), QChar(0xFFFD));
+    return t;
+}
+
+} // namespace
+
+// A memo holding a zero byte reads whole, and stays whole through every
+// rewrite of the table: edits of other records and of other fields of its
+// own, an append, a change over every record of another field, a delete,
+// a field added, the live table's post and a rewrite of the whole list.
+// Changes of records copy the memos they leave as they are stored.
+TEST(ParadoxMemo, ZeroBytesInAMemoStayThroughEveryRewrite)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &, QVector<Row> &)> rewrite; // does it, and what it changes in the rows
+        bool bytesKept = true;
+    };
+    const auto editName = [](ListDataSet &ds, int record, const QString &name) {
+        ds.setRecNo(record + 1);
+        ds.edit();
+        ds.findField(QStringLiteral("NAME"))->setValue(name);
+        ds.post();
+    };
+    const auto editNameOf = [&editName](int record) {
+        return [&editName, record](const QString &path, QVector<Row> &want) {
+            ListDataSet ds;
+            ds.openList(path, {});
+            editName(ds, record, QStringLiteral("바뀜"));
+            want[record][0] = QStringLiteral("바뀜");
+        };
+    };
+    const Case cases[] = {
+        {"read only", [](const QString &, QVector<Row> &) {}},
+        {"edit of another record", editNameOf(2)}, // record 3 holds a zero
+        {"edit of another field", editNameOf(3)},
+        {"append",
+         [](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             ds.append();
+             ds.findField(QStringLiteral("NAME"))->setValue(QStringLiteral("끝"));
+             ds.post();
+             want.append({QStringLiteral("끝"), QVariant(), QVariant()});
+         }},
+        {"change over every record",
+         [&](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             ds.beginWrites();
+             for (int r = 0; r < want.size(); ++r) {
+                 editName(ds, r, QStringLiteral("성%1").arg(r));
+                 want[r][0] = QStringLiteral("성%1").arg(r);
+             }
+             ds.endWrites();
+         }},
+        {"delete",
+         [](const QString &path, QVector<Row> &want) {
+             ListDataSet ds;
+             ds.openList(path, {});
+             ds.setRecNo(1);
+             ds.remove();
+             want.removeFirst();
+         }},
+        {"field added",
+         [](const QString &path, QVector<Row> &want) {
+             QVector<FieldDef> fields = readParadox(path).fields;
+             fields.append({QStringLiteral("NEW"), FieldType::Alpha, 5});
+             restructureList(path, fields, {0, 1, 2, -1});
+             for (Row &r : want)
+                 r.append(QVariant());
+         },
+         false},
+        {"live table post",
+         [](const QString &path, QVector<Row> &want) {
+             Table t;
+             t.setFileName(path);
+             t.open();
+             t.setRecNo(5);
+             t.edit();
+             t.findField(QStringLiteral("N"))->setValue(40);
+             t.post();
+             want[4][2] = 40;
+         },
+         false},
+        {"whole list written",
+         [](const QString &path, QVector<Row> &) {
+             ListData d = readList(path);
+             writeListRows(d, {0});
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testenv::makeTempDir(QStringLiteral("zeromemo")) + QStringLiteral("/z.db");
+        QVector<QByteArray> memos;
+        const TableData t = zeroMemoTable(path, memos);
+        expectRows(readParadox(path).rows, t.rows);
+        QVector<Row> want = t.rows;
+        c.rewrite(path, want);
+        expectRows(readParadox(path).rows, want);
+        if (c.bytesKept) {
+            const QByteArray mb = fileBytes(memoFileOf(path));
+            for (int r = 1; r < memos.size(); ++r)
+                EXPECT_TRUE(mb.contains(memos[r])) << "memo " << r;
+        }
+    }
+}
+
+// Records that name the same memo in a block of its own (as a damaged or
+// hostile table may) read it once: their values share one text, so reading
+// them costs what the files hold, not the records times the memo.
+TEST(ParadoxMemo, RecordsNamingOneMemoShareItsText)
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("shared")) + QStringLiteral("/s.db");
+    TableData t;
+    t.fields = {{QStringLiteral("MEMO"), FieldType::Alpha, 300}};
+    constexpr int kRecords = 400, kPlaces = 3;
+    const QString text = memoText(5000, 0);
+    for (int r = 0; r < kRecords; ++r)
+        t.rows.append({text + QString::number(r)});
+    writeParadox(path, t);
+    // Every record takes the memo field (the whole record) of one of the first three.
+    QByteArray db = fileBytes(path);
+    const int recSize = uint8_t(db[0]) | (uint8_t(db[1]) << 8);
+    const int headerSize = uint8_t(db[2]) | (uint8_t(db[3]) << 8);
+    const int blockSize = uint8_t(db[5]) * 1024;
+    const int perBlock = (blockSize - 6) / recSize;
+    auto recordAt = [&](int r) { return headerSize + (r / perBlock) * blockSize + 6 + (r % perBlock) * recSize; };
+    for (int r = kPlaces; r < kRecords; ++r)
+        db.replace(recordAt(r), recSize, db.mid(recordAt(r % kPlaces), recSize));
+    testenv::writeFile(path, db);
+
+    const TableData back = readParadox(path);
+    ASSERT_EQ(back.rows.size(), kRecords);
+    for (int r = 0; r < kRecords; ++r) {
+        ASSERT_EQ(back.rows[r][0].toString(), t.rows[r % kPlaces][0].toString()) << r;
+        ASSERT_EQ(back.rows[r][0].toString().constData(), back.rows[r % kPlaces][0].toString().constData()) << r;
+    }
+    // A change of the records writes each memo once (two blocks each, beside
+    // the header).
+    {
+        ParadoxRows rows(path);
+        RowEdits edits(rows.count());
+        edits.put(edits.end(), {QStringLiteral("끝")});
+        rows.writeEdits(edits);
+    }
+    EXPECT_LE(QFileInfo(memoFileOf(path)).size(), 4096 * (1 + 2 * kPlaces));
+    const TableData changed = readParadox(path);
+    ASSERT_EQ(changed.rows.size(), kRecords + 1);
+    for (int r = 0; r < kRecords; ++r)
+        ASSERT_EQ(changed.rows[r][0].toString(), t.rows[r % kPlaces][0].toString()) << r;
+
+    // Record by record, as a list is read: the same.
+    ParadoxRows rows(path);
+    QStringList firstThree;
+    for (int r = 0; r < kPlaces; ++r)
+        firstThree << rows.row(r)[0].toString();
+    for (int r = kPlaces; r < kRecords; ++r)
+        ASSERT_EQ(rows.row(r)[0].toString().constData(), firstThree[r % kPlaces].constData()) << r;
 }

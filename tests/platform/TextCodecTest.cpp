@@ -134,3 +134,50 @@ TEST(TextCodec, TheSizeOfAnEncodedTextIsCountedAsEncodeAnsiGivesIt)
                                 QStringLiteral("😀 그림"), QString(QChar(0xD800))})
         EXPECT_EQ(plat::encodeAnsiSize(text), plat::encodeAnsi(text).size()) << text.left(20).toStdString();
 }
+
+// CP949 bytes come from a table of the pairs that read back as their
+// character; what is not in it goes through the converter and is checked by
+// reading it back. Where a character can be lost (a lone surrogate has no
+// form to convert, a character CP949 lacks) the text has no CP949 form; every
+// other text reads back as it was, with the same bytes the converter gives.
+TEST(TextCodec, Cp949EncodingLosesNoCharacter)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        bool hasForm;
+    };
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    const Case cases[] = {
+        {"Korean, Hanja, symbols", QStringLiteral("가똠漢字 ㈜①※ ～ ·"), true},
+        {"zero inside", QStringLiteral("가") + QChar(0) + QStringLiteral("나"), true},
+        {"lone high surrogate", QStringLiteral("가") + high, false},
+        {"lone low surrogate", low + QStringLiteral("가"), false},
+        {"surrogates reversed", QStringLiteral("가") + low + high, false},
+        {"beyond the first plane", QStringLiteral("가😀"), false},
+        {"C1 control", QStringLiteral("가") + QChar(char16_t(0x85)), false},
+        {"no CP949 form", QStringLiteral("가ü"), false},
+        {"replacement character", QStringLiteral("가") + QChar(char16_t(0xFFFD)), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.hasForm;
+        const QByteArray b = toCp949(c.text, &ok);
+        EXPECT_EQ(ok, c.hasForm);
+        EXPECT_EQ(c.hasForm ? fromCp949(b) : QString(), c.hasForm ? c.text : QString());
+        EXPECT_EQ(b.isEmpty(), !c.hasForm);
+    }
+    // Every character of the first plane beside a Korean one: the table and
+    // the checked converter agree.
+    for (int u = 0x80; u < 0x10000; ++u) {
+        const QString text = QStringLiteral("가") + QChar(char16_t(u));
+        bool ok = false, checked = false;
+        const QByteArray b = toCp949(text, &ok);
+        const QByteArray converted = toCodePage(text, "CP949", &checked);
+        ASSERT_EQ(ok, checked) << std::hex << u;
+        ASSERT_EQ(b, converted) << std::hex << u;
+        if (ok) {
+            ASSERT_EQ(fromCp949(b), text) << std::hex << u;
+        }
+    }
+}
