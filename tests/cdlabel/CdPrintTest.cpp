@@ -1033,7 +1033,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
     const auto printed = [&] {
         answerSetup();
         form->PrintBtnClick();
-        return canvastest::inkInMM(sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi), dpi, inked);
+        return canvastest::inkInMM(*sink, int(sink->jobs().size()) - 1, 0, dpi, inked);
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1283,7 +1283,7 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
                 EXPECT_EQ(sink->jobs().size(), 1);
                 EXPECT_EQ(script.pendingModals(), 0);
                 return sink->jobs().isEmpty() ? canvastest::InkMM{}
-                                               : canvastest::inkInMM(sink->renderPage(0, 0, dpi), dpi, measured);
+                                               : canvastest::inkInMM(*sink, 0, 0, dpi, measured);
             };
             const canvastest::InkMM first = printed();
             ASSERT_GT(first.pixels, 100);
