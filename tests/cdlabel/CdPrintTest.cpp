@@ -911,8 +911,8 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
             return o;
         };
     };
-    const auto textBox = [](bool framed) -> Make {
-        return [framed](TMainForm &f, TQV_CDRForm *s) {
+    const auto textBox = [](bool framed, TAlignment alignment = taLeftJustify) -> Make {
+        return [framed, alignment](TMainForm &f, TQV_CDRForm *s) {
             auto *t = new TQV_TextEdit(&f);
             t->SetParent(s);
             t->Font().SetName(QStringLiteral("굴림"));
@@ -925,16 +925,19 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
                 t->SetTransparent(false);
                 t->SetBevelFlag(true);
             }
+            t->SetAlignMent(alignment);
             return t;
         };
     };
     const struct Row {
         const char *name;
         Make make;
-        bool fitsItself; // sizes itself to its text
+        bool fitsItself = false; // sizes itself to its text
+        bool fittedFirst = true; // and was fitted before the first print
     } rows[] = {
         {"text box", textBox(false), true},
-        {"framed text box", textBox(true), false},
+        {"framed text box", textBox(true)},
+        {"framed, centred self-sizing text box not fitted at 100 %", textBox(true, taCenter), true, false},
         {"curved text",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_OstrelLabel(&f);
@@ -944,11 +947,24 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->Line1Font().SetSize(14);
              o->SetHint(QStringLiteral("14"));
              return o;
-         },
-         false},
-        {"rectangle", shape(mstRectangle), false},
-        {"ellipse", shape(mstEllipse), false},
-        {"line", shape(mstLine), false},
+         }},
+        {"curved text whose line 2 has no size at 100 %",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             // As opened or pasted from a design that kept none.
+             auto *o = new TQV_OstrelLabel(&f);
+             o->SetParent(s);
+             o->SetLine1(QStringLiteral("SORVANE 2026"));
+             o->SetLine1FontImsiSize(QStringLiteral("12"));
+             o->Line1Font().SetSize(12);
+             o->SetLine2(QStringLiteral("LINE TWO HELLO"));
+             o->Line2Font().SetSize(14);
+             o->SetLine2FontImsiSize(QString());
+             o->SetHint(QStringLiteral("12"));
+             return o;
+         }},
+        {"rectangle", shape(mstRectangle)},
+        {"ellipse", shape(mstEllipse)},
+        {"line", shape(mstLine)},
         {"gradient box",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_Gradient(&f);
@@ -957,8 +973,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetGradientEndColor(plat::clRed);
              o->SetLayOutStyle(lsGradient);
              return o;
-         },
-         false},
+         }},
         {"picture",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_DBImage(&f);
@@ -971,8 +986,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->Picture().SetBitmap(image);
              o->SetStretch(true);
              return o;
-         },
-         false},
+         }},
         {"word art",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_WordArt(&f);
@@ -980,8 +994,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetCaption(QStringLiteral("WORD ART"));
              o->SetLayOutStyle(lsNone);
              return o;
-         },
-         false},
+         }},
         {"one-line label",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_GuideLabel(&f);
@@ -990,8 +1003,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetImsiFontSize(12);
              o->SetCaption(QStringLiteral("Sorvane label"));
              return o;
-         },
-         false},
+         }},
         {"track list",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_MPListBox(&f);
@@ -1000,24 +1012,21 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetImsiFontSize(10);
              o->SetWWTMemo({QStringLiteral("01 Alpha"), QStringLiteral("02 Bravo"), QStringLiteral("03 Charlie")});
              return o;
-         },
-         false},
+         }},
         {"1D barcode",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_Barcode(&f);
              o->SetParent(s);
              o->SetCaption(QStringLiteral("12345678"));
              return o;
-         },
-         false},
+         }},
         {"2D barcode",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_2DBarcode(&f);
              o->SetParent(s);
              o->SetCaption(QStringLiteral("SORVANE"));
              return o;
-         },
-         false},
+         }},
     };
     const double dpi = 600;
     // The page carries the print offsets (1 and 0.5 mm) of the shipped set-up.
@@ -1046,7 +1055,8 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
         if (row.fitsItself) {
             auto *t = static_cast<TQV_TextEdit *>(o);
             t->SetAutoSize(true);
-            t->FitToText();
+            if (row.fittedFirst)
+                t->FitToText();
         }
         const canvastest::InkMM first = printed();
         ASSERT_GT(first.pixels, 100);

@@ -1161,6 +1161,20 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
              t->SetWWTMemo(t->WWFMemo());
              return t;
          }},
+        {"framed, centred self-sizing text box not fitted at 100 %",
+         [](TMainForm &f) {
+             auto *t = new TQV_TextEdit(&f);
+             t->Font().SetName(QStringLiteral("DejaVu Sans"));
+             t->SetImsiFontSize(12);
+             t->Font().SetSize(12);
+             t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
+             t->SetWWTMemo(t->WWFMemo());
+             t->SetTransparent(false);
+             t->SetBevelFlag(true);
+             t->SetAlignMent(taCenter);
+             t->SetAutoSize(true);
+             return t;
+         }},
         {"one-line label",
          [](TMainForm &f) {
              auto *g = new TQV_GuideLabel(&f);
