@@ -929,6 +929,23 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
             return t;
         };
     };
+    // Line 2, when given, in 14 points with no size kept at 100 %.
+    const auto curved = [](const QString &line1, int size, const QString &line2 = {}) -> Make {
+        return [=](TMainForm &f, TQV_CDRForm *s) {
+            auto *o = new TQV_OstrelLabel(&f);
+            o->SetParent(s);
+            o->SetLine1(line1);
+            o->SetLine1FontImsiSize(QString::number(size));
+            o->Line1Font().SetSize(size);
+            o->SetHint(QString::number(size));
+            if (!line2.isEmpty()) {
+                o->SetLine2(line2);
+                o->Line2Font().SetSize(14);
+                o->SetLine2FontImsiSize(QString());
+            }
+            return o;
+        };
+    };
     const struct Row {
         const char *name;
         Make make;
@@ -938,30 +955,11 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
         {"text box", textBox(false), true},
         {"framed text box", textBox(true)},
         {"framed, centred self-sizing text box not fitted at 100 %", textBox(true, taCenter), true, false},
-        {"curved text",
-         [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_OstrelLabel(&f);
-             o->SetParent(s);
-             o->SetLine1(QStringLiteral("SORVANE 2026 HELLO"));
-             o->SetLine1FontImsiSize(QStringLiteral("14"));
-             o->Line1Font().SetSize(14);
-             o->SetHint(QStringLiteral("14"));
-             return o;
-         }},
+        {"curved text", curved(QStringLiteral("SORVANE 2026 HELLO"), 14)},
+        // As opened or pasted from a design that kept no size at 100 % for
+        // its second line.
         {"curved text whose line 2 has no size at 100 %",
-         [](TMainForm &f, TQV_CDRForm *s) {
-             // As opened or pasted from a design that kept none.
-             auto *o = new TQV_OstrelLabel(&f);
-             o->SetParent(s);
-             o->SetLine1(QStringLiteral("SORVANE 2026"));
-             o->SetLine1FontImsiSize(QStringLiteral("12"));
-             o->Line1Font().SetSize(12);
-             o->SetLine2(QStringLiteral("LINE TWO HELLO"));
-             o->Line2Font().SetSize(14);
-             o->SetLine2FontImsiSize(QString());
-             o->SetHint(QStringLiteral("12"));
-             return o;
-         }},
+         curved(QStringLiteral("SORVANE 2026"), 12, QStringLiteral("LINE TWO HELLO"))},
         {"rectangle", shape(mstRectangle)},
         {"ellipse", shape(mstEllipse)},
         {"line", shape(mstLine)},
