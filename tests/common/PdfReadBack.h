@@ -44,18 +44,18 @@ inline QSizeF pageSizeMM(const QString &path, int page)
 // null image when it cannot be rendered.
 inline QImage renderPageArea(const QString &path, int page, int dpi, const QRect &area)
 {
-    const QString out = testenv::makeTempDir(QStringLiteral("ppm")) + QStringLiteral("/page");
-    QStringList args{QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                     QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile")};
+    // Read as PPM from its output: no file and no PNG to write and read.
+    QStringList args{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                     QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile")};
     if (!area.isNull())
         args << QStringLiteral("-x") << QString::number(area.x()) << QStringLiteral("-y") << QString::number(area.y())
              << QStringLiteral("-W") << QString::number(area.width()) << QStringLiteral("-H")
              << QString::number(area.height());
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), args << path << out);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    p.start(QStringLiteral("pdftoppm"), args << path);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QImage();
-    return QImage(out + QStringLiteral(".png"));
+    return QImage::fromData(p.readAllStandardOutput(), "PPM");
 }
 
 // Page page (1-based) rendered at dpi; a null image when it cannot be.
