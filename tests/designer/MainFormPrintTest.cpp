@@ -1155,34 +1155,31 @@ TEST_P(MainFormPrintZoomTest, EveryKindPrintsTheSameAfterEveryZoom)
             return o;
         };
     };
+    // A framed, centred one sizes itself to its text (and is not fitted
+    // before the first print).
+    const auto textBox = [](bool framedSelfSizing) -> Make {
+        return [framedSelfSizing](TMainForm &f) {
+            auto *t = new TQV_TextEdit(&f);
+            t->Font().SetName(QStringLiteral("DejaVu Sans"));
+            t->SetImsiFontSize(11.5);
+            t->Font().SetSize(12);
+            t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
+            t->SetWWTMemo(t->WWFMemo());
+            if (framedSelfSizing) {
+                t->SetTransparent(false);
+                t->SetBevelFlag(true);
+                t->SetAlignMent(taCenter);
+                t->SetAutoSize(true);
+            }
+            return t;
+        };
+    };
     const struct Row {
         const char *name;
         Make make;
     } rows[] = {
-        {"text box",
-         [](TMainForm &f) {
-             auto *t = new TQV_TextEdit(&f);
-             t->Font().SetName(QStringLiteral("DejaVu Sans"));
-             t->SetImsiFontSize(11.5);
-             t->Font().SetSize(12);
-             t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
-             t->SetWWTMemo(t->WWFMemo());
-             return t;
-         }},
-        {"framed, centred self-sizing text box not fitted at 100 %",
-         [](TMainForm &f) {
-             auto *t = new TQV_TextEdit(&f);
-             t->Font().SetName(QStringLiteral("DejaVu Sans"));
-             t->SetImsiFontSize(12);
-             t->Font().SetSize(12);
-             t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
-             t->SetWWTMemo(t->WWFMemo());
-             t->SetTransparent(false);
-             t->SetBevelFlag(true);
-             t->SetAlignMent(taCenter);
-             t->SetAutoSize(true);
-             return t;
-         }},
+        {"text box", textBox(false)},
+        {"framed, centred self-sizing text box not fitted at 100 %", textBox(true)},
         {"one-line label",
          [](TMainForm &f) {
              auto *g = new TQV_GuideLabel(&f);
