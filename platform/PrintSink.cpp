@@ -600,10 +600,13 @@ QImage RecordingPrintSink::renderPage(int job, int page, double dpi) const
 {
     if (job < 0 || job >= m_jobs.size() || dpi <= 0)
         return QImage();
-    const Job &j = m_jobs[job];
-    return renderPageArea(job, page, dpi,
-                          QRect(0, 0, qMax(1, int(j.paperPixels.width() * dpi / j.dpiX + 0.5)),
-                                qMax(1, int(j.paperPixels.height() * dpi / j.dpiY + 0.5))));
+    return renderPageArea(job, page, dpi, QRect(QPoint(0, 0), paperPixelsAt(m_jobs[job], dpi)));
+}
+
+QSize RecordingPrintSink::paperPixelsAt(const Job &j, double dpi)
+{
+    return QSize(qMax(1, int(j.paperPixels.width() * dpi / j.dpiX + 0.5)),
+                 qMax(1, int(j.paperPixels.height() * dpi / j.dpiY + 0.5)));
 }
 
 QImage RecordingPrintSink::renderPageArea(int job, int page, double dpi, const QRect &area) const
@@ -612,16 +615,28 @@ QImage RecordingPrintSink::renderPageArea(int job, int page, double dpi, const Q
         area.isEmpty())
         return QImage();
     const Job &j = m_jobs[job];
-    QImage img(area.size(), QImage::Format_RGB32);
+    // Drawn with a few pixels more on each side within the paper, so that
+    // smoothed edges cut by the image's border are cut where the whole
+    // page's image cuts them; whole pixels only: the same pixel grid.
+    const QRect drawn = area.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), paperPixelsAt(j, dpi));
+    if (drawn.isEmpty())
+        return QImage();
+    QImage img(drawn.size(), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    // Whole pixels only: the same pixel grid as the whole page's.
-    p.translate(-area.topLeft());
+    p.translate(-drawn.topLeft());
     p.scale(dpi / j.dpiX, dpi / j.dpiY);
     p.translate(j.printable.topLeft());
     playPicture(p, j.pages[page]);
     p.end();
-    return img;
+    if (drawn == area)
+        return img;
+    QImage part(area.size(), QImage::Format_RGB32);
+    part.fill(Qt::white);
+    QPainter copy(&part);
+    copy.drawImage(drawn.topLeft() - area.topLeft(), img);
+    copy.end();
+    return part;
 }
 
 QRect RecordingPrintSink::pixelsOf(const QRectF &mm, double dpi)
