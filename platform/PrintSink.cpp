@@ -598,20 +598,51 @@ void RecordingPrintSink::doAbort()
 
 QImage RecordingPrintSink::renderPage(int job, int page, double dpi) const
 {
-    if (job < 0 || job >= m_jobs.size() || page < 0 || page >= m_jobs[job].pages.size() || dpi <= 0)
+    if (job < 0 || job >= m_jobs.size() || dpi <= 0)
+        return QImage();
+    return renderPageArea(job, page, dpi, QRect(QPoint(0, 0), paperPixelsAt(m_jobs[job], dpi)));
+}
+
+QSize RecordingPrintSink::paperPixelsAt(const Job &j, double dpi)
+{
+    return QSize(qMax(1, int(j.paperPixels.width() * dpi / j.dpiX + 0.5)),
+                 qMax(1, int(j.paperPixels.height() * dpi / j.dpiY + 0.5)));
+}
+
+QImage RecordingPrintSink::renderPageArea(int job, int page, double dpi, const QRect &area) const
+{
+    if (job < 0 || job >= m_jobs.size() || page < 0 || page >= m_jobs[job].pages.size() || dpi <= 0 ||
+        area.isEmpty())
         return QImage();
     const Job &j = m_jobs[job];
-    const double sx = dpi / j.dpiX;
-    const double sy = dpi / j.dpiY;
-    QImage img(qMax(1, int(j.paperPixels.width() * sx + 0.5)), qMax(1, int(j.paperPixels.height() * sy + 0.5)),
-               QImage::Format_RGB32);
+    // Drawn with a few pixels more on each side within the paper, so that
+    // smoothed edges cut by the image's border are cut where the whole
+    // page's image cuts them; whole pixels only: the same pixel grid.
+    const QRect drawn = area.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), paperPixelsAt(j, dpi));
+    if (drawn.isEmpty())
+        return QImage();
+    QImage img(drawn.size(), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    p.scale(sx, sy);
+    p.translate(-drawn.topLeft());
+    p.scale(dpi / j.dpiX, dpi / j.dpiY);
     p.translate(j.printable.topLeft());
     playPicture(p, j.pages[page]);
     p.end();
-    return img;
+    if (drawn == area)
+        return img;
+    QImage part(area.size(), QImage::Format_RGB32);
+    part.fill(Qt::white);
+    QPainter copy(&part);
+    copy.drawImage(drawn.topLeft() - area.topLeft(), img);
+    copy.end();
+    return part;
+}
+
+QRect RecordingPrintSink::pixelsOf(const QRectF &mm, double dpi)
+{
+    const double px = 25.4 / dpi;
+    return QRect(int(mm.left() / px), int(mm.top() / px), int(mm.width() / px), int(mm.height() / px));
 }
 
 } // namespace plat

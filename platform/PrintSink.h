@@ -277,6 +277,12 @@ public:
     // The whole paper of a recorded page drawn on white at the given
     // resolution; a null image for a page that does not exist.
     QImage renderPage(int job, int page, double dpi) const;
+    // Only the part `area` of that image (its pixels, from the paper's
+    // corner), drawn the same: pixel (x, y) of the result is pixel
+    // area.topLeft() + (x, y) of renderPage's image (white off the paper).
+    QImage renderPageArea(int job, int page, double dpi, const QRect &area) const;
+    // The pixels at dpi that cover `mm` (millimetres from the paper's corner).
+    static QRect pixelsOf(const QRectF &mm, double dpi);
 
     int dpiX() const override { return m_dpiX; }
     int dpiY() const override { return m_dpiY; }
@@ -293,6 +299,8 @@ protected:
 private:
     void startPage();
     void finishPage();
+    // The whole paper of a job's page in pixels at dpi.
+    static QSize paperPixelsAt(const Job &j, double dpi);
 
     int m_dpiX = 300;
     int m_dpiY = 300;

@@ -45,6 +45,11 @@ fi
 
 export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
+# Harnesses much slower than the rest (tens of executions a second under
+# the sanitizers) get a smaller budget, so that each run ends on its budget,
+# not on the clock: the same inputs however fast the machine is.
+declare -A runs_at_most=([ClipboardFiles]=600 [CommaText]=2000)
+
 # One harness: replay, then fuzz; its report goes to $work/report, and its
 # exit status tells whether it passed.
 run_one() {
@@ -60,13 +65,22 @@ run_one() {
   fi
   [ "$what" = replay ] && return 0
   echo "== $name: ${seconds}s"
+  local runs="${FUZZ_RUNS:-}"
+  if [ -n "$runs" ] && [ -n "${runs_at_most[$name]:-}" ] && [ "${runs_at_most[$name]}" -lt "$runs" ]; then
+    runs="${runs_at_most[$name]}"
+  fi
   # New inputs go to the work folder; the seed corpus stays as committed.
-  if ! "$bin" -max_total_time="$seconds" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -seed="${FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if ! "$bin" -max_total_time="$seconds" ${runs:+-runs="$runs"} -seed="${FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$work/crashes/" -print_final_stats=1 \
       "$work/corpus" "$corpus" >"$work/fuzz.log" 2>&1; then
     tail -60 "$work/fuzz.log"; return 1
   fi
   grep -E '^stat::number_of_executed_units' "$work/fuzz.log" | sed "s/^/   /" || true
+  local done
+  done="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz.log")"
+  if [ -n "$runs" ] && [ -n "$done" ] && [ "$done" -lt "$runs" ]; then
+    echo "   ended on the clock after $done of $runs runs: its inputs depend on the machine's speed"
+  fi
 }
 
 # The harnesses run side by side, FUZZ_JOBS at a time (each is one process

@@ -911,8 +911,8 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
             return o;
         };
     };
-    const auto textBox = [](bool framed) -> Make {
-        return [framed](TMainForm &f, TQV_CDRForm *s) {
+    const auto textBox = [](bool framed, TAlignment alignment = taLeftJustify) -> Make {
+        return [framed, alignment](TMainForm &f, TQV_CDRForm *s) {
             auto *t = new TQV_TextEdit(&f);
             t->SetParent(s);
             t->Font().SetName(QStringLiteral("굴림"));
@@ -925,30 +925,44 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
                 t->SetTransparent(false);
                 t->SetBevelFlag(true);
             }
+            t->SetAlignMent(alignment);
             return t;
+        };
+    };
+    // Line 2, when given, in 14 points with no size kept at 100 %.
+    const auto curved = [](const QString &line1, int size, const QString &line2 = {}) -> Make {
+        return [=](TMainForm &f, TQV_CDRForm *s) {
+            auto *o = new TQV_OstrelLabel(&f);
+            o->SetParent(s);
+            o->SetLine1(line1);
+            o->SetLine1FontImsiSize(QString::number(size));
+            o->Line1Font().SetSize(size);
+            o->SetHint(QString::number(size));
+            if (!line2.isEmpty()) {
+                o->SetLine2(line2);
+                o->Line2Font().SetSize(14);
+                o->SetLine2FontImsiSize(QString());
+            }
+            return o;
         };
     };
     const struct Row {
         const char *name;
         Make make;
-        bool fitsItself; // sizes itself to its text
+        bool fitsItself = false; // sizes itself to its text
+        bool fittedFirst = true; // and was fitted before the first print
     } rows[] = {
         {"text box", textBox(false), true},
-        {"framed text box", textBox(true), false},
-        {"curved text",
-         [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_OstrelLabel(&f);
-             o->SetParent(s);
-             o->SetLine1(QStringLiteral("SORVANE 2026 HELLO"));
-             o->SetLine1FontImsiSize(QStringLiteral("14"));
-             o->Line1Font().SetSize(14);
-             o->SetHint(QStringLiteral("14"));
-             return o;
-         },
-         false},
-        {"rectangle", shape(mstRectangle), false},
-        {"ellipse", shape(mstEllipse), false},
-        {"line", shape(mstLine), false},
+        {"framed text box", textBox(true)},
+        {"framed, centred self-sizing text box not fitted at 100 %", textBox(true, taCenter), true, false},
+        {"curved text", curved(QStringLiteral("SORVANE 2026 HELLO"), 14)},
+        // As opened or pasted from a design that kept no size at 100 % for
+        // its second line.
+        {"curved text whose line 2 has no size at 100 %",
+         curved(QStringLiteral("SORVANE 2026"), 12, QStringLiteral("LINE TWO HELLO"))},
+        {"rectangle", shape(mstRectangle)},
+        {"ellipse", shape(mstEllipse)},
+        {"line", shape(mstLine)},
         {"gradient box",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_Gradient(&f);
@@ -957,8 +971,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetGradientEndColor(plat::clRed);
              o->SetLayOutStyle(lsGradient);
              return o;
-         },
-         false},
+         }},
         {"picture",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_DBImage(&f);
@@ -971,8 +984,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->Picture().SetBitmap(image);
              o->SetStretch(true);
              return o;
-         },
-         false},
+         }},
         {"word art",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_WordArt(&f);
@@ -980,8 +992,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetCaption(QStringLiteral("WORD ART"));
              o->SetLayOutStyle(lsNone);
              return o;
-         },
-         false},
+         }},
         {"one-line label",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_GuideLabel(&f);
@@ -990,8 +1001,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetImsiFontSize(12);
              o->SetCaption(QStringLiteral("Sorvane label"));
              return o;
-         },
-         false},
+         }},
         {"track list",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_MPListBox(&f);
@@ -1000,24 +1010,21 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
              o->SetImsiFontSize(10);
              o->SetWWTMemo({QStringLiteral("01 Alpha"), QStringLiteral("02 Bravo"), QStringLiteral("03 Charlie")});
              return o;
-         },
-         false},
+         }},
         {"1D barcode",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_Barcode(&f);
              o->SetParent(s);
              o->SetCaption(QStringLiteral("12345678"));
              return o;
-         },
-         false},
+         }},
         {"2D barcode",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_2DBarcode(&f);
              o->SetParent(s);
              o->SetCaption(QStringLiteral("SORVANE"));
              return o;
-         },
-         false},
+         }},
     };
     const double dpi = 600;
     // The page carries the print offsets (1 and 0.5 mm) of the shipped set-up.
@@ -1033,7 +1040,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
     const auto printed = [&] {
         answerSetup();
         form->PrintBtnClick();
-        return canvastest::inkInMM(sink->renderPage(int(sink->jobs().size()) - 1, 0, dpi), dpi, inked);
+        return canvastest::inkInMM(*sink, int(sink->jobs().size()) - 1, 0, dpi, inked);
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -1046,7 +1053,8 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
         if (row.fitsItself) {
             auto *t = static_cast<TQV_TextEdit *>(o);
             t->SetAutoSize(true);
-            t->FitToText();
+            if (row.fittedFirst)
+                t->FitToText();
         }
         const canvastest::InkMM first = printed();
         ASSERT_GT(first.pixels, 100);

@@ -3,7 +3,7 @@
 // script and a surface covered with a colour.
 #include "cdlabel/CDRPrint_Frm.h"
 #include "cdlabel/QV_CDRForm.h"
-#include "objects/QV_Gradient.h"
+#include "objects/QV_OstrelShape.h"
 #include "platform/Dialogs.h"
 #include "common/DialogTexts.h"
 
@@ -27,11 +27,12 @@ inline void answerSetup(plat::DialogScript &script, std::function<void(sorvane::
 // A box of one colour over the whole paper of a surface (and beyond it).
 inline void fillPaper(plat::Component *owner, sorvane::TQV_CDRForm *surface, plat::TColor color)
 {
-    auto *box = new TQV_Gradient(owner);
+    auto *box = new TQV_OstrelShape(owner);
     box->SetParent(surface);
-    box->SetGradientStartColor(color);
-    box->SetGradientEndColor(color);
-    box->SetLayOutStyle(lsGradient);
+    box->SetShape(mstRectangle);
+    box->Brush().SetStyle(plat::bsSolid);
+    box->Brush().SetColor(color);
+    box->Pen().SetColor(color);
     const QRect paper = surface->PaperBox()->BoundsRect();
     box->SetBounds(paper.left() - 40, paper.top() - 40, paper.width() + 80, paper.height() + 80);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Images and pixel probes shared by the drawing tests.
 #include "platform/Color.h"
+#include "platform/PrintSink.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -73,22 +74,32 @@ struct InkMM {
     QRectF box;
     int pixels = 0;
 };
-inline InkMM inkInMM(const QImage &rendered, double dpi, const QRectF &mm)
+// The image may be a part of the page: origin is the page's pixel at its
+// top-left corner.
+inline InkMM inkInMM(const QImage &rendered, double dpi, const QRectF &mm, QPoint origin = {})
 {
     const QImage page = rendered.convertToFormat(QImage::Format_RGB32);
     const double px = 25.4 / dpi;
-    const QRect within =
-        QRect(int(mm.left() / px), int(mm.top() / px), int(mm.width() / px), int(mm.height() / px)) & page.rect();
+    const QRect within = plat::RecordingPrintSink::pixelsOf(mm, dpi) & page.rect().translated(origin);
     int l = INT_MAX, t = INT_MAX, r = -1, b = -1, n = 0;
     for (int y = within.top(); y <= within.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (qRed(line[x]) < 200 || qGreen(line[x]) < 200 || qBlue(line[x]) < 200) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y - origin.y()));
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QRgb c = line[x - origin.x()];
+            if (qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200) {
                 ++n;
                 l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
             }
+        }
     }
     return r < 0 ? InkMM{} : InkMM{QRectF(l * px, t * px, (r - l + 1) * px, (b - t + 1) * px), n};
+}
+
+// The ink of a recorded page within mm, rendering only that part of it.
+inline InkMM inkInMM(const plat::RecordingPrintSink &sink, int job, int page, double dpi, const QRectF &mm)
+{
+    const QRect area = plat::RecordingPrintSink::pixelsOf(mm, dpi);
+    return inkInMM(sink.renderPageArea(job, page, dpi, area), dpi, mm, area.topLeft());
 }
 
 // The box and the pixels, for a failure's message.

@@ -399,18 +399,27 @@ TEST_F(CupsPrintTest, LabelsNearThePrintersBorderKeepWhatThePrinterCanPrint)
             form->PrintBtnClick();
             const QStringList out = cups->waitForPdfs(1);
             ASSERT_EQ(out.size(), 1);
-            const QImage page = pdftest::renderPage(out[0], 1, 254); // a pixel is 0.1 mm
-            ASSERT_FALSE(page.isNull());
-            ASSERT_NEAR(page.width(), 2100, 3);
+            ASSERT_NEAR(pdftest::pageSizeMM(out[0], 1).width(), 210, 0.3);
             // Label 1 (cut by the border where it begins inside it) and
             // label 5 (row 2, column 2, away from every border).
             // The user's offsets of the dialog move the print (in mm).
             const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
+            const auto cornerOf = [&](int cell) {
+                return QPointF(cellLeft + dx + (cellW + gap) * (cell % 3), cellTop + dy + cellH * (cell / 3));
+            };
+            const auto windowOf = [&](int cell) {
+                const QPointF c = cornerOf(cell);
+                return QRect(int((c.x() - 1) * 10), int((c.y() - 1) * 10), int(cellW * 10), int(cellH * 10));
+            };
+            // Only the part of the page holding both, a pixel 0.1 mm.
+            const QRect area = (windowOf(0) | windowOf(4)) & QRect(0, 0, 2100, 2970);
+            const QImage part = pdftest::renderPageArea(out[0], 1, 254, area);
+            ASSERT_EQ(part.size(), area.size());
             for (const int cell : {0, 4}) {
                 SCOPED_TRACE(cell);
-                const double x = cellLeft + dx + (cellW + gap) * (cell % 3), y = cellTop + dy + cellH * (cell / 3);
-                const QRect window(int((x - 1) * 10), int((y - 1) * 10), int(cellW * 10), int(cellH * 10));
-                const QRect ink = canvastest::inkBox(page, window & page.rect());
+                const double x = cornerOf(cell).x(), y = cornerOf(cell).y();
+                const QRect ink = canvastest::inkBox(part, windowOf(cell).translated(-area.topLeft()) & part.rect())
+                                      .translated(area.topLeft());
                 ASSERT_FALSE(ink.isEmpty());
                 // Its far edges where the design puts them.
                 EXPECT_NEAR((ink.right() + 1) / 10.0, x + boxW, 0.3);

@@ -1135,8 +1135,16 @@ TEST_F(MainFormPrintTest, TheMergeQuestionLeavesApplyToAllCopiesOut)
 // (a serial number in the label's corner makes it one), from the print
 // dialog and from the preview: every print the same as at 100 % (the ink's
 // place and size within 0.05 mm or 1 %, and as much ink: letters and lines
-// of one size, pictures of one size).
-TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
+// of one size, pictures of one size). One case per route, so that each runs
+// (and is timed) on its own.
+struct PrintRoute {
+    const char *name;
+    bool merge;
+    bool preview;
+};
+class MainFormPrintZoomTest : public MainFormPrintTest, public ::testing::WithParamInterface<PrintRoute> {};
+
+TEST_P(MainFormPrintZoomTest, EveryKindPrintsTheSameAfterEveryZoom)
 {
     using Make = std::function<plat::GraphicControl *(TMainForm &)>;
     const auto shape = [](TQVMultiShapeType kind) -> Make {
@@ -1147,20 +1155,31 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
             return o;
         };
     };
+    // A framed, centred one sizes itself to its text (and is not fitted
+    // before the first print).
+    const auto textBox = [](bool framedSelfSizing) -> Make {
+        return [framedSelfSizing](TMainForm &f) {
+            auto *t = new TQV_TextEdit(&f);
+            t->Font().SetName(QStringLiteral("DejaVu Sans"));
+            t->SetImsiFontSize(11.5);
+            t->Font().SetSize(12);
+            t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
+            t->SetWWTMemo(t->WWFMemo());
+            if (framedSelfSizing) {
+                t->SetTransparent(false);
+                t->SetBevelFlag(true);
+                t->SetAlignMent(taCenter);
+                t->SetAutoSize(true);
+            }
+            return t;
+        };
+    };
     const struct Row {
         const char *name;
         Make make;
     } rows[] = {
-        {"text box",
-         [](TMainForm &f) {
-             auto *t = new TQV_TextEdit(&f);
-             t->Font().SetName(QStringLiteral("DejaVu Sans"));
-             t->SetImsiFontSize(11.5);
-             t->Font().SetSize(12);
-             t->SetWWFMemo({QStringLiteral("Vellora 2026"), QStringLiteral("ABC xyz")});
-             t->SetWWTMemo(t->WWFMemo());
-             return t;
-         }},
+        {"text box", textBox(false)},
+        {"framed, centred self-sizing text box not fitted at 100 %", textBox(true)},
         {"one-line label",
          [](TMainForm &f) {
              auto *g = new TQV_GuideLabel(&f);
@@ -1234,69 +1253,66 @@ TEST_F(MainFormPrintTest, EveryKindPrintsTheSameAfterEveryZoom)
              return o;
          }},
     };
-    const struct Route {
-        const char *name;
-        bool merge;
-        bool preview;
-    } routes[] = {
-        {"page job", false, false},
-        {"page job from the preview", false, true},
-        {"merge job", true, false},
-        {"merge job from the preview", true, true},
-    };
     const double dpi = 600;
     // Label 1 (2 x 1 inches at the 0.5-inch margins) above and left of the
     // serial number's corner.
     const QRectF measured(12.7, 12.7, 166 * 25.4 / 96, 66 * 25.4 / 96);
-    for (const Route &route : routes) {
-        SCOPED_TRACE(route.name);
-        for (const Row &row : rows) {
-            SCOPED_TRACE(row.name);
-            form->ChooseZoom(QStringLiteral("100 %"));
-            std::unique_ptr<TQV_SerialNumber> serial;
-            if (route.merge) {
-                serial.reset(addSerial(1, 1));
-                serial->SetBounds(170, 70, 20, 24);
-                serial->Font().SetSize(8);
-            }
-            plat::GraphicControl *o = row.make(*form);
-            o->SetParent(content());
-            o->SetBounds(12, 14, 150, 48);
-            form->WireObject(o);
-            if (auto *text = dynamic_cast<ISheetObject *>(o))
-                text->ApplyZoomFont(100);
-            const auto printed = [&] {
-                sink->clear();
-                if (route.preview) {
-                    script.pushModal([this](QDialog &d) {
-                        auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
-                        ASSERT_NE(p, nullptr);
-                        script.pushModal(
-                            [](QDialog &r) { dynamic_cast<TQV_SelectPrintPageFrm &>(r).OKBtnClick(); });
-                        p->PrintBtnClick();
-                    });
-                    form->PreviewBtnClick();
-                } else {
-                    answerPrint();
-                    form->PrintBtnClick();
-                }
-                EXPECT_EQ(sink->jobs().size(), 1);
-                EXPECT_EQ(script.pendingModals(), 0);
-                return sink->jobs().isEmpty() ? canvastest::InkMM{}
-                                               : canvastest::inkInMM(sink->renderPage(0, 0, dpi), dpi, measured);
-            };
-            const canvastest::InkMM first = printed();
-            ASSERT_GT(first.pixels, 100);
-            for (int zoom : {50, 60, 80, 100, 150, 200}) {
-                SCOPED_TRACE(zoom);
-                form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
-                ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
-                const canvastest::InkMM ink = printed();
-                EXPECT_TRUE(canvastest::sameInk(ink, first)) << canvastest::inkText(ink).constData() << " against "
-                                                             << canvastest::inkText(first).constData();
-            }
-            form->StretchHandle1->Detach();
-            delete o;
+    const PrintRoute &route = GetParam();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->ChooseZoom(QStringLiteral("100 %"));
+        std::unique_ptr<TQV_SerialNumber> serial;
+        if (route.merge) {
+            serial.reset(addSerial(1, 1));
+            serial->SetBounds(170, 70, 20, 24);
+            serial->Font().SetSize(8);
         }
+        plat::GraphicControl *o = row.make(*form);
+        o->SetParent(content());
+        o->SetBounds(12, 14, 150, 48);
+        form->WireObject(o);
+        if (auto *text = dynamic_cast<ISheetObject *>(o))
+            text->ApplyZoomFont(100);
+        const auto printed = [&] {
+            sink->clear();
+            if (route.preview) {
+                script.pushModal([this](QDialog &d) {
+                    auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+                    ASSERT_NE(p, nullptr);
+                    script.pushModal(
+                        [](QDialog &r) { dynamic_cast<TQV_SelectPrintPageFrm &>(r).OKBtnClick(); });
+                    p->PrintBtnClick();
+                });
+                form->PreviewBtnClick();
+            } else {
+                answerPrint();
+                form->PrintBtnClick();
+            }
+            EXPECT_EQ(sink->jobs().size(), 1);
+            EXPECT_EQ(script.pendingModals(), 0);
+            return sink->jobs().isEmpty() ? canvastest::InkMM{}
+                                           : canvastest::inkInMM(*sink, 0, 0, dpi, measured);
+        };
+        const canvastest::InkMM first = printed();
+        ASSERT_GT(first.pixels, 100);
+        for (int zoom : {50, 60, 80, 100, 150, 200}) {
+            SCOPED_TRACE(zoom);
+            form->ChooseZoom(QStringLiteral("%1 %").arg(zoom));
+            ASSERT_EQ(form->WorkLabel()->ZoomPercent(), zoom);
+            const canvastest::InkMM ink = printed();
+            EXPECT_TRUE(canvastest::sameInk(ink, first)) << canvastest::inkText(ink).constData() << " against "
+                                                         << canvastest::inkText(first).constData();
+        }
+        form->StretchHandle1->Detach();
+        delete o;
     }
 }
+
+const PrintRoute kPrintRoutes[] = {
+    {"PageJob", false, false},
+    {"PageJobFromThePreview", false, true},
+    {"MergeJob", true, false},
+    {"MergeJobFromThePreview", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Routes, MainFormPrintZoomTest, ::testing::ValuesIn(kPrintRoutes),
+                         [](const ::testing::TestParamInfo<PrintRoute> &info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 #include "common/TestEnv.h"
 
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -208,6 +209,35 @@ TEST(RecordingPrintSink, KeepsJobsPagesAndSettings)
     EXPECT_TRUE(isBlack(half.pixel(10 + 75, 15 + 75)));
     EXPECT_TRUE(sink.renderPage(0, 2, 100).isNull());
     EXPECT_TRUE(sink.renderPage(5, 0, 100).isNull());
+}
+
+// A part of a page is drawn as that part of the whole page, pixel for pixel
+// (smoothed edges and letters at a resolution other than the device's too).
+TEST(RecordingPrintSink, APartOfAPageIsThatPartOfTheWholePage)
+{
+    RecordingPrintSink sink;
+    sink.setResolution(300, 300);
+    sink.setMargins(13, 17, 13, 17);
+    ASSERT_TRUE(sink.beginDoc(QStringLiteral("Part")));
+    QPainter *p = sink.painter();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setBrush(Qt::darkBlue);
+    p->drawEllipse(QRectF(101.3, 77.7, 240.5, 130.2));
+    p->setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+    p->drawText(QPointF(120.4, 260.6), QStringLiteral("Vellora 2026"));
+    ASSERT_TRUE(sink.endDoc());
+
+    const QImage whole = sink.renderPage(0, 0, 254);
+    for (const QRect area : {QRect(97, 71, 241, 173), QRect(0, 0, 50, 40), QRect(whole.rect())}) {
+        SCOPED_TRACE(area.x());
+        const QImage part = sink.renderPageArea(0, 0, 254, area);
+        ASSERT_EQ(part.size(), area.size());
+        EXPECT_EQ(part, whole.copy(area));
+    }
+    EXPECT_LT(qGray(whole.pixel(97 + 120, 71 + 60)), 128); // the ellipse is in the first part
+    EXPECT_TRUE(sink.renderPageArea(0, 0, 254, QRect()).isNull());
+    EXPECT_TRUE(sink.renderPageArea(0, 1, 254, QRect(0, 0, 10, 10)).isNull());
+    EXPECT_EQ(RecordingPrintSink::pixelsOf(QRectF(12.7, 25.4, 25.4, 12.7), 254), QRect(127, 254, 254, 127));
 }
 
 TEST(RecordingPrintSink, ErrorsAndAbort)
