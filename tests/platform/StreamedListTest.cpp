@@ -858,11 +858,14 @@ TEST(StreamedList, AReplaceOverALongListHoldsLittleOfIt)
         EXPECT_EQ(rows.row(i), Row({QStringLiteral("홍길순%1").arg(i), i % 97, QStringLiteral("서울시 강남구 %1동").arg(i % 37)}));
 }
 
-TEST(StreamedList, ALongAccessAndXlsxListReplaceHoldsLittleOfIt)
+// As for Paradox: a replace over every record writes the list from its
+// records read one at a time with the edits applied, holding little of it
+// (500,000 Access records held as rows take well over 200 MiB). One test a
+// kind, so that neither waits for the other.
+class LongListReplace : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(LongListReplace, HoldsLittleOfIt)
 {
-    // As for Paradox: a replace over every record writes the list from its
-    // records read one at a time with the edits applied, holding little of
-    // it (500,000 Access records held as rows take well over 200 MiB).
     namespace jet = plat::db::jet;
     const QString folder = dir();
     const struct {
@@ -887,6 +890,8 @@ TEST(StreamedList, ALongAccessAndXlsxListReplaceHoldsLittleOfIt)
          [](const QString &p, int n) { makeXlsx(p, n); }, 16},
     };
     for (const auto &c : cases) {
+        if (QLatin1String(c.kind) != QLatin1String(GetParam()))
+            continue;
         SCOPED_TRACE(c.kind);
         c.make(c.path, c.records);
         const QString name = QStringLiteral("NAME");
@@ -938,6 +943,9 @@ TEST(StreamedList, ALongAccessAndXlsxListReplaceHoldsLittleOfIt)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StreamedList, LongListReplace, ::testing::Values("Access", "xlsx"),
+                         [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
 TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
 {
