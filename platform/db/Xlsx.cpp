@@ -273,11 +273,18 @@ public:
             wraps_.push_back(ends_.size());
         ends_.push_back(quint32(e));
     }
-    void squeeze()
+    // Room for the texts of a part of that many bytes, taken up front: memory
+    // not yet written to is not held, and the text does not move as it grows.
+    void reserve(quint64 partBytes)
     {
-        text_.squeeze();
-        ends_.shrink_to_fit();
+        constexpr quint64 kMost = quint64(1) << 28;
+        text_.reserve(qsizetype(std::min(partBytes, kMost)));
+        // "<si><t>.</t></si>": 17 bytes at the least for a text.
+        ends_.reserve(size_t(std::min(partBytes, kMost) / 17));
     }
+    // Gives back the text's room not used; the ends stay where they are
+    // (moved, they would be held twice for a while).
+    void squeeze() { text_.squeeze(); }
 
 private:
     qint64 end(qsizetype i) const
@@ -296,6 +303,7 @@ SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &
     const std::unique_ptr<ZipPart> part = book.sharedStrings.isEmpty() ? nullptr : zip.device(book.sharedStrings, false);
     if (!part || part->partSize() == 0)
         return out;
+    out.reserve(part->partSize());
     QXmlStreamReader x(part.get());
     QString cur;
     int phonetic = 0;
