@@ -42,7 +42,11 @@
 
 #include <cstdio>
 
+#include <functional>
+
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <shapefil.h>
 #include <xlsxwriter.h>
@@ -56,6 +60,20 @@ constexpr int kRows = 100000;
 QString nameOf(int i) { return QStringLiteral("홍길동%1").arg(i); }
 QString addressOf(int i) { return QStringLiteral("서울특별시 종로구 세종대로 %1번길").arg(i % 997); }
 QString zipOf(int i) { return QStringLiteral("%1-%2").arg(100 + i % 900).arg(i % 1000, 3, 10, QLatin1Char('0')); }
+
+// Runs make in a child process, so that what making a list holds and leaves
+// behind in the heap is not counted in this process's peaks.
+void makeApart(const std::function<void()> &make)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        make();
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("list not made");
+}
 
 struct Files {
     QTemporaryDir dir;
@@ -71,7 +89,10 @@ struct Files {
         paradox = dir.filePath(QStringLiteral("list.db"));
         xlsx = dir.filePath(QStringLiteral("list.xlsx"));
         text = dir.filePath(QStringLiteral("list.txt"));
-
+        makeApart([this] { make(); });
+    }
+    void make()
+    {
         DBFHandle h = DBFCreate(QFile::encodeName(dbf).constData());
         DBFAddField(h, "NAME", FTString, 20, 0);
         DBFAddField(h, "ADDR", FTString, 60, 0);
@@ -297,6 +318,8 @@ void BM_ImportText(benchmark::State &state)
     return t.nsecsElapsed() / 1e6;
 }
 
+void makeReplaceList(const QString &path, const QString &extension, int n);
+
 // A list of n records (NAME, ADDR, CITY, ZIP) of the kind its extension
 // names, made once per size: Paradox, dBase, Access (table 명단) or .xlsx (sheet
 // 명단, texts in the shared-string table as Excel writes them).
@@ -305,6 +328,12 @@ QString replaceList(const QString &extension, int n)
     const QString path = files().dir.filePath(QStringLiteral("replace%1").arg(n) + extension);
     if (QFile::exists(path))
         return path;
+    makeApart([&] { makeReplaceList(path, extension, n); });
+    return path;
+}
+
+void makeReplaceList(const QString &path, const QString &extension, int n)
+{
     auto rowOf = [](qint64 i) { return Row{nameOf(int(i)), addressOf(int(i)), QStringLiteral("서울"), zipOf(int(i))}; };
     Row made;
     if (extension == QLatin1String(".db")) {
@@ -334,7 +363,6 @@ QString replaceList(const QString &extension, int n)
         }
         workbook_close(wb);
     }
-    return path;
 }
 
 // Replacing one field's text in every record as the manager does, beside

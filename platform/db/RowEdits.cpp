@@ -33,9 +33,11 @@ T getRaw(const char *&at)
     return v;
 }
 
+// A packed row: the fields changed, its length in bytes, its values.
 void pack(QByteArray &out, const Row &row, quint64 fields)
 {
     putRaw(out, fields);
+    putRaw(out, quint32(0));
     putRaw(out, quint32(row.size()));
     for (const QVariant &v : row) {
         if (!v.isValid() || v.isNull()) {
@@ -64,11 +66,13 @@ void pack(QByteArray &out, const Row &row, quint64 fields)
         }
         }
     }
+    const quint32 size = quint32(out.size());
+    std::memcpy(out.data() + sizeof fields, &size, sizeof size);
 }
 
 void unpack(const char *at, Row &row)
 {
-    at += sizeof(quint64);
+    at += sizeof(quint64) + sizeof(quint32);
     const quint32 n = getRaw<quint32>(at);
     row.resize(qsizetype(n));
     for (quint32 i = 0; i < n; ++i) {
@@ -160,19 +164,78 @@ const char *RowEdits::packed(qint64 where) const
     return readBytes_.constData() + (where & 0xFFFFFFFF);
 }
 
-void RowEdits::Places::insert(qint64 index, qint64 value)
+qint64 RowEdits::after(qint64 where) const
+{
+    quint32 size;
+    std::memcpy(&size, packed(where) + sizeof(quint64), sizeof size);
+    const qint64 chunk = where >> 32, offset = (where & 0xFFFFFFFF) + size;
+    // A run goes on in the next chunk once this one is full.
+    return offset >= chunks_[size_t(chunk)].size ? (chunk + 1) << 32 : chunk << 32 | offset;
+}
+
+qint64 RowEdits::find(qint64 index) const
+{
+    const size_t p = size_t(index >> kShift);
+    if (index < 0 || p >= pages_.size())
+        return kNone;
+    const Page &page = pages_[p];
+    const int k = int(index & kMask);
+    if (page.wide)
+        return page.wide[k];
+    if (k < page.lo || k > page.hi)
+        return kNone;
+    qint64 at = page.first;
+    qint64 from = index - (k - page.lo);
+    if (cursorIndex_ >= from && cursorIndex_ <= index) {
+        from = cursorIndex_;
+        at = cursorWhere_;
+    }
+    for (; from < index; ++from)
+        at = after(at);
+    cursorIndex_ = index;
+    cursorWhere_ = at;
+    return at;
+}
+
+void RowEdits::place(qint64 index, qint64 where, qint64 next)
 {
     const size_t p = size_t(index >> kShift);
     if (p >= pages_.size())
         pages_.resize(p + 1);
-    if (!pages_[p]) {
-        pages_[p] = std::make_unique<qint64[]>(size_t(kMask + 1));
-        std::fill_n(pages_[p].get(), kMask + 1, kNone);
+    Page &page = pages_[p];
+    const int k = int(index & kMask);
+    if (index == cursorIndex_)
+        cursorIndex_ = -1;
+    if (!page.wide && where >= 0) {
+        if (page.hi < page.lo) {
+            page.first = where;
+            page.next = next;
+            page.lo = page.hi = k;
+            ++placed_;
+            return;
+        }
+        const qint64 chunk = page.next >> 32;
+        const bool follows = where == page.next
+                             || (where == (chunk + 1) << 32 && (page.next & 0xFFFFFFFF) == chunks_[size_t(chunk)].size);
+        if (k == page.hi + 1 && follows) {
+            page.hi = k;
+            page.next = next;
+            ++placed_;
+            return;
+        }
     }
-    qint64 &v = pages_[p][index & kMask];
+    if (!page.wide) {
+        auto wide = std::make_unique<qint64[]>(size_t(kMask + 1));
+        std::fill_n(wide.get(), kMask + 1, kNone);
+        qint64 at = page.first;
+        for (int j = page.lo; j <= page.hi; ++j, at = j <= page.hi ? after(at) : at)
+            wide[j] = at;
+        page.wide = std::move(wide);
+    }
+    qint64 &v = page.wide[k];
     if (v == kNone)
-        ++size_;
-    v = value;
+        ++placed_;
+    v = where;
 }
 
 void RowEdits::put(qint64 index, const Row &row, quint64 fields)
@@ -186,7 +249,8 @@ void RowEdits::put(qint64 index, const Row &row, quint64 fields)
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
     }
     fields |= changedFields(index);
-    at_.insert(index, store(row, fields));
+    const qint64 where = store(row, fields);
+    place(index, where, where + scratch_.size());
     for (int k = 0; k < kCache; ++k)
         if (cacheIndex_[k] == index)
             cacheIndex_[k] = -1;
@@ -196,7 +260,7 @@ void RowEdits::remove(qint64 index)
 {
     if (index < 0 || index >= end() || isDeleted(index))
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("지울 레코드가 없습니다."));
-    at_.insert(index, kDeleted);
+    place(index, kDeleted, -1);
     ++deleted_;
     for (int k = 0; k < kCache; ++k)
         if (cacheIndex_[k] == index)
@@ -205,40 +269,39 @@ void RowEdits::remove(qint64 index)
 
 bool RowEdits::isDeleted(qint64 index) const
 {
-    const qint64 *at = at_.find(index);
-    return at && *at == kDeleted;
+    return find(index) == kDeleted;
 }
 
 const Row *RowEdits::row(qint64 index) const
 {
-    const qint64 *at = at_.find(index);
-    if (!at || *at == kDeleted)
+    const qint64 at = find(index);
+    if (at < 0)
         return nullptr;
     for (int k = 0; k < kCache; ++k)
         if (cacheIndex_[k] == index)
             return &cache_[k];
     const int k = cacheNext_;
     cacheNext_ = (cacheNext_ + 1) % kCache;
-    unpack(packed(*at), cache_[k]);
+    unpack(packed(at), cache_[k]);
     cacheIndex_[k] = index;
     return &cache_[k];
 }
 
 quint64 RowEdits::changedFields(qint64 index) const
 {
-    const qint64 *at = at_.find(index);
-    if (!at || *at == kDeleted)
+    const qint64 at = find(index);
+    if (at < 0)
         return 0;
     quint64 fields;
-    std::memcpy(&fields, packed(*at), sizeof fields);
+    std::memcpy(&fields, packed(at), sizeof fields);
     return fields;
 }
 
 std::vector<qint64> RowEdits::changedIndexes() const
 {
     std::vector<qint64> out;
-    out.reserve(size_t(at_.size() - deleted_));
-    at_.forEach([&out](qint64 index, qint64 at) {
+    out.reserve(size_t(placed_ - deleted_));
+    forEach([&out](qint64 index, qint64 at) {
         if (at != kDeleted)
             out.push_back(index);
     });
@@ -249,7 +312,7 @@ std::vector<qint64> RowEdits::deletedIndexes() const
 {
     std::vector<qint64> out;
     out.reserve(size_t(deleted_));
-    at_.forEach([&out](qint64 index, qint64 at) {
+    forEach([&out](qint64 index, qint64 at) {
         if (at == kDeleted)
             out.push_back(index);
     });
@@ -260,7 +323,9 @@ void RowEdits::clear(qint64 fileCount)
 {
     fileCount_ = fileCount;
     appended_ = deleted_ = 0;
-    at_.clear();
+    pages_.clear();
+    placed_ = 0;
+    cursorIndex_ = cursorWhere_ = -1;
     chunks_.clear();
     spillFile_.reset();
     readChunk_ = -1;

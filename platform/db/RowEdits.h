@@ -25,7 +25,7 @@ public:
     qint64 fileCount() const { return fileCount_; }
     // Index past the last record, appended ones (deleted or not) included.
     qint64 end() const { return fileCount_ + appended_; }
-    bool isEmpty() const { return at_.isEmpty(); }
+    bool isEmpty() const { return placed_ == 0; }
     // Records the file holds once the edits are written.
     qint64 liveCount() const { return end() - deleted_; }
 
@@ -60,46 +60,46 @@ private:
     qint64 fileCount_ = 0;
     qint64 appended_ = 0;
     qint64 deleted_ = 0;
-    // index -> packed row (chunk << 32 | offset), or kDeleted: held in
-    // pages of 256 indexes made as they are first used, so that at most 8
-    // bytes a record are held however many records are edited.
-    class Places {
-    public:
-        const qint64 *find(qint64 index) const
-        {
-            const size_t p = size_t(index >> kShift);
-            if (p >= pages_.size() || !pages_[p])
-                return nullptr;
-            const qint64 *v = &pages_[p][index & kMask];
-            return *v == kNone ? nullptr : v;
-        }
-        void insert(qint64 index, qint64 value);
-        qsizetype size() const { return size_; }
-        bool isEmpty() const { return size_ == 0; }
-        void clear()
-        {
-            pages_.clear();
-            size_ = 0;
-        }
-        // Calls f(index, value) for every index held, in order.
-        template<class F>
-        void forEach(F f) const
-        {
-            for (size_t p = 0; p < pages_.size(); ++p)
-                if (pages_[p])
-                    for (qint64 k = 0; k <= kMask; ++k)
-                        if (pages_[p][k] != kNone)
-                            f(qint64(p) << kShift | k, pages_[p][k]);
-        }
-
-    private:
-        static constexpr int kShift = 8;
-        static constexpr qint64 kMask = (qint64(1) << kShift) - 1;
-        static constexpr qint64 kNone = -2;
-        std::vector<std::unique_ptr<qint64[]>> pages_;
-        qsizetype size_ = 0;
+    // index -> packed row (chunk << 32 | offset), or kDeleted, in pages of
+    // 256 indexes made as they are first used. A page whose rows were put in
+    // order, one after another in the chunks (as a change of every record
+    // puts them), holds only where its first one is: the others are found
+    // by walking from it. Any other page holds 8 bytes an index.
+    struct Page {
+        std::unique_ptr<qint64[]> wide; // null while a run
+        qint64 first = -1;              // the run: where its first row is
+        qint64 next = -1;               // and where the row after its last would go
+        int lo = 0, hi = -1;            // its indexes in the page
     };
-    Places at_;
+    static constexpr int kShift = 8;
+    static constexpr qint64 kMask = (qint64(1) << kShift) - 1;
+    static constexpr qint64 kNone = -2;
+    // Where the row of index is, kDeleted, or kNone.
+    qint64 find(qint64 index) const;
+    void place(qint64 index, qint64 where, qint64 next);
+    // Where the packed row after the one at where is.
+    qint64 after(qint64 where) const;
+    // Calls f(index, where) for every index held, in order.
+    template<class F>
+    void forEach(F f) const
+    {
+        for (size_t p = 0; p < pages_.size(); ++p) {
+            const Page &page = pages_[p];
+            if (page.wide) {
+                for (qint64 k = 0; k <= kMask; ++k)
+                    if (page.wide[k] != kNone)
+                        f(qint64(p) << kShift | k, page.wide[k]);
+            } else {
+                qint64 at = page.first;
+                for (int k = page.lo; k <= page.hi; ++k, at = k <= page.hi ? after(at) : at)
+                    f(qint64(p) << kShift | k, at);
+            }
+        }
+    }
+    std::vector<Page> pages_;
+    qsizetype placed_ = 0;
+    // The index found last and where its row is: the next one is a step on.
+    mutable qint64 cursorIndex_ = -1, cursorWhere_ = -1;
     // Packed rows, appended: a chunk is held (bytes) or in the file (at).
     struct Chunk {
         QByteArray bytes;

@@ -22,6 +22,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -254,40 +255,117 @@ BookRef bookOf(const Zip &zip, const QString &path)
 
 QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path) { return bookOf(zip, path).sheets; }
 
-// The shared strings of a workbook, held as one text. Where each ends is
-// kept in 32 bits; wraps_ lists the strings at which the end passes each
-// further multiple of 2^32.
+// The shared strings of a workbook, as one text: held while short, past
+// that in a private temporary file read back a block at a time. Where each
+// ends is kept in 32 bits; wraps_ lists the strings at which the end passes
+// each further multiple of 2^32.
 class SharedStrings {
 public:
     qsizetype size() const { return qsizetype(ends_.size()); }
     QString at(qsizetype i) const
     {
-        const qint64 from = i == 0 ? 0 : end(i - 1);
-        return text_.mid(qsizetype(from), qsizetype(end(i) - from));
+        const qint64 from = i == 0 ? 0 : end(i - 1), to = end(i);
+        if (!file_)
+            return text_.mid(qsizetype(from), qsizetype(to - from));
+        QString out(qsizetype(to - from), Qt::Uninitialized);
+        for (qint64 pos = from; pos < to;) {
+            const qint64 b = pos / kBlock;
+            const QString &bytes = block(b);
+            const qint64 n = std::min(to - pos, qint64(bytes.size()) - (pos - b * kBlock));
+            if (n <= 0)
+                unreadable();
+            std::copy_n(bytes.constData() + (pos - b * kBlock), n, out.data() + (pos - from));
+            pos += n;
+        }
+        return out;
     }
     void append(const QString &s)
     {
         text_ += s;
-        const quint64 e = quint64(text_.size());
-        while ((e >> 32) > wraps_.size())
+        total_ += s.size();
+        while ((quint64(total_) >> 32) > wraps_.size())
             wraps_.push_back(ends_.size());
-        ends_.push_back(quint32(e));
+        ends_.push_back(quint32(total_));
+        if (text_.size() >= kHeld)
+            spill();
     }
+    // Room for the ends of a part of that many bytes, taken up front: memory
+    // not yet written to is not held, and they do not move as they grow.
+    void reserve(quint64 partBytes)
+    {
+        constexpr quint64 kMost = quint64(1) << 28;
+        // "<si><t>.</t></si>": 17 bytes at the least for a text.
+        ends_.reserve(size_t(std::min(partBytes, kMost) / 17));
+    }
+    // The last texts: to the file when the others are there.
     void squeeze()
     {
-        text_.squeeze();
-        ends_.shrink_to_fit();
+        if (file_) {
+            spill();
+            text_ = QString();
+        } else {
+            text_.squeeze();
+        }
     }
 
 private:
+    static constexpr qsizetype kHeld = 1 << 20; // characters
+    static constexpr qint64 kBlock = 1 << 15;   // characters a block
+    static constexpr int kBlocks = 16;          // blocks held
+    [[noreturn]] static void unreadable()
+    {
+        throw DbError(DbError::Kind::Io, QStringLiteral("공유 문자열을 임시 파일에서 읽을 수 없습니다."));
+    }
+    void spill()
+    {
+        if (!file_) {
+            file_ = std::make_unique<QTemporaryFile>();
+            if (!file_->open())
+                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(file_->fileTemplate()));
+        }
+        const qint64 n = qint64(text_.size()) * qint64(sizeof(QChar));
+        if (!file_->seek((total_ - text_.size()) * qint64(sizeof(QChar))) || file_->write(reinterpret_cast<const char *>(text_.constData()), n) != n)
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(file_->fileName()));
+        text_.resize(0);
+    }
+    const QString &block(qint64 b) const
+    {
+        Held *least = &held_[0];
+        for (Held &h : held_) {
+            if (h.block == b) {
+                h.used = ++uses_;
+                return h.text;
+            }
+            if (h.used < least->used)
+                least = &h;
+        }
+        const qint64 n = std::min(kBlock, total_ - b * kBlock);
+        least->block = -1;
+        least->text.resize(qsizetype(n));
+        if (n <= 0 || !file_->flush() || !file_->seek(b * kBlock * qint64(sizeof(QChar)))
+            || file_->read(reinterpret_cast<char *>(least->text.data()), n * qint64(sizeof(QChar))) != n * qint64(sizeof(QChar)))
+            unreadable();
+        least->block = b;
+        least->used = ++uses_;
+        return least->text;
+    }
     qint64 end(qsizetype i) const
     {
         const auto high = std::upper_bound(wraps_.begin(), wraps_.end(), size_t(i)) - wraps_.begin();
         return qint64(high) << 32 | ends_[size_t(i)];
     }
-    QString text_;
+    QString text_; // all the texts, or those not yet in file_
+    qint64 total_ = 0;
     std::vector<quint32> ends_;
     std::vector<size_t> wraps_;
+    std::unique_ptr<QTemporaryFile> file_;
+    struct Held {
+        qint64 block = -1;
+        quint64 used = 0;
+        QString text;
+    };
+    mutable std::array<Held, kBlocks> held_;
+    mutable quint64 uses_ = 0;
 };
 
 SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &path)
@@ -296,6 +374,7 @@ SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &
     const std::unique_ptr<ZipPart> part = book.sharedStrings.isEmpty() ? nullptr : zip.device(book.sharedStrings, false);
     if (!part || part->partSize() == 0)
         return out;
+    out.reserve(part->partSize());
     QXmlStreamReader x(part.get());
     QString cur;
     int phonetic = 0;

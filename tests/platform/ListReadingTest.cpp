@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 using namespace plat::db;
 
 namespace {
@@ -79,3 +82,48 @@ TEST(ListReadingTest, SameValueTakesEveryEmptyValueAsOne)
 }
 
 } // namespace
+
+// Edits put in order (past several chunks and into the temporary file), then
+// put again, deleted and put out of order read back as put: found in order,
+// backwards and as lists.
+TEST(RowEdits, RowsReadBackAsPutInAnyOrder)
+{
+    constexpr qint64 kCount = 40000;
+    RowEdits edits(kCount);
+    std::map<qint64, QString> want;
+    std::set<qint64> deleted;
+    auto textOf = [](qint64 i, int round) { return QStringLiteral("%1:%2:").arg(round).arg(i) + QString(int(i % 200), QChar(u'가' + int(i % 50))); };
+    auto put = [&](qint64 i, int round) {
+        edits.put(i, Row{textOf(i, round), i}, 1);
+        want[i] = textOf(i, round);
+    };
+    for (qint64 i = 0; i < kCount; ++i)
+        put(i, 0);
+    for (const qint64 i : {qint64(5), qint64(300), qint64(kCount - 1), qint64(4096)})
+        put(i, 1);
+    for (const qint64 i : {qint64(7), qint64(513), qint64(20000)}) {
+        edits.remove(i);
+        want.erase(i);
+        deleted.insert(i);
+    }
+    put(kCount, 2); // appended
+    for (qint64 i = kCount + 1; i > 0; i -= 3)
+        if (i <= edits.end() - 1 && !deleted.count(i)) {
+            ASSERT_EQ(edits.row(i)->value(0).toString(), want.at(i)) << i;
+        }
+    for (qint64 i = 0; i < edits.end(); ++i) {
+        const Row *r = edits.row(i);
+        ASSERT_EQ(r != nullptr, want.count(i) == 1) << i;
+        ASSERT_EQ(edits.isDeleted(i), deleted.count(i) == 1) << i;
+        if (r) {
+            ASSERT_EQ(r->value(0).toString(), want.at(i)) << i;
+        }
+    }
+    std::vector<qint64> changed;
+    for (const auto &[i, t] : want)
+        changed.push_back(i);
+    EXPECT_EQ(edits.changedIndexes(), changed);
+    EXPECT_EQ(edits.deletedIndexes(), std::vector<qint64>(deleted.begin(), deleted.end()));
+    EXPECT_EQ(edits.changedFields(300), quint64(1));
+    EXPECT_EQ(edits.changedFields(kCount), ~quint64(0));
+}

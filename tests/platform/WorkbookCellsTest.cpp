@@ -446,3 +446,34 @@ TEST(XlsxCells, EditingTheFirstCellOfASharedFormulaKeepsItForTheOthers)
                 << what.constData();
         }
 }
+
+// A shared-string table of more than a million characters (kept in a
+// temporary file, read back a block at a time) gives every text whole, as a
+// short one does: read in order, out of order and whole.
+TEST(XlsxCells, LongSharedStringTablesReadWhole)
+{
+    constexpr int kTexts = 20000;
+    auto textOf = [](int i) { return QStringLiteral("이름%1-").arg(i) + QString(20 + i % 97, QChar(u'a' + i % 26)); };
+    testenv::BookParts b;
+    b.sharedStrings = "<si><t>NAME</t></si>";
+    b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    qint64 chars = 0;
+    for (int i = 0; i < kTexts; ++i) {
+        const QString t = textOf(i);
+        chars += t.size();
+        b.sharedStrings += "<si><t>" + t.toUtf8() + "</t></si>";
+        b.sheetData += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"s\"><v>%2</v></c></row>").arg(i + 2).arg(i + 1).toUtf8();
+    }
+    ASSERT_GT(chars, 1 << 20);
+    const QString path = testenv::makeBook(dir() + QStringLiteral("/longstrings.xlsx"), b);
+    XlsxRows rows(path, QStringLiteral("Sheet1$"));
+    ASSERT_EQ(rows.count(), kTexts);
+    for (const int i : {0, 1, kTexts - 1, kTexts / 2, 7, kTexts - 2})
+        EXPECT_EQ(rows.row(i).value(0), QVariant(textOf(i))) << i;
+    for (int i = 0; i < kTexts; ++i)
+        ASSERT_EQ(rows.row(i).value(0), QVariant(textOf(i))) << i;
+    const ListData d = readList(path, QStringLiteral("Sheet1$"));
+    ASSERT_EQ(d.rows.size(), kTexts);
+    for (int i = 0; i < kTexts; i += 997)
+        EXPECT_EQ(d.rows[i].value(0), QVariant(textOf(i))) << i;
+}
