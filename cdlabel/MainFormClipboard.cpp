@@ -33,17 +33,7 @@ bool TMainForm::CopyCdSelection()
     // Each object is written as it stands at 100 %: a paste at any zoom puts
     // it back exactly where it stood, as a shown zoom's rounding would not.
     const QList<plat::GraphicControl *> selected = Selection();
-    std::function<void(qsizetype)> writeFrom = [&](qsizetype i) {
-        if (i == selected.size()) {
-            CdDesignFile::WriteObjectList(stream, selected);
-            return;
-        }
-        if (auto *surface = dynamic_cast<TQV_CDRForm *>(selected[i]->Parent()))
-            surface->AtHundredPercent(*selected[i], [&] { writeFrom(i + 1); });
-        else
-            writeFrom(i + 1);
-    };
-    writeFrom(0);
+    TQV_CDRForm::AtHundredPercent(selected, [&] { CdDesignFile::WriteObjectList(stream, selected); });
     QSaveFile out(ClipFilePath());
     if (out.open(QIODevice::WriteOnly) && out.write(stream.data()) == stream.data().size() && out.commit()) {
         // Without it a paste takes the clip as copied at the zoom shown.

@@ -119,10 +119,11 @@ bool TMainForm::DesignHasObjects() const
 
 QByteArray TMainForm::CdDesignBytes()
 {
+    // Every object is written as it stands at 100 %, whatever the zoom
+    // shown: an open puts it back exactly, and the bytes never depend on it.
     const auto side = [](TQV_CDRForm *surface, int32_t code) {
-        const auto *box = surface->PaperBox();
-        return CdDesignFile::SideToWrite{code, surface, surface->ZoomPercent(), box ? box->Left() : 0,
-                                         box ? box->Top() : 0};
+        const QPoint paper = surface->PaperCornerAt100();
+        return CdDesignFile::SideToWrite{code, surface, 100, paper.x(), paper.y()};
     };
     std::vector<CdDesignFile::SideToWrite> sides;
     if (CurrentSurface == ASide || CurrentSurface == BSide)
@@ -131,9 +132,14 @@ QByteArray TMainForm::CdDesignBytes()
         sides = {side(Jacket, CdDesignFile::kJacketSide)};
     else if (CurrentSurface == MiniCDR)
         sides = {side(MiniCDR, CdDesignFile::kMiniSide)};
+    QList<plat::GraphicControl *> objects;
+    for (const CdDesignFile::SideToWrite &s : sides)
+        objects << s.surface->controls();
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    CdDesignFile::WriteDesign(stream, GeometryGroup(KindGeometry), GeometryLabelNumber(KindGeometry), sides);
+    TQV_CDRForm::AtHundredPercent(objects, [&] {
+        CdDesignFile::WriteDesign(stream, GeometryGroup(KindGeometry), GeometryLabelNumber(KindGeometry), sides);
+    });
     return stream.data();
 }
 

@@ -44,11 +44,13 @@ void TMainForm::ClearUndoHistory()
 
 QList<QByteArray> TMainForm::surfaceBlocks()
 {
+    // At 100 %, as a save writes them: a step taken back at any zoom puts
+    // each object exactly where it stood.
     QList<QByteArray> blocks;
     for (TQV_CDRForm *s : savedSurfaces()) {
         QBuffer stream;
         stream.open(QIODevice::WriteOnly);
-        CdDesignFile::WriteSnapshotBlock(stream, *s, s->ZoomPercent());
+        TQV_CDRForm::AtHundredPercent(s->controls(), [&] { CdDesignFile::WriteSnapshotBlock(stream, *s, 100); });
         blocks << stream.data();
     }
     return blocks;

@@ -12,6 +12,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <vector>
 
 namespace sorvane {
 
@@ -135,15 +136,17 @@ int printerPixels(int screenPixels, int dpi)
 // was (its stored values included).
 class AtFullSize {
 public:
-    AtFullSize(plat::GraphicControl &c, ISheetObject &object, int zoom, QSize size100)
+    // settle: the fonts go through the zoom to 100 % even at 100 %, so that
+    // the sizes at 100 % an object lacks are there as a zoom change keeps them.
+    AtFullSize(plat::GraphicControl &c, ISheetObject &object, int zoom, QSize size100, bool settle = false)
         : m_control(c), m_object(object), m_bounds(c.BoundsRect())
     {
-        if (zoom == 100 && m_bounds.size() == size100 && !object.SizeFollowsText())
+        if (!settle && zoom == 100 && m_bounds.size() == size100 && !object.SizeFollowsText())
             return;
         m_held = true;
         m_fontSize = c.Font().Size();
         m_kept = object.HoldFontsAt100();
-        if (zoom != 100)
+        if (settle || zoom != 100)
             ZoomObjectFonts(c, zoom, 100);
         c.SetBounds(m_bounds.left(), m_bounds.top(), size100.width(), size100.height());
         object.BoundsSetForPrint(true);
@@ -395,21 +398,44 @@ QRect TQV_CDRForm::ObjectRect100(const plat::GraphicControl *object, double xOff
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
-void TQV_CDRForm::AtHundredPercent(plat::GraphicControl &c, const std::function<void()> &run)
+QPoint TQV_CDRForm::PaperCornerAt100() const
 {
-    auto *object = dynamic_cast<ISheetObject *>(&c);
-    if (!object || c.Parent() != this) {
-        run();
-        return;
-    }
-    const QRect at100 = ObjectRect100(&c);
-    const QRect shown = c.BoundsRect();
     const double f = 100.0 / FZoomPercent;
-    const AtFullSize full(c, *object, FZoomPercent, at100.size());
-    c.SetBounds(plat::Round(FPaperBox->Left() * f) + at100.left(), plat::Round(FPaperBox->Top() * f) + at100.top(),
-                c.Width(), c.Height());
+    return QPoint(plat::Round(FPaperBox->Left() * f), plat::Round(FPaperBox->Top() * f));
+}
+
+void TQV_CDRForm::AtHundredPercent(const QList<plat::GraphicControl *> &objects, const std::function<void()> &run)
+{
+    // One object standing at 100 % while it lives.
+    class Standing {
+    public:
+        Standing(TQV_CDRForm &surface, plat::GraphicControl &c, ISheetObject &object)
+            : m_control(c), m_shown(c.BoundsRect()), m_at100(surface.ObjectRect100(&c)),
+              m_full(c, object, surface.ZoomPercent(), m_at100.size(), true)
+        {
+            const QPoint paper = surface.PaperCornerAt100();
+            c.SetBounds(paper.x() + m_at100.left(), paper.y() + m_at100.top(), c.Width(), c.Height());
+        }
+        ~Standing() { m_control.SetBounds(m_shown.left(), m_shown.top(), m_control.Width(), m_control.Height()); }
+        Standing(const Standing &) = delete;
+        Standing &operator=(const Standing &) = delete;
+
+    private:
+        plat::GraphicControl &m_control;
+        QRect m_shown;
+        QRect m_at100;
+        AtFullSize m_full;
+    };
+    std::vector<std::unique_ptr<Standing>> held;
+    for (plat::GraphicControl *c : objects) {
+        auto *object = dynamic_cast<ISheetObject *>(c);
+        auto *surface = c ? dynamic_cast<TQV_CDRForm *>(c->Parent()) : nullptr;
+        if (object && surface)
+            held.push_back(std::make_unique<Standing>(*surface, *c, *object));
+    }
     run();
-    c.SetBounds(shown.left(), shown.top(), c.Width(), c.Height());
+    while (!held.empty())
+        held.pop_back(); // the last one stood up goes back first
 }
 
 void TQV_CDRForm::RenderObjects(plat::Canvas &canvas)

@@ -103,10 +103,13 @@ public:
     // rectangle at 100 % those bounds give, so that reading it again and
     // again never drifts.
     void PlaceReadObject(plat::GraphicControl *object, const QRect &bounds, int zoom);
-    // Runs run with a design object of the surface standing at its rectangle
-    // at 100 % (the paper's corner at 100 % too) with its fonts at 100 %;
-    // afterwards it is as it was. Other objects just run it.
-    void AtHundredPercent(plat::GraphicControl &object, const std::function<void()> &run);
+    // The paper box's corner at 100 %.
+    QPoint PaperCornerAt100() const;
+    // Runs run with each design object of the list that stands on a surface
+    // at its rectangle at 100 % there (the paper's corner at 100 % too) with
+    // its fonts at 100 % and the sizes at 100 % it lacks kept, whatever the
+    // zoom shown (100 % too); afterwards each is as it was. The others stay.
+    static void AtHundredPercent(const QList<plat::GraphicControl *> &objects, const std::function<void()> &run);
     // How many objects have their rectangle at 100 % kept (an object's goes with it).
     int KeptPlaceCount() const { return int(FPlaced.size()); }
 

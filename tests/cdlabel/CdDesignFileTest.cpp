@@ -96,7 +96,11 @@ protected:
         place<TQV_TextEdit>(form->BSide, 40, 50, 100, 30)->SetCaption(QStringLiteral("트랙 목록"));
         place<TQV_WordArt>(form->BSide, 60, 70, 80, 40);
     }
-    QString design() const { return (objectsOf(form->ASide) + objectsOf(form->BSide) + objectsOf(form->Jacket)).join(';'); }
+    QString design(Where where = Where::Shown) const
+    {
+        return (objectsOf(form->ASide, where) + objectsOf(form->BSide, where) + objectsOf(form->Jacket, where))
+            .join(';');
+    }
     int boxes() const { return int(dialogs.shown().size()); }
 
     std::unique_ptr<TMainForm> form;
@@ -130,8 +134,9 @@ TEST_F(CdDesignFileTest, SideBCurrentWritesSideAThenSideBWithCountsEqualToRecord
             delete plat::readComponent(in, nullptr);
         }
     };
-    side(101, 80, {tcTextEdit});
-    side(102, 80, {tcWordArt, tcGradient});
+    // Shown at 80 %, written at 100 %.
+    side(101, 100, {tcTextEdit});
+    side(102, 100, {tcWordArt, tcGradient});
     EXPECT_TRUE(in.atEnd());
 }
 
@@ -139,14 +144,16 @@ TEST_F(CdDesignFileTest, EveryKindRoundTripsThroughSaveAndOpen)
 {
     designBothSides();
     form->ASide->SetZoomPercent(100);
-    const QString before = design();
+    const QString before = design(Where::OnPaper);
     const QString path = folder + QStringLiteral("/round.cdl");
     ASSERT_TRUE(form->SaveCdDesign(path));
     const QByteArray saved = fileBytes(path);
     ASSERT_TRUE(form->NewCdDesign(QStringLiteral("CD 자켓 (A4)")));
     ASSERT_TRUE(form->OpenCdDesign(path));
-    EXPECT_EQ(design(), before);
+    // Both sides open at 100 %, each object where it lay on the paper.
     EXPECT_EQ(form->ASide->ZoomPercent(), 100);
+    EXPECT_EQ(form->BSide->ZoomPercent(), 100);
+    EXPECT_EQ(design(Where::OnPaper).toStdString(), before.toStdString());
     EXPECT_EQ(form->CurrentSurface, form->ASide);
     EXPECT_EQ(form->CurrentKindName, QStringLiteral("CD/DVD 라벨 (A4 2면, 큰 구멍)"));
     EXPECT_EQ(form->ASide->PaperBox()->Left(), 0);

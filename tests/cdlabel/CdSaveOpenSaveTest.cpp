@@ -7,6 +7,9 @@
 #include "common/ObjectKinds.h"
 #include "common/PropertyVariation.h"
 #include "desktop/ObjectRecord.h"
+#include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
+#include "objects/QV_TextEdit.h"
 #include "sheet/Handles1.h"
 
 #include <QDir>
@@ -60,6 +63,41 @@ protected:
         form->StretchHandle1->Attach(o);
     }
     QString doc(const char *name) const { return dir + QLatin1Char('/') + QLatin1String(name); }
+    // A new design with one object of kind k placed at kAt100 at 100 %, then
+    // shown at zoom; unkept: its font sizes at 100 % not kept yet (as made by
+    // code or opened so) when the zoom changes.
+    plat::GraphicControl *placedAt100(const Kind &k, int zoom, bool unkept = false)
+    {
+        newDesign();
+        form->SetSurfaceZoom(100);
+        plat::GraphicControl *o = addVaried(k, false);
+        o->SetBounds(kAt100.left(), kAt100.top(), kAt100.width(), kAt100.height());
+        if (!unkept) {
+        } else if (auto *box = dynamic_cast<TQV_TextEdit *>(o)) {
+            box->SetImsiFontSize(0);
+        } else if (auto *list = dynamic_cast<TQV_MPListBox *>(o)) {
+            list->SetImsiFontSize(0);
+        } else if (auto *curved = dynamic_cast<TQV_OstrelLabel *>(o)) {
+            curved->SetFontImsiSize(QString());
+            curved->SetLine1FontImsiSize(QString());
+            curved->SetLine2FontImsiSize(QString());
+        }
+        if (zoom != 100)
+            form->SetSurfaceZoom(zoom);
+        return o;
+    }
+    plat::GraphicControl *onlyOfKind(const Kind &k) const
+    {
+        plat::GraphicControl *found = nullptr;
+        for (plat::GraphicControl *c : form->ASide->controls())
+            if (c->className() == QLatin1String(k.name)) {
+                EXPECT_EQ(found, nullptr) << "two of a kind";
+                found = c;
+            }
+        return found;
+    }
+
+    static constexpr QRect kAt100{104, 131, 91, 47};
 
     std::unique_ptr<TMainForm> form;
     QString dir;
@@ -154,6 +192,55 @@ TEST_F(CdSaveOpenSave, ACutPastedAtAnotherZoomKeepsItsPlaceAndSize)
                 pasted = c;
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(form->ASide->ObjectRect100(pasted), at100);
+    }
+}
+
+const int kZooms[] = {60, 75, 150, 200};
+
+// Saved at any zoom, every kind opens at 100 % where it stood on the paper,
+// at its size there, and the bytes are those of a save at 100 %.
+TEST_F(CdSaveOpenSave, ASaveAtAnyZoomOpensAtItsPlaceAt100WithTheSameBytes)
+{
+    for (const bool unkept : {false, true})
+    for (const Kind &k : kKinds) {
+        placedAt100(k, 100, unkept);
+        ASSERT_TRUE(form->SaveCdDesign(doc("at100.cdl")));
+        const QByteArray at100 = fileBytes(doc("at100.cdl"));
+        for (const int zoom : kZooms) {
+            SCOPED_TRACE(std::string(k.name) + (unkept ? " without its sizes at 100 %" : "") + " saved at " +
+                         std::to_string(zoom));
+            plat::GraphicControl *o = placedAt100(k, zoom, unkept);
+            ASSERT_EQ(form->ASide->ObjectRect100(o), kAt100);
+            ASSERT_TRUE(form->SaveCdDesign(doc("zoomed.cdl")));
+            EXPECT_EQ(fileBytes(doc("zoomed.cdl")).toHex().toStdString(), at100.toHex().toStdString());
+            form->DesignModified = false;
+            ASSERT_TRUE(form->OpenCdDesign(doc("zoomed.cdl")));
+            form->SetSurfaceZoom(100);
+            plat::GraphicControl *opened = onlyOfKind(k);
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->BoundsRect().translated(-form->ASide->PaperBox()->BoundsRect().topLeft()), kAt100);
+            EXPECT_EQ(form->ASide->ObjectRect100(opened), kAt100);
+        }
+    }
+}
+
+// A step recorded at any zoom comes back with every kind where it stood on
+// the paper, at its size there.
+TEST_F(CdSaveOpenSave, AStepTakenBackAtAnyZoomKeepsThePlaceAt100)
+{
+    for (const int zoom : kZooms)
+    for (const Kind &k : kKinds) {
+        SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(zoom));
+        plat::GraphicControl *o = placedAt100(k, zoom);
+        form->TakeCdSnapshot();
+        o->SetBounds(0, 0, 30, 30);
+        form->TakeCdSnapshot();
+        form->UndoCdStep();
+        plat::GraphicControl *back = onlyOfKind(k);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(form->ASide->ObjectRect100(back), kAt100);
+        form->SetSurfaceZoom(100);
+        EXPECT_EQ(form->ASide->ObjectRect100(back), kAt100);
     }
 }
 

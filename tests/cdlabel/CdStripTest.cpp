@@ -296,6 +296,10 @@ TEST_F(CdStrip, ADesignWithBackgroundsOpensOverItselfByEveryRoute)
         // No message (the sample's chooser is the only window shown).
         for (const plat::ShownDialog &d : dialogs.shown())
             EXPECT_EQ(d.kind, plat::ShownDialog::Modal) << d.text.toStdString();
+        // Opened at 100 %; back at the 80 % it was saved at, it stands as it did.
+        EXPECT_EQ(w.ASide->ZoomPercent(), 100);
+        w.ASide->SetZoomPercent(80);
+        w.BSide->SetZoomPercent(80);
         EXPECT_EQ(objectsOf(w.ASide), sideA);
         EXPECT_EQ(objectsOf(w.BSide), sideB);
         EXPECT_EQ(pictureNames(w.ASide), QStringList{QStringLiteral("a_image")});
@@ -360,6 +364,8 @@ TEST_F(CdStrip, ACopiedBackgroundPastesAndTheDesignReopens)
     const QStringList sideA = objectsOf(form->ASide), sideB = objectsOf(form->BSide);
     ASSERT_TRUE(form->OpenCdDesign(path));
     EXPECT_TRUE(dialogs.shown().empty());
+    form->ASide->SetZoomPercent(80);
+    form->BSide->SetZoomPercent(80);
     EXPECT_EQ(objectsOf(form->ASide), sideA);
     EXPECT_EQ(objectsOf(form->BSide), sideB);
     EXPECT_EQ(pictureNames(form->ASide), (QStringList{QStringLiteral("a_image"), QString()}));

@@ -78,7 +78,7 @@ protected:
                 l << c->Left();
         return l;
     }
-    // The left of the one box on side A in snapshot n.
+    // The lefts at 100 % of the boxes on side A in snapshot n.
     QList<int> snapshotLefts(int n)
     {
         QFile f(form->UndoSnapshotPath(n));
@@ -113,6 +113,7 @@ TEST_F(CdUndoClipboard, RedoTakesBothProgramsKeys)
 
 TEST_F(CdUndoClipboard, ElevenSnapshotsKeepTheLastTen)
 {
+    form->ASide->SetZoomPercent(100);
     TQV_TextEdit *b = box(form->ASide, 0);
     for (int i = 1; i <= 11; ++i) {
         b->SetLeft(i);
@@ -126,6 +127,7 @@ TEST_F(CdUndoClipboard, ElevenSnapshotsKeepTheLastTen)
 
 TEST_F(CdUndoClipboard, UndoTwiceThenANewSnapshotDropsTheRedoTail)
 {
+    form->ASide->SetZoomPercent(100);
     TQV_TextEdit *b = box(form->ASide, 1);
     form->TakeCdSnapshot();
     b->SetLeft(2);
@@ -496,14 +498,16 @@ TEST_F(CdUndoClipboard, ADeletionRightAfterOpeningIsUndone)
     const QString path = user + QStringLiteral("/one.cdl");
     ASSERT_TRUE(form->SaveCdDesign(path));
     ASSERT_TRUE(form->OpenCdDesign(path));
-    ASSERT_EQ(lefts(form->ASide), QList<int>{7});
+    // Opened at 100 %: 7 at 80 %.
+    ASSERT_EQ(form->ASide->ZoomPercent(), 100);
+    ASSERT_EQ(lefts(form->ASide), QList<int>{9});
     for (plat::GraphicControl *c : form->ASide->controls())
         if (CdRecordCode(*c))
             select(c);
     form->M_DeleteClick();
     EXPECT_TRUE(lefts(form->ASide).isEmpty());
     form->mnUndo->trigger();
-    EXPECT_EQ(lefts(form->ASide), QList<int>{7});
+    EXPECT_EQ(lefts(form->ASide), QList<int>{9});
     form->mnRedo->trigger();
     EXPECT_TRUE(lefts(form->ASide).isEmpty());
 }

@@ -37,18 +37,21 @@ inline plat::Metafile SmallMetafile()
 }
 
 // "Class left,top widthxheight" of each recorded object on a surface, in
-// child order.
-inline QStringList objectsOf(const sorvane::TQV_CDRForm *surface)
+// child order: as shown, or where it lies on the paper at 100 %.
+enum class Where { Shown, OnPaper };
+inline QStringList objectsOf(const sorvane::TQV_CDRForm *surface, Where where = Where::Shown)
 {
     QStringList list;
     for (const plat::GraphicControl *c : surface->controls())
-        if (sorvane::CdRecordCode(*c))
+        if (sorvane::CdRecordCode(*c)) {
+            const QRect r = where == Where::Shown ? c->BoundsRect() : surface->ObjectRect100(c);
             list << QStringLiteral("%1 %2,%3 %4x%5")
                         .arg(c->className())
-                        .arg(c->Left())
-                        .arg(c->Top())
-                        .arg(c->Width())
-                        .arg(c->Height());
+                        .arg(r.left())
+                        .arg(r.top())
+                        .arg(r.width())
+                        .arg(r.height());
+        }
     return list;
 }
 
