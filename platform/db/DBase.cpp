@@ -19,6 +19,7 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -479,91 +480,143 @@ QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
 
 namespace {
 
-// Writes a record's fields that differ from before (all of them when there
-// is none). Memo fields and fields of kinds this does not write keep their
-// bytes (empty in a new record): a value changed there is refused.
-void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Row &row, const Row *before, bool isNew,
-                 const char *codePage, bool visualFox = false)
+// Whether field i is marked in fields (bit i; those from 64 on when all are
+// marked), as RowEdits marks the changed ones.
+bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : fields == ~quint64(0); }
+
+// The text of a number with the decimals given, as QByteArray::number(d,
+// 'f', decimals) writes it: straight from the shortest form that reads
+// back when that has those decimals and at most 15 digits (nothing is
+// rounded then).
+QByteArray fixedText(double d, int decimals)
 {
-    const int n = int(fields.size());
-    if (isNew) {
+    char buf[48];
+    if (d != 0) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+        if (ec == std::errc()) {
+            const char *e = std::find(buf, end, 'e');
+            int digits = 0;
+            for (const char *p = buf; p < e; ++p)
+                digits += *p >= '0' && *p <= '9';
+            int exponent = 0;
+            std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+            if (digits <= 15 && std::max(digits - 1 - exponent, 0) == decimals) {
+                const auto [fixedEnd, fixedEc] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+                if (fixedEc == std::errc())
+                    return QByteArray(buf, fixedEnd - buf);
+            }
+        }
+    }
+    return QByteArray::number(d, 'f', decimals);
+}
+
+// Writes records' fields into one file: those that differ from before (all
+// of them in a new record). Memo fields and fields of kinds this does not
+// write keep their bytes (empty in a new record): a value changed there is
+// refused.
+class RecordWriter {
+public:
+    RecordWriter(DBFHandle h, const QVector<FieldDef> &fields, const char *codePage, bool visualFox = false)
+        : h_(h), fields_(fields), codePage_(codePage), blank_(h->nRecordLength, ' ')
+    {
+        for (int i = 0; i < fields.size(); ++i) {
+            Info info;
+            DBFGetFieldInfo(h, i, nullptr, &info.width, &info.decimals);
+            info.native = DBFGetNativeFieldType(h, i);
+            info_.append(info);
+        }
         // Blank, and the binary fields of Visual FoxPro (block numbers,
         // numbers, null flags) zero.
-        QByteArray tuple(h->nRecordLength, ' ');
         if (visualFox) {
             const QVector<FieldSpan> spans = fieldSpans(h);
-            for (int i = 0; i < n && i < spans.size(); ++i)
+            for (int i = 0; i < fields.size() && i < spans.size(); ++i)
                 if (fields[i].type == FieldType::Other)
-                    tuple.replace(spans[i].offset, spans[i].width, QByteArray(spans[i].width, '\0'));
+                    blank_.replace(spans[i].offset, spans[i].width, QByteArray(spans[i].width, '\0'));
         }
-        if (!DBFWriteTuple(h, rec, tuple.data()))
+    }
+
+    // unchanged tells whether field i holds a value already (for a record
+    // of the file).
+    void write(int rec, const Row &row, bool isNew, const std::function<bool(int, const QVariant &)> &unchanged = {})
+    {
+        if (isNew && !DBFWriteTuple(h_, rec, blank_.data()))
             throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 쓸 수 없습니다."));
-    }
-    for (int i = 0; i < n; ++i) {
-        const FieldDef &f = fields[i];
-        const QVariant v = row.value(i);
-        if (before && sameValue(v, before->value(i)))
-            continue;
-        if (f.type == FieldType::Other) {
-            // The memo file is only read, and fields of other kinds keep
-            // their bytes: a value changed here would be lost.
-            if (before || (isNew && !v.toString().isEmpty())) {
-                const char native = DBFGetNativeFieldType(h, i);
-                throw DbError(DbError::Kind::NotSupported,
-                              native == 'M' ? QStringLiteral("'%1' 필드는 메모 필드여서 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(f.name)
-                                            : QStringLiteral("'%1' 필드는 이 프로그램이 쓰지 않는 종류(%2)여서 고칠 수 없습니다. "
-                                                             "파일은 바뀌지 않았습니다.")
-                                                  .arg(f.name, QString::fromLatin1(&native, 1)));
+        const int n = int(fields_.size());
+        static const QVariant kNone;
+        for (int i = 0; i < n; ++i) {
+            const FieldDef &f = fields_[i];
+            const Info &info = info_[i];
+            const QVariant &v = i < row.size() ? row[i] : kNone;
+            if (unchanged && unchanged(i, v))
+                continue;
+            if (f.type == FieldType::Other) {
+                // The memo file is only read, and fields of other kinds keep
+                // their bytes: a value changed here would be lost.
+                if (unchanged || (isNew && !v.toString().isEmpty())) {
+                    const char native = info.native;
+                    throw DbError(DbError::Kind::NotSupported,
+                                  native == 'M' ? QStringLiteral("'%1' 필드는 메모 필드여서 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(f.name)
+                                                : QStringLiteral("'%1' 필드는 이 프로그램이 쓰지 않는 종류(%2)여서 고칠 수 없습니다. "
+                                                                 "파일은 바뀌지 않았습니다.")
+                                                      .arg(f.name, QString::fromLatin1(&native, 1)));
+                }
+                continue;
             }
-            continue;
+            int ok = 1;
+            if (!v.isValid() || v.isNull()) {
+                ok = DBFWriteNULLAttribute(h_, rec, i);
+            } else {
+                switch (f.type) {
+                case FieldType::Alpha: {
+                    const QByteArray bytes = encodeText(v.toString(), codePage_, f.name);
+                    if (bytes.size() > info.width)
+                        throw DbError(DbError::Kind::FieldTooLong,
+                                      QStringLiteral("'%1' 필드에는 %2바이트까지만 들어갑니다: %3").arg(f.name).arg(info.width).arg(v.toString()));
+                    ok = DBFWriteStringAttribute(h_, rec, i, bytes.constData());
+                    break;
+                }
+                case FieldType::Long:
+                case FieldType::Number: {
+                    // A field without decimals takes whole numbers only.
+                    const int decimals = info.decimals;
+                    bool isNumber = false;
+                    const double d = v.toDouble(&isNumber);
+                    if (!isNumber || !std::isfinite(d) || (decimals == 0 && d != std::trunc(d)))
+                        throw DbError(DbError::Kind::Conversion,
+                                      QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
+                                          .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
+                    // With the decimals the number has, as far as the field shows them.
+                    const QByteArray text = fixedText(d, std::min(decimals, numberDecimals(d))).rightJustified(info.width, ' ');
+                    ok = text.size() <= info.width && DBFWriteAttributeDirectly(h_, rec, i, const_cast<char *>(text.constData()));
+                    break;
+                }
+                case FieldType::Logical: ok = DBFWriteLogicalAttribute(h_, rec, i, v.toBool() ? 'T' : 'F'); break;
+                case FieldType::Date: {
+                    const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                    ok = DBFWriteAttributeDirectly(h_, rec, i, const_cast<char *>(s.constData()));
+                    break;
+                }
+                default: break;
+                }
+            }
+            if (!ok)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("'%1' 필드에 값을 넣을 수 없습니다 (크기를 넘음): %2").arg(f.name, valueToText(v, f.type)));
         }
-        int ok = 1;
-        if (!v.isValid() || v.isNull()) {
-            ok = DBFWriteNULLAttribute(h, rec, i);
-        } else {
-            switch (f.type) {
-            case FieldType::Alpha: {
-                const QByteArray bytes = encodeText(v.toString(), codePage, f.name);
-                int width = 0;
-                DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
-                if (bytes.size() > width)
-                    throw DbError(DbError::Kind::FieldTooLong,
-                                  QStringLiteral("'%1' 필드에는 %2바이트까지만 들어갑니다: %3").arg(f.name).arg(width).arg(v.toString()));
-                ok = DBFWriteStringAttribute(h, rec, i, bytes.constData());
-                break;
-            }
-            case FieldType::Long:
-            case FieldType::Number: {
-                // A field without decimals takes whole numbers only.
-                int decimals = 0;
-                DBFGetFieldInfo(h, i, nullptr, nullptr, &decimals);
-                bool isNumber = false;
-                const double d = v.toDouble(&isNumber);
-                if (!isNumber || !std::isfinite(d) || (decimals == 0 && d != std::trunc(d)))
-                    throw DbError(DbError::Kind::Conversion,
-                                  QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
-                                      .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
-                // With the decimals the number has, as far as the field shows them.
-                int width = 0;
-                DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
-                const QByteArray text = QByteArray::number(d, 'f', std::min(decimals, numberDecimals(d))).rightJustified(width, ' ');
-                ok = text.size() <= width && DBFWriteAttributeDirectly(h, rec, i, const_cast<char *>(text.constData()));
-                break;
-            }
-            case FieldType::Logical: ok = DBFWriteLogicalAttribute(h, rec, i, v.toBool() ? 'T' : 'F'); break;
-            case FieldType::Date: {
-                const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
-                ok = DBFWriteAttributeDirectly(h, rec, i, const_cast<char *>(s.constData()));
-                break;
-            }
-            default: break;
-            }
-        }
-        if (!ok)
-            throw DbError(DbError::Kind::FieldTooLong,
-                          QStringLiteral("'%1' 필드에 값을 넣을 수 없습니다 (크기를 넘음): %2").arg(f.name, valueToText(v, f.type)));
     }
-}
+
+private:
+    struct Info {
+        int width = 0;
+        int decimals = 0;
+        char native = 0;
+    };
+    DBFHandle h_;
+    const QVector<FieldDef> &fields_;
+    const char *codePage_;
+    QVector<Info> info_;
+    QByteArray blank_;
+};
 
 } // namespace
 
@@ -592,7 +645,9 @@ struct DBaseRows::Impl {
     // Text is read as bytes first and decoded in one piece: pieces are
     // separated by NUL, which no text holds. Texts of CP949 files that were
     // kept as UTF-8 behind the mark EF BB BF are decoded apart.
-    void decode(qint64 from, qint64 to, QVector<Row> &out)
+    // Only the fields marked in only are decoded (bit i for field i, those
+    // from 64 on when all are marked); the others stay invalid.
+    void decode(qint64 from, qint64 to, QVector<Row> &out, quint64 only = ~quint64(0))
     {
         const int n = int(fields.size());
         DBFHandle h = dbf->h;
@@ -605,6 +660,8 @@ struct DBaseRows::Impl {
             Row row(n);
             for (int i = 0; i < n; ++i) {
                 const FieldDef &f = fields[i];
+                if (!isMarked(only, i))
+                    continue;
                 QByteArray bytes;
                 if (isMemo[i]) {
                     // Decoded apart: a memo many records name is held once.
@@ -811,6 +868,7 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
         if (n != data.fields.size())
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(data.file));
         int next = DBFGetRecordCount(dbf.h);
+        RecordWriter writer(dbf.h, data.fields, codePage, isVisualFox(header.version));
         qint64 done = 0;
         for (int idx : changed) {
             constexpr int kTellEvery = 1024;
@@ -821,8 +879,11 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
             const bool isNew = idx >= data.places.size();
             const int rec = isNew ? next++ : int(data.places[idx]);
             const int beforeIndex = isNew ? -1 : beforeAt.value(rec, -1);
-            writeRecord(dbf.h, rec, data.fields, data.rows[idx], beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr,
-                        isNew, codePage, isVisualFox(header.version));
+            const Row *was = beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr;
+            std::function<bool(int, const QVariant &)> unchanged;
+            if (was)
+                unchanged = [was](int i, const QVariant &v) { return sameValue(v, was->value(i)); };
+            writer.write(rec, data.rows[idx], isNew, unchanged);
             if (isNew)
                 newPlaces.append(rec);
         }
@@ -848,13 +909,24 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
         const qint64 total = qint64(changed.size() + deleted.size());
         qint64 done = 0;
         constexpr int kTellEvery = 1024;
+        RecordWriter writer(dbf.h, d->fields, d->codePage, isVisualFox(d->version));
+        QVector<Row> was;
         for (qint64 idx : changed) {
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
                 throw DbError::stopped();
-            const bool isNew = idx >= d->count;
-            const Row before = isNew ? Row() : row(idx);
-            writeRecord(dbf.h, isNew ? next++ : int(place(idx)), d->fields, *edits.row(idx), isNew ? nullptr : &before, isNew,
-                        d->codePage, isVisualFox(d->version));
+            const Row &row = *edits.row(idx);
+            if (idx >= d->count) {
+                writer.write(next++, row, true);
+                continue;
+            }
+            // Fields not marked changed hold what the file holds; only the
+            // marked ones are read to tell.
+            const quint64 marked = edits.changedFields(idx);
+            d->decode(idx, idx + 1, was, marked);
+            const Row &before = was[0];
+            writer.write(int(place(idx)), row, false, [&](int i, const QVariant &v) {
+                return !isMarked(marked, i) || sameValue(v, before.value(i));
+            });
         }
         for (qint64 idx : deleted) {
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
@@ -924,12 +996,12 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
             f.name = fields[i].name;
             stored.append(f);
         }
-        const char *codePage = codePageOf(kKoreanDriver);
+        RecordWriter writer(h, stored, codePageOf(kKoreanDriver));
         constexpr int kTellEvery = 1024;
         for (qint64 r = 0; r < count; ++r) {
             if (progress && r % kTellEvery == 0 && !progress(r, count))
                 throw DbError::stopped();
-            writeRecord(h, int(r), stored, rowAt(r), nullptr, true, codePage);
+            writer.write(int(r), rowAt(r), true);
         }
         if (progress && !progress(count, count))
             throw DbError::stopped();
