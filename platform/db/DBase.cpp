@@ -35,19 +35,136 @@ namespace {
 // ".DBF", then ".cpg"); these hooks open the one file meant instead.
 thread_local QByteArray g_dbfPath;
 
+// A file shapelib reads and writes a record at a time, through a window of
+// it held here: its seeks, reads and writes of a record cost no system call.
+class WindowFile {
+public:
+    bool open(const QString &path, const char *access)
+    {
+        file_.setFileName(path);
+        const bool write = std::strchr(access, 'w') || std::strchr(access, '+');
+        if (access[0] == 'r' && !file_.exists())
+            return false;
+        QIODevice::OpenMode mode = (write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
+        if (access[0] == 'w')
+            mode |= QIODevice::Truncate;
+        return file_.open(mode);
+    }
+    size_t read(char *p, size_t bytes)
+    {
+        size_t done = 0;
+        while (done < bytes) {
+            if (pos_ < start_ || pos_ >= start_ + length_) {
+                if (!flush() || !file_.seek(pos_))
+                    break;
+                const qint64 got = file_.read(buf_.data(), kWindow);
+                start_ = pos_;
+                length_ = std::max<qint64>(got, 0);
+                if (got <= 0)
+                    break;
+            }
+            const size_t take = std::min(bytes - done, size_t(start_ + length_ - pos_));
+            std::memcpy(p + done, buf_.data() + (pos_ - start_), take);
+            done += take;
+            pos_ += qint64(take);
+        }
+        return done;
+    }
+    size_t write(const char *p, size_t bytes)
+    {
+        size_t done = 0;
+        while (done < bytes) {
+            // Within the window or right after what it holds, with room left.
+            if (pos_ < start_ || pos_ > start_ + length_ || pos_ >= start_ + kWindow) {
+                if (!flush())
+                    break;
+                start_ = pos_;
+                length_ = 0;
+            }
+            const qint64 at = pos_ - start_;
+            const size_t take = std::min(bytes - done, size_t(kWindow - at));
+            std::memcpy(buf_.data() + at, p + done, take);
+            dirtyFrom_ = std::min(dirtyFrom_, at);
+            dirtyTo_ = std::max(dirtyTo_, at + qint64(take));
+            done += take;
+            pos_ += qint64(take);
+            length_ = std::max(length_, pos_ - start_);
+        }
+        return done;
+    }
+    bool seek(qint64 offset, int whence)
+    {
+        const qint64 to = offset + (whence == SEEK_CUR ? pos_ : whence == SEEK_END ? std::max(file_.size(), start_ + length_) : 0);
+        if (to < 0)
+            return false;
+        pos_ = to;
+        return true;
+    }
+    qint64 tell() const { return pos_; }
+    // Writes what the window holds changed.
+    bool flush()
+    {
+        if (dirtyFrom_ < dirtyTo_) {
+            const qint64 n = dirtyTo_ - dirtyFrom_;
+            if (!file_.seek(start_ + dirtyFrom_) || file_.write(buf_.data() + dirtyFrom_, n) != n)
+                failed_ = true;
+        }
+        dirtyFrom_ = kWindow;
+        dirtyTo_ = 0;
+        return !failed_;
+    }
+    bool close()
+    {
+        flush();
+        file_.close();
+        return !failed_ && file_.error() == QFileDevice::NoError;
+    }
+
+private:
+    static constexpr qint64 kWindow = qint64(1) << 20;
+    QFile file_;
+    std::vector<char> buf_ = std::vector<char>(size_t(kWindow));
+    qint64 pos_ = 0;
+    qint64 start_ = 0, length_ = 0; // the window: bytes [start_, start_ + length_)
+    qint64 dirtyFrom_ = kWindow, dirtyTo_ = 0; // changed bytes of it
+    bool failed_ = false;
+};
+
+// Files whose last bytes could not be written as they were closed (shapelib
+// does not tell).
+thread_local int g_failedCloses = 0;
+
+WindowFile *windowOf(SAFile f) { return reinterpret_cast<WindowFile *>(f); }
+
 SAFile hookOpen(const char *name, const char *access)
 {
     const size_t n = std::strlen(name);
     if (n < 4 || (std::strcmp(name + n - 4, ".dbf") != 0))
         return nullptr; // ".DBF" retry and the code-page file
-    return reinterpret_cast<SAFile>(std::fopen(g_dbfPath.constData(), access));
+    auto file = std::make_unique<WindowFile>();
+    if (!file->open(QFile::decodeName(g_dbfPath), access))
+        return nullptr;
+    return reinterpret_cast<SAFile>(file.release());
 }
-SAOffset hookRead(void *p, SAOffset size, SAOffset n, SAFile f) { return std::fread(p, size, n, reinterpret_cast<FILE *>(f)); }
-SAOffset hookWrite(void *p, SAOffset size, SAOffset n, SAFile f) { return std::fwrite(p, size, n, reinterpret_cast<FILE *>(f)); }
-SAOffset hookSeek(SAFile f, SAOffset off, int whence) { return SAOffset(std::fseek(reinterpret_cast<FILE *>(f), long(off), whence)); }
-SAOffset hookTell(SAFile f) { return SAOffset(std::ftell(reinterpret_cast<FILE *>(f))); }
-int hookFlush(SAFile f) { return std::fflush(reinterpret_cast<FILE *>(f)); }
-int hookClose(SAFile f) { return std::fclose(reinterpret_cast<FILE *>(f)); }
+SAOffset hookRead(void *p, SAOffset size, SAOffset n, SAFile f)
+{
+    return size == 0 ? 0 : windowOf(f)->read(static_cast<char *>(p), size * n) / size;
+}
+SAOffset hookWrite(void *p, SAOffset size, SAOffset n, SAFile f)
+{
+    return size == 0 ? 0 : windowOf(f)->write(static_cast<const char *>(p), size * n) / size;
+}
+SAOffset hookSeek(SAFile f, SAOffset off, int whence) { return windowOf(f)->seek(qint64(off), whence) ? 0 : SAOffset(-1); }
+SAOffset hookTell(SAFile f) { return SAOffset(windowOf(f)->tell()); }
+int hookFlush(SAFile f) { return windowOf(f)->flush() ? 0 : -1; }
+int hookClose(SAFile f)
+{
+    const std::unique_ptr<WindowFile> file(windowOf(f));
+    if (file->close())
+        return 0;
+    ++g_failedCloses;
+    return -1;
+}
 int hookRemove(const char *) { return -1; }
 void hookError(const char *) {}
 double hookAtof(const char *s) { return std::strtod(s, nullptr); }
@@ -72,16 +189,26 @@ SAHooks fileHooks()
 
 class Dbf {
 public:
-    Dbf(const QString &path, const char *access)
+    // Opens the file, or with createCodePage makes it anew.
+    Dbf(const QString &path, const char *access, const char *createCodePage = nullptr)
     {
         SAHooks hooks = fileHooks();
         g_dbfPath = QFile::encodeName(path);
-        h = DBFOpenLL("list.dbf", access, &hooks);
+        h = createCodePage ? DBFCreateLL("list.dbf", createCodePage, &hooks) : DBFOpenLL("list.dbf", access, &hooks);
     }
     ~Dbf()
     {
         if (h)
             DBFClose(h);
+    }
+    // Closes the file; throws when its last bytes could not be written.
+    void close(const QString &path)
+    {
+        const int failed = g_failedCloses;
+        DBFClose(h);
+        h = nullptr;
+        if (g_failedCloses != failed)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
     }
     Dbf(const Dbf &) = delete;
     Dbf &operator=(const Dbf &) = delete;
@@ -887,7 +1014,8 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
             if (isNew)
                 newPlaces.append(rec);
         }
-    } // closes the copy and writes its header
+        dbf.close(data.file); // writes its header
+    }
     renameOver(tmp, data.file);
     data.places += newPlaces;
 }
@@ -936,7 +1064,8 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
         }
         if (progress && !progress(total, total))
             throw DbError::stopped();
-    } // closes the copy and writes its header
+        dbf.close(path); // writes its header
+    }
     renameOver(tmp, path);
 }
 
@@ -958,13 +1087,10 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
     tmp.close();
     const QString tmpName = tmp.fileName();
     {
-        DBFHandle h = DBFCreateEx(QFile::encodeName(tmpName).constData(), QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
+        Dbf dbf(tmpName, "wb", QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
+        DBFHandle h = dbf.h;
         if (!h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
-        struct Closer {
-            DBFHandle h;
-            ~Closer() { DBFClose(h); }
-        } closer{h};
         const QVector<QByteArray> names = dbaseFieldNames(fields);
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef &f = fields[i];
@@ -1005,7 +1131,8 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
         }
         if (progress && !progress(count, count))
             throw DbError::stopped();
-    } // closes the file and writes its header
+        dbf.close(path); // writes its header
+    }
     QFile::setPermissions(tmpName, replacementPermissions(path));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
@@ -1030,6 +1157,7 @@ void deleteDBaseRows(ListData &data, const QVector<int> &rows)
             if (!DBFMarkRecordDeleted(dbf.h, int(data.places[idx]), 1))
                 throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(data.file));
         }
+        dbf.close(data.file);
     }
     renameOver(tmp, data.file);
     QVector<int> sorted = rows;
