@@ -618,21 +618,10 @@ bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : 
 QByteArray fixedText(double d, int decimals)
 {
     char buf[48];
-    if (d != 0) {
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-        if (ec == std::errc()) {
-            const char *e = std::find(buf, end, 'e');
-            int digits = 0;
-            for (const char *p = buf; p < e; ++p)
-                digits += *p >= '0' && *p <= '9';
-            int exponent = 0;
-            std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-            if (digits <= 15 && std::max(digits - 1 - exponent, 0) == decimals) {
-                const auto [fixedEnd, fixedEc] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
-                if (fixedEc == std::errc())
-                    return QByteArray(buf, fixedEnd - buf);
-            }
-        }
+    if (d != 0 && std::isfinite(d) && shortestDecimals(d) == decimals) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+        if (ec == std::errc())
+            return QByteArray(buf, end - buf);
     }
     return QByteArray::number(d, 'f', decimals);
 }

@@ -985,25 +985,31 @@ int newTextFieldLimit(ListKind kind)
     }
 }
 
+int shortestDecimals(double value)
+{
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (ec != std::errc())
+        return -1;
+    const char *e = std::find(buf, end, 'e');
+    int digits = 0;
+    for (const char *p = buf; p < e; ++p)
+        digits += *p >= '0' && *p <= '9';
+    if (digits > 15)
+        return -1;
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    return std::max(digits - 1 - exponent, 0);
+}
+
 int numberDecimals(double value)
 {
     if (!std::isfinite(value) || value == std::trunc(value))
         return 0;
     // The shortest form that reads back, when it has at most 15 digits, is
     // the one of 15 digits without its trailing zeros.
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    if (ec == std::errc()) {
-        const char *e = std::find(buf, end, 'e');
-        int digits = 0;
-        for (const char *p = buf; p < e; ++p)
-            digits += *p >= '0' && *p <= '9';
-        if (digits <= 15) {
-            int exponent = 0;
-            std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-            return std::clamp(digits - 1 - exponent, 0, 15);
-        }
-    }
+    if (const int decimals = shortestDecimals(value); decimals >= 0)
+        return std::min(decimals, 15);
     const QString text = QString::number(value, 'g', 15);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
