@@ -19,7 +19,6 @@
 #include <shapefil.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -611,21 +610,6 @@ namespace {
 // marked), as RowEdits marks the changed ones.
 bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : fields == ~quint64(0); }
 
-// The text of a number with the decimals given, as QByteArray::number(d,
-// 'f', decimals) writes it: straight from the shortest form that reads
-// back when that has those decimals and at most 15 digits (nothing is
-// rounded then).
-QByteArray fixedText(double d, int decimals)
-{
-    char buf[48];
-    if (d != 0 && std::isfinite(d) && shortestDecimals(d) == decimals) {
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
-        if (ec == std::errc())
-            return QByteArray(buf, end - buf);
-    }
-    return QByteArray::number(d, 'f', decimals);
-}
-
 // Writes records' fields into one file: those that differ from before (all
 // of them in a new record). Memo fields and fields of kinds this does not
 // write keep their bytes (empty in a new record): a value changed there is
@@ -702,7 +686,7 @@ public:
                                       QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
                                           .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
                     // With the decimals the number has, as far as the field shows them.
-                    const QByteArray text = fixedText(d, std::min(decimals, numberDecimals(d))).rightJustified(info.width, ' ');
+                    const QByteArray text = numberText(d, decimals).rightJustified(info.width, ' ');
                     ok = text.size() <= info.width && DBFWriteAttributeDirectly(h_, rec, i, const_cast<char *>(text.constData()));
                     break;
                 }

@@ -985,22 +985,37 @@ int newTextFieldLimit(ListKind kind)
     }
 }
 
-int shortestDecimals(double value)
-{
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    if (ec != std::errc())
-        return -1;
-    const char *e = std::find(buf, end, 'e');
-    int digits = 0;
-    for (const char *p = buf; p < e; ++p)
-        digits += *p >= '0' && *p <= '9';
-    if (digits > 15)
-        return -1;
+namespace {
+
+// The shortest form of a finite value that reads back, when it has at most
+// 15 digits: digits d1 d2 ... times ten to exponent - count + 1.
+struct ShortForm {
+    bool ok = false;
+    bool negative = false;
+    char digits[17] = {};
+    int count = 0;
     int exponent = 0;
-    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-    return std::max(digits - 1 - exponent, 0);
-}
+    explicit ShortForm(double value)
+    {
+        char buf[32];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+        if (ec != std::errc())
+            return;
+        const char *e = std::find(buf, end, 'e');
+        for (const char *p = buf; p < e; ++p) {
+            if (*p == '-')
+                negative = true;
+            else if (*p >= '0' && *p <= '9' && count < 16)
+                digits[count++] = *p;
+        }
+        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+        ok = count <= 15;
+    }
+    // Digits after the point.
+    int decimals() const { return std::max(count - 1 - exponent, 0); }
+};
+
+} // namespace
 
 int numberDecimals(double value)
 {
@@ -1008,14 +1023,44 @@ int numberDecimals(double value)
         return 0;
     // The shortest form that reads back, when it has at most 15 digits, is
     // the one of 15 digits without its trailing zeros.
-    if (const int decimals = shortestDecimals(value); decimals >= 0)
-        return std::min(decimals, 15);
+    if (const ShortForm form(value); form.ok)
+        return std::min(form.decimals(), 15);
     const QString text = QString::number(value, 'g', 15);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     const int digits = point < 0 ? 0 : int((e < 0 ? text.size() : e) - point - 1);
     const int exponent = e < 0 ? 0 : text.mid(e + 1).toInt();
     return std::clamp(digits - exponent, 0, 15);
+}
+
+QByteArray numberText(double value, int maxDecimals)
+{
+    // Below 10^15, the shortest form of at most 15 digits with no more
+    // decimals than shown is the text: nothing is rounded.
+    if (std::isfinite(value) && value != 0 && std::abs(value) < 1e15) {
+        const ShortForm form(value);
+        if (form.ok && form.decimals() <= std::min(maxDecimals, 15)) {
+            QByteArray out;
+            out.reserve(form.count + 20);
+            if (form.negative)
+                out += '-';
+            const QByteArrayView digits(form.digits, form.count);
+            if (form.exponent >= form.count - 1) {
+                out += digits;
+                out += QByteArray(form.exponent - form.count + 1, '0');
+            } else if (form.exponent >= 0) {
+                out += digits.first(form.exponent + 1);
+                out += '.';
+                out += digits.sliced(form.exponent + 1);
+            } else {
+                out += "0.";
+                out += QByteArray(-form.exponent - 1, '0');
+                out += digits;
+            }
+            return out;
+        }
+    }
+    return QByteArray::number(value, 'f', std::min(maxDecimals, numberDecimals(value)));
 }
 
 QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
@@ -1063,7 +1108,7 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
         } else if (f.decimals >= 0) {
             const double d = v.toDouble();
             const int decimals = numberDecimals(d);
-            if (!std::isfinite(d) || QString::number(d, 'f', decimals).size() > kDBaseNumberWidth)
+            if (!std::isfinite(d) || numberText(d, decimals).size() > kDBaseNumberWidth)
                 throw DbError(DbError::Kind::FieldTooLong,
                               QStringLiteral("%1번째 레코드의 '%2' 값은 dBase 숫자 필드(%3자리)에 넣을 수 없습니다. "
                                              "파일을 저장하지 않았습니다: %4")

@@ -226,9 +226,9 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
 // The digits after the point a number shows with (at most 15 significant
 // digits in all, as valueToText shows it).
 int numberDecimals(double value);
-// The digits after the point of the shortest form of a finite value that
-// reads back, or -1 when that form has more than 15 digits.
-int shortestDecimals(double value);
+// The number as QByteArray::number(value, 'f', d) writes it, d the decimals
+// it shows (numberDecimals), at most maxDecimals.
+QByteArray numberText(double value, int maxDecimals);
 // Imports the text into a Paradox table path + ".db" beside it (replacing one
 // there); returns its path. notice, when given, receives commaTextNotice.
 QString importCommaText(const QString &path, QString *notice = nullptr);
