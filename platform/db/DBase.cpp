@@ -686,8 +686,19 @@ public:
                                       QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
                                           .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
                     // With the decimals the number has, as far as the field shows them.
-                    const QByteArray text = numberText(d, decimals).rightJustified(info.width, ' ');
-                    ok = text.size() <= info.width && DBFWriteAttributeDirectly(h_, rec, i, const_cast<char *>(text.constData()));
+                    const QByteArray text = numberText(d, decimals);
+                    ok = text.size() <= info.width;
+                    if (ok) {
+                        char justified[256]; // a field is at most 255 wide
+                        const qsizetype pad = std::min<qsizetype>(info.width, sizeof justified - 1) - text.size();
+                        ok = pad >= 0;
+                        if (ok) {
+                            std::memset(justified, ' ', size_t(pad));
+                            std::memcpy(justified + pad, text.constData(), size_t(text.size()));
+                            justified[pad + text.size()] = '\0';
+                            ok = DBFWriteAttributeDirectly(h_, rec, i, justified);
+                        }
+                    }
                     break;
                 }
                 case FieldType::Logical: ok = DBFWriteLogicalAttribute(h_, rec, i, v.toBool() ? 'T' : 'F'); break;

@@ -1038,6 +1038,8 @@ QByteArray numberText(double value, int maxDecimals)
     // Below 10^15, the shortest form of at most 15 digits with no more
     // decimals than shown is the text: nothing is rounded.
     if (std::isfinite(value) && value != 0 && std::abs(value) < 1e15) {
+        if (value == std::trunc(value))
+            return QByteArray::number(qint64(value));
         const ShortForm form(value);
         if (form.ok && form.decimals() <= std::min(maxDecimals, 15)) {
             QByteArray out;
@@ -1047,14 +1049,14 @@ QByteArray numberText(double value, int maxDecimals)
             const QByteArrayView digits(form.digits, form.count);
             if (form.exponent >= form.count - 1) {
                 out += digits;
-                out += QByteArray(form.exponent - form.count + 1, '0');
+                out.append(form.exponent - form.count + 1, '0');
             } else if (form.exponent >= 0) {
                 out += digits.first(form.exponent + 1);
                 out += '.';
                 out += digits.sliced(form.exponent + 1);
             } else {
                 out += "0.";
-                out += QByteArray(-form.exponent - 1, '0');
+                out.append(-form.exponent - 1, '0');
                 out += digits;
             }
             return out;
