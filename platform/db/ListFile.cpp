@@ -1033,15 +1033,20 @@ int numberDecimals(double value)
     return std::clamp(digits - exponent, 0, 15);
 }
 
-QByteArray numberText(double value, int maxDecimals)
+QByteArray numberText(double value, int maxDecimals, int *shown)
 {
     // Below 10^15, the shortest form of at most 15 digits with no more
     // decimals than shown is the text: nothing is rounded.
     if (std::isfinite(value) && value != 0 && std::abs(value) < 1e15) {
-        if (value == std::trunc(value))
+        if (value == std::trunc(value)) {
+            if (shown)
+                *shown = 0;
             return QByteArray::number(qint64(value));
+        }
         const ShortForm form(value);
         if (form.ok && form.decimals() <= std::min(maxDecimals, 15)) {
+            if (shown)
+                *shown = form.decimals();
             QByteArray out;
             out.reserve(form.count + 20);
             if (form.negative)
@@ -1062,7 +1067,10 @@ QByteArray numberText(double value, int maxDecimals)
             return out;
         }
     }
-    return QByteArray::number(value, 'f', std::min(maxDecimals, numberDecimals(value)));
+    const int decimals = numberDecimals(value);
+    if (shown)
+        *shown = decimals;
+    return QByteArray::number(value, 'f', std::min(maxDecimals, decimals));
 }
 
 QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
@@ -1109,8 +1117,8 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
             f.size = std::max(f.size, int(bytes));
         } else if (f.decimals >= 0) {
             const double d = v.toDouble();
-            const int decimals = numberDecimals(d);
-            if (!std::isfinite(d) || numberText(d, decimals).size() > kDBaseNumberWidth)
+            int decimals = 0;
+            if (!std::isfinite(d) || numberText(d, 15, &decimals).size() > kDBaseNumberWidth)
                 throw DbError(DbError::Kind::FieldTooLong,
                               QStringLiteral("%1번째 레코드의 '%2' 값은 dBase 숫자 필드(%3자리)에 넣을 수 없습니다. "
                                              "파일을 저장하지 않았습니다: %4")
