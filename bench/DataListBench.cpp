@@ -57,6 +57,14 @@ namespace {
 
 constexpr int kRows = 100000;
 
+// The record count of a benchmark of n records; VL_BENCH_RECORDS sets it
+// for a profiler (ratios hold at fewer records).
+int records(int n)
+{
+    const int set = qEnvironmentVariableIntValue("VL_BENCH_RECORDS");
+    return set > 0 ? std::min(set, n) : n;
+}
+
 QString nameOf(int i) { return QStringLiteral("홍길동%1").arg(i); }
 QString addressOf(int i) { return QStringLiteral("서울특별시 종로구 세종대로 %1번길").arg(i % 997); }
 QString zipOf(int i) { return QStringLiteral("%1-%2").arg(100 + i % 900).arg(i % 1000, 3, 10, QLatin1Char('0')); }
@@ -369,7 +377,7 @@ void makeReplaceList(const QString &path, const QString &extension, int n)
 // reading the list once; both from the list opened as the manager opens it.
 void BM_Replace(benchmark::State &state, const char *extension)
 {
-    const int n = int(state.range(0));
+    const int n = records(int(state.range(0)));
     const QString ext = QLatin1String(extension);
     const QString path = replaceList(ext, n);
     const QString table = ext == QLatin1String(".mdb") ? QStringLiteral("명단") : ext == QLatin1String(".xlsx") ? QStringLiteral("명단$") : QString();
@@ -479,6 +487,7 @@ void plainCopy(const QString &from, const QString &to)
 
 void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fromXlsx = false)
 {
+    n = records(n);
     const QString source = fromXlsx ? replaceList(QStringLiteral(".xlsx"), n) : saveSource(n);
     // The whole command: the list opened as the manager opens it, then saved.
     malloc_trim(0);

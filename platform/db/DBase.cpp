@@ -34,19 +34,136 @@ namespace {
 // ".DBF", then ".cpg"); these hooks open the one file meant instead.
 thread_local QByteArray g_dbfPath;
 
+// A file shapelib reads and writes a record at a time, through a window of
+// it held here: its seeks, reads and writes of a record cost no system call.
+class WindowFile {
+public:
+    bool open(const QString &path, const char *access)
+    {
+        file_.setFileName(path);
+        const bool write = std::strchr(access, 'w') || std::strchr(access, '+');
+        if (access[0] == 'r' && !file_.exists())
+            return false;
+        QIODevice::OpenMode mode = (write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
+        if (access[0] == 'w')
+            mode |= QIODevice::Truncate;
+        return file_.open(mode);
+    }
+    size_t read(char *p, size_t bytes)
+    {
+        size_t done = 0;
+        while (done < bytes) {
+            if (pos_ < start_ || pos_ >= start_ + length_) {
+                if (!flush() || !file_.seek(pos_))
+                    break;
+                const qint64 got = file_.read(buf_.data(), kWindow);
+                start_ = pos_;
+                length_ = std::max<qint64>(got, 0);
+                if (got <= 0)
+                    break;
+            }
+            const size_t take = std::min(bytes - done, size_t(start_ + length_ - pos_));
+            std::memcpy(p + done, buf_.data() + (pos_ - start_), take);
+            done += take;
+            pos_ += qint64(take);
+        }
+        return done;
+    }
+    size_t write(const char *p, size_t bytes)
+    {
+        size_t done = 0;
+        while (done < bytes) {
+            // Within the window or right after what it holds, with room left.
+            if (pos_ < start_ || pos_ > start_ + length_ || pos_ >= start_ + kWindow) {
+                if (!flush())
+                    break;
+                start_ = pos_;
+                length_ = 0;
+            }
+            const qint64 at = pos_ - start_;
+            const size_t take = std::min(bytes - done, size_t(kWindow - at));
+            std::memcpy(buf_.data() + at, p + done, take);
+            dirtyFrom_ = std::min(dirtyFrom_, at);
+            dirtyTo_ = std::max(dirtyTo_, at + qint64(take));
+            done += take;
+            pos_ += qint64(take);
+            length_ = std::max(length_, pos_ - start_);
+        }
+        return done;
+    }
+    bool seek(qint64 offset, int whence)
+    {
+        const qint64 to = offset + (whence == SEEK_CUR ? pos_ : whence == SEEK_END ? std::max(file_.size(), start_ + length_) : 0);
+        if (to < 0)
+            return false;
+        pos_ = to;
+        return true;
+    }
+    qint64 tell() const { return pos_; }
+    // Writes what the window holds changed.
+    bool flush()
+    {
+        if (dirtyFrom_ < dirtyTo_) {
+            const qint64 n = dirtyTo_ - dirtyFrom_;
+            if (!file_.seek(start_ + dirtyFrom_) || file_.write(buf_.data() + dirtyFrom_, n) != n)
+                failed_ = true;
+        }
+        dirtyFrom_ = kWindow;
+        dirtyTo_ = 0;
+        return !failed_;
+    }
+    bool close()
+    {
+        flush();
+        file_.close();
+        return !failed_ && file_.error() == QFileDevice::NoError;
+    }
+
+private:
+    static constexpr qint64 kWindow = qint64(1) << 20;
+    QFile file_;
+    std::vector<char> buf_ = std::vector<char>(size_t(kWindow));
+    qint64 pos_ = 0;
+    qint64 start_ = 0, length_ = 0; // the window: bytes [start_, start_ + length_)
+    qint64 dirtyFrom_ = kWindow, dirtyTo_ = 0; // changed bytes of it
+    bool failed_ = false;
+};
+
+// Files whose last bytes could not be written as they were closed (shapelib
+// does not tell).
+thread_local int g_failedCloses = 0;
+
+WindowFile *windowOf(SAFile f) { return reinterpret_cast<WindowFile *>(f); }
+
 SAFile hookOpen(const char *name, const char *access)
 {
     const size_t n = std::strlen(name);
     if (n < 4 || (std::strcmp(name + n - 4, ".dbf") != 0))
         return nullptr; // ".DBF" retry and the code-page file
-    return reinterpret_cast<SAFile>(std::fopen(g_dbfPath.constData(), access));
+    auto file = std::make_unique<WindowFile>();
+    if (!file->open(QFile::decodeName(g_dbfPath), access))
+        return nullptr;
+    return reinterpret_cast<SAFile>(file.release());
 }
-SAOffset hookRead(void *p, SAOffset size, SAOffset n, SAFile f) { return std::fread(p, size, n, reinterpret_cast<FILE *>(f)); }
-SAOffset hookWrite(void *p, SAOffset size, SAOffset n, SAFile f) { return std::fwrite(p, size, n, reinterpret_cast<FILE *>(f)); }
-SAOffset hookSeek(SAFile f, SAOffset off, int whence) { return SAOffset(std::fseek(reinterpret_cast<FILE *>(f), long(off), whence)); }
-SAOffset hookTell(SAFile f) { return SAOffset(std::ftell(reinterpret_cast<FILE *>(f))); }
-int hookFlush(SAFile f) { return std::fflush(reinterpret_cast<FILE *>(f)); }
-int hookClose(SAFile f) { return std::fclose(reinterpret_cast<FILE *>(f)); }
+SAOffset hookRead(void *p, SAOffset size, SAOffset n, SAFile f)
+{
+    return size == 0 ? 0 : windowOf(f)->read(static_cast<char *>(p), size * n) / size;
+}
+SAOffset hookWrite(void *p, SAOffset size, SAOffset n, SAFile f)
+{
+    return size == 0 ? 0 : windowOf(f)->write(static_cast<const char *>(p), size * n) / size;
+}
+SAOffset hookSeek(SAFile f, SAOffset off, int whence) { return windowOf(f)->seek(qint64(off), whence) ? 0 : SAOffset(-1); }
+SAOffset hookTell(SAFile f) { return SAOffset(windowOf(f)->tell()); }
+int hookFlush(SAFile f) { return windowOf(f)->flush() ? 0 : -1; }
+int hookClose(SAFile f)
+{
+    const std::unique_ptr<WindowFile> file(windowOf(f));
+    if (file->close())
+        return 0;
+    ++g_failedCloses;
+    return -1;
+}
 int hookRemove(const char *) { return -1; }
 void hookError(const char *) {}
 double hookAtof(const char *s) { return std::strtod(s, nullptr); }
@@ -71,16 +188,26 @@ SAHooks fileHooks()
 
 class Dbf {
 public:
-    Dbf(const QString &path, const char *access)
+    // Opens the file, or with createCodePage makes it anew.
+    Dbf(const QString &path, const char *access, const char *createCodePage = nullptr)
     {
         SAHooks hooks = fileHooks();
         g_dbfPath = QFile::encodeName(path);
-        h = DBFOpenLL("list.dbf", access, &hooks);
+        h = createCodePage ? DBFCreateLL("list.dbf", createCodePage, &hooks) : DBFOpenLL("list.dbf", access, &hooks);
     }
     ~Dbf()
     {
         if (h)
             DBFClose(h);
+    }
+    // Closes the file; throws when its last bytes could not be written.
+    void close(const QString &path)
+    {
+        const int failed = g_failedCloses;
+        DBFClose(h);
+        h = nullptr;
+        if (g_failedCloses != failed)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
     }
     Dbf(const Dbf &) = delete;
     Dbf &operator=(const Dbf &) = delete;
@@ -479,91 +606,128 @@ QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
 
 namespace {
 
-// Writes a record's fields that differ from before (all of them when there
-// is none). Memo fields and fields of kinds this does not write keep their
-// bytes (empty in a new record): a value changed there is refused.
-void writeRecord(DBFHandle h, int rec, const QVector<FieldDef> &fields, const Row &row, const Row *before, bool isNew,
-                 const char *codePage, bool visualFox = false)
-{
-    const int n = int(fields.size());
-    if (isNew) {
+// Whether field i is marked in fields (bit i; those from 64 on when all are
+// marked), as RowEdits marks the changed ones.
+bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : fields == ~quint64(0); }
+
+// Writes records' fields into one file: those that differ from before (all
+// of them in a new record). Memo fields and fields of kinds this does not
+// write keep their bytes (empty in a new record): a value changed there is
+// refused.
+class RecordWriter {
+public:
+    RecordWriter(DBFHandle h, const QVector<FieldDef> &fields, const char *codePage, bool visualFox = false)
+        : h_(h), fields_(fields), codePage_(codePage), blank_(h->nRecordLength, ' ')
+    {
+        for (int i = 0; i < fields.size(); ++i) {
+            Info info;
+            DBFGetFieldInfo(h, i, nullptr, &info.width, &info.decimals);
+            info.native = DBFGetNativeFieldType(h, i);
+            info_.append(info);
+        }
         // Blank, and the binary fields of Visual FoxPro (block numbers,
         // numbers, null flags) zero.
-        QByteArray tuple(h->nRecordLength, ' ');
         if (visualFox) {
             const QVector<FieldSpan> spans = fieldSpans(h);
-            for (int i = 0; i < n && i < spans.size(); ++i)
+            for (int i = 0; i < fields.size() && i < spans.size(); ++i)
                 if (fields[i].type == FieldType::Other)
-                    tuple.replace(spans[i].offset, spans[i].width, QByteArray(spans[i].width, '\0'));
+                    blank_.replace(spans[i].offset, spans[i].width, QByteArray(spans[i].width, '\0'));
         }
-        if (!DBFWriteTuple(h, rec, tuple.data()))
+    }
+
+    // unchanged tells whether field i holds a value already (for a record
+    // of the file).
+    void write(int rec, const Row &row, bool isNew, const std::function<bool(int, const QVariant &)> &unchanged = {})
+    {
+        if (isNew && !DBFWriteTuple(h_, rec, blank_.data()))
             throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 쓸 수 없습니다."));
-    }
-    for (int i = 0; i < n; ++i) {
-        const FieldDef &f = fields[i];
-        const QVariant v = row.value(i);
-        if (before && sameValue(v, before->value(i)))
-            continue;
-        if (f.type == FieldType::Other) {
-            // The memo file is only read, and fields of other kinds keep
-            // their bytes: a value changed here would be lost.
-            if (before || (isNew && !v.toString().isEmpty())) {
-                const char native = DBFGetNativeFieldType(h, i);
-                throw DbError(DbError::Kind::NotSupported,
-                              native == 'M' ? QStringLiteral("'%1' 필드는 메모 필드여서 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(f.name)
-                                            : QStringLiteral("'%1' 필드는 이 프로그램이 쓰지 않는 종류(%2)여서 고칠 수 없습니다. "
-                                                             "파일은 바뀌지 않았습니다.")
-                                                  .arg(f.name, QString::fromLatin1(&native, 1)));
+        const int n = int(fields_.size());
+        static const QVariant kNone;
+        for (int i = 0; i < n; ++i) {
+            const FieldDef &f = fields_[i];
+            const Info &info = info_[i];
+            const QVariant &v = i < row.size() ? row[i] : kNone;
+            if (unchanged && unchanged(i, v))
+                continue;
+            if (f.type == FieldType::Other) {
+                // The memo file is only read, and fields of other kinds keep
+                // their bytes: a value changed here would be lost.
+                if (unchanged || (isNew && !v.toString().isEmpty())) {
+                    const char native = info.native;
+                    throw DbError(DbError::Kind::NotSupported,
+                                  native == 'M' ? QStringLiteral("'%1' 필드는 메모 필드여서 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(f.name)
+                                                : QStringLiteral("'%1' 필드는 이 프로그램이 쓰지 않는 종류(%2)여서 고칠 수 없습니다. "
+                                                                 "파일은 바뀌지 않았습니다.")
+                                                      .arg(f.name, QString::fromLatin1(&native, 1)));
+                }
+                continue;
             }
-            continue;
+            int ok = 1;
+            if (!v.isValid() || v.isNull()) {
+                ok = DBFWriteNULLAttribute(h_, rec, i);
+            } else {
+                switch (f.type) {
+                case FieldType::Alpha: {
+                    const QByteArray bytes = encodeText(v.toString(), codePage_, f.name);
+                    if (bytes.size() > info.width)
+                        throw DbError(DbError::Kind::FieldTooLong,
+                                      QStringLiteral("'%1' 필드에는 %2바이트까지만 들어갑니다: %3").arg(f.name).arg(info.width).arg(v.toString()));
+                    ok = DBFWriteStringAttribute(h_, rec, i, bytes.constData());
+                    break;
+                }
+                case FieldType::Long:
+                case FieldType::Number: {
+                    // A field without decimals takes whole numbers only.
+                    const int decimals = info.decimals;
+                    bool isNumber = false;
+                    const double d = v.toDouble(&isNumber);
+                    if (!isNumber || !std::isfinite(d) || (decimals == 0 && d != std::trunc(d)))
+                        throw DbError(DbError::Kind::Conversion,
+                                      QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
+                                          .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
+                    // With the decimals the number has, as far as the field shows them.
+                    const QByteArray text = numberText(d, decimals);
+                    ok = text.size() <= info.width;
+                    if (ok) {
+                        char justified[256]; // a field is at most 255 wide
+                        const qsizetype pad = std::min<qsizetype>(info.width, sizeof justified - 1) - text.size();
+                        ok = pad >= 0;
+                        if (ok) {
+                            std::memset(justified, ' ', size_t(pad));
+                            std::memcpy(justified + pad, text.constData(), size_t(text.size()));
+                            justified[pad + text.size()] = '\0';
+                            ok = DBFWriteAttributeDirectly(h_, rec, i, justified);
+                        }
+                    }
+                    break;
+                }
+                case FieldType::Logical: ok = DBFWriteLogicalAttribute(h_, rec, i, v.toBool() ? 'T' : 'F'); break;
+                case FieldType::Date: {
+                    const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                    ok = DBFWriteAttributeDirectly(h_, rec, i, const_cast<char *>(s.constData()));
+                    break;
+                }
+                default: break;
+                }
+            }
+            if (!ok)
+                throw DbError(DbError::Kind::FieldTooLong,
+                              QStringLiteral("'%1' 필드에 값을 넣을 수 없습니다 (크기를 넘음): %2").arg(f.name, valueToText(v, f.type)));
         }
-        int ok = 1;
-        if (!v.isValid() || v.isNull()) {
-            ok = DBFWriteNULLAttribute(h, rec, i);
-        } else {
-            switch (f.type) {
-            case FieldType::Alpha: {
-                const QByteArray bytes = encodeText(v.toString(), codePage, f.name);
-                int width = 0;
-                DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
-                if (bytes.size() > width)
-                    throw DbError(DbError::Kind::FieldTooLong,
-                                  QStringLiteral("'%1' 필드에는 %2바이트까지만 들어갑니다: %3").arg(f.name).arg(width).arg(v.toString()));
-                ok = DBFWriteStringAttribute(h, rec, i, bytes.constData());
-                break;
-            }
-            case FieldType::Long:
-            case FieldType::Number: {
-                // A field without decimals takes whole numbers only.
-                int decimals = 0;
-                DBFGetFieldInfo(h, i, nullptr, nullptr, &decimals);
-                bool isNumber = false;
-                const double d = v.toDouble(&isNumber);
-                if (!isNumber || !std::isfinite(d) || (decimals == 0 && d != std::trunc(d)))
-                    throw DbError(DbError::Kind::Conversion,
-                                  QStringLiteral("'%1' 필드에는 %2만 들어갑니다: %3")
-                                      .arg(f.name, decimals == 0 ? QStringLiteral("정수") : QStringLiteral("숫자"), v.toString()));
-                // With the decimals the number has, as far as the field shows them.
-                int width = 0;
-                DBFGetFieldInfo(h, i, nullptr, &width, nullptr);
-                const QByteArray text = QByteArray::number(d, 'f', std::min(decimals, numberDecimals(d))).rightJustified(width, ' ');
-                ok = text.size() <= width && DBFWriteAttributeDirectly(h, rec, i, const_cast<char *>(text.constData()));
-                break;
-            }
-            case FieldType::Logical: ok = DBFWriteLogicalAttribute(h, rec, i, v.toBool() ? 'T' : 'F'); break;
-            case FieldType::Date: {
-                const QByteArray s = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
-                ok = DBFWriteAttributeDirectly(h, rec, i, const_cast<char *>(s.constData()));
-                break;
-            }
-            default: break;
-            }
-        }
-        if (!ok)
-            throw DbError(DbError::Kind::FieldTooLong,
-                          QStringLiteral("'%1' 필드에 값을 넣을 수 없습니다 (크기를 넘음): %2").arg(f.name, valueToText(v, f.type)));
     }
-}
+
+private:
+    struct Info {
+        int width = 0;
+        int decimals = 0;
+        char native = 0;
+    };
+    DBFHandle h_;
+    const QVector<FieldDef> &fields_;
+    const char *codePage_;
+    QVector<Info> info_;
+    QByteArray blank_;
+};
 
 } // namespace
 
@@ -592,7 +756,9 @@ struct DBaseRows::Impl {
     // Text is read as bytes first and decoded in one piece: pieces are
     // separated by NUL, which no text holds. Texts of CP949 files that were
     // kept as UTF-8 behind the mark EF BB BF are decoded apart.
-    void decode(qint64 from, qint64 to, QVector<Row> &out)
+    // Only the fields marked in only are decoded (bit i for field i, those
+    // from 64 on when all are marked); the others stay invalid.
+    void decode(qint64 from, qint64 to, QVector<Row> &out, quint64 only = ~quint64(0))
     {
         const int n = int(fields.size());
         DBFHandle h = dbf->h;
@@ -605,6 +771,8 @@ struct DBaseRows::Impl {
             Row row(n);
             for (int i = 0; i < n; ++i) {
                 const FieldDef &f = fields[i];
+                if (!isMarked(only, i))
+                    continue;
                 QByteArray bytes;
                 if (isMemo[i]) {
                     // Decoded apart: a memo many records name is held once.
@@ -811,6 +979,7 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
         if (n != data.fields.size())
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(data.file));
         int next = DBFGetRecordCount(dbf.h);
+        RecordWriter writer(dbf.h, data.fields, codePage, isVisualFox(header.version));
         qint64 done = 0;
         for (int idx : changed) {
             constexpr int kTellEvery = 1024;
@@ -821,12 +990,16 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
             const bool isNew = idx >= data.places.size();
             const int rec = isNew ? next++ : int(data.places[idx]);
             const int beforeIndex = isNew ? -1 : beforeAt.value(rec, -1);
-            writeRecord(dbf.h, rec, data.fields, data.rows[idx], beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr,
-                        isNew, codePage, isVisualFox(header.version));
+            const Row *was = beforeIndex >= 0 ? &before.rows[beforeIndex] : nullptr;
+            std::function<bool(int, const QVariant &)> unchanged;
+            if (was)
+                unchanged = [was](int i, const QVariant &v) { return sameValue(v, was->value(i)); };
+            writer.write(rec, data.rows[idx], isNew, unchanged);
             if (isNew)
                 newPlaces.append(rec);
         }
-    } // closes the copy and writes its header
+        dbf.close(data.file); // writes its header
+    }
     renameOver(tmp, data.file);
     data.places += newPlaces;
 }
@@ -848,13 +1021,24 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
         const qint64 total = qint64(changed.size() + deleted.size());
         qint64 done = 0;
         constexpr int kTellEvery = 1024;
+        RecordWriter writer(dbf.h, d->fields, d->codePage, isVisualFox(d->version));
+        QVector<Row> was;
         for (qint64 idx : changed) {
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
                 throw DbError::stopped();
-            const bool isNew = idx >= d->count;
-            const Row before = isNew ? Row() : row(idx);
-            writeRecord(dbf.h, isNew ? next++ : int(place(idx)), d->fields, *edits.row(idx), isNew ? nullptr : &before, isNew,
-                        d->codePage, isVisualFox(d->version));
+            const Row &row = *edits.row(idx);
+            if (idx >= d->count) {
+                writer.write(next++, row, true);
+                continue;
+            }
+            // Fields not marked changed hold what the file holds; only the
+            // marked ones are read to tell.
+            const quint64 marked = edits.changedFields(idx);
+            d->decode(idx, idx + 1, was, marked);
+            const Row &before = was[0];
+            writer.write(int(place(idx)), row, false, [&](int i, const QVariant &v) {
+                return !isMarked(marked, i) || sameValue(v, before.value(i));
+            });
         }
         for (qint64 idx : deleted) {
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
@@ -864,7 +1048,8 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
         }
         if (progress && !progress(total, total))
             throw DbError::stopped();
-    } // closes the copy and writes its header
+        dbf.close(path); // writes its header
+    }
     renameOver(tmp, path);
 }
 
@@ -886,13 +1071,10 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
     tmp.close();
     const QString tmpName = tmp.fileName();
     {
-        DBFHandle h = DBFCreateEx(QFile::encodeName(tmpName).constData(), QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
+        Dbf dbf(tmpName, "wb", QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
+        DBFHandle h = dbf.h;
         if (!h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
-        struct Closer {
-            DBFHandle h;
-            ~Closer() { DBFClose(h); }
-        } closer{h};
         const QVector<QByteArray> names = dbaseFieldNames(fields);
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef &f = fields[i];
@@ -924,16 +1106,17 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
             f.name = fields[i].name;
             stored.append(f);
         }
-        const char *codePage = codePageOf(kKoreanDriver);
+        RecordWriter writer(h, stored, codePageOf(kKoreanDriver));
         constexpr int kTellEvery = 1024;
         for (qint64 r = 0; r < count; ++r) {
             if (progress && r % kTellEvery == 0 && !progress(r, count))
                 throw DbError::stopped();
-            writeRecord(h, int(r), stored, rowAt(r), nullptr, true, codePage);
+            writer.write(int(r), rowAt(r), true);
         }
         if (progress && !progress(count, count))
             throw DbError::stopped();
-    } // closes the file and writes its header
+        dbf.close(path); // writes its header
+    }
     QFile::setPermissions(tmpName, replacementPermissions(path));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
@@ -958,6 +1141,7 @@ void deleteDBaseRows(ListData &data, const QVector<int> &rows)
             if (!DBFMarkRecordDeleted(dbf.h, int(data.places[idx]), 1))
                 throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(data.file));
         }
+        dbf.close(data.file);
     }
     renameOver(tmp, data.file);
     QVector<int> sorted = rows;

@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -984,16 +985,92 @@ int newTextFieldLimit(ListKind kind)
     }
 }
 
+namespace {
+
+// The shortest form of a finite value that reads back, when it has at most
+// 15 digits: digits d1 d2 ... times ten to exponent - count + 1.
+struct ShortForm {
+    bool ok = false;
+    bool negative = false;
+    char digits[17] = {};
+    int count = 0;
+    int exponent = 0;
+    explicit ShortForm(double value)
+    {
+        char buf[32];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+        if (ec != std::errc())
+            return;
+        const char *e = std::find(buf, end, 'e');
+        for (const char *p = buf; p < e; ++p) {
+            if (*p == '-')
+                negative = true;
+            else if (*p >= '0' && *p <= '9' && count < 16)
+                digits[count++] = *p;
+        }
+        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+        ok = count <= 15;
+    }
+    // Digits after the point.
+    int decimals() const { return std::max(count - 1 - exponent, 0); }
+};
+
+} // namespace
+
 int numberDecimals(double value)
 {
     if (!std::isfinite(value) || value == std::trunc(value))
         return 0;
+    // The shortest form that reads back, when it has at most 15 digits, is
+    // the one of 15 digits without its trailing zeros.
+    if (const ShortForm form(value); form.ok)
+        return std::min(form.decimals(), 15);
     const QString text = QString::number(value, 'g', 15);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     const int digits = point < 0 ? 0 : int((e < 0 ? text.size() : e) - point - 1);
     const int exponent = e < 0 ? 0 : text.mid(e + 1).toInt();
     return std::clamp(digits - exponent, 0, 15);
+}
+
+QByteArray numberText(double value, int maxDecimals, int *shown)
+{
+    // Below 10^15, the shortest form of at most 15 digits with no more
+    // decimals than shown is the text: nothing is rounded.
+    if (std::isfinite(value) && value != 0 && std::abs(value) < 1e15) {
+        if (value == std::trunc(value)) {
+            if (shown)
+                *shown = 0;
+            return QByteArray::number(qint64(value));
+        }
+        const ShortForm form(value);
+        if (form.ok && form.decimals() <= std::min(maxDecimals, 15)) {
+            if (shown)
+                *shown = form.decimals();
+            QByteArray out;
+            out.reserve(form.count + 20);
+            if (form.negative)
+                out += '-';
+            const QByteArrayView digits(form.digits, form.count);
+            if (form.exponent >= form.count - 1) {
+                out += digits;
+                out.append(form.exponent - form.count + 1, '0');
+            } else if (form.exponent >= 0) {
+                out += digits.first(form.exponent + 1);
+                out += '.';
+                out += digits.sliced(form.exponent + 1);
+            } else {
+                out += "0.";
+                out.append(-form.exponent - 1, '0');
+                out += digits;
+            }
+            return out;
+        }
+    }
+    const int decimals = numberDecimals(value);
+    if (shown)
+        *shown = decimals;
+    return QByteArray::number(value, 'f', std::min(maxDecimals, decimals));
 }
 
 QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
@@ -1040,8 +1117,8 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
             f.size = std::max(f.size, int(bytes));
         } else if (f.decimals >= 0) {
             const double d = v.toDouble();
-            const int decimals = numberDecimals(d);
-            if (!std::isfinite(d) || QString::number(d, 'f', decimals).size() > kDBaseNumberWidth)
+            int decimals = 0;
+            if (!std::isfinite(d) || numberText(d, 15, &decimals).size() > kDBaseNumberWidth)
                 throw DbError(DbError::Kind::FieldTooLong,
                               QStringLiteral("%1번째 레코드의 '%2' 값은 dBase 숫자 필드(%3자리)에 넣을 수 없습니다. "
                                              "파일을 저장하지 않았습니다: %4")

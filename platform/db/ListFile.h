@@ -226,6 +226,9 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
 // The digits after the point a number shows with (at most 15 significant
 // digits in all, as valueToText shows it).
 int numberDecimals(double value);
+// The number as QByteArray::number(value, 'f', d) writes it, d the decimals
+// it shows (numberDecimals, put in shown when given), at most maxDecimals.
+QByteArray numberText(double value, int maxDecimals, int *shown = nullptr);
 // Imports the text into a Paradox table path + ".db" beside it (replacing one
 // there); returns its path. notice, when given, receives commaTextNotice.
 QString importCommaText(const QString &path, QString *notice = nullptr);
