@@ -196,6 +196,7 @@ struct BookRef {
     QString workbook;
     QVector<SheetRef> sheets;
     QString sharedStrings, styles; // empty: none
+    bool date1904 = false; // days counted from 1904 (<workbookPr date1904="1"/>)
 };
 
 // The relationships of a part's relationship file: id -> type and target
@@ -237,8 +238,16 @@ BookRef bookOf(const Zip &zip, const QString &path)
     book.sharedStrings = ofType(rels, QLatin1String("/sharedStrings"));
     book.styles = ofType(rels, QLatin1String("/styles"));
     QXmlStreamReader x(zip.read(book.workbook));
+    bool pr = false;
     while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("sheet"))
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (x.name() == QLatin1String("workbookPr") && !pr) {
+            pr = true;
+            const QStringView v = x.attributes().value(QLatin1String("date1904")).trimmed();
+            book.date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        }
+        if (x.name() != QLatin1String("sheet"))
             continue;
         QString rid;
         for (const QXmlStreamAttribute &a : x.attributes())
@@ -994,26 +1003,14 @@ private:
     const QVector<int> &m_dates;
 };
 
-// Whether the workbook counts its days from 1904 (<workbookPr date1904="1"/>).
-QByteArray stylesOf(const Zip &zip, const BookRef &book) { return book.styles.isEmpty() ? QByteArray() : zip.read(book.styles, false); }
-
-bool date1904Of(const Zip &zip, const BookRef &book)
-{
-    QXmlStreamReader x(zip.read(book.workbook));
-    while (!x.atEnd())
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("workbookPr")) {
-            const QStringView v = x.attributes().value(QLatin1String("date1904")).trimmed();
-            return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-        }
-    return false;
-}
+// The styles part named; empty when there is none.
+QByteArray stylesOf(const Zip &zip, const QString &styles) { return styles.isEmpty() ? QByteArray() : zip.read(styles, false); }
 
 struct Opened {
     BookRef book;
     SheetRef ref;
     QString xml;
     Sheet sheet;
-    bool date1904 = false;
 };
 
 Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
@@ -1031,9 +1028,8 @@ Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
         o.book = book;
         o.ref = s;
         const QByteArray bytes = zip.read(s.part);
-        o.sheet = parseSheet(bytes, sharedStrings(zip, book, path), dateStyles(stylesOf(zip, book)), path);
+        o.sheet = parseSheet(bytes, sharedStrings(zip, book, path), dateStyles(stylesOf(zip, book.styles)), path);
         o.xml = QString::fromUtf8(bytes);
-        o.date1904 = date1904Of(zip, book);
         return o;
     }
     throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
@@ -1604,22 +1600,22 @@ ListData readXlsx(const QString &path, const QString &sheet)
             continue;
         const QByteArray bytes = zip.read(s.part);
         const SharedStrings shared = sharedStrings(zip, book, path);
-        const QVector<int> dates = dateStyles(stylesOf(zip, book));
+        const QVector<int> dates = dateStyles(stylesOf(zip, book.styles));
         Sheet sh;
         if (!QuickSheet(bytes, shared, dates).read(sh))
             sh = parseSheet(bytes, shared, dates, path);
-        return listOf(path, sheet, sh, date1904Of(zip, book));
+        return listOf(path, sheet, sh, book.date1904);
     }
     // Not found: the full path names the fault.
     const Opened o = openSheet(zip, path, sheet);
-    return listOf(path, sheet, o.sheet, o.date1904);
+    return listOf(path, sheet, o.sheet, o.book.date1904);
 }
 
 ListData readXlsxFull(const QString &path, const QString &sheet)
 {
     Zip zip(path, ZIP_RDONLY);
     const Opened o = openSheet(zip, path, sheet);
-    return listOf(path, sheet, o.sheet, o.date1904);
+    return listOf(path, sheet, o.sheet, o.book.date1904);
 }
 
 // Puts src (taken, also on failure) in place of the part, to be compressed
@@ -1942,8 +1938,8 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
     partStamp(zip, part, d->partSize, d->partCrc);
     zip.copy(part, d->part);
     d->shared = sharedStrings(zip, book, path);
-    d->dates = dateStyles(stylesOf(zip, book));
-    d->date1904 = date1904Of(zip, book);
+    d->dates = dateStyles(stylesOf(zip, book.styles));
+    d->date1904 = book.date1904;
     if (!d->part.flush() || !d->part.seek(0))
         d->unreadable();
     SheetShape shape(d->date1904);
@@ -2021,13 +2017,13 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     {
         Zip zip(data.file, ZIP_RDONLY);
         Opened o = openSheet(zip, data.file, data.table);
-        before = listOf(data.file, data.table, o.sheet, o.date1904);
-        date1904 = o.date1904;
+        before = listOf(data.file, data.table, o.sheet, o.book.date1904);
+        date1904 = o.book.date1904;
         xml = std::move(o.xml);
         sh = std::move(o.sheet);
         part = o.ref.part;
         stylesPart = o.book.styles;
-        styles.emplace(stylesOf(zip, o.book));
+        styles.emplace(stylesOf(zip, o.book.styles));
     }
     if (before.columns != data.columns)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("시트의 열이 바뀌었습니다: %1").arg(data.file));
@@ -2157,7 +2153,7 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         QTemporaryFile sheet;
         if (!sheet.open())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
-        DateStyles styles(d->stylesName.isEmpty() ? QByteArray() : zip.read(d->stylesName, false));
+        DateStyles styles(stylesOf(zip, d->stylesName));
         d->rewrite(edits, sheet, styles, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
