@@ -112,15 +112,13 @@ Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limit
     Census c;
     for (const SheetRows &sh : sheets) {
         int cols = 0;
+        QVector<bool> &timed = c.timed.emplace_back();
         for (qint64 r = 0; r < sh.count; ++r) {
             passes.step();
             const QVector<QVariant> &row = sh.rowAt(r);
             if (row.size() > limits.columns)
                 refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
             cols = std::max(cols, int(row.size()));
-            if (c.timed.size() <= c.columns.size())
-                c.timed.resize(c.columns.size() + 1);
-            QVector<bool> &timed = c.timed.last();
             if (timed.size() < row.size())
                 timed.resize(row.size());
             for (qsizetype col = 0; col < row.size(); ++col) {
