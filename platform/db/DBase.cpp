@@ -813,7 +813,7 @@ struct DBaseRows::Impl {
                     if (bytes.isEmpty())
                         break;
                     if (markedUtf8(bytes, codePage)) {
-                        row[i] = decodeStored(bytes, codePage);
+                        row[i] = plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
                         break;
                     }
                     joined += bytes;

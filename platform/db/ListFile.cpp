@@ -367,7 +367,7 @@ std::optional<QChar> separatorIn(QStringView text, bool whole, bool utf16)
             return QLatin1Char('\t');
         comma = comma || c == QLatin1Char(',');
         ended = c == QLatin1Char('\n');
-        if (c == QLatin1Char('"') && (i == 0 || text[i - 1] == QLatin1Char(',') || text[i - 1] == QLatin1Char('\t'))) {
+        if (c == QLatin1Char('"') && (i == 0 || text[i - 1] == QLatin1Char(','))) {
             // A quoted name, "" a mark in it; one never closed is a character.
             qsizetype j = i + 1;
             while (j < text.size() && (text[j] != QLatin1Char('"') || (j + 1 < text.size() && text[j + 1] == QLatin1Char('"'))))
@@ -380,7 +380,7 @@ std::optional<QChar> separatorIn(QStringView text, bool whole, bool utf16)
     }
     if (!ended && !whole)
         return std::nullopt;
-    return utf16 && !comma ? QLatin1Char('\t') : QLatin1Char(',');
+    return comma ? QLatin1Char(',') : QLatin1Char('\t');
 }
 
 // Surrogates without their partner (broken UTF-16) become U+FFFD, as in
