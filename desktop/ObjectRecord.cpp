@@ -190,11 +190,13 @@ namespace {
 
 // A panel's object as showing its label at 100 % leaves it (its fonts and
 // sizes at 100 %, ApplyZoomFont), so that the bytes never depend on whether
-// the label was shown; the object itself stays as it is.
+// the label was shown; the object itself stays as it is. Only kinds whose
+// ApplyZoomFont does something go through a copy.
 void writeSettled(QIODevice &stream, int32_t code, plat::GraphicControl &c)
 {
     const ObjectTypeInfo *type = ObjectTypeByCode(code);
-    if (!type || !dynamic_cast<ISheetObject *>(&c)) {
+    const auto *object = dynamic_cast<const ISheetObject *>(&c);
+    if (!type || !object || !object->HasZoomFont()) {
         writeRecord(stream, code, c);
         return;
     }

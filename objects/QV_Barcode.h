@@ -65,6 +65,7 @@ public:
     static QString TypeName(int index) { return plat::BarcodeControl::TypeName1D(index); }
 
     void ApplyZoomFont(int zoomPercent) override;
+    bool HasZoomFont() const override { return true; }
 
 private:
     bool FAutoParity = true;

@@ -123,8 +123,9 @@ QList<QAction *> TQV_HistoryList::Entries() const
     QList<QAction *> items;
     if (!FBaseMenu)
         return items;
+    const QList<QAction *> inMenu = FBaseMenu->actions();
     for (const QPointer<QAction> &a : FEntries)
-        if (a && FBaseMenu->actions().contains(a.data()))
+        if (a && inMenu.contains(a.data()))
             items << a.data();
     return items;
 }

@@ -169,6 +169,8 @@ public:
     // Font size at a zoom from the size at 100 % (one-line labels, serial
     // numbers, text boxes, 1D barcodes); the others do nothing.
     virtual void ApplyZoomFont(int zoomPercent) { (void)zoomPercent; }
+    // Whether ApplyZoomFont may change what the object writes (it does something).
+    virtual bool HasZoomFont() const { return false; }
     // Whether a CD surface's zoom sets the object's fonts through
     // ApplyZoomFont (text boxes, curved text, track lists); the others keep
     // theirs there.
