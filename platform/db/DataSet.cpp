@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::db {
 
@@ -228,6 +229,8 @@ DataSet &DataSet::operator=(DataSet &&other) noexcept
     fields_ = std::move(other.fields_);
     for (auto &f : fields_)
         f->owner_ = this;
+    notices_ = std::move(other.notices_);
+    noticesSeen_ = std::move(other.noticesSeen_);
     state_ = other.state_;
     pos_ = other.pos_;
     eof_ = other.eof_;
@@ -247,6 +250,19 @@ void DataSet::close()
     state_ = State::Inactive;
     pos_ = -1;
     eof_ = bof_ = true;
+}
+
+void DataSet::addNotice(const QString &text)
+{
+    if (noticesSeen_.contains(text))
+        return;
+    noticesSeen_.append(text);
+    notices_.append(text);
+}
+
+QStringList DataSet::takeNotices()
+{
+    return std::exchange(notices_, {});
 }
 
 void DataSet::setContents(QVector<FieldDef> defs, QVector<Row> rows)

@@ -5,6 +5,7 @@
 // data lists read them.
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -162,7 +163,13 @@ public:
     virtual void abandonWrites() {}
     virtual bool writesDeferred() const { return false; }
 
+    // What the user is to be told once about the values of this list (values
+    // the file leaves empty, stored results a change made stale): each text
+    // is kept once, and takeNotices hands over those not taken yet.
+    QStringList takeNotices();
+
 protected:
+    void addNotice(const QString &text);
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
     // Records read through source (held by the set until it closes).
     void setContents(QVector<FieldDef> defs, std::unique_ptr<RowSource> source);
@@ -197,6 +204,8 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     Row buffer_;
+    QStringList notices_;     // told and not yet taken
+    QStringList noticesSeen_; // every text added, so each is told once
 };
 
 } // namespace plat::db
