@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace plat::db {
 
@@ -200,6 +201,7 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
         QVector<FieldDef> fields = data.fields;
         setContents(std::move(fields), std::move(source));
         data_ = std::move(data);
+        passNotices();
         return;
     }
     ListData data = readList(path, table);
@@ -214,6 +216,13 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
     setContents(std::move(fields), std::move(rows));
     data_ = std::move(data);
     shown_ = shown;
+    passNotices();
+}
+
+void ListDataSet::passNotices()
+{
+    for (const QString &text : std::exchange(data_.notices, {}))
+        addNotice(text);
 }
 
 void ListDataSet::dropDeferred()
@@ -418,6 +427,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
     }
     writeListRows(copy, {source}); // throws: nothing changed
     data_ = std::move(copy);
+    passNotices();
     if (rowIndex < 0)
         shown_.append(source);
 }
@@ -474,6 +484,7 @@ void ListDataSet::endWrites(const Progress &progress)
         throw;
     }
     dropDeferred();
+    passNotices();
 }
 
 void ListDataSet::doDelete(int rowIndex)

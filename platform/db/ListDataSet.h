@@ -44,6 +44,9 @@ private:
     // before anything is written; values the record had (was) pass.
     void checkFits(const Row &row, const Row *was = nullptr) const;
     void dropDeferred(); // forgets the writes put off and what they would undo
+    // The list's notices (ListData::notices, from reading or writing it)
+    // become the set's own.
+    void passNotices();
     // Streamed lists: a key another record has refused (record `index` of
     // the list keeps its own); the edits written into the file (throws with
     // the file unchanged); the edits forgotten.

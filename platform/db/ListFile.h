@@ -30,6 +30,9 @@ struct ListData {
     QVector<qint64> places;    // where each row lives: dBase record, sheet row (0-based), Paradox row
     QVector<int> columns;      // .xlsx: the sheet column (0-based) of each field
     QVector<int> charLimits;   // Access: the characters a text column holds (0 for other columns)
+    // What the user is to be told about the values read or written (values
+    // the file leaves empty, ...); a data set hands them on as its notices.
+    QStringList notices;
 
     TableData table_() const { return {fields, keyFields, rows}; }
 };

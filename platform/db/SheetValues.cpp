@@ -224,14 +224,24 @@ QVariant dateOfSerial(double serial, int kind, bool date1904)
     // 1900: day 1 is 1 January 1900, and day 60 the 29 February it lacked.
     if (!date1904) {
         if (days < 1)
-            return {};
+            return kind == DateTime ? QVariant(time) : QVariant();
         if (days < 61)
             ++days;
     }
     const QDate d = dayZero(date1904).addDays(days);
-    if (ms % kDayMs == 0)
+    if (ms % kDayMs == 0 || kind == Date)
         return d;
     return QDateTime(d, time);
+}
+
+QVariant numberValue(double number, int kind, bool date1904)
+{
+    if (kind == kDuration)
+        return durationText(number);
+    if (kind)
+        if (QVariant v = dateOfSerial(number, kind, date1904); v.isValid())
+            return v;
+    return number;
 }
 
 double serialOfDate(const QVariant &v, bool date1904)

@@ -47,9 +47,17 @@ QString xlsxEscaped(const QString &text);
 
 // A workbook's day numbers: the 1900 system (with its 29 February 1900) or
 // the 1904 one. The value of a number shown as a time of day (kind Time):
-// QTime; shown as a date (kind Date or DateTime): QDate, or QDateTime when it
-// holds a time of day. Invalid for a number no date has.
+// QTime; shown as a date alone (kind Date): QDate, the time of day it holds
+// left out as the format leaves it out; shown as a date with a time (kind
+// DateTime): QDate at midnight, else QDateTime, and QTime for a time of day
+// before the first day of the 1900 system (below 1). Invalid for a number no
+// date has.
 QVariant dateOfSerial(double serial, int kind, bool date1904);
+// The value of a number cell (a stored formula result alike) whose format
+// shows what formatKind tells: elapsed time as its text (durationText), a
+// date or time as dateOfSerial gives it, else the number. Both workbook
+// readers read numbers through this.
+QVariant numberValue(double number, int kind, bool date1904);
 // The day number of a QDate, QDateTime or QTime (a time of day on day 0).
 double serialOfDate(const QVariant &v, bool date1904);
 

@@ -83,86 +83,141 @@ bool hasNul(const uchar *p, qint64 bytes, bool wide)
     return false;
 }
 
+// A record and the CONTINUE records after it read as one run of bytes
+// (BIFF8): the fields of a string stand whole in one record, its characters
+// go on past a record edge behind a byte giving their width from there on.
+// What is not there is damage (damaged(why)).
+class Continued {
+public:
+    Continued(const QString &path, const QVector<Record> &recs, int first, const QString &why)
+        : path_(path), why_(why)
+    {
+        parts_.append(&recs[first]);
+        for (int i = first + 1; i < recs.size() && recs[i].type == 0x003C; ++i)
+            parts_.append(&recs[i]);
+    }
+    qint64 size() const
+    {
+        qint64 n = 0;
+        for (const Record *p : parts_)
+            n += p->size;
+        return n;
+    }
+    // n bytes of fields, within one record (the next one when this one is read).
+    const uchar *fields(int n)
+    {
+        if (part_ < parts_.size() && at_ >= parts_[part_]->size) {
+            ++part_;
+            at_ = 0;
+        }
+        if (part_ >= parts_.size() || at_ + n > parts_[part_]->size)
+            fail();
+        const uchar *p = parts_[part_]->body + at_;
+        at_ += n;
+        return p;
+    }
+    unsigned u16() { return le16(fields(2)); }
+    quint32 u32() { return le32(fields(4)); }
+    // count characters, one or two bytes each (wide) up to a record edge;
+    // appended to text when given, a NUL among them noted in nul. Returns the
+    // record edges they cross.
+    int chars(qint64 count, bool wide, QString *text = nullptr, bool *nul = nullptr)
+    {
+        int crossed = 0;
+        while (count > 0) {
+            if (part_ >= parts_.size())
+                fail();
+            if (at_ >= parts_[part_]->size) {
+                if (++part_ >= parts_.size() || parts_[part_]->size < 1)
+                    fail();
+                wide = parts_[part_]->body[0] & 1;
+                at_ = 1;
+                ++crossed;
+                continue;
+            }
+            const int width = wide ? 2 : 1;
+            const qint64 n = std::min<qint64>(count, (parts_[part_]->size - at_) / width);
+            if (n == 0)
+                fail(); // half a character before the edge
+            const uchar *p = parts_[part_]->body + at_;
+            if (nul && hasNul(p, n * width, wide))
+                *nul = true;
+            if (text)
+                for (qint64 k = 0; k < n; ++k)
+                    *text += QChar(char16_t(wide ? le16(p + 2 * k) : p[k]));
+            at_ += int(n * width);
+            count -= n;
+        }
+        return crossed;
+    }
+    // bytes that are no characters (formatting runs), over record edges.
+    void skip(qint64 bytes)
+    {
+        while (bytes > 0) {
+            if (part_ >= parts_.size() || at_ >= parts_[part_]->size) {
+                ++part_;
+                at_ = 0;
+                if (part_ >= parts_.size())
+                    fail();
+                continue;
+            }
+            const qint64 n = std::min<qint64>(bytes, parts_[part_]->size - at_);
+            at_ += int(n);
+            bytes -= n;
+        }
+    }
+
+private:
+    [[noreturn]] void fail() const { damaged(ListKind::Xls, path_, why_); }
+    QString path_, why_;
+    QVector<const Record *> parts_;
+    int part_ = 0, at_ = 0;
+};
+
 // The strings of the shared-string table (SST and its CONTINUE records) walk
 // to their ends within the records; notes whether any has formatting runs.
 void checkSharedStrings(const QString &path, const QVector<Record> &recs, int sst, bool *rich, bool *nul)
 {
-    QVector<const Record *> parts{&recs[sst]};
-    for (int i = sst + 1; i < recs.size() && recs[i].type == 0x003C; ++i)
-        parts.append(&recs[i]);
-    int part = 0, at = 8;
-    int crossed = 0; // record edges inside the current string's characters
-    auto bytes = [&](qint64 want, bool chars, bool wide) {
-        // Consumes want bytes (characters may switch width at a record edge).
-        while (want > 0) {
-            if (part >= parts.size())
-                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
-            const int left = parts[part]->size - at;
-            if (left <= 0) {
-                ++part;
-                at = 0;
-                if (part >= parts.size())
-                    damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
-                if (chars) {
-                    // freexl misreads characters continued over more than one
-                    // record edge (and may then read far past its buffers).
-                    if (++crossed > 1)
-                        throw DbError(DbError::Kind::NotSupported,
-                                      QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(path));
-                    const bool w = parts[part]->body[0] & 1;
-                    at = 1;
-                    if (w != wide) {
-                        want = w ? want * 2 : (want + 1) / 2;
-                        wide = w;
-                    }
-                }
-                continue;
-            }
-            const qint64 take = std::min<qint64>(left, want);
-            if (chars && hasNul(parts[part]->body + at, take, wide))
-                *nul = true;
-            at += int(take);
-            want -= take;
-        }
-    };
-    if (recs[sst].size < 8)
-        damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
-    const quint32 unique = le32(recs[sst].body + 4);
-    qint64 total = 0;
-    for (const Record *p : parts)
-        total += p->size;
-    if (qint64(unique) * 3 > total)
+    Continued c(path, recs, sst, QStringLiteral("공유 문자열"));
+    c.u32();
+    const quint32 unique = c.u32();
+    if (qint64(unique) * 3 > c.size())
         damaged(ListKind::Xls, path, QStringLiteral("공유 문자열 수"));
     for (quint32 k = 0; k < unique; ++k) {
-        if (part < parts.size() && at >= parts[part]->size) {
-            ++part;
-            at = 0;
-        }
-        if (part >= parts.size() || at + 3 > parts[part]->size)
-            damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
-        const unsigned cch = le16(parts[part]->body + at);
-        const unsigned flags = parts[part]->body[at + 2];
-        at += 3;
-        qint64 runs = 0, ext = 0;
-        if (flags & 0x08) {
-            if (at + 2 > parts[part]->size)
-                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
-            runs = le16(parts[part]->body + at);
-            at += 2;
-            if (runs)
-                *rich = true;
-        }
-        if (flags & 0x04) {
-            if (at + 4 > parts[part]->size)
-                damaged(ListKind::Xls, path, QStringLiteral("공유 문자열"));
-            ext = le32(parts[part]->body + at);
-            at += 4;
-        }
-        const bool wide = flags & 1;
-        crossed = 0;
-        bytes(qint64(cch) * (wide ? 2 : 1), true, wide);
-        bytes(runs * 4 + ext, false, false);
+        const uchar *head = c.fields(3);
+        const unsigned cch = le16(head), flags = head[2];
+        const qint64 runs = (flags & 0x08) ? c.u16() : 0;
+        const qint64 ext = (flags & 0x04) ? c.u32() : 0;
+        if (runs)
+            *rich = true;
+        // freexl misreads characters continued over more than one record
+        // edge (and may then read far past its buffers).
+        if (c.chars(cch, flags & 1, nullptr, nul) > 1)
+            throw DbError(DbError::Kind::NotSupported,
+                          QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(path));
+        c.skip(runs * 4 + ext);
     }
+}
+
+// The text result of a formula: the STRING record at recs[i] (BIFF8: with
+// its CONTINUE records, as the shared strings go on).
+QString stringResult(const QString &path, const QVector<Record> &recs, int i, bool biff8, unsigned codePage)
+{
+    const Record &r = recs[i];
+    if (!biff8) {
+        if (r.size < 2 || 2 + int(le16(r.body)) > r.size)
+            damaged(ListKind::Xls, path, QStringLiteral("수식 결과"));
+        const QByteArray bytes(reinterpret_cast<const char *>(r.body + 2), int(le16(r.body)));
+        QString text = codePage == 367 || (codePage >= 1200 && codePage < 1250)
+                           ? QString::fromLatin1(bytes)
+                           : plat::fromCodePage(bytes, QByteArray("CP" + QByteArray::number(codePage)).constData());
+        return text.isEmpty() ? QString::fromLatin1(bytes) : text;
+    }
+    Continued c(path, recs, i, QStringLiteral("수식 결과"));
+    const uchar *head = c.fields(3);
+    QString text;
+    c.chars(le16(head), head[2] & 1, &text);
+    return text;
 }
 
 struct Scan {
@@ -174,6 +229,7 @@ struct Scan {
     bool date1904 = false;
     unsigned codePage = 1252; // of the texts of an Excel 5.0 workbook
     QVector<int> xfKinds; // what each cell format shows (sheetvalue::formatKind)
+    QVector<bool> xfCoded; // whether its number format has a code of its own (freexl reads some as dates)
 };
 
 // The records freexl copies strings from must hold the lengths they claim;
@@ -331,8 +387,7 @@ Scan scanWorkbook(const QString &path)
                 scan.codePage = le16(r.body);
             break;
         case 0x0207: // STRING (a formula's text)
-            if (biff8 ? r.size < 2 || !fits8(r, 2, le16(r.body)) : r.size < 2 || 2 + int(le16(r.body)) > r.size)
-                damaged(ListKind::Xls, path, QStringLiteral("수식 결과"));
+            stringResult(path, recs, i, biff8, scan.codePage);
             break;
         case 0x00FC: // SST
             checkSharedStrings(path, recs, i, &rich, &nul);
@@ -396,6 +451,7 @@ Scan scanWorkbook(const QString &path)
     for (const QByteArray &x : xfs) {
         const unsigned format = le16(reinterpret_cast<const uchar *>(x.constData()) + 2);
         scan.xfKinds.append(sheetvalue::formatKind(int(format), codes.value(format)));
+        scan.xfCoded.append(codes.contains(format));
     }
     if (rich)
         lost.insert(QStringLiteral("글자 서식"));
@@ -473,39 +529,46 @@ QVariant dateCell(const FreeXL_CellValue &v)
     return valid ? typed : QVariant();
 }
 
-// The cells of each sheet freexl gives wrong or not at all, by row and
-// column: true/false (BOOLERR records, which freexl gives as numbers), error
-// values as their text ("#N/A"), the stored results of formulas (a text
-// result in the STRING record after), and numbers shown as elapsed time
-// ("[h]:mm", as texts "36:00:00"). One walk over the workbook for all its
-// sheets.
-QVector<QHash<quint32, QVariant>> ownCells(const Scan &scan)
+// The cells of a sheet freexl gives wrong or not at all, by row and column
+// (row << 16 | column): true/false (BOOLERR records, which freexl gives as
+// numbers), error values as their text ("#N/A"), the stored results of
+// formulas (a text result in the STRING record after), and numbers whose
+// format shows more than a number (sheetvalue::numberValue reads them, as it
+// reads stored results).
+struct OwnCells {
+    QHash<quint32, QVariant> cells;
+    int unresulted = 0; // formulas below the names without a stored result
+};
+
+// The own cells of each sheet, in one walk over the workbook.
+QVector<OwnCells> ownCells(const QString &path, const Scan &scan)
 {
     static const QHash<int, QString> errors = {
         {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
         {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
         {0x2A, QStringLiteral("#N/A")}};
-    QVector<QHash<quint32, QVariant>> out;
+    QVector<OwnCells> out;
     int k = -1, depth = 0;
-    auto put = [&](unsigned row, unsigned col, const QVariant &v) {
-        if (!v.isValid())
-            return;
+    auto sheet = [&]() -> OwnCells & {
         if (out.size() <= k)
             out.resize(k + 1);
-        out[k].insert(quint32(row) << 16 | col, v);
+        return out[k];
     };
-    // A number in a cell of format xf: as a date, time or elapsed time when
-    // the format shows one; else nothing (freexl gives it) unless always.
+    auto put = [&](unsigned row, unsigned col, const QVariant &v) {
+        if (v.isValid())
+            sheet().cells.insert(quint32(row) << 16 | col, v);
+    };
+    auto unresulted = [&](unsigned row) {
+        if (row > 0)
+            ++sheet().unresulted;
+    };
+    // A number of a cell of format xf; nothing for a plain number in a
+    // format without a code of its own (freexl reads it alike).
     auto number = [&](double d, unsigned xf, bool always) -> QVariant {
         const int kind = scan.xfKinds.value(int(xf));
-        if (kind == sheetvalue::kDuration)
-            return sheetvalue::durationText(d);
-        if (!always)
+        if (!always && !kind && !scan.xfCoded.value(int(xf)))
             return {};
-        if (kind)
-            if (QVariant v = sheetvalue::dateOfSerial(d, kind, scan.date1904); v.isValid())
-                return v;
-        return d;
+        return sheetvalue::numberValue(d, kind, scan.date1904);
     };
     auto rk = [](quint32 v) {
         double d;
@@ -518,59 +581,49 @@ QVector<QHash<quint32, QVariant>> ownCells(const Scan &scan)
         return (v & 1) ? d / 100 : d;
     };
     qint64 textOf = -1; // the cell (row << 16 | col) whose text result comes next
-    for (const Record &r : scan.recs) {
+    for (int i = 0; i < scan.recs.size(); ++i) {
+        const Record &r = scan.recs[i];
         if (r.type == 0x0809 && depth++ == 0 && r.at > 0)
             ++k;
         else if (r.type == 0x000A)
             --depth;
         if (k < 0 || depth != 1)
             continue;
-        if (r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236)
-            textOf = r.type == 0x0006 ? textOf : -1;
+        // Shared and array formulas may stand between a formula and its text.
+        if (textOf >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236) {
+            unresulted(unsigned(textOf >> 16));
+            textOf = -1;
+        }
         switch (r.type) {
         case 0x0205: // BOOLERR
             if (r.size >= 8)
                 put(le16(r.body), le16(r.body + 2), r.body[7] == 0 ? QVariant(r.body[6] != 0) : QVariant(errors.value(r.body[6])));
             break;
         case 0x0006: { // FORMULA: its result beside it
-            textOf = -1;
             if (r.size < 14)
                 break;
             const unsigned row = le16(r.body), col = le16(r.body + 2);
             if (le16(r.body + 12) != 0xFFFF) {
                 double d;
                 std::memcpy(&d, r.body + 6, 8);
-                put(row, col, std::isfinite(d) ? number(d, le16(r.body + 4), true) : QVariant());
+                if (std::isfinite(d))
+                    put(row, col, number(d, le16(r.body + 4), true));
+                else
+                    unresulted(row);
                 break;
             }
             switch (r.body[6]) {
             case 0: textOf = qint64(row) << 16 | col; break; // text, in the STRING record
             case 1: put(row, col, r.body[8] != 0); break;
             case 2: put(row, col, errors.value(r.body[8])); break;
-            default: break; // an empty text
+            default: unresulted(row); break; // an empty text: what is written without a result
             }
             break;
         }
         case 0x0207: // STRING: the text result of the formula before
-            if (textOf >= 0 && r.size >= 2) {
-                const unsigned cch = le16(r.body);
-                QString text;
-                if (!scan.biff8) {
-                    const QByteArray bytes(reinterpret_cast<const char *>(r.body + 2), std::min<int>(int(cch), r.size - 2));
-                    text = scan.codePage == 367 || (scan.codePage >= 1200 && scan.codePage < 1250)
-                               ? QString::fromLatin1(bytes)
-                               : plat::fromCodePage(bytes, QByteArray("CP" + QByteArray::number(scan.codePage)).constData());
-                    if (text.isEmpty())
-                        text = QString::fromLatin1(bytes);
-                } else if (r.size >= 3) {
-                    const bool wide = r.body[2] & 1;
-                    const int n = std::min<int>(int(cch), (r.size - 3) / (wide ? 2 : 1));
-                    for (int i = 0; i < n; ++i)
-                        text += QChar(char16_t(wide ? le16(r.body + 3 + 2 * i) : r.body[3 + i]));
-                }
-                if (!text.isEmpty())
+            if (textOf >= 0)
+                if (const QString text = stringResult(path, scan.recs, i, scan.biff8, scan.codePage); !text.isEmpty())
                     put(unsigned(textOf >> 16), unsigned(textOf & 0xFFFF), text);
-            }
             textOf = -1;
             break;
         case 0x0203: // NUMBER
@@ -630,7 +683,13 @@ ListData readXls(const QString &path, const QString &sheet)
     d.kind = ListKind::Xls;
     d.file = path;
     d.table = sheet;
-    const QHash<quint32, QVariant> own = ownCells(scan).value(index);
+    const OwnCells ownSheet = ownCells(path, scan).value(index);
+    const QHash<quint32, QVariant> &own = ownSheet.cells;
+    if (ownSheet.unresulted > 0)
+        d.notices << QStringLiteral("엑셀 파일의 수식 %1개는 계산된 결과가 파일에 없어(또는 결과가 빈 글이어서) 빈 값으로 보입니다. "
+                                    "수식의 결과를 저장하지 않는 프로그램으로 만든 파일이면 엑셀에서 열어 다시 저장하십시오: %2")
+                         .arg(ownSheet.unresulted)
+                         .arg(path);
     // Cells as texts, numbers, true/false, dates and times (sheetvalue);
     // row 0 names the fields.
     auto cell = [&](unsigned r, unsigned short c) -> QVariant {
@@ -711,11 +770,11 @@ QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
     Xls x(path, scan);
     QVector<biff::Sheet> out;
     const QStringList names = x.names();
-    const QVector<QHash<quint32, QVariant>> ownOf = ownCells(scan);
+    const QVector<OwnCells> ownOf = ownCells(path, scan);
     for (int i = 0; i < names.size(); ++i) {
         biff::Sheet sh;
         sh.name = names[i];
-        const QHash<quint32, QVariant> own = ownOf.value(i);
+        const QHash<quint32, QVariant> own = ownOf.value(i).cells;
         unsigned rows = 0;
         unsigned short cols = 0;
         if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK

@@ -1042,11 +1042,7 @@ QVariant cellValue(const Cell &cell, bool date1904)
     switch (cell.kind) {
     case Cell::Kind::Text: return cell.text;
     case Cell::Kind::Bool: return cell.number != 0;
-    case Cell::Kind::Number:
-        if (cell.date)
-            if (const QVariant v = sheetvalue::dateOfSerial(cell.number, cell.date, date1904); v.isValid())
-                return v;
-        return cell.number;
+    case Cell::Kind::Number: return sheetvalue::numberValue(cell.number, cell.date, date1904);
     case Cell::Kind::Empty: break;
     }
     return {};

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QVector>
 
@@ -22,9 +23,17 @@ struct XlsSheet {
     // the value (also a QDate, or a QString "#DIV/0!" for an error), as Excel
     // and LibreOffice write them.
     QSet<quint32> formulas = {};
+    // Number cells (row << 16 | column) shown by a built-in number format:
+    // 14 (a date), 21 (a time of day) or 22 (a date with a time).
+    QHash<quint32, int> numberFormats = {};
 };
 
-inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
+// The workbook counts its days from 1904 (else from 1900).
+struct XlsBook {
+    bool date1904 = false;
+};
+
+inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {})
 {
     auto u16 = [](QByteArray &b, unsigned v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
     auto u32 = [&](QByteArray &b, quint32 v) { u16(b, v & 0xFFFF); u16(b, v >> 16); };
@@ -55,6 +64,8 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
     record(globals, 0x0809, bof(0x0005));
     record(globals, 0x0042, QByteArray("\xB0\x04", 2)); // code page 1200
     record(globals, 0x00E1, QByteArray(2, '\0'));         // INTERFACEHDR
+    if (book.date1904)
+        record(globals, 0x0022, QByteArray("\x01\x00", 2)); // DATEMODE
     QVector<int> sheetPosFixups;
     for (const XlsSheet &s : sheets) {
         QByteArray body;
@@ -65,10 +76,11 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
         record(globals, 0x0085, body);
     }
     // Fifteen cell formats and one default style, as every workbook has, and
-    // one of dates (built-in format 14).
-    for (int i = 0; i < 17; ++i) {
+    // one each of the built-in formats 14, 21 and 22.
+    const int formatIds[] = {14, 21, 22};
+    for (int i = 0; i < 19; ++i) {
         QByteArray xf(20, '\0');
-        xf[2] = i == 16 ? char(14) : char(0);
+        xf[2] = i >= 16 ? char(formatIds[i - 16]) : char(0);
         xf[4] = i < 15 ? char(0xF5) : char(0x01);
         xf[5] = i < 15 ? char(0xFF) : char(0x00);
         record(globals, 0x00E0, xf);
@@ -99,7 +111,8 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
                 QByteArray body;
                 u16(body, unsigned(r));
                 u16(body, unsigned(c));
-                u16(body, v.typeId() == QMetaType::QDate ? 16 : 15);
+                const int format = s.numberFormats.value(quint32(r) << 16 | quint32(c), v.typeId() == QMetaType::QDate ? 14 : 0);
+                u16(body, format == 14 ? 16 : format == 21 ? 17 : format == 22 ? 18 : 15);
                 if (s.formulas.contains(quint32(r) << 16 | quint32(c))) {
                     static const QVector<QPair<QString, int>> errors = {{QStringLiteral("#DIV/0!"), 0x07}, {QStringLiteral("#N/A"), 0x2A}};
                     int error = -1;
@@ -122,11 +135,27 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets)
                     body.append(char(0x1E)).append(char(0)).append(char(0)); // ptgInt 0
                     record(stream, 0x0006, body);
                     if (v.typeId() == QMetaType::QString && error < 0) {
+                        // STRING: the text result; past one record in
+                        // CONTINUE records, each piece one byte or two a
+                        // character as its characters need.
                         const QString t = v.toString();
                         QByteArray str;
                         u16(str, unsigned(t.size()));
-                        str.append(char(1)).append(utf16(t));
-                        record(stream, 0x0207, str); // STRING: the text result
+                        unsigned type = 0x0207;
+                        for (qsizetype at = 0; at < t.size() || type == 0x0207;) {
+                            const qsizetype room = 8224 - str.size() - 1;
+                            bool wide = false;
+                            for (qsizetype k = at; k < std::min(t.size(), at + room); ++k)
+                                wide = wide || t[k].unicode() > 0xFF;
+                            const QString piece = t.mid(at, wide ? room / 2 : room);
+                            str.append(char(wide ? 1 : 0));
+                            for (const QChar ch : piece)
+                                wide ? u16(str, ch.unicode()) : void(str.append(char(ch.unicode())));
+                            record(stream, type, str);
+                            at += piece.size();
+                            str.clear();
+                            type = 0x003C;
+                        }
                     }
                 } else if (v.typeId() == QMetaType::Bool) {
                     body.append(char(v.toBool() ? 1 : 0)).append(char(0));

@@ -4,6 +4,7 @@
 // (xlwt 1.3, openpyxl 3.0, XlsxWriter 3.0).
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/RowEdits.h"
 
@@ -114,6 +115,141 @@ TEST(XlsCells, FormulasReadAsTheirStoredResults)
     ASSERT_EQ(x.fields.size(), 4);
     EXPECT_EQ(column(x, 1), (QVariantList{31.0, 45.0}));
     EXPECT_EQ(column(x, 2), (QVariantList{QVariant(), QVariant()}));
+}
+
+// A text result longer than one STRING record goes on in CONTINUE records,
+// each piece one byte or two a character (the width may change at an edge).
+TEST(XlsCells, LongTextResultsReadWholeOverTheirContinueRecords)
+{
+    const QString wide = QStringLiteral("가나").repeated(2500);
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"one byte a character", QString(9000, QLatin1Char('a'))},
+        {"two bytes a character", wide},
+        {"two bytes, then one", QString(4110, QChar(0xAC00)) + QString(5000, QLatin1Char('b'))},
+        {"one byte, then two", QString(8222, QLatin1Char('c')) + QStringLiteral("끝")},
+        {"three records", QString(17000, QLatin1Char('d'))},
+    };
+    for (const auto &c : cases) {
+        testenv::XlsSheet s{QStringLiteral("Sheet1"), {{QStringLiteral("NAME"), QStringLiteral("NOTE")}, {QStringLiteral("홍길동"), c.text}}};
+        s.formulas.insert(1u << 16 | 1u);
+        const QString path = dir() + QStringLiteral("/long.xls");
+        testenv::writeFile(path, testenv::xlsWorkbook({s}));
+        try {
+            const ListData d = readList(path, QStringLiteral("Sheet1$"));
+            ASSERT_EQ(d.rows.size(), 1) << c.name;
+            EXPECT_EQ(d.rows[0].value(1).toString(), c.text) << c.name;
+        } catch (const DbError &e) {
+            ADD_FAILURE() << c.name << ": " << e.message().toStdString();
+        }
+    }
+    // Without its CONTINUE record the text is cut short: the file is damaged.
+    testenv::XlsSheet s{QStringLiteral("Sheet1"), {{QStringLiteral("NOTE")}, {wide}}};
+    s.formulas.insert(1u << 16);
+    QByteArray bytes = testenv::xlsWorkbook({s});
+    const qsizetype string = bytes.indexOf(QByteArray::fromHex("07021F20")); // 4110 characters
+    ASSERT_GT(string, 0);
+    ASSERT_EQ(bytes.mid(string + 4 + 0x201F, 2), QByteArray::fromHex("3C00"));
+    bytes[string + 4 + 0x201F] = char(0xEF); // some other record
+    const QString cut = dir() + QStringLiteral("/cut.xls");
+    testenv::writeFile(cut, bytes);
+    try {
+        readList(cut, QStringLiteral("Sheet1$"));
+        ADD_FAILURE() << "read";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(수식 결과)"))) << e.message().toStdString();
+    }
+}
+
+// A number reads alike as a plain cell and as a formula's stored result, in
+// an .xls and in an .xlsx: under a date alone the date (a time it holds left
+// out), under a time of day the time, under a date with a time both (a time
+// alone before the first day of 1900).
+TEST(WorkbookCells, DateSerialsReadAlikeInPlainCellsStoredResultsAndXlsx)
+{
+    const struct {
+        double serial;
+        bool date1904;
+        QVariant date, time, dateTime; // under formats 14, 21 and 22
+    } cases[] = {
+        {0.25, false, 0.25, QTime(6, 0), QTime(6, 0)},
+        {1.5, false, QDate(1900, 1, 1), QTime(12, 0), QDateTime(QDate(1900, 1, 1), QTime(12, 0))},
+        {366, false, QDate(1900, 12, 31), QTime(0, 0), QDate(1900, 12, 31)},
+        {366.5, false, QDate(1900, 12, 31), QTime(12, 0), QDateTime(QDate(1900, 12, 31), QTime(12, 0))},
+        {59, false, QDate(1900, 2, 28), QTime(0, 0), QDate(1900, 2, 28)},
+        {60, false, QDate(1900, 3, 1), QTime(0, 0), QDate(1900, 3, 1)}, // the 29 February 1900 had no day
+        {61, false, QDate(1900, 3, 1), QTime(0, 0), QDate(1900, 3, 1)},
+        {0.25, true, QDate(1904, 1, 1), QTime(6, 0), QDateTime(QDate(1904, 1, 1), QTime(6, 0))},
+        {1.5, true, QDate(1904, 1, 2), QTime(12, 0), QDateTime(QDate(1904, 1, 2), QTime(12, 0))},
+        {366, true, QDate(1905, 1, 1), QTime(0, 0), QDate(1905, 1, 1)},
+        {60, true, QDate(1904, 3, 1), QTime(0, 0), QDate(1904, 3, 1)},
+        {61, true, QDate(1904, 3, 2), QTime(0, 0), QDate(1904, 3, 2)},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        for (const int format : {14, 21, 22}) {
+            const QVariant want = format == 14 ? c.date : format == 21 ? c.time : c.dateTime;
+            const std::string what = QStringLiteral("%1 %2 format %3").arg(c.serial).arg(c.date1904 ? 1904 : 1900).arg(format).toStdString();
+            testenv::XlsSheet plain{QStringLiteral("Plain"), {{QStringLiteral("V")}, {c.serial}}};
+            plain.numberFormats.insert(1u << 16, format);
+            testenv::XlsSheet formula = plain;
+            formula.name = QStringLiteral("Formula");
+            formula.formulas.insert(1u << 16);
+            const QString xls = folder + QStringLiteral("/dates.xls");
+            testenv::writeFile(xls, testenv::xlsWorkbook({plain, formula}, {c.date1904}));
+
+            testenv::BookParts b;
+            b.date1904 = c.date1904;
+            b.cellXfs = "<xf numFmtId=\"" + QByteArray::number(format) + "\"/>";
+            b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>V</t></is></c></row>"
+                          "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>" + QByteArray::number(c.serial) + "</v></c></row>";
+            const QString xlsx = testenv::makeBook(folder + QStringLiteral("/dates.xlsx"), b);
+
+            for (const auto &[path, sheet] : {std::pair{xls, QStringLiteral("Plain$")}, std::pair{xls, QStringLiteral("Formula$")},
+                                              std::pair{xlsx, QStringLiteral("Sheet1$")}}) {
+                const ListData d = readList(path, sheet);
+                ASSERT_EQ(d.rows.size(), 1) << what;
+                EXPECT_EQ(d.rows[0].value(0), want) << what << " " << sheet.toStdString() << " " << d.rows[0].value(0).toString().toStdString();
+                EXPECT_EQ(d.fields[0].type, want.typeId() == QMetaType::Double ? FieldType::Number
+                                            : want.typeId() == QMetaType::QDate ? FieldType::Date
+                                            : want.typeId() == QMetaType::QTime ? FieldType::Time
+                                                                                : FieldType::Timestamp)
+                    << what << " " << sheet.toStdString();
+            }
+        }
+    }
+}
+
+// Formulas without a stored result (xlwt writes none) read empty, and the
+// list says once why.
+TEST(XlsCells, FormulasWithoutResultsAreToldOnce)
+{
+    const QString built = dir() + QStringLiteral("/formulas.xls");
+    testenv::writeFile(built, testenv::xlsWorkbook({testenv::formulaSheet()}));
+    const struct {
+        QString path;
+        int unresulted;
+    } cases[] = {{corpus("XlsList/xlwt-formulas.xls"), 2}, {built, 0}};
+    for (const auto &c : cases) {
+        ListDataSet set;
+        set.openList(c.path, QStringLiteral("Sheet1$"));
+        const QStringList notices = set.takeNotices();
+        if (c.unresulted == 0) {
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices[0], QStringLiteral("엑셀 파일의 수식 2개는 계산된 결과가 파일에 없어(또는 결과가 빈 글이어서) 빈 값으로 보입니다. "
+                                             "수식의 결과를 저장하지 않는 프로그램으로 만든 파일이면 엑셀에서 열어 다시 저장하십시오: ")
+                                  + c.path);
+        EXPECT_TRUE(set.takeNotices().isEmpty());
+        // Read again (a condition, a reload): told already.
+        set.openList(c.path, QStringLiteral("Sheet1$"));
+        EXPECT_TRUE(set.takeNotices().isEmpty());
+    }
 }
 
 // "[h]:mm" and the like show elapsed hours past a day, in .xls and .xlsx.
@@ -270,7 +406,8 @@ TEST(XlsxCells, DatesTypedIntoNewCellsKeepTheirColumnsType)
                 EXPECT_TRUE(testenv::zipPart(path, "xl/styles.xml").isEmpty() || !otherNames) << what.constData();
                 const ListData back = readList(path, QStringLiteral("Sheet1$"));
                 EXPECT_EQ(back.fields.value(1).type, FieldType::Timestamp) << what.constData();
-                EXPECT_EQ(column(back, 1), (QVariantList{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(12, 0)), at, at}))
+                // 45352.5 under a date alone shows its date.
+                EXPECT_EQ(column(back, 1), (QVariantList{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), at, at}))
                     << what.constData();
             }
 }
