@@ -182,6 +182,9 @@ TDBAdminFrm::TDBAdminFrm(QWidget *parent) : QDialog(parent)
                     ds->setRecNo(current.row() + 1);
             });
 
+    // A grid edit posts its record: what the write has to tell comes after.
+    connect(QV_DBGrid1->dataModel(), &QAbstractItemModel::dataChanged, this, [this] { TellNotices(); });
+
     BuildToolBar();
     BuildMenus();
     connect(QV_DBGrid1, &QWidget::customContextMenuRequested, this,
@@ -339,6 +342,17 @@ void TDBAdminFrm::ShowDataSource()
             QV_DBGrid1->setColumnWidth(i, widths[i]);
     }
     FollowRecord();
+    TellNotices();
+}
+
+void TDBAdminFrm::TellNotices()
+{
+    plat::db::DataSet *ds = QV_DBGrid1->DataSet();
+    if (!ds)
+        return;
+    const QStringList notices = ds->takeNotices();
+    if (!notices.isEmpty())
+        plat::ShowMessage(notices.join(QStringLiteral("\n\n")));
 }
 
 void TDBAdminFrm::AfterOpen()
@@ -449,6 +463,7 @@ void TDBAdminFrm::qvInputBtnClick()
     plat::runModal(*DBUpdateFrm);
     QV_DBGrid1->dataModel()->refresh();
     FollowRecord();
+    TellNotices();
 }
 
 void TDBAdminFrm::qvModifyBtnClick()
@@ -465,6 +480,7 @@ void TDBAdminFrm::qvModifyBtnClick()
     plat::runModal(*DBUpdateFrm);
     QV_DBGrid1->dataModel()->refresh();
     FollowRecord();
+    TellNotices();
 }
 
 QVector<int> TDBAdminFrm::SelectedRecNos() const
@@ -520,6 +536,7 @@ void TDBAdminFrm::qvDeleteBtnClick()
     // rather than not at all.
     if (!refused.isEmpty())
         plat::ShowMessage(refused.join(QLatin1Char('\n')));
+    TellNotices();
 }
 
 void TDBAdminFrm::qvSelectAllBtnClick()
@@ -602,6 +619,7 @@ void TDBAdminFrm::mnSearchClick()
             QV_DBGrid1KeyUp(); // the record the walk ended on
             if (!refused.isEmpty())
                 plat::ShowMessage(QStringLiteral("다음 레코드는 바꾸지 못했습니다.\n") + refused.mid(0, 20).join(QLatin1Char('\n')));
+            TellNotices();
         }
     }
     ListSearched = true;
@@ -757,6 +775,7 @@ void TDBAdminFrm::miPasteClick()
     QV_DBGrid1->dataModel()->refresh();
     QV_DBGrid1->clearSelection();
     FollowRecord();
+    TellNotices();
 }
 
 void TDBAdminFrm::miCutClick()

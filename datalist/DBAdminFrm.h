@@ -90,6 +90,9 @@ public:
     void ShowDataSource();
     // The grid's current row follows the data set's current record.
     void FollowRecord();
+    // Tells in one box what the grid's list has to tell since it was last
+    // asked (DataSet::takeNotices): after it opened, and after writes.
+    void TellNotices();
 
     // DBAdminFrm.cpp
     void FormShow();

@@ -18,6 +18,7 @@
 #include "sheet/QV_DBGrid.h"
 
 #include "common/TestEnv.h"
+#include "common/XlsFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -720,6 +721,113 @@ TEST_F(Manager, OpenOnActivateRunsOnceAndAnEmptyWindowShowsNothing)
     QApplication::processEvents();
     EXPECT_FALSE(w.OpenOnActivate);
     EXPECT_FALSE(w.ListOpen() && w.QV_DBGrid1->model()->rowCount() > 0);
+}
+
+namespace {
+
+// A list in memory that has something to tell after each post.
+class TellingSet : public DataSet {
+public:
+    TellingSet()
+    {
+        setContents({{QStringLiteral("NAME"), FieldType::Alpha, 20}},
+                    {{QStringLiteral("n01")}, {QStringLiteral("n02")}, {QStringLiteral("n03")}});
+    }
+    void tell(const QString &text) { addNotice(text); }
+
+protected:
+    void doPost(int, const Row &) override { addNotice(QStringLiteral("쓰기 %1").arg(++writes_)); }
+
+private:
+    int writes_ = 0;
+};
+
+} // namespace
+
+// What a list has to tell (DataSet::takeNotices) is shown once, all in one
+// box: when the list is shown and after each command that writes.
+TEST_F(Manager, AListsNoticesAreShownInOneBoxWhenShownAndAfterEachWrite)
+{
+    TellingSet set;
+    set.tell(QStringLiteral("열 때 알림 1"));
+    set.tell(QStringLiteral("열 때 알림 2"));
+    TDBAdminFrm w;
+    w.resize(1000, 800);
+    dm.DB_DataSource.dataSet = &set;
+    auto notices = [&](size_t from) {
+        QStringList out;
+        for (size_t i = from; i < script.shown().size(); ++i)
+            if (script.shown()[i].kind == plat::ShownDialog::Message)
+                out << script.shown()[i].text;
+        return out;
+    };
+    const struct {
+        const char *route;
+        std::function<void()> run;
+        QStringList told; // the boxes shown
+    } routes[] = {
+        {"shown", [&] { w.ShowDataSource(); }, {QStringLiteral("열 때 알림 1\n\n열 때 알림 2")}},
+        {"shown again", [&] { w.ShowDataSource(); }, {}},
+        {"replace all",
+         [&] {
+             script.pushModal([](QDialog &d) {
+                 auto &dlg = static_cast<TDBSearchFrm &>(d);
+                 dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
+                 dlg.Edt_BeforeString->setText(QStringLiteral("n0"));
+                 dlg.Edt_AfterString->setText(QStringLiteral("m"));
+                 dlg.OKBtn->click();
+             });
+             script.push(plat::IDYES);
+             w.mnSearch->trigger();
+         },
+         {QStringLiteral("쓰기 1\n\n쓰기 2\n\n쓰기 3")}},
+        {"grid post", [&] { w.QV_DBGrid1->model()->setData(w.QV_DBGrid1->model()->index(0, 0), QStringLiteral("x")); },
+         {QStringLiteral("쓰기 4")}},
+        {"paste", [&] { w.miCopy->trigger(); w.miPaste->trigger(); }, {QStringLiteral("쓰기 5")}},
+        {"input",
+         [&] {
+             script.pushModal([](QDialog &d) {
+                 auto &dlg = static_cast<TQV_DBUpdateFrm &>(d);
+                 qobject_cast<QLineEdit *>(dlg.Inputs.value(0))->setText(QStringLiteral("박새로"));
+                 dlg.AddBtn->click();
+                 qobject_cast<QLineEdit *>(dlg.Inputs.value(0))->setText(QStringLiteral("김새로"));
+                 dlg.AddBtn->click();
+                 dlg.OKBtn->click();
+             });
+             w.qvInputBtnClick();
+         },
+         {QStringLiteral("쓰기 6\n\n쓰기 7")}},
+        {"moving", [&] { w.mnFirst->trigger(); }, {}},
+    };
+    for (const auto &r : routes) {
+        const size_t before = script.shown().size();
+        r.run();
+        EXPECT_EQ(notices(before), r.told) << r.route;
+    }
+    EXPECT_EQ(set.recordCount(), 6);
+    dm.DB_DataSource.dataSet = nullptr;
+}
+
+// An .xls list whose formulas have no stored results says so once when it
+// opens; a list read again (as after a field change) tells its own.
+TEST_F(Manager, AnExcelListWithoutFormulaResultsSaysSoOnce)
+{
+    const QString path = folder + QStringLiteral("/formulas.xls");
+    testenv::writeFile(path, testenv::xlsWorkbook({testenv::formulaSheet()}));
+    auto w = openWith(path, QStringLiteral("Sheet1$"));
+    ASSERT_TRUE(w->ListOpen());
+    EXPECT_TRUE(script.shown().empty()); // every formula has its result
+
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(testenv::sourcePath(QStringLiteral("tests/fuzz/corpus/XlsList/xlwt-formulas.xls")), path));
+    w->ReloadList();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].kind, plat::ShownDialog::Message);
+    EXPECT_TRUE(lastText().startsWith(QStringLiteral("엑셀 파일의 수식 2개는 계산된 결과가 파일에 없어"))) << lastText().toStdString();
+    EXPECT_EQ(shownColumn(shown(*w), 2), (QStringList{QString(), QString()}));
+    // Read again: told already.
+    w->ReloadList();
+    EXPECT_EQ(script.shown().size(), 1u);
 }
 
 TEST_F(Manager, WindowScreenshot)
