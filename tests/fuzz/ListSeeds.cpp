@@ -120,6 +120,16 @@ void listSeeds()
                   testenv::xlsWorkbook({{QStringLiteral("Sheet1"),
                                          {{QStringLiteral("OK"), QStringLiteral("MIX")}, {true, false}, {false, QStringLiteral("텍스트")}}}}));
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/formulas.xls")), testenv::xlsWorkbook({testenv::formulaSheet()}));
+    {
+        // A formula's text result past one STRING record, going on in a
+        // CONTINUE record (two bytes a character, then one); dates from 1904.
+        testenv::XlsSheet s{QStringLiteral("Sheet1"),
+                            {{QStringLiteral("NOTE"), QStringLiteral("AT")},
+                             {QString(4110, QChar(0xAC00)) + QString(300, QLatin1Char('b')), 0.25}}};
+        s.formulas.insert(1u << 16);
+        s.numberFormats.insert(1u << 16 | 1u, 22);
+        writeSeedFile(dir.filePath(QStringLiteral("XlsList/long-text-result.xls")), testenv::xlsWorkbook({s}, {true}));
+    }
     writeSeedFile(dir.filePath(QStringLiteral("XlsList/dates.xls")),
                   plat::db::biff::workbookBytes({{QStringLiteral("명단"),
                                                   {{QStringLiteral("BORN"), QStringLiteral("AT"), QStringLiteral("SENT"), QStringLiteral("OK")},
