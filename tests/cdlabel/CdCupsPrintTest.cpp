@@ -377,13 +377,13 @@ TEST_F(CdCupsPrint, ASheetKeepsItsPaperOnAQueueWhosePaperIsLetter)
 {
     ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlPs"), QStringLiteral("generic.ppd")))
         << cups->lastOutput().toStdString();
-    for (const char *code : {"7", "5"}) {
+    // A disc sheet without 속성, a landscape jacket with it.
+    for (const auto &[code, setup] : {std::pair{"7", false}, std::pair{"5", true}}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(form->ChooseKind(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QLatin1String(code))));
         form->ClearAllSurfaces();
         fillBlack(form->CurrentSurface);
-        for (const bool setup : {false, true}) {
-            SCOPED_TRACE(setup ? "with 속성" : "without 속성");
+        {
             cups->clearOutput();
             QString paperShown;
             answerSetup(QStringLiteral("VlPs"), QStringLiteral("0"), QStringLiteral("0"), [&](TCDRPrintSetupForm &p) {

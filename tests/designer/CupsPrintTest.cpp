@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <cups/cups.h>
@@ -505,26 +506,32 @@ protected:
         form->WireObject(s);
     }
     // The file's one page is paper (mm, upright) and holds the box of every
-    // label that lies on it, each where the stock puts it (read back only
-    // in a strip through each row of boxes, at 100 dpi).
+    // label that lies on it, each where the stock puts it, within the
+    // difference between paper and medium (drivers round B5). Read back at
+    // 100 dpi, only the band of the page that holds the boxes.
     void expectPage(const QString &pdf, const PaperStock &s, QSizeF paper)
     {
         ASSERT_EQ(pdftest::pageCount(pdf), 1);
         const QSizeF page = pdftest::pageSizeMM(pdf, 1);
         EXPECT_NEAR(page.width(), paper.width(), 1.0);
         EXPECT_NEAR(page.height(), paper.height(), 1.0);
+        const double slackX = 0.4 + std::abs(page.width() - paper.width());
+        const double slackY = 0.4 + std::abs(page.height() - paper.height());
         const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
         const double px = 25.4 / 100;
-        int boxes = 0;
-        for (int r = 0; r < s.rows; ++r) {
-            const double top = s.top + dy + r * (s.height + s.vs) + kBoxIn;
-            if (top + kBoxH > page.height())
-                continue;
-            const QRect strip(0, int((top - 1) / px), int(page.width() / px), int((kBoxH + 2) / px));
-            const QImage img = pdftest::renderPageArea(pdf, 1, 100, strip);
-            ASSERT_EQ(img.size(), strip.size()) << "row " << r;
-            // Runs of ink along the middle of the strip.
-            const int y = int((kBoxH / 2 + 1) / px);
+        const auto boxTop = [&](int r) { return s.top + dy + r * (s.height + s.vs) + kBoxIn; };
+        int rows = 0;
+        while (rows < s.rows && boxTop(rows) + kBoxH <= page.height())
+            ++rows;
+        ASSERT_GT(rows, 0);
+        const int bandTop = int((boxTop(0) - 1) / px);
+        const QRect band(0, bandTop, int(page.width() / px), int((boxTop(rows - 1) + kBoxH + 1) / px) - bandTop);
+        const QImage img = pdftest::renderPageArea(pdf, 1, 100, band);
+        ASSERT_EQ(img.size(), band.size());
+        for (int r = 0; r < rows; ++r) {
+            const double top = boxTop(r);
+            // Runs of ink along the middle of the row's boxes.
+            const int y = int((top + kBoxH / 2) / px) - bandTop;
             QList<QPair<int, int>> runs;
             for (int x = 0; x < img.width(); ++x)
                 if (qGray(img.pixel(x, y)) < 128) {
@@ -540,19 +547,17 @@ protected:
                     break;
                 SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(r + 1).arg(c + 1).toStdString());
                 ASSERT_LT(c, runs.size());
-                EXPECT_NEAR(runs[c].first * px, left, 0.5);
-                EXPECT_NEAR((runs[c].second + 1) * px, left + kBoxW, 0.5);
+                EXPECT_NEAR(runs[c].first * px, left, slackX);
+                EXPECT_NEAR((runs[c].second + 1) * px, left + kBoxW, slackX);
                 // Its top edge.
                 const int mid = (runs[c].first + runs[c].second) / 2;
-                int first = 0;
+                int first = int((top - 1) / px) - bandTop;
                 while (first < img.height() && qGray(img.pixel(mid, first)) >= 128)
                     ++first;
-                EXPECT_NEAR(strip.top() * px + first * px, top, 0.5);
-                ++boxes;
+                EXPECT_NEAR((bandTop + first) * px, top, slackY);
             }
             EXPECT_EQ(runs.size(), c) << "row " << r;
         }
-        EXPECT_GT(boxes, 0);
     }
     QString entryPdf(const char *route)
     {
@@ -565,27 +570,16 @@ const QSizeF kLetter(215.9, 279.4);
 
 } // namespace
 
-// Every route a sheet is printed by puts it on its own paper: the PDF file
-// entry, the cups-pdf queue (its medium or a size of its own), a page range
-// of the print dialog, the preview's print and a merge; a queue that takes
-// no such paper prints on its own (Letter), and labels that do not fit it
-// are told before the job.
-TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaper)
+// A sheet goes out on its own paper on the cups-pdf queue (its medium or a
+// size of its own); a queue that takes no such paper prints on its own
+// (Letter), and labels that do not fit it are told before the job.
+TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperOnTheQueues)
 {
     const PaperStock &s = GetParam();
     const QSizeF own(s.pageW, s.pageH);
     useStock(s);
     ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlPs"), QStringLiteral("generic.ppd")))
         << cups->lastOutput().toStdString();
-    const QString pdfEntry = plat::pdfFilePrinterName();
-    {
-        SCOPED_TRACE("the PDF file entry");
-        const QString path = entryPdf("entry");
-        answerPrint(pdfEntry);
-        form->PrintBtnClick();
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
-        expectPage(path, s, own);
-    }
     {
         SCOPED_TRACE("the cups-pdf queue");
         cups->clearOutput();
@@ -615,6 +609,25 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaper)
         const QStringList out = cups->waitForPdfs(1);
         ASSERT_EQ(out.size(), 1);
         expectPage(out[0], s, s.letterQueueHasIt ? own : kLetter);
+    }
+}
+
+// Every other route a sheet is printed by puts it on its own paper too: the
+// PDF file entry, a page range of the print dialog, the preview's print and
+// a merge.
+TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
+{
+    const PaperStock &s = GetParam();
+    const QSizeF own(s.pageW, s.pageH);
+    useStock(s);
+    const QString pdfEntry = plat::pdfFilePrinterName();
+    {
+        SCOPED_TRACE("the PDF file entry");
+        const QString path = entryPdf("entry");
+        answerPrint(pdfEntry);
+        form->PrintBtnClick();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+        expectPage(path, s, own);
     }
     {
         SCOPED_TRACE("a page range of the print dialog");
