@@ -460,6 +460,11 @@ const PaperStock kPaperStocks[] = {
     {"W300xH400", 300, 400, 4, 8, 5.5, 9.5, 70, 45, 3, 3, false},
 };
 
+void PrintTo(const PaperStock &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
 // Each label holds a black box (from the master page), 2.1 mm in from its
 // corner, 6.35 x 4.2 mm; a merge's serial number lies below it.
 constexpr double kBoxIn = 8 * 25.4 / 96, kBoxW = 24 * 25.4 / 96, kBoxH = 16 * 25.4 / 96;
@@ -621,18 +626,21 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
     const QSizeF own(s.pageW, s.pageH);
     useStock(s);
     const QString pdfEntry = plat::pdfFilePrinterName();
-    {
-        SCOPED_TRACE("the PDF file entry");
-        const QString path = entryPdf("entry");
-        answerPrint(pdfEntry);
-        form->PrintBtnClick();
+    // Each route prints to the PDF file entry: nothing is asked, and the
+    // file holds the sheet on its paper.
+    const auto route = [&](const char *name, const std::function<void()> &print) {
+        SCOPED_TRACE(name);
+        script.clear();
+        const QString path = entryPdf(name);
+        print();
         EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
         expectPage(path, s, own);
-    }
-    {
-        SCOPED_TRACE("a page range of the print dialog");
-        script.clear();
-        const QString path = entryPdf("range");
+    };
+    route("entry", [&] {
+        answerPrint(pdfEntry);
+        form->PrintBtnClick();
+    });
+    route("range", [&] {
         answerPrint(pdfEntry, [](TPrintFrm &p) {
             p.Rdo_Page->setChecked(true);
             p.Rdo_PageClick();
@@ -640,13 +648,8 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
             p.Spe_pTo->setValue(1);
         });
         form->PrintBtnClick();
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
-        expectPage(path, s, own);
-    }
-    {
-        SCOPED_TRACE("the preview's print");
-        script.clear();
-        const QString path = entryPdf("preview");
+    });
+    route("preview", [&] {
         script.pushModal([&](QDialog &d) {
             auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
             ASSERT_NE(p, nullptr);
@@ -659,19 +662,12 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
             p->PrintBtnClick();
         });
         form->PreviewBtnClick();
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
-        expectPage(path, s, own);
-    }
-    {
-        SCOPED_TRACE("a merge");
-        script.clear();
+    });
+    route("merge", [&] {
         addMergeSerial(s.columns * s.rows);
-        const QString path = entryPdf("merge");
         answerPrint(pdfEntry);
         form->PrintBtnClick();
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
-        expectPage(path, s, own);
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(CatalogueSizes, SheetPaperCupsTest, ::testing::ValuesIn(kPaperStocks),
