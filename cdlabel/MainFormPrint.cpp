@@ -36,10 +36,7 @@ constexpr int kModeSlots[7][2] = {{1, 0}, {0, 2}, {0, 1}, {2, 0}, {1, 2}, {1, 1}
 // The paper of a sheet of w x h mm, portrait or landscape.
 void setSheetPaper(plat::PrintSink &sink, double w, double h, bool landscape)
 {
-    if (w > 0 && h > 0)
-        sink.setPaperSize(QPageSize(QSizeF(qMin(w, h), qMax(w, h)), QPageSize::Millimeter, QString(),
-                                    QPageSize::FuzzyMatch));
-    sink.setOrientation(landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
+    sink.setSheetPaper(QSizeF(w, h), landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <cmath>
+
 #include <cups/cups.h>
 
 Q_GUI_EXPORT int qt_defaultDpiX();
@@ -192,6 +194,86 @@ void PrintSink::setPaperSize(const QPageSize &size)
     m_paperChosen = true;
 }
 
+void PrintSink::setSheetPaper(const QSizeF &sheetMM, PrintOrientation orientation)
+{
+    const double w = sheetMM.width(), h = sheetMM.height();
+    if (w > 0 && h > 0)
+        setPaperSize(QPageSize(QSizeF(qMin(w, h), qMax(w, h)), QPageSize::Millimeter, QString(),
+                               QPageSize::FuzzyMatch));
+    setOrientation(orientation);
+}
+
+QSizeF PrintSink::paperMillimeters() const
+{
+    return fullPageLayout(paperSize(), orientation()).fullRect(QPageLayout::Millimeter).size();
+}
+
+// ------------------------------------------------------------ paper choice
+
+namespace {
+
+QSizeF uprightPoints(const QPageSize &size)
+{
+    const QSizeF s = size.definitionSize().isEmpty() ? QSizeF() : size.size(QPageSize::Point);
+    return QSizeF(qMin(s.width(), s.height()), qMax(s.width(), s.height()));
+}
+
+} // namespace
+
+QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer)
+{
+    if (!wanted.isValid())
+        return printer.own.isValid() ? printer.own : wanted;
+    const QSizeF want = uprightPoints(wanted);
+    // A millimetre either way: media sizes are whole points, and drivers
+    // round the same paper differently (JIS B5: 516 x 729 or 518 x 727).
+    constexpr double tolerance = 72 / 25.4;
+    const QPageSize *best = nullptr;
+    double bestOff = tolerance * 2;
+    for (const QPageSize &m : printer.media) {
+        const QSizeF s = uprightPoints(m);
+        const double dw = std::abs(s.width() - want.width()), dh = std::abs(s.height() - want.height());
+        if (dw <= tolerance && dh <= tolerance && dw + dh < bestOff) {
+            best = &m;
+            bestOff = dw + dh;
+        }
+    }
+    if (best)
+        return *best;
+    if (printer.customSizes && want.width() >= printer.customMin.width() - 0.5
+        && want.height() >= printer.customMin.height() - 0.5
+        && (printer.customMax.isEmpty()
+            || (want.width() <= printer.customMax.width() + 0.5 && want.height() <= printer.customMax.height() + 0.5)))
+        return wanted;
+    return printer.own.isValid() ? printer.own : wanted;
+}
+
+PrinterPapers PrinterPapersOf(const QString &printerName)
+{
+    PrinterPapers papers;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        return papers;
+    papers.media = info.supportedPageSizes();
+    papers.customSizes = info.supportsCustomPageSizes();
+    papers.customMin = uprightPoints(info.minimumPhysicalPageSize());
+    papers.customMax = uprightPoints(info.maximumPhysicalPageSize());
+    papers.own = info.defaultPageSize();
+    return papers;
+}
+
+std::shared_ptr<QPrinter> NewPrinterObject(const QString &printerName)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (printerName.isEmpty())
+        return printer;
+    printer->setPrinterName(printerName);
+    const QPageSize paper = QPrinterInfo::printerInfo(printerName).defaultPageSize();
+    if (printer->printerName() == printerName && paper.isValid())
+        printer->setPageSize(paper);
+    return printer;
+}
+
 bool PrintSink::fail(PrintError error, const QString &text)
 {
     m_error = error;
@@ -274,13 +356,40 @@ PrinterPrintSink::~PrinterPrintSink()
         m_printer->abort();
         m_painter.end();
     }
+    giveBackAdoptedPaper();
 }
 
 void PrinterPrintSink::adoptPrinter(std::shared_ptr<QPrinter> printer)
 {
     if (!printer || printing())
         return;
+    giveBackAdoptedPaper();
     m_printer = std::move(printer);
+    m_adoptedLayout = m_printer->pageLayout();
+    m_paperAnswer.reset();
+}
+
+void PrinterPrintSink::giveBackAdoptedPaper()
+{
+    // The settings dialog's object outlives the sink: it keeps the paper
+    // chosen there, not the sheet's.
+    if (m_adoptedLayout && m_printer->printerState() != QPrinter::Active)
+        m_printer->setPageLayout(*m_adoptedLayout);
+}
+
+QPageSize PrinterPrintSink::paperOnThisPrinter() const
+{
+    const QString name = printerName();
+    const QPageSize wanted = paperChosen() ? chosenPaper() : QPageSize();
+    if (m_paperAnswer && m_paperAnswer->printer == name && m_paperAnswer->wanted == wanted)
+        return m_paperAnswer->paper;
+    PrinterPapers papers = PrinterPapersOf(name);
+    // The paper chosen in the printer's settings dialog is its own.
+    if (m_adoptedLayout && m_printer->printerName() == name)
+        papers.own = m_adoptedLayout->pageSize();
+    const QPageSize paper = PaperOnPrinter(wanted, papers);
+    m_paperAnswer = PaperAnswer{name, wanted, paper};
+    return paper;
 }
 
 bool PrinterPrintSink::configure() const
@@ -296,8 +405,8 @@ bool PrinterPrintSink::configure() const
     if (p.outputFormat() != QPrinter::NativeFormat || p.printerName() != name)
         return false;
     p.setFullPage(false);
-    if (paperChosen())
-        p.setPageSize(chosenPaper());
+    if (const QPageSize paper = paperOnThisPrinter(); paper.isValid())
+        p.setPageSize(paper);
     p.setPageOrientation(toLayout(orientation()));
     QPageLayout layout = p.pageLayout();
     layout.setMode(QPageLayout::StandardMode);

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPicture>
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -31,6 +33,29 @@ class QSaveFile;
 namespace plat {
 
 enum class PrintOrientation { Portrait, Landscape };
+
+// What a printer offers for paper: its media, whether it takes a size of its
+// own between two sizes, and its own paper (the one chosen in its settings
+// dialog, else its default).
+struct PrinterPapers {
+    QList<QPageSize> media;
+    bool customSizes = false;
+    QSizeF customMin; // points, upright
+    QSizeF customMax;
+    QPageSize own;
+};
+
+// The paper a job asking for `wanted` goes out on: the printer's medium of
+// that size (within a millimetre), else that very size where the printer
+// takes sizes of its own, else the printer's own paper. An invalid `wanted`
+// asks for the printer's own paper.
+QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer);
+// What the named printer of the print system offers (no media, no own
+// paper for a printer it does not know).
+PrinterPapers PrinterPapersOf(const QString &printerName);
+// A printer object for the named printer, on its default paper (a new
+// QPrinter starts on A4 whatever the queue's paper is).
+std::shared_ptr<QPrinter> NewPrinterObject(const QString &printerName);
 
 // Keeps memory the heap gets back between pages for the next page (the page
 // streams and compressors of the PDF and printer engines), instead of
@@ -74,8 +99,16 @@ public:
     void setCopies(int n) { m_copies = n < 1 ? 1 : n; }
     int copies() const { return m_copies; }
     void setPaperSize(const QPageSize &size);
-    // The chosen paper; for a printer without a choice its default paper.
+    // The paper of a sheet as it is drawn, widthMM x heightMM: that size
+    // upright (a standard one where it is within a point or so of it) and
+    // the orientation that lays it as drawn. A sheet without a size leaves
+    // the paper as it is.
+    void setSheetPaper(const QSizeF &sheetMM, PrintOrientation orientation);
+    // The paper jobs go out on: the chosen one; for a printer, the one it
+    // takes for that choice (see PaperOnPrinter), without a choice its own.
     virtual QPageSize paperSize() const { return m_paper; }
+    // That paper in mm as it lies in the orientation (width x height).
+    QSizeF paperMillimeters() const;
 
     // Device geometry for the current printer, paper and orientation.
     virtual int dpiX() const = 0;
@@ -171,8 +204,10 @@ public:
     ~PrinterPrintSink() override;
 
     // Prints through this printer object, keeping what the printer's own
-    // settings dialog set on it (options, quality); the copies are the
-    // sink's alone, whatever count the object holds. nullptr is ignored.
+    // settings dialog set on it (options, quality, and its paper as the
+    // printer's own); the copies are the sink's alone, whatever count the
+    // object holds. The object gets its paper back when the sink goes.
+    // nullptr is ignored.
     void adoptPrinter(std::shared_ptr<QPrinter> printer);
     // The printer object jobs go through.
     const std::shared_ptr<QPrinter> &qprinter() const { return m_printer; }
@@ -194,8 +229,20 @@ private:
     // Brings the QPrinter in line with the chosen printer and settings;
     // false when the printer is not known to the print system.
     bool configure() const;
+    // The paper the printer takes for the chosen one, asked once for each
+    // printer and choice.
+    QPageSize paperOnThisPrinter() const;
+    void giveBackAdoptedPaper();
 
     std::shared_ptr<QPrinter> m_printer;
+    // The adopted object's paper as its settings dialog left it.
+    std::optional<QPageLayout> m_adoptedLayout;
+    struct PaperAnswer {
+        QString printer;
+        QPageSize wanted;
+        QPageSize paper;
+    };
+    mutable std::optional<PaperAnswer> m_paperAnswer;
     PageCopies m_copies;
     QPainter m_painter;
 };

@@ -97,11 +97,8 @@ void RunPrinterSetupDialog(QWidget *owner, const QString &printerName)
 void RunPrinterSetupDialog(QWidget *owner, const QString &printerName, std::shared_ptr<QPrinter> &printer,
                            int *copies)
 {
-    if (!printer || printer->printerName() != printerName) {
-        printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        if (!printerName.isEmpty())
-            printer->setPrinterName(printerName);
-    }
+    if (!printer || printer->printerName() != printerName)
+        printer = plat::NewPrinterObject(printerName);
     if (copies)
         printer->setCopyCount(std::max(1, *copies));
     QPrintDialog dialog(printer.get(), owner);

@@ -13,6 +13,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -150,10 +151,14 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
     w.PreviewZoom = 100;
     const double pw = w.LabelSize()->PageWidth(), ph = w.LabelSize()->PageHeight();
     const bool landscape = portraitWhenTaller ? !(ph > pw) : pw > ph;
-    sink.setOrientation(landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
+    // Each sheet on its own paper.
+    sink.setSheetPaper(QSizeF(w.StockInches(pw) * 25.4, w.StockInches(ph) * 25.4),
+                       landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
     sink.setCopies(w.PrintSheet() < 1 ? 1 : w.PrintSheet());
     w.LabelsPrinted = 1;
     if (last < first)
+        return result;
+    if (!ConfirmLabelsFitPaper(SheetLabelsMM(w), sink))
         return result;
     w.DeviceDpiX = sink.dpiX();
     w.DeviceDpiY = sink.dpiY();
@@ -200,6 +205,43 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
 }
 
 } // namespace
+
+std::vector<QRectF> SheetLabelsMM(const TQV_WorkLabel &w)
+{
+    const TQV_LabelSize &s = *w.LabelSize();
+    const auto mm = [&](double v) { return w.StockInches(v) * 25.4; };
+    std::vector<QRectF> labels;
+    for (int i = 0; i < s.Rows(); ++i)
+        for (int j = 0; j < s.Columns(); ++j)
+            labels.emplace_back(mm(s.LeftMargin()) + j * mm(s.Width() + s.HorizSpace()),
+                                mm(s.TopMargin()) + i * mm(s.Height() + s.VertSpace()), mm(s.Width()), mm(s.Height()));
+    return labels;
+}
+
+int LabelsOffPaper(const std::vector<QRectF> &labelsMM, const QSizeF &paperMM)
+{
+    // Paper sizes of drivers and stocks differ by up to a millimetre.
+    const QRectF paper = QRectF(QPointF(0, 0), paperMM).adjusted(-1, -1, 1, 1);
+    return int(std::count_if(labelsMM.begin(), labelsMM.end(),
+                             [&](const QRectF &l) { return !l.isEmpty() && !paper.contains(l); }));
+}
+
+bool ConfirmLabelsFitPaper(const std::vector<QRectF> &labelsMM, const plat::PrintSink &sink)
+{
+    const QSizeF paper = sink.paperMillimeters();
+    const int off = LabelsOffPaper(labelsMM, paper);
+    if (off == 0)
+        return true;
+    const auto mm = [](double v) { return QString::number(std::round(v * 10) / 10); };
+    const QString text =
+        QStringLiteral("'%1' 프린터의 용지(%2 x %3 mm)에 라벨 %4개가 다 들어가지 않습니다.\n"
+                       "그 라벨은 인쇄되지 않거나 잘려서 인쇄됩니다. 라벨용지에 맞는 용지를 프린터의 속성에서 "
+                       "고르십시오.\n\n그래도 인쇄하시겠습니까?")
+            .arg(sink.printerName(), mm(paper.width()), mm(paper.height()))
+            .arg(off);
+    return plat::MessageBox(text, QStringLiteral("인쇄"), plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2)
+           == plat::IDYES;
+}
 
 void ReportPrintFailure(const PrintResult &r)
 {

@@ -368,3 +368,46 @@ TEST_F(CdCupsPrint, ABorderedPrinterCutsAtItsPrintableEdge)
         EXPECT_GE(ink[1].bottom(), std::min(ink[0].bottom(), 297 - borderTop) - 0.3);
     }
 }
+
+// On a queue whose own paper is US Letter (CUPS's sample PostScript driver,
+// which has A4 too) a sheet prints on its A4, also through the printer object
+// of 프린터 설정: that object starts on the queue's Letter and keeps it after
+// the job.
+TEST_F(CdCupsPrint, ASheetKeepsItsPaperOnAQueueWhosePaperIsLetter)
+{
+    ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlPs"), QStringLiteral("generic.ppd")))
+        << cups->lastOutput().toStdString();
+    // A disc sheet without 속성, a landscape jacket with it.
+    for (const auto &[code, setup] : {std::pair{"7", false}, std::pair{"5", true}}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(form->ChooseKind(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QLatin1String(code))));
+        form->ClearAllSurfaces();
+        fillBlack(form->CurrentSurface);
+        {
+            cups->clearOutput();
+            QString paperShown;
+            answerSetup(QStringLiteral("VlPs"), QStringLiteral("0"), QStringLiteral("0"), [&](TCDRPrintSetupForm &p) {
+                if (!setup)
+                    return;
+                dialogs.pushModal([&](QDialog &d) {
+                    paperShown = dynamic_cast<QPrintDialog &>(d).printer()->pageLayout().pageSize().key();
+                    dynamic_cast<QPrintDialog &>(d).accept();
+                });
+                p.Button4Click();
+            });
+            form->PrintBtnClick();
+            const QStringList pdfs = cups->waitForPdfs(1);
+            ASSERT_EQ(pdfs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+            QSizeF page = pdftest::pageSizeMM(pdfs[0], 1);
+            if (page.width() > page.height())
+                page.transpose();
+            EXPECT_NEAR(page.width(), 210, 0.5);
+            EXPECT_NEAR(page.height(), 297, 0.5);
+            if (setup) {
+                EXPECT_EQ(paperShown, QStringLiteral("Letter"));
+                ASSERT_NE(form->SetupPrinter, nullptr);
+                EXPECT_EQ(form->SetupPrinter->pageLayout().pageSize().key(), QStringLiteral("Letter"));
+            }
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "objects/QV_TextEdit.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
+#include "sheet/QV_LabelPreview.h"
 #include "sheet/QV_SelectPrintPage.h"
 #include "common/DialogTexts.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <cups/cups.h>
@@ -434,3 +436,241 @@ TEST_F(CupsPrintTest, LabelsNearThePrintersBorderKeepWhatThePrinterCanPrint)
             }
         }
 }
+
+// ------------------------------------------------------------ the paper
+
+namespace {
+
+// A stock of the catalogue, in mm.
+struct PaperStock {
+    const char *name;
+    double pageW, pageH;
+    int columns, rows;
+    double left, top, width, height, hs, vs;
+    bool letterQueueHasIt; // a medium of the sample PostScript driver (Letter its default, no sizes of its own)
+};
+
+const PaperStock kPaperStocks[] = {
+    {"A4", 210, 297, 3, 7, 7.25, 15.15, 63.5, 38.1, 2.5, 0, true},
+    {"Letter", 215.9, 279.4, 3, 10, 4.7, 12.7, 66.7, 25.4, 3.2, 0, true},
+    {"A5", 148, 210, 2, 5, 9.25, 9.75, 63.5, 38.1, 2.5, 0, true},
+    {"B5", 182, 257, 3, 6, 6, 9.5, 55, 38, 2.5, 2, true},
+    {"W100xH150", 100, 150, 1, 1, 5, 5, 90, 140, 0, 0, false},
+    {"W120xH180", 120, 180, 2, 3, 7.5, 10, 50, 50, 5, 5, false},
+    {"W300xH400", 300, 400, 4, 8, 5.5, 9.5, 70, 45, 3, 3, false},
+};
+
+void PrintTo(const PaperStock &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+// Each label holds a black box (from the master page), 2.1 mm in from its
+// corner, 6.35 x 4.2 mm; a merge's serial number lies below it.
+constexpr double kBoxIn = 8 * 25.4 / 96, kBoxW = 24 * 25.4 / 96, kBoxH = 16 * 25.4 / 96;
+
+class SheetPaperCupsTest : public CupsPrintTest, public ::testing::WithParamInterface<PaperStock> {
+protected:
+    void useStock(const PaperStock &s)
+    {
+        form->Modified = false;
+        mainformtest::Stock stock;
+        stock.code = QString::fromLatin1(s.name);
+        stock.width = s.width / 25.4;
+        stock.height = s.height / 25.4;
+        stock.hs = float(s.hs / 25.4);
+        stock.vs = float(s.vs / 25.4);
+        stock.columns = s.columns;
+        stock.rows = s.rows;
+        newSheet(stock);
+        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
+        l.SetPageWidth(s.pageW / 25.4);
+        l.SetPageHeight(s.pageH / 25.4);
+        l.SetLeftMargin(float(s.left / 25.4));
+        l.SetTopMargin(float(s.top / 25.4));
+        auto *box = new TQV_TextEdit(form.get());
+        box->SetParent(form->MasterPageControl->Panel(0, 0));
+        box->SetBounds(8, 8, 24, 16);
+        box->Brush().SetColor(plat::clBlack);
+        box->SetTransparent(false);
+    }
+    void addMergeSerial(int last)
+    {
+        auto *s = new TQV_SerialNumber(form.get());
+        s->SetParent(content());
+        s->SetBounds(8, 40, 60, 20);
+        s->Font().SetName(QStringLiteral("DejaVu Sans"));
+        s->Font().SetSize(8);
+        s->SetImsiFontSize(8);
+        s->SetBuffCaption(QStringLiteral("{SerialNo}"));
+        s->SetStartNum(1);
+        s->SetImsiSerialNum(1);
+        s->SetEndNum(last);
+        s->SetIncNum(1);
+        s->SetCipher(1);
+        form->WireObject(s);
+    }
+    // The file's one page is paper (mm, upright) and holds the box of every
+    // label that lies on it, each where the stock puts it, within the
+    // difference between paper and medium (drivers round B5). Read back at
+    // 100 dpi, only the band of the page that holds the boxes.
+    void expectPage(const QString &pdf, const PaperStock &s, QSizeF paper)
+    {
+        ASSERT_EQ(pdftest::pageCount(pdf), 1);
+        const QSizeF page = pdftest::pageSizeMM(pdf, 1);
+        EXPECT_NEAR(page.width(), paper.width(), 1.0);
+        EXPECT_NEAR(page.height(), paper.height(), 1.0);
+        const double slackX = 0.4 + std::abs(page.width() - paper.width());
+        const double slackY = 0.4 + std::abs(page.height() - paper.height());
+        const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
+        const double px = 25.4 / 100;
+        const auto boxTop = [&](int r) { return s.top + dy + r * (s.height + s.vs) + kBoxIn; };
+        int rows = 0;
+        while (rows < s.rows && boxTop(rows) + kBoxH <= page.height())
+            ++rows;
+        ASSERT_GT(rows, 0);
+        const int bandTop = int((boxTop(0) - 1) / px);
+        const QRect band(0, bandTop, int(page.width() / px), int((boxTop(rows - 1) + kBoxH + 1) / px) - bandTop);
+        const QImage img = pdftest::renderPageArea(pdf, 1, 100, band);
+        ASSERT_EQ(img.size(), band.size());
+        for (int r = 0; r < rows; ++r) {
+            const double top = boxTop(r);
+            // Runs of ink along the middle of the row's boxes.
+            const int y = int((top + kBoxH / 2) / px) - bandTop;
+            QList<QPair<int, int>> runs;
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    if (runs.isEmpty() || runs.last().second != x - 1)
+                        runs.append({x, x});
+                    else
+                        runs.last().second = x;
+                }
+            int c = 0;
+            for (; c < s.columns; ++c) {
+                const double left = s.left + dx + c * (s.width + s.hs) + kBoxIn;
+                if (left + kBoxW > page.width())
+                    break;
+                SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(r + 1).arg(c + 1).toStdString());
+                ASSERT_LT(c, runs.size());
+                EXPECT_NEAR(runs[c].first * px, left, slackX);
+                EXPECT_NEAR((runs[c].second + 1) * px, left + kBoxW, slackX);
+                // Its top edge.
+                const int mid = (runs[c].first + runs[c].second) / 2;
+                int first = int((top - 1) / px) - bandTop;
+                while (first < img.height() && qGray(img.pixel(mid, first)) >= 128)
+                    ++first;
+                EXPECT_NEAR((bandTop + first) * px, top, slackY);
+            }
+            EXPECT_EQ(runs.size(), c) << "row " << r;
+        }
+    }
+    QString entryPdf(const char *route)
+    {
+        pdfAnswer = testenv::makeTempDir() + QStringLiteral("/%1.pdf").arg(QLatin1String(route));
+        return pdfAnswer;
+    }
+};
+
+const QSizeF kLetter(215.9, 279.4);
+
+} // namespace
+
+// A sheet goes out on its own paper on the cups-pdf queue (its medium or a
+// size of its own); a queue that takes no such paper prints on its own
+// (Letter), and labels that do not fit it are told before the job.
+TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperOnTheQueues)
+{
+    const PaperStock &s = GetParam();
+    const QSizeF own(s.pageW, s.pageH);
+    useStock(s);
+    ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlPs"), QStringLiteral("generic.ppd")))
+        << cups->lastOutput().toStdString();
+    {
+        SCOPED_TRACE("the cups-pdf queue");
+        cups->clearOutput();
+        answerPrint(QStringLiteral("VlPdf"));
+        form->PrintBtnClick();
+        const QStringList out = cups->waitForPdfs(1);
+        ASSERT_EQ(out.size(), 1);
+        expectPage(out[0], s, own);
+    }
+    {
+        SCOPED_TRACE("a queue with Letter as its paper");
+        cups->clearOutput();
+        script.clear();
+        const bool fits = s.letterQueueHasIt || (s.pageW <= kLetter.width() && s.pageH <= kLetter.height());
+        if (!fits)
+            script.push(plat::IDYES);
+        answerPrint(QStringLiteral("VlPs"));
+        form->PrintBtnClick();
+        if (fits) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+        } else {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("'VlPs' 프린터의 용지(215.9 x 279.4 mm)에 라벨 22개가 "
+                                                                "다 들어가지 않습니다.")))
+                << messages()[0].toStdString();
+        }
+        const QStringList out = cups->waitForPdfs(1);
+        ASSERT_EQ(out.size(), 1);
+        expectPage(out[0], s, s.letterQueueHasIt ? own : kLetter);
+    }
+}
+
+// Every other route a sheet is printed by puts it on its own paper too: the
+// PDF file entry, a page range of the print dialog, the preview's print and
+// a merge.
+TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
+{
+    const PaperStock &s = GetParam();
+    const QSizeF own(s.pageW, s.pageH);
+    useStock(s);
+    const QString pdfEntry = plat::pdfFilePrinterName();
+    // Each route prints to the PDF file entry: nothing is asked, and the
+    // file holds the sheet on its paper.
+    const auto route = [&](const char *name, const std::function<void()> &print) {
+        SCOPED_TRACE(name);
+        script.clear();
+        const QString path = entryPdf(name);
+        print();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+        expectPage(path, s, own);
+    };
+    route("entry", [&] {
+        answerPrint(pdfEntry);
+        form->PrintBtnClick();
+    });
+    route("range", [&] {
+        answerPrint(pdfEntry, [](TPrintFrm &p) {
+            p.Rdo_Page->setChecked(true);
+            p.Rdo_PageClick();
+            p.Spe_pFrom->setValue(1);
+            p.Spe_pTo->setValue(1);
+        });
+        form->PrintBtnClick();
+    });
+    route("preview", [&] {
+        script.pushModal([&](QDialog &d) {
+            auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+            ASSERT_NE(p, nullptr);
+            script.pushModal([&](QDialog &r) {
+                auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
+                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(pdfEntry));
+                range.PrinterComboBoxChange();
+                range.OKBtnClick();
+            });
+            p->PrintBtnClick();
+        });
+        form->PreviewBtnClick();
+    });
+    route("merge", [&] {
+        addMergeSerial(s.columns * s.rows);
+        answerPrint(pdfEntry);
+        form->PrintBtnClick();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(CatalogueSizes, SheetPaperCupsTest, ::testing::ValuesIn(kPaperStocks),
+                         [](const ::testing::TestParamInfo<PaperStock> &info) {
+                             return std::string(info.param.name);
+                         });

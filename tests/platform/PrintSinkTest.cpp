@@ -372,3 +372,88 @@ TEST(PrinterPrintSink, UnknownPrinterFailsCleanly)
     EXPECT_FALSE(none.beginDoc(QStringLiteral("job")));
     EXPECT_EQ(none.lastError(), PrintError::NoPrinter);
 }
+
+// The paper a sheet goes out on, for a printer like cups-pdf's queue (its
+// media and sizes of its own), one with US Letter as its default paper and
+// no sizes of its own, and one whose settings dialog chose Legal.
+TEST(PrinterPaper, TheSheetsSizeItsMediumOrASizeOfItsOwnElseThePrintersPaper)
+{
+    const auto medium = [](const char *name, int w, int h) {
+        return QPageSize(QSize(w, h), QString::fromLatin1(name), QPageSize::ExactMatch);
+    };
+    PrinterPapers cupsPdf;
+    cupsPdf.media = {medium("A4", 595, 842), medium("A5", 421, 595), medium("AnsiA", 612, 792),
+                     medium("JISB5", 518, 727)};
+    cupsPdf.customSizes = true;
+    cupsPdf.customMin = QSizeF(36, 36);
+    cupsPdf.customMax = QSizeF(100000, 100000);
+    cupsPdf.own = cupsPdf.media[0];
+    PrinterPapers letterQueue;
+    letterQueue.media = {medium("Letter", 612, 792), medium("A4", 595, 842), medium("A5", 420, 595),
+                         medium("B5", 516, 729)};
+    letterQueue.own = letterQueue.media[0];
+    PrinterPapers legalChosen = letterQueue;
+    legalChosen.own = medium("Legal", 612, 1008);
+    PrinterPapers smallCustom = cupsPdf; // sizes of its own up to 300 x 300 mm
+    smallCustom.customMax = QSizeF(850.4, 850.4);
+
+    struct Case {
+        const char *sheet;
+        QSizeF mm; // as drawn: a landscape sheet is wider than high
+        const PrinterPapers *printer;
+        const char *paper; // the medium's name, or "own size"
+    } cases[] = {
+        {"A4", {210, 297}, &cupsPdf, "A4"},
+        {"A4 landscape", {297, 210}, &cupsPdf, "A4"},
+        {"Letter", {215.9, 279.4}, &cupsPdf, "AnsiA"},
+        {"A5", {148, 210}, &cupsPdf, "A5"},
+        {"B5 (JIS, rounded otherwise by the driver)", {182, 257}, &cupsPdf, "JISB5"},
+        {"100 x 150", {100, 150}, &cupsPdf, "own size"},
+        {"120 x 180", {120, 180}, &cupsPdf, "own size"},
+        {"300 x 400", {300, 400}, &cupsPdf, "own size"},
+        {"A4", {210, 297}, &letterQueue, "A4"},
+        {"Letter", {215.9, 279.4}, &letterQueue, "Letter"},
+        {"A5", {148, 210}, &letterQueue, "A5"},
+        {"B5", {182, 257}, &letterQueue, "B5"},
+        {"100 x 150", {100, 150}, &letterQueue, "Letter"},
+        {"120 x 180", {120, 180}, &letterQueue, "Letter"},
+        {"300 x 400", {300, 400}, &letterQueue, "Letter"},
+        {"300 x 400", {300, 400}, &legalChosen, "Legal"},
+        {"A4", {210, 297}, &legalChosen, "A4"},
+        {"300 x 400", {300, 400}, &smallCustom, "A4"},
+        {"120 x 180", {120, 180}, &smallCustom, "own size"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " on " + (c.printer == &cupsPdf       ? "cups-pdf"
+                                                      : c.printer == &letterQueue ? "the Letter queue"
+                                                      : c.printer == &legalChosen ? "Legal chosen"
+                                                                                  : "small own sizes"));
+        RecordingPrintSink sink;
+        sink.setSheetPaper(c.mm, c.mm.width() > c.mm.height() ? PrintOrientation::Landscape
+                                                               : PrintOrientation::Portrait);
+        // The sheet's paper itself, upright, laid as the sheet is drawn.
+        const QSizeF laid = sink.paperMillimeters();
+        EXPECT_NEAR(laid.width(), c.mm.width(), 0.3);
+        EXPECT_NEAR(laid.height(), c.mm.height(), 0.3);
+
+        const QPageSize paper = PaperOnPrinter(sink.paperSize(), *c.printer);
+        if (QByteArray(c.paper) == "own size") {
+            EXPECT_EQ(paper.size(QPageSize::Millimeter).toSize(),
+                      QSizeF(qMin(c.mm.width(), c.mm.height()), qMax(c.mm.width(), c.mm.height())).toSize());
+        } else {
+            EXPECT_EQ(paper.name(), QString::fromLatin1(c.paper));
+        }
+    }
+    // No paper asked for: the printer's own.
+    EXPECT_EQ(PaperOnPrinter(QPageSize(), legalChosen).name(), QStringLiteral("Legal"));
+}
+
+// A sheet without a size leaves the paper as it was; the orientation is set.
+TEST(PrinterPaper, ASheetWithoutASizeKeepsThePaper)
+{
+    RecordingPrintSink sink;
+    sink.setPaperSize(QPageSize(QPageSize::Letter));
+    sink.setSheetPaper(QSizeF(0, 0), PrintOrientation::Landscape);
+    EXPECT_EQ(sink.paperSize().id(), QPageSize::Letter);
+    EXPECT_EQ(sink.orientation(), PrintOrientation::Landscape);
+}

@@ -343,6 +343,113 @@ std::vector<QStringList> valuesByPage(const Fixture &f, int pages)
 }
 } // namespace
 
+// ------------------------------------------------------------- the paper
+
+namespace {
+// Stocks of the catalogue's page sizes (inches, as the catalogue gives them).
+Stock mmStock(int rows, int columns, double pageW, double pageH, double w, double h, double left, double top,
+              double hs, double vs)
+{
+    const double in = 1 / 25.4;
+    return Stock{rows, columns, pageW * in, pageH * in, w * in, h * in, left * in, top * in, hs * in, vs * in};
+}
+const Stock kV9002 = mmStock(8, 4, 300, 400, 70, 45, 5.5, 9.5, 3, 3);
+
+// A printer whose only paper is US Letter.
+class LetterPrinter : public plat::RecordingPrintSink {
+public:
+    QPageSize paperSize() const override { return QPageSize(QPageSize::Letter); }
+};
+} // namespace
+
+// Page jobs and merges go out on the stock's own paper, laid as the stock is
+// drawn (taller than wide: portrait; else landscape).
+TEST(WorkLabelPrint, EachSheetGoesOutOnItsOwnPaper)
+{
+    const struct {
+        const char *name;
+        Stock stock;
+        QSizeF paper; // mm, upright
+        bool landscape;
+    } cases[] = {
+        {"A4", mmStock(7, 3, 210, 297, 63.5, 38.1, 7.25, 15.15, 2.5, 0), {210, 297}, false},
+        {"A4 landscape", mmStock(2, 2, 297, 210, 120, 90, 10, 10, 5, 5), {210, 297}, true},
+        {"Letter", mmStock(10, 3, 215.9, 279.4, 66.7, 25.4, 4.7, 12.7, 3.2, 0), {215.9, 279.4}, false},
+        {"A5", mmStock(5, 2, 148, 210, 63.5, 38.1, 9.25, 9.75, 2.5, 0), {148, 210}, false},
+        {"B5", mmStock(6, 3, 182, 257, 55, 38, 6, 9.5, 2.5, 2), {182, 257}, false},
+        {"100 x 150", mmStock(1, 1, 100, 150, 90, 140, 5, 5, 0, 0), {100, 150}, false},
+        {"120 x 180", mmStock(3, 2, 120, 180, 50, 50, 7.5, 10, 5, 5), {120, 180}, false},
+        {"300 x 400", kV9002, {300, 400}, false},
+    };
+    for (const auto &c : cases)
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (merge ? ", merge" : ", page job"));
+            plat::DialogScript script;
+            Fixture f(c.stock);
+            MemoryMergeList list = names(c.stock.rows * c.stock.columns);
+            f.w.DataList = &list;
+            f.w.MergeMode = merge;
+            const PrintResult r = merge ? PrintMergePages(f.w, f.sink, 1, 1) : PrintDesignPages(f.w, f.sink, 1, 1);
+            ASSERT_TRUE(r.ok);
+            EXPECT_TRUE(script.shown().empty());
+            ASSERT_EQ(f.sink.jobs().size(), 1);
+            const auto &job = f.sink.jobs()[0];
+            const QSizeF paper = job.paper.size(QPageSize::Millimeter);
+            EXPECT_NEAR(paper.width(), c.paper.width(), 0.3);
+            EXPECT_NEAR(paper.height(), c.paper.height(), 0.3);
+            EXPECT_EQ(job.orientation,
+                      c.landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
+            // Every label drawn, the last one whole on the page.
+            const auto drawn = f.onPage(0);
+            ASSERT_EQ(int(drawn.size()), c.stock.rows * c.stock.columns);
+            const QSize page = job.paperPixels; // 0.1 mm
+            const QPoint last = Fixture::cellCorner(c.stock, c.stock.rows - 1, c.stock.columns - 1);
+            EXPECT_LE(last.x() + plat::Round(c.stock.width * 254), page.width() + 1);
+            EXPECT_LE(-last.y() + plat::Round(c.stock.height * 254), page.height() + 1);
+        }
+}
+
+// Labels that would fall off the paper the printer takes are told, with how
+// many and on which paper, before anything is sent: no job without a yes.
+TEST(WorkLabelPrint, LabelsOffThePaperAreToldBeforeTheJob)
+{
+    const QString asked = QStringLiteral("'Recorder' 프린터의 용지(215.9 x 279.4 mm)에 라벨 22개가 다 들어가지 "
+                                         "않습니다.");
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merge" : "page job");
+        plat::DialogScript script;
+        Fixture f(kV9002);
+        MemoryMergeList list = names(32);
+        f.w.DataList = &list;
+        f.w.MergeMode = merge;
+        LetterPrinter letter;
+        const auto print = [&] {
+            return merge ? PrintMergePages(f.w, letter, 1, 1) : PrintDesignPages(f.w, letter, 1, 1);
+        };
+        script.push(plat::IDNO);
+        PrintResult r = print();
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.pages, 0);
+        EXPECT_TRUE(letter.jobs().isEmpty());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_TRUE(script.shown()[0].text.startsWith(asked)) << script.shown()[0].text.toStdString();
+
+        script.push(plat::IDYES);
+        r = print();
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(letter.jobs().size(), 1);
+        EXPECT_EQ(script.shown().size(), 2u);
+    }
+    // Every label of a small stock lies on Letter paper: nothing to ask.
+    plat::DialogScript script;
+    Fixture f(mmStock(3, 2, 120, 180, 50, 50, 7.5, 10, 5, 5));
+    LetterPrinter letter;
+    EXPECT_TRUE(PrintDesignPages(f.w, letter, 1, 1).ok);
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(letter.jobs().size(), 1);
+}
+
+
 TEST(WorkLabelMerge, RecordsContinueCellByCell)
 {
     const struct {
