@@ -1,9 +1,11 @@
 #include "platform/db/ListFile.h"
 
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -1385,7 +1387,7 @@ QString importCommaFile(const QString &path, const QString &target, char separat
 
 QString importCommaText(const QString &path, QString *notice)
 {
-    const QString target = path + QStringLiteral(".db");
+    const QString target = workingTableOf(path);
     const qint64 size = QFileInfo(path).size();
     QByteArray head;
     {
@@ -1405,6 +1407,82 @@ QString importCommaText(const QString &path, QString *notice)
         return importCommaFile(utf8.fileName(), target, separator, size, notice);
     }
     return importCommaFile(path, target, ',', size, notice);
+}
+
+namespace {
+
+// The bytes of the files, as a SHA-1 in hex; empty when the first is missing.
+QByteArray filesHash(const QStringList &paths)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (path == paths.first())
+                return {};
+            continue;
+        }
+        hash.addData(&f);
+        hash.addData(QByteArrayView("\0", 1)); // where one file ends
+    }
+    return hash.result().toHex();
+}
+
+// The record of the working tables: one key per table (a hash of its path),
+// the hashes of the text and of the table (with its memo file) when made.
+plat::IniFile workingTableRecords() { return plat::IniFile(plat::userFolder() + QStringLiteral("/WorkingTables.ini")); }
+const QString kWorkingTables = QStringLiteral("WorkingTables");
+
+QString workingTableKey(const QString &textPath)
+{
+    const QString table = QFileInfo(workingTableOf(textPath)).absoluteFilePath();
+    return QString::fromLatin1(QCryptographicHash::hash(table.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QByteArray tableHash(const QString &textPath)
+{
+    const QString table = workingTableOf(textPath);
+    return filesHash({table, memoFileOf(table)});
+}
+
+} // namespace
+
+QString workingTableOf(const QString &textPath) { return textPath + QStringLiteral(".db"); }
+
+WorkingTableState workingTableState(const QString &textPath)
+{
+    WorkingTableState state;
+    const QByteArray table = tableHash(textPath);
+    state.exists = !table.isEmpty();
+    if (!state.exists)
+        return state;
+    const QStringList record = workingTableRecords().readString(kWorkingTables, workingTableKey(textPath), {}).split(QLatin1Char(' '));
+    if (record.size() != 2) {
+        state.tableChanged = true;
+        return state;
+    }
+    state.tableChanged = record[1].toLatin1() != table;
+    state.textChanged = record[0].toLatin1() != filesHash({textPath});
+    return state;
+}
+
+void recordWorkingTable(const QString &textPath)
+{
+    const QByteArray text = filesHash({textPath}), table = tableHash(textPath);
+    if (!text.isEmpty() && !table.isEmpty())
+        workingTableRecords().writeString(kWorkingTables, workingTableKey(textPath), QString::fromLatin1(text + ' ' + table));
+}
+
+QString textListOf(const QString &path)
+{
+    if (listKindOf(path) == ListKind::Text)
+        return path;
+    if (path.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive)) {
+        const QString text = path.chopped(3);
+        if (listKindOf(text) == ListKind::Text && QFileInfo::exists(text))
+            return text;
+    }
+    return {};
 }
 
 } // namespace plat::db
