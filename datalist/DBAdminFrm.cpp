@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -446,7 +447,28 @@ void TDBAdminFrm::FormActivate()
     AfterOpen();
 }
 
-void TDBAdminFrm::qvCloseBtnClick() { done(plat::mrCancel); }
+void TDBAdminFrm::qvCloseBtnClick()
+{
+    TellWhereTextListChangesAre();
+    done(plat::mrCancel);
+}
+
+void TDBAdminFrm::reject()
+{
+    TellWhereTextListChangesAre();
+    QDialog::reject();
+}
+
+void TDBAdminFrm::TellWhereTextListChangesAre()
+{
+    const QString text = plat::db::textListOf(SendDBName.FileName);
+    if (text.isEmpty() || !plat::db::workingTableState(text).tableChanged)
+        return;
+    plat::MessageBox(QStringLiteral("변경한 내용은 텍스트 파일 '%1'이(가) 아니라 작업 표에 저장되어 있습니다.\n"
+                                    "작업 표: %2\n이 텍스트 파일을 다시 열 때 작업 표를 그대로 쓸지 묻습니다.")
+                         .arg(QFileInfo(text).fileName(), QDir::toNativeSeparators(plat::db::workingTableOf(text))),
+                     QStringLiteral("텍스트 목록"), plat::MB_OK | plat::MB_ICONINFORMATION, this);
+}
 
 // ---- editing
 
@@ -559,7 +581,7 @@ TSendDBName TDBAdminFrm::ConditionList() const
     TSendDBName list = SendDBName;
     // A text list is shown from the table it was imported into.
     if (plat::db::listKindOf(list.FileName) == plat::db::ListKind::Text)
-        list.FileName += QStringLiteral(".db");
+        list.FileName = plat::db::workingTableOf(list.FileName);
     return list;
 }
 

@@ -102,6 +102,9 @@ public:
     void qvDeleteBtnClick();
     void qvSelectAllBtnClick();
     void qvCloseBtnClick();
+    // A text list's working table holding changes its text file lacks: says
+    // where they are kept (on closing).
+    void TellWhereTextListChangesAre();
     void mnSearchClick();
     void mnAlignClick();
     void mnADDFieldClick();
@@ -145,6 +148,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void reject() override;
     bool event(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

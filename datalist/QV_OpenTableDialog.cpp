@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/db/ListCondition.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 
@@ -151,9 +152,26 @@ void TQV_OpenTableDialog::ImportText()
 {
     if (!Table)
         throw missing("Table");
+    // A working table that holds changes the text file lacks is made again
+    // only when the user says so; else it is opened as it is.
+    const WorkingTableState state = workingTableState(FileName);
+    if (state.exists && state.tableChanged) {
+        const QString question =
+            QStringLiteral("'%1'의 작업 표에 텍스트 파일에 없는 변경 내용이 있습니다.\n작업 표: %2\n")
+                .arg(QFileInfo(FileName).fileName(), QDir::toNativeSeparators(workingTableOf(FileName)))
+            + (state.textChanged ? QStringLiteral("텍스트 파일도 작업 표를 만든 뒤에 바뀌었습니다.\n") : QString())
+            + QStringLiteral("\n예: 변경한 작업 표를 엽니다.\n"
+                             "아니요: 텍스트 파일을 다시 읽어 작업 표를 새로 만듭니다 (작업 표의 변경 내용은 없어집니다).");
+        if (plat::MessageBox(question, QStringLiteral("텍스트 목록"), plat::MB_YESNO | plat::MB_ICONQUESTION, OwnerWindow)
+            == plat::IDYES) {
+            openEngineTable(TableType::Paradox, workingTableOf(FileName));
+            return;
+        }
+    }
     Table->close();
     QString notice;
     openEngineTable(TableType::Paradox, importCommaText(FileName, &notice));
+    recordWorkingTable(FileName);
     // Lines with more or fewer values than fields are imported as far as they
     // go; the user is told which.
     if (!notice.isEmpty())

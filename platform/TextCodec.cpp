@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include "platform/Cp949Table.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -120,52 +122,11 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
-// The CP949 pairs that encodeAnsi stores as they are (they decode to one
-// character whose CP949 form is the pair again), and the pair of each such
-// character. Found once from the converters.
-struct Cp949Pairs {
-    std::vector<uint8_t> same = std::vector<uint8_t>(0x10000, 0); // by lead << 8 | trail
-    std::vector<uint16_t> pairOf = std::vector<uint16_t>(0x10000, 0); // by character; 0 when none
-    std::vector<uint8_t> noForm = std::vector<uint8_t>(0x10000, 0); // characters CP949 lacks
-
-    Cp949Pairs()
-    {
-        QByteArray pair(2, '\0'), text, back;
-        for (int lead = 0x81; lead <= 0xFE; ++lead) {
-            for (int trail = 0x01; trail <= 0xFF; ++trail) {
-                pair[0] = char(lead);
-                pair[1] = char(trail);
-                if (!convert("UTF-8", "CP949", pair, text, false))
-                    continue;
-                const QString c = QString::fromUtf8(text);
-                if (c.size() != 1 || c[0].isSurrogate() || c[0].unicode() < 0x80)
-                    continue;
-                if (!convert("CP949", "UTF-8", text, back, false) || back != pair)
-                    continue;
-                same[size_t(lead << 8 | trail)] = 1;
-                pairOf[c[0].unicode()] = uint16_t(lead << 8 | trail);
-            }
-        }
-        for (char32_t c = 0x80; c < 0x10000; ++c) {
-            if (pairOf[c] != 0 || (c >= 0xD800 && c <= 0xDFFF))
-                continue;
-            noForm[c] = !convert("CP949", "UTF-8", QString(QChar(char16_t(c))).toUtf8(), back, false);
-        }
-    }
-};
-
-const Cp949Pairs &cp949Pairs()
-{
-    static const Cp949Pairs pairs;
-    return pairs;
-}
-
 // CP949 bytes of the text where every character is ASCII or has a pair that
 // reads back as it (then nothing is lost and no check is needed); false
 // when some character has none.
 bool cp949OfPairs(const QString &text, QByteArray &out)
 {
-    const Cp949Pairs &pairs = cp949Pairs();
     out.resize(text.size() * 2);
     char *o = out.data();
     for (const QChar ch : text) {
@@ -174,7 +135,7 @@ bool cp949OfPairs(const QString &text, QByteArray &out)
             *o++ = char(c);
             continue;
         }
-        const uint16_t pair = pairs.pairOf[c];
+        const uint16_t pair = cp949::pairOf(c);
         if (pair == 0)
             return false;
         *o++ = char(pair >> 8);
@@ -281,6 +242,12 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
+bool isValidCp949(const QByteArray &bytes)
+{
+    QByteArray unused;
+    return isAscii(bytes) || convert("UTF-8", "CP949", bytes, unused, false);
+}
+
 namespace {
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 } // namespace
@@ -340,12 +307,11 @@ AnsiForm ansiFormOf(const char *bytes, qsizetype size, bool utf8, QByteArray &ou
         ++i;
     if (i == size)
         return AnsiForm::Same; // ASCII is the same everywhere
-    const Cp949Pairs &pairs = cp949Pairs();
     if (!utf8) {
         for (; i < size; ++i) {
             if (p[i] < 0x80)
                 continue;
-            if (i + 1 >= size || !pairs.same[size_t(p[i] << 8 | p[i + 1])])
+            if (i + 1 >= size || !cp949::isSamePair(unsigned(p[i] << 8 | p[i + 1])))
                 return AnsiForm::Unknown;
             ++i;
         }
@@ -374,8 +340,8 @@ AnsiForm ansiFormOf(const char *bytes, qsizetype size, bool utf8, QByteArray &ou
         } else {
             return AnsiForm::Unknown; // beyond the plane of CP949, or broken
         }
-        const uint16_t pair = pairs.pairOf[cp];
-        if (pair == 0 && !pairs.noForm[cp])
+        const uint16_t pair = cp949::pairOf(char16_t(cp));
+        if (pair == 0 && !cp949::hasNoForm(char16_t(cp)))
             return AnsiForm::Unknown;
         if (pair == 0) {
             // A character without a CP949 form: the whole text is stored as

@@ -30,6 +30,8 @@ QString fromCodePage(const QByteArray &bytes, const char *codePage);
 QByteArray toCodePage(const QString &text, const char *codePage, bool *ok = nullptr);
 
 bool isValidUtf8(const QByteArray &bytes);
+// Whether the converter reads all of the bytes as CP949.
+bool isValidCp949(const QByteArray &bytes);
 // UTF-8 to text, keeping a leading U+FEFF (QString::fromUtf8 drops it).
 QString fromUtf8Exact(const QByteArray &bytes);
 

@@ -1,9 +1,11 @@
 #include "platform/db/ListFile.h"
 
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -312,42 +314,109 @@ void deleteAccessRows(ListData &data, const QVector<int> &rows)
 namespace {
 
 // UTF-16 text (a spreadsheet's Unicode text), little or big endian: behind
-// its mark, or without one (and without the UTF-8 mark) when it has a line
-// end and most bytes of line ends and separators (CR, LF, comma, tab) have
-// a zero beside them on the same side.
+// its mark, or without one (and without the UTF-8 mark) when its first bytes
+// read as UTF-16 of one byte order far better than of the other (see
+// utf16Form). crLines: its lines end with CR alone.
 struct Utf16Form {
     QStringConverter::Encoding encoding;
     int markSize;
+    bool crLines = false;
 };
 constexpr qsizetype kUtf16Look = 1 << 16; // the bytes utf16Form looks at
-std::optional<Utf16Form> utf16Form(QByteArrayView bytes)
+
+// How the first bytes read as UTF-16 of one byte order: characters of ASCII
+// text (tab, CR, LF and printable ones: a zero byte on their high side),
+// Hangul, whole surrogate pairs, and units no text holds (zero and other
+// control characters, lone surrogates, U+FFFE, U+FFFF); the rest counts
+// for neither.
+struct Utf16Look {
+    qsizetype units = 0, ascii = 0, korean = 0, pairs = 0, bad = 0;
+    bool cr = false, lf = false;
+    qsizetype score() const { return ascii + korean + 2 * pairs; }
+};
+
+Utf16Look lookAsUtf16(QByteArrayView b, bool little)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return Utf16Form{QStringConverter::Utf16LE, 2};
-    if (bytes.startsWith("\xFE\xFF"))
-        return Utf16Form{QStringConverter::Utf16BE, 2};
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return std::nullopt;
-    const qsizetype n = std::min(bytes.size(), kUtf16Look) & ~qsizetype(1);
-    const auto isMark = [](char c) { return c == '\n' || c == '\r' || c == ',' || c == '\t'; };
-    qsizetype little = 0, big = 0, marks = 0;
-    bool littleLine = false, bigLine = false;
-    for (qsizetype i = 0; i < n; i += 2) {
-        if (isMark(bytes[i])) {
-            ++marks;
-            little += bytes[i + 1] == 0;
-            littleLine = littleLine || (bytes[i] == '\n' && bytes[i + 1] == 0);
-        }
-        if (isMark(bytes[i + 1])) {
-            ++marks;
-            big += bytes[i] == 0;
-            bigLine = bigLine || (bytes[i + 1] == '\n' && bytes[i] == 0);
+    Utf16Look l;
+    l.units = b.size() / 2;
+    const auto unit = [&](qsizetype i) {
+        const auto first = uchar(b[2 * i]), second = uchar(b[2 * i + 1]);
+        return little ? char16_t(second << 8 | first) : char16_t(first << 8 | second);
+    };
+    for (qsizetype i = 0; i < l.units; ++i) {
+        const char16_t u = unit(i);
+        if (u < 0x80) {
+            const bool text = (u >= 0x20 && u < 0x7F) || u == u'\t' || u == u'\n' || u == u'\r';
+            ++(text ? l.ascii : l.bad);
+            l.cr = l.cr || u == u'\r';
+            l.lf = l.lf || u == u'\n';
+        } else if ((u >= 0xAC00 && u <= 0xD7A3) || (u >= 0x1100 && u <= 0x11FF) || (u >= 0x3130 && u <= 0x318F)) {
+            ++l.korean;
+        } else if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < l.units && QChar::isLowSurrogate(unit(i + 1))) {
+                ++l.pairs;
+                ++i;
+            } else if (i + 1 < l.units) {
+                ++l.bad; // a first half cut off by the end of the bytes looked at is none
+            }
+        } else if (QChar::isLowSurrogate(u) || u < 0xA0 || u >= 0xFFFE) {
+            ++l.bad;
         }
     }
-    if (littleLine && 2 * little > marks)
-        return Utf16Form{QStringConverter::Utf16LE, 0};
-    if (bigLine && 2 * big > marks)
-        return Utf16Form{QStringConverter::Utf16BE, 0};
+    return l;
+}
+
+// Whether the bytes are UTF-8 or CP949, the last few bytes aside when the
+// text goes on past them.
+bool eightBitText(QByteArrayView b, bool whole)
+{
+    if (!whole)
+        b.chop(std::min<qsizetype>(b.size(), 3)); // a character cut in two
+    const QByteArray bytes = b.toByteArray();
+    return plat::isValidUtf8(bytes) || plat::isValidCp949(bytes);
+}
+
+// The form of text whose first bytes (at most kUtf16Look of them) are head;
+// whole when they are all of it. Without a mark, UTF-16 of the byte order
+// whose units read as text: ASCII characters are there (a zero byte beside
+// each); ASCII characters, Hangul and surrogate pairs count more than twice
+// what they count in the other order; few units are what no text holds; and
+// ASCII characters are a quarter of the units or those three kinds half of
+// them (ASCII characters half of them where the bytes are also UTF-8 or
+// CP949). Other bytes with many zeros (one in eight; one in four of UTF-8
+// or CP949) are refused: damaged UTF-16, or no text at all, that read as
+// 8-bit text would be garbage.
+std::optional<Utf16Form> utf16Form(QByteArrayView head, bool whole)
+{
+    whole = whole && head.size() <= kUtf16Look;
+    head = head.first(std::min(head.size(), kUtf16Look));
+    const auto marked = [&](bool little) {
+        const Utf16Look l = lookAsUtf16(head.sliced(2, (head.size() - 2) & ~qsizetype(1)), little);
+        return Utf16Form{little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 2, l.cr && !l.lf};
+    };
+    if (head.startsWith("\xFF\xFE"))
+        return marked(true);
+    if (head.startsWith("\xFE\xFF"))
+        return marked(false);
+    if (head.startsWith("\xEF\xBB\xBF") || !head.contains('\0'))
+        return std::nullopt;
+    const QByteArrayView b = head.first(head.size() & ~qsizetype(1));
+    const Utf16Look little = lookAsUtf16(b, true), big = lookAsUtf16(b, false);
+    const bool eightBit = eightBitText(head, whole);
+    const auto fits = [&](const Utf16Look &l, const Utf16Look &other) {
+        return l.ascii > 0 && 32 * l.bad <= l.units && l.score() > 2 * other.score()
+               && (eightBit ? 2 * l.ascii >= l.units : 4 * l.ascii >= l.units || 2 * l.score() >= l.units);
+    };
+    for (const bool isLittle : {true, false}) {
+        const Utf16Look &l = isLittle ? little : big;
+        if (fits(l, isLittle ? big : little))
+            return Utf16Form{isLittle ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 0, l.cr && !l.lf};
+    }
+    const qsizetype zeros = b.count('\0');
+    if (b.size() >= 2 && ((!eightBit && 8 * zeros >= b.size()) || (zeros >= 8 && 4 * zeros >= b.size())))
+        throw DbError(DbError::Kind::BadFormat,
+                      QStringLiteral("텍스트 파일의 문자 인코딩을 알 수 없습니다. UTF-16으로 보이지만 바이트 순서를 알 수 없거나 "
+                                     "손상되었습니다. UTF-8 또는 BOM이 있는 유니코드(UTF-16)로 다시 저장해 주십시오."));
     return std::nullopt;
 }
 
@@ -397,12 +466,14 @@ void replaceLoneSurrogates(QString &text)
 
 // The whole text as UTF-16 behind its mark, UTF-8 when it is (marked or
 // valid), else CP949.
-QString decodeText(const QByteArray &bytes)
+QString decodeText(const QByteArray &bytes, const std::optional<Utf16Form> &utf16)
 {
-    if (const auto utf16 = utf16Form(bytes)) {
+    if (utf16) {
         QStringDecoder decode(utf16->encoding);
         QString text = decode(QByteArrayView(bytes).sliced(utf16->markSize));
         replaceLoneSurrogates(text);
+        if (utf16->crLines)
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         return text;
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -880,8 +951,9 @@ QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, 
 
 CommaText parseCommaText(const QByteArray &bytes)
 {
-    const QString text = decodeText(bytes);
-    CommaReader reader(text, 1, *separatorIn(text, true, bool(utf16Form(bytes))));
+    const std::optional<Utf16Form> utf16 = utf16Form(bytes, true);
+    const QString text = decodeText(bytes, utf16);
+    CommaReader reader(text, 1, *separatorIn(text, true, bool(utf16)));
     if (reader.atEnd())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
     CommaText out;
@@ -1170,6 +1242,8 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
             text.chop(1);
         }
         replaceLoneSurrogates(text);
+        if (form.crLines)
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (!separator) {
             head += text;
             separator = separatorIn(head, false, true);
@@ -1178,6 +1252,8 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
     }
     QString rest = carry + decode(QByteArray()); // what a cut character leaves
     replaceLoneSurrogates(rest);
+    if (form.crLines)
+        rest.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     put(rest.toUtf8());
     if (!separator)
         separator = separatorIn(head + rest, true, true);
@@ -1311,7 +1387,7 @@ QString importCommaFile(const QString &path, const QString &target, char separat
 
 QString importCommaText(const QString &path, QString *notice)
 {
-    const QString target = path + QStringLiteral(".db");
+    const QString target = workingTableOf(path);
     const qint64 size = QFileInfo(path).size();
     QByteArray head;
     {
@@ -1320,7 +1396,7 @@ QString importCommaText(const QString &path, QString *notice)
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
         head = f.read(kUtf16Look);
     }
-    if (const auto utf16 = utf16Form(head)) {
+    if (const auto utf16 = utf16Form(head, size <= head.size())) {
         // Read as the same text in UTF-8, from a private copy.
         QTemporaryFile utf8(plat::instanceTempFolder() + QStringLiteral("/text-XXXXXX.txt"));
         if (!utf8.open())
@@ -1331,6 +1407,82 @@ QString importCommaText(const QString &path, QString *notice)
         return importCommaFile(utf8.fileName(), target, separator, size, notice);
     }
     return importCommaFile(path, target, ',', size, notice);
+}
+
+namespace {
+
+// The bytes of the files, as a SHA-1 in hex; empty when the first is missing.
+QByteArray filesHash(const QStringList &paths)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (path == paths.first())
+                return {};
+            continue;
+        }
+        hash.addData(&f);
+        hash.addData(QByteArrayView("\0", 1)); // where one file ends
+    }
+    return hash.result().toHex();
+}
+
+// The record of the working tables: one key per table (a hash of its path),
+// the hashes of the text and of the table (with its memo file) when made.
+plat::IniFile workingTableRecords() { return plat::IniFile(plat::userFolder() + QStringLiteral("/WorkingTables.ini")); }
+const QString kWorkingTables = QStringLiteral("WorkingTables");
+
+QString workingTableKey(const QString &textPath)
+{
+    const QString table = QFileInfo(workingTableOf(textPath)).absoluteFilePath();
+    return QString::fromLatin1(QCryptographicHash::hash(table.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QByteArray tableHash(const QString &textPath)
+{
+    const QString table = workingTableOf(textPath);
+    return filesHash({table, memoFileOf(table)});
+}
+
+} // namespace
+
+QString workingTableOf(const QString &textPath) { return textPath + QStringLiteral(".db"); }
+
+WorkingTableState workingTableState(const QString &textPath)
+{
+    WorkingTableState state;
+    const QByteArray table = tableHash(textPath);
+    state.exists = !table.isEmpty();
+    if (!state.exists)
+        return state;
+    const QStringList record = workingTableRecords().readString(kWorkingTables, workingTableKey(textPath), {}).split(QLatin1Char(' '));
+    if (record.size() != 2) {
+        state.tableChanged = true;
+        return state;
+    }
+    state.tableChanged = record[1].toLatin1() != table;
+    state.textChanged = record[0].toLatin1() != filesHash({textPath});
+    return state;
+}
+
+void recordWorkingTable(const QString &textPath)
+{
+    const QByteArray text = filesHash({textPath}), table = tableHash(textPath);
+    if (!text.isEmpty() && !table.isEmpty())
+        workingTableRecords().writeString(kWorkingTables, workingTableKey(textPath), QString::fromLatin1(text + ' ' + table));
+}
+
+QString textListOf(const QString &path)
+{
+    if (listKindOf(path) == ListKind::Text)
+        return path;
+    if (path.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive)) {
+        const QString text = path.chopped(3);
+        if (listKindOf(text) == ListKind::Text && QFileInfo::exists(text))
+            return text;
+    }
+    return {};
 }
 
 } // namespace plat::db

@@ -236,4 +236,23 @@ QByteArray numberText(double value, int maxDecimals, int *shown = nullptr);
 // there); returns its path. notice, when given, receives commaTextNotice.
 QString importCommaText(const QString &path, QString *notice = nullptr);
 
+// The working table of a text list (path + ".db", as importCommaText makes
+// it) beside its text file, by the record recordWorkingTable keeps in the
+// per-user folder: whether the table is there, whether it has changed since
+// it was made (a table without a record counts as changed: it may hold
+// edits), and whether the text file has changed since.
+struct WorkingTableState {
+    bool exists = false;
+    bool tableChanged = false;
+    bool textChanged = false;
+};
+WorkingTableState workingTableState(const QString &textPath);
+// Records the text file and its working table as they are now (just made).
+void recordWorkingTable(const QString &textPath);
+// The working table of the text list: path + ".db".
+QString workingTableOf(const QString &textPath);
+// The text list that path names, or whose working table it names; empty for
+// other paths.
+QString textListOf(const QString &path);
+
 } // namespace plat::db

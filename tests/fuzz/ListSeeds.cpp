@@ -310,6 +310,14 @@ void listSeeds()
         writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-no-mark.txt")), utf16(text, true));
         writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16be-no-mark-commas.txt")),
                       utf16(QStringLiteral("이름,주소\r\n홍길동,\"서울, 종로\"\r\n"), false));
+        // Without a mark: CR line ends, no line end at all, and characters
+        // whose low bytes look like separators (U+AC0A, U+AC2C, U+1F609).
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-no-mark-cr.txt")),
+                      utf16(QStringLiteral("이름,주소\r홍길동,서울\r"), true));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16be-no-mark-no-line-end.txt")),
+                      utf16(QStringLiteral("이름,주소"), false));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-no-mark-separator-like.txt")),
+                      utf16(QStringLiteral("\uAC0A\uAC2C,😉\n\uAC2C😉,\uAC0A\n"), true));
     }
     {
         // Tables with a memo file beside them, in the harness's form: "MEMO",

@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     plat::cp949CharCount(b);
     if (plat::isValidUtf8(b))
         vlfuzz::check(plat::fromUtf8Exact(b).toUtf8() == b, "valid UTF-8 not stable");
+    // CP949 the converter reads whole has no broken sequence; bytes the
+    // tables say are kept as they are, are what the text of them stores.
+    if (plat::isValidCp949(b))
+        vlfuzz::check(!plat::fromCp949(b).contains(QChar::ReplacementCharacter), "valid CP949 has broken sequences");
+    QByteArray form;
+    if (plat::ansiFormOf(b.constData(), b.size(), false, form) == plat::AnsiForm::Same)
+        vlfuzz::check(plat::encodeAnsi(plat::fromCp949(b)) == b, "CP949 kept as it is differs from its text's form");
     // What was read is written back and read again unchanged.
     vlfuzz::check(plat::decodeAnsi(plat::encodeAnsi(ansi)) == ansi, "decoded text not stable", ansi);
 

@@ -291,11 +291,102 @@ TEST(CommaText, Utf16TextFindsItsSeparatorAndItsByteOrder)
     }
     // Text of one byte a character with a zero in a value stays such text;
     // so does any behind the UTF-8 mark (as comma text is written).
-    const CommaText cp949 = parseCommaText(QByteArray("A,B\r\nx\0,y\r\n", 13));
+    const CommaText cp949 = parseCommaText(QByteArray("A,B\r\nx\0,y\r\n", 12));
     EXPECT_EQ(cp949.names, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     const CommaText marked = parseCommaText(QByteArray("\xEF\xBB\xBF" "A\n\0,\0,\0,\0\n", 14));
     EXPECT_EQ(marked.names, QStringList{QStringLiteral("A")});
     EXPECT_EQ(marked.lines.value(0).size(), 4);
+}
+
+// UTF-16 without a mark is known by its characters, whatever its line ends
+// and however many of its bytes look like separators; 8-bit text stays 8-bit
+// text. Whole and imported alike.
+TEST(CommaText, Utf16WithoutMarkIsKnownByItsCharacters)
+{
+    const auto chars = [](std::initializer_list<char32_t> cs) {
+        QString s;
+        for (char32_t c : cs)
+            s += QString::fromUcs4(&c, 1);
+        return s;
+    };
+    // Hangul whose low byte is a tab, LF, CR, comma or quotation mark, and
+    // emoji whose second halves end in a tab or LF.
+    const QString sepLike1 = chars({0xAC0A, 0xAC0D, 0x1F609}), sepLike2 = chars({0xAC2C, 0xAC09});
+    const QString sepLike3 = chars({0xAC22, 0x1F60A, 0xAC0A}), sepLike4 = chars({0x1F609, 0x1F609});
+    const struct {
+        const char *name;
+        QStringList names, record;
+    } contents[] = {
+        {"ascii", {"NAME", "ADDR", "ZIP"}, {"kim", "Seoul 1-2", "03000"}},
+        {"korean", {QStringLiteral("이름"), QStringLiteral("주소")}, {QStringLiteral("홍길동"), QStringLiteral("서울 종로")}},
+        {"emoji", {QStringLiteral("😉"), QStringLiteral("🎉🎉")}, {QStringLiteral("🙂"), QStringLiteral("😉😉😉")}},
+        {"separator-like low bytes", {sepLike1, sepLike2}, {sepLike3, sepLike4}},
+    };
+    const struct {
+        const char *name;
+        const char *end; // nullptr: the name line alone, without a line end
+    } ends[] = {{"LF", "\n"}, {"CRLF", "\r\n"}, {"CR", "\r"}, {"no line end", nullptr}};
+    const QString folder = dir();
+    for (const bool little : {true, false})
+        for (const auto &c : contents)
+            for (const auto &e : ends) {
+                SCOPED_TRACE(std::string(little ? "LE, " : "BE, ") + c.name + ", " + e.name);
+                const QString end = QString::fromLatin1(e.end ? e.end : "");
+                const QString text = e.end ? c.names.join(QLatin1Char(',')) + end + c.record.join(QLatin1Char(',')) + end
+                                             + c.record.join(QLatin1Char(',')) + end
+                                           : c.names.join(QLatin1Char(','));
+                const QByteArray bytes = utf16(text, little, false);
+                const CommaText t = parseCommaText(bytes);
+                EXPECT_EQ(t.names, c.names);
+                const QVector<QStringList> records = e.end ? QVector<QStringList>{c.record, c.record} : QVector<QStringList>();
+                EXPECT_EQ(t.lines, records);
+                const TableData table = importedAlike(folder + QStringLiteral("/unicode.txt"), bytes);
+                ASSERT_EQ(table.fields.size(), c.names.size());
+                EXPECT_EQ(table.fields[0].name, c.names[0]);
+                ASSERT_EQ(table.rows.size(), e.end ? 2 : 0);
+                if (e.end) {
+                    EXPECT_EQ(table.rows[1][1].toString(), c.record[1]);
+                }
+            }
+
+    // 8-bit text is never taken for UTF-16: CP949 Hangul pairs read as
+    // big-endian units are Hangul too, and a zero in a value is a character.
+    const QString korean = QStringLiteral("이름,주소\r\n홍길동,서울 종로\r\n");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList names;
+    } eightBit[] = {
+        {"cp949", plat::toCp949(korean), {QStringLiteral("이름"), QStringLiteral("주소")}},
+        {"utf-8", korean.toUtf8(), {QStringLiteral("이름"), QStringLiteral("주소")}},
+        {"cp949 of Hangul alone", plat::toCp949(QStringLiteral("가나다라")), {QStringLiteral("가나다라")}},
+        {"cp949 with a zero in a value", plat::toCp949(korean) + QByteArray("x\0,y\r\n", 6), {QStringLiteral("이름"), QStringLiteral("주소")}},
+        {"utf-8 with a zero in a value", QByteArray("A,B\nx\0,y\n", 9), {"A", "B"}},
+    };
+    for (const auto &c : eightBit) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseCommaText(c.bytes).names, c.names);
+        const TableData table = importedAlike(folder + QStringLiteral("/eight.txt"), c.bytes);
+        ASSERT_FALSE(table.fields.isEmpty());
+        EXPECT_EQ(table.fields[0].name, c.names[0]);
+    }
+
+    // UTF-16 whose byte order turns half way (a byte lost) is refused with
+    // a word, whole and imported alike, rather than read as garbage.
+    QByteArray turned = utf16(QStringLiteral("NAME,ADDR\r\nkim,Seoul\r\nlee,Busan\r\n"), true, false);
+    turned.remove(turned.size() / 2, 1);
+    try {
+        parseCommaText(turned);
+        ADD_FAILURE() << "read";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("UTF-16"))) << e.message().toStdString();
+    }
+    const QString path = folder + QStringLiteral("/turned.txt");
+    testenv::writeFile(path, turned);
+    const CommaImport streamed = commaImportStreamed(path);
+    EXPECT_FALSE(streamed.ok);
+    EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
 }
 
 // Broken UTF-16 (a surrogate without its partner) reads as U+FFFD, whole and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 using namespace plat;
 
 TEST(TextCodec, Cp949RoundTripOfKorean)
@@ -178,6 +180,71 @@ TEST(TextCodec, Cp949EncodingLosesNoCharacter)
         ASSERT_EQ(b, converted) << std::hex << u;
         if (ok) {
             ASSERT_EQ(fromCp949(b), text) << std::hex << u;
+        }
+    }
+}
+
+namespace {
+
+// All of the bytes through the system's converter; false when some of them
+// do not convert.
+bool iconvAll(const char *to, const char *from, const QByteArray &in, QByteArray &out)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out = QByteArray(in.size() * 4 + 16, '\0');
+    char *src = const_cast<char *>(in.constData());
+    size_t srcLeft = size_t(in.size());
+    char *dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1);
+    out.truncate(out.size() - qsizetype(dstLeft));
+    iconv_close(cd);
+    return ok;
+}
+
+} // namespace
+
+// The tables made at build time store every CP949 pair and every character
+// of the first plane as the system's converter does: a pair that reads as one
+// character and back is kept as it is, a character with such a pair becomes
+// it, one CP949 lacks goes as marked UTF-8; nothing else is decided by them.
+TEST(TextCodec, Cp949TablesAgreeWithTheConverterForEveryCodePoint)
+{
+    QByteArray text, back, out;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x01; trail <= 0xFF; ++trail) {
+            QByteArray pair(2, '\0');
+            pair[0] = char(lead);
+            pair[1] = char(trail);
+            const bool decoded = iconvAll("UTF-8", "CP949", pair, text);
+            const QString c = QString::fromUtf8(text);
+            const bool same = decoded && c.size() == 1 && !c[0].isSurrogate() && c[0].unicode() >= 0x80
+                              && iconvAll("CP949", "UTF-8", text, back) && back == pair;
+            ASSERT_EQ(ansiFormOf(pair.constData(), 2, false, out), same ? AnsiForm::Same : AnsiForm::Unknown)
+                << std::hex << lead << ' ' << trail;
+            if (same) {
+                ASSERT_EQ(encodeAnsi(c), pair) << std::hex << lead << ' ' << trail;
+            }
+        }
+    const QByteArray mark("\xEF\xBB\xBF");
+    for (int u = 0x80; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QByteArray utf8 = QString(QChar(char16_t(u))).toUtf8();
+        QByteArray cp949;
+        const bool encoded = iconvAll("CP949", "UTF-8", utf8, cp949);
+        const bool pair = encoded && cp949.size() == 2 && iconvAll("UTF-8", "CP949", cp949, back) && back == utf8;
+        const AnsiForm form = ansiFormOf(utf8.constData(), utf8.size(), true, out);
+        if (pair) {
+            ASSERT_EQ(form, AnsiForm::Converted) << std::hex << u;
+            ASSERT_EQ(out, cp949) << std::hex << u;
+        } else if (!encoded) {
+            ASSERT_EQ(form, AnsiForm::Converted) << std::hex << u;
+            ASSERT_EQ(out, mark + utf8) << std::hex << u;
+        } else {
+            ASSERT_EQ(form, AnsiForm::Unknown) << std::hex << u;
         }
     }
 }
