@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -386,6 +385,9 @@ bool markedUtf8(const QByteArray &bytes, const char *codePage)
 
 QString decodeStored(const QByteArray &bytes, const char *codePage)
 {
+    // ASCII reads the same in every code page a table states.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     if (markedUtf8(bytes, codePage))
         return plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
     return plat::fromCodePage(bytes, codePage);
@@ -399,9 +401,12 @@ QString decodeStored(const QByteArray &bytes, const char *codePage)
 // length past its end reads as an empty memo, a text without its end mark
 // runs to the end of the file. A memo never runs into the next block a
 // record names (they overlap only in a damaged file) nor past
-// kMemoFieldSize bytes, so that all memos together are read from at most
-// the file's bytes; a block named again is decoded once while it is among
-// the last ones read.
+// kMemoFieldSize bytes, and ends at its first NUL (read a piece at a time, so
+// a hole in a sparse file costs no memory), so that all memos together are
+// read from at most the file's bytes. A block more than one record names is
+// decoded once and kept: the texts kept are at most the file's bytes in
+// characters, whatever order the records name them in. A block one record
+// names is not kept (its record holds it while it is read).
 class MemoFile {
 public:
     MemoFile(const QString &tablePath, quint8 version)
@@ -418,8 +423,10 @@ public:
             if (found.isEmpty() || isFpt == fox)
                 found = n;
         }
-        if (found.isEmpty())
+        if (found.isEmpty()) {
+            missing_ = QDir(table.absolutePath()).filePath(table.completeBaseName() + (fox ? QStringLiteral(".fpt") : QStringLiteral(".dbt")));
             return;
+        }
         file_.setFileName(QDir(table.absolutePath()).filePath(found));
         if (!file_.open(QIODevice::ReadOnly))
             return;
@@ -442,11 +449,23 @@ public:
             file_.close();
     }
     bool isOpen() const { return file_.isOpen(); }
+    // Why no memo can be read (the file is not open), for memo fields named.
+    QString whyEmpty(const QString &fields) const
+    {
+        return missing_.isEmpty()
+                   ? QStringLiteral("메모 파일(%1)을 읽을 수 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(file_.fileName(), fields)
+                   : QStringLiteral("메모 파일(%1)이 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(missing_, fields);
+    }
 
-    // The blocks the records name, so that no memo runs into another.
+    // The blocks the records name (once for each record that names it), so
+    // that no memo runs into another and those named again are kept.
     void setNamedBlocks(std::vector<qint64> blocks)
     {
         std::sort(blocks.begin(), blocks.end());
+        shared_.clear();
+        for (size_t i = 1; i < blocks.size(); ++i)
+            if (blocks[i] == blocks[i - 1] && (shared_.empty() || shared_.back() != blocks[i]))
+                shared_.push_back(blocks[i]);
         blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
         starts_ = std::move(blocks);
     }
@@ -454,18 +473,11 @@ public:
     // The memo's text in the code page, up to a NUL.
     QString text(qint64 block, const char *codePage)
     {
-        if (const auto it = cache_.constFind(block); it != cache_.cend())
+        if (const auto it = kept_.constFind(block); it != kept_.cend())
             return *it;
         const QString text = decodeStored(bytes(block), codePage);
-        // The last memos read, up to kCacheChars characters (the last one always).
-        constexpr qint64 kCacheChars = qint64(1) << 23;
-        while (!order_.empty() && cachedChars_ + text.size() > kCacheChars) {
-            cachedChars_ -= cache_.take(order_.front()).size();
-            order_.pop_front();
-        }
-        cache_.insert(block, text);
-        order_.push_back(block);
-        cachedChars_ += text.size();
+        if (std::binary_search(shared_.begin(), shared_.end(), block))
+            kept_.insert(block, text);
         return text;
     }
 
@@ -483,7 +495,6 @@ private:
         // Where the memo must end at the latest.
         const auto next = std::upper_bound(starts_.begin(), starts_.end(), block);
         const qint64 bound = std::min({size_, next == starts_.end() ? size_ : *next * blockSize_, at + kMemoFieldSize});
-        QByteArray out;
         const QByteArray head = readAt(at, std::min<qint64>(8, size_ - at));
         const auto *h = reinterpret_cast<const uchar *>(head.constData());
         if (form_ == Form::Fox) {
@@ -492,24 +503,36 @@ private:
             const qint64 length = qint64(quint32(h[4]) << 24 | quint32(h[5]) << 16 | quint32(h[6]) << 8 | h[7]);
             if (length > size_ - at - 8)
                 return {};
-            out = readAt(at + 8, std::min(length, bound - at - 8));
-        } else if (form_ == Form::DBase4 && head.startsWith("\xFF\xFF\x08\x00")) {
+            return textAt(at + 8, std::min(at + 8 + length, bound), false);
+        }
+        if (form_ == Form::DBase4 && head.startsWith("\xFF\xFF\x08\x00")) {
             const qint64 length = qint64(le32(h + 4)) - 8;
             if (length < 0 || length > size_ - at - 8)
                 return {};
-            out = readAt(at + 8, std::min(length, bound - at - 8));
-        } else {
-            // Up to the end mark, a block at a time.
-            for (qint64 pos = at; pos < bound;) {
-                const QByteArray piece = readAt(pos, std::min<qint64>(512, bound - pos));
-                if (piece.isEmpty())
-                    break;
-                const qsizetype end = piece.indexOf('\x1A');
-                out += end < 0 ? piece : piece.first(end);
-                if (end >= 0)
-                    break;
-                pos += piece.size();
+            return textAt(at + 8, std::min(at + 8 + length, bound), false);
+        }
+        return textAt(at, bound, true); // up to the end mark
+    }
+    // The bytes from `from` up to `to`, a NUL, or (with endMark) 1A, without
+    // the 1A that pad them; read a piece at a time.
+    QByteArray textAt(qint64 from, qint64 to, bool endMark)
+    {
+        constexpr qint64 kPiece = 64 * 1024;
+        QByteArray out;
+        for (qint64 pos = from; pos < to;) {
+            const QByteArray piece = readAt(pos, std::min(kPiece, to - pos));
+            if (piece.isEmpty())
+                break;
+            const auto *p = piece.constData();
+            const auto *end = static_cast<const char *>(std::memchr(p, '\0', size_t(piece.size())));
+            if (endMark) {
+                const auto *mark = static_cast<const char *>(std::memchr(p, '\x1A', size_t(end ? end - p : piece.size())));
+                end = mark ? mark : end;
             }
+            out.append(p, end ? end - p : piece.size());
+            if (end)
+                break;
+            pos += piece.size();
         }
         return cutText(out, '\x1A');
     }
@@ -520,13 +543,13 @@ private:
         return file_.read(length);
     }
     QFile file_;
+    QString missing_; // the memo file looked for, when there is none
     Form form_ = Form::DBase3;
     qint64 blockSize_ = 512;
     qint64 size_ = 0;
     std::vector<qint64> starts_;
-    QHash<qint64, QString> cache_;
-    std::deque<qint64> order_;
-    qint64 cachedChars_ = 0;
+    std::vector<qint64> shared_;   // blocks more than one record names
+    QHash<qint64, QString> kept_;  // their texts, as read
 };
 
 // The memo block a memo field of a record names: ASCII digits, or (a field
@@ -741,6 +764,7 @@ struct DBaseRows::Impl {
     QVector<FieldDef> fields;
     QVector<FieldSpan> layout;
     QVector<int> live;      // record numbers of the records not deleted, when some are
+    QString notice;         // why memo fields read empty
     qint64 count = 0;
     // Decoded records: two runs of kRun, the last one read and the one before.
     static constexpr qint64 kRun = 256;
@@ -854,8 +878,15 @@ DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
     d->layout = fieldSpans(h);
     if (d->isMemo.contains(true)) {
         auto memo = std::make_unique<MemoFile>(path, d->version);
-        if (memo->isOpen())
+        if (memo->isOpen()) {
             d->memo = std::move(memo);
+        } else {
+            QStringList names;
+            for (int i = 0; i < n; ++i)
+                if (d->isMemo[i])
+                    names << d->fields[i].name;
+            d->notice = memo->whyEmpty(names.join(QStringLiteral(", ")));
+        }
     }
     const int count = DBFGetRecordCount(h);
     if (d->memo) {
@@ -888,6 +919,7 @@ DBaseRows::~DBaseRows() = default;
 const QVector<FieldDef> &DBaseRows::fields() const { return d->fields; }
 qint64 DBaseRows::count() const { return d->count; }
 qint64 DBaseRows::place(qint64 index) const { return d->placeOf(index); }
+const QString &DBaseRows::notice() const { return d->notice; }
 
 const Row &DBaseRows::row(qint64 index)
 {

@@ -20,6 +20,7 @@ namespace {
 struct ListSource {
     ListData list;
     std::unique_ptr<RowSource> rows;
+    QString notice; // why values read empty
 };
 
 ListSource openListSource(ListKind kind, const QString &path, const QString &table)
@@ -40,6 +41,7 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
     case ListKind::DBase: {
         auto dbf = std::make_unique<DBaseRows>(path);
         out.list.fields = dbf->fields();
+        out.notice = dbf->notice();
         out.rows = std::move(dbf);
         break;
     }
@@ -189,6 +191,7 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
 {
     close();
     if (ListSource list = openListSource(listKindOf(path), path, table); list.rows) {
+        const QString notice = list.notice;
         auto source = std::make_unique<ShownRows>(std::move(list));
         ListData data = source->info();
         ListCondition c = condition;
@@ -200,6 +203,8 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
         QVector<FieldDef> fields = data.fields;
         setContents(std::move(fields), std::move(source));
         data_ = std::move(data);
+        if (!notice.isEmpty())
+            addNotice(notice);
         return;
     }
     ListData data = readList(path, table);
