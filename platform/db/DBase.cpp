@@ -428,7 +428,7 @@ public:
             return;
         }
         file_.setFileName(QDir(table.absolutePath()).filePath(found));
-        if (!file_.open(QIODevice::ReadOnly))
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return;
         size_ = file_.size();
         const QByteArray head = file_.read(32);
@@ -536,13 +536,26 @@ private:
         }
         return cutText(out, '\x1A');
     }
+    // Through a window of the file: memos read one after another cost no
+    // system call each.
     QByteArray readAt(qint64 at, qint64 length)
     {
-        if (at < 0 || length <= 0 || at > size_ || length > size_ - at || !file_.seek(at))
+        constexpr qint64 kWindow = 64 * 1024;
+        if (at < 0 || length <= 0 || at > size_ || length > size_ - at)
             return {};
-        return file_.read(length);
+        if (at < windowAt_ || at + length > windowAt_ + window_.size()) {
+            if (!file_.seek(at))
+                return {};
+            if (length >= kWindow)
+                return file_.read(length);
+            window_ = file_.read(kWindow);
+            windowAt_ = at;
+        }
+        return window_.mid(at - windowAt_, length);
     }
     QFile file_;
+    QByteArray window_;   // bytes of the file from windowAt_
+    qint64 windowAt_ = 0;
     QString missing_; // the memo file looked for, when there is none
     Form form_ = Form::DBase3;
     qint64 blockSize_ = 512;
@@ -1054,21 +1067,34 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
         qint64 done = 0;
         constexpr int kTellEvery = 1024;
         RecordWriter writer(dbf.h, d->fields, d->codePage, isVisualFox(d->version));
+        // The records as the file holds them, decoded a run at a time: from
+        // a changed record up to the last changed one within kRun records,
+        // the fields marked in any of them.
         QVector<Row> was;
-        for (qint64 idx : changed) {
+        qint64 wasFirst = 0;
+        for (size_t k = 0; k < changed.size(); ++k) {
+            const qint64 idx = changed[k];
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
                 throw DbError::stopped();
-            const Row &row = *edits.row(idx);
             if (idx >= d->count) {
-                writer.write(next++, row, true);
+                writer.write(next++, *edits.row(idx), true);
                 continue;
             }
             // Fields not marked changed hold what the file holds; only the
             // marked ones are read to tell.
             const quint64 marked = edits.changedFields(idx);
-            d->decode(idx, idx + 1, was, marked);
-            const Row &before = was[0];
-            writer.write(int(place(idx)), row, false, [&](int i, const QVariant &v) {
+            if (idx - wasFirst >= was.size()) {
+                quint64 fields = marked;
+                size_t last = k;
+                for (size_t j = k + 1; j < changed.size() && changed[j] < std::min(idx + Impl::kRun, d->count); ++j) {
+                    fields |= edits.changedFields(changed[j]);
+                    last = j;
+                }
+                d->decode(idx, changed[last] + 1, was, fields);
+                wasFirst = idx;
+            }
+            const Row &before = was[qsizetype(idx - wasFirst)];
+            writer.write(int(place(idx)), *edits.row(idx), false, [&](int i, const QVariant &v) {
                 return !isMarked(marked, i) || sameValue(v, before.value(i));
             });
         }
