@@ -407,6 +407,11 @@ QString decodeStored(const QByteArray &bytes, const char *codePage)
 // decoded once and kept: the texts kept are at most the file's bytes in
 // characters, whatever order the records name them in. A block one record
 // names is not kept (its record holds it while it is read).
+// Named blocks are held as 4 bytes: in a memo file of more blocks (no
+// writer makes one) those past this are bounded by the file and
+// kMemoFieldSize only.
+constexpr qint64 kMaxNamed = std::numeric_limits<quint32>::max();
+
 class MemoFile {
 public:
     MemoFile(const QString &tablePath, quint8 version)
@@ -449,6 +454,8 @@ public:
             file_.close();
     }
     bool isOpen() const { return file_.isOpen(); }
+    // The last block the file holds (a memo is read from no later one).
+    qint64 lastBlock() const { return size_ / blockSize_; }
     // Why no memo can be read (the file is not open), for memo fields named.
     QString whyEmpty(const QString &fields) const
     {
@@ -459,7 +466,7 @@ public:
 
     // The blocks the records name (once for each record that names it), so
     // that no memo runs into another and those named again are kept.
-    void setNamedBlocks(std::vector<qint64> blocks)
+    void setNamedBlocks(std::vector<quint32> blocks)
     {
         std::sort(blocks.begin(), blocks.end());
         shared_.clear();
@@ -476,7 +483,7 @@ public:
         if (const auto it = kept_.constFind(block); it != kept_.cend())
             return *it;
         const QString text = decodeStored(bytes(block), codePage);
-        if (std::binary_search(shared_.begin(), shared_.end(), block))
+        if (block <= kMaxNamed && std::binary_search(shared_.begin(), shared_.end(), quint32(block)))
             kept_.insert(block, text);
         return text;
     }
@@ -493,8 +500,8 @@ private:
         if (at >= size_)
             return {};
         // Where the memo must end at the latest.
-        const auto next = std::upper_bound(starts_.begin(), starts_.end(), block);
-        const qint64 bound = std::min({size_, next == starts_.end() ? size_ : *next * blockSize_, at + kMemoFieldSize});
+        const auto next = block >= kMaxNamed ? starts_.end() : std::upper_bound(starts_.begin(), starts_.end(), quint32(block));
+        const qint64 bound = std::min({size_, next == starts_.end() ? size_ : qint64(*next) * blockSize_, at + kMemoFieldSize});
         const QByteArray head = readAt(at, std::min<qint64>(8, size_ - at));
         const auto *h = reinterpret_cast<const uchar *>(head.constData());
         if (form_ == Form::Fox) {
@@ -560,8 +567,8 @@ private:
     Form form_ = Form::DBase3;
     qint64 blockSize_ = 512;
     qint64 size_ = 0;
-    std::vector<qint64> starts_;
-    std::vector<qint64> shared_;   // blocks more than one record names
+    std::vector<quint32> starts_;
+    std::vector<quint32> shared_;  // blocks more than one record names
     QHash<qint64, QString> kept_;  // their texts, as read
 };
 
@@ -903,12 +910,16 @@ DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
     }
     const int count = DBFGetRecordCount(h);
     if (d->memo) {
-        std::vector<qint64> blocks;
+        // Those within the file (and its first 2^32 blocks: memo files
+        // are not that long) as 4 bytes each.
+        const qint64 last = std::min(d->memo->lastBlock(), kMaxNamed);
+        std::vector<quint32> blocks;
+        blocks.reserve(size_t(count) * size_t(std::count(d->isMemo.cbegin(), d->isMemo.cend(), true)));
         for (int k = 0; k < count; ++k)
             for (int i = 0; i < n; ++i)
                 if (d->isMemo[i])
-                    if (const qint64 block = memoBlock(h, k, d->layout[i]); block > 0)
-                        blocks.push_back(block);
+                    if (const qint64 block = memoBlock(h, k, d->layout[i]); block > 0 && block <= last)
+                        blocks.push_back(quint32(block));
         d->memo->setNamedBlocks(std::move(blocks));
     }
     // The records not deleted: listed only when some are.
