@@ -649,9 +649,6 @@ QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
 
 namespace {
 
-// Whether field i is marked in fields (bit i; those from 64 on when all are
-// marked), as RowEdits marks the changed ones.
-bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : fields == ~quint64(0); }
 
 // Writes records' fields into one file: those that differ from before (all
 // of them in a new record). Memo fields and fields of kinds this does not
