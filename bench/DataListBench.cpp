@@ -6,8 +6,8 @@
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
 // 10,000 and 1,000,000 Paradox records, and 1,000,000 dBase, Access and
-// .xlsx records, beside reading that list once (with the peak growth of both
-// and the process's peak resident size); reading 1,000,000 Paradox records
+// .xlsx records, beside reading that list once (in time and in CPU time,
+// with the peak growth of both and the process's peak resident size); reading 1,000,000 Paradox records
 // with a memo field beside the same with a text field. Replacing across
 // 100,000 dBase and Access records too, and across 1,000,000 dBase records
 // whose address is a memo field (read once, replaced, saved: the goal is a
@@ -46,6 +46,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 #include <functional>
 
@@ -320,6 +321,14 @@ void BM_ImportText(benchmark::State &state)
 // Milliseconds reading every record of a list once takes, as the manager
 // reads it (kept out of line for instruction counts: callgrind
 // --toggle-collect).
+// CPU milliseconds this process has used (steady where the machine is busy).
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 [[gnu::noinline]] double readListOnce(const QString &path, const QString &table)
 {
     QElapsedTimer t;
@@ -449,16 +458,18 @@ void BM_Replace(benchmark::State &state, const char *extension)
     const QString table = ext == QLatin1String(".mdb") ? QStringLiteral("명단") : ext == QLatin1String(".xlsx") ? QStringLiteral("명단$") : QString();
     // Baseline: the list read once, every record (a list is read as its
     // records are asked for).
-    double base = 1e9;
+    double base = 1e9, baseCpu = 1e9;
     qint64 baseGrown = 0;
     for (int k = 0; k < (n > 100000 && ext != QLatin1String(".db") ? 1 : 3); ++k) {
         malloc_trim(0);
         const qint64 before = testenv::resetPeakKiB();
+        const double cpu = cpuMs();
         base = std::min(base, readListOnce(path, table));
+        baseCpu = std::min(baseCpu, cpuMs() - cpu);
         baseGrown = std::max(baseGrown, testenv::peakKiB() - before);
     }
     const qint64 readPeak = testenv::peakKiB();
-    double total = 0;
+    double total = 0, totalCpu = 0;
     bool forth = true;
     qint64 grown = 0, peak = 0;
     for (auto _ : state) {
@@ -468,10 +479,12 @@ void BM_Replace(benchmark::State &state, const char *extension)
         set.openList(path, table);
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMs();
         const QString from = forth ? QStringLiteral("길동") : QStringLiteral("길순");
         const QString to = forth ? QStringLiteral("길순") : QStringLiteral("길동");
         const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), from, to);
         total += timer.nsecsElapsed() / 1e6;
+        totalCpu += cpuMs() - cpu;
         grown = std::max(grown, testenv::peakKiB() - before);
         peak = std::max(peak, testenv::peakKiB());
         forth = !forth;
@@ -487,6 +500,7 @@ void BM_Replace(benchmark::State &state, const char *extension)
     state.counters["replace_ms"] = ms;
     state.counters["baseline_ms"] = base;
     state.counters["ratio"] = ms / base;
+    state.counters["cpu_ratio"] = totalCpu / double(state.iterations()) / baseCpu;
     // Goals: dBase and Access replace within 3 reads; lists with memos
     // under 64 MiB.
     if (ext.endsWith(QLatin1String(".dbf")) || ext == QLatin1String(".mdb"))
