@@ -6,9 +6,14 @@
 // with QPainter. Importing a comma text of 100,000 records of four fields is
 // set beside writing the table's bytes to a file; replacing one field across
 // 10,000 and 1,000,000 Paradox records, and 1,000,000 dBase, Access and
-// .xlsx records, beside reading that list once (with the peak growth of both
-// and the process's peak resident size); reading 1,000,000 Paradox records
-// with a memo field beside the same with a text field.
+// .xlsx records, beside reading that list once (in time and in CPU time,
+// with the peak growth of both and the process's peak resident size); reading 1,000,000 Paradox records
+// with a memo field beside the same with a text field. Replacing across
+// 100,000 dBase and Access records too, and across 1,000,000 dBase records
+// whose address is a memo field (read once, replaced, saved: the goal is a
+// process peak under 64 MiB); opening and walking 2,000 dBase records that
+// name three 3 MiB memos in turn, beside reading the memo file's bytes, with
+// the peak growth beside the memo file's size.
 // Saving a list of 1,000,000 records (65,535 for .xls, its most) to every
 // file kind as the manager's save does, from a Paradox list and from an
 // .xlsx one, beside a plain copy of the bytes saved and beside reading the
@@ -41,6 +46,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 #include <functional>
 
@@ -315,6 +321,14 @@ void BM_ImportText(benchmark::State &state)
 // Milliseconds reading every record of a list once takes, as the manager
 // reads it (kept out of line for instruction counts: callgrind
 // --toggle-collect).
+// CPU milliseconds this process has used (steady where the machine is busy).
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 [[gnu::noinline]] double readListOnce(const QString &path, const QString &table)
 {
     QElapsedTimer t;
@@ -328,9 +342,68 @@ void BM_ImportText(benchmark::State &state)
 
 void makeReplaceList(const QString &path, const QString &extension, int n);
 
+// A dBase IV table of n records NAME C(30), ADDR M, CITY C(20), ZIP C(7)
+// with its memo file (blocks of 64 bytes), each record naming its own memo
+// (the address), as dBase writes them.
+void writeMemoDBase(const QString &path, qint64 n, const std::function<const Row &(qint64)> &rowAt)
+{
+    const int widths[] = {30, 10, 20, 7};
+    const char *names[] = {"NAME", "ADDR", "CITY", "ZIP"};
+    const char types[] = {'C', 'M', 'C', 'C'};
+    const auto le = [](quint32 v, int bytes) {
+        QByteArray b;
+        for (int k = 0; k < bytes; ++k)
+            b += char(v >> (8 * k));
+        return b;
+    };
+    QByteArray head(32, '\0');
+    head[0] = char(0x8B);
+    head[1] = 124;
+    head[2] = 1;
+    head[3] = 1;
+    head.replace(4, 4, le(quint32(n), 4));
+    head.replace(8, 2, le(32 + 32 * 4 + 1, 2));
+    head.replace(10, 2, le(1 + 30 + 10 + 20 + 7, 2));
+    head[29] = char(0x79);
+    for (int f = 0; f < 4; ++f) {
+        QByteArray d(32, '\0');
+        d.replace(0, int(qstrlen(names[f])), names[f]);
+        d[11] = types[f];
+        d[16] = char(widths[f]);
+        head += d;
+    }
+    head += '\x0D';
+    QFile dbf(path), dbt(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".dbt"));
+    dbf.open(QIODevice::WriteOnly);
+    dbt.open(QIODevice::WriteOnly);
+    dbf.write(head);
+    QByteArray memoHead(64, '\0');
+    memoHead.replace(20, 2, le(64, 2));
+    dbt.write(memoHead);
+    qint64 block = 1;
+    for (qint64 i = 0; i < n; ++i) {
+        const Row &row = rowAt(i);
+        const QByteArray memo = plat::toCp949(row[1].toString());
+        QByteArray stored = QByteArray("\xFF\xFF\x08\x00", 4) + le(quint32(memo.size() + 8), 4) + memo;
+        stored += QByteArray(int((64 - stored.size() % 64) % 64), '\0');
+        dbt.write(stored);
+        QByteArray rec = " ";
+        rec += plat::toCp949(row[0].toString()).leftJustified(30, ' ');
+        rec += QByteArray::number(block).rightJustified(10, ' ');
+        rec += plat::toCp949(row[2].toString()).leftJustified(20, ' ');
+        rec += row[3].toString().toLatin1().leftJustified(7, ' ');
+        dbf.write(rec);
+        block += stored.size() / 64;
+    }
+    dbf.write("\x1A");
+    dbt.seek(0);
+    dbt.write(le(quint32(block), 4));
+}
+
 // A list of n records (NAME, ADDR, CITY, ZIP) of the kind its extension
-// names, made once per size: Paradox, dBase, Access (table 명단) or .xlsx (sheet
-// 명단, texts in the shared-string table as Excel writes them).
+// names, made once per size: Paradox, dBase (".memo.dbf": ADDR a memo
+// field), Access (table 명단) or .xlsx (sheet 명단, texts in the
+// shared-string table as Excel writes them).
 QString replaceList(const QString &extension, int n)
 {
     const QString path = files().dir.filePath(QStringLiteral("replace%1").arg(n) + extension);
@@ -352,6 +425,8 @@ void makeReplaceList(const QString &path, const QString &extension, int n)
         const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
                                           {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
         writeDBase(path, fields, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
+    } else if (extension == QLatin1String(".memo.dbf")) {
+        writeMemoDBase(path, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
     } else if (extension == QLatin1String(".mdb")) {
         jet::createDatabase(path);
         jet::createTable(path, QStringLiteral("명단"),
@@ -383,16 +458,18 @@ void BM_Replace(benchmark::State &state, const char *extension)
     const QString table = ext == QLatin1String(".mdb") ? QStringLiteral("명단") : ext == QLatin1String(".xlsx") ? QStringLiteral("명단$") : QString();
     // Baseline: the list read once, every record (a list is read as its
     // records are asked for).
-    double base = 1e9;
+    double base = 1e9, baseCpu = 1e9;
     qint64 baseGrown = 0;
     for (int k = 0; k < (n > 100000 && ext != QLatin1String(".db") ? 1 : 3); ++k) {
         malloc_trim(0);
         const qint64 before = testenv::resetPeakKiB();
+        const double cpu = cpuMs();
         base = std::min(base, readListOnce(path, table));
+        baseCpu = std::min(baseCpu, cpuMs() - cpu);
         baseGrown = std::max(baseGrown, testenv::peakKiB() - before);
     }
     const qint64 readPeak = testenv::peakKiB();
-    double total = 0;
+    double total = 0, totalCpu = 0;
     bool forth = true;
     qint64 grown = 0, peak = 0;
     for (auto _ : state) {
@@ -402,10 +479,12 @@ void BM_Replace(benchmark::State &state, const char *extension)
         set.openList(path, table);
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMs();
         const QString from = forth ? QStringLiteral("길동") : QStringLiteral("길순");
         const QString to = forth ? QStringLiteral("길순") : QStringLiteral("길동");
         const QStringList refused = ReplaceFieldText(set, QStringLiteral("NAME"), from, to);
         total += timer.nsecsElapsed() / 1e6;
+        totalCpu += cpuMs() - cpu;
         grown = std::max(grown, testenv::peakKiB() - before);
         peak = std::max(peak, testenv::peakKiB());
         forth = !forth;
@@ -421,6 +500,13 @@ void BM_Replace(benchmark::State &state, const char *extension)
     state.counters["replace_ms"] = ms;
     state.counters["baseline_ms"] = base;
     state.counters["ratio"] = ms / base;
+    state.counters["cpu_ratio"] = totalCpu / double(state.iterations()) / baseCpu;
+    // Goals: dBase and Access replace within 3 reads; lists with memos
+    // under 64 MiB.
+    if (ext.endsWith(QLatin1String(".dbf")) || ext == QLatin1String(".mdb"))
+        state.counters["goal_ratio"] = 3;
+    if (ext.startsWith(QLatin1String(".memo")))
+        state.counters["goal_process_peak_MiB"] = 64;
 }
 
 void BM_ReplaceParadox(benchmark::State &state) { BM_Replace(state, ".db"); }
@@ -485,10 +571,12 @@ void plainCopy(const QString &from, const QString &to)
         out.write(piece.constData(), got);
 }
 
-void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fromXlsx = false)
+// Saving from a Paradox list, or (from) from a list replaceList makes.
+void BM_SaveList(benchmark::State &state, const char *extension, int n, const char *from = nullptr)
 {
     n = records(n);
-    const QString source = fromXlsx ? replaceList(QStringLiteral(".xlsx"), n) : saveSource(n);
+    const bool fromXlsx = from && QLatin1String(from) == QLatin1String(".xlsx");
+    const QString source = from ? replaceList(QLatin1String(from), n) : saveSource(n);
     // The whole command: the list opened as the manager opens it, then saved.
     malloc_trim(0);
     const qint64 beforeOpen = testenv::resetPeakKiB();
@@ -544,6 +632,74 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, bool fro
     state.counters["open_process_peak_MiB"] = double(openPeak) / 1024.0;
     state.counters["process_peak_MiB"] = double(peak) / 1024.0;
     state.counters["file_MiB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
+    if (from && QLatin1String(from).startsWith(QLatin1String(".memo")))
+        state.counters["goal_process_peak_MiB"] = 64;
+}
+
+// A dBase III table of `records` records naming three memos of 3 MiB in
+// turn (A, B, C, A, ...), made once.
+QString memosInTurn(int records)
+{
+    const QString path = files().dir.filePath(QStringLiteral("inturn%1.dbf").arg(records));
+    if (QFile::exists(path))
+        return path;
+    QFile dbt(files().dir.filePath(QStringLiteral("inturn%1.dbt").arg(records)));
+    dbt.open(QIODevice::WriteOnly);
+    dbt.write(QByteArray(512, '\0'));
+    QList<qint64> blocks;
+    for (int m = 0; m < 3; ++m) {
+        blocks.append(dbt.pos() / 512);
+        QByteArray memo = QByteArray(3 << 20, char('A' + m)) + "\x1A\x1A";
+        memo += QByteArray(int((512 - memo.size() % 512) % 512), ' ');
+        dbt.write(memo);
+    }
+    DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddNativeFieldType(h, "NOTE", 'M', 10, 0);
+    for (int r = 0; r < records; ++r)
+        DBFWriteStringAttribute(h, r, 0, QByteArray::number(blocks[r % 3]).rightJustified(10, ' ').constData());
+    DBFClose(h);
+    return path;
+}
+
+// Opening the in-turn table and reading its first record, then walking
+// every record, beside reading the memo file's bytes once; the peak growth
+// beside the memo file's size.
+void BM_ReadMemosInTurn(benchmark::State &state)
+{
+    const QString path = memosInTurn(int(state.range(0)));
+    const QString memoPath = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".dbt");
+    const double memoMiB = double(QFileInfo(memoPath).size()) / (1024.0 * 1024.0);
+    double first = 0, walk = 0, base = 0;
+    qint64 grown = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QFile f(memoPath);
+        f.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(f.readAll().size());
+        base += t.nsecsElapsed() / 1e6;
+
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
+        t.start();
+        ListDataSet set;
+        set.openList(path, {});
+        benchmark::DoNotOptimize(set.currentRow().size());
+        first += t.nsecsElapsed() / 1e6;
+        for (set.first(); !set.eof(); set.next())
+            benchmark::DoNotOptimize(set.currentRow().size());
+        walk += t.nsecsElapsed() / 1e6;
+        grown = std::max(grown, testenv::peakKiB() - before);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["first_record_ms"] = first / iterations;
+    state.counters["walk_ms"] = walk / iterations;
+    state.counters["baseline_ms"] = base / iterations;
+    state.counters["ratio"] = walk / base;
+    state.counters["peak_growth_MiB"] = double(grown) / 1024.0;
+    state.counters["memo_file_MiB"] = memoMiB;
+    state.counters["growth_per_memo_file"] = double(grown) / 1024.0 / memoMiB;
+    state.counters["goal_growth_per_memo_file"] = 4;
 }
 
 // An .xls workbook of 32,000 rows (a text, a number, a true/false) spread
@@ -603,15 +759,18 @@ BENCHMARK_CAPTURE(BM_SaveList, xlsx, ".xlsx", 1000000)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_SaveList, mdb, ".mdb", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xls, ".xls", 65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The same from an .xlsx list (texts in the shared-string table) read as the manager reads it.
-BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_xlsx, ".xlsx", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_db, ".db", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_csv, ".csv", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_mdb, ".mdb", 1000000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_xlsx, ".xlsx", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_db, ".db", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_csv, ".csv", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_mdb, ".mdb", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, dbf_memo_to_dbf, ".dbf", 1000000, ".memo.dbf")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadoxMemo)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Replace, dbf, ".dbf")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, dbf, ".dbf")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Replace, dbf_memo, ".memo.dbf")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadMemosInTurn)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Replace, xlsx, ".xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -283,9 +283,11 @@ void AccessRows::writeEdits(const RowEdits &edits, const Progress &progress)
         if (edits.isDeleted(position)) {
             c.kind = jet::RowChange::Kind::Delete;
         } else if (const Row *edited = edits.row(position)) {
+            // Only the fields marked changed are written: the others keep
+            // their bytes without the record being read again.
             c.kind = jet::RowChange::Kind::Update;
             c.values = edited;
-            c.shown = &row(position); // as it was read: what is left so keeps its bytes
+            c.changedFields = edits.changedFields(position);
         }
         return c;
     };

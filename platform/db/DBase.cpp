@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -386,6 +385,9 @@ bool markedUtf8(const QByteArray &bytes, const char *codePage)
 
 QString decodeStored(const QByteArray &bytes, const char *codePage)
 {
+    // ASCII reads the same in every code page a table states.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     if (markedUtf8(bytes, codePage))
         return plat::fromUtf8Exact(bytes.mid(kUtf8Mark.size()));
     return plat::fromCodePage(bytes, codePage);
@@ -399,9 +401,17 @@ QString decodeStored(const QByteArray &bytes, const char *codePage)
 // length past its end reads as an empty memo, a text without its end mark
 // runs to the end of the file. A memo never runs into the next block a
 // record names (they overlap only in a damaged file) nor past
-// kMemoFieldSize bytes, so that all memos together are read from at most
-// the file's bytes; a block named again is decoded once while it is among
-// the last ones read.
+// kMemoFieldSize bytes, and ends at its first NUL (read a piece at a time, so
+// a hole in a sparse file costs no memory), so that all memos together are
+// read from at most the file's bytes. A block more than one record names is
+// decoded once and kept: the texts kept are at most the file's bytes in
+// characters, whatever order the records name them in. A block one record
+// names is not kept (its record holds it while it is read).
+// Named blocks are held as 4 bytes: in a memo file of more blocks (no
+// writer makes one) those past this are bounded by the file and
+// kMemoFieldSize only.
+constexpr qint64 kMaxNamed = std::numeric_limits<quint32>::max();
+
 class MemoFile {
 public:
     MemoFile(const QString &tablePath, quint8 version)
@@ -418,10 +428,12 @@ public:
             if (found.isEmpty() || isFpt == fox)
                 found = n;
         }
-        if (found.isEmpty())
+        if (found.isEmpty()) {
+            missing_ = QDir(table.absolutePath()).filePath(table.completeBaseName() + (fox ? QStringLiteral(".fpt") : QStringLiteral(".dbt")));
             return;
+        }
         file_.setFileName(QDir(table.absolutePath()).filePath(found));
-        if (!file_.open(QIODevice::ReadOnly))
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return;
         size_ = file_.size();
         const QByteArray head = file_.read(32);
@@ -442,11 +454,25 @@ public:
             file_.close();
     }
     bool isOpen() const { return file_.isOpen(); }
+    // The last block the file holds (a memo is read from no later one).
+    qint64 lastBlock() const { return size_ / blockSize_; }
+    // Why no memo can be read (the file is not open), for memo fields named.
+    QString whyEmpty(const QString &fields) const
+    {
+        return missing_.isEmpty()
+                   ? QStringLiteral("메모 파일(%1)을 읽을 수 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(file_.fileName(), fields)
+                   : QStringLiteral("메모 파일(%1)이 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(missing_, fields);
+    }
 
-    // The blocks the records name, so that no memo runs into another.
-    void setNamedBlocks(std::vector<qint64> blocks)
+    // The blocks the records name (once for each record that names it), so
+    // that no memo runs into another and those named again are kept.
+    void setNamedBlocks(std::vector<quint32> blocks)
     {
         std::sort(blocks.begin(), blocks.end());
+        shared_.clear();
+        for (size_t i = 1; i < blocks.size(); ++i)
+            if (blocks[i] == blocks[i - 1] && (shared_.empty() || shared_.back() != blocks[i]))
+                shared_.push_back(blocks[i]);
         blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
         starts_ = std::move(blocks);
     }
@@ -454,18 +480,11 @@ public:
     // The memo's text in the code page, up to a NUL.
     QString text(qint64 block, const char *codePage)
     {
-        if (const auto it = cache_.constFind(block); it != cache_.cend())
+        if (const auto it = kept_.constFind(block); it != kept_.cend())
             return *it;
         const QString text = decodeStored(bytes(block), codePage);
-        // The last memos read, up to kCacheChars characters (the last one always).
-        constexpr qint64 kCacheChars = qint64(1) << 23;
-        while (!order_.empty() && cachedChars_ + text.size() > kCacheChars) {
-            cachedChars_ -= cache_.take(order_.front()).size();
-            order_.pop_front();
-        }
-        cache_.insert(block, text);
-        order_.push_back(block);
-        cachedChars_ += text.size();
+        if (block <= kMaxNamed && std::binary_search(shared_.begin(), shared_.end(), quint32(block)))
+            kept_.insert(block, text);
         return text;
     }
 
@@ -481,9 +500,8 @@ private:
         if (at >= size_)
             return {};
         // Where the memo must end at the latest.
-        const auto next = std::upper_bound(starts_.begin(), starts_.end(), block);
-        const qint64 bound = std::min({size_, next == starts_.end() ? size_ : *next * blockSize_, at + kMemoFieldSize});
-        QByteArray out;
+        const auto next = block >= kMaxNamed ? starts_.end() : std::upper_bound(starts_.begin(), starts_.end(), quint32(block));
+        const qint64 bound = std::min({size_, next == starts_.end() ? size_ : qint64(*next) * blockSize_, at + kMemoFieldSize});
         const QByteArray head = readAt(at, std::min<qint64>(8, size_ - at));
         const auto *h = reinterpret_cast<const uchar *>(head.constData());
         if (form_ == Form::Fox) {
@@ -492,41 +510,66 @@ private:
             const qint64 length = qint64(quint32(h[4]) << 24 | quint32(h[5]) << 16 | quint32(h[6]) << 8 | h[7]);
             if (length > size_ - at - 8)
                 return {};
-            out = readAt(at + 8, std::min(length, bound - at - 8));
-        } else if (form_ == Form::DBase4 && head.startsWith("\xFF\xFF\x08\x00")) {
+            return textAt(at + 8, std::min(at + 8 + length, bound), false);
+        }
+        if (form_ == Form::DBase4 && head.startsWith("\xFF\xFF\x08\x00")) {
             const qint64 length = qint64(le32(h + 4)) - 8;
             if (length < 0 || length > size_ - at - 8)
                 return {};
-            out = readAt(at + 8, std::min(length, bound - at - 8));
-        } else {
-            // Up to the end mark, a block at a time.
-            for (qint64 pos = at; pos < bound;) {
-                const QByteArray piece = readAt(pos, std::min<qint64>(512, bound - pos));
-                if (piece.isEmpty())
-                    break;
-                const qsizetype end = piece.indexOf('\x1A');
-                out += end < 0 ? piece : piece.first(end);
-                if (end >= 0)
-                    break;
-                pos += piece.size();
+            return textAt(at + 8, std::min(at + 8 + length, bound), false);
+        }
+        return textAt(at, bound, true); // up to the end mark
+    }
+    // The bytes from `from` up to `to`, a NUL, or (with endMark) 1A, without
+    // the 1A that pad them; read a piece at a time.
+    QByteArray textAt(qint64 from, qint64 to, bool endMark)
+    {
+        constexpr qint64 kPiece = 64 * 1024;
+        QByteArray out;
+        for (qint64 pos = from; pos < to;) {
+            const QByteArray piece = readAt(pos, std::min(kPiece, to - pos));
+            if (piece.isEmpty())
+                break;
+            const auto *p = piece.constData();
+            const auto *end = static_cast<const char *>(std::memchr(p, '\0', size_t(piece.size())));
+            if (endMark) {
+                const auto *mark = static_cast<const char *>(std::memchr(p, '\x1A', size_t(end ? end - p : piece.size())));
+                end = mark ? mark : end;
             }
+            out.append(p, end ? end - p : piece.size());
+            if (end)
+                break;
+            pos += piece.size();
         }
         return cutText(out, '\x1A');
     }
+    // Through a window of the file: memos read one after another cost no
+    // system call each.
     QByteArray readAt(qint64 at, qint64 length)
     {
-        if (at < 0 || length <= 0 || at > size_ || length > size_ - at || !file_.seek(at))
+        constexpr qint64 kWindow = 64 * 1024;
+        if (at < 0 || length <= 0 || at > size_ || length > size_ - at)
             return {};
-        return file_.read(length);
+        if (at < windowAt_ || at + length > windowAt_ + window_.size()) {
+            if (!file_.seek(at))
+                return {};
+            if (length >= kWindow)
+                return file_.read(length);
+            window_ = file_.read(kWindow);
+            windowAt_ = at;
+        }
+        return window_.mid(at - windowAt_, length);
     }
     QFile file_;
+    QByteArray window_;   // bytes of the file from windowAt_
+    qint64 windowAt_ = 0;
+    QString missing_; // the memo file looked for, when there is none
     Form form_ = Form::DBase3;
     qint64 blockSize_ = 512;
     qint64 size_ = 0;
-    std::vector<qint64> starts_;
-    QHash<qint64, QString> cache_;
-    std::deque<qint64> order_;
-    qint64 cachedChars_ = 0;
+    std::vector<quint32> starts_;
+    std::vector<quint32> shared_;  // blocks more than one record names
+    QHash<qint64, QString> kept_;  // their texts, as read
 };
 
 // The memo block a memo field of a record names: ASCII digits, or (a field
@@ -606,9 +649,6 @@ QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
 
 namespace {
 
-// Whether field i is marked in fields (bit i; those from 64 on when all are
-// marked), as RowEdits marks the changed ones.
-bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : fields == ~quint64(0); }
 
 // Writes records' fields into one file: those that differ from before (all
 // of them in a new record). Memo fields and fields of kinds this does not
@@ -741,6 +781,7 @@ struct DBaseRows::Impl {
     QVector<FieldDef> fields;
     QVector<FieldSpan> layout;
     QVector<int> live;      // record numbers of the records not deleted, when some are
+    QString notice;         // why memo fields read empty
     qint64 count = 0;
     // Decoded records: two runs of kRun, the last one read and the one before.
     static constexpr qint64 kRun = 256;
@@ -854,17 +895,28 @@ DBaseRows::DBaseRows(const QString &path) : d(std::make_unique<Impl>())
     d->layout = fieldSpans(h);
     if (d->isMemo.contains(true)) {
         auto memo = std::make_unique<MemoFile>(path, d->version);
-        if (memo->isOpen())
+        if (memo->isOpen()) {
             d->memo = std::move(memo);
+        } else {
+            QStringList names;
+            for (int i = 0; i < n; ++i)
+                if (d->isMemo[i])
+                    names << d->fields[i].name;
+            d->notice = memo->whyEmpty(names.join(QStringLiteral(", ")));
+        }
     }
     const int count = DBFGetRecordCount(h);
     if (d->memo) {
-        std::vector<qint64> blocks;
+        // Those within the file (and its first 2^32 blocks: memo files
+        // are not that long) as 4 bytes each.
+        const qint64 last = std::min(d->memo->lastBlock(), kMaxNamed);
+        std::vector<quint32> blocks;
+        blocks.reserve(size_t(count) * size_t(std::count(d->isMemo.cbegin(), d->isMemo.cend(), true)));
         for (int k = 0; k < count; ++k)
             for (int i = 0; i < n; ++i)
                 if (d->isMemo[i])
-                    if (const qint64 block = memoBlock(h, k, d->layout[i]); block > 0)
-                        blocks.push_back(block);
+                    if (const qint64 block = memoBlock(h, k, d->layout[i]); block > 0 && block <= last)
+                        blocks.push_back(quint32(block));
         d->memo->setNamedBlocks(std::move(blocks));
     }
     // The records not deleted: listed only when some are.
@@ -888,6 +940,7 @@ DBaseRows::~DBaseRows() = default;
 const QVector<FieldDef> &DBaseRows::fields() const { return d->fields; }
 qint64 DBaseRows::count() const { return d->count; }
 qint64 DBaseRows::place(qint64 index) const { return d->placeOf(index); }
+const QString &DBaseRows::notice() const { return d->notice; }
 
 const Row &DBaseRows::row(qint64 index)
 {
@@ -1022,21 +1075,34 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
         qint64 done = 0;
         constexpr int kTellEvery = 1024;
         RecordWriter writer(dbf.h, d->fields, d->codePage, isVisualFox(d->version));
+        // The records as the file holds them, decoded a run at a time: from
+        // a changed record up to the last changed one within kRun records,
+        // the fields marked in any of them.
         QVector<Row> was;
-        for (qint64 idx : changed) {
+        qint64 wasFirst = 0;
+        for (size_t k = 0; k < changed.size(); ++k) {
+            const qint64 idx = changed[k];
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
                 throw DbError::stopped();
-            const Row &row = *edits.row(idx);
             if (idx >= d->count) {
-                writer.write(next++, row, true);
+                writer.write(next++, *edits.row(idx), true);
                 continue;
             }
             // Fields not marked changed hold what the file holds; only the
             // marked ones are read to tell.
             const quint64 marked = edits.changedFields(idx);
-            d->decode(idx, idx + 1, was, marked);
-            const Row &before = was[0];
-            writer.write(int(place(idx)), row, false, [&](int i, const QVariant &v) {
+            if (idx - wasFirst >= was.size()) {
+                quint64 fields = marked;
+                size_t last = k;
+                for (size_t j = k + 1; j < changed.size() && changed[j] < std::min(idx + Impl::kRun, d->count); ++j) {
+                    fields |= edits.changedFields(changed[j]);
+                    last = j;
+                }
+                d->decode(idx, changed[last] + 1, was, fields);
+                wasFirst = idx;
+            }
+            const Row &before = was[qsizetype(idx - wasFirst)];
+            writer.write(int(place(idx)), *edits.row(idx), false, [&](int i, const QVariant &v) {
                 return !isMarked(marked, i) || sameValue(v, before.value(i));
             });
         }

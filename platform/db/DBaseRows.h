@@ -20,6 +20,9 @@ public:
     const QVector<FieldDef> &fields() const;
     qint64 count() const override;
     const Row &row(qint64 index) override;
+    // Why values read empty (memo fields without their memo file); empty
+    // when none do.
+    const QString &notice() const;
     // The record number in the file of record index.
     qint64 place(qint64 index) const;
     // Writes the edits into a copy of the file renamed over it when whole:

@@ -5,6 +5,7 @@
 // file is changed in memory and written through a temporary copy renamed when
 // whole; pages of other objects are never touched.
 #include "platform/db/JetWriter.h"
+#include "platform/db/RowEdits.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -1314,14 +1315,17 @@ RawRow catalogRow(const Table &cat, quint32 id, quint32 parent, const QString &n
     return r;
 }
 
-// A stored row given new values in column order: a value given as the
-// caller's reader showed it (shown, when given) or as the row holds it keeps
-// its bytes.
-void updateRow(const Table &t, RawRow &row, const QVector<QVariant> &values, const QVector<QVariant> *shown)
+// A stored row given new values in column order: a column not marked in
+// changedFields, or whose value is given as the caller's reader showed it
+// (shown, when given) or as the row holds it, keeps its bytes.
+void updateRow(const Table &t, RawRow &row, const QVector<QVariant> &values, const QVector<QVariant> *shown,
+               quint64 changedFields = ~quint64(0))
 {
     if (values.size() > t.cols.size())
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("'%1' 테이블의 필드 수보다 값이 많습니다.").arg(t.name));
     for (int i = 0; i < t.cols.size(); ++i) {
+        if (!isMarked(changedFields, i))
+            continue;
         const QVariant v = values.value(i);
         if (shown && i < shown->size() && shownAs(v, shown->at(i)))
             continue;
@@ -1517,7 +1521,7 @@ void rewriteRows(const QString &path, const QString &table, const RowStream &cha
                 if (c.kind == RowChange::Kind::Delete)
                     continue;
                 if (c.kind == RowChange::Kind::Update)
-                    updateRow(t, row, *c.values, c.shown);
+                    updateRow(t, row, *c.values, c.shown, c.changedFields);
                 ++done;
                 return true;
             }

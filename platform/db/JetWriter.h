@@ -85,6 +85,9 @@ struct RowChange {
     enum class Kind { Keep, Update, Delete } kind = Kind::Keep;
     const QVector<QVariant> *values = nullptr; // Update: the new values
     const QVector<QVariant> *shown = nullptr;  // Update: the row as the caller's reader showed it, if known
+    // Update: the columns changed (bit i for column i, those from 64 on when
+    // all are marked, as RowEdits marks them); the others keep their bytes.
+    quint64 changedFields = ~quint64(0);
 };
 // Changes of one table asked for a row at a time: at(position) for each row
 // in reading order, then end(rows read), then the appended rows in order.

@@ -21,6 +21,7 @@ namespace {
 struct ListSource {
     ListData list;
     std::unique_ptr<RowSource> rows;
+    QString notice; // why values read empty
 };
 
 ListSource openListSource(ListKind kind, const QString &path, const QString &table)
@@ -41,6 +42,7 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
     case ListKind::DBase: {
         auto dbf = std::make_unique<DBaseRows>(path);
         out.list.fields = dbf->fields();
+        out.notice = dbf->notice();
         out.rows = std::move(dbf);
         break;
     }
@@ -190,6 +192,7 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
 {
     close();
     if (ListSource list = openListSource(listKindOf(path), path, table); list.rows) {
+        const QString notice = list.notice;
         auto source = std::make_unique<ShownRows>(std::move(list));
         ListData data = source->info();
         ListCondition c = condition;
@@ -198,6 +201,8 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
             RowSource &l = source->list();
             source->setShown(selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c));
         }
+        if (!notice.isEmpty())
+            data.notices.append(notice);
         QVector<FieldDef> fields = data.fields;
         setContents(std::move(fields), std::move(source));
         data_ = std::move(data);

@@ -120,4 +120,8 @@ private:
 // Whether a field's value is the one the record holds: both empty, or equal.
 bool sameValue(const QVariant &a, const QVariant &b);
 
+// Whether field i is marked in fields (bit i; those from 64 on when all are
+// marked), as RowEdits marks the changed ones.
+inline bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : fields == ~quint64(0); }
+
 } // namespace plat::db

@@ -6,10 +6,12 @@
 #include "platform/db/ListFile.h"
 
 #include "common/ByteOrder.h"
+#include "common/PeakMemory.h"
 #include "common/TestEnv.h"
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
 
 #include <shapefil.h>
 
@@ -252,6 +254,165 @@ TEST(DBaseForms, MemosAreReadWithinTheFilesSize)
         total += r[0].toString().size();
     EXPECT_EQ(total, blocks * 512);
     EXPECT_EQ(d.rows[0][0].toString(), QString(512, QLatin1Char('a')));
+}
+
+namespace {
+
+// A dBase III table NOTE M(10) whose records name blocks[r], beside a memo
+// file holding memos of the given sizes ('a' + its number, then the end
+// mark); returns the table's path and puts the memo file's size in memoBytes.
+QString namingTable(const QString &folder, const QVector<qint64> &sizes, const QVector<int> &named, qint64 &memoBytes)
+{
+    QByteArray memo = fillBlock(le32(0), 512);
+    QVector<quint32> blocks;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        blocks.append(quint32(memo.size() / 512));
+        memo += QByteArray(sizes[i], char('a' + i % 26)) + "\x1A\x1A";
+        memo += leftovers((512 - memo.size() % 512) % 512);
+    }
+    testenv::writeFile(folder + QStringLiteral("/list.dbt"), memo);
+    memoBytes = memo.size();
+    QVector<QByteArray> records;
+    for (int m : named)
+        records.append(QByteArray::number(blocks[m]).rightJustified(10, ' '));
+    const QString path = folder + QStringLiteral("/list.dbf");
+    testenv::writeFile(path, dbfTable(0x83, {{"NOTE", 'M', 10}}, records));
+    return path;
+}
+
+} // namespace
+
+// Whatever order the records name their memos in, a walk through the list
+// and a whole read hold at most a few times the memo file: a memo several
+// records name is decoded once (every record shares its text), one a single
+// record names is held only with its record.
+TEST(DBaseForms, MemosTakeMemoryBoundedByTheMemoFileInEveryPattern)
+{
+    struct Pattern {
+        const char *name;
+        QVector<qint64> sizes; // of each memo
+        QVector<int> named;    // the memo each record names
+    };
+    const auto inTurn = [](int records, int memos, int huge = -1) {
+        QVector<int> out;
+        for (int r = 0; r < records; ++r)
+            out.append(r == huge ? memos : r % memos);
+        return out;
+    };
+    QVector<qint64> small(3000, 100);
+    QVector<qint64> withHuge(600, 100);
+    withHuge.append(24 << 20);
+    const QVector<Pattern> patterns{
+        {"all distinct", small, inTurn(3000, 3000)},
+        {"all the same", {2 << 20}, inTurn(2000, 1)},
+        {"three large ones in turn", {3 << 20, 3 << 20, 3 << 20}, inTurn(60, 3)},
+        {"one huge among small ones", withHuge, inTurn(600, 600, 300)},
+    };
+    for (const Pattern &p : patterns) {
+        SCOPED_TRACE(p.name);
+        qint64 memoBytes = 0;
+        const QString path = namingTable(testenv::makeTempDir(QStringLiteral("dbf")), p.sizes, p.named, memoBytes);
+        const qint64 before = testenv::resetPeakKiB();
+        {
+            ListDataSet set;
+            set.openList(path, {});
+            ASSERT_TRUE(set.streamed());
+            QHash<int, QString> seen; // the text of each memo first read
+            int r = 0;
+            for (set.first(); !set.eof(); set.next(), ++r) {
+                const int m = p.named[r];
+                const QString text = set.currentRow().value(0).toString();
+                ASSERT_EQ(text.size(), p.sizes[m]);
+                ASSERT_EQ(text.front(), QLatin1Char(char('a' + m % 26)));
+                if (const auto it = seen.constFind(m); it != seen.cend())
+                    ASSERT_EQ(text.constData(), it->constData()) << "record " << r << " decoded its memo again";
+                else if (p.named.count(m) > 1)
+                    seen.insert(m, text);
+            }
+            ASSERT_EQ(r, p.named.size());
+        }
+        {
+            const ListData d = readList(path);
+            ASSERT_EQ(d.rows.size(), p.named.size());
+            QHash<int, const QChar *> at;
+            for (qsizetype r = 0; r < d.rows.size(); ++r) {
+                const QChar *data = d.rows[r][0].toString().constData();
+                ASSERT_EQ(at.value(p.named[r], data), data) << "record " << r << " holds a copy of its memo";
+                at.insert(p.named[r], data);
+            }
+        }
+        const qint64 grown = testenv::peakKiB() - before;
+        const qint64 bound = 4 * memoBytes / 1024 + 24 * 1024;
+        EXPECT_LT(grown, bound) << "peak grew by " << grown << " KiB for a memo file of " << memoBytes / 1024 << " KiB";
+    }
+}
+
+// A memo whose block states more than a memo field holds (or, in dBase III,
+// runs on without its end mark) in a sparse memo file ends at the file's
+// first NUL: the hole is not read into memory.
+TEST(DBaseForms, AMemoStatingMoreThanAFieldHoldsReadsWithoutHoldingTheHole)
+{
+    const QByteArray text = plat::toCp949(QStringLiteral("앞부분만 있는 메모"));
+    constexpr quint32 kStated = 200u << 20;
+    for (const MemoShape &shape : memoShapes()) {
+        SCOPED_TRACE(shape.name);
+        const QString folder = testenv::makeTempDir(QStringLiteral("dbf"));
+        QByteArray memo;
+        const quint32 block = shape.write({text}, memo).value(0);
+        const bool fox = QByteArray(shape.memoName).toLower().endsWith(".fpt");
+        qint64 end = 0;
+        if (fox) {
+            memo.replace(qsizetype(block) * 64 + 4, 4, be32(kStated));
+            end = qint64(block) * 64 + 8 + text.size();
+        } else if (shape.version == 0x8B) {
+            memo.replace(qsizetype(block) * 64 + 4, 4, le32(kStated + 8));
+            end = qint64(block) * 64 + 8 + text.size();
+        } else {
+            end = qint64(block) * 512 + text.size(); // no end mark
+        }
+        memo.truncate(end);
+        const QString memoPath = folder + QLatin1Char('/') + QLatin1String(shape.memoName);
+        testenv::writeFile(memoPath, memo);
+        QFile sparse(memoPath);
+        ASSERT_TRUE(sparse.resize(end + kStated + (1 << 20)));
+        const QByteArray pointer = shape.binaryPointer ? le32(block) : QByteArray::number(block).rightJustified(10, ' ');
+        const QString path = folder + QStringLiteral("/list.dbf");
+        testenv::writeFile(path, dbfTable(shape.version, {{"NOTE", 'M', shape.binaryPointer ? 4 : 10}}, {pointer}, shape.trailer,
+                                          shape.tableFlags));
+        const qint64 before = testenv::resetPeakKiB();
+        const ListData d = readList(path);
+        const qint64 grown = testenv::peakKiB() - before;
+        ASSERT_EQ(d.rows.size(), 1);
+        EXPECT_EQ(d.rows[0][0].toString(), plat::fromCp949(text));
+        EXPECT_LT(grown, 16 * 1024) << "peak grew by " << grown << " KiB";
+    }
+}
+
+// A table whose memo file is missing opens with its memos empty, and the
+// list tells once why; one with its memo file tells nothing.
+TEST(DBaseForms, AMissingMemoFileIsToldOnce)
+{
+    for (const MemoShape &shape : memoShapes()) {
+        SCOPED_TRACE(shape.name);
+        const QString folder = testenv::makeTempDir(QStringLiteral("dbf"));
+        const QString path = memoTable(folder, shape);
+        ListDataSet set;
+        set.openList(path, {});
+        EXPECT_EQ(set.takeNotices(), QStringList());
+
+        ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + QLatin1String(shape.memoName)));
+        set.openList(path, {});
+        ASSERT_EQ(set.recordCount(), 4);
+        for (set.first(); !set.eof(); set.next())
+            EXPECT_EQ(set.text(QStringLiteral("NOTE")), QString());
+        const QStringList told = set.takeNotices();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("메모 파일"))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("NOTE"))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("/list."))) << told[0].toStdString();
+        set.openList(path, {});
+        EXPECT_EQ(set.takeNotices(), QStringList()) << "told again";
+    }
 }
 
 // Every change keeps the table's version, flags, code page and memo file:
