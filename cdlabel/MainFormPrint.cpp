@@ -141,8 +141,7 @@ void TMainForm::PrintBtnClick()
 {
     if (!CheckCdLabelChosen())
         return;
-    if (TextEditActive)
-        CommitInPlaceEdit();
+    CommitInPlaceEdit();
     // No auto-save while the command runs, whatever activates the window.
     AutoSaveTimer->stop();
     const bool busy = AutoSaveBusy;
