@@ -446,8 +446,8 @@ void TMainForm::ApplyLineGap()
 {
     const double gap = LineGapBtn->value();
     restyleSelection([gap](GraphicControl *c) {
-        if (ISheetObject *o = SheetObjectOf(c))
-            o->SetTextLineGap(gap);
+        ISheetObject *o = SheetObjectOf(c);
+        return o && o->SetTextLineGap(gap);
     });
 }
 
