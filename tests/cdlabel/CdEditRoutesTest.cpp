@@ -4,6 +4,7 @@
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
+#include "common/ChangeRows.h"
 
 #include "objects/QV_Barcode.h"
 #include "objects/QV_OstrelShape.h"
@@ -240,20 +241,9 @@ TEST_F(CdEditRoutes, AnEditMarksTheDesignOnlyWhenItChangedTheText)
 // box.
 TEST_F(CdEditRoutes, OnlyAChangeMarksTheDesign)
 {
-    struct Row {
-        const char *name;
-        std::function<void()> run;
-        bool changes;
-    };
     TQV_OstrelShape *shape = nullptr;
     TQV_Barcode *barcode = nullptr;
     TQV_TextEdit *box = nullptr;
-    const auto pressRelease = [&](plat::GraphicControl *on, QPoint from, QPoint to) {
-        on->MouseDown(plat::mbLeft, plat::ssLeft, from.x(), from.y());
-        if (from != to)
-            on->MouseMove(plat::ssLeft, to.x(), to.y());
-        on->MouseUp(plat::mbLeft, {}, to.x(), to.y());
-    };
     // A press on an object selects it; the frame then takes the pointer.
     const auto clickObject = [&](plat::GraphicControl *o, QPoint by) {
         form->SelectObj(o, plat::mbLeft, plat::ssLeft, 5, 5);
@@ -268,7 +258,7 @@ TEST_F(CdEditRoutes, OnlyAChangeMarksTheDesign)
         frame->MouseMove(plat::ssLeft, at.x() + by.x(), at.y() + by.y());
         frame->MouseUp(plat::mbLeft, {}, at.x() + by.x(), at.y() + by.y());
     };
-    const Row rows[] = {
+    const ChangeRow rows[] = {
         {"click on the grey area", [&] { pressRelease(form->ASide, {3, 3}, {3, 3}); }, false},
         {"band over the grey area", [&] { pressRelease(form->ASide, {3, 3}, {30, 30}); }, false},
         {"click on the paper", [&] { pressRelease(form->ASide->PaperBox(), {20, 20}, {20, 20}); }, false},
@@ -312,7 +302,7 @@ TEST_F(CdEditRoutes, OnlyAChangeMarksTheDesign)
          },
          true},
     };
-    for (const Row &row : rows) {
+    for (const ChangeRow &row : rows) {
         SCOPED_TRACE(row.name);
         makeForm();
         shape = place<TQV_OstrelShape>(20, 60, 60, 40);

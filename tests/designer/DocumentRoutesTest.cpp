@@ -3,6 +3,7 @@
 #include "MainFormTestUtil.h"
 
 #include "common/RecentFilesMenu.h"
+#include "common/ChangeRows.h"
 #include "common/TestEnv.h"
 #include "desktop/ObjectRecord.h"
 #include "platform/IniFile.h"
@@ -288,20 +289,9 @@ TEST_F(DocumentRoutesTest, PrintPreviewCopyAndZoomEndTheEditFirst)
 // holding a shape, a barcode and a text box.
 TEST_F(DocumentRoutesTest, OnlyAChangeMarksTheDocument)
 {
-    struct Row {
-        const char *name;
-        std::function<void()> run;
-        bool changes;
-    };
     TQV_OstrelShape *shape = nullptr;
     TQV_Barcode *barcode = nullptr;
     TQV_TextEdit *box = nullptr;
-    const auto pressRelease = [&](plat::GraphicControl *on, QPoint from, QPoint to) {
-        on->MouseDown(plat::mbLeft, plat::ssLeft, from.x(), from.y());
-        if (from != to)
-            on->MouseMove(plat::ssLeft, to.x(), to.y());
-        on->MouseUp(plat::mbLeft, {}, to.x(), to.y());
-    };
     const auto moveTo = [&](QPoint p, bool held) {
         mouse(QEvent::MouseMove, p, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
     };
@@ -325,7 +315,7 @@ TEST_F(DocumentRoutesTest, OnlyAChangeMarksTheDocument)
         form->StretchHandle1DblClick(form->StretchHandle1);
     };
     plat::ControlContainer *room = form->QV_WorkSpace1->Content();
-    const Row rows[] = {
+    const ChangeRow rows[] = {
         {"click on the grey area", [&] { pressRelease(room, {3, 3}, {3, 3}); }, false},
         {"band over the grey area", [&] { pressRelease(room, {3, 3}, {40, 40}); }, false},
         {"click on the label", [&] { click(QPoint(180, 90)); }, false},
@@ -351,7 +341,7 @@ TEST_F(DocumentRoutesTest, OnlyAChangeMarksTheDocument)
         {"line width, nothing selected", [&] { form->muLine3->trigger(); }, false},
         {"drag an object", [&] { clickObject(shape, {12, 8}); }, true},
     };
-    for (const Row &row : rows) {
+    for (const ChangeRow &row : rows) {
         SCOPED_TRACE(row.name);
         form->ClearWorkSpace();
         shape = addObject<TQV_OstrelShape>(QRect(20, 20, 50, 40));
