@@ -5,6 +5,7 @@
 #include "cdlabel/QV_CDRForm.h"
 #include "cdlabel/SideDraw.h"
 #include "desktop/FileDialogRequest.h"
+#include "desktop/InPlaceMemo.h"
 #include "platform/Component.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_Common.h"
@@ -772,6 +773,7 @@ private:
     bool editMemoEvent(QEvent *event);
     int zoomOfBox() const;
     std::weak_ptr<void> m_editedAlive;
+    inplace::EditStart m_editStart;
     QObject *m_editMemoHook = nullptr;
 
     // Zoom and formatting commands.
@@ -809,10 +811,10 @@ private:
     // Styles.
     void wireStyleCommands();
     void pickStyleColor(plat::TColor &buttonColor, const char *button,
-                        void (*setter)(plat::Component *, plat::TColor));
-    // Changes each selected object and repaints it; the design is modified
-    // when something was selected.
-    void restyleSelection(const std::function<void(plat::GraphicControl *)> &change);
+                        bool (*setter)(plat::Component *, plat::TColor));
+    // Changes each selected object (change answers whether it did) and
+    // repaints it; the design is modified when something changed.
+    void restyleSelection(const std::function<bool(plat::GraphicControl *)> &change);
     void popUpLineMenu(QMenu *menu, const char *button);
     void alignSelection(int how);
     void forwardToButton(const char *name);

@@ -27,6 +27,8 @@ QString TMainForm::ClipZoomPath() const
 
 bool TMainForm::CopyCdSelection()
 {
+    // An edit ends first: its box, selected again, is what is copied.
+    CommitInPlaceEdit();
     QDir().mkpath(QFileInfo(ClipFilePath()).absolutePath());
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);

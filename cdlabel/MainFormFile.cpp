@@ -119,6 +119,8 @@ bool TMainForm::DesignHasObjects() const
 
 QByteArray TMainForm::CdDesignBytes()
 {
+    // What is typed in place is part of the design written.
+    CommitInPlaceEdit();
     // Every object is written as it stands at 100 %, whatever the zoom
     // shown: an open puts it back exactly, and the bytes never depend on it.
     const auto side = [](TQV_CDRForm *surface, int32_t code) {
@@ -197,6 +199,9 @@ QString TMainForm::SaveProposal() const
 
 TMainForm::SaveAnswer TMainForm::SaveDesign()
 {
+    // Every save, and every question that leads to one, sees the typed text
+    // in its box (and the design marked when it changed it).
+    CommitInPlaceEdit();
     if (!DesignHasObjects())
         return SaveAnswer::NotSaved;
     if (DesignModified && !SaveAsMode) {
@@ -271,6 +276,7 @@ void TMainForm::closeEvent(QCloseEvent *e)
 {
     QV_HistoryList1->SaveToRegistry();
     CloseAllowed = true;
+    CommitInPlaceEdit();
     const bool wasModified = DesignModified;
     DesignModified = true;
     if (CurrentSurface && !SkipSaveOnClose && SaveDesign() == SaveAnswer::Cancelled) {
@@ -344,6 +350,7 @@ bool TMainForm::LoadCdDesign(const QString &path)
 
 bool TMainForm::OpenCdDesign(const QString &path)
 {
+    CommitInPlaceEdit();
     if (DesignModified && DesignHasObjects()) {
         const int answer = plat::MessageBox(DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileSave")),
                                             DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileSaveCaption")),

@@ -205,8 +205,9 @@ void TMainForm::StretchHandle1MouseMove(plat::GraphicControl *, plat::TShiftStat
 {
     TrackRulerMarks();
     showPointerPosition();
-    SelectionMoved = true;
-    DesignModified = true;
+    // The frame reports every move of the pointer over it: only a drag moves.
+    if (StretchHandle1->Dragging())
+        SelectionMoved = true;
 }
 
 void TMainForm::StretchHandle1MouseUp(plat::GraphicControl *, plat::TMouseButton, plat::TShiftState, int, int)
@@ -219,8 +220,8 @@ void TMainForm::StretchHandle1MouseUp(plat::GraphicControl *, plat::TMouseButton
             CentreCurvedText(label);
         }
     }
-    if (SelectionMoved && Options.UndoMoveFlag)
-        TakeCdSnapshot();
+    if (SelectionMoved)
+        RecordCdEdit(Options.UndoMoveFlag);
     SelectionMoved = false;
 }
 

@@ -180,7 +180,6 @@ void TMainForm::CDRWorkSpaceMouseMove(plat::GraphicControl *sender, plat::TShift
     BandEnd = QPoint(x, y);
     ShowRubberBand(m_band, CurrentSurface->widget(), sender->ClientToParent(BandStart, CurrentSurface),
                    sender->ClientToParent(BandEnd, CurrentSurface));
-    DesignModified = true;
 }
 
 void TMainForm::CDRWorkSpaceMouseUp(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState,
@@ -222,7 +221,7 @@ void TMainForm::CDRWorkSpaceMouseUp(plat::GraphicControl *sender, plat::TMouseBu
     default: break;
     }
     showDefaultCursor();
-    DesignModified = true;
+    // A band selects or zooms: what it creates marks the design itself.
     if (CurrentSurface)
         CurrentSurface->Invalidate();
 }

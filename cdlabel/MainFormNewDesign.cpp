@@ -282,6 +282,7 @@ bool TMainForm::NewCdDesign(const QString &name)
 {
     if (!kindDescribed(name))
         return false;
+    CommitInPlaceEdit();
     if (DesignModified && SaveFlowHandler && SaveFlowHandler(this) == SaveAnswer::Cancelled)
         return false;
     startEmptyDesign(name);
@@ -290,6 +291,7 @@ bool TMainForm::NewCdDesign(const QString &name)
 
 void TMainForm::NewBtnClick()
 {
+    CommitInPlaceEdit();
     if (DesignModified && SaveFlowHandler && SaveFlowHandler(this) == SaveAnswer::Cancelled)
         return;
     ReleaseSelection();
@@ -376,6 +378,7 @@ void TMainForm::Tab_LabelKindMouseUp()
 
 void TMainForm::showSide(TQV_CDRForm *side)
 {
+    CommitInPlaceEdit();
     CurrentSurface = side;
     // The selection belongs to the side just hidden.
     ReleaseSelection();

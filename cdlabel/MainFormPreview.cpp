@@ -50,6 +50,7 @@ void TMainForm::PreviewBtnClick()
 {
     if (!CheckCdLabelChosen())
         return;
+    CommitInPlaceEdit();
     AutoSaveTimer->stop();
     {
         UpdatesLock lock(this);

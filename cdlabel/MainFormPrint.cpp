@@ -138,8 +138,7 @@ void TMainForm::PrintBtnClick()
 {
     if (!CheckCdLabelChosen())
         return;
-    if (TextEditActive)
-        CommitInPlaceEdit();
+    CommitInPlaceEdit();
     // No auto-save while the command runs, whatever activates the window.
     AutoSaveTimer->stop();
     const bool busy = AutoSaveBusy;

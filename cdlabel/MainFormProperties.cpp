@@ -70,13 +70,16 @@ void TMainForm::StretchHandle1DblClick(plat::GraphicControl *)
     plat::GraphicControl *obj = FirstSelected();
     if (!obj)
         return;
+    // Only a confirmed dialog changes the design; the text box's edit, the
+    // shape's dialog and the curved text mark it themselves.
+    bool changed = false;
     if (auto *picture = dynamic_cast<TQV_DBImage *>(obj)) {
         if (picture->Picture().IsMetafile()) {
             plat::ShowMessage(QStringLiteral("메타 파일은 색상 수정을 할 수 없습니다."));
             ReleaseSelection();
             return;
         }
-        EditPictureObject(picture);
+        changed = EditPictureObject(picture);
         ReleaseSelection();
     } else if (auto *barcode = dynamic_cast<TQV_Barcode *>(obj)) {
         TbarcodeFrm dlg(this);
@@ -84,6 +87,7 @@ void TMainForm::StretchHandle1DblClick(plat::GraphicControl *)
         if (plat::runModal(dlg) == plat::mrOk) {
             TbarcodeFrm::CopyBarcode(dlg.prv_Barcode, barcode);
             takeModifySnapshot();
+            changed = true;
         }
         ReleaseSelection();
     } else if (auto *barcode2 = dynamic_cast<TQV_2DBarcode *>(obj)) {
@@ -93,15 +97,20 @@ void TMainForm::StretchHandle1DblClick(plat::GraphicControl *)
             takeModifySnapshot();
             dlg.CopyTo2DBarcode(barcode2);
             takeModifySnapshot();
+            changed = true;
         }
         ReleaseSelection();
     } else if (auto *art = dynamic_cast<TQV_WordArt *>(obj)) {
-        if (TWordArtForm::Edit(this, art))
+        if (TWordArtForm::Edit(this, art)) {
             takeModifySnapshot();
+            changed = true;
+        }
         ReleaseSelection();
     } else if (auto *box = dynamic_cast<TQV_Gradient *>(obj)) {
-        if (TQV_GradientFrm::Edit(this, box))
+        if (TQV_GradientFrm::Edit(this, box)) {
             takeModifySnapshot();
+            changed = true;
+        }
         ReleaseSelection();
     } else if (dynamic_cast<TQV_GuideLabel *>(obj)) {
         // One-line labels have no dialog.
@@ -113,7 +122,8 @@ void TMainForm::StretchHandle1DblClick(plat::GraphicControl *)
     } else if (auto *text = dynamic_cast<TQV_TextEdit *>(obj)) {
         StartTextEdit(text);
     }
-    DesignModified = true;
+    if (changed)
+        DesignModified = true;
 }
 
 void TMainForm::miPropertyClick()

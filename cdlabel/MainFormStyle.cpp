@@ -202,7 +202,7 @@ bool TMainForm::PickColor(TColor &color)
     return chosen.has_value();
 }
 
-void TMainForm::pickStyleColor(TColor &buttonColor, const char *button, void (*setter)(Component *, TColor))
+void TMainForm::pickStyleColor(TColor &buttonColor, const char *button, bool (*setter)(Component *, TColor))
 {
     if (TextEditActive)
         CommitInPlaceEdit();
@@ -211,17 +211,12 @@ void TMainForm::pickStyleColor(TColor &buttonColor, const char *button, void (*s
         return;
     buttonColor = color;
     ShowButtonColor(ToolButton(QLatin1String(button)), color);
-    restyleSelection([setter, color](GraphicControl *c) { setter(c, color); });
+    restyleSelection([setter, color](GraphicControl *c) { return setter(c, color); });
 }
 
-void TMainForm::restyleSelection(const std::function<void(GraphicControl *)> &change)
+void TMainForm::restyleSelection(const std::function<bool(GraphicControl *)> &change)
 {
-    const QList<GraphicControl *> selection = Selection();
-    for (GraphicControl *c : selection) {
-        change(c);
-        RefreshObjectLook(c);
-    }
-    if (!selection.isEmpty())
+    if (RestyleObjects(Selection(), change))
         RecordCdEdit(Options.UndoModifyFlag);
 }
 
@@ -268,11 +263,11 @@ void TMainForm::muLine2Click(QAction *item)
 {
     if (TextEditActive)
         CommitInPlaceEdit();
-    if (!LineWidthTargetsSelected(!Selection().isEmpty(), LineMenu->actions(), item))
+    if (!LineWidthTargetsSelected(!Selection().isEmpty(), item))
         return;
     CheckLineWidthItem(item);
     const int width = item->data().toInt();
-    restyleSelection([width](GraphicControl *c) { SetObjectLineWidth(c, width); });
+    restyleSelection([width](GraphicControl *c) { return SetObjectLineWidth(c, width); });
 }
 
 void TMainForm::CheckLineStyleItem(QAction *item)
@@ -284,8 +279,10 @@ void TMainForm::ApplyLineStyle(QAction *item, TPenStyle style)
 {
     if (TextEditActive)
         CommitInPlaceEdit();
+    if (!LineStyleTargetsSelected(!Selection().isEmpty(), item))
+        return;
     CheckLineStyleItem(item);
-    restyleSelection([style](GraphicControl *c) { SetObjectLineStyle(c, style); });
+    restyleSelection([style](GraphicControl *c) { return SetObjectLineStyle(c, style); });
 }
 
 void TMainForm::muSolidLineClick(QAction *sender)
@@ -449,8 +446,8 @@ void TMainForm::ApplyLineGap()
 {
     const double gap = LineGapBtn->value();
     restyleSelection([gap](GraphicControl *c) {
-        if (ISheetObject *o = SheetObjectOf(c))
-            o->SetTextLineGap(gap);
+        ISheetObject *o = SheetObjectOf(c);
+        return o && o->SetTextLineGap(gap);
     });
 }
 

@@ -35,6 +35,7 @@ void TMainForm::StartTextEdit(TQV_TextEdit *box)
     memo->show();
     EditedTextBox = box;
     m_editedAlive = box->aliveToken();
+    m_editStart = inplace::RememberEditStart(box, NewTextPending);
     box->SetAutoSize(false);
     if (!StretchHandle1->Locked())
         ReleaseSelection();
@@ -77,6 +78,7 @@ void TMainForm::CommitTextEdit()
         return;
     QPlainTextEdit *memo = EditMemo;
     TQV_TextEdit *box = m_editedAlive.expired() ? nullptr : EditedTextBox;
+    bool changed = false;
     if (memo->toPlainText().isEmpty()) {
         if (box) {
             // The frame never holds a freed object.
@@ -86,7 +88,12 @@ void TMainForm::CommitTextEdit()
                     break;
                 }
             delete box;
+            changed = true;
         }
+    } else if (box && !inplace::EditChangesBox(memo, m_editStart)) {
+        memo->hide();
+        inplace::ShowUnchanged(box, m_editStart);
+        StretchHandle1->Attach(box);
     } else if (box) {
         memo->hide();
         // The lines as the memo shows them go to the list the box draws;
@@ -104,6 +111,7 @@ void TMainForm::CommitTextEdit()
             box->SetAutoSize(false);
         StretchHandle1->Attach(box);
         TextChanged = true;
+        changed = true;
     }
     EditMemo = nullptr;
     EditedTextBox = nullptr;
@@ -112,7 +120,8 @@ void TMainForm::CommitTextEdit()
     delete memo;
     NewTextPending = false;
     TextEditActive = false;
-    DesignModified = true;
+    if (changed)
+        DesignModified = true;
 }
 
 void TMainForm::CommitInPlaceEdit()

@@ -5,6 +5,7 @@
 #include "datalist/SendDBName.h"
 #include "desktop/ObjectCommands.h"
 #include "desktop/FileDialogRequest.h"
+#include "desktop/InPlaceMemo.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
@@ -639,12 +640,15 @@ public:
     // The colour dialog for a fill or line colour button: the chosen colour
     // is shown on the button and set on every selected object.
     void ApplyPickedColor(plat::TColor &buttonColor, const QString &button,
-                          void (*setter)(plat::Component *, plat::TColor));
+                          bool (*setter)(plat::Component *, plat::TColor));
     void LineColorBtnClick();
     void LineThickBtnClick();
     void LineStyleBtnClick();
     void muLine2Click(QAction *item);
     void ApplyLineStyle(plat::TPenStyle style, QAction *item);
+    // Gives each selected object a style (change answers whether it changed
+    // the object); one undo step when any changed.
+    void restyleSelection(const std::function<bool(plat::GraphicControl *)> &change);
     void LineGapBtnChange();
     void ApplyLineGap();
     void LoadShapeKinds();
@@ -902,6 +906,7 @@ private:
     QPlainTextEdit *m_editMemo = nullptr;
     TQV_TextEdit *m_editedBox = nullptr;
     std::weak_ptr<void> m_editedAlive;
+    inplace::EditStart m_editStart;
     QPointer<QRubberBand> m_rubberBand;
     // Hands the edit memo's events to memoEvent.
     QObject *m_memoFilter = nullptr;

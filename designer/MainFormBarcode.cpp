@@ -113,9 +113,9 @@ bool TMainForm::EditBarcodeObject(GraphicControl *obj)
             TbarcodeFrm::CopyBarcode(dlg.prv_Barcode, barcode);
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();
+            Modified = true;
         }
         StretchHandle1->Detach();
-        Modified = true;
         return true;
     }
     if (auto *barcode = dynamic_cast<TQV_2DBarcode *>(obj)) {
@@ -127,9 +127,9 @@ bool TMainForm::EditBarcodeObject(GraphicControl *obj)
             dlg.CopyTo2DBarcode(barcode);
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();
+            Modified = true;
         }
         StretchHandle1->Detach();
-        Modified = true;
         return true;
     }
     return false;

@@ -422,6 +422,7 @@ void TMainForm::mnDBAdminClick()
             BarcodeListName.Condition = form.SendDBName.Condition;
         }
         CommitTextEdit();
+        Modified = true;
     }
     ConnectDataList();
     ConnectBarcodeList();

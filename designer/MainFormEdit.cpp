@@ -304,7 +304,6 @@ void TMainForm::WorkSpaceMouseMove(GraphicControl *sender, TShiftState shift, in
     setCursor(Qt::CrossCursor);
     RubberEnd = QPoint(x, y);
     showRubberBand(true);
-    Modified = true;
 }
 
 void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
@@ -345,7 +344,7 @@ void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TS
     RubberSender = nullptr;
     unsetCursor();
     RestoreWorkSpaceCursor();
-    Modified = true;
+    // A band selects: what it creates marks the document itself.
 }
 
 void TMainForm::WorkSpaceClick(GraphicControl *sender)
@@ -360,7 +359,9 @@ void TMainForm::StretchHandle1MouseMove(GraphicControl *sender, TShiftState shif
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
-    HandleMoved = true;
+    // The frame reports every move of the pointer over it: only a drag moves.
+    if (StretchHandle1->Dragging())
+        HandleMoved = true;
     TrackRulerGuides();
 }
 
@@ -454,8 +455,8 @@ void TMainForm::StretchHandle1DblClick(GraphicControl *sender)
             StretchHandle1->Detach();
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();
+            Modified = true;
         }
-        Modified = true;
         return;
     }
     if (EditBarcodeObject(obj))
@@ -881,6 +882,7 @@ void TMainForm::BeginTextEdit(TQV_TextEdit *box)
     m_editMemo->viewport()->installEventFilter(m_memoFilter);
     m_editedBox = box;
     m_editedAlive = box->aliveToken();
+    m_editStart = inplace::RememberEditStart(box, PlaceholderFlag);
     box->SetAutoSize(false);
     if (!StretchHandle1->Locked())
         StretchHandle1->Detach();
@@ -957,40 +959,49 @@ void TMainForm::writeMemoBack(QPlainTextEdit *memo, TQV_TextEdit *box)
 
 void TMainForm::CommitTextEdit()
 {
-    if (TextEditActive()) {
-        QPlainTextEdit *memo = m_editMemo;
-        TQV_TextEdit *box = m_editedAlive.expired() ? nullptr : m_editedBox;
-        const QStringList lines = TypedLines(memo);
-        const bool keep = box && !memo->toPlainText().isEmpty() && lines.first() != kPlaceholder;
-        if (keep) {
-            memo->hide();
-            writeMemoBack(memo, box);
-            // The box keeps its place: the memo lies one pixel outside it.
-            const QRect g = memo->geometry();
-            int w = g.width(), h = g.height();
-            if (IsVerticalFont(box->Font()) && !box->VertFlag())
-                std::swap(w, h);
-            box->SetBounds(g.left() + 1, g.top() + 1, w, h);
-            box->Show();
-            if (box->VertFlag())
-                box->FitToText();
-            StretchHandle1->Attach(box);
-            TextChangedFlag = true;
-        } else {
-            if (box) {
-                m_placed.erase(box);
-                delete box;
-            }
-            m_editedBox = nullptr;
-            m_editedAlive.reset();
+    if (!TextEditActive())
+        return;
+    QPlainTextEdit *memo = m_editMemo;
+    TQV_TextEdit *box = m_editedAlive.expired() ? nullptr : m_editedBox;
+    const QStringList lines = TypedLines(memo);
+    const bool keep = box && !memo->toPlainText().isEmpty() && lines.first() != kPlaceholder;
+    bool changed = false;
+    if (keep && !inplace::EditChangesBox(memo, m_editStart)) {
+        memo->hide();
+        inplace::ShowUnchanged(box, m_editStart);
+        StretchHandle1->Attach(box);
+    } else if (keep) {
+        memo->hide();
+        writeMemoBack(memo, box);
+        // The box keeps its place: the memo lies one pixel outside it.
+        const QRect g = memo->geometry();
+        int w = g.width(), h = g.height();
+        if (IsVerticalFont(box->Font()) && !box->VertFlag())
+            std::swap(w, h);
+        box->SetBounds(g.left() + 1, g.top() + 1, w, h);
+        box->Show();
+        if (box->VertFlag())
+            box->FitToText();
+        StretchHandle1->Attach(box);
+        TextChangedFlag = true;
+        changed = true;
+    } else {
+        if (box) {
+            m_placed.erase(box);
+            delete box;
+            // A box made for this edit and left without text was never there.
+            changed = !m_editStart.isNew;
         }
-        m_editMemo = nullptr;
-        memo->removeEventFilter(m_memoFilter);
-        memo->viewport()->removeEventFilter(m_memoFilter);
-        delete memo;
-        PlaceholderFlag = false;
+        m_editedBox = nullptr;
+        m_editedAlive.reset();
     }
-    Modified = true;
+    m_editMemo = nullptr;
+    memo->removeEventFilter(m_memoFilter);
+    memo->viewport()->removeEventFilter(m_memoFilter);
+    delete memo;
+    PlaceholderFlag = false;
+    if (changed)
+        Modified = true;
     RefreshLabels();
 }
 

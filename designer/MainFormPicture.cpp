@@ -203,7 +203,7 @@ void TMainForm::EditPicture(TQV_DBImage *picture)
         }
         if (Options.UndoModifyFlag)
             TakeUndoSnapshot();
+        Modified = true;
     }
     StretchHandle1->Detach();
-    Modified = true;
 }

@@ -213,11 +213,11 @@ void TMainForm::muUseLineClick()
     const QList<GraphicControl *> selection = Selection();
     // "사용자 정의" of the width menu takes the mark only when a width is given.
     QAction *custom = LineMenu->findChild<QAction *>(QStringLiteral("muUseLine"));
-    if (!LineWidthTargetsSelected(!selection.isEmpty(), LineMenu->actions(), custom))
+    if (!LineWidthTargetsSelected(!selection.isEmpty(), custom))
         return;
     TLineSetForm dlg(this);
     if (runModal(dlg) != mrOk) {
-        KeepMarkAsBefore(LineMenu->actions(), custom);
+        KeepMarkAsBefore(custom);
         return;
     }
     CheckOnly(LineMenu->actions(), custom);

@@ -397,7 +397,7 @@ void TMainForm::LineColorBtnClick()
 }
 
 void TMainForm::ApplyPickedColor(TColor &buttonColor, const QString &button,
-                                 void (*setter)(plat::Component *, TColor))
+                                 bool (*setter)(plat::Component *, TColor))
 {
     FinishTextEdit();
     if (!m_workLabel)
@@ -407,13 +407,8 @@ void TMainForm::ApplyPickedColor(TColor &buttonColor, const QString &button,
         return;
     buttonColor = *color;
     ShowButtonColor(ToolButton(button), *color);
-    for (GraphicControl *c : Selection()) {
-        setter(c, *color);
-        RefreshObjectLook(c);
-    }
-    if (!Selection().isEmpty())
-        RecordEdit(Options.UndoModifyFlag);
-    RefreshLabels();
+    const plat::TColor chosen = *color;
+    restyleSelection([setter, chosen](GraphicControl *c) { return setter(c, chosen); });
 }
 
 // ---- lines ------------------------------------------------------------------------------------
@@ -440,26 +435,25 @@ void TMainForm::LineStyleBtnClick()
 
 void TMainForm::muLine2Click(QAction *item)
 {
-    if (!LineWidthTargetsSelected(!Selection().isEmpty(), LineMenu->actions(), item))
+    if (!LineWidthTargetsSelected(!Selection().isEmpty(), item))
         return;
     CheckOnly(LineMenu->actions(), item);
     const int width = item->data().toInt();
-    for (GraphicControl *c : Selection()) {
-        SetObjectLineWidth(c, width);
-        RefreshObjectLook(c);
-    }
-    RecordEdit(Options.UndoModifyFlag);
-    RefreshLabels();
+    restyleSelection([width](GraphicControl *c) { return SetObjectLineWidth(c, width); });
 }
 
 void TMainForm::ApplyLineStyle(TPenStyle style, QAction *item)
 {
+    if (!LineStyleTargetsSelected(!Selection().isEmpty(), item))
+        return;
     CheckOnly({muSolidLine, muDotLine, muDashLine}, item);
-    for (GraphicControl *c : Selection()) {
-        SetObjectLineStyle(c, style);
-        RefreshObjectLook(c);
-    }
-    RecordEdit(Options.UndoModifyFlag);
+    restyleSelection([style](GraphicControl *c) { return SetObjectLineStyle(c, style); });
+}
+
+void TMainForm::restyleSelection(const std::function<bool(GraphicControl *)> &change)
+{
+    if (RestyleObjects(Selection(), change))
+        RecordEdit(Options.UndoModifyFlag);
     RefreshLabels();
 }
 

@@ -123,19 +123,20 @@ bool TMainForm::EditZipObject(GraphicControl *obj)
             barcode->Invalidate();
             if (Options.UndoModifyFlag)
                 TakeUndoSnapshot();
+            Modified = true;
         }
         StretchHandle1->Detach();
-        Modified = true;
         return true;
     }
     if (auto *box = dynamic_cast<TQV_PostBox *>(obj)) {
         TPostBoxFrm dlg(this);
         dlg.imsiPostBox = box;
         dlg.Edt_AddreeLabel->setText(box->Address());
-        if (runModal(dlg) == mrOk)
+        if (runModal(dlg) == mrOk) {
             ApplyPostBoxDialog(dlg, box);
+            Modified = true;
+        }
         StretchHandle1->Detach();
-        Modified = true;
         return true;
     }
     return false;

@@ -111,6 +111,22 @@ void GrowForTyping(QPlainTextEdit *memo, const QEvent *event, int fontPoints)
     }
 }
 
+EditStart RememberEditStart(const TQV_TextEdit *box, bool isNew)
+{
+    return EditStart{isNew, box->AutoSize(), box->WWFMemo()};
+}
+
+bool EditChangesBox(const QPlainTextEdit *memo, const EditStart &start)
+{
+    return start.isNew || TypedLines(memo) != start.lines;
+}
+
+void ShowUnchanged(TQV_TextEdit *box, const EditStart &start)
+{
+    box->SetAutoSize(start.autoSize);
+    box->Show();
+}
+
 bool EventHook::eventFilter(QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched);

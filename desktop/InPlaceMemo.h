@@ -45,6 +45,20 @@ bool IsTyping(const QEvent *event);
 // line taller. fontPoints is the size of the edited box's font.
 void GrowForTyping(QPlainTextEdit *memo, const QEvent *event, int fontPoints);
 
+// The edited box as its edit found it. Ending an edit that changed no line
+// puts the box back as it was and is no change of the design; a box made
+// for the edit is one whatever is typed.
+struct EditStart {
+    bool isNew = false;
+    bool autoSize = false;
+    QStringList lines;
+};
+EditStart RememberEditStart(const TQV_TextEdit *box, bool isNew);
+// The memo's lines as typed differ from those the box had (or the box is new).
+bool EditChangesBox(const QPlainTextEdit *memo, const EditStart &start);
+// An edit that changed nothing: the box shown again with its own auto-size.
+void ShowUnchanged(TQV_TextEdit *box, const EditStart &start);
+
 // An event filter that hands the events of what it watches to a function
 // (true: the event is taken).
 class EventHook : public QObject {

@@ -5,6 +5,31 @@
 #include <QAction>
 #include <QMenu>
 
+namespace {
+
+// The mark an item had before the trigger that runs its command.
+const char *const kMarkBefore = "markBeforeTrigger";
+
+// Runs an item's command for its trigger, which has turned the item's mark
+// (checked is the mark now), with the mark before it known to the item.
+void runForTrigger(QAction *a, bool checked, const std::function<void()> &command)
+{
+    a->setProperty(kMarkBefore, !checked);
+    command();
+    a->setProperty(kMarkBefore, QVariant());
+}
+
+bool targetsSelected(bool selected, QAction *item, const QString &whatToSelect)
+{
+    if (selected)
+        return true;
+    KeepMarkAsBefore(item);
+    plat::ShowMessage(whatToSelect);
+    return false;
+}
+
+} // namespace
+
 LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &onWidth,
                          const std::function<void()> &onUseLine,
                          const std::function<void(plat::TPenStyle, QAction *)> &onStyle)
@@ -17,7 +42,8 @@ LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &o
         a->setObjectName(QLatin1String(name));
         a->setData(tag);
         a->setCheckable(true);
-        QObject::connect(a, &QAction::triggered, owner, [onWidth, a] { onWidth(a); });
+        QObject::connect(a, &QAction::triggered, owner,
+                         [onWidth, a](bool checked) { runForTrigger(a, checked, [&] { onWidth(a); }); });
         return a;
     };
     m.muNotLine = widthItem("muNotLine", QStringLiteral("라인 없음"), 0);
@@ -30,7 +56,9 @@ LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &o
     m.muUseLine->setObjectName(QStringLiteral("muUseLine"));
     m.muUseLine->setCheckable(true);
     if (onUseLine)
-        QObject::connect(m.muUseLine, &QAction::triggered, owner, [onUseLine] { onUseLine(); });
+        QObject::connect(m.muUseLine, &QAction::triggered, owner, [onUseLine, a = m.muUseLine](bool checked) {
+            runForTrigger(a, checked, onUseLine);
+        });
 
     m.LineStyleMenu = new QMenu(owner);
     m.LineStyleMenu->setObjectName(QStringLiteral("LineStyleMenu"));
@@ -38,7 +66,9 @@ LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &o
         QAction *a = m.LineStyleMenu->addAction(text);
         a->setObjectName(QLatin1String(name));
         a->setCheckable(true);
-        QObject::connect(a, &QAction::triggered, owner, [onStyle, style, a] { onStyle(style, a); });
+        QObject::connect(a, &QAction::triggered, owner, [onStyle, style, a](bool checked) {
+            runForTrigger(a, checked, [&] { onStyle(style, a); });
+        });
         return a;
     };
     m.muSolidLine = styleItem("muSolidLine", QStringLiteral("실선"), plat::psSolid);
@@ -55,21 +85,21 @@ void CheckOnly(const QList<QAction *> &items, QAction *item)
         item->setChecked(true);
 }
 
-void KeepMarkAsBefore(const QList<QAction *> &items, QAction *item)
+void KeepMarkAsBefore(QAction *item)
 {
     if (!item)
         return;
-    const auto marked = std::count_if(items.begin(), items.end(), [](const QAction *a) { return a->isChecked(); });
-    // None: it was the marked one; two: it took the mark beside the other.
-    if (marked != 1)
-        item->setChecked(!item->isChecked());
+    const QVariant before = item->property(kMarkBefore);
+    if (before.isValid())
+        item->setChecked(before.toBool());
 }
 
-bool LineWidthTargetsSelected(bool selected, const QList<QAction *> &items, QAction *item)
+bool LineWidthTargetsSelected(bool selected, QAction *item)
 {
-    if (selected)
-        return true;
-    KeepMarkAsBefore(items, item);
-    plat::ShowMessage(QStringLiteral("선 굵기를 바꿀 개체를 먼저 선택하십시오."));
-    return false;
+    return targetsSelected(selected, item, QStringLiteral("선 굵기를 바꿀 개체를 먼저 선택하십시오."));
+}
+
+bool LineStyleTargetsSelected(bool selected, QAction *item)
+{
+    return targetsSelected(selected, item, QStringLiteral("선 모양을 바꿀 개체를 먼저 선택하십시오."));
 }

@@ -32,11 +32,13 @@ LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &o
 // Unchecks every item of items and checks item (when given).
 void CheckOnly(const QList<QAction *> &items, QAction *item);
 
-// Undoes the turn of item's mark that its trigger made, in a menu where one
-// of items was marked before.
-void KeepMarkAsBefore(const QList<QAction *> &items, QAction *item);
+// Puts item's mark back as it was before the trigger that runs its command
+// turned it (nothing when the command was not run by a trigger of an item
+// of these menus).
+void KeepMarkAsBefore(QAction *item);
 
-// The line-width commands with nothing selected (selected false) say what to
-// select and leave the marks of items as they were; true when there is a
-// selection to work on.
-bool LineWidthTargetsSelected(bool selected, const QList<QAction *> &items, QAction *item);
+// The line-width and line-style commands with nothing selected (selected
+// false) say what to select and leave item's mark as it was; true when there
+// is a selection to work on.
+bool LineWidthTargetsSelected(bool selected, QAction *item);
+bool LineStyleTargetsSelected(bool selected, QAction *item);

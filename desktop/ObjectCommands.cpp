@@ -48,6 +48,19 @@ void RefreshObjectLook(GraphicControl *c)
     c->Invalidate();
 }
 
+bool RestyleObjects(const QList<plat::GraphicControl *> &objects,
+                    const std::function<bool(plat::GraphicControl *)> &change)
+{
+    bool changed = false;
+    for (GraphicControl *c : objects) {
+        if (!change(c))
+            continue;
+        RefreshObjectLook(c);
+        changed = true;
+    }
+    return changed;
+}
+
 void AlignControls(const QList<plat::GraphicControl *> &controls, TObjAlign how,
                    const std::function<void(plat::GraphicControl *)> &moved)
 {

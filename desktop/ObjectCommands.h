@@ -36,3 +36,9 @@ void AlignControls(const QList<plat::GraphicControl *> &controls, TObjAlign how,
 // Repaints an object after its font, colour or alignment changed (a text
 // box renders its cached picture again first).
 void RefreshObjectLook(plat::GraphicControl *object);
+
+// A style command on the selection: change answers whether it changed an
+// object, which is then repainted; true when any changed (only then is the
+// design modified).
+bool RestyleObjects(const QList<plat::GraphicControl *> &objects,
+                    const std::function<bool(plat::GraphicControl *)> &change);

@@ -26,9 +26,11 @@ public:
     void SetStyleLineWidth(int width) { StylePen().SetWidth(width); }
 };
 
-void SetObjectFillColor(plat::Component *object, plat::TColor color);
-void SetObjectLineColor(plat::Component *object, plat::TColor color);
-void SetObjectLineStyle(plat::Component *object, plat::TPenStyle style);
+// Each answers whether the object changed (false for an object of another
+// kind, or one that had the value already).
+bool SetObjectFillColor(plat::Component *object, plat::TColor color);
+bool SetObjectLineColor(plat::Component *object, plat::TColor color);
+bool SetObjectLineStyle(plat::Component *object, plat::TPenStyle style);
 // Width 0: a clear pen of width 0. Width > 0: a clear pen becomes solid
 // first, then takes the width.
-void SetObjectLineWidth(plat::Component *object, int width);
+bool SetObjectLineWidth(plat::Component *object, int width);

@@ -397,7 +397,8 @@ TEST_F(CdMenus, KindsWithoutADialog)
         form->DesignModified = false;
         form->StretchHandle1DblClick(form->StretchHandle1);
         EXPECT_TRUE(dialogs.shown().empty());
-        EXPECT_TRUE(form->DesignModified);
+        // Nothing changed: the design is not marked.
+        EXPECT_FALSE(form->DesignModified);
         // The selection stays.
         EXPECT_EQ(form->FirstSelected(), o);
     }
@@ -515,9 +516,17 @@ TEST_F(CdMenus, AReleaseTakesAMoveStepOnlyAfterAMoveWithTheOptionOn)
         select({box});
         form->Options.UndoMoveFlag = row.option;
         const int before = form->CdSnapshotCount;
-        if (row.moved)
-            form->StretchHandle1MouseMove(form->StretchHandle1, {}, 1, 1);
-        form->StretchHandle1MouseUp(form->StretchHandle1, plat::mbLeft, {}, 1, 1);
+        TStretchHandle *frame = form->StretchHandle1;
+        // The pointer passing over the frame moves nothing.
+        frame->MouseMove({}, 5, 5);
+        if (row.moved) {
+            frame->MouseDown(plat::mbLeft, plat::ssLeft, 5, 5);
+            frame->MouseMove(plat::ssLeft, 9, 9);
+            frame->MouseMove(plat::ssLeft, 9, 9);
+            frame->MouseUp(plat::mbLeft, {}, 9, 9);
+        } else {
+            form->StretchHandle1MouseUp(frame, plat::mbLeft, {}, 5, 5);
+        }
         EXPECT_EQ(form->CdSnapshotCount, before + row.steps);
         EXPECT_FALSE(form->SelectionMoved);
     }

@@ -4,6 +4,7 @@
 // dialog.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
+#include "common/LineStyleItems.h"
 
 #include "desktop/Property_frm.h"
 #include "desktop/TipForm.h"
@@ -232,6 +233,17 @@ TEST_F(CdStyle, LineStyleItemsAndTheShapeMenusItems)
     EXPECT_TRUE(pmnDot.isChecked());
     EXPECT_TRUE(checkedOf(form->LineStyleMenu).isEmpty());
     EXPECT_EQ(shape->Pen().Style(), plat::psDot);
+}
+
+// With nothing selected a style item says what to select, as the width
+// items do: no mark moves for a later shape and nothing is marked changed.
+TEST_F(CdStyle, LineStyleItemsWithNothingSelectedSayWhatToSelect)
+{
+    auto *shape = place<TQV_OstrelShape>(10, 10, 40, 40);
+    linestyle::expectItems({form->LineStyleMenu, [&] { form->ReleaseSelection(); }, [&] { select({shape}); },
+                            [&]() -> bool & { return form->DesignModified; }, [&] { return shape->Pen().Style(); },
+                            [&](plat::TPenStyle s) { shape->Pen().SetStyle(s); }},
+                           dialogs);
 }
 
 TEST_F(CdStyle, LineMenusPopUpBesideTheirButtons)

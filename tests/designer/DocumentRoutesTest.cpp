@@ -3,13 +3,18 @@
 #include "MainFormTestUtil.h"
 
 #include "common/RecentFilesMenu.h"
+#include "common/ChangeRows.h"
 #include "common/TestEnv.h"
 #include "desktop/ObjectRecord.h"
 #include "platform/IniFile.h"
+#include "objects/QV_Barcode.h"
+#include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
+#include "sheet/Handles1.h"
 #include "sheet/QV_HistoryList.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -245,6 +250,111 @@ TEST_F(DocumentRoutesTest, OpeningOverAModifiedDocumentOffersCancel)
             if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
                 texts << b->WWFMemo().join(QLatin1Char('\n'));
         EXPECT_EQ(texts, QStringList{kTyped});
+    }
+}
+
+// Typed text reaches the routes that print, show or copy the document, as
+// it reaches the file.
+TEST_F(DocumentRoutesTest, PrintPreviewCopyAndZoomEndTheEditFirst)
+{
+    struct Row {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"print", [&] { script.pushModal([](QDialog &d) { d.reject(); }); form->PrintBtnClick(); }},
+        {"preview", [&] { script.pushModal([](QDialog &d) { d.reject(); }); form->PreviewBtnClick(); }},
+        {"copy", [&] { form->CopyBtnClick(); }},
+        {"zoom", [&] { form->ChooseZoom(QStringLiteral("150 %")); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        typeIntoNewBox();
+        row.run();
+        EXPECT_FALSE(form->TextEditActive());
+        QStringList texts;
+        for (plat::GraphicControl *c : content()->controls())
+            if (auto *b = dynamic_cast<TQV_TextEdit *>(c))
+                texts << (b->Visible() ? b->WWFMemo().join(QLatin1Char('\n')) : QStringLiteral("(hidden)"));
+        EXPECT_EQ(texts, QStringList{kTyped});
+        script.clear();
+        form->ClearWorkSpace();
+        form->ChooseZoom(QStringLiteral("100 %"));
+        form->Modified = false;
+    }
+}
+
+// What only looks, selects or is cancelled leaves the document unmarked
+// (closing then asks nothing); each row starts from a saved document
+// holding a shape, a barcode and a text box.
+TEST_F(DocumentRoutesTest, OnlyAChangeMarksTheDocument)
+{
+    TQV_OstrelShape *shape = nullptr;
+    TQV_Barcode *barcode = nullptr;
+    TQV_TextEdit *box = nullptr;
+    const auto moveTo = [&](QPoint p, bool held) {
+        mouse(QEvent::MouseMove, p, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+    };
+    // A click on an object, the pointer passing over it first; by moves it
+    // before the release.
+    const auto clickObject = [&](plat::GraphicControl *o, QPoint by) {
+        const QPoint at = o->BoundsRect().center();
+        moveTo(at, false);
+        press(at);
+        moveTo(at + QPoint(1, 0), false);
+        if (!by.isNull()) {
+            moveTo(at + by / 2, true);
+            moveTo(at + by, true);
+        }
+        release(at + by);
+    };
+    const auto cancelledDialogOf = [&](plat::GraphicControl *o) {
+        script.pushModal([](QDialog &d) { d.reject(); });
+        form->StretchHandle1->Detach();
+        form->StretchHandle1->Attach(o);
+        form->StretchHandle1DblClick(form->StretchHandle1);
+    };
+    plat::ControlContainer *room = form->QV_WorkSpace1->Content();
+    const ChangeRow rows[] = {
+        {"click on the grey area", [&] { pressRelease(room, {3, 3}, {3, 3}); }, false},
+        {"band over the grey area", [&] { pressRelease(room, {3, 3}, {40, 40}); }, false},
+        {"click on the label", [&] { click(QPoint(180, 90)); }, false},
+        {"band over the label",
+         [&] {
+             press(QPoint(150, 80));
+             moveTo(QPoint(170, 95), true);
+             release(QPoint(170, 95));
+         },
+         false},
+        {"click on an object", [&] { clickObject(shape, {}); }, false},
+        {"select all, release", [&] { form->SelectAll(); form->StretchHandle1->Detach(); }, false},
+        {"zoom in and out",
+         [&] {
+             form->ChooseZoom(QStringLiteral("150 %"));
+             form->ChooseZoom(QStringLiteral("100 %"));
+         },
+         false},
+        {"shape dialog, cancel", [&] { cancelledDialogOf(shape); }, false},
+        {"barcode dialog, cancel", [&] { cancelledDialogOf(barcode); }, false},
+        {"text edited, nothing typed", [&] { form->BeginTextEdit(box); form->FinishTextEdit(); }, false},
+        {"line style, nothing selected", [&] { form->muDotLine->trigger(); }, false},
+        {"line width, nothing selected", [&] { form->muLine3->trigger(); }, false},
+        {"drag an object", [&] { clickObject(shape, {12, 8}); }, true},
+    };
+    for (const ChangeRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->ClearWorkSpace();
+        shape = addObject<TQV_OstrelShape>(QRect(20, 20, 50, 40));
+        barcode = addObject<TQV_Barcode>(QRect(90, 20, 60, 30));
+        box = addObject<TQV_TextEdit>(QRect(20, 80, 80, 30));
+        box->SetWWFMemo({QStringLiteral("제목")});
+        box->SetWWTMemo({QStringLiteral("제목")});
+        form->Modified = false;
+        script.clear();
+        row.run();
+        EXPECT_EQ(form->Modified, row.changes);
+        EXPECT_EQ(script.pendingModals(), 0);
+        form->StretchHandle1->Detach();
     }
 }
 

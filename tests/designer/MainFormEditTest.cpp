@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace mainformtest;
@@ -254,7 +255,8 @@ TEST_F(MainFormEditTest, RubberBandSelectsWhatLiesWhollyInsideEitherWay)
         form->Modified = false;
         drag(c.from, c.to);
         EXPECT_EQ(selection(), c.want) << c.to.x();
-        EXPECT_TRUE(form->Modified);
+        // A band only selects: nothing changed.
+        EXPECT_FALSE(form->Modified);
     }
 }
 
@@ -612,6 +614,10 @@ TEST_F(MainFormEditTest, TheTextStaysInPlaceWhenTheEditEnds)
         QPlainTextEdit *memo = form->TextEditMemo();
         ASSERT_NE(memo, nullptr);
         memo->setCursorWidth(0);
+        // A changed text takes the memo's place (one left as it was keeps
+        // the box's own).
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("!"));
         const QImage typing = memo->grab().toImage();
         const QRect inMemo = inkBox(typing, typing.rect().adjusted(2, 2, -2, -2)).translated(memo->pos());
         form->FinishTextEdit();

@@ -1,6 +1,7 @@
 // The style bar as a user meets it: the size box on Enter, the font boxes at
 // start, the colour buttons' pictures and the font dialog.
 #include "MainFormTestUtil.h"
+#include "common/LineStyleItems.h"
 
 #include "objects/QV_OstrelShape.h"
 #include "objects/SpecialChar_Frm.h"
@@ -228,4 +229,20 @@ TEST_F(MainFormStyleBarTest, CommandsWithNothingToWorkOnSayWhatToSelect)
         for (QAction *a : form->LineMenu->actions())
             EXPECT_EQ(a->isChecked(), a == form->muLine1) << a->text().toStdString();
     }
+}
+
+// With nothing selected a style item says what to select, as the width
+// items do: no mark moves for a later shape and the document stays as it
+// was (closing asks nothing for a document only opened).
+TEST_F(MainFormStyleBarTest, LineStyleItemsWithNothingSelectedSayWhatToSelect)
+{
+    auto *shape = addObject<TQV_OstrelShape>(QRect(10, 10, 60, 60));
+    linestyle::expectItems({form->LineStyleMenu, [&] { form->StretchHandle1->Detach(); },
+                            [&] {
+                                form->StretchHandle1->Detach();
+                                form->StretchHandle1->Attach(shape);
+                            },
+                            [&]() -> bool & { return form->Modified; }, [&] { return shape->Pen().Style(); },
+                            [&](plat::TPenStyle s) { shape->Pen().SetStyle(s); }},
+                           script);
 }
