@@ -24,11 +24,6 @@ bool is(const plat::Component &o)
 
 } // namespace
 
-bool IsTrackList(const plat::Component &object)
-{
-    return is<TQV_MPListBox>(object);
-}
-
 void FitOnceAround(plat::GraphicControl *c, const std::function<void()> &change)
 {
     if (ISheetObject *o = SheetObjectOf(c))

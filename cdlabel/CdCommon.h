@@ -53,7 +53,6 @@ void SetObjectAlignment(plat::Component *object, int alignment);
 // One-line label, text box and track list.
 void SetObjectFontColor(plat::Component *object, plat::TColor color);
 
-bool IsTrackList(const plat::Component &object);
 // Runs the change with a one-line label's or track list's AutoSize switched
 // on, so that the object fits its text once, and off again after; any other
 // object just takes the change.

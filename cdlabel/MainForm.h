@@ -224,8 +224,6 @@ public:
     static bool IsBandClass(const plat::GraphicControl *c);
     static bool IsSelectAllClass(const plat::GraphicControl *c);
     static bool IsCdDesignObject(const plat::GraphicControl *c);
-    // The control whose coordinates BandStart and BandEnd are in.
-    plat::GraphicControl *BandSender() const;
     // The tool buttons' hover and leave handlers.
     void TextBtnMouseEnter();
     void TextArtBtnMouseEnter();
@@ -600,7 +598,6 @@ public:
     QString UndoSnapshotPath(int step) const;
     void TakeCdSnapshotNow();
     QByteArray CdSnapshotBytes();
-    bool WriteCdSnapshot(const QString &path);
     bool writeCdSnapshotBytes(const QString &path, const QByteArray &bytes);
     void UndoCdStep();
     void RedoCdStep();

@@ -77,11 +77,6 @@ void TMainForm::HookObjectMouse(plat::GraphicControl *object)
                                int x, int y) { CDRWorkSpaceMouseUp(sender, button, shift, x, y); };
 }
 
-plat::GraphicControl *TMainForm::BandSender() const
-{
-    return m_bandSenderAlive.expired() ? nullptr : m_bandSender;
-}
-
 void TMainForm::SelectObj(plat::GraphicControl *sender, plat::TMouseButton button, plat::TShiftState shift, int x,
                           int y)
 {

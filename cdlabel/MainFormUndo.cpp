@@ -79,11 +79,6 @@ QByteArray TMainForm::CdSnapshotBytes()
     return surfaceBlocks().join();
 }
 
-bool TMainForm::WriteCdSnapshot(const QString &path)
-{
-    return writeCdSnapshotBytes(path, CdSnapshotBytes());
-}
-
 bool TMainForm::writeCdSnapshotBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile out(path);

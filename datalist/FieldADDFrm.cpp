@@ -176,16 +176,6 @@ void TFieldADDFrm::RenameField(const QString &oldName, const QString &newName, i
     restructure(this, file, l, listTable());
 }
 
-void TFieldADDFrm::DropField(const QString &name)
-{
-    const QString file = listFile();
-    Layout l = currentLayout(file, listTable());
-    const int i = indexOf(l, name);
-    l.fields.removeAt(i);
-    l.sourceOf.removeAt(i);
-    restructure(this, file, l, listTable());
-}
-
 void TFieldADDFrm::ReopenList()
 {
     if (!DBModule)

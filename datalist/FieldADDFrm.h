@@ -43,7 +43,6 @@ public:
     void AddField(const QString &name, int size);
     void AlterField(const QString &name, int size);
     void RenameField(const QString &oldName, const QString &newName, int size);
-    void DropField(const QString &name);
     // Reruns the list with no condition and shows it in DataGrid.
     void ReopenList();
 

@@ -225,21 +225,24 @@ void sizeColumns(TQV_DBGrid *grid)
 // Mouse and key releases of a grid.
 class GridReleaseFilter : public QObject {
 public:
-    GridReleaseFilter(QObject *parent, std::function<void()> released)
-        : QObject(parent), m_released(std::move(released))
+    GridReleaseFilter(QObject *parent, std::function<void()> mouseUp, std::function<void()> keyUp)
+        : QObject(parent), m_mouseUp(std::move(mouseUp)), m_keyUp(std::move(keyUp))
     {
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease)
-            m_released();
+        if (e->type() == QEvent::MouseButtonRelease)
+            m_mouseUp();
+        else if (e->type() == QEvent::KeyRelease)
+            m_keyUp();
         return false;
     }
 
 private:
-    std::function<void()> m_released;
+    std::function<void()> m_mouseUp;
+    std::function<void()> m_keyUp;
 };
 
 } // namespace
@@ -314,7 +317,8 @@ void TMainForm::buildDataLists()
         });
     }
     WorkBCDBGrid->hide();
-    auto *filter = new GridReleaseFilter(WorkDBGrid, [this] { WorkDBGridMouseUp(); });
+    auto *filter =
+        new GridReleaseFilter(WorkDBGrid, [this] { WorkDBGridMouseUp(); }, [this] { WorkDBGridKeyUp(); });
     WorkDBGrid->viewport()->installEventFilter(filter);
     WorkDBGrid->installEventFilter(filter);
     Pnl_DBList->hide();

@@ -173,7 +173,7 @@ void RegisterStreamClasses()
     RegisterSheetClasses();
     RegisterRulerClasses();
     // Design objects: each kind's stream class and its record steps.
-    RegisterObjectKindClasses();
+    RegisterDesignObjectClasses();
     for (const ObjectKindRow &row : ObjectKindRows())
         RegisterObjectKind(row.code, ObjectKind{row.isKind, {}, {}, {}, {}});
     RegisterObjectKind(tcSerialNumber, serialNumberKind());

@@ -1,6 +1,7 @@
 #include "objects/BitmapImage.h"
 
 #include "platform/Canvas.h"
+#include "sheet/ObjectSetter.h"
 
 TBitmapImage::TBitmapImage(plat::Component *owner) : plat::GraphicControl(owner)
 {
@@ -15,10 +16,8 @@ void TBitmapImage::SetBitmap(const QImage &image)
 
 void TBitmapImage::SetStretch(bool v)
 {
-    if (FStretch != v) {
-        FStretch = v;
+    if (assignChanged(FStretch, v))
         Invalidate();
-    }
 }
 
 void TBitmapImage::Paint(plat::Canvas &canvas)

@@ -30,10 +30,10 @@ plat::GraphicControl *make(plat::Component *owner)
 }
 
 template <class C>
-constexpr ObjectKindRow row(TObjectTypeCode code, const char *className, void (*registerClass)(), unsigned programs,
-                            int menuBit, unsigned traits)
+constexpr ObjectKindRow row(TObjectTypeCode code, const char *className, unsigned programs, int menuBit,
+                            unsigned traits)
 {
-    return {code, className, registerClass, &isKind<C>, &make<C>, programs, menuBit, traits};
+    return {code, className, &isKind<C>, &make<C>, programs, menuBit, traits};
 }
 
 constexpr unsigned kBoth = kpVellora | kpSorvane;
@@ -42,23 +42,23 @@ constexpr unsigned kBand = ktBandSelect | ktSelectAll;
 // A derived class comes before its base (word art before gradient box,
 // serial number before one-line label).
 const ObjectKindRow kRows[] = {
-    row<TQV_ZipBarcode>(tcZipBarcode, "TQV_ZipBarcode", &RegisterZipBarcodeClass, kpVellora, 8, 0),
-    row<TQV_WordArt>(tcWordArt, "TQV_WordArt", &RegisterWordArtClass, kBoth, 32, kBand),
-    row<TQV_Gradient>(tcGradient, "TQV_Gradient", &RegisterGradientClass, kBoth, 64, kBand),
-    row<TQV_DBImage>(tcDBImage, "TQV_DBImage", &RegisterDBImageClass, kBoth, 512, kBand | ktShapeBar),
-    row<TQV_Barcode>(tcBarcode, "TQV_Barcode", &RegisterBarcodeClass, kBoth, 2, ktSelectAll | ktVelloraTextBar),
-    row<TQV_2DBarcode>(tc2DBarcode, "TQV_2DBarcode", &Register2DBarcodeClass, kBoth, 4, ktSelectAll),
-    row<TQV_TextEdit>(tcTextEdit, "TQV_TextEdit", &RegisterTextEditClass, kBoth, 1,
+    row<TQV_ZipBarcode>(tcZipBarcode, "TQV_ZipBarcode", kpVellora, 8, 0),
+    row<TQV_WordArt>(tcWordArt, "TQV_WordArt", kBoth, 32, kBand),
+    row<TQV_Gradient>(tcGradient, "TQV_Gradient", kBoth, 64, kBand),
+    row<TQV_DBImage>(tcDBImage, "TQV_DBImage", kBoth, 512, kBand | ktShapeBar),
+    row<TQV_Barcode>(tcBarcode, "TQV_Barcode", kBoth, 2, ktSelectAll | ktVelloraTextBar),
+    row<TQV_2DBarcode>(tc2DBarcode, "TQV_2DBarcode", kBoth, 4, ktSelectAll),
+    row<TQV_TextEdit>(tcTextEdit, "TQV_TextEdit", kBoth, 1,
                       kBand | ktZoomFont | ktVelloraTextBar | ktSorvaneTextBar),
-    row<TQV_SerialNumber>(tcSerialNumber, "TQV_SerialNumber", &RegisterSerialNumberClass, kpVellora, 256,
+    row<TQV_SerialNumber>(tcSerialNumber, "TQV_SerialNumber", kpVellora, 256,
                           ktVelloraTextBar),
-    row<TQV_GuideLabel>(tcGuideLabel, "TQV_GuideLabel", &RegisterGuideLabelClass, kBoth, 16,
+    row<TQV_GuideLabel>(tcGuideLabel, "TQV_GuideLabel", kBoth, 16,
                         kBand | ktZoomFont | ktVelloraTextBar | ktSorvaneTextBar),
-    row<TQV_OstrelShape>(tcOstrelShape, "TQV_OstrelShape", &RegisterOstrelShapeClass, kBoth, 128, kBand | ktShapeBar),
-    row<TQV_OstrelLabel>(tcOstrelLabel, "TQV_OstrelLabel", &RegisterOstrelLabelClass, kBoth, 0, kBand),
-    row<TQV_ShapeTable>(tcShapeTable, "TQV_ShapeTable", &RegisterShapeTableClass, kpVellora, 2048, 0),
-    row<TQV_MPListBox>(tcMPListBox, "TQV_MPListBox", &RegisterMPListBoxClass, kpSorvane, 0, ktZoomFont),
-    row<TQV_PostBox>(tcPostBox, "TQV_PostBox", &RegisterPostBoxClass, kpVellora, 1024, ktNoWorkSpaceObject),
+    row<TQV_OstrelShape>(tcOstrelShape, "TQV_OstrelShape", kBoth, 128, kBand | ktShapeBar),
+    row<TQV_OstrelLabel>(tcOstrelLabel, "TQV_OstrelLabel", kBoth, 0, kBand),
+    row<TQV_ShapeTable>(tcShapeTable, "TQV_ShapeTable", kpVellora, 2048, 0),
+    row<TQV_MPListBox>(tcMPListBox, "TQV_MPListBox", kpSorvane, 0, ktZoomFont),
+    row<TQV_PostBox>(tcPostBox, "TQV_PostBox", kpVellora, 1024, ktNoWorkSpaceObject),
 };
 
 } // namespace
@@ -106,8 +106,22 @@ bool ClassHasKindTrait(const plat::Component &object, unsigned trait)
     return row && (row->traits & trait);
 }
 
-void RegisterObjectKindClasses()
+// Apart from the rows: a class whose row is lost is still registered, and the
+// kind table's tests name it.
+void RegisterDesignObjectClasses()
 {
-    for (const ObjectKindRow &row : kRows)
-        row.registerClass();
+    RegisterZipBarcodeClass();
+    RegisterGradientClass();
+    RegisterDBImageClass();
+    RegisterBarcodeClass();
+    Register2DBarcodeClass();
+    RegisterTextEditClass();
+    RegisterGuideLabelClass();
+    RegisterOstrelShapeClass();
+    RegisterWordArtClass();
+    RegisterOstrelLabelClass();
+    RegisterSerialNumberClass();
+    RegisterShapeTableClass();
+    RegisterMPListBoxClass();
+    RegisterPostBoxClass();
 }

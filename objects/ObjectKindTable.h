@@ -53,8 +53,6 @@ enum KindTrait : unsigned {
 struct ObjectKindRow {
     TObjectTypeCode code;
     const char *className; // its stream class
-    // Registers the stream class.
-    void (*registerClass)();
     // The class test: derived classes match too.
     bool (*isKind)(const plat::Component &object);
     // A new object of the class, as its constructor makes it.
@@ -81,5 +79,6 @@ bool HasKindTrait(const plat::Component &object, unsigned trait);
 // Whether the object's own class (derived ones not) has a row with the trait.
 bool ClassHasKindTrait(const plat::Component &object, unsigned trait);
 
-// Registers the stream class of every kind.
-void RegisterObjectKindClasses();
+// Registers the stream class of every design object, each by its own
+// Register<Kind>Class, not through the rows.
+void RegisterDesignObjectClasses();

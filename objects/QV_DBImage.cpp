@@ -5,6 +5,7 @@
 #include "platform/Metafile.h"
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
+#include "sheet/ObjectSetter.h"
 
 #include <cmath>
 
@@ -103,66 +104,50 @@ void TQV_DBImage::SetAutoSize(bool v)
 
 void TQV_DBImage::SetCenter(bool v)
 {
-    if (FCenter != v) {
-        FCenter = v;
+    if (assignChanged(FCenter, v))
         Invalidate();
-    }
 }
 
 void TQV_DBImage::SetProportional(bool v)
 {
-    if (FProportional != v) {
-        FProportional = v;
+    if (assignChanged(FProportional, v))
         Invalidate();
-    }
 }
 
 void TQV_DBImage::SetStretch(bool v)
 {
-    if (FStretch != v) {
-        FStretch = v;
+    if (assignChanged(FStretch, v))
         Invalidate();
-    }
 }
 
 void TQV_DBImage::SetTransparent(bool v)
 {
-    if (FTransparent != v) {
-        FTransparent = v;
+    if (assignChanged(FTransparent, v))
         Invalidate();
-    }
 }
 
 void TQV_DBImage::SetFixed(bool v)
 {
-    if (FFixed != v) {
-        FFixed = v;
+    if (assignChanged(FFixed, v))
         Invalidate();
-    }
 }
 
 void TQV_DBImage::SetClipStyle(TClipStyle v)
 {
-    if (FClipStyle != v) {
-        FClipStyle = v;
+    if (assignChanged(FClipStyle, v))
         RebuildClippedPicture();
-    }
 }
 
 void TQV_DBImage::SetWRoundClip(double v)
 {
-    if (FWRoundClip != v) {
-        FWRoundClip = v;
+    if (assignChanged(FWRoundClip, v))
         RebuildClippedPicture();
-    }
 }
 
 void TQV_DBImage::SetHRoundClip(double v)
 {
-    if (FHRoundClip != v) {
-        FHRoundClip = v;
+    if (assignChanged(FHRoundClip, v))
         RebuildClippedPicture();
-    }
 }
 
 void TQV_DBImage::RebuildClippedPicture()

@@ -126,11 +126,6 @@ void TQV_Gradient::DrawToCanvasAt(plat::Canvas &canvas, int w, int h, int bevelW
         PaintOutline(canvas, w, h, bevelWidth);
 }
 
-void TQV_Gradient::PaintGradient(plat::Canvas &canvas)
-{
-    PaintGradientAt(canvas, FGradientStartColor, 0, 0, FGradientEndColor);
-}
-
 void TQV_Gradient::PaintOutline(plat::Canvas &canvas, int W, int H, int bevelWidth)
 {
     canvas.Pen().SetStyle(plat::psSolid);

@@ -3,7 +3,7 @@
 // twelve patterns (or one colour), with an optional outline whose top and
 // left sides may differ in colour from the bottom and right ones. The word
 // art fills its letters with the same painters.
-#include "platform/Align.h"
+#include "objects/ControlProperties.h"
 #include "platform/GraphicControl.h"
 #include "platform/Metafile.h"
 #include "sheet/SheetObject.h"
@@ -19,7 +19,7 @@ enum TGradientStyle : uint8_t {
 };
 const QStringList &gradientStyleNames();
 
-class TQV_Gradient : public plat::GraphicControl, public ISheetObject {
+class TQV_Gradient : public plat::GraphicControl, public ISheetObject, public AlignProperty {
 public:
     explicit TQV_Gradient(plat::Component *owner = nullptr);
     ~TQV_Gradient() override;
@@ -32,8 +32,6 @@ public:
     const plat::PropertyList &publishedProperties() const override;
 
     // ---- published (writes store and repaint only when the value differs)
-    plat::TAlign Align() const { return FAlign; }
-    void SetAlign(plat::TAlign v) { FAlign = v; }
     plat::TColor GradientStartColor() const { return FGradientStartColor; }
     void SetGradientStartColor(plat::TColor value);
     plat::TColor GradientEndColor() const { return FGradientEndColor; }
@@ -65,7 +63,6 @@ public:
     void DrawToCanvas(plat::Canvas &canvas);
     // The same at a size of w x h pixels with an outline of bevelWidth pixels.
     void DrawToCanvasAt(plat::Canvas &canvas, int w, int h, int bevelWidth);
-    void PaintGradient(plat::Canvas &canvas);
     // The pattern with the colours and size given (0 or less: the object's).
     void PaintGradientAt(plat::Canvas &canvas, plat::TColor startColor, int height, int width,
                          plat::TColor endColor);
@@ -88,7 +85,6 @@ protected:
     virtual QImage renderForTarget(const plat::Canvas &canvas, const QRect &target, bool printer, int dpiX, int dpiY);
 
 private:
-    plat::TAlign FAlign = plat::alNone;
     plat::TColor FGradientStartColor = plat::clBlack;
     plat::TColor FGradientEndColor = plat::clBlack;
     TLayOutStyle FLayOutStyle = lsNone;

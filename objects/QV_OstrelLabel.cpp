@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/CountryFont.h"
+#include "sheet/ObjectSetter.h"
 
 #include <QPainter>
 
@@ -123,58 +124,46 @@ const plat::PropertyList &TQV_OstrelLabel::publishedProperties() const
 
 void TQV_OstrelLabel::SetLine1(const QString &value)
 {
-    if (value != FLine1) {
-        FLine1 = value;
+    if (assignChanged(FLine1, value))
         Invalidate();
-    }
 }
 
 void TQV_OstrelLabel::SetLine2(const QString &value)
 {
-    if (value != FLine2) {
-        FLine2 = value;
+    if (assignChanged(FLine2, value))
         Invalidate();
-    }
 }
 
 void TQV_OstrelLabel::SetStyle(TStyle value)
 {
-    if (value != FStyle) {
-        FStyle = value;
+    if (assignChanged(FStyle, value))
         Invalidate();
-    }
 }
 
 void TQV_OstrelLabel::SetHalfR(int value)
 {
-    if (value != FHalfR) {
-        FHalfR = FHalfX = FHalfY = value;
+    if (assignChanged(FHalfR, value)) {
+        FHalfX = FHalfY = value;
         Invalidate();
     }
 }
 
 void TQV_OstrelLabel::SetHalfX(int value)
 {
-    if (value != FHalfX) {
-        FHalfX = value;
+    if (assignChanged(FHalfX, value))
         Invalidate();
-    }
 }
 
 void TQV_OstrelLabel::SetHalfY(int value)
 {
-    if (value != FHalfY) {
-        FHalfY = value;
+    if (assignChanged(FHalfY, value))
         Invalidate();
-    }
 }
 
 void TQV_OstrelLabel::SetGuideLine(bool value)
 {
-    if (value != FGuideLine) {
-        FGuideLine = value;
+    if (assignChanged(FGuideLine, value))
         Invalidate();
-    }
 }
 
 void TQV_OstrelLabel::SetScale(double value)
@@ -194,18 +183,14 @@ void TQV_OstrelLabel::SetLine2Font(const plat::TFont &font)
 
 void TQV_OstrelLabel::SetLine1FontImsiSize(const QString &value)
 {
-    if (value != FLine1FontImsiSize) {
-        FLine1FontImsiSize = value;
+    if (assignChanged(FLine1FontImsiSize, value))
         Invalidate();
-    }
 }
 
 void TQV_OstrelLabel::SetLine2FontImsiSize(const QString &value)
 {
-    if (value != FLine2FontImsiSize) {
-        FLine2FontImsiSize = value;
+    if (assignChanged(FLine2FontImsiSize, value))
         Invalidate();
-    }
 }
 
 // ----------------------------------------------------------------- drawing

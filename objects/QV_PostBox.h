@@ -3,11 +3,11 @@
 // between the third and the fourth, each holding one character of the zip
 // code. The row is laid out at 150 x 25 pixels and stretched, keeping its
 // proportions, into the object's bounds.
-#include "platform/Align.h"
 #include "objects/BarcodeBase.h"
+#include "objects/ControlProperties.h"
 #include "platform/Graphics.h"
 
-class TQV_PostBox : public TQV_BoundObject {
+class TQV_PostBox : public TQV_BoundObject, public AlignProperty {
 public:
     explicit TQV_PostBox(plat::Component *owner = nullptr);
     ~TQV_PostBox() override;
@@ -18,8 +18,6 @@ public:
     // Address, DataField, DataSource.
     const plat::PropertyList &publishedProperties() const override;
 
-    plat::TAlign Align() const { return FAlign; }
-    void SetAlign(plat::TAlign v) { FAlign = v; }
     plat::TPen &Pen() { return FPen; }
     plat::TBrush &Brush() { return FBrush; }
     void SetPen(const plat::TPen &v) { FPen.Assign(v); }
@@ -58,7 +56,6 @@ protected:
     void drawTo(plat::Canvas &canvas, const QRect &target) override { DrawToCanvas(canvas, target, FZipCode); }
 
 private:
-    plat::TAlign FAlign = plat::alNone;
     plat::TPen FPen;
     plat::TBrush FBrush;
     bool FFieldFlag = false;

@@ -19,25 +19,25 @@ public:
     static const plat::PropertyList &properties();
 
     int Left() const { return FLeft; }
-    void SetLeft(int v) { if (v != FLeft) FLeft = v; }
+    void SetLeft(int v) { FLeft = v; }
     int Top() const { return FTop; }
-    void SetTop(int v) { if (v != FTop) FTop = v; }
+    void SetTop(int v) { FTop = v; }
     int Width() const { return FWidth; }
-    void SetWidth(int v) { if (v != FWidth) FWidth = v; }
+    void SetWidth(int v) { FWidth = v; }
     int Height() const { return FHeight; }
-    void SetHeight(int v) { if (v != FHeight) FHeight = v; }
+    void SetHeight(int v) { FHeight = v; }
     int Row() const { return FRow; }
-    void SetRow(int v) { if (v != FRow) FRow = v; }
+    void SetRow(int v) { FRow = v; }
     int Column() const { return FColumn; }
-    void SetColumn(int v) { if (v != FColumn) FColumn = v; }
+    void SetColumn(int v) { FColumn = v; }
     int RowCnt() const { return FRowCnt; }
-    void SetRowCnt(int v) { if (v != FRowCnt) FRowCnt = v; }
+    void SetRowCnt(int v) { FRowCnt = v; }
     int ColumnCnt() const { return FColumnCnt; }
-    void SetColumnCnt(int v) { if (v != FColumnCnt) FColumnCnt = v; }
+    void SetColumnCnt(int v) { FColumnCnt = v; }
     bool UseFlag() const { return FUseFlag; }
-    void SetUseFlag(bool v) { if (v != FUseFlag) FUseFlag = v; }
+    void SetUseFlag(bool v) { FUseFlag = v; }
     bool Selected() const { return FSelected; }
-    void SetSelected(bool v) { if (v != FSelected) FSelected = v; }
+    void SetSelected(bool v) { FSelected = v; }
 
 private:
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;

@@ -177,8 +177,7 @@ void TQV_TextEdit::SetBrush(const plat::TBrush &brush)
 
 void TQV_TextEdit::SetAngle(int value)
 {
-    if (value != FAngle)
-        FAngle = value < 0 ? std::abs(value + 360) % 360 : value % 360;
+    assignChanged(FAngle, value < 0 ? std::abs(value + 360) % 360 : value % 360);
     ComputeTextOrigin();
     Invalidate();
 }

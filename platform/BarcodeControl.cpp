@@ -259,16 +259,6 @@ QString BarcodeControl::ModeName(int type, int index)
     return n ? QString::fromUtf8(n) : QString();
 }
 
-int BarcodeControl::ZintSymbology1D(int index)
-{
-    return index >= 0 && index < k1DCount ? k1D[index].symbology : 0;
-}
-
-int BarcodeControl::ZintSymbology2D(int index)
-{
-    return index >= 0 && index < k2DCount ? k2D[index].symbology : 0;
-}
-
 QString BarcodeControl::ErrorText(int code)
 {
     switch (code) {

@@ -52,9 +52,6 @@ public:
     static QString ModeName(int type, int index);
     // Text for an error code; "OK" for a valid barcode.
     static QString ErrorText(int code);
-    // zint's symbology number of a 1D or 2D index (0 when there is none).
-    static int ZintSymbology1D(int index);
-    static int ZintSymbology2D(int index);
 
     // ---- properties
     void SetCodeType(int v) { set(m_codeType, v); }

@@ -24,8 +24,6 @@ void Beep()
 
 int beepCount() { return g_count; }
 
-void resetBeepCount() { g_count = 0; }
-
 BeepHook setBeepHook(BeepHook h)
 {
     BeepHook previous = std::move(hook());

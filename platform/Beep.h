@@ -8,9 +8,8 @@ namespace plat {
 // Sounds the beep (QApplication::beep) or calls the installed hook instead.
 void Beep();
 
-// Number of beeps since the start or the last resetBeepCount().
+// Number of beeps since the start.
 int beepCount();
-void resetBeepCount();
 
 // Replaces the sound by hook (an empty hook restores the sound); returns the
 // hook in place before.

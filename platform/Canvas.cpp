@@ -585,33 +585,6 @@ void Canvas::fillDeviceRect(const QRectF &d, const QBrush &brush)
     p.drawRect(d);
 }
 
-void Canvas::FrameRect(const QRect &r)
-{
-    if (!isActive() || m_brush.Style() == bsClear)
-        return;
-    const QRectF d = deviceRectF(r);
-    if (d.width() <= 0 || d.height() <= 0)
-        return;
-    QPainterPath path;
-    path.addRect(d);
-    path.addRect(d.adjusted(1, 1, -1, -1));
-    path.setFillRule(Qt::OddEvenFill);
-    m_painter->save();
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->fillPath(path, qbrush(m_brush));
-    m_painter->restore();
-}
-
-void Canvas::FillRgn(const TRegion &rgn)
-{
-    if (!isActive() || m_brush.Style() == bsClear)
-        return;
-    m_painter->save();
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->fillPath(rgn.path(), qbrush(m_brush));
-    m_painter->restore();
-}
-
 // ---- text
 
 namespace {

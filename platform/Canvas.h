@@ -145,9 +145,6 @@ public:
     void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     // Brush only; right and bottom exclusive.
     void FillRect(const QRect &r);
-    // One-pixel frame in the brush colour.
-    void FrameRect(const QRect &r);
-    void FillRgn(const TRegion &rgn);
 
     // ---- text
     void SetTextAlign(unsigned flags) { m_textAlign = flags; }

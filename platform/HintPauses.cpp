@@ -65,9 +65,4 @@ int hintHidePause()
     return g_hidePause;
 }
 
-int hintPause()
-{
-    return g_pause;
-}
-
 } // namespace plat

@@ -6,8 +6,7 @@
 namespace plat {
 
 void setHintPauses(int hidePauseMs, int pauseMs);
-// Current values; -1 while the style's own timing holds.
+// The hide pause; -1 while the style's own timing holds.
 int hintHidePause();
-int hintPause();
 
 } // namespace plat

@@ -32,11 +32,6 @@ int Metafile::MMWidth() const
     return MulDiv(m_width, 2540, 96);
 }
 
-int Metafile::MMHeight() const
-{
-    return MulDiv(m_height, 2540, 96);
-}
-
 void Metafile::setPicture(const QPicture &picture)
 {
     m_picture = picture;

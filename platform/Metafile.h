@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for an enhanced metafile: a recorded QPicture with the nominal size
 // the picture was made for. Sizes are pixels at 96 per inch (the reference
-// device of the recording canvas); MMWidth/MMHeight give them in 0.01 mm as
+// device of the recording canvas); MMWidth gives the width in 0.01 mm as
 // the frame of a metafile. Replay stretches the nominal rectangle
 // (0, 0, Width, Height) onto a target rectangle.
 #include "platform/Canvas.h"
@@ -29,9 +29,8 @@ public:
     int Height() const { return m_height; }
     void SetWidth(int w) { m_width = std::max(0, w); }
     void SetHeight(int h) { m_height = std::max(0, h); }
-    // The frame in 0.01 mm (pixels * 2540 / 96).
+    // The frame's width in 0.01 mm (pixels * 2540 / 96).
     int MMWidth() const;
-    int MMHeight() const;
     bool Enhanced() const { return m_enhanced; }
     void SetEnhanced(bool e) { m_enhanced = e; }
 

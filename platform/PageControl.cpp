@@ -14,11 +14,6 @@ TTabSheet::~TTabSheet()
         m_pageControl->m_pages.removeOne(this);
 }
 
-int TTabSheet::PageIndex() const
-{
-    return m_pageControl ? int(m_pageControl->m_pages.indexOf(const_cast<TTabSheet *>(this))) : -1;
-}
-
 TPageControl::~TPageControl()
 {
     Clear();

@@ -26,7 +26,6 @@ public:
     const QString &Caption() const { return m_caption; }
     void SetCaption(const QString &caption) { m_caption = caption; }
     TPageControl *PageControl() const { return m_pageControl; }
-    int PageIndex() const;
 
 private:
     friend class TPageControl;

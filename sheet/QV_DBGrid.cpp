@@ -189,18 +189,6 @@ void TQV_DBGrid::SetImgFieldVisible(bool visible)
     viewport()->update();
 }
 
-void TQV_DBGrid::SetImgWidth(int width)
-{
-    FImgWidth = width;
-    viewport()->update();
-}
-
-void TQV_DBGrid::SetImgHeight(int height)
-{
-    FImgHeight = height;
-    viewport()->update();
-}
-
 bool TQV_DBGrid::IsImageColumn(int column) const
 {
     const plat::db::DataSet *ds = DataSet();

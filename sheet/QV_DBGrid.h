@@ -74,9 +74,7 @@ public:
     bool ImgFieldTextVisible() const { return FImgFieldTextVisible; }
     void SetImgFieldTextVisible(bool visible) { FImgFieldTextVisible = visible; }
     int ImgWidth() const { return FImgWidth; }
-    void SetImgWidth(int width);
     int ImgHeight() const { return FImgHeight; }
-    void SetImgHeight(int height);
 
     // The 500 ms animation timer, started with the grid.
     QTimer *Timer() const { return FTimer; }

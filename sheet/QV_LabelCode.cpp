@@ -68,12 +68,10 @@ void storeAndRepaint(QWidget *w, T &field, T value)
 
 } // namespace
 
-void TQV_LabelCode::SetLineColor(plat::TColor color) { storeAndRepaint(this, FLineColor, color); }
 void TQV_LabelCode::SetDrawFlag(bool flag) { storeAndRepaint(this, FDrawFlag, flag); }
 void TQV_LabelCode::SetLabelMargin(uint16_t margin) { storeAndRepaint(this, FLabelMargin, margin); }
 void TQV_LabelCode::SetFontLabelCntRatio(uint16_t ratio) { storeAndRepaint(this, FFontLabelCntRatio, ratio); }
 void TQV_LabelCode::SetOutLabelCntFlag(bool flag) { storeAndRepaint(this, FOutLabelCntFlag, flag); }
-void TQV_LabelCode::SetFontLabelCodeRatio(uint16_t ratio) { storeAndRepaint(this, FFontLabelCodeRatio, ratio); }
 void TQV_LabelCode::SetOutLabelCodeFlag(bool flag) { storeAndRepaint(this, FOutLabelCodeFlag, flag); }
 void TQV_LabelCode::SetLabelCodeColor(plat::TColor color) { storeAndRepaint(this, FLabelCodeColor, color); }
 

@@ -39,7 +39,6 @@ public:
     const plat::TFont &Font() const { return FFont; }
 
     plat::TColor LineColor() const { return FLineColor; } // stored only
-    void SetLineColor(plat::TColor color);
     bool DrawFlag() const { return FDrawFlag; }
     void SetDrawFlag(bool flag);
     // The sheet shown; callers fill it field by field and repaint.
@@ -61,7 +60,6 @@ public:
     bool OutLabelCntFlag() const { return FOutLabelCntFlag; }
     void SetOutLabelCntFlag(bool flag);
     uint16_t FontLabelCodeRatio() const { return FFontLabelCodeRatio; }
-    void SetFontLabelCodeRatio(uint16_t ratio);
     bool OutLabelCodeFlag() const { return FOutLabelCodeFlag; }
     void SetOutLabelCodeFlag(bool flag);
     plat::TColor LabelCodeColor() const { return FLabelCodeColor; }

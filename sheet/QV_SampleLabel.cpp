@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
+#include "sheet/ObjectSetter.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -23,82 +24,50 @@ void TQV_SampleLabel::changed()
 
 void TQV_SampleLabel::SetBevelInner(PanelBevel bevel)
 {
-    if (bevel != FBevelInner) {
-        FBevelInner = bevel;
+    if (assignChanged(FBevelInner, bevel))
         changed();
-    }
 }
 
 void TQV_SampleLabel::SetBevelOuter(PanelBevel bevel)
 {
-    if (bevel != FBevelOuter) {
-        FBevelOuter = bevel;
+    if (assignChanged(FBevelOuter, bevel))
         changed();
-    }
 }
 
 void TQV_SampleLabel::SetBevelWidth(int width)
 {
-    if (width != FBevelWidth) {
-        FBevelWidth = width;
+    if (assignChanged(FBevelWidth, width))
         changed();
-    }
 }
 
 void TQV_SampleLabel::SetSingleBorder(bool on)
 {
-    if (on != FSingleBorder) {
-        FSingleBorder = on;
+    if (assignChanged(FSingleBorder, on))
         changed();
-    }
 }
 
 void TQV_SampleLabel::SetColor(plat::TColor color)
 {
-    if (color != FColor) {
-        FColor = color;
+    if (assignChanged(FColor, color))
         changed();
-    }
 }
 
 void TQV_SampleLabel::SetBGColorLabel(plat::TColor color)
 {
-    if (color != FBGColorLabel) {
-        FBGColorLabel = color;
+    if (assignChanged(FBGColorLabel, color))
         changed();
-    }
-}
-
-void TQV_SampleLabel::SetBevelLTColor(plat::TColor color)
-{
-    if (color != FBevelLTColor) {
-        FBevelLTColor = color;
-        changed();
-    }
-}
-
-void TQV_SampleLabel::SetBevelRBColor(plat::TColor color)
-{
-    if (color != FBevelRBColor) {
-        FBevelRBColor = color;
-        changed();
-    }
 }
 
 void TQV_SampleLabel::SetLabelMargin(uint16_t margin)
 {
-    if (margin != FLabelMargin) {
-        FLabelMargin = margin;
+    if (assignChanged(FLabelMargin, margin))
         changed();
-    }
 }
 
 void TQV_SampleLabel::SetSampleDrawRatio(uint16_t ratio)
 {
-    if (ratio != FSampleDrawRatio) {
-        FSampleDrawRatio = ratio;
+    if (assignChanged(FSampleDrawRatio, ratio))
         changed();
-    }
 }
 
 void TQV_SampleLabel::DrawSample(plat::Canvas &canvas)

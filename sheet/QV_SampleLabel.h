@@ -35,9 +35,7 @@ public:
     plat::TColor BGColorLabel() const { return FBGColorLabel; }
     void SetBGColorLabel(plat::TColor color);
     plat::TColor BevelLTColor() const { return FBevelLTColor; }
-    void SetBevelLTColor(plat::TColor color);
     plat::TColor BevelRBColor() const { return FBevelRBColor; }
-    void SetBevelRBColor(plat::TColor color);
     uint16_t LabelMargin() const { return FLabelMargin; }
     void SetLabelMargin(uint16_t margin);
     const QImage &SampleImage() const { return FSampleImage; }

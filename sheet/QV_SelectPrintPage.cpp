@@ -318,14 +318,6 @@ int TQV_SelectPrintPageFrm::PrintOptionIndex() const
     return PrintOptionGroup->checkedId();
 }
 
-void TQV_SelectPrintPageFrm::SetPrintOptionIndex(int index)
-{
-    if (index < 0 || index > 2)
-        return;
-    PrintOptionItems[index]->setChecked(true);
-    PrintOption1Click();
-}
-
 int TQV_SelectPrintPageFrm::OnlyPage() const { return OnlyStartPage->value(); }
 int TQV_SelectPrintPageFrm::FromPage() const { return FromStartPage->value(); }
 int TQV_SelectPrintPageFrm::ToPage() const { return ToEndPage->value(); }

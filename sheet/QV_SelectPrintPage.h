@@ -108,7 +108,6 @@ public:
     // Result -----------------------------------------------------------------
     // Radio item: 0 all pages, 1 one page, 2 from .. to.
     int PrintOptionIndex() const;
-    void SetPrintOptionIndex(int index);
     int OnlyPage() const;
     int FromPage() const;
     int ToPage() const;

@@ -183,11 +183,6 @@ QPoint TQV_WorkSpace::viewportToContent(const QPoint &p) const
     return p - m_content->widget()->pos();
 }
 
-QPoint TQV_WorkSpace::contentToViewport(const QPoint &p) const
-{
-    return p + m_content->widget()->pos();
-}
-
 // The content covers at least the visible area: the viewport as it will be
 // once the scroll bars the content needs are shown.
 void TQV_WorkSpace::updateContentGeometry()

@@ -97,9 +97,8 @@ public:
     void SetContentSize(int width, int height);
     TControlScrollBar &HorzScrollBar() { return m_horz; }
     TControlScrollBar &VertScrollBar() { return m_vert; }
-    // Content coordinates of a point of the viewport, and back.
+    // Content coordinates of a point of the viewport.
     QPoint viewportToContent(const QPoint &p) const;
-    QPoint contentToViewport(const QPoint &p) const;
 
     // The wheel turned over the work space (delta in eighths of a degree,
     // negative towards the user; pos in content coordinates). Set handled to

@@ -7,3 +7,6 @@ bash "$here/tools/build.sh"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+# tools/configure.sh itself, over a folder of its own (configured five times:
+# longer than a unit test may take).
+bash "$here/tests/tools/ConfigureTest.sh"

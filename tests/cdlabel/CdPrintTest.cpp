@@ -11,6 +11,7 @@
 #include "cdlabel/TextArt_Frm.h"
 #include "common/CanvasTestUtil.h"
 #include "common/CountingPrinterProvider.h"
+#include "common/ObjectKinds.h"
 #include "common/PdfReadBack.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
@@ -1042,12 +1043,14 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
         form->PrintBtnClick();
         return canvastest::inkInMM(*sink, int(sink->jobs().size()) - 1, 0, dpi, inked);
     };
+    objectkinds::KindsCovered covered(kpSorvane);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         zoomTo(100);
         const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
         const auto at = [](double mm) { return TQV_CDRForm::MMToScreenPixels(mm); };
         plat::GraphicControl *o = row.make(*form, form->ASide);
+        covered.add(*o);
         o->SetBounds(paper.x() + at(areaMM.left()), paper.y() + at(areaMM.top()), at(areaMM.width()),
                      at(areaMM.height()));
         if (row.fitsItself) {
@@ -1070,4 +1073,5 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
         }
         delete o;
     }
+    covered.expectEveryKind("the every-zoom print table");
 }

@@ -24,9 +24,12 @@ namespace {
 using namespace objectkinds;
 using testenv::fileBytes;
 
-const std::vector<Kind> kKinds =
-    kindsNamed({"TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit", "TQV_GuideLabel",
+// Asked for by name in each test, so that a kind whose row is lost fails them.
+std::vector<Kind> kKinds()
+{
+    return kindsNamed({"TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit", "TQV_GuideLabel",
                 "TQV_OstrelShape", "TQV_WordArt", "TQV_OstrelLabel", "TQV_MPListBox"});
+}
 
 class CdSaveOpenSave : public SorvaneShipped {
 protected:
@@ -109,7 +112,7 @@ TEST_F(CdSaveOpenSave, EveryKindSavedOpenedAndSavedAgainGivesTheSameBytes)
 {
     for (const int zoom : {0, 150})
     for (const bool varied : {false, true})
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         SCOPED_TRACE(std::string(k.name) + (varied ? " varied at " : " as made at ") + std::to_string(zoom));
         newDesign();
         addVaried(k, varied);
@@ -138,7 +141,7 @@ TEST_F(CdSaveOpenSave, TheBytesDoNotDependOnDrawing)
     for (const int zoom : {60, 200})
     for (const bool drawn : {false, true})
     for (const bool elsewhere : {false, true})
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         SCOPED_TRACE(std::string(k.name) + (drawn ? " drawn at " : " undrawn at ") + std::to_string(zoom) +
                      (elsewhere ? ", then drawn at 100" : ""));
         newDesign();
@@ -172,7 +175,7 @@ TEST_F(CdSaveOpenSave, ACutPastedAtAnotherZoomKeepsItsPlaceAndSize)
 {
     const std::pair<int, int> zooms[] = {{60, 150}, {150, 60}, {80, 200}, {75, 100}};
     for (const auto &[cutZoom, pasteZoom] : zooms)
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         SCOPED_TRACE(std::string(k.name) + " cut at " + std::to_string(cutZoom) + ", pasted at " +
                      std::to_string(pasteZoom));
         newDesign();
@@ -202,7 +205,7 @@ const int kZooms[] = {60, 75, 150, 200};
 TEST_F(CdSaveOpenSave, ASaveAtAnyZoomOpensAtItsPlaceAt100WithTheSameBytes)
 {
     for (const bool unkept : {false, true})
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         placedAt100(k, 100, unkept);
         ASSERT_TRUE(form->SaveCdDesign(doc("at100.cdl")));
         const QByteArray at100 = fileBytes(doc("at100.cdl"));
@@ -229,7 +232,7 @@ TEST_F(CdSaveOpenSave, ASaveAtAnyZoomOpensAtItsPlaceAt100WithTheSameBytes)
 TEST_F(CdSaveOpenSave, AStepTakenBackAtAnyZoomKeepsThePlaceAt100)
 {
     for (const int zoom : kZooms)
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(zoom));
         plat::GraphicControl *o = placedAt100(k, zoom);
         form->TakeCdSnapshot();
@@ -247,7 +250,7 @@ TEST_F(CdSaveOpenSave, AStepTakenBackAtAnyZoomKeepsThePlaceAt100)
 TEST_F(CdSaveOpenSave, EveryKindCopiedPastedAndCopiedAgainGivesTheSameBytes)
 {
     for (const bool varied : {false, true})
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         SCOPED_TRACE(std::string(k.name) + (varied ? " varied" : " as made"));
         newDesign();
         plat::GraphicControl *o = addVaried(k, varied);

@@ -17,6 +17,8 @@
 #include "objects/QV_WordArt.h"
 #include "objects/QV_ZipBarcode.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -52,16 +54,44 @@ inline const std::vector<Kind> &allKinds()
     return kinds;
 }
 
-// The kinds of a program, by name.
+// The kinds of a program, by name. Call it within a test: a name without a
+// row in the kind table fails the test.
 inline std::vector<Kind> kindsNamed(std::initializer_list<const char *> names)
 {
     std::vector<Kind> out;
-    for (const char *n : names)
-        for (const Kind &k : allKinds())
-            if (QLatin1String(k.name) == QLatin1String(n))
-                out.push_back(k);
+    for (const char *n : names) {
+        const auto it = std::find_if(allKinds().begin(), allKinds().end(),
+                                     [n](const Kind &k) { return QLatin1String(k.name) == QLatin1String(n); });
+        if (it == allKinds().end())
+            ADD_FAILURE() << n << " has no row in the kind table";
+        else
+            out.push_back(*it);
+    }
     return out;
 }
+
+// For a table of objects that must hold one of each kind of the programs
+// (what a new kind must add a row to): the kinds its objects were, and a
+// failure naming each kind it leaves out.
+class KindsCovered {
+public:
+    explicit KindsCovered(unsigned programs) : programs_(programs) {}
+    void add(const plat::Component &object)
+    {
+        if (const ObjectKindRow *row = ObjectKindOf(object, programs_))
+            codes_.push_back(row->code);
+    }
+    void expectEveryKind(const char *table) const
+    {
+        for (const ObjectKindRow &row : ObjectKindRows())
+            if ((row.programs & programs_) && std::find(codes_.begin(), codes_.end(), row.code) == codes_.end())
+                ADD_FAILURE() << table << " has no row of the kind " << row.className;
+    }
+
+private:
+    unsigned programs_;
+    std::vector<int32_t> codes_;
+};
 
 // What a route test leaves as it is when it sets every other property away
 // from its default: the place, the data binding (bound objects are not

@@ -368,7 +368,7 @@ TEST_F(MainFormDataListTest, SentFieldsArePlacedByZoom)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(g[i]->Left(), 20);
         EXPECT_EQ(g[i]->Top(), 10 + 30 * i);
-        // The Part's width, kept on the label.
+        // The width the send gives, kept on the label.
         EXPECT_EQ(g[i]->Width(), std::min(plat::Round((width - 40) * 1.5),
                                           form->WorkLabel()->GetSheetPixelWidth() - 20));
         EXPECT_EQ(g[i]->Height(), 20);

@@ -4,6 +4,7 @@
 #include "MainFormTestUtil.h"
 
 #include "common/CanvasTestUtil.h"
+#include "common/ObjectKinds.h"
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
@@ -12,6 +13,7 @@
 #include "objects/QV_Barcode.h"
 #include "objects/QV_Gradient.h"
 #include "objects/QV_GuideLabel.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_SerialNumber.h"
 #include "objects/QV_TextEdit.h"
@@ -1235,6 +1237,14 @@ TEST_P(MainFormPrintZoomTest, EveryKindPrintsTheSameAfterEveryZoom)
              return o;
          }},
         {"zip-code box", [](TMainForm &f) { return new TQV_PostBox(&f); }},
+        {"curved label",
+         [](TMainForm &f) {
+             auto *o = new TQV_OstrelLabel(&f);
+             o->SetLine1(QStringLiteral("VELLORA CURVED LABEL"));
+             o->SetLine1FontImsiSize(QStringLiteral("14"));
+             o->Line1Font().SetSize(14);
+             return o;
+         }},
         {"table",
          [](TMainForm &f) {
              auto *o = new TQV_ShapeTable(&f);
@@ -1258,6 +1268,7 @@ TEST_P(MainFormPrintZoomTest, EveryKindPrintsTheSameAfterEveryZoom)
     // serial number's corner.
     const QRectF measured(12.7, 12.7, 166 * 25.4 / 96, 66 * 25.4 / 96);
     const PrintRoute &route = GetParam();
+    objectkinds::KindsCovered covered(kpVellora);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         form->ChooseZoom(QStringLiteral("100 %"));
@@ -1268,6 +1279,7 @@ TEST_P(MainFormPrintZoomTest, EveryKindPrintsTheSameAfterEveryZoom)
             serial->Font().SetSize(8);
         }
         plat::GraphicControl *o = row.make(*form);
+        covered.add(*o);
         o->SetParent(content());
         o->SetBounds(12, 14, 150, 48);
         form->WireObject(o);
@@ -1306,6 +1318,7 @@ TEST_P(MainFormPrintZoomTest, EveryKindPrintsTheSameAfterEveryZoom)
         form->StretchHandle1->Detach();
         delete o;
     }
+    covered.expectEveryKind("the every-zoom print table");
 }
 
 const PrintRoute kPrintRoutes[] = {

@@ -18,10 +18,13 @@ namespace {
 using namespace objectkinds;
 using testenv::fileBytes;
 
-const std::vector<Kind> kKinds =
-    kindsNamed({"TQV_ZipBarcode", "TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit",
+// Asked for by name in each test, so that a kind whose row is lost fails them.
+std::vector<Kind> kKinds()
+{
+    return kindsNamed({"TQV_ZipBarcode", "TQV_Gradient", "TQV_DBImage", "TQV_Barcode", "TQV_2DBarcode", "TQV_TextEdit",
                 "TQV_GuideLabel", "TQV_OstrelShape", "TQV_WordArt", "TQV_SerialNumber", "TQV_ShapeTable",
                 "TQV_PostBox"});
+}
 
 class SaveOpenSaveTest : public UndoFixture {
 protected:
@@ -57,7 +60,7 @@ TEST_F(SaveOpenSaveTest, EveryKindSavedOpenedAndSavedAgainGivesTheSameBytes)
 {
     for (const int zoom : {100, 150})
     for (const bool varied : {false, true})
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         SCOPED_TRACE(std::string(k.name) + (varied ? " varied at " : " as made at ") + std::to_string(zoom));
         // A table's rows and columns are rescaled with truncated sizes at
         // each zoom step, as its resize fixes it: drawn at another zoom, a
@@ -90,8 +93,9 @@ TEST_F(SaveOpenSaveTest, EveryKindSavedOpenedAndSavedAgainGivesTheSameBytes)
 // opened and drawn at 100 %, saved again at that zoom undrawn.
 TEST_F(SaveOpenSaveTest, TheBytesDoNotDependOnDrawing)
 {
-    std::vector<Kind> kinds = kKinds;
-    kinds.push_back(kindsNamed({"TQV_OstrelLabel"}).front());
+    std::vector<Kind> kinds = kKinds();
+    for (const Kind &k : kindsNamed({"TQV_OstrelLabel"}))
+        kinds.push_back(k);
     for (const int zoom : {100, 200})
     for (const bool visited : {false, true})
     for (const Kind &k : kinds) {
@@ -131,7 +135,7 @@ TEST_F(SaveOpenSaveTest, EveryKindCopiedPastedAndCopiedAgainGivesTheSameBytes)
 {
     const QString clip = plat::instanceTempPath(QStringLiteral("CopyObj.obx"));
     for (const bool varied : {false, true})
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : kKinds()) {
         SCOPED_TRACE(std::string(k.name) + (varied ? " varied" : " as made"));
         form->Modified = false;
         newSheet();

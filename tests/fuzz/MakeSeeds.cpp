@@ -755,8 +755,12 @@ int main(int argc, char **argv)
     const bool same = publish(seedRoot(), corpus, check);
     vlfuzz::env().root.remove();
     if (!same) {
-        std::fprintf(stderr, "the seeds above differ from %s: write them again with %s %s\n", qPrintable(corpus), argv[0],
-                     qPrintable(corpus));
+        // A seed that lost an object may be a kind whose row is gone: writing
+        // them again would commit the loss.
+        std::fprintf(stderr,
+                     "the seeds above differ from %s: find out why (a writer changed on purpose, or a kind or its "
+                     "row is lost) before writing them again with %s %s\n",
+                     qPrintable(corpus), argv[0], qPrintable(corpus));
         return 1;
     }
     return 0;

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -295,6 +296,38 @@ TEST_F(ImageFrmTest, CancelEndsTheListing)
     ASSERT_TRUE(dlg->WaitForSourceList());
     EXPECT_EQ(dlg->Cbo_ListSources->count(), 2);
     EXPECT_EQ(linesIn(dir + "/lists"), 2);
+}
+
+// A dialog closed (or gone) before the listing ends: the late list reaches
+// neither it nor a crash; the next showing takes it.
+TEST_F(ImageFrmTest, AListEndingAfterTheDialogClosedDoesNotReachIt)
+{
+    const QString dir = writeSlowListingHelper(env.program);
+    const QByteArray saneConfig = qgetenv("SANE_CONFIG_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("SANE_CONFIG_DIR", saneConfig); });
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+        // Another set-up: a listing of its own.
+        qputenv("SANE_CONFIG_DIR", saneConfig + (destroyed ? "/." : "/./."));
+        auto closed = std::make_unique<TImageFrm>();
+        closed->show();
+        ASSERT_TRUE(plat::ScanSourceList::shared().Listing());
+        closed->done(plat::mrCancel);
+        if (destroyed)
+            closed.reset();
+        testenv::writeFile(dir + "/go", "");
+        plat::ScanSourceList::shared().Wait();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(plat::ScanSourceList::shared().Listed());
+        if (closed)
+            EXPECT_EQ(closed->Cbo_ListSources->count(), 0);
+        TImageFrm next;
+        next.show();
+        EXPECT_EQ(next.Cbo_ListSources->count(), 2);
+        next.done(plat::mrCancel);
+        QFile::remove(dir + "/go");
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ImageFrmTest, AScanFromTheTestSourceArrivesInThePreview)

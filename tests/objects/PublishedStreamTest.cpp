@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <memory>
@@ -119,6 +121,20 @@ TEST(PublishedStream, EachKindsStreamIsPinned)
         plat::componentFromBytes(pinned, back.get());
         EXPECT_TRUE(plat::componentToBytes(*back) == pinned);
     }
+}
+
+// A pinned stream whose kind has no row any more: that kind would be dropped
+// from every save, undo step and copy without a word.
+TEST(PublishedStream, EveryPinnedStreamHasItsKindRow)
+{
+    const QDir dir(testenv::sourcePath(QStringLiteral("tests/objects/fixtures/streams")));
+    const QStringList pinned = dir.entryList({QStringLiteral("*.hex")}, QDir::Files);
+    ASSERT_FALSE(pinned.isEmpty());
+    for (const QString &file : pinned) {
+        const QString className = QFileInfo(file).completeBaseName();
+        EXPECT_NE(ObjectKindNamed(className), nullptr) << qPrintable(className) << " is pinned but has no kind row";
+    }
+    EXPECT_EQ(qsizetype(ObjectKindRows().size()), pinned.size());
 }
 
 // Properties now written at every value were left out at some values by

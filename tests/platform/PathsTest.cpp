@@ -159,6 +159,11 @@ TEST_F(PathsTest, StaleInstanceFoldersGoAndNothingElse)
     const QString tempRoot = user + "/Temp";
     const QString outside = testenv::makeTempDir(QStringLiteral("outside"));
     writeFile(outside + "/precious", "x");
+    // Behind the link named like a gone instance: a folder that would go, were
+    // the link followed (its lock file free).
+    const QString outsideGone = testenv::makeTempDir(QStringLiteral("outside-gone"));
+    leaveLockFile(outsideGone);
+    writeFile(outsideGone + "/precious", "x");
     // A run that locked its folder and ended, but whose parent has not reaped
     // it yet (as right after a kill).
     const QString endedFolder = tempRoot + "/999999990-5";
@@ -211,7 +216,7 @@ TEST_F(PathsTest, StaleInstanceFoldersGoAndNothingElse)
                 ASSERT_TRUE(QFile::link(outside + "/precious", path + "/" + plat::kInstanceLockName));
             }
         } else if (r.kind == Row::LinkToOutside) {
-            ASSERT_TRUE(QFile::link(outside, path));
+            ASSERT_TRUE(QFile::link(outsideGone, path));
         } else {
             writeFile(path, "x");
         }
@@ -224,6 +229,8 @@ TEST_F(PathsTest, StaleInstanceFoldersGoAndNothingElse)
     }
     EXPECT_TRUE(QFileInfo::exists(outside + "/precious"));
     EXPECT_TRUE(QFileInfo(outside).isDir());
+    EXPECT_TRUE(QFileInfo::exists(outsideGone + "/precious"));
+    EXPECT_TRUE(QFileInfo::exists(outsideGone + "/" + plat::kInstanceLockName));
     // Nothing of this instance is made by the clean-up itself.
     EXPECT_EQ(QDir(tempRoot).entryList({QStringLiteral("%1-*").arg(::getpid())}, QDir::Dirs).size(), 0);
 }

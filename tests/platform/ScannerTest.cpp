@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -332,25 +333,32 @@ TEST(ScannerTest, AHelperThatBreaksItsAnswerOrNeverLeavesIsEnded)
 }
 
 // A helper that goes on after being stopped (it was in the middle of a
-// report when the stop came): the stop is the last the caller hears, and
-// nothing it says afterwards makes a picture.
+// report when the stop came), or that had said more before the stop reached
+// it (while the progress window turned the event loop): the stop is the last
+// the caller hears, and nothing said after it makes a picture.
 TEST(ScannerTest, NothingIsHeardAfterTheStop)
 {
     QImage picture(2, 2, QImage::Format_RGB32);
     picture.fill(Qt::white);
+    const QByteArray morePicture =
+        progressRecord(20) + progressRecord(30) + scanPictureRecords(picture) + scanRecord('E');
+    const QByteArray afterTheStop = "cat >/dev/null\ncat \"$d/after.bin\"\n";
+    const QByteArray beforeTheStop = "sleep 0.05\ncat \"$d/after.bin\"\ncat >/dev/null\n";
     struct Case {
         const char *name;
-        QByteArray after; // said once its input closes (the stop)
+        QByteArray then;  // what the helper does after its first progress
+        QByteArray after; // what it says then
     };
     const Case cases[] = {
-        {"more progress", progressRecord(20)},
-        {"the whole picture", progressRecord(20) + progressRecord(30) + scanPictureRecords(picture) + scanRecord('E')},
+        {"more progress after the stop", afterTheStop, progressRecord(20)},
+        {"the whole picture after the stop", afterTheStop, morePicture},
+        {"more progress before the stop", beforeTheStop, progressRecord(20)},
+        {"the whole picture before the stop", beforeTheStop, morePicture},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         testenv::ProgramEnv env;
-        writeFakeHelper(env.program, scanRecord('V', kScanGreeting) + progressRecord(10),
-                        "cat >/dev/null\ncat \"$d/after.bin\"\n", c.after);
+        writeFakeHelper(env.program, scanRecord('V', kScanGreeting) + progressRecord(10), c.then, c.after);
         Scanner scanner;
         ASSERT_TRUE(scanner.LoadLibrary());
         ASSERT_TRUE(scanner.LoadSource(QStringLiteral("fake source")));
@@ -358,10 +366,18 @@ TEST(ScannerTest, NothingIsHeardAfterTheStop)
         QString error;
         const auto file = scanner.AcquireToFile(ScanSettings{}, &error, [&](int percent) {
             told << percent;
+            if (percent < 10)
+                return true; // the window's tick before the helper's first report
+            // The user takes a moment to press 취소; the window handles
+            // events meanwhile, so what the helper said comes in.
+            QThread::msleep(300);
+            QCoreApplication::processEvents();
             return false;
         });
         EXPECT_FALSE(file);
-        EXPECT_EQ(told, QList<int>{10});
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.last(), 10) << "told after the stop";
+        EXPECT_EQ(told.count(10), 1);
         EXPECT_EQ(error, QStringLiteral("스캔을 취소했습니다."));
         EXPECT_TRUE(scanFiles().isEmpty());
         EXPECT_EQ(childProcesses(), 0);
