@@ -229,7 +229,7 @@ QVariant dateOfSerial(double serial, int kind, bool date1904)
             ++days;
     }
     const QDate d = dayZero(date1904).addDays(days);
-    if (ms % kDayMs == 0)
+    if (kind == Date || ms % kDayMs == 0)
         return d;
     return QDateTime(d, time);
 }
@@ -243,6 +243,29 @@ double serialOfDate(const QVariant &v, bool date1904)
     if (!date1904 && serial < 61)
         serial -= 1;
     return serial + dt.time().msecsSinceStartOfDay() / double(kDayMs);
+}
+
+bool hasSerial(const QVariant &v, bool date1904)
+{
+    switch (v.typeId()) {
+    case QMetaType::QTime: return v.toTime().isValid();
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+        return d.isValid() && dateOfSerial(serialOfDate(QVariant(d), date1904), Date, date1904) == QVariant(d);
+    }
+    default: return false;
+    }
+}
+
+QVariant numberValue(double number, int kind, bool date1904)
+{
+    if (kind == kDuration)
+        return durationText(number);
+    if (kind)
+        if (QVariant v = dateOfSerial(number, kind, date1904); v.isValid())
+            return v;
+    return number;
 }
 
 } // namespace plat::db::sheetvalue

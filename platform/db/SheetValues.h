@@ -47,10 +47,20 @@ QString xlsxEscaped(const QString &text);
 
 // A workbook's day numbers: the 1900 system (with its 29 February 1900) or
 // the 1904 one. The value of a number shown as a time of day (kind Time):
-// QTime; shown as a date (kind Date or DateTime): QDate, or QDateTime when it
-// holds a time of day. Invalid for a number no date has.
+// QTime; shown as a date alone (kind Date): QDate, its time of day not shown;
+// shown as a date with a time (kind DateTime): QDate at midnight, else
+// QDateTime. Invalid for a number no date has.
 QVariant dateOfSerial(double serial, int kind, bool date1904);
 // The day number of a QDate, QDateTime or QTime (a time of day on day 0).
 double serialOfDate(const QVariant &v, bool date1904);
+// Whether a QDate, QDateTime or QTime has a day number in such a workbook
+// that reads back as itself: not before its first day (1 January 1900 or
+// 1904) nor after 9999. A date without one goes to the workbook as a text.
+bool hasSerial(const QVariant &v, bool date1904);
+
+// The value of a number cell shown in a number format of that kind
+// (formatKind): elapsed time as its text, a date or time as dateOfSerial
+// gives it, else (also for a number no date has) the number.
+QVariant numberValue(double number, int kind, bool date1904);
 
 } // namespace plat::db::sheetvalue

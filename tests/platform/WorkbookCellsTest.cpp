@@ -183,8 +183,8 @@ TEST(XlsxCells, NonCharactersAreLeftOut)
 
 namespace {
 
-// NAME and WHEN: dates, one with a time, all in the built-in date format
-// (a column of dates with times), and a record without one.
+// NAME and WHEN: dates, one holding a time the format does not show, all in
+// the built-in date format, and a record without one.
 testenv::BookParts whenBook(bool prefix, bool otherNames)
 {
     testenv::BookParts b;
@@ -270,7 +270,7 @@ TEST(XlsxCells, DatesTypedIntoNewCellsKeepTheirColumnsType)
                 EXPECT_TRUE(testenv::zipPart(path, "xl/styles.xml").isEmpty() || !otherNames) << what.constData();
                 const ListData back = readList(path, QStringLiteral("Sheet1$"));
                 EXPECT_EQ(back.fields.value(1).type, FieldType::Timestamp) << what.constData();
-                EXPECT_EQ(column(back, 1), (QVariantList{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(12, 0)), at, at}))
+                EXPECT_EQ(column(back, 1), (QVariantList{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), at, at}))
                     << what.constData();
             }
 }
