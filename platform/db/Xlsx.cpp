@@ -1231,6 +1231,28 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
                    .arg(p, escapeXml(sheetvalue::xlsxEscaped(valueToText(v, f.type))));
 }
 
+// Walks the tags of XML text: tag(x, start, depth, at, to) for each start
+// tag (start true) and end tag, depth counting from 1 for the root element
+// (an element's end tag has the depth of its start tag), [at, to) where the
+// tag stands in the text (an empty element's end tag: at == to, where it
+// ends). False when the text is not well-formed.
+bool walkTags(const QString &xml, const std::function<void(const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to)> &tag)
+{
+    QXmlStreamReader x(xml);
+    qsizetype prev = 0;
+    int depth = 0;
+    while (!x.atEnd()) {
+        const auto t = x.readNext();
+        const qsizetype at = prev, to = x.characterOffset();
+        prev = to;
+        if (t == QXmlStreamReader::StartElement)
+            tag(x, true, ++depth, at, to);
+        else if (t == QXmlStreamReader::EndElement)
+            tag(x, false, depth--, at, to);
+    }
+    return !x.hasError();
+}
+
 // The cell styles of a workbook's style part, with a style added for dates,
 // times or both when a cell getting such a value has no style showing it.
 class DateStyles {
@@ -1268,15 +1290,8 @@ private:
         } sheet, formats, cells;
         QHash<QString, int> codes;
         int maxId = 163, xfs = 0;
-        QXmlStreamReader x(xml_);
-        qsizetype prev = 0;
-        int depth = 0;
-        while (!x.atEnd()) {
-            const auto t = x.readNext();
-            const qsizetype at = prev, to = x.characterOffset();
-            prev = to;
-            if (t == QXmlStreamReader::StartElement) {
-                ++depth;
+        const bool read = walkTags(xml_, [&](const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to) {
+            if (start) {
                 Element *e = depth == 1 && x.name() == QLatin1String("styleSheet") ? &sheet
                              : depth == 2 && x.name() == QLatin1String("numFmts") ? &formats
                              : depth == 2 && x.name() == QLatin1String("cellXfs") ? &cells
@@ -1292,16 +1307,13 @@ private:
                 } else if (depth == 3 && cells.start >= 0 && cells.end < 0 && x.name() == QLatin1String("xf")) {
                     ++xfs;
                 }
-            } else if (t == QXmlStreamReader::EndElement) {
-                if (depth == 2 && (x.name() == QLatin1String("numFmts") || x.name() == QLatin1String("cellXfs"))) {
-                    Element &e = x.name() == QLatin1String("numFmts") ? formats : cells;
-                    e.end = at;
-                    e.closed = at == to;
-                }
-                --depth;
+            } else if (depth == 2 && (x.name() == QLatin1String("numFmts") || x.name() == QLatin1String("cellXfs"))) {
+                Element &e = x.name() == QLatin1String("numFmts") ? formats : cells;
+                e.end = at;
+                e.closed = at == to;
             }
-        }
-        if (x.hasError() || sheet.start < 0 || cells.start < 0 || cells.closed || xfs != kinds_.size() || maxId >= 0xFFFF)
+        });
+        if (!read || sheet.start < 0 || cells.start < 0 || cells.closed || xfs != kinds_.size() || maxId >= 0xFFFF)
             return -1;
         const QString code = QString::fromLatin1(biff::detail::dateFormat(kind));
         const int id = codes.value(code, maxId + 1);
@@ -1749,29 +1761,19 @@ namespace {
 // holds; as it stands when it cannot be read.
 QString withoutElements(const QString &xml, QLatin1String local, const std::function<bool(const QXmlStreamAttributes &)> &drop)
 {
-    QXmlStreamReader x(xml);
     QVector<QPair<qsizetype, qsizetype>> cuts;
-    qsizetype prev = 0, start = -1;
-    int depth = 0, dropDepth = -1;
-    while (!x.atEnd()) {
-        const auto t = x.readNext();
-        const qsizetype at = prev, to = x.characterOffset();
-        prev = to;
-        if (t == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (dropDepth < 0 && x.name() == local && drop(x.attributes())) {
-                start = at;
-                dropDepth = depth;
-            }
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (depth == dropDepth) {
-                cuts.append({start, to});
-                dropDepth = -1;
-            }
-            --depth;
+    qsizetype from = -1;
+    int dropDepth = -1;
+    const bool read = walkTags(xml, [&](const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to) {
+        if (start && dropDepth < 0 && x.name() == local && drop(x.attributes())) {
+            from = at;
+            dropDepth = depth;
+        } else if (!start && depth == dropDepth) {
+            cuts.append({from, to});
+            dropDepth = -1;
         }
-    }
-    if (x.hasError())
+    });
+    if (!read)
         return xml;
     QString out = xml;
     for (auto c = cuts.crbegin(); c != cuts.crend(); ++c)
@@ -1787,27 +1789,19 @@ QString withFullCalcOnLoad(const QString &xml)
     static const QStringList later = {QStringLiteral("oleSize"),        QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
                                       QStringLiteral("smartTagPr"),     QStringLiteral("smartTagTypes"),       QStringLiteral("webPublishing"),
                                       QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),   QStringLiteral("extLst")};
-    QXmlStreamReader x(xml);
     QString prefix;
-    qsizetype prev = 0, calcStart = -1, calcTagEnd = -1, insertAt = -1;
-    int depth = 0;
-    while (!x.atEnd()) {
-        const auto t = x.readNext();
-        const qsizetype at = prev, to = x.characterOffset();
-        prev = to;
-        if (t == QXmlStreamReader::StartElement) {
-            if (++depth == 1)
-                prefix = namePrefix(x.prefix());
-            else if (depth == 2 && x.name() == QLatin1String("calcPr") && calcStart < 0)
-                calcStart = at, calcTagEnd = to;
-            else if (depth == 2 && insertAt < 0 && later.contains(x.name().toString()))
-                insertAt = at;
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (depth-- == 1 && insertAt < 0)
-                insertAt = at;
-        }
-    }
-    if (x.hasError() || insertAt < 0)
+    qsizetype calcStart = -1, calcTagEnd = -1, insertAt = -1;
+    const bool read = walkTags(xml, [&](const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to) {
+        if (start && depth == 1)
+            prefix = namePrefix(x.prefix());
+        else if (start && depth == 2 && x.name() == QLatin1String("calcPr") && calcStart < 0)
+            calcStart = at, calcTagEnd = to;
+        else if (start && depth == 2 && insertAt < 0 && later.contains(x.name().toString()))
+            insertAt = at;
+        else if (!start && depth == 1 && insertAt < 0)
+            insertAt = at;
+    });
+    if (!read || insertAt < 0)
         return xml;
     QString out = xml;
     if (calcStart < 0)
