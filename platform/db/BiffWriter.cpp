@@ -475,8 +475,8 @@ int dateKind(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::QTime: return v.toTime().isValid() ? sheetvalue::Time : 0;
-    case QMetaType::QDate: return v.toDate().isValid() && v.toDate().year() >= 1900 ? sheetvalue::Date : 0;
-    case QMetaType::QDateTime: return v.toDateTime().isValid() && v.toDateTime().date().year() >= 1900 ? sheetvalue::DateTime : 0;
+    case QMetaType::QDate: return sheetvalue::hasSerial(v, false) ? sheetvalue::Date : 0;
+    case QMetaType::QDateTime: return v.toDateTime().isValid() && sheetvalue::hasSerial(v, false) ? sheetvalue::DateTime : 0;
     default: return 0;
     }
 }

@@ -73,7 +73,8 @@ private:
 bool isNumber(const QVariant &v);
 QString textOf(const QVariant &v);
 // What a date cell shows (sheetvalue::Date, Time or DateTime), 0 for a value
-// that is not written as a date (a date before 1900 is written as its text).
+// that is not written as a date (a date without a day number in the 1900
+// system, sheetvalue::hasSerial, is written as its text).
 int dateKind(const QVariant &v);
 // The number formats of dates, times and dates with times, by dateKind.
 const char *dateFormat(int kind);

@@ -139,15 +139,17 @@ public:
     }
 
     // Writes the edits into the file and reads it anew; throws with the file
-    // and the edits as they were.
-    void write(const Progress &progress)
+    // and the edits as they were. True when the records show stored results
+    // of formulas the change may have made stale.
+    bool write(const Progress &progress)
     {
         // Each writer reads the records from the list as it writes them.
+        bool stale = false;
         switch (info_.kind) {
         case ListKind::Paradox: static_cast<ParadoxRows &>(list()).writeEdits(edits_, progress); break;
         case ListKind::DBase: static_cast<DBaseRows &>(list()).writeEdits(edits_, progress); break;
         case ListKind::Access: static_cast<AccessRows &>(list()).writeEdits(edits_, progress); break;
-        case ListKind::Xlsx: static_cast<XlsxRows &>(list()).writeEdits(edits_, progress); break;
+        case ListKind::Xlsx: stale = static_cast<XlsxRows &>(list()).writeEdits(edits_, progress); break;
         default: refuseChange(info_, QStringLiteral("고칠"));
         }
         // The records that stay move up past the deleted ones.
@@ -160,6 +162,7 @@ public:
         list_.reset();
         edits_.clear(edits_.liveCount());
         keep();
+        return stale;
     }
 
 private:
@@ -336,7 +339,9 @@ bool ListDataSet::keyMoved(qint64 index, const Row &row)
 
 void ListDataSet::writeEdits(const Progress &progress)
 {
-    shownRows(rowSource())->write(progress);
+    if (shownRows(rowSource())->write(progress))
+        addNotice(QStringLiteral("이 목록에는 수식으로 계산된 값이 있습니다. 값을 바꾸어도 수식의 결과는 다시 계산되지 않아, "
+                                 "파일을 스프레드시트 프로그램에서 열어 다시 저장하기 전까지 이전 결과가 보이고 인쇄됩니다."));
     editedKeys_.clear();
     fileKeys_.clear();
     fileKeysRead_ = false;

@@ -108,6 +108,7 @@ ListData readXlsx(const QString &path, const QString &sheet);
 // a quicker reader of its own; tests and fuzzing compare the two).
 ListData readXlsxFull(const QString &path, const QString &sheet);
 QStringList xlsxSheetNames(const QString &path);
+// Writes the changed rows as XlsxRows::writeEdits does.
 void writeXlsxRows(ListData &data, const QVector<int> &changed);
 
 // The records of a sheet read as they are asked for, as readXlsx reads them:
@@ -131,8 +132,11 @@ public:
     // cells and the styles of the cells it changes, and the workbook is
     // rewritten in a copy renamed over it when whole. Deletes are refused
     // (NotSupported); so is a sheet changed since it was read. Throws
-    // DbError, the file unchanged then.
-    void writeEdits(const RowEdits &edits, const Progress &progress = {});
+    // DbError, the file unchanged then. A workbook holding formulas is marked
+    // to be recalculated when next opened (its calculation chain dropped when
+    // a formula cell is overwritten): true when records show results of
+    // formulas, which are not recalculated here and may now be stale.
+    bool writeEdits(const RowEdits &edits, const Progress &progress = {});
 
 private:
     struct Impl;

@@ -229,7 +229,7 @@ QVariant dateOfSerial(double serial, int kind, bool date1904)
             ++days;
     }
     const QDate d = dayZero(date1904).addDays(days);
-    if (ms % kDayMs == 0 || kind == Date)
+    if (kind == Date || ms % kDayMs == 0)
         return d;
     return QDateTime(d, time);
 }
@@ -253,6 +253,19 @@ double serialOfDate(const QVariant &v, bool date1904)
     if (!date1904 && serial < 61)
         serial -= 1;
     return serial + dt.time().msecsSinceStartOfDay() / double(kDayMs);
+}
+
+bool hasSerial(const QVariant &v, bool date1904)
+{
+    switch (v.typeId()) {
+    case QMetaType::QTime: return v.toTime().isValid();
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+        return d.isValid() && dateOfSerial(serialOfDate(QVariant(d), date1904), Date, date1904) == QVariant(d);
+    }
+    default: return false;
+    }
 }
 
 } // namespace plat::db::sheetvalue

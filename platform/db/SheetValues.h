@@ -60,5 +60,9 @@ QVariant dateOfSerial(double serial, int kind, bool date1904);
 QVariant numberValue(double number, int kind, bool date1904);
 // The day number of a QDate, QDateTime or QTime (a time of day on day 0).
 double serialOfDate(const QVariant &v, bool date1904);
+// Whether a QDate, QDateTime or QTime has a day number in such a workbook
+// that reads back as itself: not before its first day (1 January 1900 or
+// 1904) nor after 9999. A date without one goes to the workbook as a text.
+bool hasSerial(const QVariant &v, bool date1904);
 
 } // namespace plat::db::sheetvalue

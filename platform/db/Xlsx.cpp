@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -35,6 +36,15 @@ namespace plat::db {
 using sheetvalue::numberText;
 
 namespace {
+
+// The index of a part in the zip: part names compare without regard to
+// (ASCII) case; a name stored as given is found first. -1: none.
+zip_int64_t locatePart(zip_t *z, const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const zip_int64_t i = zip_name_locate(z, utf8.constData(), 0);
+    return i >= 0 ? i : zip_name_locate(z, utf8.constData(), ZIP_FL_NOCASE);
+}
 
 // A part of a zip read as a device, as much as its size claims.
 class ZipPart : public QIODevice {
@@ -94,7 +104,7 @@ public:
     Zip(const Zip &) = delete;
     Zip &operator=(const Zip &) = delete;
 
-    bool has(const QString &name) const { return zip_name_locate(z, name.toUtf8().constData(), 0) >= 0; }
+    bool has(const QString &name) const { return locatePart(z, name) >= 0; }
 
     // The part's bytes; a claimed size out of all proportion to the file is refused.
     QByteArray read(const QString &name, bool required = true) const
@@ -147,7 +157,7 @@ private:
     // The part opened for reading, its size checked; nullptr when it is absent and not required.
     zip_file_t *open(const QString &name, bool required, quint64 &size) const
     {
-        const zip_int64_t i = zip_name_locate(z, name.toUtf8().constData(), 0);
+        const zip_int64_t i = locatePart(z, name);
         if (i < 0) {
             if (required)
                 damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 없음").arg(name));
@@ -196,17 +206,24 @@ struct BookRef {
     QString workbook;
     QVector<SheetRef> sheets;
     QString sharedStrings, styles; // empty: none
+    QString calcChain;              // the calculation chain; empty: none
     bool date1904 = false; // days counted from 1904 (<workbookPr date1904="1"/>)
 };
+
+// The relationship file of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
+QString relsOf(const QString &part)
+{
+    const int slash = int(part.lastIndexOf(QLatin1Char('/')));
+    return (slash < 0 ? QString() : part.left(slash + 1)) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
 
 // The relationships of a part's relationship file: id -> type and target
 // (resolved); none when it is absent.
 QHash<QString, QPair<QString, QString>> relationships(const Zip &zip, const QString &path, const QString &of, bool required)
 {
-    const int slash = of.lastIndexOf(QLatin1Char('/'));
+    const int slash = int(of.lastIndexOf(QLatin1Char('/')));
     const QString folder = slash < 0 ? QString() : of.left(slash);
-    const QString rels = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + of.mid(slash + 1)
-                         + QStringLiteral(".rels");
+    const QString rels = relsOf(of);
     QHash<QString, QPair<QString, QString>> out;
     if (!required && !zip.has(rels))
         return out;
@@ -237,6 +254,7 @@ BookRef bookOf(const Zip &zip, const QString &path)
     const auto rels = relationships(zip, path, book.workbook, true);
     book.sharedStrings = ofType(rels, QLatin1String("/sharedStrings"));
     book.styles = ofType(rels, QLatin1String("/styles"));
+    book.calcChain = ofType(rels, QLatin1String("/calcChain"));
     QXmlStreamReader x(zip.read(book.workbook));
     bool pr = false;
     while (!x.atEnd()) {
@@ -449,6 +467,7 @@ struct Cell {
     QString text;
     double number = 0;
     int date = 0; // a number shown as a date, a time or both (sheetvalue::Kind); 0 for neither
+    bool formula = false; // the stored result of a formula
 };
 
 // For each cell style (the s of a cell): whether it shows a date, a time,
@@ -605,12 +624,13 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 cs.style = attrs.value(QLatin1String("s")).toString();
                 const QStringView t = attrs.value(QLatin1String("t"));
                 QString v, inlineText;
-                bool hasV = false, hasInline = false;
+                bool hasV = false, hasInline = false, hasF = false;
                 int depth = 1;
                 while (depth > 0 && !x.atEnd()) {
                     const auto k = x.readNext();
                     if (k == QXmlStreamReader::StartElement) {
                         ++depth;
+                        hasF = hasF || (depth == 2 && x.name() == QLatin1String("f"));
                         if (x.name() == QLatin1String("v")) {
                             v = x.readElementText();
                             hasV = true;
@@ -630,10 +650,11 @@ Sheet parseSheet(const QByteArray &xml, const SharedStrings &shared, const QVect
                 prevEnd = x.characterOffset();
                 cs.end = prevEnd;
                 row->cells.append(cs);
-                const std::optional<Cell> got = cellOf(t, v, hasV, inlineText, hasInline,
-                                                       cs.style.isEmpty() ? -1 : cs.style.toInt(), shared, dates);
+                std::optional<Cell> got = cellOf(t, v, hasV, inlineText, hasInline,
+                                                 cs.style.isEmpty() ? -1 : cs.style.toInt(), shared, dates);
                 if (!got)
                     damaged(ListKind::Xlsx, path, QStringLiteral("공유 문자열 번호"));
+                got->formula = hasF;
                 const Cell &cell = *got;
                 if (cell.kind != Cell::Kind::Empty) {
                     if (sh.cells.isEmpty() || sh.cells.last().row != row->row)
@@ -765,15 +786,16 @@ public:
                 return Step::Fail;
             nextCol = c + 1;
             QString v, inlineText;
-            bool hasV = false, hasInline = false;
-            if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline))
+            bool hasV = false, hasInline = false, hasF = false;
+            if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline, hasF))
                 return Step::Fail;
             if (places)
                 places->cells.append({c, cellStart, m_p, style});
-            const std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
-                                                    style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
+            std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
+                                              style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
             if (!cell)
                 return Step::Fail;
+            cell->formula = hasF;
             if (cell->kind != Cell::Kind::Empty)
                 dr.cells.append({c, *cell});
         }
@@ -904,7 +926,7 @@ private:
         m_p = at + n;
         return true;
     }
-    bool cellContent(QString &v, bool &hasV, QString &inlineText, bool &hasInline)
+    bool cellContent(QString &v, bool &hasV, QString &inlineText, bool &hasInline, bool &hasF)
     {
         for (;;) {
             skipSpace();
@@ -922,6 +944,7 @@ private:
                 if (!closed)
                     m_p += 4;
             } else if (tag("f")) {
+                hasF = true;
                 if (!attrs(nullptr, nullptr, nullptr, closed))
                     return false;
                 if (!closed && !skipTo("</f>"))
@@ -1058,6 +1081,7 @@ struct SheetShape {
     int first = INT_MAX, last = -1, lastRow = -1;
     qint64 present = 0;
     QVector<int> kinds; // by sheet column: sheetvalue::Kind or-ed
+    bool formulas = false; // a record shows the stored result of a formula
 
     void add(const DataRow &r)
     {
@@ -1068,6 +1092,7 @@ struct SheetShape {
                 if (c.first >= kinds.size())
                     kinds.resize(c.first + 1);
                 const Cell &cell = c.second;
+                formulas = formulas || cell.formula;
                 kinds[c.first] |= cell.kind == Cell::Kind::Text   ? sheetvalue::Text
                                   : cell.kind == Cell::Kind::Bool ? sheetvalue::Bool
                                   : cell.date                     ? sheetvalue::kindOf(cellValue(cell, date1904))
@@ -1136,11 +1161,15 @@ Row rowOf(const QVector<FieldDef> &fields, int first, const DataRow *cells, bool
     return row;
 }
 
-ListData listOf(const QString &path, const QString &table, const Sheet &sh, bool date1904)
+// The list of a sheet read whole; formulas tells whether a record shows the
+// stored result of a formula.
+ListData listOf(const QString &path, const QString &table, const Sheet &sh, bool date1904, bool *formulas = nullptr)
 {
     SheetShape shape(date1904);
     for (const DataRow &r : sh.cells)
         shape.add(r);
+    if (formulas)
+        *formulas = shape.formulas;
     ListData d = listHead(path, table, shape);
     if (shape.rows == 0)
         return d;
@@ -1193,13 +1222,35 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::Timestamp:
-        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime)
+        if (sheetvalue::hasSerial(v, date1904))
             return value({}, numberText(sheetvalue::serialOfDate(v, date1904)));
-        break;
+        break; // a date the workbook has no day for: its text
     default: break;
     }
     return s + QStringLiteral(" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%2</%1t></%1is></%1c>")
                    .arg(p, escapeXml(sheetvalue::xlsxEscaped(valueToText(v, f.type))));
+}
+
+// Walks the tags of XML text: tag(x, start, depth, at, to) for each start
+// tag (start true) and end tag, depth counting from 1 for the root element
+// (an element's end tag has the depth of its start tag), [at, to) where the
+// tag stands in the text (an empty element's end tag: at == to, where it
+// ends). False when the text is not well-formed.
+bool walkTags(const QString &xml, const std::function<void(const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to)> &tag)
+{
+    QXmlStreamReader x(xml);
+    qsizetype prev = 0;
+    int depth = 0;
+    while (!x.atEnd()) {
+        const auto t = x.readNext();
+        const qsizetype at = prev, to = x.characterOffset();
+        prev = to;
+        if (t == QXmlStreamReader::StartElement)
+            tag(x, true, ++depth, at, to);
+        else if (t == QXmlStreamReader::EndElement)
+            tag(x, false, depth--, at, to);
+    }
+    return !x.hasError();
 }
 
 // The cell styles of a workbook's style part, with a style added for dates,
@@ -1239,15 +1290,8 @@ private:
         } sheet, formats, cells;
         QHash<QString, int> codes;
         int maxId = 163, xfs = 0;
-        QXmlStreamReader x(xml_);
-        qsizetype prev = 0;
-        int depth = 0;
-        while (!x.atEnd()) {
-            const auto t = x.readNext();
-            const qsizetype at = prev, to = x.characterOffset();
-            prev = to;
-            if (t == QXmlStreamReader::StartElement) {
-                ++depth;
+        const bool read = walkTags(xml_, [&](const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to) {
+            if (start) {
                 Element *e = depth == 1 && x.name() == QLatin1String("styleSheet") ? &sheet
                              : depth == 2 && x.name() == QLatin1String("numFmts") ? &formats
                              : depth == 2 && x.name() == QLatin1String("cellXfs") ? &cells
@@ -1263,16 +1307,13 @@ private:
                 } else if (depth == 3 && cells.start >= 0 && cells.end < 0 && x.name() == QLatin1String("xf")) {
                     ++xfs;
                 }
-            } else if (t == QXmlStreamReader::EndElement) {
-                if (depth == 2 && (x.name() == QLatin1String("numFmts") || x.name() == QLatin1String("cellXfs"))) {
-                    Element &e = x.name() == QLatin1String("numFmts") ? formats : cells;
-                    e.end = at;
-                    e.closed = at == to;
-                }
-                --depth;
+            } else if (depth == 2 && (x.name() == QLatin1String("numFmts") || x.name() == QLatin1String("cellXfs"))) {
+                Element &e = x.name() == QLatin1String("numFmts") ? formats : cells;
+                e.end = at;
+                e.closed = at == to;
             }
-        }
-        if (x.hasError() || sheet.start < 0 || cells.start < 0 || cells.closed || xfs != kinds_.size() || maxId >= 0xFFFF)
+        });
+        if (!read || sheet.start < 0 || cells.start < 0 || cells.closed || xfs != kinds_.size() || maxId >= 0xFFFF)
             return -1;
         const QString code = QString::fromLatin1(biff::detail::dateFormat(kind));
         const int id = codes.value(code, maxId + 1);
@@ -1385,17 +1426,70 @@ QString shiftFormula(const QString &formula, int rows, int cols)
     return out;
 }
 
+// Finds formula elements (<f>, <x:f ...>) in XML text given a piece at a
+// time.
+class FormulaScan {
+public:
+    void add(const char *p, qsizetype n)
+    {
+        if (found_)
+            return;
+        // A tag cut at the end of a piece is looked at with the next.
+        tail_.append(p, n);
+        qsizetype i = 0;
+        for (;;) {
+            i = tail_.indexOf('<', i);
+            if (i < 0) {
+                tail_.clear();
+                return;
+            }
+            qsizetype k = i + 1;
+            qsizetype local = k;
+            while (k < tail_.size() && k - i < 64 && tail_[k] != '>' && tail_[k] != '/' && tail_[k] != ' ' && tail_[k] != '\t'
+                   && tail_[k] != '\n' && tail_[k] != '\r' && tail_[k] != '<')
+                if (tail_[k++] == ':')
+                    local = k;
+            if (k >= tail_.size()) {
+                tail_.remove(0, i);
+                return;
+            }
+            if (k - local == 1 && tail_[local] == 'f' && tail_[k] != '<') {
+                found_ = true;
+                tail_.clear();
+                return;
+            }
+            i = k;
+        }
+    }
+    void add(const QByteArray &bytes) { add(bytes.constData(), bytes.size()); }
+    bool found() const { return found_; }
+
+private:
+    QByteArray tail_;
+    bool found_ = false;
+};
+
+bool holdsFormula(const QString &xml)
+{
+    FormulaScan scan;
+    scan.add(xml.toUtf8());
+    return scan.found();
+}
+
 // Shared formulas whose first cell (the one holding the formula's text) a
 // change overwrites: the formula moves to the next cell that shares it, its
 // references moved with it, so that the cells after keep theirs. Cells are
-// given in the order the sheet holds them.
+// given in the order the sheet holds them. Also tells whether any formula
+// cell was overwritten.
 class SharedFormulas {
 public:
     explicit SharedFormulas(const QString &prefix = {}) : prefix_(prefix) {}
     bool pending() const { return !moves_.isEmpty(); }
+    bool anyOverwritten() const { return anyOverwritten_; }
     // The cell at row, col, as the sheet holds it, is overwritten.
     void overwritten(const QString &xml, int row, int col)
     {
+        anyOverwritten_ = anyOverwritten_ || holdsFormula(xml);
         if (!xml.contains(QLatin1String("shared")))
             return;
         const Formula f = formulaOf(xml);
@@ -1470,6 +1564,7 @@ private:
     };
     QString prefix_;
     QHash<QString, Move> moves_;
+    bool anyOverwritten_ = false;
 };
 
 // A row element as the sheet holds it: its start tag (empty for a row the
@@ -1531,7 +1626,7 @@ QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row
         for (const RowText::CellText &c : old.cells)
             if (c.col == list.columns[i])
                 style = c.style;
-        if (sheetvalue::typedCell(list.fields[i].type))
+        if (sheetvalue::typedCell(list.fields[i].type) && sheetvalue::hasSerial(v, date1904))
             style = styles.styleFor(style, v);
         cells[list.columns[i]] = cellXml(p, sheetRow, list.columns[i], style, list.fields[i], v, date1904);
     }
@@ -1621,9 +1716,11 @@ bool putPart(zip_t *z, const QString &name, zip_source_t *src)
 {
     if (!src)
         return false;
-    const QByteArray utf8 = name.toUtf8();
-    const zip_int64_t i = zip_name_locate(z, utf8.constData(), 0);
-    const zip_int64_t added = i < 0 || zip_delete(z, zip_uint64_t(i)) != 0 ? -1 : zip_file_add(z, utf8.constData(), src, 0);
+    // The part keeps the name it is stored under.
+    const zip_int64_t i = locatePart(z, name);
+    const char *stored = i < 0 ? nullptr : zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    const QByteArray raw = stored ? QByteArray(stored) : QByteArray();
+    const zip_int64_t added = !stored || zip_delete(z, zip_uint64_t(i)) != 0 ? -1 : zip_file_add(z, raw.constData(), src, 0);
     if (added < 0) {
         zip_source_free(src);
         return false;
@@ -1648,7 +1745,7 @@ bool putBytes(zip_t *z, const QString &name, const QByteArray &bytes)
 // The size and CRC of a part of the zip as it stores them; false when absent.
 bool partStamp(const Zip &zip, const QString &name, quint64 &size, quint32 &crc)
 {
-    const zip_int64_t i = zip_name_locate(zip.z, name.toUtf8().constData(), 0);
+    const zip_int64_t i = locatePart(zip.z, name);
     zip_stat_t st;
     zip_stat_init(&st);
     if (i < 0 || zip_stat_index(zip.z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC))
@@ -1657,6 +1754,117 @@ bool partStamp(const Zip &zip, const QString &name, quint64 &size, quint32 &crc)
     crc = st.crc;
     return true;
 }
+
+namespace {
+
+// The XML text without the elements named `local` for which drop(attributes)
+// holds; as it stands when it cannot be read.
+QString withoutElements(const QString &xml, QLatin1String local, const std::function<bool(const QXmlStreamAttributes &)> &drop)
+{
+    QVector<QPair<qsizetype, qsizetype>> cuts;
+    qsizetype from = -1;
+    int dropDepth = -1;
+    const bool read = walkTags(xml, [&](const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to) {
+        if (start && dropDepth < 0 && x.name() == local && drop(x.attributes())) {
+            from = at;
+            dropDepth = depth;
+        } else if (!start && depth == dropDepth) {
+            cuts.append({from, to});
+            dropDepth = -1;
+        }
+    });
+    if (!read)
+        return xml;
+    QString out = xml;
+    for (auto c = cuts.crbegin(); c != cuts.crend(); ++c)
+        out.remove(c->first, c->second - c->first);
+    return out;
+}
+
+// The workbook part's text with its calculation properties asking for a full
+// recalculation when the workbook is next opened (<calcPr fullCalcOnLoad="1"/>).
+QString withFullCalcOnLoad(const QString &xml)
+{
+    // What follows calcPr in a workbook.
+    static const QStringList later = {QStringLiteral("oleSize"),        QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
+                                      QStringLiteral("smartTagPr"),     QStringLiteral("smartTagTypes"),       QStringLiteral("webPublishing"),
+                                      QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),   QStringLiteral("extLst")};
+    QString prefix;
+    qsizetype calcStart = -1, calcTagEnd = -1, insertAt = -1;
+    const bool read = walkTags(xml, [&](const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to) {
+        if (start && depth == 1)
+            prefix = namePrefix(x.prefix());
+        else if (start && depth == 2 && x.name() == QLatin1String("calcPr") && calcStart < 0)
+            calcStart = at, calcTagEnd = to;
+        else if (start && depth == 2 && insertAt < 0 && later.contains(x.name().toString()))
+            insertAt = at;
+        else if (!start && depth == 1 && insertAt < 0)
+            insertAt = at;
+    });
+    if (!read || insertAt < 0)
+        return xml;
+    QString out = xml;
+    if (calcStart < 0)
+        return out.insert(insertAt, QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(prefix));
+    static const QRegularExpression full(QStringLiteral("\\sfullCalcOnLoad\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    QString tag = xml.mid(calcStart, calcTagEnd - calcStart);
+    static const QRegularExpression set(QStringLiteral("\\sfullCalcOnLoad\\s*=\\s*[\"'](1|true)[\"']"));
+    if (set.match(tag).hasMatch())
+        return xml;
+    tag.remove(full);
+    tag.insert(tag.size() - (tag.endsWith(QLatin1String("/>")) ? 2 : 1), QStringLiteral(" fullCalcOnLoad=\"1\""));
+    return out.replace(calcStart, calcTagEnd - calcStart, tag);
+}
+
+// After cells of sheetPart were written: a workbook holding formulas (that
+// sheet as written, when sheetFormulas, or any other) is marked to be
+// recalculated when next opened, and when a formula cell was overwritten
+// its calculation chain (which names that cell) goes, with its relationship
+// and content type.
+void markForRecalculation(Zip &zip, const QString &path, const QString &sheetPart, bool sheetFormulas, bool formulaOverwritten)
+{
+    const BookRef book = bookOf(zip, path);
+    bool formulas = sheetFormulas || formulaOverwritten || (!book.calcChain.isEmpty() && zip.has(book.calcChain));
+    for (const SheetRef &s : book.sheets) {
+        if (formulas)
+            break;
+        if (s.part.compare(sheetPart, Qt::CaseInsensitive) == 0)
+            continue;
+        const std::unique_ptr<ZipPart> part = zip.device(s.part, false);
+        if (!part)
+            continue;
+        FormulaScan scan;
+        char piece[1 << 16];
+        for (qint64 n; !scan.found() && (n = part->read(piece, sizeof piece)) > 0;)
+            scan.add(piece, n);
+        formulas = scan.found();
+    }
+    if (!formulas)
+        return;
+    auto put = [&](const QString &part, const QString &before, const QString &after) {
+        if (after != before && !putBytes(zip.z, part, after.toUtf8()))
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+    };
+    const QString workbook = QString::fromUtf8(zip.read(book.workbook));
+    put(book.workbook, workbook, withFullCalcOnLoad(workbook));
+    if (!formulaOverwritten || book.calcChain.isEmpty())
+        return;
+    if (const zip_int64_t i = locatePart(zip.z, book.calcChain); i >= 0 && zip_delete(zip.z, zip_uint64_t(i)) != 0)
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+    const QString rels = relsOf(book.workbook), relsText = QString::fromUtf8(zip.read(rels));
+    put(rels, relsText, withoutElements(relsText, QLatin1String("Relationship"), [](const QXmlStreamAttributes &a) {
+            return a.value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"));
+        }));
+    const QString types = QStringLiteral("[Content_Types].xml");
+    if (!zip.has(types))
+        return;
+    const QString typesText = QString::fromUtf8(zip.read(types)), name = QLatin1Char('/') + book.calcChain;
+    put(types, typesText, withoutElements(typesText, QLatin1String("Override"), [&](const QXmlStreamAttributes &a) {
+            return a.value(QLatin1String("PartName")).compare(name, Qt::CaseInsensitive) == 0;
+        }));
+}
+
+} // namespace
 
 struct XlsxRows::Impl {
     QString path;
@@ -1674,6 +1882,7 @@ struct XlsxRows::Impl {
     int first = 0;
     int headerRow = 0;
     qint64 count = 0;
+    bool formulas = false; // a record shows the stored result of a formula
     // The rows with values (the names first): where each starts in part (a
     // part is at most 1 GiB: 32 bits) and their sheet rows, as runs of
     // consecutive rows (a run's first row with values and its sheet row);
@@ -1765,8 +1974,9 @@ struct XlsxRows::Impl {
 
     // Writes the sheet part anew to out, a row at a time from part: the rows
     // of records edited get their new values (rowXml), appended records go
-    // after the last, everything else is copied as it stands.
-    void rewrite(const RowEdits &edits, QIODevice &out, DateStyles &styles, const Progress &progress)
+    // after the last, everything else is copied as it stands. What is written
+    // goes through written too; true when a formula cell was overwritten.
+    bool rewrite(const RowEdits &edits, QIODevice &out, DateStyles &styles, FormulaScan &written, const Progress &progress)
     {
         SharedFormulas formulas;
         const qint64 total = count + (edits.end() - edits.fileCount());
@@ -1781,6 +1991,7 @@ struct XlsxRows::Impl {
         auto put = [&](const char *bytes, qsizetype n) {
             if (n > 0 && out.write(bytes, n) != n)
                 throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(path));
+            written.add(bytes, n);
         };
         auto putText = [&](const QString &text) {
             const QByteArray bytes = text.toUtf8();
@@ -1829,7 +2040,7 @@ struct XlsxRows::Impl {
                 put("</sheetData>", 12);
                 pos = e + empty.size();
                 putRest();
-                return;
+                return formulas.anyOverwritten();
             }
             if (text.end)
                 unreadable();
@@ -1862,7 +2073,7 @@ struct XlsxRows::Impl {
             if (step == QuickSheet::Step::End) {
                 putNewRows(std::numeric_limits<qint64>::max());
                 putRest();
-                return;
+                return formulas.anyOverwritten();
             }
             if (progress && walked++ % kTellEvery == 0 && !progress(std::min<qint64>(dr.row - headerRow, total), total))
                 throw DbError::stopped();
@@ -1944,7 +2155,7 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
         if (!d->part.seek(0))
             d->unreadable();
         const QByteArray bytes = d->part.readAll();
-        d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path), d->date1904);
+        d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path), d->date1904, &d->formulas);
         d->whole = true;
         d->shared = {};
         d->starts.clear();
@@ -1953,6 +2164,7 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
         return;
     }
     d->list = listHead(path, sheet, shape);
+    d->formulas = shape.formulas;
     d->first = shape.first;
     d->headerRow = shape.header.row;
     d->count = shape.records();
@@ -1997,7 +2209,11 @@ const Row &XlsxRows::row(qint64 index)
     return d->window.keep(index);
 }
 
-void writeXlsxRows(ListData &data, const QVector<int> &changed)
+namespace {
+
+// writeXlsxRows; true when the list showed results of formulas and the sheet
+// still holds formulas: results the change may have made stale.
+bool writeSheetRows(ListData &data, const QVector<int> &changed)
 {
     const QFileInfo fi(data.file);
     if (!fi.isFile())
@@ -2008,12 +2224,12 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     QString xml, part, stylesPart;
     ListData before;
     Sheet sh;
-    bool date1904 = false;
+    bool date1904 = false, shownFormulas = false;
     std::optional<DateStyles> styles;
     {
         Zip zip(data.file, ZIP_RDONLY);
         Opened o = openSheet(zip, data.file, data.table);
-        before = listOf(data.file, data.table, o.sheet, o.book.date1904);
+        before = listOf(data.file, data.table, o.sheet, o.book.date1904, &shownFormulas);
         date1904 = o.book.date1904;
         xml = std::move(o.xml);
         sh = std::move(o.sheet);
@@ -2101,9 +2317,13 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
     }
     tmp.close();
     const QString tmpName = tmp.fileName();
+    const QByteArray sheetBytes = xml.toUtf8();
+    FormulaScan sheetFormulas;
+    sheetFormulas.add(sheetBytes);
     {
         Zip zip(tmpName, 0);
-        if (!putBytes(zip.z, part, xml.toUtf8()) || (styles->changed() && !putBytes(zip.z, stylesPart, styles->bytes())))
+        markForRecalculation(zip, data.file, part, sheetFormulas.found(), formulas.anyOverwritten());
+        if (!putBytes(zip.z, part, sheetBytes) || (styles->changed() && !putBytes(zip.z, stylesPart, styles->bytes())))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
         if (zip_close(zip.z) != 0)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
@@ -2114,9 +2334,14 @@ void writeXlsxRows(ListData &data, const QVector<int> &changed)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
     tmp.setAutoRemove(false);
     data.places += newPlaces;
+    return shownFormulas && sheetFormulas.found();
 }
 
-void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
+} // namespace
+
+void writeXlsxRows(ListData &data, const QVector<int> &changed) { writeSheetRows(data, changed); }
+
+bool XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
 {
     if (!edits.deletedIndexes().empty())
         refuseChange(d->list, QStringLiteral("레코드를 지울"));
@@ -2134,11 +2359,11 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
                 data.rows.append(*edits.row(i));
             }
         }
-        writeXlsxRows(data, rows);
-        return;
+        return writeSheetRows(data, rows);
     }
     QTemporaryFile tmp;
     const QString tmpName = copyBeside(d->path, tmp, true);
+    bool stale = false;
     {
         Zip zip(tmpName, 0);
         quint64 size = 0;
@@ -2150,9 +2375,12 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         if (!sheet.open())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
         DateStyles styles(stylesOf(zip, d->stylesName));
-        d->rewrite(edits, sheet, styles, progress);
+        FormulaScan sheetFormulas;
+        const bool overwritten = d->rewrite(edits, sheet, styles, sheetFormulas, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
+        markForRecalculation(zip, d->path, d->partName, sheetFormulas.found(), overwritten);
+        stale = d->formulas && sheetFormulas.found();
         if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1))
             || (styles.changed() && !putBytes(zip.z, d->stylesName, styles.bytes())))
             throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(d->path));
@@ -2161,6 +2389,7 @@ void XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         zip.z = nullptr;
     }
     renameOver(tmp, d->path);
+    return stale;
 }
 
 } // namespace plat::db

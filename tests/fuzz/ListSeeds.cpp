@@ -106,6 +106,29 @@ void listSeeds()
         testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/other-part-names.xlsx")), b);
     }
     {
+        // Formulas with a calculation chain: writing over them drops it.
+        testenv::BookParts b = testenv::sharedFormulaBook(false);
+        b.calcChain = "<c r=\"C2\" i=\"1\"/><c r=\"C3\"/><c r=\"C4\"/><c r=\"D2\"/>";
+        b.workbookTail = "<calcPr calcId=\"191029\"/>";
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/calc-chain.xlsx")), b);
+    }
+    {
+        // Relationships naming the parts in another case than the zip.
+        testenv::BookParts b = testenv::namesBook(false, false, true);
+        b.otherCase = true;
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/other-case.xlsx")), b);
+    }
+    {
+        // Times of day in cells whose format shows the date alone.
+        testenv::BookParts b;
+        b.numFmts = "<numFmt numFmtId=\"164\" formatCode=\"d mmm yyyy\"/>";
+        b.cellXfs = "<xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>";
+        b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>D</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>E</t></is></c></row>"
+                      "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>45352.5625</v></c><c r=\"B2\" s=\"2\"><v>0.75</v></c></row>"
+                      "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>45353</v></c><c r=\"B3\" s=\"2\"><v>2958465.99999</v></c></row>";
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/date-only-times.xlsx")), b);
+    }
+    {
         testenv::BookParts b;
         b.date1904 = true;
         b.numFmts = "<numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/><numFmt numFmtId=\"165\" formatCode=\"[$-409]h:mm\\ AM/PM;@\"/>";

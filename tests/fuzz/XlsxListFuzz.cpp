@@ -1,5 +1,6 @@
 // Reads (and writes back) a list.xlsx list from the input: any failure must be a DbError.
 #include "platform/db/ListFile.h"
+#include "platform/db/RowEdits.h"
 
 #include "ListFuzzFile.h"
 
@@ -56,6 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 }
             }
             plat::db::writeListRows(d, {0});
+            if (plat::db::readList(path, tables.value(0)).rows.value(0) != d.rows[0])
+                __builtin_trap();
+            // Numbers changed again through the streamed writer (which also
+            // marks a workbook with formulas for recalculation) read back.
+            for (int f = 0; f < d.fields.size(); ++f)
+                if (d.fields[f].type == FieldType::Number)
+                    d.rows[0][f] = 8.0;
+            {
+                plat::db::XlsxRows rows(path, tables.value(0));
+                plat::db::RowEdits edits(rows.count());
+                edits.put(0, d.rows[0]);
+                rows.writeEdits(edits, {});
+            }
             if (plat::db::readList(path, tables.value(0)).rows.value(0) != d.rows[0])
                 __builtin_trap();
         }

@@ -329,7 +329,7 @@ QString makeXlsx(const QString &path, int n, bool inlineStrings = false)
     lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
     lxw_format *date = workbook_add_format(wb);
-    format_set_num_format(date, "yyyy-mm-dd");
+    format_set_num_format(date, "yyyy-mm-dd hh:mm"); // some hold a time
     int col = 0;
     for (const char *name : {"NAME", "NO", "WHEN", "NOTE", "OK"})
         worksheet_write_string(ws, 0, lxw_col_t(col++), name, nullptr);

@@ -319,8 +319,8 @@ TEST(XlsxCells, NonCharactersAreLeftOut)
 
 namespace {
 
-// NAME and WHEN: dates, one with a time, all in the built-in date format
-// (a column of dates with times), and a record without one.
+// NAME and WHEN: dates, one holding a time the format does not show, all in
+// the built-in date format, and a record without one.
 testenv::BookParts whenBook(bool prefix, bool otherNames)
 {
     testenv::BookParts b;
