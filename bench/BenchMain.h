@@ -1,12 +1,17 @@
 #pragma once
 // What every Qt benchmark of ours shares: a time beside its baseline's,
-// reported as milliseconds per run and their ratio, and a main that runs the
-// benchmarks under an offscreen QApplication.
+// reported as milliseconds per run and their ratio, each figure's goal
+// printed beside it, and a main that runs the benchmarks under an offscreen
+// QApplication.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Counters <name> (ms per iteration), <baselineName> (ms per iteration) and
 // "ratio" (seconds over baselineSeconds).
@@ -18,6 +23,45 @@ inline void ReportBesideBaseline(benchmark::State &state, const std::string &nam
     if (baselineSeconds > 0)
         state.counters["ratio"] = seconds / baselineSeconds;
 }
+
+// The most a figure may be: the counter `figure` of every run whose name
+// starts with `benchmark`.
+struct Goal {
+    std::string benchmark;
+    std::string figure;
+    double most;
+};
+
+// The console's report, and under each run with a goal a line with the
+// figure beside its goal; one over its goal is marked, so that a slowdown
+// shows at once.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    explicit GoalReporter(std::vector<Goal> goals = {}) : m_goals(std::move(goals)) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            for (const Goal &g : m_goals) {
+                const auto it = r.counters.find(g.figure);
+                if (r.benchmark_name().rfind(g.benchmark, 0) == 0 && it != r.counters.end())
+                    ReportFigure(r.benchmark_name() + " " + g.figure, it->second.value, g.most);
+            }
+    }
+
+protected:
+    void ReportFigure(const std::string &what, double value, double most)
+    {
+        char line[512];
+        std::snprintf(line, sizeof line, "  %s: %.3g, goal at most %.3g%s\n", what.c_str(), value, most,
+                      value > most ? "  <-- SLOWER THAN ITS GOAL" : "");
+        GetOutputStream() << line;
+    }
+
+private:
+    std::vector<Goal> m_goals;
+};
 
 inline int RunQtBenchmarks(int argc, char **argv)
 {

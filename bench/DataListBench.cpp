@@ -18,8 +18,11 @@
 // file kind as the manager's save does, from a Paradox list and from an
 // .xlsx one, beside a plain copy of the bytes saved and beside reading the
 // list once; both tell how far the peak resident size grew, and the
-// process's peak after opening and saving. Editing a cell of an .xls workbook of 250 sheets
-// beside the same rows in one sheet.
+// process's peak after opening and saving; to .xlsx also from a dBase and an
+// Access list. Editing a cell of an .xls workbook of 250 sheets beside the
+// same rows in one sheet. Each ratio is printed beside its goal (kGoals),
+// marked when over it.
+#include "BenchMain.h"
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
 #include "datalist/QV_SaveTableName.h"
@@ -571,17 +574,21 @@ void plainCopy(const QString &from, const QString &to)
         out.write(piece.constData(), got);
 }
 
-// Saving from a Paradox list, or (from) from a list replaceList makes.
+// from: the extension of the list saved, of NAME, ADDR, CITY and ZIP
+// (replaceList); none, the Paradox list of saveSource.
 void BM_SaveList(benchmark::State &state, const char *extension, int n, const char *from = nullptr)
 {
     n = records(n);
-    const bool fromXlsx = from && QLatin1String(from) == QLatin1String(".xlsx");
-    const QString source = from ? replaceList(QLatin1String(from), n) : saveSource(n);
+    const QString fromExt = QLatin1String(from);
+    const QString source = from ? replaceList(fromExt, n) : saveSource(n);
+    const QString table = fromExt == QLatin1String(".xlsx") ? QStringLiteral("명단$")
+                          : fromExt == QLatin1String(".mdb") ? QStringLiteral("명단")
+                                                              : QString();
     // The whole command: the list opened as the manager opens it, then saved.
     malloc_trim(0);
     const qint64 beforeOpen = testenv::resetPeakKiB();
     ListDataSet set;
-    set.openList(source, fromXlsx ? QStringLiteral("명단$") : QString());
+    set.openList(source, table);
     qint64 withOpen = testenv::peakKiB() - beforeOpen;
     const qint64 openPeak = testenv::peakKiB();
     qint64 peak = 0;
@@ -595,7 +602,7 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, const ch
     double total = 0, base = 0, read = 0;
     qint64 grown = 0, baseGrown = 0;
     for (auto _ : state) {
-        read += readListOnce(source, fromXlsx ? QStringLiteral("명단$") : QString());
+        read += readListOnce(source, table);
         QFile::remove(target);
         if (target.endsWith(QLatin1String(".mdb")))
             script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
@@ -764,6 +771,9 @@ BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_db, ".db", 1000000, ".xlsx")->Unit(benchm
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_csv, ".csv", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_mdb, ".mdb", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, dbf_memo_to_dbf, ".dbf", 1000000, ".memo.dbf")->Unit(benchmark::kMillisecond)->Iterations(1);
+// To .xlsx from a dBase and an Access list.
+BENCHMARK_CAPTURE(BM_SaveList, dbf_to_xlsx, ".xlsx", 1000000, ".dbf")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, mdb_to_xlsx, ".xlsx", 1000000, ".mdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadoxMemo)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -781,6 +791,19 @@ BENCHMARK(BM_ConditionSort100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollScreen100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditXlsSheets)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+namespace {
+
+// The most each figure may be. Saves to .xlsx: within 3 x a read of the
+// list, as from an .xlsx list; the others: their figures of this round.
+const std::vector<Goal> kGoals = {
+    {"BM_SaveList/xlsx/", "read_ratio", 3.0},
+    {"BM_SaveList/xlsx_to_xlsx/", "read_ratio", 3.0},
+    {"BM_SaveList/dbf_to_xlsx/", "read_ratio", 3.0},
+    {"BM_SaveList/mdb_to_xlsx/", "read_ratio", 3.0},
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -788,7 +811,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter(kGoals);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -9,7 +9,9 @@
 //   preview's size, once plainly and once clipped as the objects are (each
 //   label to its cell, each box to its bounds), the baseline the preview is
 //   measured against.
+// Each CPU ratio is printed beside its goal (kGoals), marked when over it.
 // Compare the ratios between runs; absolute times wander on shared machines.
+#include "BenchMain.h"
 #include "designer/LabelDocument.h"
 #include "desktop/ObjectRecord.h"
 #include "objects/QV_TextEdit.h"
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -320,12 +323,13 @@ BENCHMARK(BM_PreviewPage200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineClippedPreviewPage200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClippedPreviewPage200)->Unit(benchmark::kMillisecond);
 
-// Prints each figure beside its baseline with the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints each figure beside its baseline with the ratio, and the CPU ratio
+// beside its goal.
+class RatioReporter : public GoalReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        GoalReporter::ReportRuns(runs);
         for (const Run &r : runs) {
             const std::string name = r.benchmark_name();
             const double t = r.GetAdjustedRealTime();
@@ -336,14 +340,30 @@ public:
                 continue;
             }
             const std::string key = name.substr(3);
-            if (auto it = m_baseline.find(key); it != m_baseline.end() && it->second > 0)
+            if (auto it = m_baseline.find(key); it != m_baseline.end() && it->second > 0) {
+                const double cpuRatio = m_cpu[name] / std::max(1e-9, m_baseCpu[key]);
                 GetOutputStream() << "  " << key << ": " << t << " ms against " << it->second
                                   << " ms, ratio " << t / it->second << "; CPU " << m_cpu[name] << " ms against "
-                                  << m_baseCpu[key] << " ms, ratio " << m_cpu[name] / std::max(1e-9, m_baseCpu[key]) << "\n";
+                                  << m_baseCpu[key] << " ms, ratio " << cpuRatio << "\n";
+                if (const auto goal = kGoals.find(key); goal != kGoals.end())
+                    ReportFigure(key + " CPU ratio", cpuRatio, goal->second);
+            }
         }
     }
 
 private:
+    // The most each CPU ratio may be:
+    // - DocumentSave: last round's save, its objects written once (17.9 x
+    //   the baseline's instructions, about 28 x its CPU time: the baseline's
+    //   plain copying runs faster than its instruction count tells);
+    // - the others: their figures of this round, a tenth over for the
+    //   wander of shared machines.
+    inline static const std::map<std::string, double> kGoals = {
+        {"DocumentSave", 28.0},
+        {"DocumentOpen", 33.0},
+        {"PreviewPage200", 1.45},
+        {"ClippedPreviewPage200", 1.15},
+    };
     std::map<std::string, double> m_baseline;
     std::map<std::string, double> m_cpu;
     std::map<std::string, double> m_baseCpu;

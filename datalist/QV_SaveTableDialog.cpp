@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using namespace plat::db;
 
 namespace {
@@ -211,6 +213,10 @@ bool TQV_SaveTableDialog::SaveExcel()
         }
         return cells;
     }};
+    // Only a timestamp field's values carry a time of day: without one the
+    // .xlsx writer needs no first pass over the records to find them.
+    if (std::none_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Timestamp; }))
+        sheet.timed = QVector<bool>(fields.size(), false);
     return saveWithProgress(OwnerWindow, sheet.count, [&](const Progress &progress) {
         if (xlsx)
             biff::writeXlsxWorkbook(FileName, {sheet}, progress);

@@ -11,8 +11,6 @@
 #include "sheet/Rulers.h"
 #include "sheet/WorkLabel.h"
 
-#include <QBuffer>
-
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -38,13 +36,18 @@ std::map<std::type_index, int32_t> &foundCodes()
     return found;
 }
 
-void writeRecord(QIODevice &stream, int32_t code, plat::Component &object)
+// at100: written through the object's view at 100 % (ISheetObject::ViewAt100).
+void writeRecord(QIODevice &stream, int32_t code, plat::Component &object, bool at100 = false)
 {
     const ObjectKind *k = kindOf(code);
     if (k && k->beforeWrite)
         k->beforeWrite(object);
     try {
-        WriteObjectRecord(stream, code, object);
+        plat::WriteView view;
+        if (const auto *o = at100 ? dynamic_cast<const ISheetObject *>(&object) : nullptr)
+            o->ViewAt100(view);
+        WriteStreamInteger(stream, code);
+        plat::writeComponent(stream, object, view);
     } catch (...) {
         if (k && k->afterWrite)
             k->afterWrite(object);
@@ -190,32 +193,12 @@ namespace {
 
 // A panel's object as showing its label at 100 % leaves it (its fonts and
 // sizes at 100 %, ApplyZoomFont), so that the bytes never depend on whether
-// the label was shown; the object itself stays as it is. Only kinds whose
-// ApplyZoomFont does something go through a copy.
+// the label was shown; the object itself stays as it is: the record is
+// written through its view at 100 %. What the readers refuse (bounds outside
+// any sheet) is written as it stands (their errors tell).
 void writeSettled(QIODevice &stream, int32_t code, plat::GraphicControl &c)
 {
-    const ObjectTypeInfo *type = ObjectTypeByCode(code);
-    const auto *object = dynamic_cast<const ISheetObject *>(&c);
-    if (!type || !object || !object->HasZoomFont()) {
-        writeRecord(stream, code, c);
-        return;
-    }
-    QBuffer record;
-    record.open(QIODevice::ReadWrite);
-    writeRecord(record, code, c);
-    record.seek(0);
-    ReadStreamInteger(record);
-    std::unique_ptr<plat::GraphicControl> copy;
-    try {
-        copy = ReadObjectOfType(record, *type, nullptr);
-    } catch (const std::exception &) {
-        // What the readers refuse is written as it stands (their errors tell).
-        stream.write(record.data());
-        return;
-    }
-    if (auto *o = dynamic_cast<ISheetObject *>(copy.get()))
-        o->ApplyZoomFont(100);
-    writeRecord(stream, code, *copy);
+    writeRecord(stream, code, c, ObjectBoundsInRange(c.BoundsRect()));
 }
 
 } // namespace

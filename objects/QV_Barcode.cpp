@@ -89,6 +89,14 @@ void TQV_Barcode::ApplyZoomFont(int zoomPercent)
     Font().SetSize(plat::Round(zoomPercent / 100.0 * FImsiFontSize * 100) / 100);
 }
 
+void TQV_Barcode::ViewAt100(plat::WriteView &view) const
+{
+    const plat::TFont font = FontAsRead(*this);
+    const double size = FImsiFontSize == 0 ? font.Size() : FImsiFontSize;
+    view.setFloat(publishedProperties().find(u"ImsiFontSize"), size);
+    ViewFontAtSize(view, *this, "Font", font, plat::Round(size * 100) / 100);
+}
+
 void RegisterBarcodeClass()
 {
     plat::ClassRegistry::global().registerClass<TQV_Barcode>(QStringLiteral("TQV_Barcode"));

@@ -65,7 +65,7 @@ public:
     static QString TypeName(int index) { return plat::BarcodeControl::TypeName1D(index); }
 
     void ApplyZoomFont(int zoomPercent) override;
-    bool HasZoomFont() const override { return true; }
+    void ViewAt100(plat::WriteView &view) const override;
 
 private:
     bool FAutoParity = true;

@@ -361,6 +361,16 @@ void TQV_CustomGuideLabel::ApplyZoomFont(int zoomPercent)
     SetAutoSize(false);
 }
 
+void TQV_CustomGuideLabel::ViewAt100(plat::WriteView &view) const
+{
+    const plat::PropertyList &props = publishedProperties();
+    view.setInteger(props.find(u"AutoSize"), false);
+    const plat::TFont font = FontAsRead(*this);
+    const double size = FImsiFontSize == 0 ? font.Size() : FImsiFontSize;
+    view.setFloat(props.find(u"ImsiFontSize"), size);
+    ViewFontAtSize(view, *this, "Font", font, plat::Round(size * 100) / 100, true);
+}
+
 void TQV_CustomGuideLabel::DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context)
 {
     SetAutoSize(false);

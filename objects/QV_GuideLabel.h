@@ -114,7 +114,7 @@ public:
     // AutoSize off; ImsiFontSize taken from the font when 0; font size :=
     // round(z / 100 x ImsiFontSize x 100) div 100.
     void ApplyZoomFont(int zoomPercent) override;
-    bool HasZoomFont() const override { return true; }
+    void ViewAt100(plat::WriteView &view) const override;
     // AutoSize off; a bound label takes its field of the current record when
     // the data list has it; a text equal to the "dbnull" value is emptied.
     void DrawOnSheet(plat::Canvas &canvas, const QRect &target, const SheetDrawContext &context) override;

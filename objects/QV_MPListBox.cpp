@@ -316,6 +316,15 @@ void TQV_MPListBox::ApplyZoomFont(int zoomPercent)
     Font().SetSize(plat::Round(zoomPercent / 100.0 * FImsiFontSize));
 }
 
+void TQV_MPListBox::ViewAt100(plat::WriteView &view) const
+{
+    const plat::PropertyList &props = publishedProperties();
+    const plat::TFont font = FontAsRead(*this);
+    const double size = FImsiFontSize == 0 ? font.Size() : FImsiFontSize;
+    view.setFloat(props.find(u"ImsiFontSize"), size);
+    ViewFontAtSize(view, *this, "Font", font, plat::Round(size), true);
+}
+
 void TQV_MPListBox::KeepSizesAt100(int shownZoom)
 {
     if (FImsiFontSize <= 0)

@@ -88,7 +88,7 @@ public:
     // Font at the zoom from ImsiFontSize (taken from the font first when it
     // is 0).
     void ApplyZoomFont(int zoomPercent) override;
-    bool HasZoomFont() const override { return true; }
+    void ViewAt100(plat::WriteView &view) const override;
     bool FontFollowsZoom() const override { return true; }
     // A missing ImsiFontSize from the font as shown at shownZoom.
     void KeepSizesAt100(int shownZoom) override;

@@ -463,6 +463,24 @@ void TQV_OstrelLabel::ApplyZoomFont(int zoomPercent)
     zoomed(FLine2Font, FLine2FontImsiSize);
 }
 
+void TQV_OstrelLabel::ViewAt100(plat::WriteView &view) const
+{
+    const plat::PropertyList &props = publishedProperties();
+    const auto viewed = [&](const char *fontName, const plat::TFont &font, const char *sizeName, const QString &at100) {
+        QString text = at100;
+        if (SizeOfText(text) <= 0) {
+            text = QString::number(font.Size());
+            view.setText(props.find(QString::fromLatin1(sizeName)), text);
+        }
+        const double size = SizeOfText(text);
+        if (size > 0)
+            ViewFontAtSize(view, *this, fontName, font, std::max(1, plat::Round(size)));
+    };
+    viewed("Font", FontAsRead(*this), "FontImsiSize", FFontImsiSize);
+    viewed("Line1Font", FLine1Font, "Line1FontImsiSize", FLine1FontImsiSize);
+    viewed("Line2Font", FLine2Font, "Line2FontImsiSize", FLine2FontImsiSize);
+}
+
 int TQV_OstrelLabel::LineSizeAt100(int line, int shownZoom) const
 {
     const double kept = SizeOfText(line == 1 ? FLine1FontImsiSize : FLine2FontImsiSize);

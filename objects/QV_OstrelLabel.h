@@ -108,7 +108,7 @@ public:
     // Fonts at the zoom from the sizes at 100 % (taken from the fonts first
     // when they are empty).
     void ApplyZoomFont(int zoomPercent) override;
-    bool HasZoomFont() const override { return true; }
+    void ViewAt100(plat::WriteView &view) const override;
     bool FontFollowsZoom() const override { return true; }
     // Under artAndCurvedText: the size box's size shown at the zoom, the size
     // at 100 % kept as the hint; the font dialog's font.

@@ -658,6 +658,16 @@ void TQV_TextEdit::drawStretched(plat::Canvas &canvas, const QRect &target, bool
 
 // ------------------------------------------------- print and preview steps
 
+void TQV_TextEdit::ViewAt100(plat::WriteView &view) const
+{
+    const plat::PropertyList &props = publishedProperties();
+    const plat::TFont font = FontAsRead(*this);
+    const double size = FImsiFontSize == 0 ? font.Size() : FImsiFontSize;
+    view.setFloat(props.find(u"ImsiFontSize"), size);
+    view.setInteger(props.find(u"ImsiZoom"), 100);
+    ViewFontAtSize(view, *this, "Font", font, plat::Round(size), true);
+}
+
 SheetRestore TQV_TextEdit::HoldFontsAt100()
 {
     return SheetRestore([this, size = FImsiFontSize, zoom = FImsiZoom] {

@@ -166,7 +166,7 @@ public:
     // Font size := round(z / 100 x ImsiFontSize); ImsiFontSize taken from the
     // font first when 0; ImsiZoom := z.
     void ApplyZoomFont(int zoomPercent) override;
-    bool HasZoomFont() const override { return true; }
+    void ViewAt100(plat::WriteView &view) const override;
     bool FontFollowsZoom() const override { return true; }
     // ---- style bar
     bool SetTextAlignment(int alignment) override { SetAlignMent(TAlignment(alignment)); return true; }

@@ -265,8 +265,21 @@ Component *ClassRegistry::create(const QString &className, Component *owner) con
 
 namespace {
 
-bool isDefault(const PropertyInfo &p, const void *o)
+// A property's value: the object's own, or the view's in its place.
+struct Source {
+    const PropertyInfo &p;
+    const void *o;
+    const WriteView::Value *v = nullptr;
+
+    int64_t integer() const { return v ? v->integer : p.getInt(o); }
+    double real() const { return v ? v->real : p.getFloat(o); }
+    QString text() const { return v ? v->text : p.getText(o); }
+};
+
+bool isDefault(const Source &s)
 {
+    const PropertyInfo &p = s.p;
+    const void *o = s.o;
     switch (p.kind) {
     case PropKind::Integer:
     case PropKind::Int64:
@@ -276,12 +289,12 @@ bool isDefault(const PropertyInfo &p, const void *o)
     case PropKind::Color:
     case PropKind::Cursor:
     case PropKind::MappedInteger:
-    case PropKind::Currency: return p.hasDefault && p.getInt(o) == p.defaultInt;
+    case PropKind::Currency: return p.hasDefault && s.integer() == p.defaultInt;
     case PropKind::Float:
     case PropKind::Single:
-    case PropKind::Date: return p.hasDefault && p.getFloat(o) == p.defaultFloat;
+    case PropKind::Date: return p.hasDefault && s.real() == p.defaultFloat;
     case PropKind::String:
-    case PropKind::WideString: return p.hasDefault && p.getText(o) == p.defaultText;
+    case PropKind::WideString: return p.hasDefault && s.text() == p.defaultText;
     case PropKind::Strings: return p.hasDefault && p.getList(o).isEmpty();
     case PropKind::ComponentRef: return p.hasDefault && p.getRef(o) == nullptr;
     case PropKind::Binary:
@@ -304,19 +317,23 @@ void writeNamedInteger(ValueWriter &w, const std::optional<QString> &name, int64
 struct Writer {
     ValueWriter &w;
     const Component *root;
+    // Values in place of root's own.
+    const WriteView *view = nullptr;
 
     void properties(const void *o, const PropertyList &props, const QString &prefix)
     {
+        const bool viewed = view && o == static_cast<const void *>(root);
         for (const PropertyInfo *pp : props.all()) {
             const PropertyInfo &p = *pp;
-            if (p.stored && !p.stored(o))
+            const Source source{p, o, viewed ? view->find(pp) : nullptr};
+            if (!(source.v && source.v->alwaysStored) && p.stored && !p.stored(o))
                 continue;
-            if (isDefault(p, o))
+            if (isDefault(source))
                 continue;
             const QString name = prefix + p.name;
             switch (p.kind) {
             case PropKind::Object: {
-                void *sub = p.object(const_cast<void *>(o));
+                void *sub = source.v ? const_cast<void *>(source.v->object) : p.object(const_cast<void *>(o));
                 if (sub)
                     properties(sub, p.objectProps(), name + QLatin1Char('.'));
                 continue;
@@ -332,23 +349,25 @@ struct Writer {
             default: break;
             }
             w.writePropertyName(name);
-            value(p, o);
+            value(source);
         }
     }
 
-    void value(const PropertyInfo &p, const void *o)
+    void value(const Source &s)
     {
+        const PropertyInfo &p = s.p;
+        const void *o = s.o;
         switch (p.kind) {
         case PropKind::Integer:
-        case PropKind::Int64: w.writeInteger(p.getInt(o)); break;
+        case PropKind::Int64: w.writeInteger(s.integer()); break;
         case PropKind::Enum: {
-            const int64_t v = p.getInt(o);
+            const int64_t v = s.integer();
             const bool named = v >= 0 && v < p.names.size();
             writeNamedInteger(w, named ? std::optional(p.names[int(v)]) : std::nullopt, v);
             break;
         }
         case PropKind::Set: {
-            const uint64_t bits = static_cast<uint64_t>(p.getInt(o));
+            const uint64_t bits = static_cast<uint64_t>(s.integer());
             QStringList elements;
             for (int i = 0; i < p.names.size() && i < 64; ++i)
                 if (bits & (uint64_t(1) << i))
@@ -356,28 +375,28 @@ struct Writer {
             w.writeSet(elements);
             break;
         }
-        case PropKind::Bool: w.writeBoolean(p.getInt(o) != 0); break;
+        case PropKind::Bool: w.writeBoolean(s.integer() != 0); break;
         case PropKind::Color: {
-            const TColor c = static_cast<TColor>(p.getInt(o));
+            const TColor c = static_cast<TColor>(s.integer());
             writeNamedInteger(w, ColorToIdent(c), c);
             break;
         }
         case PropKind::Cursor: {
-            const int32_t c = static_cast<int32_t>(p.getInt(o));
+            const int32_t c = static_cast<int32_t>(s.integer());
             writeNamedInteger(w, CursorToIdent(c), c);
             break;
         }
         case PropKind::MappedInteger: {
-            const int64_t v = p.getInt(o);
+            const int64_t v = s.integer();
             writeNamedInteger(w, p.toIdent(v), v);
             break;
         }
         case PropKind::Float:
         case PropKind::Single:
-        case PropKind::Date: w.writeFloat(p.getFloat(o)); break;
-        case PropKind::Currency: w.writeExtended(currencyToExtended(p.getInt(o))); break;
-        case PropKind::String: w.writeString(p.getText(o)); break;
-        case PropKind::WideString: w.writeWideString(p.getText(o)); break;
+        case PropKind::Date: w.writeFloat(s.real()); break;
+        case PropKind::Currency: w.writeExtended(currencyToExtended(s.integer())); break;
+        case PropKind::String: w.writeString(s.text()); break;
+        case PropKind::WideString: w.writeWideString(s.text()); break;
         case PropKind::Binary: w.writeBinary(p.getBytes(o)); break;
         case PropKind::Custom: p.write(w, o); break;
         case PropKind::Collection: {
@@ -445,6 +464,14 @@ void writeComponent(QIODevice &device, const Component &component)
     ValueWriter w(device, ValueWriter::Mode::Buffered);
     w.writeSignature();
     Writer{w, &component}.component(component);
+    w.flush();
+}
+
+void writeComponent(QIODevice &device, const Component &component, const WriteView &view)
+{
+    ValueWriter w(device, ValueWriter::Mode::Buffered);
+    w.writeSignature();
+    Writer{w, &component, view.empty() ? nullptr : &view}.component(component);
     w.flush();
 }
 

@@ -51,6 +51,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -508,8 +509,63 @@ struct ReadOptions {
     std::function<bool(const QString &streamClass, const Component &instance)> acceptClass;
 };
 
-// Writes "TPF0" and the component: header, properties, children.
+// Values a writer takes in place of a component's own, property by property
+// (the component's own properties, not its children's): what it would write
+// in another state (its fonts at 100 %, say) without changing it. A property
+// without a value here is written as the component holds it.
+class WriteView {
+public:
+    // An ordinal (integer, Boolean, enumeration, colour, ...) or a number.
+    void setInteger(const PropertyInfo *p, int64_t value) { add(p).integer = value; }
+    void setFloat(const PropertyInfo *p, double value) { add(p).real = value; }
+    void setText(const PropertyInfo *p, const QString &value) { add(p).text = value; }
+    // A nested object (a font) in place of the component's; the view keeps
+    // it. alwaysStored: written even where the component's "stored" test
+    // says not (the new value ends what kept it out).
+    template <class O>
+    void setObject(const PropertyInfo *p, O object, bool alwaysStored = false)
+    {
+        auto kept = std::make_shared<O>(std::move(object));
+        Value &v = add(p);
+        v.object = kept.get();
+        v.alwaysStored = alwaysStored;
+        m_kept.push_back(std::move(kept));
+    }
+    bool empty() const { return m_values.empty(); }
+
+    struct Value {
+        const PropertyInfo *property = nullptr;
+        int64_t integer = 0;
+        double real = 0;
+        QString text;
+        const void *object = nullptr;
+        bool alwaysStored = false;
+    };
+    const Value *find(const PropertyInfo *p) const
+    {
+        for (const Value &v : m_values)
+            if (v.property == p)
+                return &v;
+        return nullptr;
+    }
+
+private:
+    Value &add(const PropertyInfo *p)
+    {
+        for (Value &v : m_values)
+            if (v.property == p)
+                return v;
+        m_values.push_back(Value{p, 0, 0, {}, nullptr, false});
+        return m_values.back();
+    }
+    std::vector<Value> m_values;
+    std::vector<std::shared_ptr<const void>> m_kept;
+};
+
+// Writes "TPF0" and the component: header, properties, children. With a
+// view, the view's values stand in for the component's own.
 void writeComponent(QIODevice &device, const Component &component);
+void writeComponent(QIODevice &device, const Component &component, const WriteView &view);
 QByteArray componentToBytes(const Component &component);
 
 // Reads one component stream. Into instance when given, else into a new

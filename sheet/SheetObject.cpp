@@ -5,12 +5,38 @@
 
 #include "platform/GraphicControl.h"
 #include "platform/Numbers.h"
+#include "platform/PublishedProperties.h"
 
 #include <algorithm>
+#include <memory>
 
 int FontSizeAt100(int shownSize, int shownZoom)
 {
     return std::max(1, plat::Round(shownSize * 100.0 / (shownZoom > 0 ? shownZoom : 100)));
+}
+
+plat::TFont FontAsRead(const plat::GraphicControl &object)
+{
+    const plat::PropertyInfo *p = object.publishedProperties().find(u"Font");
+    if (!p || !p->stored || p->stored(&static_cast<const plat::Component &>(object)))
+        return object.Font();
+    const plat::ComponentFactory make = plat::ClassRegistry::global().find(object.className());
+    const std::unique_ptr<plat::Component> fresh(make ? make(nullptr) : nullptr);
+    const auto *control = dynamic_cast<const plat::GraphicControl *>(fresh.get());
+    return control ? control->Font() : object.Font();
+}
+
+void ViewFontAtSize(plat::WriteView &view, const plat::Component &object, const char *name, const plat::TFont &font,
+                    int size, bool endsParentFont)
+{
+    plat::TFont sized(font);
+    sized.SetSize(size);
+    if (sized.Height() == font.Height())
+        return;
+    const plat::PropertyList &props = object.publishedProperties();
+    view.setObject(props.find(QString::fromLatin1(name)), sized, endsParentFont);
+    if (endsParentFont)
+        view.setInteger(props.find(u"ParentFont"), false);
 }
 
 QRect QuarterTurnedBounds(const QRect &b)

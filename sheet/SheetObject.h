@@ -16,7 +16,9 @@ namespace plat {
 class Canvas;
 class ControlContainer;
 class GraphicControl;
+class Component;
 class TFont;
+class WriteView;
 }
 class TQV_WorkLabel;
 class IMergeCursor;
@@ -44,6 +46,15 @@ struct SheetComposeContext {
 
 // The size at 100 % (at least 1) of a font shown at shownSize at a zoom.
 int FontSizeAt100(int shownSize, int shownZoom);
+
+// For ViewAt100: the font an object read back from its record has: its own
+// when the record holds it, else the one a new object of its class has.
+plat::TFont FontAsRead(const plat::GraphicControl &object);
+// The object's font property `name` (font) written as font.SetSize(size)
+// would leave it, when that changes the font. endsParentFont: the object's
+// font change handler ends ParentFont (written False, and the font written).
+void ViewFontAtSize(plat::WriteView &view, const plat::Component &object, const char *name, const plat::TFont &font,
+                    int size, bool endsParentFont = false);
 
 // The value of a data-list field for a bound object: on the screen sheet from
 // the work label's active data list, on a composed page from the merged
@@ -169,8 +180,10 @@ public:
     // Font size at a zoom from the size at 100 % (one-line labels, serial
     // numbers, text boxes, 1D barcodes); the others do nothing.
     virtual void ApplyZoomFont(int zoomPercent) { (void)zoomPercent; }
-    // Whether ApplyZoomFont may change what the object writes (it does something).
-    virtual bool HasZoomFont() const { return false; }
+    // What ApplyZoomFont(100) would change of what the object writes, put
+    // into view for the writer (plat::writeComponent), the object unchanged:
+    // a record written through it is the object's at 100 %.
+    virtual void ViewAt100(plat::WriteView &view) const { (void)view; }
     // Whether a CD surface's zoom sets the object's fonts through
     // ApplyZoomFont (text boxes, curved text, track lists); the others keep
     // theirs there.

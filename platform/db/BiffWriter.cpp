@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -99,7 +100,8 @@ struct Census {
     QVector<int> columns;
     detail::TimedColumns timed;
 };
-Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limits, Passes &passes)
+// The sheets' names and row counts.
+void checkSheetHeads(const QVector<SheetRows> &sheets, const WorkbookLimits &limits)
 {
     if (sheets.isEmpty())
         refuse(QStringLiteral("시트가 없습니다."));
@@ -109,6 +111,44 @@ Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limit
         if (sh.count > limits.rows)
             refuse(QStringLiteral("'%1' 시트의 행이 %2개를 넘습니다.").arg(sh.name).arg(limits.rows));
     }
+}
+
+// One row of a sheet: its width and texts; counts its texts and marks the
+// columns whose dates hold a time of day (in timed, when given).
+void checkRow(const SheetRows &sh, const QVector<QVariant> &row, const WorkbookLimits &limits, quint32 &texts,
+              QVector<bool> *timed)
+{
+    if (row.size() > limits.columns)
+        refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
+    if (timed && timed->size() < row.size())
+        timed->resize(row.size());
+    for (qsizetype col = 0; col < row.size(); ++col) {
+        const QVariant &v = row[col];
+        if (timed && v.typeId() == QMetaType::QDateTime && v.toDateTime().time() != QTime(0, 0))
+            (*timed)[col] = true;
+        const QString t = textOf(v);
+        if (t.isEmpty())
+            continue;
+        if (!readsBackWhole(t))
+            refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
+                       .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
+        if (t.size() > limits.text) {
+            if (limits.text == kMaxText)
+                refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
+                                      "긴 글은 .xlsx로 저장하십시오).")
+                           .arg(sh.name)
+                           .arg(kMaxText));
+            refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다.").arg(sh.name).arg(limits.text));
+        }
+        if (texts == std::numeric_limits<quint32>::max())
+            refuse(QStringLiteral("글이 너무 많습니다."));
+        ++texts;
+    }
+}
+
+Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limits, Passes &passes)
+{
+    checkSheetHeads(sheets, limits);
     Census c;
     for (const SheetRows &sh : sheets) {
         int cols = 0;
@@ -116,33 +156,8 @@ Census checkSheets(const QVector<SheetRows> &sheets, const WorkbookLimits &limit
         for (qint64 r = 0; r < sh.count; ++r) {
             passes.step();
             const QVector<QVariant> &row = sh.rowAt(r);
-            if (row.size() > limits.columns)
-                refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
+            checkRow(sh, row, limits, c.texts, &timed);
             cols = std::max(cols, int(row.size()));
-            if (timed.size() < row.size())
-                timed.resize(row.size());
-            for (qsizetype col = 0; col < row.size(); ++col) {
-                const QVariant &v = row[col];
-                if (v.typeId() == QMetaType::QDateTime && v.toDateTime().time() != QTime(0, 0))
-                    timed[col] = true;
-                const QString t = textOf(v);
-                if (t.isEmpty())
-                    continue;
-                if (!readsBackWhole(t))
-                    refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
-                               .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
-                if (t.size() > limits.text) {
-                    if (limits.text == kMaxText)
-                        refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
-                                              "긴 글은 .xlsx로 저장하십시오).")
-                                   .arg(sh.name)
-                                   .arg(kMaxText));
-                    refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다.").arg(sh.name).arg(limits.text));
-                }
-                if (c.texts == std::numeric_limits<quint32>::max())
-                    refuse(QStringLiteral("글이 너무 많습니다."));
-                ++c.texts;
-            }
         }
         c.columns.append(cols);
     }
@@ -495,17 +510,40 @@ QString textOf(const QVariant &v)
 
 TimedColumns checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes) { return checkSheets(sheets, kXlsxLimits, passes).timed; }
 
+bool timedKnown(const QVector<SheetRows> &sheets)
+{
+    return std::all_of(sheets.begin(), sheets.end(), [](const SheetRows &sh) { return sh.timed.has_value(); });
+}
+
+TimedColumns checkXlsxSheetHeads(const QVector<SheetRows> &sheets)
+{
+    checkSheetHeads(sheets, kXlsxLimits);
+    TimedColumns timed;
+    for (const SheetRows &sh : sheets)
+        timed.append(sh.timed.value_or(QVector<bool>()));
+    return timed;
+}
+
+void checkXlsxRow(const SheetRows &sheet, const QVector<QVariant> &row)
+{
+    quint32 texts = 0;
+    checkRow(sheet, row, kXlsxLimits, texts, nullptr);
+}
+
 int columnDateKind(const QVariant &v, const TimedColumns &timed, int sheet, int column)
 {
     const int kind = dateKind(v);
     return kind == sheetvalue::DateTime && !timed.value(sheet).value(column) ? sheetvalue::Date : kind;
 }
 
-void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell)
+void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell,
+                 const std::function<void(const QVector<QVariant> &)> &eachRow)
 {
     for (qint64 r = 0; r < sheet.count; ++r) {
         passes.step();
         const QVector<QVariant> &row = sheet.rowAt(r);
+        if (eachRow)
+            eachRow(row);
         for (int c = 0; c < row.size(); ++c)
             if (row[c].isValid())
                 cell(r, c, row[c]);

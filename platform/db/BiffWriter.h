@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 namespace plat::db::biff {
 
@@ -23,12 +24,16 @@ struct Sheet {
 };
 
 // A sheet given a row at a time: count rows, each asked for in order from
-// the first (the writers pass over them twice), so that a long list need
-// not be held. The reference rowAt gives is used before it is asked again.
+// the first (the writers pass over them twice, the .xlsx writer once when
+// timed is known), so that a long list need not be held. The reference
+// rowAt gives is used before it is asked again.
 struct SheetRows {
     QString name;
     qint64 count = 0;
     std::function<const QVector<QVariant> &(qint64)> rowAt;
+    // By column, whether its dates with times hold a time of day, when the
+    // maker of the rows knows it (a column without them: false).
+    std::optional<QVector<bool>> timed = std::nullopt;
 };
 
 // The workbook's bytes. Throws DbError(BadFormat) for a bad or repeated
@@ -79,8 +84,9 @@ int dateKind(const QVariant &v);
 // The number formats of dates, times and dates with times, by dateKind.
 const char *dateFormat(int kind);
 // Calls cell(row, column, value) for every cell that holds a value, row by
-// row, telling passes of each row.
-void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell);
+// row, telling passes of each row; eachRow (when set) first sees each row.
+void forEachCell(const SheetRows &sheet, Passes &passes, const std::function<void(qint64, int, const QVariant &)> &cell,
+                 const std::function<void(const QVector<QVariant> &)> &eachRow = {});
 // By sheet and column: whether a date with a time holds a time of day.
 using TimedColumns = QVector<QVector<bool>>;
 // What a date cell of that column shows: a column whose dates with times
@@ -88,6 +94,12 @@ using TimedColumns = QVector<QVector<bool>>;
 int columnDateKind(const QVariant &v, const TimedColumns &timed, int sheet, int column);
 // Throws DbError(BadFormat) for what an .xlsx workbook cannot hold.
 TimedColumns checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes);
+// Without that first pass, when every sheet's timed columns are known: the
+// names and row counts first, then each row (its width and texts) as it is
+// written.
+bool timedKnown(const QVector<SheetRows> &sheets);
+TimedColumns checkXlsxSheetHeads(const QVector<SheetRows> &sheets);
+void checkXlsxRow(const SheetRows &sheet, const QVector<QVariant> &row);
 } // namespace detail
 
 } // namespace plat::db::biff

@@ -19,8 +19,11 @@ using namespace detail;
 
 void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, const Progress &progress)
 {
-    Passes passes(progress, 2 * rowCount(sheets));
-    const TimedColumns timed = checkXlsxSheets(sheets, passes);
+    // One pass over the rows when the sheets tell their timed columns, else
+    // a first one finds them.
+    const bool onePass = timedKnown(sheets);
+    Passes passes(progress, (onePass ? 1 : 2) * rowCount(sheets));
+    const TimedColumns timed = onePass ? checkXlsxSheetHeads(sheets) : checkXlsxSheets(sheets, passes);
     const QFileInfo fi(path);
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
@@ -62,7 +65,7 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
                                                          .arg(r + 1)
                                                          .arg(c + 1)
                                                          .arg(QString::fromUtf8(lxw_strerror(e)), path));
-            });
+            }, onePass ? [&sh](const QVector<QVariant> &row) { checkXlsxRow(sh, row); } : std::function<void(const QVector<QVariant> &)>());
         }
     } catch (...) {
         lxw_workbook_free(wb); // nothing more is written

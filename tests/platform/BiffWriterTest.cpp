@@ -738,3 +738,60 @@ TEST(WorkbookWriter, AStoppedOrFailedSaveLeavesNothingBehind)
         }
     }
 }
+
+// Rows whose timed columns the sheet tells are read once for an .xlsx
+// workbook, checked as they are written: the workbook reads back as the one
+// of two passes, and a text it cannot hold found on the way leaves no file
+// and an older file as it was.
+TEST(WorkbookWriter, XlsxSheetsThatTellTheirTimedColumnsAreReadOnce)
+{
+    const int n = 3000;
+    const QDateTime midnight(QDate(2024, 3, 1), QTime(0, 0));
+    const struct Case {
+        const char *name;
+        bool told;      // the sheet tells its timed columns
+        qint64 refuseAt; // a row with a text too long; -1: none
+    } cases[] = {
+        {"two passes", false, -1},
+        {"one pass", true, -1},
+        {"one pass, a text too long on the way", true, n / 2},
+    };
+    QVector<QVariant> row;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 asked = 0, lastTotal = 0;
+        biff::SheetRows sheet{QStringLiteral("S"), n, [&](qint64 r) -> const QVector<QVariant> & {
+                                  ++asked;
+                                  if (r == 0)
+                                      row = {QStringLiteral("NAME"), QStringLiteral("N"), QStringLiteral("D")};
+                                  else
+                                      row = {QStringLiteral("이름%1").arg(r), double(r), midnight.addDays(r)};
+                                  if (r == c.refuseAt)
+                                      row[0] = QStringLiteral("x").repeated(40000);
+                                  return row;
+                              }};
+        if (c.told)
+            sheet.timed = QVector<bool>{false, false, false};
+        const QString path = dir() + QStringLiteral("/book.xlsx");
+        testenv::writeFile(path, "old");
+        const Progress progress = [&](qint64, qint64 total) {
+            lastTotal = total;
+            return true;
+        };
+        if (c.refuseAt >= 0) {
+            EXPECT_THROW(biff::writeXlsxWorkbook(path, {sheet}, progress), DbError);
+            EXPECT_EQ(fileBytes(path), QByteArray("old"));
+            EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+            continue;
+        }
+        ASSERT_NO_THROW(biff::writeXlsxWorkbook(path, {sheet}, progress));
+        EXPECT_EQ(asked, c.told ? n : 2 * n);
+        EXPECT_EQ(lastTotal, asked);
+        const ListData d = readList(path, QStringLiteral("S$"));
+        ASSERT_EQ(d.rows.size(), n - 1); // the first row names the fields
+        EXPECT_EQ(d.rows[n - 2][0], QStringLiteral("이름%1").arg(n - 1));
+        EXPECT_EQ(d.rows[n - 2][1].toDouble(), double(n - 1));
+        // Dates at midnight are written as dates.
+        EXPECT_EQ(d.rows[n - 2][2], QVariant(midnight.addDays(n - 1).date()));
+    }
+}
