@@ -1082,6 +1082,7 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
         const char *name;
         Make make;
     } rows[] = {
+        {"word art dragged with its tool", nullptr},
         {"word art",
          [](TMainForm &f, TQV_CDRForm *s) {
              auto *o = new TQV_WordArt(&f);
@@ -1150,10 +1151,18 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("design.cdl"));
+    int prints = 0;
     const auto printed = [&] {
+        const QString pdf = dir.filePath(QStringLiteral("print%1.pdf").arg(++prints));
+        form->PrintSinkFactory = [this, &pdf](TMainForm *, const QString &name) -> std::shared_ptr<plat::PrintSink> {
+            auto sinkPdf = std::make_shared<plat::PdfPrintSink>(pdf, provider);
+            sinkPdf->setPrinterName(name);
+            sinkPdf->setResolution(100);
+            return sinkPdf;
+        };
         answerSetup();
         form->PrintBtnClick();
-        return sink->renderPage(int(sink->jobs().size()) - 1, 0, 100);
+        return pdftest::renderPage(pdf, 1, 100);
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -1161,14 +1170,26 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
         ASSERT_TRUE(form->NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
         ASSERT_EQ(form->ASide->ZoomPercent(), 80);
         const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
-        plat::GraphicControl *o = row.make(*form, form->ASide);
-        o->SetBounds(paper.x() + 161, paper.y() + 219, 107, 61);
-        form->HookObjectMouse(o);
+        if (!row.make) {
+            // Dragged with the word art tool, the dialog taken as it comes.
+            dialogs.pushModal([](QDialog &d) { d.accept(); });
+            form->WordArtBtnClick();
+            const QPoint from = paper + QPoint(161, 219), to = from + QPoint(107, 61);
+            form->CDRWorkSpaceMouseDown(form->ASide, plat::mbLeft, 0, from.x(), from.y());
+            form->CDRWorkSpaceMouseMove(form->ASide, plat::ssLeft, to.x(), to.y());
+            form->CDRWorkSpaceMouseUp(form->ASide, plat::mbLeft, 0, to.x(), to.y());
+            ASSERT_EQ(dialogs.pendingModals(), 0);
+        } else {
+            plat::GraphicControl *o = row.make(*form, form->ASide);
+            o->SetBounds(paper.x() + 161, paper.y() + 219, 107, 61);
+            form->HookObjectMouse(o);
+        }
         form->grab(); // as the user sees it
         const QImage before = printed();
         ASSERT_FALSE(before.isNull());
         ASSERT_TRUE(form->SaveCdDesign(path));
-        form->DesignModified = false;
+        // Opened by the program started again.
+        form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->OpenCdDesign(path));
         form->grab();
         const QImage after = printed();
