@@ -8,6 +8,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <climits>
+
 namespace sorvane {
 
 namespace CdDesignFile {
@@ -30,9 +33,21 @@ int32_t readZoom(QIODevice &stream)
 void readSide(QIODevice &stream, SideData &side)
 {
     side.zoom = readZoom(stream);
-    ReadStreamInteger(stream); // paper box left and top: the box goes to (0, 0)
-    ReadStreamInteger(stream);
+    // The paper box goes to (0, 0): the objects keep their place on it.
+    const int32_t paperLeft = ReadStreamInteger(stream);
+    const int32_t paperTop = ReadStreamInteger(stream);
     side.objects = ReadObjectList(stream);
+    if (paperLeft == 0 && paperTop == 0)
+        return;
+    for (const auto &object : side.objects) {
+        const QRect r = object->BoundsRect();
+        const qint64 left = qint64(r.left()) - paperLeft, top = qint64(r.top()) - paperTop;
+        const QRect moved(int(std::clamp<qint64>(left, INT_MIN / 2, INT_MAX / 2)),
+                          int(std::clamp<qint64>(top, INT_MIN / 2, INT_MAX / 2)), r.width(), r.height());
+        if (!ObjectBoundsInRange(moved))
+            damaged(QStringLiteral("%1 lies outside any sheet").arg(object->className()));
+        object->SetBounds(moved.left(), moved.top(), moved.width(), moved.height());
+    }
 }
 
 } // namespace

@@ -85,13 +85,14 @@ void TMainForm::CreateGuideShapes()
     Jacket->OnDraw = [this](TQV_CDRForm *s, plat::Canvas &c, uint16_t z, TDrawTarget t) { JacketDraw(s, c, z, t); };
     MiniCDR->OnDraw = [this](TQV_CDRForm *s, plat::Canvas &c, uint16_t z, TDrawTarget t) { MiniCDRDraw(s, c, z, t); };
     // A new zoom or paper sizes the work area and places the surface's guides
-    // again; the disc sides
-    // only while the kind last chosen is a disc kind.
+    // again, only while the surface is of the kind shown: a hidden surface
+    // keeps the geometry of an earlier kind and must not set DiscOrigin.
     for (TQV_CDRForm *surface : {ASide, BSide, Jacket, MiniCDR}) {
         surface->OnLayoutChanged = [this](TQV_CDRForm *s) {
             if (m_surfaceContent)
                 layoutWork(); // the scroll area grows with the paper
-            if ((s == ASide || s == BSide) && GeometryGroup(KindGeometry) != 1)
+            const int group = s == Jacket ? 2 : s == MiniCDR ? 3 : 1;
+            if (GeometryGroup(KindGeometry) != group)
                 return;
             const int kept = GuideSide;
             PlaceSurfaceGuides(s);
@@ -206,6 +207,11 @@ void TMainForm::PlaceKindGuides(int group)
         PlaceSurfaceGuides(BSide);
         PlaceSurfaceGuides(ASide);
     } else if (group == 2) {
+        // The side handler places nothing for the jacket but stores the
+        // origin of the kind's second rectangle.
+        GuideSide = 3;
+        plat::MeasureCanvas canvas;
+        ASideDraw(nullptr, canvas, uint16_t(Jacket->ZoomPercent()), dtScreenDraw);
         PlaceSurfaceGuides(Jacket);
     } else if (group == 3) {
         PlaceSurfaceGuides(MiniCDR);

@@ -283,6 +283,29 @@ void TQV_MPListBox::DrawToCanvas(plat::Canvas &canvas)
     canvas.SetTextAlign(previousAlign);
 }
 
+QRect TQV_MPListBox::PaintRect() const
+{
+    QRect area = ClientRect();
+    const int n = int(std::min<qsizetype>(FWWTMemo.size(), 0xFFFF));
+    if (n == 0)
+        return area;
+    plat::MeasureCanvas mc;
+    mc.Font() = Font();
+    const int inset = FTransparent ? 0 : FPen.Width();
+    const int pitch = mc.TextHeight(QStringLiteral("Qqy"));
+    // Room for glyphs that reach past their advance or below the line.
+    const int spare = std::max(2, pitch / 3);
+    for (int i = 0; i < n; ++i) {
+        const int w = mc.TextWidth(FWWTMemo.at(i));
+        const int left = FAlignment == taRightJustify ? Width() - inset - w
+                         : FAlignment == taCenter     ? Width() / 2 - w / 2
+                                                      : inset;
+        const qint64 y = qint64(inset) + qint64(i) * (qint64(pitch) + FRowGap);
+        area |= QRect(left, plat::ClampToInt(y), w, pitch).adjusted(-spare, -spare, spare, spare);
+    }
+    return area;
+}
+
 void TQV_MPListBox::Paint(plat::Canvas &canvas)
 {
     countLines();

@@ -80,6 +80,9 @@ public:
     // left at the inset, right-aligned at Width - inset, centred at Width / 2.
     void DrawToCanvas(plat::Canvas &canvas);
     void Paint(plat::Canvas &canvas) override;
+    // The box and the lines as drawn, past the box where they run on: the
+    // screen shows what the print draws whole.
+    QRect PaintRect() const override;
     // The object's own metafile at its size (owned by the object).
     const plat::Metafile &RenderToMetafile();
     // The list at its own size stretched onto target.

@@ -133,8 +133,10 @@ void ControlContainer::PaintControls(QPainter &painter, const QRect &area)
     for (GraphicControl *c : list) {
         if (!m_controls.contains(c) || !c->Visible() || c->BoundsRect().isEmpty())
             continue;
-        if (!area.isEmpty() && !area.intersects(c->BoundsRect()))
+        const QRect painted = c->PaintRect().translated(c->BoundsRect().topLeft());
+        if (!area.isEmpty() && !area.intersects(painted))
             continue;
+        c->m_painted = painted;
         c->PaintTo(painter, c->Left(), c->Top());
     }
 }

@@ -147,7 +147,7 @@ void GraphicControl::PaintTo(QPainter &painter, int x, int y)
 {
     painter.save();
     painter.translate(x, y);
-    painter.setClipRect(ClientRect(), Qt::IntersectClip);
+    painter.setClipRect(PaintRect(), Qt::IntersectClip);
     {
         Canvas c(painter);
         Paint(c);
@@ -161,16 +161,21 @@ void GraphicControl::PaintTo(Canvas &canvas, int x, int y)
     PaintTo(canvas.painter(), d.x(), d.y());
 }
 
+QRect GraphicControl::paintArea() const
+{
+    return (m_bounds | PaintRect().translated(m_bounds.topLeft())) | m_painted;
+}
+
 void GraphicControl::Invalidate()
 {
     if (m_parent && m_visible && !m_bounds.isEmpty())
-        m_parent->invalidateRect(m_bounds, false);
+        m_parent->invalidateRect(paintArea(), false);
 }
 
 void GraphicControl::Repaint()
 {
     if (m_parent && m_visible && !m_bounds.isEmpty())
-        m_parent->invalidateRect(m_bounds, true);
+        m_parent->invalidateRect(paintArea(), true);
 }
 
 QPoint GraphicControl::ClientToParent(const QPoint &p, const ControlContainer *ancestor) const

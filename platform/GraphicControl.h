@@ -101,10 +101,13 @@ public:
     void SendToBack();
 
     // Paints the control; the canvas origin is the control's top-left corner
-    // and the canvas is clipped to ClientRect.
+    // and the canvas is clipped to PaintRect.
     virtual void Paint(Canvas &canvas) { Q_UNUSED(canvas); }
+    // Where Paint may draw, in the control's coordinates: its client area,
+    // or more for a control whose drawing runs past its box as it prints.
+    virtual QRect PaintRect() const { return ClientRect(); }
     // Paints the control into any canvas at (x, y) of that canvas's device,
-    // clipped to the control's size (thumbnails, pictures of controls).
+    // clipped to PaintRect (thumbnails, pictures of controls).
     void PaintTo(QPainter &painter, int x, int y);
     // The same at a logical point of a canvas.
     void PaintTo(Canvas &canvas, int x, int y);
@@ -154,7 +157,12 @@ protected:
     void setParentField(ControlContainer *p) { m_parent = p; }
 
 private:
+    // The bounds, the area PaintRect gives and the area last painted.
+    QRect paintArea() const;
+
     QRect m_bounds = QRect(0, 0, 0, 0);
+    // The parent's area the control last painted (PaintRect where it stood).
+    QRect m_painted;
     bool m_visible = true;
     bool m_enabled = true;
     bool m_showHint = false;

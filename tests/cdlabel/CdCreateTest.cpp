@@ -4,6 +4,7 @@
 // proportions, the millimetre conversions and the snapshot seam.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
+#include "cdlabel/SorvaneKindForm.h"
 #include "common/PictureFixtures.h"
 
 #include "objects/QV_2DBarcode.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -39,6 +41,9 @@ namespace {
 
 class CdCreate : public SorvaneDiscForm {
 protected:
+    // Opening goes through the file history (written to disk each time):
+    // its walk is taken in halves, part 1 or 2 (0: the whole walk).
+    void curvedTextAfterEveryKindChange(bool open, int part = 0);
     void SetUp() override
     {
         SorvaneDiscForm::SetUp();
@@ -577,6 +582,90 @@ TEST_F(CdCreate, OnTheMiniSheetCurvedTextStandsOnTheFirstDisc)
     const int side = plat::Round(zoom * ((78 - 16) / 25.4 * 96) / 100.0);
     EXPECT_EQ(labels.front()->BoundsRect(),
               QRect(form->MiniCDBIgCircle->Left(), form->MiniCDBIgCircle->Top(), side, side));
+}
+
+// Every product after every other, by a new design or by opening a file of
+// it: a curved text inserted then stands where the product shown puts it,
+// never where the product before left its disc (a hidden surface keeps the
+// numbers of an earlier product).
+void CdCreate::curvedTextAfterEveryKindChange(bool open, int part)
+{
+    const QStringList kinds = ReadKindItems(IniFileName);
+    ASSERT_EQ(kinds.size(), 8);
+    QTemporaryDir dir;
+    QMap<QString, QString> files;
+    for (const QString &kind : kinds) {
+        form->DesignModified = false;
+        ASSERT_TRUE(form->NewCdDesign(kind));
+        files[kind] = dir.filePath(QStringLiteral("kind%1.cdl").arg(files.size()));
+        ASSERT_TRUE(form->SaveCdDesign(files[kind]));
+    }
+    // Every ordered pair of kinds once, one after the other (a de Bruijn
+    // walk: each kind, then each later kind between it and itself).
+    std::vector<int> walk;
+    for (int i = 0; i < kinds.size(); ++i) {
+        walk.push_back(i);
+        for (int j = i + 1; j < kinds.size(); ++j)
+            walk.insert(walk.end(), {i, j});
+    }
+    walk.push_back(walk.front());
+    ASSERT_EQ(walk.size(), size_t(kinds.size() * kinds.size() + 1));
+    const size_t half = walk.size() / 2;
+    const size_t first = part == 2 ? half : 1, last = part == 1 ? half : walk.size() - 1;
+    for (size_t step = first; step <= last; ++step) {
+        const QString &from = kinds[walk[step - 1]], &to = kinds[walk[step]];
+        SCOPED_TRACE(((open ? "open " : "new ") + from + " -> " + to).toStdString());
+        if (step == first) {
+            form->DesignModified = false;
+            ASSERT_TRUE(form->NewCdDesign(from));
+        }
+        form->DesignModified = false;
+        ASSERT_TRUE(open ? form->OpenCdDesign(files[to]) : form->NewCdDesign(to));
+        LabelGeometry g{};
+        ASSERT_TRUE(ParseLabelGeometry(g, ReadIniString(IniFileName, QStringLiteral("LabelCode"), to)));
+        TQV_CDRForm *surface = form->CurrentSurface;
+        ASSERT_NE(surface, nullptr);
+        const int group = GeometryGroup(g);
+        const QPointF origin = group == 3 ? QPointF(g[gpWidth] / 2 - g[gpOuterDiameter] / 2,
+                                                    g[gpHeight] / 2 - g[gpOuterDiameter] / 2)
+                                          : QPointF(g[gpDiscLeft], g[gpDiscTop]);
+        EXPECT_EQ(form->DiscOrigin, origin);
+        form->CreateCurvedText();
+        const QList<TQV_OstrelLabel *> labels = objects<TQV_OstrelLabel>();
+        ASSERT_EQ(labels.size(), 1);
+        const QRect ring = labels.front()->BoundsRect();
+        const int zoom = surface->ZoomPercent();
+        const auto px = [zoom](double mm) { return plat::Round(zoom * (mm / 25.4 * 96) / 100.0); };
+        const int side = px(g[gpOuterDiameter] - 16);
+        // The mini sheet's ring stands at its disc guide's corner.
+        const QPoint corner = group == 3 ? QPoint(px(origin.x()), px(origin.y()))
+                                         : surface->PaperBox()->BoundsRect().topLeft() +
+                                               QPoint(px(origin.x() + 8), px(origin.y() + 8));
+        // A card-shaped kind has no disc to stand on.
+        if (g[gpOuterDiameter] > 16)
+            EXPECT_EQ(ring, QRect(corner, QSize(side, side)));
+        if (group == 1) {
+            const QPoint disc = surface->PaperBox()->BoundsRect().topLeft() +
+                                QPoint(px(origin.x() + g[gpOuterDiameter] / 2), px(origin.y() + g[gpOuterDiameter] / 2));
+            EXPECT_LE((ring.center() - disc).manhattanLength(), 2) << "the ring's centre is off the disc's";
+        }
+        form->StretchHandle1->Detach();
+    }
+}
+
+TEST_F(CdCreate, CurvedTextAfterANewDesignOfAnyKindStandsOnTheKindShown)
+{
+    curvedTextAfterEveryKindChange(false);
+}
+
+TEST_F(CdCreate, CurvedTextAfterOpeningADesignOfAnyKindStandsOnTheKindShown1)
+{
+    curvedTextAfterEveryKindChange(true, 1);
+}
+
+TEST_F(CdCreate, CurvedTextAfterOpeningADesignOfAnyKindStandsOnTheKindShown2)
+{
+    curvedTextAfterEveryKindChange(true, 2);
 }
 
 TEST_F(CdCreate, TextBoxesAreTypedOnTheJacketToo)

@@ -1075,3 +1075,134 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
     }
     covered.expectEveryKind("the every-zoom print table");
 }
+
+// A design printed, saved and opened prints the same page again, to the
+// pixel, before any zoom: each kind made at the zoom of a new design (80 %)
+// at a place and size that fall between pixels at 100 %.
+TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
+{
+    using Make = std::function<plat::GraphicControl *(TMainForm &, TQV_CDRForm *)>;
+    const struct Row {
+        const char *name;
+        Make make;
+    } rows[] = {
+        {"word art dragged with its tool", nullptr},
+        {"word art",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_WordArt(&f);
+             o->SetParent(s);
+             o->SetCaption(QStringLiteral("WORD ART"));
+             o->SetLayOutStyle(lsGradient);
+             return o;
+         }},
+        {"word art with its shadow",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_WordArt(&f);
+             o->SetParent(s);
+             o->SetCaption(QStringLiteral("가나 AB"));
+             o->SetLayOutStyle(lsGradient);
+             o->SetGrdtShadowFlag(false);
+             o->SetShadowFlag(true);
+             o->SetAngle(90);
+             return o;
+         }},
+        {"gradient box",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_Gradient(&f);
+             o->SetParent(s);
+             o->SetGradientStartColor(plat::clBlue);
+             o->SetGradientEndColor(plat::clYellow);
+             o->SetLayOutStyle(lsGradient);
+             o->SetBevelFlag(true);
+             return o;
+         }},
+        {"curved text",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_OstrelLabel(&f);
+             o->SetParent(s);
+             o->SetLine1(QStringLiteral("SORVANE 2026"));
+             o->SetLine1FontImsiSize(QStringLiteral("14"));
+             o->Line1Font().SetSize(11);
+             return o;
+         }},
+        {"track list",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_MPListBox(&f);
+             o->SetParent(s);
+             o->Font().SetSize(8);
+             o->SetImsiFontSize(10);
+             o->SetWWTMemo({QStringLiteral("01 Alpha"), QStringLiteral("02 Bravo")});
+             return o;
+         }},
+        {"text box",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *t = new TQV_TextEdit(&f);
+             t->SetParent(s);
+             t->Font().SetSize(10);
+             t->SetImsiFontSize(12);
+             t->SetImsiZoom(80);
+             t->SetWWFMemo({QStringLiteral("Sorvane 2026")});
+             t->SetWWTMemo(t->WWFMemo());
+             return t;
+         }},
+        {"1D barcode",
+         [](TMainForm &f, TQV_CDRForm *s) {
+             auto *o = new TQV_Barcode(&f);
+             o->SetParent(s);
+             o->SetCaption(QStringLiteral("12345678"));
+             return o;
+         }},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("design.cdl"));
+    int prints = 0;
+    const auto printed = [&] {
+        const QString pdf = dir.filePath(QStringLiteral("print%1.pdf").arg(++prints));
+        form->PrintSinkFactory = [this, &pdf](TMainForm *, const QString &name) -> std::shared_ptr<plat::PrintSink> {
+            auto sinkPdf = std::make_shared<plat::PdfPrintSink>(pdf, provider);
+            sinkPdf->setPrinterName(name);
+            sinkPdf->setResolution(100);
+            return sinkPdf;
+        };
+        answerSetup();
+        form->PrintBtnClick();
+        return pdftest::renderPage(pdf, 1, 100);
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->DesignModified = false;
+        ASSERT_TRUE(form->NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+        ASSERT_EQ(form->ASide->ZoomPercent(), 80);
+        const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
+        if (!row.make) {
+            // Dragged with the word art tool, the dialog taken as it comes.
+            dialogs.pushModal([](QDialog &d) { d.accept(); });
+            form->WordArtBtnClick();
+            const QPoint from = paper + QPoint(161, 219), to = from + QPoint(107, 61);
+            form->CDRWorkSpaceMouseDown(form->ASide, plat::mbLeft, 0, from.x(), from.y());
+            form->CDRWorkSpaceMouseMove(form->ASide, plat::ssLeft, to.x(), to.y());
+            form->CDRWorkSpaceMouseUp(form->ASide, plat::mbLeft, 0, to.x(), to.y());
+            ASSERT_EQ(dialogs.pendingModals(), 0);
+        } else {
+            plat::GraphicControl *o = row.make(*form, form->ASide);
+            o->SetBounds(paper.x() + 161, paper.y() + 219, 107, 61);
+            form->HookObjectMouse(o);
+        }
+        form->grab(); // as the user sees it
+        const QImage before = printed();
+        ASSERT_FALSE(before.isNull());
+        ASSERT_TRUE(form->SaveCdDesign(path));
+        // Opened by the program started again.
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->OpenCdDesign(path));
+        form->grab();
+        const QImage after = printed();
+        ASSERT_EQ(after.size(), before.size());
+        int differ = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                differ += before.pixel(x, y) != after.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(canvastest::darkPixels(before, QRect(), 250), 20);
+    }
+}

@@ -212,6 +212,60 @@ TEST_F(OldCdDesigns, LabelsAndCurvedTextConvertAndOldGuideLabelsAreDropped)
     EXPECT_TRUE(plat::ClassRegistry::global().contains(QStringLiteral("TostrelLabel")));
 }
 
+// A curved label stored at 150 % with its lines' fonts as shown there and no
+// sizes at 100 %: both lines take their size at 100 % from the zoom shown.
+TEST_F(OldCdDesigns, CurvedLabelReadAtAnotherZoomKeepsBothLineSizesThroughZooms)
+{
+    Props p;
+    // 21 and 18 points at 150 % (heights in pixels, negative).
+    p.bounds(30, 40, 200, 200)
+        .text("Line1", QStringLiteral("윗줄"))
+        .text("Line2", QStringLiteral("아랫줄"))
+        .integer("Line1Font.Height", -28)
+        .integer("Line2Font.Height", -24);
+    const QByteArray label = component("TostrelLabel", "ostrelLabel1", p);
+    ASSERT_TRUE(open(int32(101) + side(150, 0, 0, {{11, workLabel("7")}, {3, label}}) + int32(102) +
+                     side(150, 0, 0, {})));
+    auto *curve = only<TQV_OstrelLabel>(form->ASide);
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(form->ASide->ZoomPercent(), 150);
+    EXPECT_EQ(curve->Line1Font().Size(), 21);
+    EXPECT_EQ(curve->Line2Font().Size(), 18);
+    const struct {
+        int zoom, line1, line2;
+    } rows[] = {{100, 14, 12}, {200, 28, 24}, {50, 7, 6}, {150, 21, 18}};
+    for (const auto &row : rows) {
+        form->SetSurfaceZoom(row.zoom);
+        ASSERT_EQ(form->ASide->ZoomPercent(), row.zoom);
+        EXPECT_EQ(curve->Line1Font().Size(), row.line1) << row.zoom;
+        EXPECT_EQ(curve->Line2Font().Size(), row.line2) << row.zoom;
+        EXPECT_EQ(curve->Line1FontImsiSize(), QStringLiteral("14")) << row.zoom;
+        EXPECT_EQ(curve->Line2FontImsiSize(), QStringLiteral("12")) << row.zoom;
+    }
+}
+
+// A mini-disc design whose paper box the old file placed off the corner:
+// saved and opened (twice), its objects stay where they were on the paper.
+TEST_F(OldCdDesigns, MiniDesignWithItsPaperOffTheCornerKeepsItsObjectsOnThePaperThroughSaves)
+{
+    Props p;
+    p.bounds(60, 70, 150, 150).text("Line1", QStringLiteral("윗줄")).integer("Line1Font.Height", -24);
+    const QByteArray label = component("TostrelLabel", "ostrelLabel1", p);
+    ASSERT_TRUE(open(int32(104) + side(120, 12, 14, {{11, workLabel("30")}, {4, shape(50, 60, 20, 30)}, {3, label}})));
+    ASSERT_EQ(form->CurrentSurface, form->MiniCDR);
+    ASSERT_EQ(form->MiniCDR->PaperBox()->BoundsRect().topLeft(), QPoint(12, 14));
+    const QStringList onPaper = objectsOf(form->MiniCDR, Where::OnPaper);
+    ASSERT_EQ(onPaper.size(), 2);
+    for (const char *name : {"first.cdl", "second.cdl"}) {
+        const QString path = user + QLatin1Char('/') + QLatin1String(name);
+        ASSERT_TRUE(form->SaveCdDesign(path)) << name;
+        form->DesignModified = false;
+        ASSERT_TRUE(form->OpenCdDesign(path)) << name;
+        ASSERT_EQ(form->CurrentSurface, form->MiniCDR);
+        EXPECT_EQ(objectsOf(form->MiniCDR, Where::OnPaper), onPaper) << name;
+    }
+}
+
 TEST_F(OldCdDesigns, DamageIsRefusedAndTheDesignStays)
 {
     auto *kept = new TQV_TextEdit(form.get());

@@ -20,34 +20,62 @@ using namespace sorvane;
 
 TEST(TrackListSurface, RenderedAsPaintedOnTheScreen)
 {
+    const QStringList songs = {QStringLiteral("01 봄날의 노래.mp3"), QStringLiteral("02 Rain.mp3"),
+                               QStringLiteral("03 끝")};
+    // A name longer than its box runs past it in print, and so on the screen.
+    const QStringList longName = {QStringLiteral("01 A Very Long Track Name That Runs Past Its Box.mp3"),
+                                  QStringLiteral("02 Rain.mp3")};
+    const struct Row {
+        const char *name;
+        QStringList lines;
+        QSize box;
+        bool opaque;
+    } rows[] = {
+        {"three lines in their box", songs, {180, 90}, true},
+        {"a long name past a 100-pixel box", longName, {100, 200}, false},
+        {"a long name past an opaque box", longName, {100, 30}, true},
+    };
+    for (const Row &row : rows)
     for (TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
+        SCOPED_TRACE(std::string(row.name) + " aligned " + std::to_string(int(alignment)));
         TQV_CDRForm surface;
         surface.SetZoomPercent(100);
         surface.PaperBox()->SetBounds(20, 20, surface.PaperBox()->Width(), surface.PaperBox()->Height());
         auto *list = new TQV_MPListBox(&surface);
         list->SetParent(&surface);
-        list->SetBounds(40, 50, 180, 90);
+        list->SetBounds(420, 50, row.box.width(), row.box.height());
         list->Font().SetName(QString::fromLatin1(canvastest::kFont));
         list->Font().SetSize(11);
-        list->SetWWTMemo({QStringLiteral("01 봄날의 노래.mp3"), QStringLiteral("02 Rain.mp3"), QStringLiteral("03 끝")});
-        list->SetTransparent(false);
+        list->SetWWTMemo(row.lines);
+        list->SetTransparent(!row.opaque);
         list->Brush().SetColor(plat::clYellow);
         list->SetRowGap(2);
         list->SetAlignMent(alignment);
 
-        QImage screen = canvastest::blank(300, 200);
+        QImage screen = canvastest::blank(900, 200);
         {
             QPainter p(&screen);
-            list->PaintTo(p, 20, 30); // where it lies from the paper's corner
+            list->PaintTo(p, 400, 30); // where it lies from the paper's corner
         }
-        QImage rendered = canvastest::blank(300, 200);
+        QImage rendered = canvastest::blank(900, 200);
         {
             QPainter p(&rendered);
             plat::Canvas canvas(p);
             surface.RenderObjects(canvas);
         }
-        EXPECT_EQ(screen, rendered) << int(alignment);
-        EXPECT_EQ(canvastest::px(rendered, 25, 35), plat::clYellow);
+        // The surface asked to paint only the sheet right of the box paints
+        // the part of the list that runs on there (on the white paper).
+        const QRect right(QPoint(420 + row.box.width(), 50), QPoint(579, 199));
+        QImage sheet = canvastest::blank(920, 220);
+        {
+            QPainter p(&sheet);
+            p.setClipRect(right);
+            surface.PaintControls(p, right);
+        }
+        const QRect onPaper = right.translated(-20, -20);
+        EXPECT_EQ(sheet.copy(right), rendered.copy(onPaper));
+        EXPECT_EQ(screen, rendered);
+        EXPECT_GT(canvastest::darkPixels(rendered, QRect(0, 0, 900, 200)), 50);
     }
 }
 
