@@ -562,11 +562,11 @@ TEST(StreamedList, AnXlsxSheetIsReadOnDemandAsTheWholeReaderReadsIt)
     // What the rows hold, as the whole reader reads it.
     const ListData whole = readXlsx(folder + QStringLiteral("/shared strings.xlsx"), QStringLiteral("명단$"));
     EXPECT_EQ(whole.fields[1].type, FieldType::Number);
-    EXPECT_EQ(whole.fields[2].type, FieldType::Date); // some with a time, left out by the date format
+    EXPECT_EQ(whole.fields[2].type, FieldType::Timestamp); // some with a time
     EXPECT_EQ(whole.fields[4].type, FieldType::Logical);
     EXPECT_EQ(whole.rows[3][0].toString(), QStringLiteral("홍길동3"));
     EXPECT_EQ(whole.rows[3][1].toDouble(), 3.5);
-    EXPECT_EQ(whole.rows[5][2], QVariant(QDate(2005, 6, 6)));
+    EXPECT_EQ(whole.rows[5][2].toDateTime(), QDateTime(QDate(2005, 6, 6), QTime(13, 0)));
     EXPECT_FALSE(whole.rows[1][3].isValid());
     EXPECT_EQ(whole.rows[50], Row(5));
 }
