@@ -894,6 +894,19 @@ TEST_F(CdPrint, CurvedTextAndTrackListPrintTheSameAtEveryZoom)
     EXPECT_NEAR(printedList.at(100).box.height(), 3 * 10 * 25.4 / 72 * 1.15, 3);
 }
 
+namespace {
+
+// An object of the class on the side, as the tables below make them.
+template <class T>
+T *madeOn(TMainForm &f, TQV_CDRForm *side)
+{
+    auto *o = new T(&f);
+    o->SetParent(side);
+    return o;
+}
+
+} // namespace
+
 // One design of each object kind on side A, printed after the side was shown
 // at 100, 50, 60, 80, 100, 150 and 200 % in turn: every print the same as the
 // first one (its ink's size within 0.05 mm or 1 %, its place within 0.05 mm,
@@ -905,8 +918,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
     using Make = std::function<plat::GraphicControl *(TMainForm &, TQV_CDRForm *)>;
     const auto shape = [](TQVMultiShapeType kind) -> Make {
         return [kind](TMainForm &f, TQV_CDRForm *s) {
-            auto *o = new TQV_OstrelShape(&f);
-            o->SetParent(s);
+            auto *o = madeOn<TQV_OstrelShape>(f, s);
             o->SetShape(kind);
             o->Brush().SetStyle(plat::bsClear);
             return o;
@@ -914,8 +926,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
     };
     const auto textBox = [](bool framed, TAlignment alignment = taLeftJustify) -> Make {
         return [framed, alignment](TMainForm &f, TQV_CDRForm *s) {
-            auto *t = new TQV_TextEdit(&f);
-            t->SetParent(s);
+            auto *t = madeOn<TQV_TextEdit>(f, s);
             t->Font().SetName(QStringLiteral("굴림"));
             t->Font().SetSize(12);
             t->SetImsiFontSize(12);
@@ -933,8 +944,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
     // Line 2, when given, in 14 points with no size kept at 100 %.
     const auto curved = [](const QString &line1, int size, const QString &line2 = {}) -> Make {
         return [=](TMainForm &f, TQV_CDRForm *s) {
-            auto *o = new TQV_OstrelLabel(&f);
-            o->SetParent(s);
+            auto *o = madeOn<TQV_OstrelLabel>(f, s);
             o->SetLine1(line1);
             o->SetLine1FontImsiSize(QString::number(size));
             o->Line1Font().SetSize(size);
@@ -966,8 +976,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
         {"line", shape(mstLine)},
         {"gradient box",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_Gradient(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_Gradient>(f, s);
              o->SetGradientStartColor(plat::clBlue);
              o->SetGradientEndColor(plat::clRed);
              o->SetLayOutStyle(lsGradient);
@@ -975,8 +984,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
          }},
         {"picture",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_DBImage(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_DBImage>(f, s);
              QImage image(300, 160, QImage::Format_RGB32);
              image.fill(Qt::white);
              QPainter p(&image);
@@ -988,16 +996,14 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
          }},
         {"word art",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_WordArt(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_WordArt>(f, s);
              o->SetCaption(QStringLiteral("WORD ART"));
              o->SetLayOutStyle(lsNone);
              return o;
          }},
         {"one-line label",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_GuideLabel(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_GuideLabel>(f, s);
              o->Font().SetSize(12);
              o->SetImsiFontSize(12);
              o->SetCaption(QStringLiteral("Sorvane label"));
@@ -1005,8 +1011,7 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
          }},
         {"track list",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_MPListBox(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_MPListBox>(f, s);
              o->Font().SetSize(10);
              o->SetImsiFontSize(10);
              o->SetWWTMemo({QStringLiteral("01 Alpha"), QStringLiteral("02 Bravo"), QStringLiteral("03 Charlie")});
@@ -1014,15 +1019,13 @@ TEST_F(CdPrint, EveryKindPrintsTheSameAfterEveryZoom)
          }},
         {"1D barcode",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_Barcode(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_Barcode>(f, s);
              o->SetCaption(QStringLiteral("12345678"));
              return o;
          }},
         {"2D barcode",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_2DBarcode(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_2DBarcode>(f, s);
              o->SetCaption(QStringLiteral("SORVANE"));
              return o;
          }},
@@ -1089,16 +1092,14 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
         {"word art dragged with its tool", nullptr},
         {"word art",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_WordArt(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_WordArt>(f, s);
              o->SetCaption(QStringLiteral("WORD ART"));
              o->SetLayOutStyle(lsGradient);
              return o;
          }},
         {"word art with its shadow",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_WordArt(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_WordArt>(f, s);
              o->SetCaption(QStringLiteral("가나 AB"));
              o->SetLayOutStyle(lsGradient);
              o->SetGrdtShadowFlag(false);
@@ -1108,8 +1109,7 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
          }},
         {"gradient box",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_Gradient(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_Gradient>(f, s);
              o->SetGradientStartColor(plat::clBlue);
              o->SetGradientEndColor(plat::clYellow);
              o->SetLayOutStyle(lsGradient);
@@ -1118,8 +1118,7 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
          }},
         {"curved text",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_OstrelLabel(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_OstrelLabel>(f, s);
              o->SetLine1(QStringLiteral("SORVANE 2026"));
              o->SetLine1FontImsiSize(QStringLiteral("14"));
              o->Line1Font().SetSize(11);
@@ -1127,8 +1126,7 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
          }},
         {"track list",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_MPListBox(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_MPListBox>(f, s);
              o->Font().SetSize(8);
              o->SetImsiFontSize(10);
              o->SetWWTMemo({QStringLiteral("01 Alpha"), QStringLiteral("02 Bravo")});
@@ -1136,8 +1134,7 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
          }},
         {"text box",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *t = new TQV_TextEdit(&f);
-             t->SetParent(s);
+             auto *t = madeOn<TQV_TextEdit>(f, s);
              t->Font().SetSize(10);
              t->SetImsiFontSize(12);
              t->SetImsiZoom(80);
@@ -1147,8 +1144,7 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
          }},
         {"1D barcode",
          [](TMainForm &f, TQV_CDRForm *s) {
-             auto *o = new TQV_Barcode(&f);
-             o->SetParent(s);
+             auto *o = madeOn<TQV_Barcode>(f, s);
              o->SetCaption(QStringLiteral("12345678"));
              return o;
          }},
