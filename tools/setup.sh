@@ -9,7 +9,7 @@ PACKAGES=(
   libzint-dev pxlib-dev libshp-dev mdbtools-dev libfreexl-dev libxlsxwriter-dev
   # mdb-export and mdb-schema read back the Access files the tests write.
   mdbtools
-  libzip-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev
+  libzip-dev zlib1g-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev
   libsqlite3-dev fonts-nanum fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev

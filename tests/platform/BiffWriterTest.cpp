@@ -8,9 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <freexl.h>
+#include <zip.h>
+
+#include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +136,168 @@ TEST(BiffWriter, EveryValueReadsBackThroughFreexl)
     ASSERT_EQ(d.fields.size(), 4);
     EXPECT_EQ(d.fields[2].type, FieldType::Number);
     EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍길동"));
+}
+
+namespace {
+
+// Every sheet of an .xlsx workbook as our reader reads it, in the form
+// readBack gives: the first row the field names, each value at its sheet row
+// and column.
+QVector<biff::Sheet> xlsxReadBack(const QString &path)
+{
+    QVector<biff::Sheet> out;
+    for (const QString &table : listTables(path)) {
+        biff::Sheet sh{table.chopped(1), {}};
+        const ListData d = readList(path, table);
+        auto put = [&sh](qint64 r, int c, const QVariant &v) {
+            if (!v.isValid())
+                return;
+            if (sh.rows.size() <= r)
+                sh.rows.resize(r + 1);
+            if (sh.rows[r].size() <= c)
+                sh.rows[r].resize(c + 1);
+            sh.rows[r][c] = v;
+        };
+        for (int f = 0; f < d.fields.size(); ++f)
+            put(0, d.columns.value(f, f), d.fields[f].name);
+        for (int i = 0; i < d.rows.size(); ++i)
+            for (int f = 0; f < d.fields.size(); ++f)
+                put(d.places.value(i), d.columns.value(f, f), d.rows[i].value(f));
+        out.append(sh);
+    }
+    return out;
+}
+
+// Every part of a zip, its local and central headers agreeing and its CRC
+// checked on reading; a failure is reported and ends the list.
+std::map<std::string, QByteArray> checkedZipParts(const QString &path)
+{
+    std::map<std::string, QByteArray> parts;
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    EXPECT_TRUE(z) << "zip error " << err;
+    if (!z)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_file_t *f = zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0 ? zip_fopen_index(z, zip_uint64_t(i), 0) : nullptr;
+        EXPECT_TRUE(f) << i << ": " << zip_strerror(z);
+        if (!f)
+            break;
+        QByteArray bytes(qsizetype(st.size) + 1, '\0');
+        const zip_int64_t got = zip_fread(f, bytes.data(), zip_uint64_t(bytes.size()));
+        EXPECT_EQ(got, zip_int64_t(st.size)) << st.name << ": " << zip_file_strerror(f);
+        zip_fclose(f);
+        bytes.resize(qsizetype(std::max<zip_int64_t>(got, 0)));
+        parts[st.name] = bytes;
+    }
+    zip_discard(z);
+    return parts;
+}
+
+bool parsesAsXml(const QByteArray &xml)
+{
+    QXmlStreamReader x(xml);
+    while (!x.atEnd())
+        x.readNext();
+    return !x.hasError();
+}
+
+} // namespace
+
+// A new .xlsx workbook reads back through our reader cell by cell: texts as
+// written (characters XML cannot hold left out, "_xHHHH_" texts and carriage
+// returns through their escapes), numbers exactly, true/false, dates, times
+// and dates with times (before 1900 as their text), over several sheets with
+// empty cells and rows; every part of it is well-formed XML in a sound zip.
+TEST(XlsxWriter, EveryValueReadsBackThroughOurReader)
+{
+    const QDate day(2024, 2, 29);
+    const struct {
+        const char *what;
+        QVariant written, read; // read: invalid for no cell
+    } cases[] = {
+        {"Korean text", QStringLiteral("홍길동 서울특별시"), QStringLiteral("홍길동 서울특별시")},
+        {"XML's own characters", QStringLiteral("a&b<c>d\"e'f]]>"), QStringLiteral("a&b<c>d\"e'f]]>")},
+        {"escape-like text", QStringLiteral("_x0041_ and _x000d_"), QStringLiteral("_x0041_ and _x000d_")},
+        {"carriage return", QStringLiteral("줄\r\n바꿈\r"), QStringLiteral("줄\r\n바꿈\r")},
+        {"control characters", QStringLiteral("a\x01" "b\x1f" "c\td"), QStringLiteral("abc\td")},
+        {"control character alone", QStringLiteral("\x02"), QVariant()},
+        {"non-character", QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b"), QStringLiteral("ab")},
+        {"spaces around", QStringLiteral("  앞뒤 공백\n"), QStringLiteral("  앞뒤 공백\n")},
+        {"surrogate pair", QStringLiteral("웃음 😀"), QStringLiteral("웃음 😀")},
+        {"empty text", QString(), QVariant()},
+        {"longest text of entities", QString(32767, QLatin1Char('&')), QString(32767, QLatin1Char('&'))},
+        {"longest text of escapes", QString(32767, QLatin1Char('\r')), QString(32767, QLatin1Char('\r'))},
+        {"int", 31, 31.0},
+        {"negative", -7, -7.0},
+        {"fraction needing 17 digits", 0.1 + 0.2, 0.1 + 0.2},
+        {"third", 1.0 / 3, 1.0 / 3},
+        {"big integer", qlonglong(1) << 53, double(qlonglong(1) << 53)},
+        {"big value", 1.5e300, 1.5e300},
+        {"small value", -2.5e-300, -2.5e-300},
+        {"true", true, true},
+        {"false", false, false},
+        {"date", day, day},
+        {"first day", QDate(1900, 1, 1), QDate(1900, 1, 1)},
+        {"day after the false leap day", QDate(1900, 3, 1), QDate(1900, 3, 1)},
+        {"time", QTime(9, 30, 15, 250), QTime(9, 30, 15, 250)},
+        {"midnight", QTime(0, 0), QTime(0, 0)},
+        {"date with time", QDateTime(day, QTime(13, 45, 59)), QDateTime(day, QTime(13, 45, 59))},
+        {"date with time at midnight", QDateTime(day, QTime(0, 0)), day},
+        {"date before 1900", QDate(1899, 12, 31), QStringLiteral("1899-12-31")},
+        {"date with time before 1900", QDateTime(QDate(1800, 5, 6), QTime(7, 8, 9)), QStringLiteral("1800-05-06 07:08:09")},
+    };
+    // Each case a column of its own: a name, then its value.
+    biff::Sheet values{QStringLiteral("값"), {{}, {}}};
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        values.rows[0].append(QStringLiteral("C%1").arg(i));
+        values.rows[1].append(cases[i].written);
+    }
+    biff::Sheet gaps{QStringLiteral("A&B <\"시트\">"),
+                     {{QStringLiteral("이름"), QStringLiteral("나이"), QStringLiteral("메모")},
+                      {QStringLiteral("가"), QVariant(), QStringLiteral("x")},
+                      {},
+                      {QVariant(), QVariant(), QVariant()},
+                      {QString(), 3, QVariant()},
+                      {QVariant(), QVariant(), QStringLiteral("끝")}}};
+    // Rows enough for the sheet to pass through the zip in many pieces.
+    biff::Sheet many{QStringLiteral("Sheet3"), {{QStringLiteral("N"), QStringLiteral("TEXT"), QStringLiteral("X")}}};
+    for (int r = 1; r <= 30000; ++r)
+        many.rows.append({r, QStringLiteral("항목 %1 & <%2>").arg(r).arg(r * 7), r % 3 ? QVariant(r / 8.0) : QVariant()});
+    const QVector<biff::Sheet> sheets{values, gaps, many, {QStringLiteral("빈 시트"), {}}};
+
+    const QString path = dir() + QStringLiteral("/book.xlsx");
+    biff::writeXlsxWorkbook(path, sheets);
+
+    QVector<biff::Sheet> want = normalised(sheets);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        want[0].rows[1][i] = cases[i].read;
+    while (!want[0].rows[1].isEmpty() && !want[0].rows[1].last().isValid())
+        want[0].rows[1].removeLast();
+    want[3].rows = {{QStringLiteral("F1")}}; // how our reader names the field of an empty sheet
+    const QVector<biff::Sheet> got = xlsxReadBack(path);
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QVariant g = got[0].rows.value(1).value(i), w = cases[i].read;
+        EXPECT_EQ(g.typeId(), w.typeId()) << cases[i].what;
+        if (w.typeId() == QMetaType::Double)
+            EXPECT_EQ(g.toDouble(), w.toDouble()) << cases[i].what; // exactly
+        else
+            EXPECT_EQ(g, w) << cases[i].what;
+    }
+    expectSame(got, want);
+
+    const std::map<std::string, QByteArray> parts = checkedZipParts(path);
+    std::vector<std::string> names;
+    for (const auto &[name, bytes] : parts) {
+        names.push_back(name);
+        EXPECT_TRUE(parsesAsXml(bytes)) << name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "xl/_rels/workbook.xml.rels",
+                                                "xl/styles.xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml",
+                                                "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml",
+                                                "xl/worksheets/sheet4.xml"}));
 }
 
 // A stream past 109 FAT sectors (about 7 MB) needs the extra FAT list.

@@ -442,12 +442,31 @@ namespace {
 // The number format code of a cell of a saved .xlsx sheet ("B2").
 QString xlsxFormatOf(const QString &path, const QByteArray &ref)
 {
-    const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml");
-    const qsizetype at = sheet.indexOf("<c r=\"" + ref + "\"");
-    const qsizetype s = sheet.indexOf(" s=\"", at), end = sheet.indexOf('>', at);
-    if (at < 0 || s < 0 || s > end)
+    // The cell's style: cells and rows without a reference follow the one before.
+    int col = 0, row = 0;
+    for (const char c : ref)
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + c - 'A' + 1;
+        else
+            row = row * 10 + c - '0';
+    int style = -1, r = 0, c = 0;
+    QXmlStreamReader cells(testenv::zipPart(path, "xl/worksheets/sheet1.xml"));
+    while (style < 0 && !cells.atEnd()) {
+        if (cells.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = cells.attributes();
+        if (cells.name() == QLatin1String("row")) {
+            r = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() : r + 1;
+            c = 0;
+        } else if (cells.name() == QLatin1String("c")) {
+            const QString at = a.value(QLatin1String("r")).toString();
+            c = at.isEmpty() ? c + 1 : at.front().unicode() - 'A' + 1; // columns A to Z here
+            if (r == row && c == col)
+                style = a.value(QLatin1String("s")).toInt();
+        }
+    }
+    if (style < 0)
         return {};
-    const int style = sheet.mid(s + 4, sheet.indexOf('"', s + 4) - s - 4).toInt();
     QXmlStreamReader x(testenv::zipPart(path, "xl/styles.xml"));
     QHash<int, QString> codes;
     int xf = -1;
