@@ -6,7 +6,9 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite
-  libzint-dev pxlib-dev libshp-dev mdbtools-dev libfreexl-dev libxlsxwriter-dev
+  libzint-dev pxlib-dev libshp-dev mdbtools-dev libfreexl-dev
+  # The .xlsx fixtures of the tests and benchmarks (the programs write their own).
+  libxlsxwriter-dev
   # mdb-export and mdb-schema read back the Access files the tests write.
   mdbtools
   libzip-dev zlib1g-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev

@@ -45,8 +45,8 @@ QByteArray workbookBytes(const QVector<Sheet> &sheets);
 // (DbError) leaves any file at path as it was.
 void writeWorkbook(const QString &path, const QVector<Sheet> &sheets);
 
-// The same sheets as a new .xlsx workbook (libxlsxwriter), also through a
-// temporary file renamed when whole.
+// The same sheets as a new .xlsx workbook (inline strings, deflated as they
+// are made), also through a temporary file renamed when whole.
 void writeXlsxWorkbook(const QString &path, const QVector<Sheet> &sheets);
 
 // The same from sheets given a row at a time. progress is told of the rows
