@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::vector<uint16_t> pairOf(0x10000, 0);
-    std::vector<uint32_t> same(0x10000 / 32, 0), noForm(0x10000 / 32, 0);
+    std::vector<uint32_t> same(0x10000, 0), noForm(0x10000 / 32, 0);
     std::string pair(2, '\0'), text, back;
     for (uint32_t lead = 0x81; lead <= 0xFE; ++lead)
         for (uint32_t trail = 0x01; trail <= 0xFF; ++trail) {
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
             if (!convert(toCp949, text, back) || back != pair)
                 continue;
             const uint32_t p = lead << 8 | trail;
-            same[p >> 5] |= 1u << (p & 31);
+            same[p] = 1;
             pairOf[c] = uint16_t(p);
         }
     for (uint32_t c = 0x80; c < 0x10000; ++c)
@@ -126,7 +126,11 @@ int main(int argc, char **argv)
         std::fprintf(f, "%s0x%04X,%s", i % 256 == 0 ? "  {" : i % 12 == 0 ? "\n    " : " ", pages[i],
                      i % 256 == 255 ? "},\n" : "");
     std::fprintf(f, "};\n\n");
-    writeWords(f, "const uint32_t kSamePairs[0x10000 / 32]", same, 8);
+    // One byte a pair: the check of a CP949 text is one load a pair.
+    std::fprintf(f, "const uint8_t kSamePairs[0x10000] = {");
+    for (size_t i = 0; i < same.size(); ++i)
+        std::fprintf(f, "%s%u,", i % 64 == 0 ? "\n    " : "", same[i]);
+    std::fprintf(f, "\n};\n\n");
     writeWords(f, "const uint32_t kNoForm[0x10000 / 32]", noForm, 8);
     std::fprintf(f, "} // namespace plat::cp949\n");
     return std::fclose(f) == 0 ? 0 : 1;
