@@ -265,17 +265,32 @@ Component *ClassRegistry::create(const QString &className, Component *owner) con
 
 namespace {
 
-// A property's value: the object's own, or the view's in its place.
-struct Source {
+// A property's value: the object's own.
+struct OwnSource {
     const PropertyInfo &p;
     const void *o;
-    const WriteView::Value *v = nullptr;
 
+    bool alwaysStored() const { return false; }
+    int64_t integer() const { return p.getInt(o); }
+    double real() const { return p.getFloat(o); }
+    QString text() const { return p.getText(o); }
+    void *object() const { return p.object(const_cast<void *>(o)); }
+};
+
+// A property's value: the view's in its place when it has one.
+struct ViewedSource {
+    const PropertyInfo &p;
+    const void *o;
+    const WriteView::Value *v;
+
+    bool alwaysStored() const { return v && v->alwaysStored; }
     int64_t integer() const { return v ? v->integer : p.getInt(o); }
     double real() const { return v ? v->real : p.getFloat(o); }
     QString text() const { return v ? v->text : p.getText(o); }
+    void *object() const { return v ? const_cast<void *>(v->object) : p.object(const_cast<void *>(o)); }
 };
 
+template <class Source>
 bool isDefault(const Source &s)
 {
     const PropertyInfo &p = s.p;
@@ -322,19 +337,28 @@ struct Writer {
 
     void properties(const void *o, const PropertyList &props, const QString &prefix)
     {
-        const bool viewed = view && o == static_cast<const void *>(root);
+        if (view && o == static_cast<const void *>(root))
+            propertiesFrom(o, props, prefix, [this, o](const PropertyInfo *pp) {
+                return ViewedSource{*pp, o, view->find(pp)};
+            });
+        else
+            propertiesFrom(o, props, prefix, [o](const PropertyInfo *pp) { return OwnSource{*pp, o}; });
+    }
+
+    template <class Make>
+    void propertiesFrom(const void *o, const PropertyList &props, const QString &prefix, const Make &make)
+    {
         for (const PropertyInfo *pp : props.all()) {
             const PropertyInfo &p = *pp;
-            const Source source{p, o, viewed ? view->find(pp) : nullptr};
-            if (!(source.v && source.v->alwaysStored) && p.stored && !p.stored(o))
+            const auto source = make(pp);
+            if (!source.alwaysStored() && p.stored && !p.stored(o))
                 continue;
             if (isDefault(source))
                 continue;
             const QString name = prefix + p.name;
             switch (p.kind) {
             case PropKind::Object: {
-                void *sub = source.v ? const_cast<void *>(source.v->object) : p.object(const_cast<void *>(o));
-                if (sub)
+                if (void *sub = source.object())
                     properties(sub, p.objectProps(), name + QLatin1Char('.'));
                 continue;
             }
@@ -353,6 +377,7 @@ struct Writer {
         }
     }
 
+    template <class Source>
     void value(const Source &s)
     {
         const PropertyInfo &p = s.p;
