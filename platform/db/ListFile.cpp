@@ -324,6 +324,14 @@ struct Utf16Form {
 };
 constexpr qsizetype kUtf16Look = 1 << 16; // the bytes utf16Form looks at
 
+// Whether an 8-bit text's lines end with CR alone (as an old Macintosh
+// writes them): its first bytes hold a CR and no LF.
+bool crOnlyLines(QByteArrayView bytes)
+{
+    const QByteArrayView head = bytes.first(std::min(bytes.size(), kUtf16Look));
+    return head.contains('\r') && !head.contains('\n');
+}
+
 // How the first bytes read as UTF-16 of one byte order: characters of ASCII
 // text (tab, CR, LF and printable ones: a zero byte on their high side),
 // Hangul, whole surrogate pairs, and units no text holds (zero and other
@@ -476,11 +484,12 @@ QString decodeText(const QByteArray &bytes, const std::optional<Utf16Form> &utf1
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         return text;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (plat::isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    return plat::fromCp949(bytes);
+    QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
+                   : plat::isValidUtf8(bytes)        ? QString::fromUtf8(bytes)
+                                                     : plat::fromCp949(bytes);
+    if (crOnlyLines(bytes))
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 constexpr int kMinTextField = 50;
@@ -698,6 +707,8 @@ public:
     {
         if (!file_.open(QIODevice::ReadOnly))
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        crLines_ = crOnlyLines(file_.read(kUtf16Look));
+        file_.seek(0);
     }
     // Back to the start; utf8 says how the pieces decode (a mark at the start
     // is dropped before anything is read).
@@ -758,6 +769,8 @@ public:
             pending_.resize(had + kPiece);
             const qint64 got = file_.read(pending_.data() + had, kPiece);
             pending_.resize(had + qsizetype(std::max<qint64>(got, 0)));
+            if (crLines_) // read as the whole text is (decodeText)
+                std::replace(pending_.data() + had, pending_.data() + pending_.size(), '\r', '\n');
             if (atStart_ && pending_.startsWith("\xEF\xBB\xBF")) {
                 pending_.remove(0, 3);
                 // Decoding the text as UTF-8 drops one more mark at its start.
@@ -796,6 +809,7 @@ private:
     QByteArray pending_;
     bool utf8_ = true;
     bool atStart_ = true;
+    bool crLines_ = false;
 };
 
 // A value as the bytes it decodes from (CP949, or UTF-8); tail, when not -1,

@@ -220,6 +220,35 @@ TableData importedAlike(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+// CP949 and UTF-8 text whose lines end with CR alone (as an old Macintosh
+// writes it) reads line by line, whole and imported alike; a line break
+// inside quotation marks is one in the value.
+TEST(CommaText, EightBitTextWithCrLinesReadsItsLines)
+{
+    const QString text = QStringLiteral("이름,주소\r홍길동,\"서울\r종로\"\rkim,부산\r");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cp949", plat::toCp949(text)},
+        {"utf-8", text.toUtf8()},
+        {"utf-8 behind its mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"cp949 without a last line end", plat::toCp949(text.chopped(1))},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommaText t = parseCommaText(c.bytes);
+        EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
+        EXPECT_EQ(t.lines, (QVector<QStringList>{{QStringLiteral("홍길동"), QStringLiteral("서울\n종로")},
+                                                 {QStringLiteral("kim"), QStringLiteral("부산")}}));
+        const TableData table = importedAlike(folder + QStringLiteral("/mac.txt"), c.bytes);
+        ASSERT_EQ(table.rows.size(), 2);
+        EXPECT_EQ(table.rows[0][1].toString(), QStringLiteral("서울\n종로"));
+        EXPECT_EQ(table.rows[1][0].toString(), QStringLiteral("kim"));
+    }
+}
+
 // A spreadsheet's Unicode text (UTF-16 behind its mark, values parted by
 // tabs) and UTF-8 behind its mark read as the program that wrote them shows
 // them, whole and imported alike.
