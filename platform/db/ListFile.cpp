@@ -703,12 +703,11 @@ void fillRow(Row &row, const QStringList &line)
 // of the file, as CommaReader reads it.
 class CommaPieces {
 public:
-    explicit CommaPieces(const QString &path, char separator = ',') : file_(path), sep_(separator)
+    // crLines: its lines end with CR alone (crOnlyLines), read as LF.
+    CommaPieces(const QString &path, char separator, bool crLines) : file_(path), sep_(separator), crLines_(crLines)
     {
         if (!file_.open(QIODevice::ReadOnly))
             throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
-        crLines_ = crOnlyLines(file_.read(kUtf16Look));
-        file_.seek(0);
     }
     // Back to the start; utf8 says how the pieces decode (a mark at the start
     // is dropped before anything is read).
@@ -809,7 +808,7 @@ private:
     QByteArray pending_;
     bool utf8_ = true;
     bool atStart_ = true;
-    bool crLines_ = false;
+    bool crLines_;
 };
 
 // A value as the bytes it decodes from (CP949, or UTF-8); tail, when not -1,
@@ -1275,14 +1274,15 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
 }
 
 // importCommaText of the text in source (UTF-8 or CP949) into target, the
-// records bounded by a file of sourceSize bytes.
-QString importCommaFile(const QString &path, const QString &target, char separator, qint64 sourceSize, QString *notice)
+// records bounded by a file of sourceSize bytes; crLines: its lines end with CR alone.
+QString importCommaFile(const QString &path, const QString &target, char separator, bool crLines, qint64 sourceSize,
+                        QString *notice)
 {
     // Two passes over the file, a piece at a time: the first finds the
     // fields' widths (and whether the text is UTF-8), the second writes the
     // records into the table. Values are read as bytes and stored as they
     // are where encodeAnsi of their text gives the same bytes.
-    CommaPieces pieces(path, separator);
+    CommaPieces pieces(path, separator, crLines);
     const bool marked = pieces.markedUtf8();
     // As parseCommaText: values past a bound set by the file's size are refused.
     const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * sourceSize);
@@ -1418,9 +1418,9 @@ QString importCommaText(const QString &path, QString *notice)
         const char separator = utf16AsUtf8(path, *utf16, utf8);
         if (!utf8.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(utf8.fileName()));
-        return importCommaFile(utf8.fileName(), target, separator, size, notice);
+        return importCommaFile(utf8.fileName(), target, separator, false, size, notice);
     }
-    return importCommaFile(path, target, ',', size, notice);
+    return importCommaFile(path, target, ',', crOnlyLines(head), size, notice);
 }
 
 namespace {

@@ -42,6 +42,14 @@ QString numberText(double d)
     return QString::number(d, 'g', 15);
 }
 
+QString columnName(int col)
+{
+    QString s;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        s.prepend(QChar(u'A' + (c - 1) % 26));
+    return s;
+}
+
 QVariant fieldValue(const QVariant &cell, FieldType type)
 {
     if (!cell.isValid())

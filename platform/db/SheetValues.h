@@ -37,6 +37,8 @@ inline bool typedCell(FieldType t)
 
 // 12 -> "12", 0.5 -> "0.5" (15 digits).
 QString numberText(double d);
+// A column's letters from 0: 0 -> "A", 26 -> "AA".
+QString columnName(int col);
 
 // Texts of .xlsx cells: "_x000D_" escapes read back as their characters;
 // written with CR and such literal escapes escaped, and without what XML

@@ -33,6 +33,7 @@
 
 namespace plat::db {
 
+using sheetvalue::columnName;
 using sheetvalue::numberText;
 
 namespace {
@@ -452,14 +453,6 @@ bool cellPlace(QStringView ref, int &col, int &row)
     col = int(c - 1);
     row = int(r - 1);
     return true;
-}
-
-QString columnName(int col)
-{
-    QString s;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26)
-        s.prepend(QChar(u'A' + (c - 1) % 26));
-    return s;
 }
 
 struct Cell {

@@ -414,12 +414,8 @@ public:
         m_next = c + 1;
         if (follows)
             return {};
-        while (int(m_columns.size()) <= c) {
-            std::string letters;
-            for (int n = int(m_columns.size()) + 1; n > 0; n = (n - 1) / 26)
-                letters.insert(letters.begin(), char('A' + (n - 1) % 26));
-            m_columns.push_back(" r=\"" + letters);
-        }
+        while (int(m_columns.size()) <= c)
+            m_columns.push_back(" r=\"" + sheetvalue::columnName(int(m_columns.size())).toStdString());
         char digits[24];
         m_ref = m_columns[size_t(c)];
         m_ref.append(digits, std::to_chars(digits, digits + sizeof digits, m_row + 1).ptr);
