@@ -152,28 +152,35 @@ const QImage &TQV_WordArt::BuildTextBitmap(bool printer, int printerDpiX, int pr
         w = std::clamp(int(int64_t(printerDpiX) * W / screen), 1, kMaxSide);
         h = std::clamp(int(int64_t(printerDpiY) * H / screen), 1, kMaxSide);
     }
+    // The same caption at the same size is drawn once (every repaint of
+    // the screen asks for it again).
+    TextPicture wanted{FCaption, Font(), w, h, Angle(), screen, {}};
+    if (FTextPicture.sameAs(wanted)) {
+        FTextBitmap = FTextPicture.picture;
+        return FTextBitmap;
+    }
     if (Angle() == 90 || Angle() == 270)
         std::swap(w, h);
     QImage work(w, h, QImage::Format_RGB32);
     work.fill(Qt::white);
 
-    // The caption at its font size, stretched over the whole picture.
-    plat::Metafile text;
+    // The caption at its font size, stretched over the whole picture. Its
+    // letters are filled outlines: a print draws them the same whatever the
+    // screen drew before.
+    QSize extent;
     {
         plat::MeasureCanvas measure;
         measure.Font() = Font();
-        const QSize extent = measure.TextExtent(FCaption);
-        text.SetWidth(extent.width());
-        text.SetHeight(extent.height());
-        plat::MetafileCanvas mc(text);
-        mc.Font() = Font();
-        mc.Brush().SetStyle(plat::bsClear);
-        mc.TextOut(0, 0, FCaption);
-        mc.end();
+        extent = measure.TextExtent(FCaption);
     }
-    if (text.Width() > 0 && text.Height() > 0) {
+    if (extent.width() > 0 && extent.height() > 0) {
         plat::Canvas c(&work);
-        c.StretchDraw(QRect(0, 0, w, h), text);
+        c.SetOutlineText(true);
+        c.StretchDrawWith(QRect(0, 0, w, h), extent.width(), extent.height(), [this](plat::Canvas &mc) {
+            mc.Font() = Font();
+            mc.Brush().SetStyle(plat::bsClear);
+            mc.TextOut(0, 0, FCaption);
+        });
         c.end();
     }
 
@@ -196,6 +203,8 @@ const QImage &TQV_WordArt::BuildTextBitmap(bool printer, int printerDpiX, int pr
         break;
     }
     FTextBitmap = FTextBitmap.convertToFormat(QImage::Format_RGB32);
+    wanted.picture = FTextBitmap;
+    FTextPicture = std::move(wanted);
     return FTextBitmap;
 }
 

@@ -113,6 +113,18 @@ private:
     double FGrdtShadowMM = 1.0;
     bool FGrdtShadowFlag = true;
     QImage FTextBitmap;
+    // The last caption drawn by BuildTextBitmap and what it was drawn from.
+    struct TextPicture {
+        QString caption;
+        plat::TFont font;
+        int width = 0, height = 0, angle = 0, screenDpi = 0;
+        QImage picture;
+        bool sameAs(const TextPicture &o) const
+        {
+            return !picture.isNull() && width == o.width && height == o.height && angle == o.angle &&
+                   screenDpi == o.screenDpi && caption == o.caption && font == o.font;
+        }
+    } FTextPicture;
     plat::Metafile FRegionMetafile;
     QRgb FBackground = 0xFFFFFFFF;
 };

@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include "platform/Metafile.h"
+#include "platform/TextOutline.h"
 #include "platform/Numbers.h"
 
 #include <QFontMetrics>
@@ -815,10 +816,44 @@ bool isSpace(QChar c)
     return c == QLatin1Char(' ') || c == QChar::Nbsp;
 }
 
-// Draws one line of text with the start of its baseline at pos, in the
-// painter's font and pen.
-void drawTextLine(QPainter &p, QPointF pos, const QString &text, const DeviceFontEntry &e)
+// The underline and strike-out of a line of text width long, its baseline
+// starting at pos, in the pen's colour.
+void drawTextDecorations(QPainter &p, QPointF pos, double width, const QFont &font, const QFontMetricsF &fm)
 {
+    const QColor color = p.pen().color();
+    const double lw = std::max(1.0, fm.lineWidth());
+    if (font.underline())
+        p.fillRect(QRectF(pos.x(), pos.y() + fm.underlinePos() - lw / 2, width, lw), color);
+    if (font.strikeOut())
+        p.fillRect(QRectF(pos.x(), pos.y() - fm.strikeOutPos() - lw / 2, width, lw), color);
+}
+
+// The line as its letters' outlines, filled with the pen's colour.
+void fillTextOutline(QPainter &p, QPointF pos, const QString &text)
+{
+    const QFont font = p.font();
+    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+    if (!smooth)
+        p.setRenderHint(QPainter::Antialiasing, true);
+    const QBrush ink(p.pen().color());
+    for (const QPainterPath &glyph : GlyphOutlines(font, text, pos, p.device()))
+        p.fillPath(glyph, ink);
+    if (font.underline() || font.strikeOut()) {
+        const QFontMetricsF fm(font, p.device());
+        drawTextDecorations(p, pos, fm.horizontalAdvance(text), font, fm);
+    }
+    if (!smooth)
+        p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// Draws one line of text with the start of its baseline at pos, in the
+// painter's font and pen; as outlines when outline is set.
+void drawTextLine(QPainter &p, QPointF pos, const QString &text, const DeviceFontEntry &e, bool outline)
+{
+    if (outline) {
+        fillTextOutline(p, pos, text);
+        return;
+    }
     const QPaintEngine *engine = p.paintEngine();
     const bool toPdf = engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::Picture);
     if (!toPdf || std::none_of(text.begin(), text.end(), isSpace) || !spaceBecomesControl(e)) {
@@ -853,12 +888,7 @@ void drawTextLine(QPainter &p, QPointF pos, const QString &text, const DeviceFon
         i = j;
     }
     if (decorated) {
-        const QColor color = p.pen().color();
-        const double lw = std::max(1.0, fm.lineWidth()), width = x - pos.x();
-        if (font.underline())
-            p.fillRect(QRectF(pos.x(), pos.y() + fm.underlinePos() - lw / 2, width, lw), color);
-        if (font.strikeOut())
-            p.fillRect(QRectF(pos.x(), pos.y() - fm.strikeOutPos() - lw / 2, width, lw), color);
+        drawTextDecorations(p, pos, x - pos.x(), font, fm);
         p.setFont(font);
     }
 }
@@ -915,7 +945,7 @@ bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip, co
             if (p.brush().style() != Qt::NoBrush)
                 p.setBrush(Qt::NoBrush);
             p.setPen(qc(m_font.Color()));
-            drawTextLine(p, QPointF(ref.x() + dx, ref.y() + textBaseline), text, entry);
+            drawTextLine(p, QPointF(ref.x() + dx, ref.y() + textBaseline), text, entry, m_outlineText);
         };
         if (!m_textClip) {
             draw();
@@ -949,7 +979,7 @@ bool Canvas::drawTextAt(QPointF ref, const QString &text, const QRectF *clip, co
         p.fillRect(QRectF(dx, baseline - asc, w, asc + desc), qc(m_brush.Color()));
     p.setFont(entry.font);
     p.setPen(qc(m_font.Color()));
-    drawTextLine(p, QPointF(dx, textBaseline), text, entry);
+    drawTextLine(p, QPointF(dx, textBaseline), text, entry, m_outlineText);
     p.restore();
     return true;
 }
@@ -1190,6 +1220,7 @@ void Canvas::StretchDrawWith(const QRect &rect, int width, int height, const std
         Canvas inner(p);
         inner.SetDeviceResolution(96, 96);
         inner.m_measureDevice = &ref.device;
+        inner.m_outlineText = m_outlineText;
         draw(inner);
         inner.end();
     }

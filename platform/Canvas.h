@@ -203,6 +203,12 @@ public:
     // (SetTextClip answers false elsewhere and clips nothing). Other drawing
     // is not clipped by it. Cleared with nullopt.
     bool SetTextClip(const std::optional<QRect> &rect);
+    // Texts drawn from now on are filled as their letters' outlines read by
+    // TextOutline (platform/TextOutline.h): the same pixels however the
+    // program drew before. For text stretched or enlarged into a picture
+    // that is printed; a canvas drawn by StretchDrawWith inherits it.
+    void SetOutlineText(bool on) { m_outlineText = on; }
+    bool OutlineText() const { return m_outlineText; }
     void ExtSelectClipRgn(const TRegion &rgn, RegionCombine mode);
     void IntersectClipRect(int x1, int y1, int x2, int y2);
     void ExcludeClipRect(int x1, int y1, int x2, int y2);
@@ -257,6 +263,7 @@ private:
     mutable bool m_baseClipPending = false;
     std::optional<TRegion> m_clip;          // clip region selected into the canvas
     QPaintDevice *m_measureDevice = nullptr; // text measured as on this device (else the painter's)
+    bool m_outlineText = false;             // SetOutlineText
     bool m_clipLayer = false;               // a painter state saved for m_clip
     bool m_clipInPlace = false;             // m_clip set on a painter that had no clip
     QTransform m_clipTransform;             // the painter's transformation when it was set

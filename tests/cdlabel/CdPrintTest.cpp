@@ -124,6 +124,21 @@ protected:
         cdprinttest::answerSetup(dialogs, std::move(fill));
     }
     QStringList messages() const { return testenv::messages(dialogs); }
+    // The page of a print to the PDF file pdf at the printer resolution
+    // dpi, through the print command with its setup taken as it comes,
+    // rendered at 100 dpi.
+    QImage printedPage(const QString &pdf, int dpi)
+    {
+        form->PrintSinkFactory = [this, pdf, dpi](TMainForm *, const QString &name) -> std::shared_ptr<plat::PrintSink> {
+            auto sinkPdf = std::make_shared<plat::PdfPrintSink>(pdf, provider);
+            sinkPdf->setPrinterName(name);
+            sinkPdf->setResolution(dpi);
+            return sinkPdf;
+        };
+        answerSetup();
+        form->PrintBtnClick();
+        return pdftest::renderPage(pdf, 1, 100);
+    }
     // The colour of the recorded page at a point in mm (page rendered at dpi).
     QColor at(const QImage &page, double dpi, double xmm, double ymm) const
     {
@@ -1153,16 +1168,7 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
     const QString path = dir.filePath(QStringLiteral("design.cdl"));
     int prints = 0;
     const auto printed = [&] {
-        const QString pdf = dir.filePath(QStringLiteral("print%1.pdf").arg(++prints));
-        form->PrintSinkFactory = [this, &pdf](TMainForm *, const QString &name) -> std::shared_ptr<plat::PrintSink> {
-            auto sinkPdf = std::make_shared<plat::PdfPrintSink>(pdf, provider);
-            sinkPdf->setPrinterName(name);
-            sinkPdf->setResolution(100);
-            return sinkPdf;
-        };
-        answerSetup();
-        form->PrintBtnClick();
-        return pdftest::renderPage(pdf, 1, 100);
+        return printedPage(dir.filePath(QStringLiteral("print%1.pdf").arg(++prints)), 100);
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -1200,5 +1206,103 @@ TEST_F(CdPrint, APrintAfterOpenEqualsThePrintBeforeSave)
                 differ += before.pixel(x, y) != after.pixel(x, y);
         EXPECT_EQ(differ, 0);
         EXPECT_GT(canvastest::darkPixels(before, QRect(), 250), 20);
+    }
+}
+
+// A word art prints the same pixels whatever was drawn before it: small
+// letters of its font drawn on the screen (the window's labels, the word art
+// itself at a zoom) once moved the edges of the stretched letters of the
+// next print, so that the first print of a design just opened differed
+// from the one made before saving.
+TEST_F(CdPrint, WordArtPrintsTheSameWhateverWasDrawnBefore)
+{
+    const struct Row {
+        const char *name;
+        std::function<void(TQV_WordArt &)> style;
+    } rows[] = {
+        {"gradient",
+         [](TQV_WordArt &o) { o.SetCaption(QStringLiteral("WORD 아트")); }},
+        {"shadow, turned",
+         [](TQV_WordArt &o) {
+             o.SetCaption(QStringLiteral("가나 AB"));
+             o.SetGrdtShadowFlag(false);
+             o.SetShadowFlag(true);
+             o.SetAngle(90);
+         }},
+        {"solid, outlined, diagonal",
+         [](TQV_WordArt &o) {
+             o.SetCaption(QStringLiteral("라벨 2026"));
+             o.SetGrdtShadowFlag(false);
+             o.SetSolidFlag(true);
+             o.SetBevelFlag(true);
+             o.SetGradientStyle(gsDiagonalLT);
+         }},
+        {"Korean only, not bold",
+         [](TQV_WordArt &o) {
+             o.SetCaption(QStringLiteral("소르반 음악"));
+             plat::TFont f(o.Font());
+             f.SetStyle(0);
+             o.SetFont(f);
+         }},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("design.cdl"));
+    int prints = 0;
+    const auto printed = [&] {
+        return printedPage(dir.filePath(QStringLiteral("print%1.pdf").arg(++prints)), 600);
+    };
+    // The window, then letters of the word art's font at a size not drawn
+    // before, as a label of the window draws them.
+    int size = 9;
+    const auto drawSmallLetters = [&](const TQV_WordArt &o) {
+        form->grab();
+        QFont font(o.Font().Name());
+        font.setPixelSize(++size);
+        font.setBold(o.Font().hasStyle(plat::fsBold));
+        QImage scratch(400, 60, QImage::Format_RGB32);
+        scratch.fill(Qt::white);
+        QPainter p(&scratch);
+        p.setFont(font);
+        p.drawText(4, 40, o.Caption() + QStringLiteral(" 라벨 인쇄"));
+        p.end();
+    };
+    const auto differing = [](const QImage &a, const QImage &b) {
+        if (a.size() != b.size())
+            return -1;
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    const auto wordArtOn = [](TQV_CDRForm *side) -> TQV_WordArt * {
+        for (plat::GraphicControl *c : side->controls())
+            if (auto *w = dynamic_cast<TQV_WordArt *>(c))
+                return w;
+        return nullptr;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form->DesignModified = false;
+        ASSERT_TRUE(form->NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+        const QPoint paper = form->ASide->PaperBox()->BoundsRect().topLeft();
+        auto *o = madeOn<TQV_WordArt>(*form, form->ASide);
+        o->SetLayOutStyle(lsGradient);
+        row.style(*o);
+        o->SetBounds(paper.x() + 113, paper.y() + 132, 132, 83);
+        form->HookObjectMouse(o);
+        const QImage first = printed();
+        ASSERT_GT(canvastest::darkPixels(first, QRect(), 250), 20);
+
+        drawSmallLetters(*o);
+        EXPECT_EQ(differing(printed(), first), 0) << "printed again in the same window";
+
+        ASSERT_TRUE(form->SaveCdDesign(path));
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->OpenCdDesign(path));
+        TQV_WordArt *opened = wordArtOn(form->ASide);
+        ASSERT_NE(opened, nullptr);
+        drawSmallLetters(*opened);
+        EXPECT_EQ(differing(printed(), first), 0) << "printed just after opening";
     }
 }
