@@ -32,9 +32,15 @@ struct Goal {
     double most;
 };
 
+// How far a time ratio wanders between runs of the same program on a
+// shared machine. A figure over its goal by less is told as within the
+// noise, to be judged by instructions (valgrind --tool=callgrind), not
+// marked as slower.
+inline constexpr double kBenchNoise = 0.10;
+
 // The console's report, and under each run with a goal a line with the
-// figure beside its goal; one over its goal is marked, so that a slowdown
-// shows at once.
+// figure beside its goal; one over its goal by more than the noise is
+// marked, so that a slowdown shows at once.
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
     explicit GoalReporter(std::vector<Goal> goals = {}) : m_goals(std::move(goals)) {}
@@ -54,8 +60,10 @@ protected:
     void ReportFigure(const std::string &what, double value, double most)
     {
         char line[512];
-        std::snprintf(line, sizeof line, "  %s: %.3g, goal at most %.3g%s\n", what.c_str(), value, most,
-                      value > most ? "  <-- SLOWER THAN ITS GOAL" : "");
+        const char *mark = value > most * (1 + kBenchNoise) ? "  <-- SLOWER THAN ITS GOAL"
+                           : value > most ? "  (over its goal within the noise: compare instructions)"
+                                          : "";
+        std::snprintf(line, sizeof line, "  %s: %.3g, goal at most %.3g%s\n", what.c_str(), value, most, mark);
         GetOutputStream() << line;
     }
 

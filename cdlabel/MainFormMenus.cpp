@@ -113,9 +113,9 @@ void TMainForm::buildObjectPopupMenus()
     pmShape = makeMenu("pmShape");
     clipboard(pmShape);
     order(pmShape, stacking);
-    pmnSolid = NewAction(QStringLiteral("실      선"), "pmnSolid", [this] { ApplyLineStyle(pmnSolid, plat::psSolid); });
-    pmnDot = NewAction(QStringLiteral("점      선"), "pmnDot", [this] { ApplyLineStyle(pmnDot, plat::psDot); });
-    pmnDash = NewAction(QStringLiteral("쇄      선"), "pmnDash", [this] { ApplyLineStyle(pmnDash, plat::psDash); });
+    pmnSolid = NewAction(QStringLiteral("실      선"), "pmnSolid", [this] { muSolidLineClick(pmnSolid); });
+    pmnDot = NewAction(QStringLiteral("점      선"), "pmnDot", [this] { muDotLineClick(pmnDot); });
+    pmnDash = NewAction(QStringLiteral("쇄      선"), "pmnDash", [this] { muDashLineClick(pmnDash); });
     for (QAction *a : {pmnSolid, pmnDot, pmnDash}) {
         a->setCheckable(true);
         pmShape->addAction(a);

@@ -105,7 +105,14 @@ void TMainForm::wireStyleCommands()
 
     const LineMenus lines = BuildLineMenus(
         this, [this](QAction *a) { muLine2Click(a); }, {},
-        [this](TPenStyle style, QAction *a) { ApplyLineStyle(a, style); });
+        [this](TPenStyle style, QAction *a) {
+            if (style == psSolid)
+                muSolidLineClick(a);
+            else if (style == psDot)
+                muDotLineClick(a);
+            else
+                muDashLineClick(a);
+        });
     LineMenu = lines.LineMenu;
     muNotLine = lines.muNotLine;
     muLine1 = lines.muLine1;

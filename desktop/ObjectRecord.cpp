@@ -102,12 +102,12 @@ std::vector<plat::GraphicControl *> place(std::vector<ControlPtr> &read, plat::C
 // back after its record (switched on, a size other than its text's would
 // change, and the next save would differ from the file); read from a panel
 // list it shows the caption read; pasted, it has AutoSize switched on.
-ObjectKind serialNumberKind()
+ObjectKind serialNumberKind(std::function<bool(const plat::Component &)> isKind)
 {
     const auto serial = [](plat::Component &c) -> TQV_SerialNumber & { return static_cast<TQV_SerialNumber &>(c); };
     auto wasAutoSize = std::make_shared<bool>(false);
     return ObjectKind{
-        ObjectKindByCode(tcSerialNumber)->isKind,
+        std::move(isKind),
         [serial, wasAutoSize](plat::Component &c) {
             *wasAutoSize = serial(c).AutoSize();
             serial(c).SetAutoSize(false);
@@ -126,14 +126,14 @@ ObjectKind serialNumberKind()
 
 // A table whose records do not agree with its rows and columns is a read
 // error.
-ObjectKind shapeTableKind()
+ObjectKind shapeTableKind(std::function<bool(const plat::Component &)> isKind)
 {
     const auto check = [](plat::Component &c) {
         if (static_cast<TQV_ShapeTable &>(c).LoadFailed())
             throw plat::StreamReadError(QStringLiteral("The table's rows, columns and cells do not agree"));
     };
     return ObjectKind{
-        ObjectKindByCode(tcShapeTable)->isKind, {}, {}, check, check,
+        std::move(isKind), {}, {}, check, check,
     };
 }
 
@@ -177,10 +177,16 @@ void RegisterStreamClasses()
     RegisterRulerClasses();
     // Design objects: each kind's stream class and its record steps.
     RegisterDesignObjectClasses();
-    for (const ObjectKindRow &row : ObjectKindRows())
-        RegisterObjectKind(row.code, ObjectKind{row.isKind, {}, {}, {}, {}});
-    RegisterObjectKind(tcSerialNumber, serialNumberKind());
-    RegisterObjectKind(tcShapeTable, shapeTableKind());
+    // A kind's extra steps come with its row: a class that lost its row
+    // has none (and fails the kind table's checks by name).
+    for (const ObjectKindRow &row : ObjectKindRows()) {
+        if (row.code == tcSerialNumber)
+            RegisterObjectKind(row.code, serialNumberKind(row.isKind));
+        else if (row.code == tcShapeTable)
+            RegisterObjectKind(row.code, shapeTableKind(row.isKind));
+        else
+            RegisterObjectKind(row.code, ObjectKind{row.isKind, {}, {}, {}, {}});
+    }
 }
 
 void WriteObjectRecord(QIODevice &stream, int32_t code, const plat::Component &object)

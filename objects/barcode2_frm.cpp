@@ -102,7 +102,6 @@ void Tbarcode2Frm::SetBgColor(plat::TColor c)
 }
 
 plat::TColor Tbarcode2Frm::BarColor() const { return BarColorBtn->color(); }
-plat::TColor Tbarcode2Frm::BgColor() const { return BgColorBtn->color(); }
 
 void Tbarcode2Frm::showEvent(QShowEvent *event)
 {

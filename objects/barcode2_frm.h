@@ -52,7 +52,6 @@ public:
     void SetBarColor(plat::TColor c);
     void SetBgColor(plat::TColor c);
     plat::TColor BarColor() const;
-    plat::TColor BgColor() const;
 
     // Fills the controls from an object (the main window's part before
     // showing) and copies the preview back into one (after OK).

@@ -147,7 +147,6 @@ void TbarcodeFrm::SetAlignIndex(int index)
 }
 
 plat::TColor TbarcodeFrm::BarColor() const { return BarColorBtn->color(); }
-plat::TColor TbarcodeFrm::BgColor() const { return BgColorBtn->color(); }
 
 void TbarcodeFrm::SetBarColor(plat::TColor c)
 {

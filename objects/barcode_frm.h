@@ -72,7 +72,6 @@ public:
     int AlignIndex() const;
     void SetAlignIndex(int index);
     plat::TColor BarColor() const;
-    plat::TColor BgColor() const;
     void SetBarColor(plat::TColor c);
     void SetBgColor(plat::TColor c);
 

@@ -479,11 +479,6 @@ struct Writer {
 
 } // namespace
 
-void writeProperties(ValueWriter &w, const void *object, const PropertyList &props, const QString &prefix)
-{
-    Writer{w, nullptr}.properties(object, props, prefix);
-}
-
 void writeComponent(QIODevice &device, const Component &component)
 {
     ValueWriter w(device, ValueWriter::Mode::Buffered);

@@ -576,11 +576,6 @@ QByteArray componentToBytes(const Component &component);
 Component *readComponent(QIODevice &device, Component *instance, const ReadOptions &options = {});
 Component *componentFromBytes(const QByteArray &bytes, Component *instance, const ReadOptions &options = {});
 
-// Properties of any described object, without header (for tests and for
-// objects kept outside components). Names are prefixed with prefix.
-void writeProperties(ValueWriter &w, const void *object, const PropertyList &props,
-                     const QString &prefix = {});
-
 // A whole component stream as plain data, without classes: for examining,
 // copying or skipping a stream. Writing it back gives the same bytes.
 struct StreamComponentData {

@@ -642,8 +642,9 @@ void CdCreate::curvedTextAfterEveryKindChange(bool open, int part)
                                          : surface->PaperBox()->BoundsRect().topLeft() +
                                                QPoint(px(origin.x() + 8), px(origin.y() + 8));
         // A card-shaped kind has no disc to stand on.
-        if (g[gpOuterDiameter] > 16)
+        if (g[gpOuterDiameter] > 16) {
             EXPECT_EQ(ring, QRect(corner, QSize(side, side)));
+        }
         if (group == 1) {
             const QPoint disc = surface->PaperBox()->BoundsRect().topLeft() +
                                 QPoint(px(origin.x() + g[gpOuterDiameter] / 2), px(origin.y() + g[gpOuterDiameter] / 2));

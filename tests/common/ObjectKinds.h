@@ -70,6 +70,18 @@ inline std::vector<Kind> kindsNamed(std::initializer_list<const char *> names)
     return out;
 }
 
+// The kinds whose files hold one of programs (kpVellora, kpSorvane), from
+// the kind table, in the order of their record codes: a new kind's row puts
+// it in every table built on them.
+inline std::vector<Kind> kindsOf(unsigned programs)
+{
+    std::vector<Kind> out;
+    for (const Kind &k : allKinds())
+        if (const ObjectKindRow *row = ObjectKindNamed(QLatin1String(k.name)); row && (row->programs & programs))
+            out.push_back(k);
+    return out;
+}
+
 // For a table of objects that must hold one of each kind of the programs
 // (what a new kind must add a row to): the kinds its objects were, and a
 // failure naming each kind it leaves out.

@@ -327,6 +327,15 @@ TEST_F(DocumentRoutesTest, OnlyAChangeMarksTheDocument)
          },
          false},
         {"click on an object", [&] { clickObject(shape, {}); }, false},
+        {"hover over the selection frame, then a click",
+         [&] {
+             clickObject(shape, {}); // the frame now stands over it
+             const QPoint at = shape->BoundsRect().center();
+             moveTo(at + QPoint(3, 2), false);
+             moveTo(at, false);
+             click(at);
+         },
+         false},
         {"select all, release", [&] { form->SelectAll(); form->StretchHandle1->Detach(); }, false},
         {"zoom in and out",
          [&] {

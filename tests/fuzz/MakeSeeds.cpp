@@ -16,6 +16,7 @@
 #include "cdlabel/MPPlayList_Frm.h"
 #include "desktop/ObjectRecord.h"
 #include "designer/SampleDocument.h"
+#include "objects/ObjectKindTable.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"
@@ -55,6 +56,7 @@
 #include <cfloat>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -153,6 +155,9 @@ void iniFile()
          plat::toCp949(QStringLiteral("[섹션]\r\n키=값\r\n")) + "\xFF" "섹션\xFE" "새 키\xFE" "😀");
 }
 
+// The object-record seeds written from the kind table's rows.
+const QString kKindSeedPrefix = QStringLiteral("kind-");
+
 void addObjects(plat::ControlContainer &panel)
 {
     auto *t = new TQV_TextEdit;
@@ -228,6 +233,19 @@ void streams()
         // The property's name (a short string) and its value (Int8 1).
         bytes.replace(QByteArray("\x08StartNum\x02\x01", 11), QByteArray());
         seed(QStringLiteral("ObjectRecord"), QStringLiteral("serial-without-start"), bytes);
+    }
+    // One record of every kind of the kind table, as its class makes it: a
+    // new kind gets its seed with its row (a table is laid out first).
+    for (const ObjectKindRow &row : ObjectKindRows()) {
+        std::unique_ptr<plat::GraphicControl> o(row.make(nullptr));
+        o->SetBounds(10, 10, 120, 60);
+        if (auto *table = dynamic_cast<TQV_ShapeTable *>(o.get()))
+            table->EnsureLayout();
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        WriteStreamInteger(out, 0);
+        WriteObjectRecord(out, row.code, *o);
+        seed(QStringLiteral("ObjectRecord"), kKindSeedPrefix + QLatin1String(row.className), out.data());
     }
     int i = 0;
     for (plat::GraphicControl *c : panel.controls())
@@ -704,6 +722,15 @@ bool publish(const QString &from, const QString &corpus, bool check)
     for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         names << QDir(from).relativeFilePath(it.next());
     names.sort();
+    if (check) {
+        // A kind's seed that is no longer written: its row is lost.
+        const QString records = QStringLiteral("ObjectRecord/");
+        for (const QString &name : QDir(corpus + QLatin1Char('/') + records).entryList(QDir::Files))
+            if (name.startsWith(kKindSeedPrefix) && !names.contains(records + name)) {
+                std::fprintf(stderr, "no longer written: %s%s\n", qPrintable(records), qPrintable(name));
+                same = false;
+            }
+    }
     for (const QString &name : names) {
         const QString target = corpus + QLatin1Char('/') + name;
         const bool stamped = stampedSeeds().contains(name);

@@ -319,8 +319,9 @@ TEST_F(ImageFrmTest, AListEndingAfterTheDialogClosedDoesNotReachIt)
         plat::ScanSourceList::shared().Wait();
         QCoreApplication::processEvents();
         ASSERT_TRUE(plat::ScanSourceList::shared().Listed());
-        if (closed)
+        if (closed) {
             EXPECT_EQ(closed->Cbo_ListSources->count(), 0);
+        }
         TImageFrm next;
         next.show();
         EXPECT_EQ(next.Cbo_ListSources->count(), 2);

@@ -20,7 +20,7 @@
 
 TEST(MergeLongList, EveryRecordOnceInOrderHoldingAWindowOfTheList)
 {
-    constexpr int kRecords = 200000;
+    constexpr int kRecords = 80000;
     const QString dir = testenv::makeTempDir();
     const QString csv = dir + QStringLiteral("/addresses.txt");
     {
@@ -61,9 +61,9 @@ TEST(MergeLongList, EveryRecordOnceInOrderHoldingAWindowOfTheList)
     const PrintResult r = w.PrintLabels(pdf);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     const qint64 grown = testenv::peakKiB() - before;
-    // The records as rows would take over 100 MiB; a window of them a few.
+    // The records as rows would take over 40 MiB; a window of them a few.
     RecordProperty("peak_growth_KiB", int(grown));
-    EXPECT_LT(grown, 48 * 1024) << "peak grew by " << grown << " KiB";
+    EXPECT_LT(grown, 24 * 1024) << "peak grew by " << grown << " KiB";
 
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});

@@ -321,12 +321,14 @@ TEST_F(PathsTest, TheTempFolderIsSweptOnce)
     }
 }
 
-// A per-user Temp that is a link is left as it is.
+// A per-user Temp that is a link is left as it is, even where a folder
+// behind it would go (its lock file free).
 TEST_F(PathsTest, ATempFolderThatIsALinkIsNotCleaned)
 {
     plat::removeInstanceTempFolder();
     const QString elsewhere = testenv::makeTempDir(QStringLiteral("elsewhere"));
     writeFile(elsewhere + "/999999999-1/undo.tmp", "x");
+    leaveLockFile(elsewhere + "/999999999-1");
     QDir(user).removeRecursively();
     QDir().mkpath(user);
     ASSERT_TRUE(QFile::link(elsewhere, user + "/Temp"));
