@@ -359,42 +359,6 @@ TEST(XlsxCells, NumbersAreWrittenAsTheShortestExactText)
         }
 }
 
-namespace {
-
-// Problems of a sheet part's places: a row or cell without its reference,
-// a cell whose reference is not in its row or not right of the one before.
-QStringList misplacedCells(const QByteArray &sheet)
-{
-    QStringList out;
-    QXmlStreamReader x(sheet);
-    QString row;
-    int lastColumn = 0;
-    while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QString r = x.attributes().value(QLatin1String("r")).toString();
-        if (x.name() == QLatin1String("row")) {
-            if (r.isEmpty())
-                out << QStringLiteral("row without r at %1").arg(x.lineNumber());
-            row = r;
-            lastColumn = 0;
-        } else if (x.name() == QLatin1String("c")) {
-            const qsizetype digits = std::find_if(r.begin(), r.end(), [](QChar ch) { return ch.isDigit(); }) - r.begin();
-            int column = 0;
-            for (const QChar ch : r.left(digits))
-                column = column * 26 + ch.unicode() - 'A' + 1;
-            if (r.isEmpty() || r.mid(digits) != row || column <= lastColumn)
-                out << QStringLiteral("cell \"%1\" in row %2").arg(r, row);
-            lastColumn = column;
-        }
-    }
-    if (x.hasError())
-        out << x.errorString();
-    return out;
-}
-
-} // namespace
-
 // Every row and cell a route writes carries its reference, as Excel writes
 // them: some readers place only cells that do. Empty cells between others.
 TEST(XlsxCells, EveryCellCarriesItsReference)
@@ -410,7 +374,7 @@ TEST(XlsxCells, EveryCellCarriesItsReference)
         for (const Row &v : values) {
             const QString path = testenv::makeBook(dir() + QStringLiteral("/refs.xlsx"), testenv::namesBook(false, false, true));
             writeValues(path, route, v);
-            EXPECT_EQ(misplacedCells(testenv::zipPart(path, "xl/worksheets/sheet1.xml")), QStringList()) << routeName(route);
+            EXPECT_EQ(testenv::misplacedCells(testenv::zipPart(path, "xl/worksheets/sheet1.xml")), QStringList()) << routeName(route);
         }
     // A sheet of many kinds of values with gaps, saved as a new workbook.
     const QString path = dir() + QStringLiteral("/gaps.xlsx");
@@ -420,7 +384,7 @@ TEST(XlsxCells, EveryCellCarriesItsReference)
                                      {},
                                      {QVariant(), 3, QVariant(), QVariant(), true},
                                      {QStringLiteral("박"), QStringLiteral("부산"), QStringLiteral("02"), day}}}});
-    EXPECT_EQ(misplacedCells(testenv::zipPart(path, "xl/worksheets/sheet1.xml")), QStringList());
+    EXPECT_EQ(testenv::misplacedCells(testenv::zipPart(path, "xl/worksheets/sheet1.xml")), QStringList());
 }
 
 namespace {
