@@ -26,13 +26,20 @@ pkg_check_modules(LIBMDB REQUIRED IMPORTED_TARGET libmdb)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# minizip writes the .xlsx containers; included as <minizip/zip.h>, as its
+# zip.h would hide libzip's.
+find_library(MINIZIP_LIBRARY minizip REQUIRED)
+find_path(MINIZIP_INCLUDE_DIR minizip/zip.h REQUIRED)
+add_library(vl_minizip INTERFACE)
+target_link_libraries(vl_minizip INTERFACE ${MINIZIP_LIBRARY})
+target_include_directories(vl_minizip INTERFACE ${MINIZIP_INCLUDE_DIR})
 # Font files behind Qt's fonts (platform/TextOutline.h).
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # libxlsxwriter makes .xlsx fixtures of the tests and benchmarks only.
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 
 set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 PkgConfig::SHAPELIB PkgConfig::LIBMDB
-    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB PkgConfig::FONTCONFIG vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
+    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB vl_minizip PkgConfig::FONTCONFIG vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
 
 # Scanning: SANE (its "test" backend serves the tests), linked only into the
 # scan helper program, never into the programs.

@@ -75,7 +75,7 @@ void checkSheetName(const QString &name, QSet<QString> &seen)
     if (name.isEmpty() || name.size() > 31)
         refuse(QStringLiteral("시트 이름은 1자에서 31자까지입니다 ('%1').").arg(name));
     for (const QChar c : name)
-        if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 32 || !readsBackWhole(name))
+        if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 32 || c.unicode() >= 0xFFFE || !readsBackWhole(name))
             refuse(QStringLiteral("시트 이름에 쓸 수 없는 글자가 있습니다 ('%1').").arg(name));
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
         refuse(QStringLiteral("시트 이름은 작은따옴표로 시작하거나 끝날 수 없습니다 ('%1').").arg(name));

@@ -100,6 +100,9 @@ TimedColumns checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes);
 bool timedKnown(const QVector<SheetRows> &sheets);
 TimedColumns checkXlsxSheetHeads(const QVector<SheetRows> &sheets);
 void checkXlsxRow(const SheetRows &sheet, const QVector<QVariant> &row);
+// Whether a zip part of that size and packed size needs ZIP64 fields: a
+// 32-bit field holds up to 0xFFFFFFFE (0xFFFFFFFF says "see ZIP64").
+bool zip64Part(quint64 size, quint64 packed);
 } // namespace detail
 
 } // namespace plat::db::biff

@@ -984,6 +984,8 @@ QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
     tmp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    if (!setReplacementMode(tmp.handle(), path))
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
     if (withContents) {
         // Copied a piece at a time: a long list is not held.
         QFile src(path);
@@ -996,8 +998,7 @@ QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
 
 void renameOver(QTemporaryFile &tmp, const QString &path)
 {
-    const QString tmpName = tmp.fileName();
-    QFile::setPermissions(tmpName, QFile::permissions(path));
+    const QString tmpName = tmp.fileName(); // of the old file's mode (copyBeside)
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
     tmp.setAutoRemove(false);
@@ -1134,6 +1135,8 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
     if (!tmp.open())
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    if (!setReplacementMode(tmp.handle(), path))
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
     tmp.close();
     const QString tmpName = tmp.fileName();
     {
@@ -1141,6 +1144,8 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
         DBFHandle h = dbf.h;
         if (!h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+        const QDate today = QDate::currentDate(); // the header's last update
+        DBFSetLastModifiedDate(h, today.year() - 1900, today.month(), today.day());
         const QVector<QByteArray> names = dbaseFieldNames(fields);
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef &f = fields[i];
@@ -1183,7 +1188,6 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
             throw DbError::stopped();
         dbf.close(path); // writes its header
     }
-    QFile::setPermissions(tmpName, replacementPermissions(path));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
     tmp.setAutoRemove(false);

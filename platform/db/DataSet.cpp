@@ -11,6 +11,8 @@
 #include <cmath>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace plat::db {
 
 DbError::DbError(Kind kind, const QString &message)
@@ -46,11 +48,33 @@ QIODevice *copyBytes(QIODevice &from, QIODevice &to, qint64 size)
     return nullptr;
 }
 
-QFileDevice::Permissions replacementPermissions(const QString &path)
+namespace {
+
+// The process's umask: from /proc (reading it by umask() would change it
+// for a moment under other threads).
+mode_t currentUmask()
 {
-    if (QFile::exists(path))
-        return QFile::permissions(path);
-    return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line; !(line = status.readLine()).isEmpty();)
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+bool setReplacementMode(int fd, const QString &path)
+{
+    struct stat st;
+    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0666 & ~currentUmask();
+    return ::fchmod(fd, mode) == 0;
 }
 
 QString valueToText(const QVariant &value, FieldType type)

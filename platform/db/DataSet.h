@@ -59,9 +59,10 @@ QVariant textToValue(const QString &text, FieldType type, const QString &fieldNa
 
 int findFieldIndex(const QVector<FieldDef> &fields, const QString &name); // case-insensitive, -1 when absent
 
-// Permissions for a file written in place of path: the old file's, or
-// rw-r--r-- for a new one (as other files the program writes).
-QFileDevice::Permissions replacementPermissions(const QString &path);
+// Gives a file being written in place of path (open as fd) the mode of the
+// file there, or for a new file rw-rw-rw- less the user's umask. False when
+// it cannot.
+bool setReplacementMode(int fd, const QString &path);
 // Whether an existing file may be changed: a file without write permission is
 // read-only even for a user who could override it.
 bool writableFile(const QString &path);

@@ -76,9 +76,9 @@ class RowEdits;
 // Throws DbError(BadFormat) for a damaged file of the kind ("엑셀 파일이
 // 손상되었습니다 (why): path").
 [[noreturn]] void damaged(ListKind kind, const QString &path, const QString &why);
-// A copy of the file beside it (its contents too when withContents, a piece
-// at a time), to be renamed over it when whole. Throws DbError for a missing
-// or read-only file or folder.
+// A copy of the file beside it, of its mode (its contents too when
+// withContents, a piece at a time), to be renamed over it when whole. Throws
+// DbError for a missing or read-only file or folder.
 QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents);
 void renameOver(QTemporaryFile &tmp, const QString &path);
 

@@ -274,7 +274,7 @@ public:
         : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
                                  + QStringLiteral(".XXXXXX"))
     {
-        if (!file_.open() || !file_.resize(kMemoBlock))
+        if (!file_.open() || !setReplacementMode(file_.handle(), memoPath) || !file_.resize(kMemoBlock))
             fail();
     }
     QString fileName() const { return file_.fileName(); }
@@ -1046,6 +1046,9 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+    // The new file keeps the old one's mode; a new table gets the usual one.
+    if (!setReplacementMode(tmp.handle(), path))
+        cannotWrite(path);
     const QString tmpName = tmp.fileName();
     tmp.close();
 
@@ -1148,10 +1151,6 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
         throw;
     }
 
-    // The new file keeps the old one's permissions; a new table gets the usual ones.
-    QFile::setPermissions(tmpName, replacementPermissions(path));
-    if (memo)
-        QFile::setPermissions(memo->fileName(), replacementPermissions(memoFileOf(path)));
     try {
         replaceTable(tmpName, path, memo ? &*memo : nullptr);
     } catch (...) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
 
 namespace plat::db::sheetvalue {
@@ -40,6 +41,14 @@ QString numberText(double d)
     if (d == std::floor(d) && std::fabs(d) < 1e15)
         return QString::number(qint64(d));
     return QString::number(d, 'g', 15);
+}
+
+char *xlsxNumber(char *p, double d) { return std::to_chars(p, p + kNumberChars, d).ptr; }
+
+QString xlsxNumber(double d)
+{
+    char s[kNumberChars];
+    return QString::fromLatin1(s, xlsxNumber(s, d) - s);
 }
 
 QString columnName(int col)
@@ -103,6 +112,16 @@ int escapeAt(const QString &text, qsizetype i)
         code = code * 16 + d;
     }
     return code;
+}
+
+// "_xHHHH_" of a code unit.
+void appendEscape(QString &out, char16_t u)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    out += QLatin1String("_x");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QLatin1Char(hex[(u >> shift) & 0xF]);
+    out += QLatin1Char('_');
 }
 
 QDate dayZero(bool date1904) { return date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30); }
@@ -204,14 +223,11 @@ QString xlsxEscaped(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        if (u == '\r')
-            out += QLatin1String("_x000D_");
-        else if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
-            continue; // XML cannot hold it
-        else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF
+            || (c.isSurrogate() && !(c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())))
+            appendEscape(out, u); // XML cannot hold it
+        else if (c.isHighSurrogate())
             out += c, out += text[++i];
-        else if (c.isSurrogate())
-            continue;
         else if (escapeAt(text, i) >= 0)
             out += QLatin1String("_x005F_"); // the underscore of a literal "_x000D_"
         else

@@ -41,11 +41,17 @@ QString numberText(double d);
 QString columnName(int col);
 
 // Texts of .xlsx cells: "_x000D_" escapes read back as their characters;
-// written with CR and such literal escapes escaped, and without what XML
-// cannot hold (C0 controls other than tab and line feed, U+FFFE, U+FFFF,
-// unpaired surrogates).
+// written with what XML cannot hold (C0 controls other than tab and line
+// feed, CR, U+FFFE, U+FFFF, unpaired surrogates) as such escapes and the
+// underscore of a literal escape as "_x005F_".
 QString xlsxUnescaped(const QString &text);
 QString xlsxEscaped(const QString &text);
+// A number as a workbook's XML stores it: the shortest text that reads back
+// as the same double (9007199254740992, 0.30000000000000004, 1e+300). At
+// most kNumberChars characters; a finite number.
+inline constexpr int kNumberChars = 24;
+char *xlsxNumber(char *p, double d);
+QString xlsxNumber(double d);
 
 // A workbook's day numbers: the 1900 system (with its 29 February 1900) or
 // the 1904 one. The value of a number shown as a time of day (kind Time):

@@ -1210,13 +1210,16 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
     case FieldType::Currency:
     case FieldType::Short:
     case FieldType::Long:
-    case FieldType::AutoInc: return value({}, numberText(v.toDouble()));
+    case FieldType::AutoInc:
+        if (const double d = v.toDouble(); std::isfinite(d))
+            return value({}, sheetvalue::xlsxNumber(d));
+        return s + QStringLiteral("/>"); // no number of a sheet
     case FieldType::Logical: return value(QStringLiteral(" t=\"b\""), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::Timestamp:
         if (sheetvalue::hasSerial(v, date1904))
-            return value({}, numberText(sheetvalue::serialOfDate(v, date1904)));
+            return value({}, sheetvalue::xlsxNumber(sheetvalue::serialOfDate(v, date1904)));
         break; // a date the workbook has no day for: its text
     default: break;
     }
@@ -2301,7 +2304,7 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
 
     // The workbook is rewritten in a copy that replaces it when whole.
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
+    if (!tmp.open() || !setReplacementMode(tmp.handle(), data.file))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
     {
         QFile src(data.file);
@@ -2322,7 +2325,6 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
         zip.z = nullptr;
     }
-    QFile::setPermissions(tmpName, QFile::permissions(data.file));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(data.file).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
     tmp.setAutoRemove(false);

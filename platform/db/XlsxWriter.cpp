@@ -1,6 +1,7 @@
 // New .xlsx workbooks: each sheet's XML made here a piece at a time and
-// deflated straight into the zip (never held whole), to a temporary file
-// beside the target renamed when whole.
+// deflated as it comes (never held whole) into a spool file, then put into
+// the zip (minizip) whole, to a temporary file beside the target renamed
+// when whole.
 #include "platform/db/BiffWriter.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/SheetValues.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <minizip/zip.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -31,153 +33,58 @@ namespace {
     throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
 }
 
-// Little-endian fields of the zip records.
-void le(std::string &b, quint64 v, int bytes)
+// The zip's time of a part: now, as MS-DOS stores it.
+uLong dosTimeNow()
 {
-    for (int k = 0; k < bytes; ++k)
-        b += char(v >> (8 * k));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const uLong date = uLong(((std::max(d.year(), 1980) - 1980) << 9) | (d.month() << 5) | d.day());
+    return date << 16 | uLong((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
 }
 
-// A zip archive written front to back: each part deflated as it comes, its
-// CRC and sizes after it (a data descriptor) and in the central directory;
-// ZIP64 fields only where a size or an offset needs them.
-class ZipWriter {
+// A part deflated as it comes into a spool file, its size, packed size and
+// CRC counted: the zip's header of a part tells whether it has ZIP64 fields
+// before its bytes, so a part of unknown size is made first.
+class Deflater {
 public:
-    // A size or offset from kNo32 on is in a ZIP64 field, kIn64 in its 32-bit
-    // field.
-    static constexpr quint64 kNo32 = 0xFFFFFFFFu, kIn64 = 0xFFFFFFFFu;
-
-    ZipWriter(QFileDevice &file, const QString &path, int level) : m_file(file), m_path(path), m_out(1 << 18)
+    Deflater(QFileDevice &spool, const QString &path, int level) : m_file(spool), m_path(path), m_out(1 << 18)
     {
         if (deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             cannotSave(path);
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDate d = now.date();
-        const QTime t = now.time();
-        m_date = quint16(((std::max(d.year(), 1980) - 1980) << 9) | (d.month() << 5) | d.day());
-        m_time = quint16((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
     }
-    ~ZipWriter() { deflateEnd(&m_z); }
-    ZipWriter(const ZipWriter &) = delete;
-    ZipWriter &operator=(const ZipWriter &) = delete;
+    ~Deflater() { deflateEnd(&m_z); }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
 
-    void begin(const char *name)
+    // A new part: the spool emptied.
+    void begin()
     {
-        m_entry = {name, 0, 0, 0, m_pos};
-        std::string h;
-        le(h, 0x04034b50, 4);
-        le(h, 20, 2);
-        le(h, 0x0008, 2); // sizes and CRC in the data descriptor
-        le(h, 8, 2);      // deflated
-        le(h, m_time, 2);
-        le(h, m_date, 2);
-        le(h, 0, 12);
-        le(h, m_entry.name.size(), 2);
-        le(h, 0, 2);
-        h += m_entry.name;
-        put(h.data(), h.size());
-        if (deflateReset(&m_z) != Z_OK)
+        if (deflateReset(&m_z) != Z_OK || !m_file.seek(0) || !m_file.resize(0))
             cannotSave(m_path);
+        crc = 0;
+        size = packed = 0;
     }
     void write(const char *data, size_t n)
     {
-        m_entry.crc = crc32_z(m_entry.crc, reinterpret_cast<const Bytef *>(data), n);
-        m_entry.size += n;
+        crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(data), n));
+        size += n;
         m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
         m_z.avail_in = uInt(n);
         pump(Z_NO_FLUSH);
     }
-    void write(const std::string &s) { write(s.data(), s.size()); }
     void end()
     {
         m_z.next_in = nullptr;
         m_z.avail_in = 0;
         pump(Z_FINISH);
-        std::string d;
-        le(d, 0x08074b50, 4);
-        le(d, m_entry.crc, 4);
-        const int width = zip64(m_entry) ? 8 : 4;
-        le(d, m_entry.packed, width);
-        le(d, m_entry.size, width);
-        put(d.data(), d.size());
-        m_entries.push_back(m_entry);
-    }
-    // The central directory; then the file holds the whole archive.
-    void finish()
-    {
-        const quint64 start = m_pos;
-        std::string cd;
-        for (const Entry &e : m_entries) {
-            std::string extra;
-            const bool big = zip64(e), far = e.offset >= kNo32;
-            if (big) {
-                le(extra, e.size, 8);
-                le(extra, e.packed, 8);
-            }
-            if (far)
-                le(extra, e.offset, 8);
-            const int version = big || far ? 45 : 20;
-            le(cd, 0x02014b50, 4);
-            le(cd, version, 2);
-            le(cd, version, 2);
-            le(cd, 0x0008, 2);
-            le(cd, 8, 2);
-            le(cd, m_time, 2);
-            le(cd, m_date, 2);
-            le(cd, e.crc, 4);
-            le(cd, big ? kIn64 : e.packed, 4);
-            le(cd, big ? kIn64 : e.size, 4);
-            le(cd, e.name.size(), 2);
-            le(cd, extra.empty() ? 0 : extra.size() + 4, 2);
-            le(cd, 0, 10); // comment, disk, attributes
-            le(cd, far ? kIn64 : e.offset, 4);
-            cd += e.name;
-            if (!extra.empty()) {
-                le(cd, 0x0001, 2);
-                le(cd, extra.size(), 2);
-                cd += extra;
-            }
-        }
-        put(cd.data(), cd.size());
-        const quint64 size = cd.size(), count = m_entries.size();
-        std::string tail;
-        if (start >= kNo32 || size >= kNo32 || count >= 0xFFFF
-            || std::any_of(m_entries.begin(), m_entries.end(), [](const Entry &e) { return zip64(e); })) {
-            const quint64 at = m_pos;
-            le(tail, 0x06064b50, 4);
-            le(tail, 44, 8);
-            le(tail, 45, 2);
-            le(tail, 45, 2);
-            le(tail, 0, 8); // disks
-            le(tail, count, 8);
-            le(tail, count, 8);
-            le(tail, size, 8);
-            le(tail, start, 8);
-            le(tail, 0x07064b50, 4);
-            le(tail, 0, 4);
-            le(tail, at, 8);
-            le(tail, 1, 4);
-        }
-        le(tail, 0x06054b50, 4);
-        le(tail, 0, 4);
-        le(tail, std::min<quint64>(count, 0xFFFF), 2);
-        le(tail, std::min<quint64>(count, 0xFFFF), 2);
-        le(tail, size >= kNo32 ? kIn64 : size, 4);
-        le(tail, start >= kNo32 ? kIn64 : start, 4);
-        le(tail, 0, 2);
-        put(tail.data(), tail.size());
         flush();
     }
 
-private:
-    struct Entry {
-        std::string name;
-        quint32 crc = 0;
-        quint64 size = 0, packed = 0, offset = 0;
-    };
-    static bool zip64(const Entry &e) { return e.size >= kNo32 || e.packed >= kNo32; }
+    quint32 crc = 0;
+    quint64 size = 0, packed = 0;
 
-    // Deflates what is in m_z into the output buffer.
+private:
     void pump(int mode)
     {
         for (;;) {
@@ -189,8 +96,7 @@ private:
             const int rc = deflate(&m_z, mode);
             const size_t made = room - m_z.avail_out;
             m_used += made;
-            m_pos += made;
-            m_entry.packed += made;
+            packed += made;
             if (rc == Z_STREAM_END)
                 return;
             if (rc != Z_OK && rc != Z_BUF_ERROR)
@@ -198,19 +104,6 @@ private:
             if (mode == Z_NO_FLUSH && m_z.avail_in == 0 && m_z.avail_out > 0)
                 return;
         }
-    }
-    void put(const char *data, size_t n)
-    {
-        if (m_used + n > m_out.size())
-            flush();
-        if (n > m_out.size()) {
-            if (m_file.write(data, qint64(n)) != qint64(n))
-                cannotSave(m_path);
-        } else {
-            std::memcpy(m_out.data() + m_used, data, n);
-            m_used += n;
-        }
-        m_pos += n;
     }
     void flush()
     {
@@ -224,16 +117,80 @@ private:
     z_stream m_z{};
     std::vector<char> m_out;
     size_t m_used = 0;
-    quint64 m_pos = 0;
-    quint16 m_date = 0, m_time = 0;
-    Entry m_entry;
-    std::vector<Entry> m_entries;
+};
+
+// The zip archive, written by minizip a part at a time.
+class ZipWriter {
+public:
+    ZipWriter(const QString &file, const QString &path) : m_path(path)
+    {
+        m_info.dosDate = dosTimeNow();
+        m_zip = zipOpen64(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
+        if (!m_zip)
+            cannotSave(path);
+    }
+    ~ZipWriter()
+    {
+        if (m_zip)
+            zipClose(m_zip, nullptr);
+    }
+    ZipWriter(const ZipWriter &) = delete;
+    ZipWriter &operator=(const ZipWriter &) = delete;
+
+    // A part of a known text, deflated by minizip.
+    void add(const char *name, std::string_view text)
+    {
+        const bool big = zip64Part(text.size(), compressBound(uLong(text.size())));
+        check(zipOpenNewFileInZip3_64(m_zip, name, &m_info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, 0,
+                                      -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, big));
+        for (size_t at = 0; at < text.size(); at += kPiece)
+            check(zipWriteInFileInZip(m_zip, text.data() + at, unsigned(std::min(kPiece, text.size() - at))));
+        check(zipCloseFileInZip(m_zip));
+    }
+    // A part deflated into the spool as d tells.
+    void addDeflated(const char *name, QFileDevice &spool, const Deflater &d)
+    {
+        check(zipOpenNewFileInZip3_64(m_zip, name, &m_info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, 1,
+                                      -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, zip64Part(d.size, d.packed)));
+        if (!spool.seek(0))
+            cannotSave(m_path);
+        std::vector<char> piece(kPiece);
+        for (quint64 left = d.packed; left > 0;) {
+            const qint64 got = spool.read(piece.data(), qint64(std::min<quint64>(left, piece.size())));
+            if (got <= 0)
+                cannotSave(m_path);
+            check(zipWriteInFileInZip(m_zip, piece.data(), unsigned(got)));
+            left -= quint64(got);
+        }
+        check(zipCloseFileInZipRaw64(m_zip, d.size, d.crc));
+    }
+    // The central directory; then the file holds the whole archive.
+    void finish()
+    {
+        const int rc = zipClose(m_zip, nullptr);
+        m_zip = nullptr;
+        check(rc);
+    }
+
+    static constexpr int kLevel = 1;
+
+private:
+    static constexpr size_t kPiece = 1 << 20;
+    void check(int rc) const
+    {
+        if (rc != ZIP_OK)
+            cannotSave(m_path);
+    }
+
+    QString m_path;
+    zipFile m_zip = nullptr;
+    zip_fileinfo m_info{};
 };
 
 // A part's text made a piece at a time, handed to the zip in large pieces.
 class PartText {
 public:
-    explicit PartText(ZipWriter &zip) : m_zip(zip), m_buf(kSize) {}
+    explicit PartText(Deflater &zip) : m_zip(zip), m_buf(kSize) {}
 
     // Room for n more bytes: write them at the pointer, then done(end).
     char *room(size_t n)
@@ -266,7 +223,7 @@ public:
 
 private:
     static constexpr size_t kSize = 1 << 18;
-    ZipWriter &m_zip;
+    Deflater &m_zip;
     std::vector<char> m_buf;
     size_t m_used = 0;
 };
@@ -374,14 +331,14 @@ void addNumberCell(PartText &out, double d, int style, std::string_view ref)
         *p++ = '"';
     }
     std::memcpy(p, "><v>", 4), p += 4;
-    p = std::to_chars(p, p + 32, d).ptr;
+    p = sheetvalue::xlsxNumber(p, d);
     std::memcpy(p, "</v></c>", 8);
     out.done(p + 8);
 }
 
-// The rows of a sheet part: each row element with its number, a cell's
-// reference only where the cell does not follow the one written before it
-// (the format places a cell without one there).
+// The rows of a sheet part: each row element with its number, each cell
+// with its reference (readers place a cell without one after the one before,
+// some not at all).
 class SheetRowsOut {
 public:
     explicit SheetRowsOut(PartText &out) : m_out(out) {}
@@ -390,7 +347,7 @@ public:
     {
         closeRow();
         ++m_row;
-        m_next = 0;
+        m_digits.clear();
     }
     void closeRow()
     {
@@ -399,36 +356,33 @@ public:
         m_open = false;
     }
     // Starts a cell of column c: its row when it is the row's first; gives
-    // the reference attribute (" r=\"B7\"") the cell needs, if any.
+    // its reference attribute (" r=\"B7\"").
     std::string_view cell(int c)
     {
         if (!m_open) {
             char *p = m_out.room(40);
             std::memcpy(p, "<row r=\"", 8);
-            p = std::to_chars(p + 8, p + 32, m_row + 1).ptr;
+            char *digits = p + 8;
+            p = std::to_chars(digits, p + 32, m_row + 1).ptr;
+            m_digits.assign(digits, p);
+            m_digits += '"';
             std::memcpy(p, "\">", 2);
             m_out.done(p + 2);
             m_open = true;
         }
-        const bool follows = c == m_next;
-        m_next = c + 1;
-        if (follows)
-            return {};
         while (int(m_columns.size()) <= c)
             m_columns.push_back(" r=\"" + sheetvalue::columnName(int(m_columns.size())).toStdString());
-        char digits[24];
         m_ref = m_columns[size_t(c)];
-        m_ref.append(digits, std::to_chars(digits, digits + sizeof digits, m_row + 1).ptr);
-        m_ref += '"';
+        m_ref += m_digits;
         return m_ref;
     }
 
 private:
     PartText &m_out;
     qint64 m_row = -1;
-    int m_next = 0;
     bool m_open = false;
     std::vector<std::string> m_columns;
+    std::string m_digits; // the row's number and the closing quote
     std::string m_ref;
 };
 
@@ -443,13 +397,7 @@ constexpr char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"
 constexpr char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char kRels[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-void addPart(ZipWriter &zip, const char *name, const std::string &text)
-{
-    zip.begin(name);
-    zip.write(kHead, sizeof kHead - 1);
-    zip.write(text);
-    zip.end();
-}
+void addPart(ZipWriter &zip, const char *name, const std::string &text) { zip.add(name, kHead + text); }
 
 std::string contentTypes(int sheets)
 {
@@ -519,11 +467,12 @@ std::string styles()
 
 // A sheet's part, its rows asked for in order; rows without cells are left
 // out.
-void addSheet(ZipWriter &zip, int k, const QVector<SheetRows> &sheets, const TimedColumns &timed, Passes &passes)
+void addSheet(ZipWriter &zip, Deflater &deflater, QFileDevice &spool, int k, const QVector<SheetRows> &sheets,
+              const TimedColumns &timed, Passes &passes)
 {
     const SheetRows &sh = sheets[k];
-    zip.begin(("xl/worksheets/sheet" + std::to_string(k + 1) + ".xml").c_str());
-    PartText out(zip);
+    deflater.begin();
+    PartText out(deflater);
     out.add(kHead);
     out.add(std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" + kRels + "\"><sheetData>");
     SheetRowsOut rows(out);
@@ -560,7 +509,8 @@ void addSheet(ZipWriter &zip, int k, const QVector<SheetRows> &sheets, const Tim
     rows.closeRow();
     out.add("</sheetData></worksheet>");
     out.flush();
-    zip.end();
+    deflater.end();
+    zip.addDeflated(("xl/worksheets/sheet" + std::to_string(k + 1) + ".xml").c_str(), spool, deflater);
 }
 
 } // namespace
@@ -573,28 +523,36 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
     Passes passes(progress, (onePass ? 1 : 2) * rowCount(sheets));
     const TimedColumns timed = onePass ? checkXlsxSheetHeads(sheets) : checkXlsxSheets(sheets, passes);
     const QFileInfo fi(path);
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
+    const QString beside = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX");
+    QTemporaryFile tmp(beside), spool(beside);
+    if (!tmp.open() || !spool.open())
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+    if (!setReplacementMode(tmp.handle(), path))
+        cannotSave(path);
     {
-        ZipWriter zip(tmp, path, 1);
+        ZipWriter zip(tmp.fileName(), path);
         addPart(zip, "[Content_Types].xml", contentTypes(int(sheets.size())));
         addPart(zip, "_rels/.rels", packageRels());
         addPart(zip, "xl/workbook.xml", workbook(sheets));
         addPart(zip, "xl/_rels/workbook.xml.rels", workbookRels(int(sheets.size())));
         addPart(zip, "xl/styles.xml", styles());
+        Deflater deflater(spool, path, ZipWriter::kLevel);
         for (int k = 0; k < sheets.size(); ++k)
-            addSheet(zip, k, sheets, timed, passes);
+            addSheet(zip, deflater, spool, k, sheets, timed, passes);
         zip.finish();
     }
-    if (!tmp.flush())
-        cannotSave(path);
+    spool.close();
     tmp.close();
     passes.end();
-    QFile::setPermissions(tmp.fileName(), replacementPermissions(path));
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
     tmp.setAutoRemove(false);
 }
+
+namespace detail {
+
+bool zip64Part(quint64 size, quint64 packed) { return size >= 0xFFFFFFFFu || packed >= 0xFFFFFFFFu; }
+
+} // namespace detail
 
 } // namespace plat::db::biff

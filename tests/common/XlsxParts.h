@@ -6,16 +6,51 @@
 #include <QFile>
 #include <QString>
 #include <QVariant>
+#include <QStringList>
 #include <QVector>
+#include <QXmlStreamReader>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 namespace testenv {
+
+// Problems of a sheet part's places: a row or cell without its reference,
+// a cell whose reference is not in its row or not right of the one before.
+inline QStringList misplacedCells(const QByteArray &sheet)
+{
+    QStringList out;
+    QXmlStreamReader x(sheet);
+    QString row;
+    int lastColumn = 0;
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString r = x.attributes().value(QLatin1String("r")).toString();
+        if (x.name() == QLatin1String("row")) {
+            if (r.isEmpty())
+                out << QStringLiteral("row without r at %1").arg(x.lineNumber());
+            row = r;
+            lastColumn = 0;
+        } else if (x.name() == QLatin1String("c")) {
+            const qsizetype digits = std::find_if(r.begin(), r.end(), [](QChar ch) { return ch.isDigit(); }) - r.begin();
+            int column = 0;
+            for (const QChar ch : r.left(digits))
+                column = column * 26 + ch.unicode() - 'A' + 1;
+            if (r.isEmpty() || r.mid(digits) != row || column <= lastColumn)
+                out << QStringLiteral("cell \"%1\" in row %2").arg(r, row);
+            lastColumn = column;
+        }
+    }
+    if (x.hasError())
+        out << x.errorString();
+    return out;
+}
 
 inline const QString kSpreadsheetMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 

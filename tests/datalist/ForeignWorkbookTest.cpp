@@ -6,6 +6,8 @@
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
 #include "platform/Dialogs.h"
+#include "platform/db/BiffWriter.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/Paradox.h"
 #include "sheet/QV_DBGrid.h"
 #include "platform/db/ListDataSet.h"
@@ -27,6 +29,7 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -366,6 +369,61 @@ TEST(WorkbookSave, DatesAndTrueFalseAreWrittenAsSuch)
     EXPECT_TRUE(testenv::zipPart(xlsx, "xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
 }
 
+// A list of every kind saved as .xlsx, with empty cells among others, gives
+// every cell its reference (as Excel writes them; some readers place only
+// cells that have one); so does a replace over all its records after.
+TEST(WorkbookSave, EveryCellOfASavedWorkbookCarriesItsReference)
+{
+    const QString folder = dir();
+    const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 10},
+                                      {QStringLiteral("ADDR"), FieldType::Alpha, 10},
+                                      {QStringLiteral("TEL"), FieldType::Alpha, 10},
+                                      {QStringLiteral("AGE"), FieldType::Long, 0}};
+    const QVector<Row> rows = {{QStringLiteral("김민준"), QVariant(), QStringLiteral("010"), 31},
+                               {QStringLiteral("박"), QStringLiteral("부산"), QVariant(), QVariant()},
+                               {QVariant(), QVariant(), QVariant(), 7}};
+    QVector<QVector<QVariant>> cells{{QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("TEL"), QStringLiteral("AGE")}};
+    for (const Row &r : rows)
+        cells.append(r);
+    auto rowAt = [&rows](qint64 r) -> const Row & { return rows[int(r)]; };
+    const struct {
+        const char *file, *table;
+        std::function<void(const QString &)> make;
+    } kinds[] = {
+        {"list.db", "", [&](const QString &p) { writeParadox(p, fields, 0, rows.size(), rowAt); }},
+        {"list.dbf", "", [&](const QString &p) { writeDBase(p, fields, rows.size(), rowAt); }},
+        {"list.xls", "Sheet1$", [&](const QString &p) { biff::writeWorkbook(p, {{QStringLiteral("Sheet1"), cells}}); }},
+        {"list.xlsx", "Sheet1$", [&](const QString &p) { biff::writeXlsxWorkbook(p, {{QStringLiteral("Sheet1"), cells}}); }},
+        {"list.mdb", "명단",
+         [&](const QString &p) {
+             jet::createDatabase(p);
+             jet::createTable(p, QStringLiteral("명단"),
+                              {{QStringLiteral("NAME")}, {QStringLiteral("ADDR")}, {QStringLiteral("TEL")}, {QStringLiteral("AGE"), jet::ColumnType::Long}},
+                              rows.size(), rowAt);
+         }},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.file);
+        const QString list = folder + QLatin1Char('/') + QLatin1String(k.file);
+        k.make(list);
+        ListDataSet set;
+        set.openList(list, QString::fromUtf8(k.table));
+        TQV_DBGrid grid;
+        grid.SetDataSet(&set);
+        TQV_SaveTableDialog save;
+        save.DBGrid = &grid;
+        save.FileName = folder + QLatin1Char('/') + QString::fromLatin1(k.file).replace(QLatin1Char('.'), QLatin1Char('-')) + QStringLiteral(".xlsx");
+        ASSERT_TRUE(save.SaveList());
+        EXPECT_EQ(testenv::misplacedCells(testenv::zipPart(save.FileName, "xl/worksheets/sheet1.xml")), QStringList());
+
+        ListDataSet saved;
+        saved.openList(save.FileName, QStringLiteral("Sheet1$"));
+        EXPECT_EQ(ReplaceFieldText(saved, QStringLiteral("NAME"), QStringLiteral("박"), QStringLiteral("박서준")), QStringList());
+        EXPECT_EQ(testenv::misplacedCells(testenv::zipPart(save.FileName, "xl/worksheets/sheet1.xml")), QStringList());
+        EXPECT_EQ(readList(save.FileName, QStringLiteral("Sheet1$")).rows.value(1).value(0), QVariant(QStringLiteral("박서준")));
+    }
+}
+
 // A list too long for an .xls is refused before anything is written, and
 // the message names the kind that takes it.
 TEST(WorkbookSave, AListTooLongForAnXlsIsSentToXlsx)
@@ -423,7 +481,7 @@ TEST(WorkbookSave, ASavedWorkbookTakesEditsAndKeepsItsDates)
 // Through the manager's routes, over workbooks written by other programs: a
 // date typed into an empty cell or an appended record keeps its column a date
 // column, a typed-over shared formula stays with the cells after it, texts
-// XML cannot hold leave the sheet whole.
+// XML cannot hold leave the sheet whole and are kept (as escapes).
 TEST(ForeignWorkbook, ManagerChangesKeepDatesFormulasAndTheSheetWhole)
 {
     const QString folder = dir();
@@ -462,7 +520,7 @@ TEST(ForeignWorkbook, ManagerChangesKeepDatesFormulasAndTheSheetWhole)
         EXPECT_EQ(d.fields[2].type, FieldType::Time);
         EXPECT_EQ(d.fields[3].type, FieldType::Timestamp);
         ASSERT_EQ(d.rows.size(), 3);
-        EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍길동"));
+        EXPECT_EQ(d.rows[0][0].toString(), QStringLiteral("홍") + QChar(0xFFFF) + QStringLiteral("길동"));
         EXPECT_EQ(d.rows[1][1].toDate(), QDate(2025, 1, 2));
         EXPECT_EQ(d.rows[2], (Row{QStringLiteral("추가"), QDate(2025, 1, 3), QTime(7, 5), QDateTime(QDate(2025, 1, 3), QTime(23, 59, 59))}));
     }

@@ -201,6 +201,10 @@ void listSeeds()
         plat::db::ListData d = plat::db::readDBase(path);
         d.rows = {{QStringLiteral("  홍길동"), QStringLiteral(" 1")}};
         plat::db::writeDBaseRows(d, {0});
+        // The day of the save a fixed one: the seed stays the same.
+        QFile f(path);
+        if (f.open(QIODevice::ReadWrite) && f.seek(1))
+            f.write("\x5F\x07\x1A", 3);
     }
     {
         // The code page stated by the header: Korean texts that are valid

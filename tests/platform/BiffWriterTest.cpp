@@ -13,8 +13,10 @@
 
 #include <freexl.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -169,7 +171,7 @@ QVector<biff::Sheet> xlsxReadBack(const QString &path)
 }
 
 // Every part of a zip, its local and central headers agreeing and its CRC
-// checked on reading; a failure is reported and ends the list.
+// checked on reading (to its end); a failure is reported and ends the list.
 std::map<std::string, QByteArray> checkedZipParts(const QString &path)
 {
     std::map<std::string, QByteArray> parts;
@@ -184,15 +186,97 @@ std::map<std::string, QByteArray> checkedZipParts(const QString &path)
         EXPECT_TRUE(f) << i << ": " << zip_strerror(z);
         if (!f)
             break;
-        QByteArray bytes(qsizetype(st.size) + 1, '\0');
-        const zip_int64_t got = zip_fread(f, bytes.data(), zip_uint64_t(bytes.size()));
-        EXPECT_EQ(got, zip_int64_t(st.size)) << st.name << ": " << zip_file_strerror(f);
+        // Read until libzip says the end: the CRC is checked there.
+        QByteArray bytes;
+        char piece[4096];
+        zip_int64_t got = 0;
+        while ((got = zip_fread(f, piece, sizeof piece)) > 0)
+            bytes.append(piece, qsizetype(got));
+        EXPECT_EQ(got, 0) << st.name << ": " << zip_file_strerror(f);
+        EXPECT_EQ(bytes.size(), qsizetype(st.size)) << st.name;
         zip_fclose(f);
-        bytes.resize(qsizetype(std::max<zip_int64_t>(got, 0)));
         parts[st.name] = bytes;
     }
     zip_discard(z);
     return parts;
+}
+
+// The problems of a zip's records, read by hand: each central directory
+// entry against its local header and, where the sizes come after the data,
+// its data descriptor; each part inflated to the size and CRC they state.
+QStringList zipRecordProblems(const QByteArray &zip)
+{
+    QStringList out;
+    auto u16 = [&zip](qsizetype at) { return at + 2 <= zip.size() ? qFromLittleEndian<quint16>(zip.constData() + at) : 0u; };
+    auto u32 = [&zip](qsizetype at) { return at + 4 <= zip.size() ? qFromLittleEndian<quint32>(zip.constData() + at) : 0u; };
+    auto u64 = [&zip](qsizetype at) { return at + 8 <= zip.size() ? qFromLittleEndian<quint64>(zip.constData() + at) : 0u; };
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return {QStringLiteral("no end of central directory")};
+    qsizetype at = u32(end + 16);
+    for (int k = 0, n = int(u16(end + 10)); k < n; ++k) {
+        if (u32(at) != 0x02014b50)
+            return out << QStringLiteral("entry %1: no central header").arg(k);
+        const QString name = QString::fromUtf8(zip.mid(at + 46, u16(at + 28)));
+        const quint32 crc = u32(at + 16);
+        quint64 packed = u32(at + 20), size = u32(at + 24), local = u32(at + 42);
+        const qsizetype extra = at + 46 + u16(at + 28);
+        for (qsizetype e = extra; e + 4 <= extra + qsizetype(u16(at + 30)); e += 4 + u16(e + 2))
+            if (u16(e) == 1) { // ZIP64 fields, of those that say so
+                qsizetype f = e + 4;
+                for (quint64 *v : {&size, &packed, &local})
+                    if (*v == 0xFFFFFFFFu)
+                        *v = u64(f), f += 8;
+            }
+        at = extra + u16(at + 30) + u16(at + 32);
+        const qsizetype lh = qsizetype(local);
+        if (u32(lh) != 0x04034b50) {
+            out << name + QStringLiteral(": no local header");
+            continue;
+        }
+        const quint16 flags = u16(lh + 6);
+        const qsizetype data = lh + 30 + u16(lh + 26) + u16(lh + 28);
+        const QByteArray stored = zip.mid(data, qsizetype(packed));
+        if (flags & 0x0008) {
+            // CRC, sizes: 32-bit, or 64-bit for a ZIP64 part; signature optional.
+            qsizetype d = data + qsizetype(packed);
+            if (u32(d) == 0x08074b50)
+                d += 4;
+            const bool wide = size >= 0xFFFFFFFFu || packed >= 0xFFFFFFFFu;
+            const quint64 dPacked = wide ? u64(d + 4) : u32(d + 4), dSize = wide ? u64(d + 12) : u32(d + 8);
+            if (u32(d) != crc || dPacked != packed || dSize != size)
+                out << name + QStringLiteral(": data descriptor differs from the central directory");
+        } else if (u32(lh + 14) != crc
+                   || (u32(lh + 18) != 0xFFFFFFFFu && (u32(lh + 18) != packed || u32(lh + 22) != size))) {
+            out << name + QStringLiteral(": local header differs from the central directory");
+        }
+        // The part itself: raw deflate (method 8) or stored.
+        QByteArray plain;
+        if (u16(lh + 8) == 8) {
+            z_stream z{};
+            inflateInit2(&z, -MAX_WBITS);
+            z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stored.constData()));
+            z.avail_in = uInt(stored.size());
+            char piece[1 << 16];
+            int rc = Z_OK;
+            while (rc == Z_OK) {
+                z.next_out = reinterpret_cast<Bytef *>(piece);
+                z.avail_out = sizeof piece;
+                rc = inflate(&z, Z_NO_FLUSH);
+                plain.append(piece, qsizetype(sizeof piece - z.avail_out));
+            }
+            if (rc != Z_STREAM_END || z.avail_in != 0)
+                out << name + QStringLiteral(": deflated data does not end where its packed size says");
+            inflateEnd(&z);
+        } else {
+            plain = stored;
+        }
+        if (quint64(plain.size()) != size)
+            out << name + QStringLiteral(": size %1, stated %2").arg(plain.size()).arg(size);
+        if (crc32_z(0, reinterpret_cast<const Bytef *>(plain.constData()), size_t(plain.size())) != crc)
+            out << name + QStringLiteral(": CRC differs");
+    }
+    return out;
 }
 
 bool parsesAsXml(const QByteArray &xml)
@@ -206,8 +290,8 @@ bool parsesAsXml(const QByteArray &xml)
 } // namespace
 
 // A new .xlsx workbook reads back through our reader cell by cell: texts as
-// written (characters XML cannot hold left out, "_xHHHH_" texts and carriage
-// returns through their escapes), numbers exactly, true/false, dates, times
+// written (characters XML cannot hold, "_xHHHH_" texts and carriage returns
+// through their escapes), numbers exactly, true/false, dates, times
 // and dates with times (before 1900 as their text), over several sheets with
 // empty cells and rows; every part of it is well-formed XML in a sound zip.
 TEST(XlsxWriter, EveryValueReadsBackThroughOurReader)
@@ -221,9 +305,10 @@ TEST(XlsxWriter, EveryValueReadsBackThroughOurReader)
         {"XML's own characters", QStringLiteral("a&b<c>d\"e'f]]>"), QStringLiteral("a&b<c>d\"e'f]]>")},
         {"escape-like text", QStringLiteral("_x0041_ and _x000d_"), QStringLiteral("_x0041_ and _x000d_")},
         {"carriage return", QStringLiteral("줄\r\n바꿈\r"), QStringLiteral("줄\r\n바꿈\r")},
-        {"control characters", QStringLiteral("a\x01" "b\x1f" "c\td"), QStringLiteral("abc\td")},
-        {"control character alone", QStringLiteral("\x02"), QVariant()},
-        {"non-character", QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b"), QStringLiteral("ab")},
+        {"control characters", QStringLiteral("a\x01" "b\x1f" "c\td"), QStringLiteral("a\x01" "b\x1f" "c\td")},
+        {"control character alone", QStringLiteral("\x02"), QStringLiteral("\x02")},
+        {"non-characters", QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF),
+         QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF)},
         {"spaces around", QStringLiteral("  앞뒤 공백\n"), QStringLiteral("  앞뒤 공백\n")},
         {"surrogate pair", QStringLiteral("웃음 😀"), QStringLiteral("웃음 😀")},
         {"empty text", QString(), QVariant()},
@@ -298,6 +383,74 @@ TEST(XlsxWriter, EveryValueReadsBackThroughOurReader)
                                                 "xl/styles.xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml",
                                                 "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml",
                                                 "xl/worksheets/sheet4.xml"}));
+    EXPECT_EQ(zipRecordProblems(fileBytes(path)), QStringList());
+}
+
+// The check of a zip's records finds a wrong CRC or swapped sizes in the
+// central directory or in a local header.
+TEST(XlsxWriter, ZipRecordCheckFindsWrongCrcsAndSizes)
+{
+    const QString path = dir() + QStringLiteral("/small.xlsx");
+    biff::writeXlsxWorkbook(path, {{QStringLiteral("Sheet1"), {{QStringLiteral("NAME"), 1.5}, {QStringLiteral("홍길동"), 2}}}});
+    const QByteArray good = fileBytes(path);
+    ASSERT_EQ(zipRecordProblems(good), QStringList());
+    const qsizetype central = good.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    const struct {
+        const char *what;
+        std::function<void(QByteArray &)> spoil;
+    } cases[] = {
+        {"central CRC", [&](QByteArray &b) { b[central + 16] = char(b[central + 16] ^ 1); }},
+        {"central sizes swapped",
+         [&](QByteArray &b) {
+             const QByteArray packed = b.mid(central + 20, 4);
+             b.replace(central + 20, 4, b.mid(central + 24, 4));
+             b.replace(central + 24, 4, packed);
+         }},
+        {"local CRC", [](QByteArray &b) { b[14] = char(b[14] ^ 1); }},
+        {"local sizes swapped",
+         [](QByteArray &b) {
+             const QByteArray packed = b.mid(18, 4);
+             b.replace(18, 4, b.mid(22, 4));
+             b.replace(22, 4, packed);
+         }},
+    };
+    for (const auto &c : cases) {
+        QByteArray spoilt = good;
+        c.spoil(spoilt);
+        EXPECT_NE(zipRecordProblems(spoilt), QStringList()) << c.what;
+    }
+}
+
+// A part gets ZIP64 fields from the size a 32-bit field cannot hold on:
+// 0xFFFFFFFF there says "see the ZIP64 field".
+TEST(XlsxWriter, Zip64FieldsFromFourGibibytesLessOne)
+{
+    constexpr quint64 kFour = quint64(1) << 32;
+    EXPECT_FALSE(biff::detail::zip64Part(kFour - 2, kFour - 2));
+    EXPECT_TRUE(biff::detail::zip64Part(kFour - 1, 100));
+    EXPECT_TRUE(biff::detail::zip64Part(kFour, 100));
+    EXPECT_TRUE(biff::detail::zip64Part(100, kFour - 1));
+    EXPECT_TRUE(biff::detail::zip64Part(kFour + 1, kFour + 1));
+}
+
+// Sheet names XML cannot hold (a control character, U+FFFE, U+FFFF, a lone
+// surrogate) are refused before anything is written.
+TEST(XlsxWriter, SheetNamesXmlCannotHoldAreRefused)
+{
+    const QString path = dir() + QStringLiteral("/old.xlsx");
+    testenv::writeFile(path, "old");
+    for (const QString &name : {QStringLiteral("a") + QChar(0xFFFE), QStringLiteral("b") + QChar(0xFFFF),
+                                QStringLiteral("c\x01"), QStringLiteral("d") + QChar(0xDC00)}) {
+        try {
+            biff::writeXlsxWorkbook(path, {{name, {{QStringLiteral("NAME")}}}});
+            ADD_FAILURE() << name.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("시트 이름에 쓸 수 없는 글자"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(fileBytes(path), QByteArray("old"));
+    }
 }
 
 // A stream past 109 FAT sectors (about 7 MB) needs the extra FAT list.

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -63,20 +64,26 @@ enum class Route { Whole, Streamed, SaveAs };
 const Route kRoutes[] = {Route::Whole, Route::Streamed, Route::SaveAs};
 const char *routeName(Route r) { return r == Route::Whole ? "whole" : r == Route::Streamed ? "streamed" : "save as"; }
 
-// Writes text into the first field of the first record and appends a record
-// holding it, by route; the list's sheet is "Sheet1$".
-void writeText(const QString &path, Route route, const QString &text)
+// Writes values into the first fields of the first record and appends a
+// record holding them, by route; the list's sheet is "Sheet1$". Saved as a
+// new workbook, the fields are NAME, ZIP and AGE.
+void writeValues(const QString &path, Route route, const Row &values)
 {
     const QString sheet = QStringLiteral("Sheet1$");
+    auto put = [&values](Row &r) {
+        for (int f = 0; f < values.size() && f < r.size(); ++f)
+            r[f] = values[f];
+    };
     if (route == Route::SaveAs) {
-        biff::writeXlsxWorkbook(path, {{QStringLiteral("Sheet1"), {{QStringLiteral("NAME")}, {text}, {text}}}});
+        biff::writeXlsxWorkbook(path, {{QStringLiteral("Sheet1"),
+                                        {{QStringLiteral("NAME"), QStringLiteral("ZIP"), QStringLiteral("AGE")}, values, values}}});
         return;
     }
     if (route == Route::Whole) {
         ListData d = readList(path, sheet);
-        d.rows[0][0] = text;
+        put(d.rows[0]);
         Row added(d.fields.size());
-        added[0] = text;
+        put(added);
         d.rows.append(added);
         writeListRows(d, {0, int(d.rows.size() - 1)});
         return;
@@ -84,13 +91,15 @@ void writeText(const QString &path, Route route, const QString &text)
     XlsxRows rows(path, sheet);
     RowEdits edits(rows.count());
     Row first = rows.row(0);
-    first[0] = text;
+    put(first);
     edits.put(0, first, 1);
     Row added(rows.list().fields.size());
-    added[0] = text;
+    put(added);
     edits.put(edits.end(), added);
     rows.writeEdits(edits, {});
 }
+
+void writeText(const QString &path, Route route, const QString &text) { writeValues(path, route, {text}); }
 
 } // namespace
 
@@ -300,21 +309,82 @@ TEST(XlsxCells, EscapedCharactersReadAndWriteAsTheFormatSays)
     }
 }
 
-// Characters XML cannot hold are left out, as control characters are: the
-// sheet stays well-formed, also with element prefixes.
-TEST(XlsxCells, NonCharactersAreLeftOut)
+// Characters XML cannot hold (control characters, U+FFFE, U+FFFF) are kept
+// as escapes "_xHHHH_", as Excel keeps them: the sheet stays well-formed,
+// also with element prefixes, and reads back whole.
+TEST(XlsxCells, CharactersXmlCannotHoldAreKeptAsEscapes)
 {
-    const QString text = QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF) + QChar(0x0001)
-                         + QStringLiteral("c\U0001F600");
+    const QString text = QStringLiteral("a\x01" "b\x1f" "c\td") + QChar(0xFFFE) + QStringLiteral("e") + QChar(0xFFFF)
+                         + QStringLiteral("\U0001F600");
     for (const Route route : kRoutes)
         for (const bool prefix : {false, true}) {
             const QString path = testenv::makeBook(dir() + QStringLiteral("/book.xlsx"), testenv::namesBook(prefix, false, true));
             writeText(path, route, text);
-            EXPECT_TRUE(wellFormed(testenv::zipPart(path, "xl/worksheets/sheet1.xml"))) << routeName(route) << prefix;
+            const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml");
+            EXPECT_TRUE(wellFormed(sheet)) << routeName(route) << prefix;
             EXPECT_TRUE(wellFormed(testenv::zipPart(path, "xl/sharedStrings.xml"))) << routeName(route) << prefix;
+            EXPECT_TRUE(sheet.contains("a_x0001_b_x001F_c\td_xFFFE_e_xFFFF_")) << routeName(route) << prefix;
             const ListData back = readList(path, QStringLiteral("Sheet1$"));
-            EXPECT_EQ(back.rows.value(0).value(0), QStringLiteral("abc\U0001F600")) << routeName(route) << prefix;
+            EXPECT_EQ(back.rows.value(0).value(0), text) << routeName(route) << prefix;
+            EXPECT_EQ(back.rows.last().value(0), text) << routeName(route) << prefix;
         }
+}
+
+// A number is written as the shortest text that reads back as itself, on
+// every route.
+TEST(XlsxCells, NumbersAreWrittenAsTheShortestExactText)
+{
+    const struct {
+        double number;
+        const char *text;
+    } cases[] = {
+        {9007199254740992.0, "9007199254740992"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3, "0.3333333333333333"},
+        {123456789012345678.0, "123456789012345680"},
+        {0.1, "0.1"},
+        {-45, "-45"},
+        {1.5e300, "1.5e+300"},
+        {5e-324, "5e-324"},
+    };
+    for (const Route route : kRoutes)
+        for (const auto &c : cases) {
+            const QString path = testenv::makeBook(dir() + QStringLiteral("/numbers.xlsx"), testenv::namesBook(false, false, true));
+            writeValues(path, route, {QStringLiteral("수"), QVariant(), c.number});
+            const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml");
+            EXPECT_TRUE(sheet.contains("<v>" + QByteArray(c.text) + "</v>")) << routeName(route) << ' ' << c.text;
+            const ListData back = readList(path, QStringLiteral("Sheet1$"));
+            EXPECT_EQ(back.rows.value(0).value(2), QVariant(c.number)) << routeName(route) << ' ' << c.text;
+            EXPECT_EQ(back.rows.last().value(2), QVariant(c.number)) << routeName(route) << ' ' << c.text;
+        }
+}
+
+// Every row and cell a route writes carries its reference, as Excel writes
+// them: some readers place only cells that do. Empty cells between others.
+TEST(XlsxCells, EveryCellCarriesItsReference)
+{
+    const QDate day(2024, 3, 1);
+    const Row values[] = {
+        {QStringLiteral("김민준"), QVariant(), QStringLiteral("010")},
+        {QStringLiteral("박"), QStringLiteral("부산"), 2.5},
+        {QVariant(), QVariant(), day},
+        {true, QVariant(), QDateTime(day, QTime(9, 30))},
+    };
+    for (const Route route : kRoutes)
+        for (const Row &v : values) {
+            const QString path = testenv::makeBook(dir() + QStringLiteral("/refs.xlsx"), testenv::namesBook(false, false, true));
+            writeValues(path, route, v);
+            EXPECT_EQ(testenv::misplacedCells(testenv::zipPart(path, "xl/worksheets/sheet1.xml")), QStringList()) << routeName(route);
+        }
+    // A sheet of many kinds of values with gaps, saved as a new workbook.
+    const QString path = dir() + QStringLiteral("/gaps.xlsx");
+    biff::writeXlsxWorkbook(path, {{QStringLiteral("Sheet1"),
+                                    {{QStringLiteral("이름"), QStringLiteral("주소"), QStringLiteral("전화")},
+                                     {QStringLiteral("김민준"), QVariant(), QStringLiteral("010")},
+                                     {},
+                                     {QVariant(), 3, QVariant(), QVariant(), true},
+                                     {QStringLiteral("박"), QStringLiteral("부산"), QStringLiteral("02"), day}}}});
+    EXPECT_EQ(testenv::misplacedCells(testenv::zipPart(path, "xl/worksheets/sheet1.xml")), QStringList());
 }
 
 namespace {
