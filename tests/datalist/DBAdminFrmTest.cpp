@@ -103,6 +103,20 @@ QStringList fileColumn(const QString &path, int field = 0)
     return out;
 }
 
+// "n0" replaced by after in every NAME through the search window, answered yes.
+void replaceN0(plat::DialogScript &script, TDBAdminFrm &w, const QString &after)
+{
+    script.pushModal([after](QDialog &d) {
+        auto &dlg = static_cast<TDBSearchFrm &>(d);
+        dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
+        dlg.Edt_BeforeString->setText(QStringLiteral("n0"));
+        dlg.Edt_AfterString->setText(after);
+        dlg.OKBtn->click();
+    });
+    script.push(plat::IDYES);
+    w.mnSearch->trigger();
+}
+
 QStringList shownColumn(DataSet *set, int field = 0)
 {
     QStringList out;
@@ -279,15 +293,7 @@ TEST_F(Manager, ReplaceAsksAndWritesEveryChangedRecordIntoTheFile)
     EXPECT_EQ(lastText(), QStringLiteral("변환될 문자를 입력 하십시오."));
     EXPECT_FALSE(w->ListSearched);
 
-    script.pushModal([](QDialog &d) {
-        auto &dlg = static_cast<TDBSearchFrm &>(d);
-        dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
-        dlg.Edt_BeforeString->setText(QStringLiteral("n0"));
-        dlg.Edt_AfterString->setText(QStringLiteral("이름"));
-        dlg.OKBtn->click();
-    });
-    script.push(plat::IDYES);
-    w->mnSearch->trigger();
+    replaceN0(script, *w, QStringLiteral("이름"));
     EXPECT_EQ(script.shown().back().caption, QStringLiteral("문자 변환"));
     EXPECT_EQ(script.shown().back().kind, plat::ShownDialog::WindowsMessageBox);
     EXPECT_EQ(lastText(), QStringLiteral("\"NAME\" 필드의 문자 \"n0\" 를 문자 \"이름\" 로 변환 하시겠습니까? "));
@@ -725,20 +731,6 @@ TEST_F(Manager, OpenOnActivateRunsOnceAndAnEmptyWindowShowsNothing)
 
 namespace {
 
-// "n0" replaced by "m" in every NAME through the search window.
-void replaceN0ByM(plat::DialogScript &script, TDBAdminFrm &w)
-{
-    script.pushModal([](QDialog &d) {
-        auto &dlg = static_cast<TDBSearchFrm &>(d);
-        dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
-        dlg.Edt_BeforeString->setText(QStringLiteral("n0"));
-        dlg.Edt_AfterString->setText(QStringLiteral("m"));
-        dlg.OKBtn->click();
-    });
-    script.push(plat::IDYES);
-    w.mnSearch->trigger();
-}
-
 // A list in memory that has something to tell after each post.
 class TellingSet : public DataSet {
 public:
@@ -782,7 +774,7 @@ TEST_F(Manager, AListsNoticesAreShownInOneBoxWhenShownAndAfterEachWrite)
     } routes[] = {
         {"shown", [&] { w.ShowDataSource(); }, {QStringLiteral("열 때 알림 1\n\n열 때 알림 2")}},
         {"shown again", [&] { w.ShowDataSource(); }, {}},
-        {"replace all", [&] { replaceN0ByM(script, w); },
+        {"replace all", [&] { replaceN0(script, w, QStringLiteral("m")); },
          {QStringLiteral("쓰기 1\n\n쓰기 2\n\n쓰기 3")}},
         {"grid post", [&] { w.QV_DBGrid1->model()->setData(w.QV_DBGrid1->model()->index(0, 0), QStringLiteral("x")); },
          {QStringLiteral("쓰기 4")}},
@@ -847,7 +839,7 @@ TEST_F(Manager, ACommandFailingForWantOfMemorySaysSoAndKeepsTheList)
         std::function<void()> run;
     } routes[] = {
         {"paste", [&] { w.miCopy->trigger(); w.miPaste->trigger(); }},
-        {"replace all", [&] { replaceN0ByM(script, w); }},
+        {"replace all", [&] { replaceN0(script, w, QStringLiteral("m")); }},
         {"grid post", [&] { EXPECT_FALSE(w.QV_DBGrid1->model()->setData(w.QV_DBGrid1->model()->index(1, 0), QStringLiteral("x"))); }},
         {"input",
          [&] {
