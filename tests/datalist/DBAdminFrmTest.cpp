@@ -805,15 +805,10 @@ TEST_F(Manager, AListsNoticesAreShownInOneBoxWhenShownAndAfterEachWrite)
 
 namespace {
 
-// A list in memory whose writes fail for want of memory: std::bad_alloc, or
+// The list whose writes fail for want of memory: std::bad_alloc, or
 // std::length_error as a size read from a file gives.
-class StarvedSet : public DataSet {
+class StarvedSet : public TellingSet {
 public:
-    StarvedSet()
-    {
-        setContents({{QStringLiteral("NAME"), FieldType::Alpha, 20}},
-                    {{QStringLiteral("n01")}, {QStringLiteral("n02")}, {QStringLiteral("n03")}});
-    }
     bool lengthError = false;
 
 protected:
