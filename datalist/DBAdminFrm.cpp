@@ -230,7 +230,7 @@ void TDBAdminFrm::BuildToolBar()
         this->*(d.button) = btn;
         auto *label = new ToolCaption(QString::fromUtf8(d.caption), btn, pnl_TopTools);
         label->setObjectName(QStringLiteral("lbl_") + QLatin1String(d.name));
-        const std::function<void()> run = handlers[i++];
+        const std::function<void()> run = [this, command = handlers[i++]] { RunCommand(command); };
         btn->OnClick = [run](QObject *) { run(); };
         label->onClick = run;
         row->addWidget(btn);
@@ -246,7 +246,7 @@ void TDBAdminFrm::BuildMenus()
                              std::function<void()> run) {
         action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [run] { run(); });
+        connect(action, &QAction::triggered, this, [this, run] { RunCommand(run); });
     };
     QMenu *file = MainMenu1->addMenu(QStringLiteral("파일(&F)"));
     file->setObjectName(QStringLiteral("mnFile"));
@@ -346,6 +346,23 @@ void TDBAdminFrm::ShowDataSource()
     TellNotices();
 }
 
+void TDBAdminFrm::RunCommand(const std::function<void()> &command)
+{
+    try {
+        plat::db::memoryChecked(command);
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::OutOfMemory)
+            throw;
+        plat::db::DataSet *ds = QV_DBGrid1->DataSet();
+        if (ds && ds->isOpen() && ds->state() != plat::db::DataSet::State::Browse)
+            ds->cancel();
+        QV_DBGrid1->setUpdatesEnabled(true);
+        QV_DBGrid1->dataModel()->refresh();
+        FollowRecord();
+        plat::MessageBox(e.message(), QStringLiteral("메모리 부족"), plat::MB_OK | plat::MB_ICONERROR, this);
+    }
+}
+
 void TDBAdminFrm::TellNotices()
 {
     plat::db::DataSet *ds = QV_DBGrid1->DataSet();
@@ -410,21 +427,23 @@ void TDBAdminFrm::FormShow()
     if (ListGiven) {
         ListGiven = false;
         try {
-            if (plat::db::listKindOf(SendDBName.FileName) == plat::db::ListKind::Text) {
-                // A text list shows its imported table; it is imported
-                // again only when that table is not there.
-                const TSendDBName list = ConditionList();
-                DBModule->DB_DataSource.dataSet = &DBModule->DB_Table;
-                if (QFileInfo::exists(list.FileName)) {
-                    QV_OpenTableDialog1->FileName = list.FileName;
-                    QV_OpenTableDialog1->OpenParadox();
+            plat::db::memoryChecked([&] {
+                if (plat::db::listKindOf(SendDBName.FileName) == plat::db::ListKind::Text) {
+                    // A text list shows its imported table; it is imported
+                    // again only when that table is not there.
+                    const TSendDBName list = ConditionList();
+                    DBModule->DB_DataSource.dataSet = &DBModule->DB_Table;
+                    if (QFileInfo::exists(list.FileName)) {
+                        QV_OpenTableDialog1->FileName = list.FileName;
+                        QV_OpenTableDialog1->OpenParadox();
+                    } else {
+                        QV_OpenTableDialog1->FileName = SendDBName.FileName;
+                        QV_OpenTableDialog1->ImportText();
+                    }
                 } else {
-                    QV_OpenTableDialog1->FileName = SendDBName.FileName;
-                    QV_OpenTableDialog1->ImportText();
+                    ReopenDataList(*DBModule, *QV_OpenTableDialog1, SendDBName);
                 }
-            } else {
-                ReopenDataList(*DBModule, *QV_OpenTableDialog1, SendDBName);
-            }
+            });
         } catch (const DbError &e) {
             // The grid shows nothing rather than a list opened before.
             if (DBModule->DB_DataSource.dataSet)
@@ -443,8 +462,10 @@ void TDBAdminFrm::FormActivate()
     if (!OpenOnActivate)
         return;
     OpenOnActivate = false;
-    qvOpenBtnClick();
-    AfterOpen();
+    RunCommand([this] {
+        qvOpenBtnClick();
+        AfterOpen();
+    });
 }
 
 void TDBAdminFrm::qvCloseBtnClick()

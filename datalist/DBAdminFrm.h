@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QListWidget;
@@ -90,6 +92,10 @@ public:
     void ShowDataSource();
     // The grid's current row follows the data set's current record.
     void FollowRecord();
+    // Runs a command of the window's menus and tool bar: one that fails for
+    // want of memory says so, leaving the list as it was (an edit cancelled)
+    // and the window open.
+    void RunCommand(const std::function<void()> &command);
     // Tells in one box what the grid's list has to tell since it was last
     // asked (DataSet::takeNotices): after it opened, and after writes.
     void TellNotices();

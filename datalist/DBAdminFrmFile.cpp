@@ -6,6 +6,7 @@
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
 #include "datalist/QV_SaveTableDialog.h"
+#include "datalist/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ListFile.h"
@@ -72,7 +73,9 @@ void TDBAdminFrm::qvOpenBtnClick()
             else if (ext == QLatin1String(".xls"))
                 d.OpenExcel();
             else
-                d.OpenExcel2007();
+                // A long sheet (millions of shared texts) shows how far
+                // reading has come, and can be stopped.
+                OpenWithProgress(this, *q, [&d] { d.OpenExcel2007(); });
             if (d.TableName.isEmpty())
                 return; // no table chosen: the list shown stays
             m.DB_DataSource.dataSet = q;

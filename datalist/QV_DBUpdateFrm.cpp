@@ -274,29 +274,32 @@ bool TQV_DBUpdateFrm::SaveRecord()
     if (DataGrid)
         DataGrid->setEditTriggers(DataGrid->editTriggers() | QAbstractItemView::DoubleClicked);
     try {
-        if (AddMode)
-            m_dataSet->append();
-        else
-            m_dataSet->edit();
-        if (!UserInfoBox->isHidden() && korean()) {
-            const auto put = [this](QLineEdit *e, const char *key) {
-                if (e->isEnabled())
-                    m_dataSet->fieldByName(ini(QStringLiteral("CreateDB"), QLatin1String(key))).setAsString(e->text());
-            };
-            put(ZipcodeEdit, "PostBox");
-            put(Addr1Edit, "AddressBox");
-            put(Addr2Edit, "AddressBox1");
-        }
-        for (QWidget *w : Inputs) {
-            Field &field = m_dataSet->fieldByName(w->toolTip());
-            if (auto *e = qobject_cast<TFSpinEdit *>(w))
-                field.setValue(e->Value());
-            else if (auto *e = qobject_cast<QLineEdit *>(w))
-                field.setAsString(e->text());
-            else if (auto *s = qobject_cast<QSpinBox *>(w))
-                field.setValue(s->value());
-        }
-        m_dataSet->post();
+        // A failure for want of memory is told as the list's own.
+        plat::db::memoryChecked([&] {
+            if (AddMode)
+                m_dataSet->append();
+            else
+                m_dataSet->edit();
+            if (!UserInfoBox->isHidden() && korean()) {
+                const auto put = [this](QLineEdit *e, const char *key) {
+                    if (e->isEnabled())
+                        m_dataSet->fieldByName(ini(QStringLiteral("CreateDB"), QLatin1String(key))).setAsString(e->text());
+                };
+                put(ZipcodeEdit, "PostBox");
+                put(Addr1Edit, "AddressBox");
+                put(Addr2Edit, "AddressBox1");
+            }
+            for (QWidget *w : Inputs) {
+                Field &field = m_dataSet->fieldByName(w->toolTip());
+                if (auto *e = qobject_cast<TFSpinEdit *>(w))
+                    field.setValue(e->Value());
+                else if (auto *e = qobject_cast<QLineEdit *>(w))
+                    field.setAsString(e->text());
+                else if (auto *s = qobject_cast<QSpinBox *>(w))
+                    field.setValue(s->value());
+            }
+            m_dataSet->post();
+        });
     } catch (const DbError &e) {
         // The record stays in edit mode with the inputs as typed.
         plat::ShowMessage(e.message());

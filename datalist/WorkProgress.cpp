@@ -1,22 +1,44 @@
 #include "datalist/WorkProgress.h"
 
+#include "platform/db/ListDataSet.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <memory>
 
 void RunWithProgress(QWidget *parent, const QString &title, const QString &text, qint64 total,
                      const std::function<void(const plat::db::Progress &)> &work)
 {
-    QProgressDialog progress(text, QStringLiteral("중지"), 0, int(std::max<qint64>(total, 1)), parent);
-    progress.setWindowTitle(title);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    work([&progress](qint64 done, qint64 all) {
-        progress.setMaximum(int(std::max<qint64>(all, 1)));
-        progress.setValue(int(done));
+    // Made when the work first tells its progress: a choice the work asks
+    // for before (the sheet of a workbook) is not timed with it.
+    std::unique_ptr<QProgressDialog> progress;
+    work([&](qint64 done, qint64 all) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(text, QStringLiteral("중지"), 0, int(std::max<qint64>(total, 1)), parent);
+            progress->setWindowTitle(title);
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(500);
+        }
+        progress->setMaximum(int(std::max<qint64>(all, 1)));
+        progress->setValue(int(done));
         QApplication::processEvents();
-        return !progress.wasCanceled();
+        return !progress->wasCanceled();
     });
-    progress.reset();
+    if (progress)
+        progress->reset();
+}
+
+void OpenWithProgress(QWidget *parent, plat::db::ListDataSet &set, const std::function<void()> &open)
+{
+    RunWithProgress(parent, QStringLiteral("목록 열기"), QStringLiteral("목록 파일을 읽고 있습니다."), 0,
+                    [&](const plat::db::Progress &progress) {
+                        set.setOpenProgress(progress);
+                        struct Forget {
+                            plat::db::ListDataSet &set;
+                            ~Forget() { set.setOpenProgress({}); }
+                        } forget{set};
+                        open();
+                    });
 }

@@ -7,6 +7,7 @@
 #include "datalist/DataListAccess.h"
 #include "datalist/DBModule.h"
 #include "datalist/MakeDBFrm.h"
+#include "datalist/WorkProgress.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_GuideLabel.h"
@@ -151,53 +152,60 @@ void connectList(const TSendDBName &list, ListSets sets, bool barcode)
     const QString path = file.absoluteFilePath();
     const QChar q = QLatin1Char('"');
     try {
-        if (ext == QLatin1String(".mdb") || ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx")) {
-            const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=") + q + q + QLatin1Char(';');
-            sets.source.dataSet = &sets.adoQuery;
-            sets.adoQuery.close();
-            sets.connection.close();
-            if (ext == QLatin1String(".mdb")) {
-                sets.connection.connectionString = path;
-                sets.connection.provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
-            } else if (ext == QLatin1String(".xls")) {
-                sets.connection.connectionString =
-                    jet + QStringLiteral("Data Source=") + path + QLatin1Char(';') + QStringLiteral("Extended Properties=")
-                    + q
-                    + (barcode ? QStringLiteral("Excel 8.0") + q : QStringLiteral("Excel 8.0;HDR=YES;DBQ=") + q)
-                    + QLatin1Char(';') + QStringLiteral("Persist Security Info=True");
-            } else {
-                sets.connection.connectionString =
-                    QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=") + q + q
-                    + QStringLiteral(";User ID=Admin;") + QStringLiteral("Data Source=") + path
-                    + QStringLiteral(";Mode=Share Deny None;") + QStringLiteral("Extended Properties=") + q
-                    + QStringLiteral("Excel 12.0;HDR=YES") + q + QLatin1Char(';');
+        plat::db::memoryChecked([&] {
+            if (ext == QLatin1String(".mdb") || ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx")) {
+                const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=") + q + q + QLatin1Char(';');
+                sets.source.dataSet = &sets.adoQuery;
+                sets.adoQuery.close();
+                sets.connection.close();
+                if (ext == QLatin1String(".mdb")) {
+                    sets.connection.connectionString = path;
+                    sets.connection.provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+                } else if (ext == QLatin1String(".xls")) {
+                    sets.connection.connectionString =
+                        jet + QStringLiteral("Data Source=") + path + QLatin1Char(';') + QStringLiteral("Extended Properties=")
+                        + q
+                        + (barcode ? QStringLiteral("Excel 8.0") + q : QStringLiteral("Excel 8.0;HDR=YES;DBQ=") + q)
+                        + QLatin1Char(';') + QStringLiteral("Persist Security Info=True");
+                } else {
+                    sets.connection.connectionString =
+                        QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=") + q + q
+                        + QStringLiteral(";User ID=Admin;") + QStringLiteral("Data Source=") + path
+                        + QStringLiteral(";Mode=Share Deny None;") + QStringLiteral("Extended Properties=") + q
+                        + QStringLiteral("Excel 12.0;HDR=YES") + q + QLatin1Char(';');
+                }
+                sets.adoQuery.connection = &sets.connection;
+                sets.adoQuery.sql() = {ConditionStatement(list)};
+                OpenWithProgress(nullptr, sets.adoQuery, [&] { sets.adoQuery.open(); });
+            } else if (ext == QLatin1String(".dbf")) {
+                if (sets.source.dataSet)
+                    sets.source.dataSet->close();
+                sets.source.dataSet = &sets.table;
+                sets.table.close();
+                sets.table.setDatabaseName(file.absolutePath());
+                sets.table.setTableName(file.fileName());
+                sets.table.setTableType(TableType::DBase);
+                sets.table.open();
+            } else if (ext == QLatin1String(".db") || ext == QLatin1String(".tmp") || ext == QLatin1String(".dbl")
+                       || ext == QLatin1String(".bbl")) {
+                sets.query.close();
+                if (sets.source.dataSet)
+                    sets.source.dataSet->close();
+                sets.source.dataSet = &sets.query;
+                sets.query.setDatabaseName(file.absolutePath());
+                sets.query.sql() = {ConditionStatement(list)};
+                sets.query.open();
             }
-            sets.adoQuery.connection = &sets.connection;
-            sets.adoQuery.sql() = {ConditionStatement(list)};
-            sets.adoQuery.open();
-        } else if (ext == QLatin1String(".dbf")) {
-            if (sets.source.dataSet)
-                sets.source.dataSet->close();
-            sets.source.dataSet = &sets.table;
-            sets.table.close();
-            sets.table.setDatabaseName(file.absolutePath());
-            sets.table.setTableName(file.fileName());
-            sets.table.setTableType(TableType::DBase);
-            sets.table.open();
-        } else if (ext == QLatin1String(".db") || ext == QLatin1String(".tmp") || ext == QLatin1String(".dbl")
-                   || ext == QLatin1String(".bbl")) {
-            sets.query.close();
-            if (sets.source.dataSet)
-                sets.source.dataSet->close();
-            sets.source.dataSet = &sets.query;
-            sets.query.setDatabaseName(file.absolutePath());
-            sets.query.sql() = {ConditionStatement(list)};
-            sets.query.open();
-        }
+        });
     } catch (const DbError &e) {
         plat::ShowMessage(list.FileName + QStringLiteral(" 파일을 읽지 못해 데이타(DB) 연동을 하지 못했습니다.\n")
                           + e.message());
+        return;
     }
+    // What the list has to tell on opening (stored results of formulas, ...).
+    if (DataSet *ds = sets.source.dataSet; ds && ds->isOpen())
+        if (const QStringList told = ds->takeNotices(); !told.isEmpty())
+            plat::ShowMessage(told.join(QStringLiteral("\n\n")));
 }
 
 // Puts the grid on the list's data set (again after it was reopened).

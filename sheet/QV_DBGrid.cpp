@@ -87,10 +87,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         || index.row() >= m_dataSet->recordCount() || index.column() >= m_dataSet->fieldCount())
         return false;
     try {
-        m_dataSet->setRecNo(index.row() + 1);
-        m_dataSet->edit();
-        m_dataSet->field(index.column()).setAsString(value.toString());
-        m_dataSet->post();
+        plat::db::memoryChecked([&] {
+            m_dataSet->setRecNo(index.row() + 1);
+            m_dataSet->edit();
+            m_dataSet->field(index.column()).setAsString(value.toString());
+            m_dataSet->post();
+        });
     } catch (const plat::db::DbError &e) {
         m_dataSet->cancel();
         plat::ShowMessage(e.message());

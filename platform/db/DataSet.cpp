@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include <sys/stat.h>
@@ -23,6 +24,22 @@ DbError::DbError(Kind kind, const QString &message)
 DbError DbError::stopped()
 {
     return DbError(Kind::Stopped, QStringLiteral("중지했습니다. 파일은 바뀌지 않았습니다."));
+}
+
+DbError DbError::outOfMemory()
+{
+    return DbError(Kind::OutOfMemory, QStringLiteral("메모리가 모자라 작업을 끝내지 못했습니다. 목록 파일과 작업 중인 문서는 작업 전 그대로입니다."));
+}
+
+void memoryChecked(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::bad_alloc &) {
+        throw DbError::outOfMemory();
+    } catch (const std::length_error &) {
+        throw DbError::outOfMemory();
+    }
 }
 
 bool writableFile(const QString &path)

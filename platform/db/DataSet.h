@@ -36,9 +36,10 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql, BadCondition, NotSupported, Stopped };
+    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql, BadCondition, NotSupported, Stopped, OutOfMemory };
     DbError(Kind kind, const QString &message);
     static DbError stopped(); // work stopped by the user
+    static DbError outOfMemory(); // work given up for want of memory
     Kind kind() const { return kind_; }
     QString message() const { return message_; }
 
@@ -46,6 +47,11 @@ private:
     Kind kind_;
     QString message_;
 };
+
+// Runs work; a memory failure in it (std::bad_alloc, or std::length_error
+// where a size read from a file is out of reach) goes on as
+// DbError::outOfMemory(), what work undoes on throwing undone.
+void memoryChecked(const std::function<void()> &work);
 
 // Text form of a value as the field shows it ("" for an empty value).
 QString valueToText(const QVariant &value, FieldType type);

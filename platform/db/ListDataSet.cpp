@@ -24,7 +24,7 @@ struct ListSource {
     QString notice; // why values read empty
 };
 
-ListSource openListSource(ListKind kind, const QString &path, const QString &table)
+ListSource openListSource(ListKind kind, const QString &path, const QString &table, const Progress &progress = {})
 {
     ListSource out;
     if (!QFileInfo(path).isFile())
@@ -53,7 +53,7 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
         break;
     }
     case ListKind::Xlsx: {
-        auto xlsx = std::make_unique<XlsxRows>(path, table);
+        auto xlsx = std::make_unique<XlsxRows>(path, table, progress);
         out.list = xlsx->list();
         out.list.rows.clear();
         out.list.places.clear();
@@ -194,7 +194,7 @@ const QString &duplicateKey()
 void ListDataSet::openList(const QString &path, const QString &table, const ListCondition &condition)
 {
     close();
-    if (ListSource list = openListSource(listKindOf(path), path, table); list.rows) {
+    if (ListSource list = openListSource(listKindOf(path), path, table, openProgress_); list.rows) {
         const QString notice = list.notice;
         auto source = std::make_unique<ShownRows>(std::move(list));
         ListData data = source->info();
@@ -340,8 +340,7 @@ bool ListDataSet::keyMoved(qint64 index, const Row &row)
 void ListDataSet::writeEdits(const Progress &progress)
 {
     if (shownRows(rowSource())->write(progress))
-        addNotice(QStringLiteral("이 목록에는 수식으로 계산된 값이 있습니다. 값을 바꾸어도 수식의 결과는 다시 계산되지 않아, "
-                                 "파일을 스프레드시트 프로그램에서 열어 다시 저장하기 전까지 이전 결과가 보이고 인쇄됩니다."));
+        addNotice(staleResultsAfterChangeNotice());
     editedKeys_.clear();
     fileKeys_.clear();
     fileKeysRead_ = false;

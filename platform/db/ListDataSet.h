@@ -24,6 +24,9 @@ public:
     // Reads the list and shows the rows the condition selects, in its order.
     // Throws DbError; the set is closed then.
     void openList(const QString &path, const QString &table, const ListCondition &condition = {});
+    // Told while a workbook's sheet is read on opening (XlsxRows); a stop
+    // throws DbError::stopped(), the set closed. None: {}.
+    void setOpenProgress(Progress progress) { openProgress_ = std::move(progress); }
     void close() override;
     // The list; its rows and places are empty while the records are read on
     // demand (streamed()).
@@ -59,6 +62,7 @@ private:
     void dropEdits();
 
     ListData data_;
+    Progress openProgress_;
     QVector<int> shown_;       // indexes into data_.rows (not while streamed)
     bool deferred_ = false;
     // Streamed lists: the keys of the edited rows (key -> index) and the

@@ -110,15 +110,22 @@ ListData readXlsxFull(const QString &path, const QString &sheet);
 QStringList xlsxSheetNames(const QString &path);
 // Writes the changed rows as XlsxRows::writeEdits does.
 void writeXlsxRows(ListData &data, const QVector<int> &changed);
+// What a list showing stored results of a workbook's formulas tells: read
+// from a workbook asking to be recalculated when opened (readXlsx and
+// XlsxRows add it to the list's notices), and after a change of its values.
+QString staleResultsOnOpenNotice();
+QString staleResultsAfterChangeNotice();
 
 // The records of a sheet read as they are asked for, as readXlsx reads them:
 // the sheet part is unpacked once into a private temporary file (removed with
-// this), its rows indexed, and each row read from it when asked, the last
-// ones kept. A sheet the quick reader cannot read is read whole. Throws as
-// readXlsx.
+// this) and read a cell at a time, its rows with values kept in another
+// without the blanks between them, and each row read from there when asked,
+// the last ones kept. A sheet the quick reader cannot read is read whole.
+// Throws as readXlsx. progress is told while the shared strings and the sheet are
+// read (bytes of their parts); a stop throws DbError::stopped().
 class XlsxRows : public RowSource {
 public:
-    XlsxRows(const QString &path, const QString &sheet);
+    XlsxRows(const QString &path, const QString &sheet, const Progress &progress = {});
     ~XlsxRows() override;
     // The list without its rows (kind, file, table, fields, columns); with
     // them when read whole.

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -54,6 +55,7 @@ public:
     ~ZipPart() override { zip_fclose(m_f); }
     bool isSequential() const override { return true; }
     quint64 partSize() const { return m_size; }
+    quint64 done() const { return m_done; } // bytes read
     // Reads what is left: whether the part gave all it claims without fault.
     bool whole()
     {
@@ -209,7 +211,17 @@ struct BookRef {
     QString sharedStrings, styles; // empty: none
     QString calcChain;              // the calculation chain; empty: none
     bool date1904 = false; // days counted from 1904 (<workbookPr date1904="1"/>)
+    // Asks to be recalculated when opened (<calcPr fullCalcOnLoad="1"/>): the
+    // results stored may not be the formulas' own.
+    bool fullCalcOnLoad = false;
 };
+
+// Whether an attribute says yes ("1" or "true").
+bool attributeSet(QStringView v)
+{
+    v = v.trimmed();
+    return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
 
 // The relationship file of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
 QString relsOf(const QString &part)
@@ -257,14 +269,17 @@ BookRef bookOf(const Zip &zip, const QString &path)
     book.styles = ofType(rels, QLatin1String("/styles"));
     book.calcChain = ofType(rels, QLatin1String("/calcChain"));
     QXmlStreamReader x(zip.read(book.workbook));
-    bool pr = false;
+    bool pr = false, calc = false;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (x.name() == QLatin1String("workbookPr") && !pr) {
             pr = true;
-            const QStringView v = x.attributes().value(QLatin1String("date1904")).trimmed();
-            book.date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            book.date1904 = attributeSet(x.attributes().value(QLatin1String("date1904")));
+        }
+        if (x.name() == QLatin1String("calcPr") && !calc) {
+            calc = true;
+            book.fullCalcOnLoad = attributeSet(x.attributes().value(QLatin1String("fullCalcOnLoad")));
         }
         if (x.name() != QLatin1String("sheet"))
             continue;
@@ -396,13 +411,28 @@ private:
     mutable quint64 uses_ = 0;
 };
 
-SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &path)
+// How far reading the parts of a workbook has come, told to progress: the
+// bytes of the parts read before (before) and of the one being read, of all
+// of them (total). A stop throws DbError::stopped().
+struct PartsProgress {
+    Progress progress;
+    qint64 before = 0, total = 0;
+    void tell(qint64 done) const
+    {
+        if (progress && !progress(before + done, total))
+            throw DbError::stopped();
+    }
+};
+
+SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &path, const PartsProgress &told = {})
 {
     SharedStrings out;
     const std::unique_ptr<ZipPart> part = book.sharedStrings.isEmpty() ? nullptr : zip.device(book.sharedStrings, false);
     if (!part || part->partSize() == 0)
         return out;
     out.reserve(part->partSize());
+    // A long table (millions of texts) is read with its progress told.
+    constexpr qsizetype kTellEvery = 1 << 14;
     QXmlStreamReader x(part.get());
     QString cur;
     int phonetic = 0;
@@ -417,8 +447,11 @@ SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &
                 cur += x.readElementText();
             break;
         case QXmlStreamReader::EndElement:
-            if (x.name() == QLatin1String("si"))
+            if (x.name() == QLatin1String("si")) {
                 out.append(sheetvalue::xlsxUnescaped(cur));
+                if (out.size() % kTellEvery == 0)
+                    told.tell(qint64(part->done()));
+            }
             else if (x.name() == QLatin1String("rPh"))
                 --phonetic;
             break;
@@ -710,39 +743,38 @@ public:
     }
 
     enum class Step { Row, End, Fail };
-    // Where a row element and its cells stand in the text read.
-    struct Places {
-        const char *start = nullptr, *startTagEnd = nullptr;
-        bool selfClosing = false;
-        struct CellPlace {
-            int col;
-            const char *start, *end;
-            QByteArray style;
-        };
-        QVector<CellPlace> cells;
-    };
     // The next row inside sheetData (or its end): the cells that hold a value
-    // go into dr, where the element and all its cells stand into places when
-    // given. nextRow is the number of a row that names none; a row must come
-    // after the row `after`. Fail also when the text ends first.
-    Step row(DataRow &dr, int &nextRow, int after, Places *places = nullptr)
+    // go into dr. nextRow is the number of a row that names none; a row must
+    // come after the row `after`. Fail also when the text ends first.
+    Step row(DataRow &dr, int &nextRow, int after)
+    {
+        bool open = false;
+        const Step step = rowStart(dr, nextRow, after, open);
+        if (step != Step::Row || !open)
+            return step;
+        for (int nextCol = 0;;) {
+            switch (cell(dr, nextCol)) {
+            case CellStep::Cell: break;
+            case CellStep::RowEnd: return Step::Row;
+            case CellStep::Fail: return Step::Fail;
+            }
+        }
+    }
+
+    // The start tag of the next row inside sheetData (or its end), as row()
+    // reads it; open tells whether cells and an end tag follow (cell()). The
+    // tag stands from at() before to at() after, blanks before it skipped.
+    Step rowStart(DataRow &dr, int &nextRow, int after, bool &open)
     {
         skipSpace();
         if (startsWith("</sheetData>"))
             return Step::End;
-        const char *rowStart = m_p;
         if (!tag("row"))
             return Step::Fail;
         QByteArray r;
         bool closed = false;
         if (!attrs(&r, nullptr, nullptr, closed))
             return Step::Fail;
-        if (places) {
-            places->start = rowStart;
-            places->startTagEnd = m_p;
-            places->selfClosing = closed;
-            places->cells.clear();
-        }
         int row = nextRow;
         if (!r.isEmpty()) {
             bool ok = false;
@@ -756,42 +788,58 @@ public:
         nextRow = row + 1;
         dr.row = row;
         dr.cells.clear();
-        if (closed)
-            return Step::Row;
-        int nextCol = 0;
-        for (;;) {
-            skipSpace();
-            if (startsWith("</row>")) {
-                m_p += 6;
-                return Step::Row;
-            }
-            const char *cellStart = m_p;
-            if (!tag("c"))
-                return Step::Fail;
-            QByteArray ref, style, type;
-            bool cellClosed = false;
-            if (!attrs(&ref, &style, &type, cellClosed))
-                return Step::Fail;
-            int c = nextCol, rr = row;
-            if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
-                return Step::Fail;
-            if (!dr.cells.isEmpty() && c <= dr.cells.last().first)
-                return Step::Fail;
-            nextCol = c + 1;
-            QString v, inlineText;
-            bool hasV = false, hasInline = false, hasF = false;
-            if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline, hasF))
-                return Step::Fail;
-            if (places)
-                places->cells.append({c, cellStart, m_p, style});
-            std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
-                                              style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
-            if (!cell)
-                return Step::Fail;
-            cell->formula = hasF;
-            if (cell->kind != Cell::Kind::Empty)
-                dr.cells.append({c, *cell});
+        open = !closed;
+        return Step::Row;
+    }
+
+    enum class CellStep { Cell, RowEnd, Fail };
+    // Where a cell element stands, its column and style, and whether it holds
+    // a value (one of dr's cells then).
+    struct CellText {
+        int col = 0;
+        const char *start = nullptr, *end = nullptr;
+        QByteArray style;
+        bool value = false;
+    };
+    // The next cell of the row rowStart read (or the row's end tag): into dr
+    // when it holds a value, where it stands into where when given. Columns
+    // go up from cell to cell; nextCol is the column of a cell that names
+    // none. Fail also when the text ends first.
+    CellStep cell(DataRow &dr, int &nextCol, CellText *where = nullptr)
+    {
+        skipSpace();
+        if (startsWith("</row>")) {
+            m_p += 6;
+            return CellStep::RowEnd;
         }
+        const char *cellStart = m_p;
+        if (!tag("c"))
+            return CellStep::Fail;
+        QByteArray ref, style, type;
+        bool cellClosed = false;
+        if (!attrs(&ref, &style, &type, cellClosed))
+            return CellStep::Fail;
+        int c = nextCol, rr = dr.row;
+        if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
+            return CellStep::Fail;
+        if (c < nextCol)
+            return CellStep::Fail;
+        QString v, inlineText;
+        bool hasV = false, hasInline = false, hasF = false;
+        if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline, hasF))
+            return CellStep::Fail;
+        std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
+                                          style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
+        if (!cell)
+            return CellStep::Fail;
+        cell->formula = hasF;
+        nextCol = c + 1;
+        const bool value = cell->kind != Cell::Kind::Empty;
+        if (value)
+            dr.cells.append({c, *cell});
+        if (where)
+            *where = {c, cellStart, m_p, style, value};
+        return CellStep::Cell;
     }
     // Where reading stands.
     const char *at() const { return m_p; }
@@ -897,8 +945,7 @@ private:
                     const uint code = e.startsWith("#x") ? e.mid(2).toUInt(&ok, 16) : e.mid(1).toUInt(&ok, 10);
                     if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                         return false;
-                    const char32_t c = char32_t(code);
-                    plain += QString::fromUcs4(&c, 1).toUtf8();
+                    plain += QStringView(QChar::fromUcs4(char32_t(code))).toUtf8();
                 } else {
                     return false;
                 }
@@ -906,7 +953,9 @@ private:
             }
             raw = plain;
         }
-        out += QString::fromUtf8(raw);
+        // A leading U+FEFF is data here, not a byte order mark.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        out += utf8(raw);
         return true;
     }
     // Skips to the end of the element whose start tag was just read.
@@ -1662,6 +1711,22 @@ struct PartPieces {
         end = got < want || in.atEnd();
         return true;
     }
+    // Passes the blanks at pos, reading on while they fill what is held (each
+    // run given to keep when there is one); false when the part cannot be read.
+    bool passBlanks(const std::function<void(const char *, qsizetype)> &keep = {})
+    {
+        for (;;) {
+            const qsizetype from = pos;
+            while (pos < buf.size() && (buf[pos] == ' ' || buf[pos] == '\n' || buf[pos] == '\r' || buf[pos] == '\t'))
+                ++pos;
+            if (keep && pos > from)
+                keep(buf.constData() + from, pos - from);
+            if (pos < buf.size() || end)
+                return true;
+            if (!more())
+                return false;
+        }
+    }
 };
 
 } // namespace
@@ -1673,6 +1738,40 @@ QStringList xlsxSheetNames(const QString &path)
     for (const SheetRef &s : sheetsOf(zip, path))
         out << s.name + QLatin1Char('$');
     return out;
+}
+
+namespace {
+
+// What to do, in the programs that keep stored results on opening and in
+// those that recalculate, for the results to be the formulas' own.
+QString recalculationAdvice()
+{
+    return QStringLiteral("Excel에서는 파일을 열어 다시 저장하고, LibreOffice Calc에서는 파일을 연 뒤 Ctrl+Shift+F9로 "
+                          "모두 다시 계산하여 저장하십시오.");
+}
+
+// The list of a workbook asking to be recalculated tells that the results it
+// shows are the stored ones.
+void tellStoredResults(ListData &list, const BookRef &book, bool formulas)
+{
+    if (book.fullCalcOnLoad && formulas)
+        list.notices.append(staleResultsOnOpenNotice());
+}
+
+} // namespace
+
+QString staleResultsOnOpenNotice()
+{
+    return QStringLiteral("이 목록에는 수식으로 계산된 값이 있고, 파일은 열 때 다시 계산하도록 되어 있습니다. 보이고 인쇄되는 값은 "
+                          "파일에 저장된 결과여서 수식의 결과와 다를 수 있습니다. ")
+           + recalculationAdvice();
+}
+
+QString staleResultsAfterChangeNotice()
+{
+    return QStringLiteral("이 목록에는 수식으로 계산된 값이 있습니다. 값을 바꾸어도 수식의 결과는 다시 계산되지 않아, "
+                          "파일을 다시 계산하여 저장하기 전까지 이전 결과가 보이고 인쇄됩니다. ")
+           + recalculationAdvice();
 }
 
 ListData readXlsx(const QString &path, const QString &sheet)
@@ -1691,18 +1790,23 @@ ListData readXlsx(const QString &path, const QString &sheet)
         Sheet sh;
         if (!QuickSheet(bytes, shared, dates).read(sh))
             sh = parseSheet(bytes, shared, dates, path);
-        return listOf(path, sheet, sh, book.date1904);
+        bool formulas = false;
+        ListData list = listOf(path, sheet, sh, book.date1904, &formulas);
+        tellStoredResults(list, book, formulas);
+        return list;
     }
     // Not found: the full path names the fault.
-    const Opened o = openSheet(zip, path, sheet);
-    return listOf(path, sheet, o.sheet, o.book.date1904);
+    return readXlsxFull(path, sheet);
 }
 
 ListData readXlsxFull(const QString &path, const QString &sheet)
 {
     Zip zip(path, ZIP_RDONLY);
     const Opened o = openSheet(zip, path, sheet);
-    return listOf(path, sheet, o.sheet, o.book.date1904);
+    bool formulas = false;
+    ListData list = listOf(path, sheet, o.sheet, o.book.date1904, &formulas);
+    tellStoredResults(list, o.book, formulas);
+    return list;
 }
 
 // Puts src (taken, also on failure) in place of the part, to be compressed
@@ -1875,14 +1979,18 @@ struct XlsxRows::Impl {
     QVector<int> dates;
     bool date1904 = false;
     QTemporaryFile part;
+    // The rows with values, each as a row element holding only its cells
+    // with values: what the records are read from, whatever blank rows,
+    // cells and space lie between them in part.
+    QTemporaryFile rows;
     int first = 0;
     int headerRow = 0;
     qint64 count = 0;
     bool formulas = false; // a record shows the stored result of a formula
-    // The rows with values (the names first): where each starts in part (a
-    // part is at most 1 GiB: 32 bits) and their sheet rows, as runs of
-    // consecutive rows (a run's first row with values and its sheet row);
-    // dataEnd is where the last one ends.
+    // The rows with values (the names first): where each starts in rows (at
+    // most what a part holds, 1 GiB, and a row tag each: 32 bits) and their
+    // sheet rows, as runs of consecutive rows (a run's first row with values
+    // and its sheet row); dataEnd is where the last one ends.
     std::vector<quint32> starts;
     std::vector<std::pair<size_t, int>> runs;
     void addRow(qint64 start, int row)
@@ -1916,14 +2024,14 @@ struct XlsxRows::Impl {
 
     // Indexes the rows of part with the quick reader, a piece of the text at a
     // time; false when it cannot read the sheet.
-    bool index(SheetShape &shape)
+    bool index(SheetShape &shape, const PartsProgress &told)
     {
         PartPieces text(part);
         QByteArray &buf = text.buf;
-        const qint64 &base = text.base;
         qsizetype &pos = text.pos;
         const bool &end = text.end;
         auto more = [&] {
+            told.tell(text.base + pos);
             if (!text.more())
                 unreadable();
         };
@@ -1942,12 +2050,18 @@ struct XlsxRows::Impl {
             pos = std::max(pos, buf.size() - (empty.size() - 1));
             more();
         }
+        // A row is read a cell at a time: what is held is a cell, not a row
+        // of blank cells or space.
         int nextRow = 0, after = -1;
+        QByteArray kept; // the cells with values of the row read
         for (;;) {
+            if (!text.passBlanks())
+                unreadable();
             QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
             DataRow dr;
             int next = nextRow;
-            const QuickSheet::Step step = q.row(dr, next, after);
+            bool open = false;
+            const QuickSheet::Step step = q.rowStart(dr, next, after, open);
             if (step == QuickSheet::Step::Fail) {
                 if (end)
                     return false;
@@ -1955,16 +2069,38 @@ struct XlsxRows::Impl {
                 continue;
             }
             if (step == QuickSheet::Step::End) {
-                dataEnd = base + pos;
+                dataEnd = rows.pos();
                 return true;
             }
+            pos = q.at() - buf.constData();
+            kept.clear();
+            for (int nextCol = 0; open;) {
+                if (!text.passBlanks())
+                    unreadable();
+                QuickSheet c(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
+                QuickSheet::CellText where;
+                const QuickSheet::CellStep got = c.cell(dr, nextCol, &where);
+                if (got == QuickSheet::CellStep::Fail) {
+                    if (end)
+                        return false;
+                    more();
+                    continue;
+                }
+                if (got == QuickSheet::CellStep::RowEnd)
+                    open = false;
+                else if (where.value)
+                    kept.append(where.start, where.end - where.start);
+                pos = c.at() - buf.constData();
+            }
             if (!dr.cells.isEmpty()) {
-                addRow(base + pos, dr.row);
+                addRow(rows.pos(), dr.row);
+                const QByteArray row = "<row r=\"" + QByteArray::number(dr.row + 1) + "\">" + kept + "</row>";
+                if (rows.write(row) != row.size())
+                    throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(path));
                 shape.add(dr);
                 after = dr.row;
             }
             nextRow = next;
-            pos = q.at() - buf.constData();
         }
     }
 
@@ -2045,27 +2181,26 @@ struct XlsxRows::Impl {
             pos = keep;
             more();
         }
+        // A row is read a cell at a time: what is held is a cell, and the
+        // cells of a changed row.
         int nextRow = 0, after = -1;
         qint64 walked = 0;
-        QuickSheet::Places places;
         constexpr int kTellEvery = 1024;
+        const std::function<void(const char *, qsizetype)> keepBlanks = put;
         for (;;) {
+            if (!text.passBlanks(keepBlanks))
+                unreadable();
             QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
             DataRow dr;
             int nextSheetRow = nextRow;
-            const QuickSheet::Step step = q.row(dr, nextSheetRow, after, &places);
+            bool open = false;
+            const QuickSheet::Step step = q.rowStart(dr, nextSheetRow, after, open);
             if (step == QuickSheet::Step::Fail) {
                 if (text.end)
                     unreadable();
                 more();
                 continue;
             }
-            // The blanks before the element (or the end of the rows).
-            qsizetype start = pos;
-            while (start < buf.size() && (buf[start] == ' ' || buf[start] == '\n' || buf[start] == '\r' || buf[start] == '\t'))
-                ++start;
-            put(buf.constData() + pos, start - pos);
-            pos = start;
             if (step == QuickSheet::Step::End) {
                 putNewRows(std::numeric_limits<qint64>::max());
                 putRest();
@@ -2073,34 +2208,51 @@ struct XlsxRows::Impl {
             }
             if (progress && walked++ % kTellEvery == 0 && !progress(std::min<qint64>(dr.row - headerRow, total), total))
                 throw DbError::stopped();
-            const qsizetype elementEnd = q.at() - buf.constData();
             putNewRows(dr.row);
-            if (next < edits.end() && headerRow + 1 + next == dr.row) {
+            const bool edited = next < edits.end() && headerRow + 1 + next == dr.row;
+            const char *tag = buf.constData() + pos;
+            RowText old;
+            if (edited)
+                old = RowText{QString::fromUtf8(tag, q.at() - tag), !open, {}, {}};
+            else
+                put(tag, q.at() - tag);
+            pos = q.at() - buf.constData();
+            for (int nextCol = 0; open;) {
+                if (!text.passBlanks(edited ? nullptr : keepBlanks))
+                    unreadable();
+                QuickSheet c(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
+                QuickSheet::CellText where;
+                const QuickSheet::CellStep got = c.cell(dr, nextCol, &where);
+                if (got == QuickSheet::CellStep::Fail) {
+                    if (text.end)
+                        unreadable();
+                    more();
+                    continue;
+                }
+                const char *from = buf.constData() + pos;
+                if (got == QuickSheet::CellStep::RowEnd) {
+                    open = false;
+                    if (!edited)
+                        put(from, c.at() - from);
+                } else if (edited) {
+                    old.cells.append({where.col, QString::fromUtf8(where.start, where.end - where.start), QString::fromLatin1(where.style)});
+                } else if (formulas.pending()) {
+                    // Kept, but for a shared formula moved into one of its cells.
+                    putText(formulas.kept(QString::fromUtf8(where.start, where.end - where.start), dr.row, where.col));
+                } else {
+                    put(from, c.at() - from);
+                }
+                pos = c.at() - buf.constData();
+            }
+            if (edited) {
                 const qint64 i = next;
-                RowText old{QString::fromUtf8(places.start, places.startTagEnd - places.start), places.selfClosing, {}, {}};
-                for (const QuickSheet::Places::CellPlace &c : places.cells)
-                    old.cells.append({c.col, QString::fromUtf8(c.start, c.end - c.start), QString::fromLatin1(c.style)});
                 const Row before = rowOf(list.fields, first, &dr, date1904);
                 putText(rowXml(old, dr.row, list, *edits.row(i), i < count ? &before : nullptr, date1904, styles, formulas));
                 advance();
-            } else if (formulas.pending()) {
-                // Kept, but for a shared formula moved into one of its cells.
-                const char *from = buf.constData() + start;
-                QByteArray text;
-                for (const QuickSheet::Places::CellPlace &c : places.cells) {
-                    text.append(from, c.start - from);
-                    text += formulas.kept(QString::fromUtf8(c.start, c.end - c.start), dr.row, c.col).toUtf8();
-                    from = c.end;
-                }
-                text.append(from, buf.constData() + elementEnd - from);
-                put(text.constData(), text.size());
-            } else {
-                put(buf.constData() + start, elementEnd - start);
             }
             if (!dr.cells.isEmpty())
                 after = dr.row;
             nextRow = nextSheetRow;
-            pos = elementEnd;
         }
     }
 
@@ -2110,13 +2262,13 @@ struct XlsxRows::Impl {
             const size_t firstRow = size_t(b * kBlock), next = firstRow + size_t(kBlock);
             const qint64 from = starts[firstRow], to = next < starts.size() ? starts[next] : dataEnd;
             bytes.resize(qsizetype(to - from));
-            if (!part.seek(from) || part.read(bytes.data(), to - from) != to - from)
+            if (!rows.seek(from) || rows.read(bytes.data(), to - from) != to - from)
                 unreadable();
         });
     }
 };
 
-XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_unique<Impl>())
+XlsxRows::XlsxRows(const QString &path, const QString &sheet, const Progress &progress) : d(std::make_unique<Impl>())
 {
     d->path = path;
     Zip zip(path, ZIP_RDONLY);
@@ -2134,33 +2286,45 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet) : d(std::make_uniq
         d->whole = true;
         return;
     }
-    if (!d->part.open())
-        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->part.fileTemplate()));
+    for (QTemporaryFile *f : {&d->part, &d->rows})
+        if (!f->open())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(f->fileTemplate()));
     d->partName = part;
     d->stylesName = book.styles;
     partStamp(zip, part, d->partSize, d->partCrc);
     zip.copy(part, d->part);
-    d->shared = sharedStrings(zip, book, path);
+    quint64 sharedSize = 0;
+    quint32 sharedCrc = 0;
+    if (!book.sharedStrings.isEmpty())
+        partStamp(zip, book.sharedStrings, sharedSize, sharedCrc);
+    PartsProgress told{progress, 0, qint64(sharedSize + d->partSize)};
+    d->shared = sharedStrings(zip, book, path, told);
+    told.before = qint64(sharedSize);
     d->dates = dateStyles(stylesOf(zip, book.styles));
     d->date1904 = book.date1904;
     if (!d->part.flush() || !d->part.seek(0))
         d->unreadable();
     SheetShape shape(d->date1904);
-    if (!d->index(shape)) {
+    if (!d->index(shape, told)) {
         // Beyond the quick reader: read whole, as readXlsx reads it.
         if (!d->part.seek(0))
             d->unreadable();
         const QByteArray bytes = d->part.readAll();
         d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path), d->date1904, &d->formulas);
+        tellStoredResults(d->list, book, d->formulas);
         d->whole = true;
         d->shared = {};
         d->starts.clear();
         d->runs.clear();
         d->part.remove();
+        d->rows.remove();
         return;
     }
+    if (!d->rows.flush())
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
     d->list = listHead(path, sheet, shape);
     d->formulas = shape.formulas;
+    tellStoredResults(d->list, book, d->formulas);
     d->first = shape.first;
     d->headerRow = shape.header.row;
     d->count = shape.records();

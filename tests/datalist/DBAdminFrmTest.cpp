@@ -103,6 +103,20 @@ QStringList fileColumn(const QString &path, int field = 0)
     return out;
 }
 
+// "n0" replaced by after in every NAME through the search window, answered yes.
+void replaceN0(plat::DialogScript &script, TDBAdminFrm &w, const QString &after)
+{
+    script.pushModal([after](QDialog &d) {
+        auto &dlg = static_cast<TDBSearchFrm &>(d);
+        dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
+        dlg.Edt_BeforeString->setText(QStringLiteral("n0"));
+        dlg.Edt_AfterString->setText(after);
+        dlg.OKBtn->click();
+    });
+    script.push(plat::IDYES);
+    w.mnSearch->trigger();
+}
+
 QStringList shownColumn(DataSet *set, int field = 0)
 {
     QStringList out;
@@ -279,15 +293,7 @@ TEST_F(Manager, ReplaceAsksAndWritesEveryChangedRecordIntoTheFile)
     EXPECT_EQ(lastText(), QStringLiteral("변환될 문자를 입력 하십시오."));
     EXPECT_FALSE(w->ListSearched);
 
-    script.pushModal([](QDialog &d) {
-        auto &dlg = static_cast<TDBSearchFrm &>(d);
-        dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
-        dlg.Edt_BeforeString->setText(QStringLiteral("n0"));
-        dlg.Edt_AfterString->setText(QStringLiteral("이름"));
-        dlg.OKBtn->click();
-    });
-    script.push(plat::IDYES);
-    w->mnSearch->trigger();
+    replaceN0(script, *w, QStringLiteral("이름"));
     EXPECT_EQ(script.shown().back().caption, QStringLiteral("문자 변환"));
     EXPECT_EQ(script.shown().back().kind, plat::ShownDialog::WindowsMessageBox);
     EXPECT_EQ(lastText(), QStringLiteral("\"NAME\" 필드의 문자 \"n0\" 를 문자 \"이름\" 로 변환 하시겠습니까? "));
@@ -768,18 +774,7 @@ TEST_F(Manager, AListsNoticesAreShownInOneBoxWhenShownAndAfterEachWrite)
     } routes[] = {
         {"shown", [&] { w.ShowDataSource(); }, {QStringLiteral("열 때 알림 1\n\n열 때 알림 2")}},
         {"shown again", [&] { w.ShowDataSource(); }, {}},
-        {"replace all",
-         [&] {
-             script.pushModal([](QDialog &d) {
-                 auto &dlg = static_cast<TDBSearchFrm &>(d);
-                 dlg.Cbo_SearchField->setCurrentText(QStringLiteral("NAME"));
-                 dlg.Edt_BeforeString->setText(QStringLiteral("n0"));
-                 dlg.Edt_AfterString->setText(QStringLiteral("m"));
-                 dlg.OKBtn->click();
-             });
-             script.push(plat::IDYES);
-             w.mnSearch->trigger();
-         },
+        {"replace all", [&] { replaceN0(script, w, QStringLiteral("m")); },
          {QStringLiteral("쓰기 1\n\n쓰기 2\n\n쓰기 3")}},
         {"grid post", [&] { w.QV_DBGrid1->model()->setData(w.QV_DBGrid1->model()->index(0, 0), QStringLiteral("x")); },
          {QStringLiteral("쓰기 4")}},
@@ -806,6 +801,70 @@ TEST_F(Manager, AListsNoticesAreShownInOneBoxWhenShownAndAfterEachWrite)
     }
     EXPECT_EQ(set.recordCount(), 6);
     dm.DB_DataSource.dataSet = nullptr;
+}
+
+namespace {
+
+// The list whose writes fail for want of memory: std::bad_alloc, or
+// std::length_error as a size read from a file gives.
+class StarvedSet : public TellingSet {
+public:
+    bool lengthError = false;
+
+protected:
+    void doPost(int, const Row &) override
+    {
+        if (lengthError)
+            throw std::length_error("vector");
+        throw std::bad_alloc();
+    }
+};
+
+} // namespace
+
+// A list command failing for want of memory says so and leaves the list as
+// it was, the window open: whatever the command, through its menu, tool
+// button or the grid.
+TEST_F(Manager, ACommandFailingForWantOfMemorySaysSoAndKeepsTheList)
+{
+    TDBAdminFrm w;
+    w.resize(1000, 800);
+    const struct {
+        const char *route;
+        std::function<void()> run;
+    } routes[] = {
+        {"paste", [&] { w.miCopy->trigger(); w.miPaste->trigger(); }},
+        {"replace all", [&] { replaceN0(script, w, QStringLiteral("m")); }},
+        {"grid post", [&] { EXPECT_FALSE(w.QV_DBGrid1->model()->setData(w.QV_DBGrid1->model()->index(1, 0), QStringLiteral("x"))); }},
+        {"input",
+         [&] {
+             script.pushModal([](QDialog &d) {
+                 auto &dlg = static_cast<TQV_DBUpdateFrm &>(d);
+                 qobject_cast<QLineEdit *>(dlg.Inputs.value(0))->setText(QStringLiteral("박새로"));
+                 dlg.AddBtn->click();
+                 dlg.OKBtn->click();
+             });
+             w.qvInputBtn->OnClick(nullptr);
+         }},
+    };
+    for (const bool lengthError : {false, true})
+        for (const auto &r : routes) {
+            SCOPED_TRACE(std::string(r.route) + (lengthError ? " length_error" : " bad_alloc"));
+            StarvedSet set;
+            set.lengthError = lengthError;
+            dm.DB_DataSource.dataSet = &set;
+            w.ShowDataSource();
+            const size_t before = script.shown().size();
+            r.run();
+            QStringList texts;
+            for (size_t i = before; i < script.shown().size(); ++i)
+                texts << script.shown()[i].text;
+            EXPECT_TRUE(texts.contains(DbError::outOfMemory().message())) << texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(set.state(), DataSet::State::Browse);
+            EXPECT_EQ(shownColumn(shown(w)), (QStringList{"n01", "n02", "n03"}));
+            dm.DB_DataSource.dataSet = nullptr;
+            w.ShowDataSource();
+        }
 }
 
 // An .xls list whose formulas have no stored results says so once when it

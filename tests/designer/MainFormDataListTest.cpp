@@ -488,6 +488,26 @@ TEST_F(MainFormDataListTest, ListsOpenByTheirFileType)
     EXPECT_EQ(script.shown().size(), 2u);
 }
 
+// A workbook asking to be recalculated on opening (libxlsxwriter stores 0 as
+// each formula's result) says so when it is connected for merging: the
+// values merged are the results it stores.
+TEST_F(MainFormDataListTest, StoredResultsOfAWorkbookAreToldWhenItIsConnected)
+{
+    const QString path = folder + QStringLiteral("/calc.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    worksheet_write_string(ws, 0, 0, "NAME", nullptr);
+    worksheet_write_string(ws, 0, 1, "SUM", nullptr);
+    worksheet_write_string(ws, 1, 0, "a", nullptr);
+    worksheet_write_formula(ws, 1, 1, "=1+1", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    form->DataListName = {path, QStringLiteral("Sheet1$"), {}};
+    form->ConnectDataList();
+    EXPECT_EQ(module.File_ADOQuery.recordCount(), 1);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, staleResultsOnOpenNotice());
+}
+
 TEST_F(MainFormDataListTest, ListGridsOfTheViewMenu)
 {
     form->smDataDBClick();

@@ -94,6 +94,31 @@ void listSeeds()
         }
         workbook_close(wb);
     }
+    {
+        // Formulas in a workbook asking to be recalculated on opening (as
+        // libxlsxwriter writes every one, storing 0 as each result).
+        lxw_workbook *wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("XlsxList/calc-on-load.xlsx"))).constData());
+        fixCreationTime(wb);
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+        worksheet_write_string(ws, 0, 0, "IN", nullptr);
+        worksheet_write_string(ws, 0, 1, "OUT", nullptr);
+        worksheet_write_number(ws, 1, 0, 10, nullptr);
+        worksheet_write_formula(ws, 1, 1, "=A2+1", nullptr);
+        worksheet_write_formula(ws, 2, 1, "=\"x\"&A2", nullptr);
+        workbook_close(wb);
+    }
+    {
+        // Texts starting with U+FEFF: shared, inline (raw, referenced, in runs), a formula's text.
+        testenv::BookParts b;
+        b.sharedStrings = "<si><t>NAME</t></si><si><t>\xEF\xBB\xBFshared</t></si>";
+        b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                      "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c></row>"
+                      "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>\xEF\xBB\xBFinline</t></is></c></row>"
+                      "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>&#xFEFF;referenced</t></is></c></row>"
+                      "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><r><t>\xEF\xBB\xBFr</t></r><r><t>uns</t></r></is></c></row>"
+                      "<row r=\"6\"><c r=\"A6\" t=\"str\"><f>\"x\"</f><v>\xEF\xBB\xBF" "formula</v></c></row>";
+        testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/bom-text.xlsx")), b);
+    }
     // Sheets as other programs shape them: element prefixes, inline strings,
     // cells without places; the 1904 day count with dates, times and true/false.
     testenv::makeBook(dir.filePath(QStringLiteral("XlsxList/prefixed.xlsx")), testenv::namesBook(true, false, false));

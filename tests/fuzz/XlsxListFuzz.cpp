@@ -22,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         plat::db::ListData d = plat::db::readList(path, tables.value(0));
         // The quick sheet reader agrees with the full one.
         const plat::db::ListData full = plat::db::readXlsxFull(path, tables.value(0));
-        if (full.rows != d.rows || full.places != d.places || full.columns != d.columns)
+        if (full.rows != d.rows || full.places != d.places || full.columns != d.columns || full.notices != d.notices)
             __builtin_trap();
         // So does the sheet read on demand, forwards and backwards.
         try {
             plat::db::XlsxRows rows(path, tables.value(0));
-            if (rows.count() != d.rows.size() || rows.list().columns != d.columns || rows.list().fields.size() != d.fields.size())
+            if (rows.count() != d.rows.size() || rows.list().columns != d.columns || rows.list().fields.size() != d.fields.size()
+                || rows.list().notices != d.notices)
                 __builtin_trap();
             for (qint64 i = 0; i < rows.count(); ++i)
                 if (rows.row(i) != d.rows[i] || rows.place(i) != d.places[i])

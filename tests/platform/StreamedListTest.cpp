@@ -10,6 +10,7 @@
 
 #include "common/PeakMemory.h"
 #include "common/TestEnv.h"
+#include "common/XlsxParts.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <zip.h>
 
 #include <numeric>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -990,4 +992,128 @@ TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
             EXPECT_EQ(after.text(c.field), QStringLiteral("홍길동0"));
         }
     }
+}
+
+namespace {
+
+// NAME and NO of two records, "first" on sheet row 2 and "second" on row
+// `last`, with blanks given between the cells of the first and after it.
+QString blankBook(const QString &path, const QByteArray &inRow, const QByteArray &afterRow, int last)
+{
+    testenv::BookParts b;
+    b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>NAME</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>NO</t></is></c></row>"
+                  "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>first</t></is></c>"
+                  "IN-ROW<c r=\"B2\"><v>1</v></c></row>AFTER-ROW<row r=\"" + QByteArray::number(last)
+                  + "\"><c t=\"inlineStr\"><is><t>second</t></is></c><c><v>2</v></c></row>";
+    testenv::makeBook(path, b);
+    // The blanks packed quickly, and a part that does not pack: a part may
+    // unpack to 200 times the file.
+    const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml").replace("IN-ROW", inRow).replace("AFTER-ROW", afterRow);
+    QByteArray noise(256 << 10, Qt::Uninitialized);
+    quint32 x = 1;
+    for (char &ch : noise)
+        ch = char((x = x * 1664525u + 1013904223u) >> 24);
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    EXPECT_TRUE(z);
+    for (const auto &[name, bytes, method] : {std::tuple{"xl/worksheets/sheet1.xml", &sheet, ZIP_CM_DEFLATE}, {"xl/media/noise.bin", &noise, ZIP_CM_STORE}}) {
+        zip_source_t *src = zip_source_buffer(z, bytes->constData(), zip_uint64_t(bytes->size()), 0);
+        const zip_int64_t at = zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
+        EXPECT_GE(at, 0);
+        zip_set_file_compression(z, zip_uint64_t(at), method, 1);
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+}
+
+} // namespace
+
+// A sheet whose part unpacks to far more blanks (space, rows of empty
+// cells) than values: opening it, reading and editing its first record hold
+// what the list holds, not the blanks (32 MiB here; they were held whole
+// to open it, and twice over to edit it).
+TEST(StreamedList, BlanksOfASheetAreNotHeldToOpenAndEditIt)
+{
+    const qsizetype blank = qsizetype(32) << 20;
+    // Rows 3 .. 206 of 16,384 empty cells with a style (160 KiB) each.
+    QByteArray emptyRows;
+    const QByteArray cells = QByteArray("<c s=\"1\"/>").repeated(16384);
+    const int emptyRowCount = int(blank / cells.size());
+    for (int r = 3; r < 3 + emptyRowCount; ++r)
+        emptyRows += "<row r=\"" + QByteArray::number(r) + "\">" + cells + "</row>";
+    const struct {
+        const char *what;
+        QByteArray inRow, afterRow;
+        int last;
+    } cases[] = {
+        {"space between the cells of a row", QByteArray(blank, ' '), {}, 3},
+        {"space between rows", {}, QByteArray(blank, '\n'), 4},
+        {"rows of empty cells", {}, emptyRows, 3 + emptyRowCount},
+    };
+    emptyRows.clear();
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = blankBook(folder + QStringLiteral("/blanks.xlsx"), c.inRow, c.afterRow, c.last);
+        EXPECT_LT(QFileInfo(path).size(), 1 << 20);
+        malloc_trim(0);
+        const qint64 before = testenv::resetPeakKiB();
+        {
+            ListDataSet set;
+            set.openList(path, QStringLiteral("Sheet1$"));
+            ASSERT_TRUE(set.streamed());
+            ASSERT_EQ(set.recordCount(), c.last - 1);
+            set.first();
+            EXPECT_EQ(set.text(QStringLiteral("NAME")), QStringLiteral("first"));
+            set.edit();
+            set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("고침"));
+            set.post();
+        }
+        const qint64 grown = testenv::peakKiB() - before;
+        RecordProperty(std::string("peak_growth_KiB ") + c.what, int(grown));
+        EXPECT_LT(grown, 16 * 1024) << "peak grew by " << grown << " KiB";
+        const ListData after = readXlsx(path, QStringLiteral("Sheet1$"));
+        ASSERT_EQ(after.rows.size(), c.last - 1);
+        EXPECT_EQ(after.rows.first(), Row({QStringLiteral("고침"), 1.0}));
+        EXPECT_EQ(after.rows.last(), Row({QStringLiteral("second"), 2.0}));
+    }
+}
+
+// Opening a workbook tells how far reading its shared strings and its sheet
+// has come, and a stop asked there ends it.
+TEST(StreamedList, OpeningAWorkbookTellsItsProgressAndStops)
+{
+    const QString path = makeXlsx(dir() + QStringLiteral("/told.xlsx"), 40000);
+    const QString sheet = QStringLiteral("명단$");
+    QVector<QPair<qint64, qint64>> told;
+    {
+        XlsxRows rows(path, sheet, [&told](qint64 done, qint64 total) {
+            told.append({done, total});
+            return true;
+        });
+        EXPECT_EQ(rows.count(), 40000);
+    }
+    ASSERT_GE(told.size(), 3); // the shared strings in pieces, then the sheet
+    for (int i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, told[0].second);
+        EXPECT_LE(told[i].first, told[i].second);
+        if (i > 0) {
+            EXPECT_GE(told[i].first, told[i - 1].first);
+        }
+    }
+    // Stopped while reading the shared strings: on opening a data set too.
+    int asked = 0;
+    ListDataSet set;
+    set.setOpenProgress([&asked](qint64, qint64) { return ++asked < 2; });
+    try {
+        set.openList(path, sheet);
+        ADD_FAILURE() << "not stopped";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(set.isOpen());
+    set.setOpenProgress({});
+    set.openList(path, sheet);
+    EXPECT_EQ(set.recordCount(), 40000);
 }

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 using namespace plat::db;
 
@@ -702,4 +703,134 @@ TEST(XlsxCells, LongSharedStringTablesReadWhole)
     ASSERT_EQ(d.rows.size(), kTexts);
     for (int i = 0; i < kTexts; i += 997)
         EXPECT_EQ(d.rows[i].value(0), QVariant(textOf(i))) << i;
+}
+
+namespace {
+
+// NAME, IN and OUT as libxlsxwriter writes them (it asks every workbook to
+// be recalculated on opening, storing 0 as each formula's result): OUT holds
+// IN + 1 as a formula, or as a number.
+QString calcBook(const QString &path, bool formulas)
+{
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    int col = 0;
+    for (const char *name : {"NAME", "IN", "OUT"})
+        worksheet_write_string(ws, 0, lxw_col_t(col++), name, nullptr);
+    for (int r = 1; r <= 2; ++r) {
+        worksheet_write_string(ws, lxw_row_t(r), 0, QStringLiteral("홍길동%1").arg(r).toUtf8().constData(), nullptr);
+        worksheet_write_number(ws, lxw_row_t(r), 1, r * 10, nullptr);
+        if (formulas)
+            worksheet_write_formula(ws, lxw_row_t(r), 2, QStringLiteral("=B%1+1").arg(r + 1).toUtf8().constData(), nullptr);
+        else
+            worksheet_write_number(ws, lxw_row_t(r), 2, r * 10 + 1, nullptr);
+    }
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return path;
+}
+
+// The same by hand, OUT a formula with its result, and the workbook's
+// calculation properties as given.
+QString handFormulaBook(const QString &path, const QByteArray &calcPr)
+{
+    testenv::BookParts b;
+    b.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>NAME</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>IN</t></is></c>"
+                  "<c r=\"C1\" t=\"inlineStr\"><is><t>OUT</t></is></c></row>"
+                  "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"B2\"><v>10</v></c><c r=\"C2\"><f>B2+1</f><v>11</v></c></row>";
+    b.workbookTail = calcPr;
+    return testenv::makeBook(path, b);
+}
+
+} // namespace
+
+// A workbook asking to be recalculated when opened may store results that
+// are not its formulas' (libxlsxwriter stores 0, our own edits leave the
+// old ones): a list showing them says so on opening, through either reader,
+// read whole or on demand.
+TEST(XlsxCells, StoredResultsOfAWorkbookAskingToBeRecalculatedAreToldOnOpening)
+{
+    const QString folder = dir();
+    const struct {
+        const char *what;
+        QString path;
+        bool told;
+    } cases[] = {
+        {"libxlsxwriter, formulas", calcBook(folder + QStringLiteral("/lxw-formulas.xlsx"), true), true},
+        {"libxlsxwriter, numbers", calcBook(folder + QStringLiteral("/lxw-numbers.xlsx"), false), false},
+        {"by hand, results kept", handFormulaBook(folder + QStringLiteral("/kept.xlsx"), "<calcPr calcId=\"191029\"/>"), false},
+        {"by hand, asked", handFormulaBook(folder + QStringLiteral("/asked.xlsx"), "<calcPr calcId=\"1\" fullCalcOnLoad=\"true\"/>"), true},
+        {"by hand, not asked", handFormulaBook(folder + QStringLiteral("/not.xlsx"), "<calcPr fullCalcOnLoad=\"0\"/>"), false},
+    };
+    EXPECT_TRUE(testenv::zipPart(cases[0].path, "xl/workbook.xml").contains("fullCalcOnLoad=\"1\""));
+    const QString notice = staleResultsOnOpenNotice();
+    // What to do in both kinds of program.
+    EXPECT_TRUE(notice.contains(QStringLiteral("Excel에서는 파일을 열어 다시 저장")));
+    EXPECT_TRUE(notice.contains(QStringLiteral("Ctrl+Shift+F9")));
+    const QString sheet = QStringLiteral("Sheet1$");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList want = c.told ? QStringList{notice} : QStringList{};
+        EXPECT_EQ(readXlsx(c.path, sheet).notices, want);
+        EXPECT_EQ(readXlsxFull(c.path, sheet).notices, want);
+        EXPECT_EQ(XlsxRows(c.path, sheet).list().notices, want);
+        ListDataSet set;
+        set.openList(c.path, sheet);
+        EXPECT_EQ(set.takeNotices(), want);
+        EXPECT_EQ(set.recordCount(), c.path.contains(QLatin1String("lxw")) ? 2 : 1);
+    }
+    // Our own change asks for it: the book opened again tells it.
+    const QString kept = cases[2].path;
+    {
+        ListDataSet set;
+        set.openList(kept, sheet);
+        set.first();
+        set.edit();
+        set.fieldByName(QStringLiteral("IN")).setAsString(QStringLiteral("20"));
+        set.post();
+        EXPECT_EQ(set.takeNotices(), QStringList{staleResultsAfterChangeNotice()});
+    }
+    ListDataSet again;
+    again.openList(kept, sheet);
+    EXPECT_EQ(again.takeNotices(), QStringList{notice});
+    EXPECT_EQ(again.fieldByName(QStringLiteral("OUT")).asString(), QStringLiteral("11"));
+}
+
+// A text starting with U+FEFF keeps it: it is data, not a byte order mark,
+// whether stored raw or as a character reference, inline or shared, read
+// by the quick reader or the full one, whole or on demand.
+TEST(XlsxCells, ATextStartingWithUFEFFKeepsIt)
+{
+    const QString folder = dir();
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray head = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>NAME</t></is></c></row>";
+    const struct {
+        const char *what;
+        QByteArray cell, shared; // A2; the shared strings after NAME's
+    } cases[] = {
+        {"inline", "<c r=\"A2\" t=\"inlineStr\"><is><t>" + bom + "abc</t></is></c>", {}},
+        {"inline reference", "<c r=\"A2\" t=\"inlineStr\"><is><t>&#xFEFF;abc</t></is></c>", {}},
+        {"inline runs", "<c r=\"A2\" t=\"inlineStr\"><is><r><t>" + bom + "a</t></r><r><t>bc</t></r></is></c>", {}},
+        {"formula text", "<c r=\"A2\" t=\"str\"><f>\"x\"</f><v>" + bom + "abc</v></c>", {}},
+        {"shared", "<c r=\"A2\" t=\"s\"><v>1</v></c>", "<si><t>" + bom + "abc</t></si>"},
+    };
+    const QString want = QChar(0xFEFF) + QStringLiteral("abc");
+    const QString sheet = QStringLiteral("Sheet1$");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::BookParts b;
+        b.sheetData = head + "<row r=\"2\">" + c.cell + "</row>";
+        if (!c.shared.isEmpty()) {
+            b.sheetData.replace("t=\"inlineStr\"><is><t>NAME</t></is>", "t=\"s\"><v>0</v>");
+            b.sharedStrings = "<si><t>NAME</t></si>" + c.shared;
+        }
+        const QString path = testenv::makeBook(folder + QStringLiteral("/bom.xlsx"), b);
+        const ListData quick = readXlsx(path, sheet), full = readXlsxFull(path, sheet);
+        ASSERT_EQ(quick.rows.size(), 1);
+        ASSERT_EQ(full.rows.size(), 1);
+        EXPECT_EQ(quick.rows[0].value(0).toString(), want);
+        EXPECT_EQ(full.rows[0].value(0).toString(), want);
+        XlsxRows rows(path, sheet);
+        EXPECT_FALSE(rows.whole());
+        EXPECT_EQ(rows.row(0).value(0).toString(), want);
+    }
 }
