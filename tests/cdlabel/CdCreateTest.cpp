@@ -23,6 +23,7 @@
 #include "sheet/Handles1.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -643,9 +644,18 @@ void CdCreate::curvedTextAfterEveryKindChange(bool open, int part)
         const QPoint corner = group == 3 ? QPoint(px(origin.x()), px(origin.y()))
                                          : surface->PaperBox()->BoundsRect().topLeft() +
                                                QPoint(px(origin.x() + 8), px(origin.y() + 8));
-        // A card-shaped kind has no disc to stand on.
-        if (g[gpOuterDiameter] > 16)
+        if (group != 2 && g[gpOuterDiameter] > 16) {
             EXPECT_EQ(ring, QRect(corner, QSize(side, side)));
+        } else {
+            // No disc to stand on: the largest square of the cell (a jacket's
+            // front), 8 mm inside it, centred on it.
+            const QRectF cell = group == 2 ? QRectF(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight])
+                                           : QRectF(0, 0, g[gpWidth], g[gpHeight]);
+            const double square = std::min(cell.width(), cell.height());
+            const QPointF at = cell.center() - QPointF(square / 2 - 8, square / 2 - 8);
+            EXPECT_EQ(ring, QRect(surface->PaperBox()->BoundsRect().topLeft() + QPoint(px(at.x()), px(at.y())),
+                                  QSize(px(square - 16), px(square - 16))));
+        }
         if (group == 1) {
             const QPoint disc = surface->PaperBox()->BoundsRect().topLeft() +
                                 QPoint(px(origin.x() + g[gpOuterDiameter] / 2), px(origin.y() + g[gpOuterDiameter] / 2));
