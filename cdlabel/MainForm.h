@@ -402,8 +402,13 @@ public:
     // A curved text back in the middle of its disc, 1 mm inside the edge.
     void CentreCurvedText(TQV_OstrelLabel *label);
     // The square of the current surface's disc, inset by mm on each side,
-    // in surface pixels.
+    // in surface pixels; on a kind without a disc the largest square of its
+    // cell (a jacket's or case's front), centred on it.
     QRect DiscSquare(double insetMm) const;
+    // Whether a new curved text stands on the current surface's disc, kRingInsetMm
+    // inside its edge, rather than in the square of its cell.
+    bool RingOnDisc() const;
+    static constexpr double kRingInsetMm = 8;
     // Pops a menu up at a screen point; tests record it instead.
     std::function<void(QMenu *, const QPoint &)> PopupHandler;
     QMenu *PopupMenu = nullptr; // the menu popped up last

@@ -277,22 +277,19 @@ void TMainForm::CreateCurvedText()
 {
     if (!CheckCdLabelChosen() || !CurrentSurface)
         return;
+    QRect ring = DiscSquare(kRingInsetMm);
+    // The mini disc's ring stands at its guide's corner.
+    if (CurrentSurface == MiniCDR && MiniCDBIgCircle && RingOnDisc())
+        ring.moveTopLeft(QPoint(MiniCDBIgCircle->Left(), MiniCDBIgCircle->Top()));
+    if (ring.isEmpty()) {
+        plat::ShowMessage(QStringLiteral("이 라벨에는 원형글자를 넣을 자리가 없습니다."));
+        return;
+    }
     auto *label = new TQV_OstrelLabel(this);
     label->SetHelpContext(0);
     label->SetFontImsiSize(QStringLiteral("14"));
     const int zoom = CurrentSurface->ZoomPercent();
-    const auto zoomed = [zoom](double mm) {
-        return plat::Round(zoom * (mm / 25.4 * kScreenPixelsPerInch) / 100.0);
-    };
-    QPoint at;
-    if (CurrentSurface == MiniCDR && MiniCDBIgCircle) {
-        at = QPoint(MiniCDBIgCircle->Left(), MiniCDBIgCircle->Top());
-    } else {
-        const TQV_CDWorkLabel *paper = CurrentSurface->PaperBox();
-        at = QPoint(zoomed(DiscOrigin.x() + 8) + paper->Left(), zoomed(DiscOrigin.y() + 8) + paper->Top());
-    }
-    const int side = zoomed(CurrentSurface->Geometry[gpOuterDiameter] - 16);
-    placeOnSurface(label, at, at + QPoint(side, side));
+    placeOnSurface(label, ring.topLeft(), ring.bottomRight() + QPoint(1, 1));
     // The label's font has no name of its own: the program's Korean font
     // stands in for it, as the system's font does for an empty name.
     const QString korean = DatText(QStringLiteral("FontName"), QStringLiteral("FontName"));

@@ -229,6 +229,7 @@ TMainForm::SaveAnswer TMainForm::SaveDesign()
             request.title = DatText(QStringLiteral("PrgMessage"), QStringLiteral("SaveTitle"));
             request.filter = DatText(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"));
             request.fileName = SaveProposal();
+            request.saveAsksToOverwrite = true;
             const QString chosen = FileDialogHandler ? FileDialogHandler(this, request) : QString();
             if (chosen.isEmpty()) {
                 // Cancelling the dialog keeps the design and stops what asked.

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace sorvane {
 
 namespace {
@@ -225,6 +227,14 @@ void TMainForm::StretchHandle1MouseUp(plat::GraphicControl *, plat::TMouseButton
     SelectionMoved = false;
 }
 
+bool TMainForm::RingOnDisc() const
+{
+    if (!CurrentSurface)
+        return false;
+    const LabelGeometry &g = CurrentSurface->Geometry;
+    return GeometryGroup(g) != 2 && g[gpOuterDiameter] > 2 * kRingInsetMm;
+}
+
 QRect TMainForm::DiscSquare(double insetMm) const
 {
     if (!CurrentSurface)
@@ -233,12 +243,23 @@ QRect TMainForm::DiscSquare(double insetMm) const
     const auto zoomed = [zoom](double mm) {
         return plat::Round(zoom * (mm / 25.4 * kScreenPixelsPerInch) / 100.0);
     };
-    const int side = zoomed(CurrentSurface->Geometry[gpOuterDiameter] - 2 * insetMm);
+    const LabelGeometry &g = CurrentSurface->Geometry;
+    const TQV_CDWorkLabel *paper = CurrentSurface->PaperBox();
+    if (!RingOnDisc()) {
+        // No disc to stand on (a card, a jacket, a case): the largest square
+        // of the cell (the front of a jacket or case), centred on it.
+        const QRectF cell = GeometryGroup(g) == 2 ? QRectF(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight])
+                                                   : QRectF(0, 0, g[gpWidth], g[gpHeight]);
+        const double side = std::min(cell.width(), cell.height());
+        const QPointF corner = cell.center() - QPointF(side / 2, side / 2);
+        return QRect(paper->Left() + zoomed(corner.x() + insetMm), paper->Top() + zoomed(corner.y() + insetMm),
+                     zoomed(side - 2 * insetMm), zoomed(side - 2 * insetMm));
+    }
+    const int side = zoomed(g[gpOuterDiameter] - 2 * insetMm);
     // The mini disc's own circle holds its place on the paper.
     if (CurrentSurface == MiniCDR && MiniCDBIgCircle)
         return QRect(MiniCDBIgCircle->Left() + zoomed(insetMm), MiniCDBIgCircle->Top() + zoomed(insetMm), side,
                      side);
-    const TQV_CDWorkLabel *paper = CurrentSurface->PaperBox();
     return QRect(paper->Left() + zoomed(DiscOrigin.x() + insetMm), paper->Top() + zoomed(DiscOrigin.y() + insetMm),
                  side, side);
 }

@@ -903,6 +903,9 @@ private:
     // A point of a control (of the work space or the gray room around it)
     // in work-space content coordinates.
     QPoint toWorkSpace(plat::GraphicControl *sender, const QPoint &p) const;
+    // A new object's rectangle kept on the work space, as the frame keeps a
+    // drag there: beside it, in the gray room, nothing would show.
+    QRect keptOnWorkSpace(QRect r) const;
     QPlainTextEdit *m_editMemo = nullptr;
     TQV_TextEdit *m_editedBox = nullptr;
     std::weak_ptr<void> m_editedAlive;

@@ -255,6 +255,22 @@ QPoint TMainForm::toWorkSpace(GraphicControl *sender, const QPoint &p) const
     return content->widget()->mapFromGlobal(top->widget()->mapToGlobal(inTop));
 }
 
+QRect TMainForm::keptOnWorkSpace(QRect r) const
+{
+    const ControlContainer *content = WorkSpace->Content();
+    const int w = content->Width(), h = content->Height();
+    if (w <= 0 || h <= 0)
+        return r;
+    // Cut at the edges, as the frame stops a drag there; a band that keeps
+    // less than a drag's worth of the work space moves onto it whole.
+    const QRect cut = r.intersected(QRect(0, 0, w, h));
+    if (cut.width() >= 5 && cut.height() >= 5)
+        return cut;
+    r.setSize(r.size().boundedTo(QSize(w, h)));
+    r.moveTo(std::clamp(r.left(), 0, w - r.width()), std::clamp(r.top(), 0, h - r.height()));
+    return r;
+}
+
 void TMainForm::WorkSpaceMouseDown(GraphicControl *sender, TMouseButton button, TShiftState shift, int x, int y)
 {
     Q_UNUSED(shift);
@@ -327,6 +343,11 @@ void TMainForm::WorkSpaceMouseUp(GraphicControl *sender, TMouseButton button, TS
         std::swap(a.ry(), b.ry());
     content->Invalidate();
     StretchHandle1->Detach();
+    if (ToolCode != 0) {
+        const QRect kept = keptOnWorkSpace(QRect(a, QSize(b.x() - a.x(), b.y() - a.y())));
+        a = kept.topLeft();
+        b = a + QPoint(kept.width(), kept.height());
+    }
     if (ToolCode == tcTextEdit) {
         CreateTextBox(a, b);
     } else if (ToolCode == tcOstrelShape) {
@@ -680,7 +701,7 @@ void TMainForm::CreateTextBox(const QPoint &start, const QPoint &end)
     QRect r(start, QSize(end.x() - start.x(), end.y() - start.y()));
     // A click without a drag gives the box its default size.
     if (r.width() < 5 || r.height() < 5)
-        r.setSize(QSize(zoom * 160 / 100, zoom * 60 / 100));
+        r = keptOnWorkSpace(QRect(r.topLeft(), QSize(zoom * 160 / 100, zoom * 60 / 100)));
     auto *box = new TQV_TextEdit(this);
     box->SetParent(WorkSpace->Content());
     box->SetBounds(r.left(), r.top(), r.width(), r.height());

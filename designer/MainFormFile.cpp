@@ -100,6 +100,7 @@ bool TMainForm::SaveDocumentFile()
     request.title = iniText(QStringLiteral("MainMessage"), QStringLiteral("SaveTitle"));
     request.filter = iniText(QStringLiteral("OpenSave"), QStringLiteral("FileFilter"));
     request.defaultExt = ext;
+    request.saveAsksToOverwrite = true;
     bool saved = false;
     if (!DocumentPath.isEmpty() && !SaveAsMode) {
         saved = SaveToFile(DocumentPath);

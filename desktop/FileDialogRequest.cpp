@@ -14,6 +14,8 @@ QString RunFileDialog(QWidget *owner, const FileDialogRequest &request)
     if (!request.title.isEmpty())
         dialog.setWindowTitle(request.title);
     dialog.setDefaultSuffix(QString());
+    if (request.save && request.saveAsksToOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.fileName.isEmpty()) {
         // The folder and the name apart: the dialog shows the name alone in
         // its field and the folder as the one it browses.

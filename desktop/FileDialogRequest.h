@@ -12,7 +12,11 @@ struct FileDialogRequest {
     QString fileName;   // proposed name
     QString filter;     // the program's filter text ("Text|*.lbl|...")
     QString defaultExt; // without the dot
+    // The save asks itself before it writes over a file (the name it writes
+    // may differ from the one chosen): the dialog then does not ask too.
+    bool saveAsksToOverwrite = false;
 };
 
-// The Qt file dialog for a request; empty when cancelled.
+// The Qt file dialog for a request; empty when cancelled. A save dialog asks
+// before a file is written over unless the save asks itself: one question.
 QString RunFileDialog(QWidget *owner, const FileDialogRequest &request);

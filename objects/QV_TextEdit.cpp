@@ -341,12 +341,17 @@ int TQV_TextEdit::gapPixels() const
 
 void TQV_TextEdit::ComputeTextOrigin()
 {
-    const int W = Width(), H = Height(), B = bevel();
+    textOriginIn(Width(), Height(), FOrigin, FStep);
+}
+
+void TQV_TextEdit::textOriginIn(int W, int H, QPoint &origin, QPoint &step) const
+{
+    const int B = bevel();
     switch (FAngle) {
-    case 0: FOrigin = {B, B}; FStep = {0, 1}; break;
-    case 90: FOrigin = {B, H - B}; FStep = {1, 0}; break;
-    case 180: FOrigin = {W - B, H - B}; FStep = {0, -1}; break;
-    case 270: FOrigin = {W - B, B}; FStep = {-1, 0}; break;
+    case 0: origin = {B, B}; step = {0, 1}; break;
+    case 90: origin = {B, H - B}; step = {1, 0}; break;
+    case 180: origin = {W - B, H - B}; step = {0, -1}; break;
+    case 270: origin = {W - B, B}; step = {-1, 0}; break;
     default: break;
     }
 }
@@ -406,16 +411,45 @@ void TQV_TextEdit::Paint(plat::Canvas &canvas)
     FRowCount = int(ActiveLines().size());
     AdjustBounds();
     ComputeTextOrigin();
-    DrawToCanvas(canvas);
+    const QSize at100 = ShownSizeAt100();
+    if (at100.isEmpty()) {
+        DrawToCanvas(canvas);
+        return;
+    }
+    // Laid out at 100 % and stretched to the zoom, as it prints: the font's
+    // size rounded at the zoom writes wider or narrower than the zoom.
+    plat::TFont font = Font();
+    font.SetSize(plat::Round(FImsiFontSize));
+    QPoint origin, step = FStep;
+    textOriginIn(at100.width(), at100.height(), origin, step);
+    canvas.StretchDrawWith(QRect(0, 0, Width(), Height()), at100.width(), at100.height(),
+                           [&](plat::Canvas &c) { drawBox(c, at100.width(), at100.height(), font, origin); });
+}
+
+QSize TQV_TextEdit::ShownSizeAt100() const
+{
+    // A box that fits its text fits it at the font it shows.
+    if (FAutoSize || FImsiZoom <= 0 || FImsiZoom == 100 || FImsiFontSize <= 0)
+        return {};
+    // Only while the font is the one the zoom gives.
+    if (Font().Size() != plat::Round(FImsiZoom / 100.0 * FImsiFontSize) || plat::Round(FImsiFontSize) <= 0)
+        return {};
+    const double f = 100.0 / FImsiZoom;
+    return QSize(plat::Round(Width() * f), plat::Round(Height() * f));
 }
 
 void TQV_TextEdit::DrawToCanvas(plat::Canvas &canvas)
 {
-    const int W = Width(), H = Height(), B = bevel(), G = gapPixels();
+    drawBox(canvas, Width(), Height(), Font(), FOrigin);
+}
+
+void TQV_TextEdit::drawBox(plat::Canvas &canvas, int W, int H, const plat::TFont &font, QPoint origin)
+{
+    const int B = bevel(), G = gapPixels();
     const QStringList lines = ActiveLines();
     const plat::TFont previous = canvas.Font();
     const unsigned previousAlign = canvas.GetTextAlign();
-    canvas.Font() = Font();
+    canvas.Font() = font;
     canvas.Font().SetEscapement(FAngle * 10);
 
     if (FTransparent) {
@@ -426,9 +460,9 @@ void TQV_TextEdit::DrawToCanvas(plat::Canvas &canvas)
     }
     if (!lines.isEmpty()) {
         if (FVertFlag)
-            drawVertical(canvas, lines, W, H, B, G);
+            drawVertical(canvas, lines, W, H, B, G, origin);
         else
-            drawHorizontal(canvas, lines, W, H, B, G);
+            drawHorizontal(canvas, lines, W, H, B, G, origin);
     }
     canvas.Font() = previous;
     canvas.SetTextAlign(previousAlign);
@@ -439,7 +473,8 @@ void TQV_TextEdit::DrawToCanvas(plat::Canvas &canvas)
     }
 }
 
-void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G)
+void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G,
+                                  QPoint origin)
 {
     canvas.SetTextAlign(TextAlignFlags(FAlignment, FWordWrap));
     QPoint off;
@@ -453,7 +488,7 @@ void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines
         default: break;
         }
     }
-    const QPoint base = FOrigin + off;
+    const QPoint base = origin + off;
     // An opaque box was just filled: the first line's cell needs no fill of
     // its own where it lies inside (later cells could cover lines above).
     const QRect box(0, 0, W, H);
@@ -485,9 +520,9 @@ void TQV_TextEdit::drawHorizontal(plat::Canvas &canvas, const QStringList &lines
     }
 }
 
-void TQV_TextEdit::drawVertical(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G)
+void TQV_TextEdit::drawVertical(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G,
+                                QPoint origin)
 {
-    QPoint origin = FOrigin;
     switch (FAngle) {
     case 0: origin = {W - B, B}; break;
     case 90: origin = {B, B}; break;

@@ -156,7 +156,11 @@ public:
     QSize NaturalSize() const;
     // Fits the box to the text once, whatever AutoSize says.
     void FitToText();
+    // On screen at a zoom other than 100 % (its font the zoom's), the box is
+    // laid out at its size at 100 % and stretched, as the print draws it.
     void Paint(plat::Canvas &canvas) override;
+    // That size at 100 % (empty when the box draws as it is).
+    QSize ShownSizeAt100() const;
     // Draws the box at the canvas origin in Width x Height.
     void DrawToCanvas(plat::Canvas &canvas);
     // The object's own metafile at its own size (owned by the object).
@@ -213,8 +217,12 @@ private:
     // Line gap in pixels (0 without RowGap).
     int gapPixels() const;
     int bevel() const { return FBevelFlag ? FBevelWidth : 0; }
-    void drawVertical(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G);
-    void drawHorizontal(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G);
+    // The text origin and line step of a box of W x H.
+    void textOriginIn(int W, int H, QPoint &origin, QPoint &step) const;
+    // The box drawn as W x H in font, its text from origin.
+    void drawBox(plat::Canvas &canvas, int W, int H, const plat::TFont &font, QPoint origin);
+    void drawVertical(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G, QPoint origin);
+    void drawHorizontal(plat::Canvas &canvas, const QStringList &lines, int W, int H, int B, int G, QPoint origin);
     void drawFrame(plat::Canvas &canvas, int W, int H);
     // Records the box into mf at its own size, clipped to the box when asked.
     void recordInto(plat::Metafile &mf, bool clipped);

@@ -5,6 +5,7 @@
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 #include "cdlabel/SorvaneKindForm.h"
+#include "common/CanvasTestUtil.h"
 #include "common/PictureFixtures.h"
 
 #include "objects/QV_2DBarcode.h"
@@ -15,12 +16,14 @@
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
+#include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -641,9 +644,17 @@ void CdCreate::curvedTextAfterEveryKindChange(bool open, int part)
         const QPoint corner = group == 3 ? QPoint(px(origin.x()), px(origin.y()))
                                          : surface->PaperBox()->BoundsRect().topLeft() +
                                                QPoint(px(origin.x() + 8), px(origin.y() + 8));
-        // A card-shaped kind has no disc to stand on.
-        if (g[gpOuterDiameter] > 16) {
+        if (group != 2 && g[gpOuterDiameter] > 16) {
             EXPECT_EQ(ring, QRect(corner, QSize(side, side)));
+        } else {
+            // No disc to stand on: the largest square of the cell (a jacket's
+            // front), 8 mm inside it, centred on it.
+            const QRectF cell = group == 2 ? QRectF(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight])
+                                           : QRectF(0, 0, g[gpWidth], g[gpHeight]);
+            const double square = std::min(cell.width(), cell.height());
+            const QPointF at = cell.center() - QPointF(square / 2 - 8, square / 2 - 8);
+            EXPECT_EQ(ring, QRect(surface->PaperBox()->BoundsRect().topLeft() + QPoint(px(at.x()), px(at.y())),
+                                  QSize(px(square - 16), px(square - 16))));
         }
         if (group == 1) {
             const QPoint disc = surface->PaperBox()->BoundsRect().topLeft() +
@@ -732,4 +743,48 @@ TEST_F(CdCreate, SnapshotsAreCountedAndHandedOn)
     form->TakeCdSnapshot();
     EXPECT_EQ(form->CdSnapshotCount, 2);
     EXPECT_EQ(handed, 2);
+}
+
+// A text box fitted to its text at 100 % shows it whole at every zoom of the
+// zoom box, as it prints, and is of its size at 100 % again when the zoom
+// comes back.
+TEST_F(CdCreate, TextFittedAt100IsWholeAtEveryZoom)
+{
+    const char *const texts[] = {"Spring Songs 2026", "봄날의 노래 2026", "WWW mmm"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        form->ClearAllSurfaces();
+        form->ZoomPercentBox->setCurrentText(QStringLiteral("100 %"));
+        form->ZoomPercentBoxChange();
+        ASSERT_EQ(form->CurrentSurface->ZoomPercent(), 100);
+        form->CreateTextBox(QPoint(40, 40), QPoint(140, 80));
+        TQV_TextEdit *box = form->EditedTextBox;
+        ASSERT_NE(box, nullptr);
+        commitText(form->EditMemo, QString::fromUtf8(text));
+        form->CommitInPlaceEdit();
+        box->SetBounds(40, 40, 10, 10);
+        box->FitToText();
+        const QRect at100 = box->BoundsRect();
+        ASSERT_FALSE(box->AutoSize());
+        for (int zoom : {150, 200, 300, 50, 80, 100}) {
+            SCOPED_TRACE(zoom);
+            form->ZoomPercentBox->setCurrentText(QStringLiteral("%1 %").arg(zoom));
+            form->ZoomPercentBoxChange();
+            ASSERT_EQ(form->CurrentSurface->ZoomPercent(), zoom);
+            // Painted without the clip: ink past the box is what the screen cuts.
+            QImage img(box->Width() * 2 + 40, box->Height() + 20, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            {
+                QPainter p(&img);
+                plat::Canvas c(p);
+                box->Paint(c);
+            }
+            const QRect ink = canvastest::inkBox(img, QRect(), 230);
+            ASSERT_FALSE(ink.isNull());
+            EXPECT_LT(ink.right(), box->Width()) << "ink to " << ink.right() << " in a box " << box->Width()
+                                                 << " wide";
+        }
+        EXPECT_EQ(box->BoundsRect(), at100);
+        EXPECT_DOUBLE_EQ(box->ImsiFontSize(), 12);
+    }
 }

@@ -4,6 +4,7 @@
 #include "cdlabel/CDRSelectForm.h"
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/CdDesignFile.h"
+#include "cdlabel/MPPlayList_Frm.h"
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneKindForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
@@ -23,7 +24,9 @@
 #include "sheet/QV_Common.h"
 #include "sheet/QV_HistoryList.h"
 #include "common/RecentFilesMenu.h"
+#include "common/SaveDialogAnswer.h"
 #include "common/TestEnv.h"
+#include "desktop/FileDialogRequest.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -662,5 +665,60 @@ TEST_F(CdDesignFileTest, ReopenedSideBShowsItsGuidesOverItsBackground)
             EXPECT_TRUE(guide->Visible()) << guide->name().toStdString();
             EXPECT_GT(guide->ZOrderIndex(), topOfPictures(side)) << guide->name().toStdString();
         }
+    }
+}
+
+// Writing over a file asks once, on every route that saves through the file
+// dialog: the dialog's question or the save's own, never both.
+TEST_F(CdDesignFileTest, WritingOverAFileAsksOnceOnEverySaveRoute)
+{
+    form->FileDialogHandler = [](TMainForm *f, const FileDialogRequest &r) { return RunFileDialog(f, r); };
+    place<TQV_TextEdit>(form->ASide, 10, 20, 120, 40)->SetCaption(QStringLiteral("앨범"));
+    const QString overwrite = DatText(QStringLiteral("PrgMessage"), QStringLiteral("FileApply"));
+    const QString design = folder + QStringLiteral("/exists.CDL");
+    const QString list = folder + QStringLiteral("/songs.mpl");
+    struct Route {
+        const char *name;
+        QString typed, written;
+        std::function<void()> run;
+    } routes[] = {
+        {"저장 of an unnamed design", design, design,
+         [&] {
+             form->CurrentFileName.clear();
+             form->DesignModified = false;
+             form->SaveBtnClick();
+         }},
+        {"저장 with the name typed without its extension", folder + QStringLiteral("/exists"), design,
+         [&] {
+             form->CurrentFileName.clear();
+             form->DesignModified = false;
+             form->SaveBtnClick();
+         }},
+        {"다른 이름으로 저장", design, design,
+         [&] {
+             form->CurrentFileName = folder + QStringLiteral("/titled.CDL");
+             form->M_SaveasClick();
+         }},
+        {"플레이 리스트 저장", list, list,
+         [] {
+             TMPPlayListFrm playList;
+             playList.SaveBtnClick();
+         }},
+    };
+    for (const Route &route : routes) {
+        SCOPED_TRACE(route.name);
+        testenv::writeFile(route.written, "old");
+        dialogs.clear();
+        dialogs.setResponder([](const plat::ShownDialog &) { return plat::IDYES; });
+        int dialogAsked = 0;
+        dialogs.pushModal([&](QDialog &d) { dialogAsked = savedialogtest::acceptSaveDialog(d, route.typed); });
+        route.run();
+        EXPECT_EQ(dialogs.pendingModals(), 0);
+        int ownAsked = 0;
+        for (const plat::ShownDialog &shown : dialogs.shown())
+            ownAsked += shown.text == overwrite;
+        EXPECT_EQ(dialogAsked + ownAsked, 1) << "the dialog asked " << dialogAsked << ", the save " << ownAsked;
+        EXPECT_NE(fileBytes(route.written), QByteArray("old")) << "not written";
+        dialogs.setResponder({});
     }
 }

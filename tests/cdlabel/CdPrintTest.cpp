@@ -8,6 +8,7 @@
 #include "cdlabel/CDRPreview_Frm.h"
 #include "cdlabel/CDRPrint_Frm.h"
 #include "cdlabel/MPPlayList_Frm.h"
+#include "cdlabel/SorvaneKindForm.h"
 #include "cdlabel/TextArt_Frm.h"
 #include "common/CanvasTestUtil.h"
 #include "common/CountingPrinterProvider.h"
@@ -1304,5 +1305,57 @@ TEST_F(CdPrint, WordArtPrintsTheSameWhateverWasDrawnBefore)
         ASSERT_NE(opened, nullptr);
         drawSmallLetters(*opened);
         EXPECT_EQ(differing(printed(), first), 0) << "printed just after opening";
+    }
+}
+
+// 원형글자 on every kind of the chooser and on each side of a disc kind: a
+// ring of some size on the paper, which the print shows.
+TEST_F(CdPrint, CurvedTextOnEveryKindAndSideHasASizeOnThePaperAndPrints)
+{
+    const auto inked = [this](int mode) {
+        sink->clear();
+        answerSetup([mode](TCDRPrintSetupForm &p) { p.SetSideMode(mode); });
+        form->PrintBtnClick();
+        return page(50);
+    };
+    const QStringList kinds = ReadKindItems(IniFileName);
+    ASSERT_EQ(kinds.size(), 8);
+    for (const QString &kind : kinds) {
+        for (const int side : {1, 2}) {
+            SCOPED_TRACE((kind + QStringLiteral(" side %1").arg(side)).toStdString());
+            form->DesignModified = false;
+            ASSERT_TRUE(form->NewCdDesign(kind));
+            const bool discSides = form->CurrentSurface == form->ASide;
+            if (side == 2) {
+                if (!discSides)
+                    continue;
+                form->SpeedButton2Click();
+            }
+            TQV_CDRForm *surface = form->CurrentSurface;
+            const QImage before = inked(4);
+            dialogs.clear();
+            ASSERT_FALSE(before.isNull());
+            dialogs.pushModal([](QDialog &d) {
+                static_cast<TTextArtForm &>(d).Edit1->setText(QStringLiteral("SORVANE 2026 CURVED"));
+                d.accept();
+            });
+            form->TextArtBtnClick();
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+            TQV_OstrelLabel *curved = form->SelectedCurvedText();
+            ASSERT_NE(curved, nullptr);
+            EXPECT_EQ(curved->Parent(), surface);
+            const QRect ring = curved->BoundsRect(), paper = surface->PaperBox()->BoundsRect();
+            EXPECT_GT(ring.width(), 40);
+            EXPECT_EQ(ring.width(), ring.height());
+            EXPECT_TRUE(paper.contains(ring)) << "ring " << ring.x() << "," << ring.y() << " " << ring.width()
+                                              << " on paper " << paper.width() << " x " << paper.height();
+            const QImage after = inked(4);
+            ASSERT_EQ(after.size(), before.size());
+            int changed = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    changed += std::abs(qGray(after.pixel(x, y)) - qGray(before.pixel(x, y))) > 60;
+            EXPECT_GT(changed, 30) << "the curved text is not in the print";
+        }
     }
 }

@@ -32,15 +32,16 @@ inline plat::TColor px(const QImage &img, int x, int y)
     return plat::fromQColor(img.pixelColor(x, y));
 }
 
-// Smallest rectangle holding every pixel darker than mid grey.
-inline QRect inkBox(const QImage &img, QRect within = QRect())
+// Smallest rectangle holding every pixel darker than mid grey (or than the
+// grey level below).
+inline QRect inkBox(const QImage &img, QRect within = QRect(), int below = 128)
 {
     if (within.isNull())
         within = img.rect();
     int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
     for (int y = within.top(); y <= within.bottom(); ++y)
         for (int x = within.left(); x <= within.right(); ++x)
-            if (qGray(img.pixel(x, y)) < 128) {
+            if (qGray(img.pixel(x, y)) < below) {
                 l = std::min(l, x); t = std::min(t, y);
                 r = std::max(r, x); b = std::max(b, y);
             }

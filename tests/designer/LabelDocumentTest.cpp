@@ -3,6 +3,7 @@
 #include "desktop/ObjectRecord.h"
 
 #include "MainFormTestUtil.h"
+#include "common/SaveDialogAnswer.h"
 #include "common/StartupTestUtil.h"
 #include "common/UnwritableDocument.h"
 #include "datalist/AddrText_Frm.h"
@@ -531,6 +532,37 @@ TEST_F(LabelDocumentTest, SaveDialogNamesAndOverwriteQuestion)
         if (QAction *a = form->QV_HistoryList1->GetHistoryItem(i))
             recent << a->text();
     EXPECT_TRUE(recent.join(QLatin1Char('|')).contains(QStringLiteral("b.lbl")));
+}
+
+// Saving over a document asks once, through the file dialog as a user
+// answers it: the save's own question, the dialog asking nothing besides.
+TEST_F(LabelDocumentTest, SavingOverADocumentAsksOnce)
+{
+    newSheet(*form, kStocks[0]);
+    fillDocument(*form);
+    form->FileDialogHandler = [](TMainForm *f, const FileDialogRequest &r) { return RunFileDialog(f, r); };
+    const QString kept = doc(QStringLiteral("kept.LBL"));
+    const struct Row {
+        const char *name;
+        QString typed;
+    } rows[] = {{"the whole name", kept}, {"typed without its extension", doc(QStringLiteral("kept"))}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        testenv::writeFile(kept, "old");
+        script.clear();
+        int dialogAsked = 0;
+        script.pushModal([&](QDialog &d) { dialogAsked = savedialogtest::acceptSaveDialog(d, row.typed); });
+        script.push(plat::IDYES);
+        form->N6Click();
+        EXPECT_EQ(script.pendingModals(), 0);
+        EXPECT_EQ(script.pendingAnswers(), 0);
+        int ownAsked = 0;
+        for (const plat::ShownDialog &shown : script.shown())
+            ownAsked += shown.kind != plat::ShownDialog::Modal;
+        EXPECT_EQ(dialogAsked + ownAsked, 1) << "the dialog asked " << dialogAsked << ", the save " << ownAsked;
+        EXPECT_EQ(form->DocumentPath, kept);
+        EXPECT_NE(readAll(kept), QByteArray("old"));
+    }
 }
 
 TEST_F(LabelDocumentTest, OpenAsksToSaveAndKeepsTheRecentFiles)

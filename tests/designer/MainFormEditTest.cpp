@@ -3,15 +3,20 @@
 #include "platform/Keys.h"
 
 #include "desktop/ObjectRecord.h"
+#include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "sheet/Handles1.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolButton>
+
+#include <functional>
+#include <string>
 
 using namespace mainformtest;
 
@@ -692,4 +697,67 @@ TEST_F(MainFormEditTest, GripsStillLieOnTheGrayRoomWithoutRoomToCentreTheLabel)
     routed(QEvent::MouseMove, room(), ws.topLeft() + QPoint(-1, -1), Qt::NoButton);
     routedDrag(room(), ws.topLeft() + QPoint(-1, -1), ws.topLeft() + QPoint(9, 9));
     EXPECT_EQ(box->BoundsRect(), QRect(10, 10, 50, 20));
+}
+
+// ---- objects drawn beside the label ------------------------------------------------------------
+
+// A band drawn with a creation tool on the gray room beside the label (wholly
+// or partly) makes its object on the work space, where it is seen: every kind
+// a band draws, its ink shown where it stands.
+TEST_F(MainFormEditTest, ObjectsDrawnBesideTheLabelStandOnTheWorkSpaceAndShow)
+{
+    struct Kind {
+        const char *name;
+        std::function<void()> arm;
+    } kinds[] = {
+        {"text box", [&] { form->TextBtnClick(); }},
+        {"rectangle", [&] { form->ArmShapeTool(mstRectangle); }},
+        {"ellipse", [&] { form->ArmShapeTool(mstEllipse); }},
+        {"gradient box",
+         [&] {
+             form->grdtBtnClick();
+             script.pushModal([](QDialog &d) { d.accept(); });
+         }},
+    };
+    const QRect ws = form->WorkSpace->geometry();
+    struct Band {
+        const char *name;
+        QPoint from, to; // in the room
+    } bands[] = {
+        {"left of the label", ws.topLeft() + QPoint(-70, 20), ws.topLeft() + QPoint(-10, 60)},
+        {"above the label", ws.topLeft() + QPoint(20, -60), ws.topLeft() + QPoint(90, -10)},
+        {"across its left edge", ws.topLeft() + QPoint(-40, 30), ws.topLeft() + QPoint(50, 70)},
+        {"beyond its right", QPoint(ws.right() + 5, ws.top() + 30), QPoint(ws.right() + 60, ws.top() + 80)},
+    };
+    const QRect space(QPoint(0, 0), content()->BoundsRect().size());
+    for (const Kind &kind : kinds) {
+        for (const Band &band : bands) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + band.name);
+            const QList<plat::GraphicControl *> before = content()->controls();
+            kind.arm();
+            routedDrag(room(), band.from, band.to);
+            if (form->TextEditActive()) {
+                QPlainTextEdit *memo = form->TextEditMemo();
+                ASSERT_NE(memo, nullptr);
+                commitText(memo, QStringLiteral("가나 AB"));
+                form->FinishTextEdit();
+            }
+            plat::GraphicControl *made = nullptr;
+            for (plat::GraphicControl *c : content()->controls())
+                if (!before.contains(c) && c != form->StretchHandle1)
+                    made = c;
+            ASSERT_NE(made, nullptr);
+            const QRect r = made->BoundsRect();
+            EXPECT_GE(r.width(), 5);
+            EXPECT_GE(r.height(), 5);
+            // A text box then grows with what is typed, as anywhere.
+            const bool typed = dynamic_cast<TQV_TextEdit *>(made) != nullptr;
+            EXPECT_TRUE(typed ? space.contains(r.topLeft()) : space.contains(r))
+                << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
+            form->StretchHandle1->Detach();
+            const QImage shown = surface()->grab().toImage();
+            EXPECT_FALSE(inkBox(shown, r.intersected(space)).isEmpty()) << "nothing of it shows";
+            delete made;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "common/CanvasTestUtil.h"
 #include "platform/Canvas.h"
 #include "platform/Metafile.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -336,3 +338,55 @@ TEST(TextEditDraw, BoldTextIsHeavier)
 }
 
 } // namespace
+
+namespace {
+
+// The box painted unclipped on a wider image: ink past its right edge is
+// what the screen cuts off.
+QImage paintUnclipped(TQV_TextEdit &t)
+{
+    QImage img = blank(t.Width() * 2 + 40, t.Height() + 20);
+    QPainter p(&img);
+    plat::Canvas c(p);
+    t.Paint(c);
+    return img;
+}
+
+} // namespace
+
+// A box fitted to its text at 100 % and shown at another zoom (its bounds and
+// font as the work surfaces set them) keeps the text inside, as the print
+// does: the font's size rounded at the zoom would write it wider.
+TEST(TextEditDraw, TextFittedAt100StaysInsideAtEveryZoom)
+{
+    const char *const texts[] = {"Spring Songs 2026", "가나다라 마바사 2026", "WWW mmm 0000"};
+    for (const char *text : texts) {
+        TQV_TextEdit t;
+        t.Font().SetName(QStringLiteral("DejaVu Sans"));
+        t.Font().SetColor(plat::clBlack);
+        t.Font().SetSize(10);
+        t.SetImsiFontSize(10);
+        t.SetImsiZoom(100);
+        t.SetWWFMemo({QString::fromUtf8(text)});
+        t.SetBounds(0, 0, 10, 10);
+        t.FitToText();
+        const QSize at100 = t.BoundsRect().size();
+        // Any trace of ink: letters shown small are light.
+        const QRect ink100 = canvastest::inkBox(paintUnclipped(t), QRect(), 230);
+        ASSERT_FALSE(ink100.isNull()) << text;
+        ASSERT_LT(ink100.right(), at100.width()) << text;
+        for (int zoom : {50, 75, 150, 200, 300, 100}) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(zoom));
+            t.ApplyZoomFont(zoom);
+            t.SetBounds(0, 0, plat::Round(at100.width() * zoom / 100.0), plat::Round(at100.height() * zoom / 100.0));
+            const QRect ink = canvastest::inkBox(paintUnclipped(t), QRect(), 230);
+            ASSERT_FALSE(ink.isNull());
+            EXPECT_LT(ink.right(), t.Width()) << "ink to " << ink.right() << " in a box " << t.Width() << " wide";
+            EXPECT_LT(ink.bottom(), t.Height());
+            // All of it, at the zoom.
+            EXPECT_NEAR(ink.width(), ink100.width() * zoom / 100.0, 2 + ink100.width() * zoom / 100.0 * 0.03);
+        }
+        EXPECT_EQ(t.BoundsRect().size(), at100);
+        EXPECT_EQ(t.Font().Size(), 10);
+    }
+}
