@@ -26,13 +26,14 @@ pkg_check_modules(LIBMDB REQUIRED IMPORTED_TARGET libmdb)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
-# Font files behind Qt's fonts (platform/TextOutline.h).
+# Font files behind Qt's fonts and their glyph outlines (platform/TextOutline.h).
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # libxlsxwriter makes .xlsx fixtures of the tests and benchmarks only.
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 
 set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 PkgConfig::SHAPELIB PkgConfig::LIBMDB
-    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB PkgConfig::FONTCONFIG vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
+    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB PkgConfig::FONTCONFIG PkgConfig::FREETYPE vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
 
 # Scanning: SANE (its "test" backend serves the tests), linked only into the
 # scan helper program, never into the programs.
