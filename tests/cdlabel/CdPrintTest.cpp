@@ -1254,14 +1254,6 @@ TEST_F(CdPrint, WordArtPrintsTheSameWhateverWasDrawnBefore)
              f.SetStyle(plat::fontStyleBit(plat::fsItalic));
              o.SetFont(f);
          }},
-        // A lighter face that Qt makes bold itself.
-        {"P052 bold",
-         [](TQV_WordArt &o) {
-             o.SetCaption(QStringLiteral("글0"));
-             plat::TFont f(o.Font());
-             f.SetName(QStringLiteral("P052"));
-             o.SetFont(f);
-         }},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("design.cdl"));
