@@ -127,6 +127,15 @@ bool isSfnt(const FcChar8 *format)
     return qstrcmp(f, "TrueType") == 0 || qstrcmp(f, "CFF") == 0;
 }
 
+bool hasStyle(const FcPattern *font, const QByteArray &style)
+{
+    FcChar8 *name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_STYLE, i, &name) == FcResultMatch; ++i)
+        if (style == reinterpret_cast<const char *>(name))
+            return true;
+    return false;
+}
+
 // The face fontconfig lists for raw's family that is raw's: the one with
 // raw's 'head' table, or for a font without one (Type 1) the one with its
 // style, glyphs and advances. None for a font Qt was given as bytes. Asks
@@ -140,23 +149,30 @@ std::optional<FacePlace> placeOf(const QRawFont &raw)
     if (const auto it = found.find(key); it != found.end())
         return it->second;
     std::optional<FacePlace> place;
+    const QByteArray style = raw.styleName().toUtf8();
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
-    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, nullptr);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_STYLE, nullptr);
     if (FcFontSet *set = FcFontList(FcConfigGetCurrent(), pattern, objects)) {
-        for (int i = 0; i < set->nfont && !place; ++i) {
-            FcChar8 *path = nullptr, *format = nullptr;
-            int index = 0;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) != FcResultMatch ||
-                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch ||
-                FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
-                isSfnt(format) == head.isEmpty())
-                continue;
-            const FacePlace candidate{QByteArray(reinterpret_cast<const char *>(path)), index};
-            FT_Face face = ownFaces().face(candidate);
-            if (face && (head.isEmpty() ? sameLetters(face, raw) : sameTable(face, FT_MAKE_TAG('h', 'e', 'a', 'd'), head)))
-                place = candidate;
-        }
+        // Faces of raw's style are opened first (a family lists all its
+        // styles, in every format); a face with raw's 'head' table counts
+        // whatever style fontconfig names.
+        for (int pass = 0; pass < (head.isEmpty() ? 1 : 2) && !place; ++pass)
+            for (int i = 0; i < set->nfont && !place; ++i) {
+                const FcPattern *font = set->fonts[i];
+                FcChar8 *path = nullptr, *format = nullptr;
+                int index = 0;
+                if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch ||
+                    FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch ||
+                    FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+                    isSfnt(format) == head.isEmpty() || hasStyle(font, style) == (pass == 1))
+                    continue;
+                const FacePlace candidate{QByteArray(reinterpret_cast<const char *>(path)), index};
+                FT_Face face = ownFaces().face(candidate);
+                if (face &&
+                    (head.isEmpty() ? sameLetters(face, raw) : sameTable(face, FT_MAKE_TAG('h', 'e', 'a', 'd'), head)))
+                    place = candidate;
+            }
         FcFontSetDestroy(set);
     }
     FcObjectSetDestroy(objects);
