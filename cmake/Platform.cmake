@@ -33,13 +33,14 @@ find_path(MINIZIP_INCLUDE_DIR minizip/zip.h REQUIRED)
 add_library(vl_minizip INTERFACE)
 target_link_libraries(vl_minizip INTERFACE ${MINIZIP_LIBRARY})
 target_include_directories(vl_minizip INTERFACE ${MINIZIP_INCLUDE_DIR})
-# Font files behind Qt's fonts (platform/TextOutline.h).
+# Font files behind Qt's fonts and their glyph outlines (platform/TextOutline.h).
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # libxlsxwriter makes .xlsx fixtures of the tests and benchmarks only.
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 
 set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 PkgConfig::SHAPELIB PkgConfig::LIBMDB
-    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB vl_minizip PkgConfig::FONTCONFIG vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
+    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB vl_minizip PkgConfig::FONTCONFIG PkgConfig::FREETYPE vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
 
 # Scanning: SANE (its "test" backend serves the tests), linked only into the
 # scan helper program, never into the programs.

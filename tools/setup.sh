@@ -12,7 +12,7 @@ PACKAGES=(
   # mdb-export and mdb-schema read back the Access files the tests write.
   mdbtools
   libzip-dev zlib1g-dev libminizip-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev
-  libsqlite3-dev fonts-nanum fontconfig libfontconfig-dev
+  libsqlite3-dev fonts-nanum fontconfig libfontconfig-dev libfreetype-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
   poppler-utils xvfb xauth

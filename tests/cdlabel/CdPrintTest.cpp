@@ -30,6 +30,7 @@
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
 #include "platform/Registry.h"
+#include "platform/TextOutline.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
 
@@ -1245,6 +1246,15 @@ TEST_F(CdPrint, WordArtPrintsTheSameWhateverWasDrawnBefore)
              f.SetStyle(0);
              o.SetFont(f);
          }},
+        // The Korean letter from a fallback font that Qt slants itself.
+        {"URW Bookman italic",
+         [](TQV_WordArt &o) {
+             o.SetCaption(QStringLiteral("글0"));
+             plat::TFont f(o.Font());
+             f.SetName(QStringLiteral("URW Bookman"));
+             f.SetStyle(plat::fontStyleBit(plat::fsItalic));
+             o.SetFont(f);
+         }},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("design.cdl"));
@@ -1253,19 +1263,23 @@ TEST_F(CdPrint, WordArtPrintsTheSameWhateverWasDrawnBefore)
         return printedPage(dir.filePath(QStringLiteral("print%1.pdf").arg(++prints)), 600);
     };
     // The window, then letters of the word art's font at a size not drawn
-    // before, as a label of the window draws them.
+    // before, as a label of the window draws them, and more captions
+    // outlined than are kept.
     int size = 9;
     const auto drawSmallLetters = [&](const TQV_WordArt &o) {
         form->grab();
         QFont font(o.Font().Name());
         font.setPixelSize(++size);
         font.setBold(o.Font().hasStyle(plat::fsBold));
+        font.setItalic(o.Font().hasStyle(plat::fsItalic));
         QImage scratch(400, 60, QImage::Format_RGB32);
         scratch.fill(Qt::white);
         QPainter p(&scratch);
         p.setFont(font);
         p.drawText(4, 40, o.Caption() + QStringLiteral(" 라벨 인쇄"));
         p.end();
+        for (int i = 0; i < 40; ++i)
+            plat::TextOutline(font, QStringLiteral("라벨 %1").arg(i), QPointF(0, 0));
     };
     const auto differing = [](const QImage &a, const QImage &b) {
         if (a.size() != b.size())
