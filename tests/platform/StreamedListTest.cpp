@@ -1111,7 +1111,7 @@ TEST(StreamedList, XlsListChangesReadBackCellByCell)
         {
             ListDataSet set;
             set.openList(path, QStringLiteral("명단$"));
-            ASSERT_TRUE(set.streamed());
+            EXPECT_TRUE(set.streamed());
             ASSERT_EQ(set.recordCount(), n);
             c.change(set);
             if (c.saveAs) {
@@ -1153,7 +1153,7 @@ TEST(StreamedList, ALongXlsListIsReadReplacedAndSavedHoldingLittleOfIt)
     {
         ListDataSet set;
         set.openList(path, QStringLiteral("명단$"));
-        ASSERT_TRUE(set.streamed());
+        EXPECT_TRUE(set.streamed());
         ASSERT_EQ(set.recordCount(), n);
         for (set.first(); !set.eof(); set.next())
             ASSERT_EQ(set.currentRow().value(2).toString(), longAddress(set.recNo() - 1));
