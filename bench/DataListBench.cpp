@@ -773,12 +773,12 @@ void BM_EditXlsSheets(benchmark::State &state)
     state.counters["ratio"] = total / base;
 }
 
-// Editing one record of an .xls list of 65,535 records in the grid's way
+// Editing one record of an .xls list of 65,534 records in the grid's way
 // (edit, post: the workbook is written) and appending one, beside reading
 // the list once; with the process's peak resident size.
 void BM_EditXlsList(benchmark::State &state)
 {
-    const int n = records(65535);
+    const int n = records(65534); // and the one appended: the most a sheet holds
     const QString path = replaceList(QStringLiteral(".xls"), n);
     const QString table = QStringLiteral("명단$");
     malloc_trim(0);

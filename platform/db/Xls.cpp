@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstring>
@@ -318,7 +319,7 @@ private:
     [[noreturn]] void fail() const { damaged(ListKind::Xls, path_, why_); }
     QString path_, why_;
     Bytes &bytes_;
-    std::vector<Part> parts_;
+    QVarLengthArray<Part, 4> parts_;
     int part_ = 0, at_ = 0;
     bool done_ = false;
 };
