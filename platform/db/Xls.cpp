@@ -537,9 +537,8 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
             damaged(ListKind::Xls, path, QStringLiteral("레코드 종류"));
         default: break;
         }
-        sheet = depth == 1 && !found.isEmpty() && found.last().bof >= 0 && r.type != 0x0809 ? &found.last() : nullptr;
-        if (depth == 0 || r.at == 0)
-            sheet = nullptr;
+        // The records of a sheet at its own level (not of a chart within it).
+        sheet = depth == 1 && !found.isEmpty() && r.type != 0x0809 ? &found.last() : nullptr;
         // A cell outside its sheet's size, or one before the sheet has a size.
         if (!blocks.isEmpty() && r.size >= 4) {
             const Block &b = blocks.last();
@@ -582,8 +581,8 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
             pendingRow = -1;
         }
         switch (r.type) {
-        case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
-            // A second one would resize the cells under freexl.
+        case 0x0200: { // DIMENSION: the sheet's rows are indexed by it
+            // A second one is damage (other readers resize the cells by it).
             if (blocks.isEmpty() || ++blocks.last().dimensions > 1 || r.size < (biff8 ? 14 : 10))
                 damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
             const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
