@@ -948,51 +948,6 @@ TEST_P(LongListReplace, HoldsLittleOfIt)
 INSTANTIATE_TEST_SUITE_P(StreamedList, LongListReplace, ::testing::Values("Access", "xlsx"),
                          [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
-TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
-{
-    const QString folder = dir();
-    const struct {
-        const char *kind;
-        QString path, table, field;
-    } cases[] = {
-        {"Access", makeMdb(folder + QStringLiteral("/stop.mdb"), 5000), QStringLiteral("명단"), QStringLiteral("NAME")},
-        {"xlsx", makeXlsx(folder + QStringLiteral("/stop.xlsx"), 5000), QStringLiteral("명단$"), QStringLiteral("NAME")},
-    };
-    for (const auto &c : cases) {
-        for (int stopAt : {1, 3}) {
-            SCOPED_TRACE(std::string(c.kind) + ", stopped at progress " + std::to_string(stopAt));
-            const QByteArray before = fileBytes(c.path);
-            ListDataSet t;
-            t.openList(c.path, c.table);
-            const qint64 count = t.recordCount();
-            t.beginWrites();
-            for (t.first(); !t.eof(); t.next()) {
-                Field &f = t.fieldByName(c.field);
-                if (!f.asString().contains(QStringLiteral("길동")))
-                    continue;
-                t.edit();
-                f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
-                t.post();
-            }
-            int asked = 0;
-            try {
-                t.endWrites([&](qint64, qint64) { return ++asked < stopAt; });
-                ADD_FAILURE() << "not stopped";
-            } catch (const DbError &e) {
-                EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
-            }
-            EXPECT_EQ(asked, stopAt);
-            EXPECT_EQ(firstDifference(fileBytes(c.path), before), -1);
-            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no copy left beside it
-            ListDataSet after;
-            after.openList(c.path, c.table);
-            ASSERT_EQ(after.recordCount(), count);
-            after.setRecNo(1);
-            EXPECT_EQ(after.text(c.field), QStringLiteral("홍길동0"));
-        }
-    }
-}
-
 namespace {
 
 // A text of 200 characters for record i.
@@ -1011,6 +966,13 @@ QVector<plat::db::biff::Sheet> xlsSheets(int n)
                           i % 9 == 4 ? QVariant() : QVariant(i % 2 == 1), QDate(2000, 1, 1).addDays(i % 5000)});
     plat::db::biff::Sheet other{QStringLiteral("기타"), {{QStringLiteral("메모")}, {QStringLiteral("그대로")}, {42.5}}};
     return {list, other};
+}
+
+// An .xls list of xlsSheets(n) at path.
+QString makeXls(const QString &path, int n)
+{
+    plat::db::biff::writeWorkbook(path, xlsSheets(n));
+    return path;
 }
 
 // Every sheet of a workbook as the whole reader reads it.
@@ -1042,6 +1004,53 @@ void expectSameCells(const QVector<ListData> &got, const QVector<ListData> &want
 }
 
 } // namespace
+
+TEST(StreamedList, AStoppedAccessXlsOrXlsxReplaceLeavesTheFileAsItWas)
+{
+    const QString folder = dir();
+    const struct {
+        const char *kind;
+        QString path, table, field;
+    } cases[] = {
+        {"Access", makeMdb(folder + QStringLiteral("/stop.mdb"), 5000), QStringLiteral("명단"), QStringLiteral("NAME")},
+        {"xlsx", makeXlsx(folder + QStringLiteral("/stop.xlsx"), 5000), QStringLiteral("명단$"), QStringLiteral("NAME")},
+        {"xls", makeXls(folder + QStringLiteral("/stop.xls"), 5000), QStringLiteral("명단$"), QStringLiteral("NAME")},
+    };
+    for (const auto &c : cases) {
+        for (int stopAt : {1, 3}) {
+            SCOPED_TRACE(std::string(c.kind) + ", stopped at progress " + std::to_string(stopAt));
+            const QByteArray before = fileBytes(c.path);
+            ListDataSet t;
+            t.openList(c.path, c.table);
+            const qint64 count = t.recordCount();
+            t.beginWrites();
+            for (t.first(); !t.eof(); t.next()) {
+                Field &f = t.fieldByName(c.field);
+                if (!f.asString().contains(QStringLiteral("길동")))
+                    continue;
+                t.edit();
+                f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+                t.post();
+            }
+            int asked = 0;
+            try {
+                t.endWrites([&](qint64, qint64) { return ++asked < stopAt; });
+                ADD_FAILURE() << "not stopped";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+            }
+            EXPECT_EQ(asked, stopAt);
+            EXPECT_EQ(firstDifference(fileBytes(c.path), before), -1);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(std::size(cases))); // no copy left beside it
+            ListDataSet after;
+            after.openList(c.path, c.table);
+            ASSERT_EQ(after.recordCount(), count);
+            after.setRecNo(1);
+            EXPECT_EQ(after.text(c.field), QStringLiteral("홍길동0"));
+        }
+    }
+}
+
 
 // Edits, appends, a replace over every record and a save as a new workbook
 // of a streamed .xls list give, cell by cell, the workbook our writer makes
@@ -1143,10 +1152,7 @@ TEST(StreamedList, ALongXlsListIsReadReplacedAndSavedHoldingLittleOfIt)
     const int n = 20000;
     const QString folder = dir();
     const QString path = folder + QStringLiteral("/long.xls"), saved = folder + QStringLiteral("/saved.xls");
-    {
-        const QVector<biff::Sheet> sheets = xlsSheets(n);
-        biff::writeWorkbook(path, sheets);
-    }
+    makeXls(path, n);
     constexpr qint64 kBoundKiB = 16 * 1024;
     malloc_trim(0);
     qint64 before = testenv::resetPeakKiB();
