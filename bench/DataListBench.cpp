@@ -19,8 +19,11 @@
 // .xlsx one, beside a plain copy of the bytes saved and beside reading the
 // list once; both tell how far the peak resident size grew, and the
 // process's peak after opening and saving; to .xlsx also from a dBase and an
-// Access list. Editing a cell of an .xls workbook of 250 sheets beside the
-// same rows in one sheet. Each ratio is printed beside its goal (kGoals),
+// Access list; from an .xls list of 65,535 records with 200-character texts
+// to .xls and .xlsx. Replacing across that .xls list, and editing and
+// appending one of its records as the grid does, beside reading it once
+// (goals: within 3 reads, a process peak under 64 MiB). Editing a cell of
+// an .xls workbook of 250 sheets beside the same rows in one sheet. Each ratio is printed beside its goal (kGoals),
 // marked when over it.
 #include "BenchMain.h"
 #include "datalist/DataListAccess.h"
@@ -405,8 +408,9 @@ void writeMemoDBase(const QString &path, qint64 n, const std::function<const Row
 
 // A list of n records (NAME, ADDR, CITY, ZIP) of the kind its extension
 // names, made once per size: Paradox, dBase (".memo.dbf": ADDR a memo
-// field), Access (table 명단) or .xlsx (sheet 명단, texts in the
-// shared-string table as Excel writes them).
+// field), Access (table 명단), .xlsx (sheet 명단, texts in the
+// shared-string table as Excel writes them) or .xls (sheet 명단, ADDR of
+// 200 characters, as our writer writes it).
 QString replaceList(const QString &extension, int n)
 {
     const QString path = files().dir.filePath(QStringLiteral("replace%1").arg(n) + extension);
@@ -430,6 +434,16 @@ void makeReplaceList(const QString &path, const QString &extension, int n)
         writeDBase(path, fields, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
     } else if (extension == QLatin1String(".memo.dbf")) {
         writeMemoDBase(path, n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
+    } else if (extension == QLatin1String(".xls")) {
+        QVector<QVariant> row;
+        biff::writeWorkbook(path, {{QStringLiteral("명단"), n + 1, [&](qint64 r) -> const QVector<QVariant> & {
+                                        if (r == 0)
+                                            return row = {QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("CITY"),
+                                                          QStringLiteral("ZIP")};
+                                        row = rowOf(r - 1);
+                                        row[1] = (row[1].toString() + QStringLiteral(" 상세주소 ")).repeated(10).left(200);
+                                        return row;
+                                    }}});
     } else if (extension == QLatin1String(".mdb")) {
         jet::createDatabase(path);
         jet::createTable(path, QStringLiteral("명단"),
@@ -458,7 +472,9 @@ void BM_Replace(benchmark::State &state, const char *extension)
     const int n = records(int(state.range(0)));
     const QString ext = QLatin1String(extension);
     const QString path = replaceList(ext, n);
-    const QString table = ext == QLatin1String(".mdb") ? QStringLiteral("명단") : ext == QLatin1String(".xlsx") ? QStringLiteral("명단$") : QString();
+    const QString table = ext == QLatin1String(".mdb")                                      ? QStringLiteral("명단")
+                          : ext == QLatin1String(".xlsx") || ext == QLatin1String(".xls") ? QStringLiteral("명단$")
+                                                                                            : QString();
     // Baseline: the list read once, every record (a list is read as its
     // records are asked for).
     double base = 1e9, baseCpu = 1e9;
@@ -506,9 +522,9 @@ void BM_Replace(benchmark::State &state, const char *extension)
     state.counters["cpu_ratio"] = totalCpu / double(state.iterations()) / baseCpu;
     // Goals: dBase and Access replace within 3 reads; lists with memos
     // under 64 MiB.
-    if (ext.endsWith(QLatin1String(".dbf")) || ext == QLatin1String(".mdb"))
+    if (ext.endsWith(QLatin1String(".dbf")) || ext == QLatin1String(".mdb") || ext == QLatin1String(".xls"))
         state.counters["goal_ratio"] = 3;
-    if (ext.startsWith(QLatin1String(".memo")))
+    if (ext.startsWith(QLatin1String(".memo")) || ext == QLatin1String(".xls"))
         state.counters["goal_process_peak_MiB"] = 64;
 }
 
@@ -581,7 +597,7 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, const ch
     n = records(n);
     const QString fromExt = QLatin1String(from);
     const QString source = from ? replaceList(fromExt, n) : saveSource(n);
-    const QString table = fromExt == QLatin1String(".xlsx") ? QStringLiteral("명단$")
+    const QString table = fromExt == QLatin1String(".xlsx") || fromExt == QLatin1String(".xls") ? QStringLiteral("명단$")
                           : fromExt == QLatin1String(".mdb") ? QStringLiteral("명단")
                                                               : QString();
     // The whole command: the list opened as the manager opens it, then saved.
@@ -639,7 +655,7 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, const ch
     state.counters["open_process_peak_MiB"] = double(openPeak) / 1024.0;
     state.counters["process_peak_MiB"] = double(peak) / 1024.0;
     state.counters["file_MiB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
-    if (from && QLatin1String(from).startsWith(QLatin1String(".memo")))
+    if (from && (QLatin1String(from).startsWith(QLatin1String(".memo")) || fromExt == QLatin1String(".xls")))
         state.counters["goal_process_peak_MiB"] = 64;
 }
 
@@ -757,6 +773,55 @@ void BM_EditXlsSheets(benchmark::State &state)
     state.counters["ratio"] = total / base;
 }
 
+// Editing one record of an .xls list of 65,534 records in the grid's way
+// (edit, post: the workbook is written) and appending one, beside reading
+// the list once; with the process's peak resident size.
+void BM_EditXlsList(benchmark::State &state)
+{
+    const int n = records(65534); // and the one appended: the most a sheet holds
+    const QString path = replaceList(QStringLiteral(".xls"), n);
+    const QString table = QStringLiteral("명단$");
+    malloc_trim(0);
+    testenv::resetPeakKiB();
+    const double base = readListOnce(path, table);
+    const qint64 readPeak = testenv::peakKiB();
+    double edit = 0, append = 0;
+    qint64 peak = 0;
+    int round = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        testenv::resetPeakKiB();
+        ListDataSet set;
+        set.openList(path, table);
+        set.setRecNo(set.recordCount() / 2);
+        QElapsedTimer t;
+        t.start();
+        set.edit();
+        set.fieldByName(QStringLiteral("CITY")).setAsString(QStringLiteral("부산%1").arg(++round));
+        set.post();
+        edit += t.nsecsElapsed() / 1e6;
+        t.start();
+        set.append();
+        set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("새 사람"));
+        set.post();
+        append += t.nsecsElapsed() / 1e6;
+        peak = std::max(peak, testenv::peakKiB());
+        // Back to n records: the last is taken off in a list made anew.
+        if (set.recordCount() != n + 1)
+            state.SkipWithError("not appended");
+        QFile::remove(path);
+        replaceList(QStringLiteral(".xls"), n);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["edit_ms"] = edit / iterations;
+    state.counters["append_ms"] = append / iterations;
+    state.counters["read_ms"] = base;
+    state.counters["edit_ratio"] = edit / iterations / base;
+    state.counters["append_ratio"] = append / iterations / base;
+    state.counters["read_process_peak_MiB"] = double(readPeak) / 1024.0;
+    state.counters["process_peak_MiB"] = double(peak) / 1024.0;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SaveList, dbf, ".dbf", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -765,6 +830,9 @@ BENCHMARK_CAPTURE(BM_SaveList, db, ".db", 1000000)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_SaveList, xlsx, ".xlsx", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, mdb, ".mdb", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xls, ".xls", 65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+// From an .xls list of 65,535 records (ADDR of 200 characters) to .xls and .xlsx.
+BENCHMARK_CAPTURE(BM_SaveList, xls_to_xls, ".xls", 65535, ".xls")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xls_to_xlsx, ".xlsx", 65535, ".xls")->Unit(benchmark::kMillisecond)->Iterations(1);
 // The same from an .xlsx list (texts in the shared-string table) read as the manager reads it.
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_xlsx, ".xlsx", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xlsx_to_db, ".db", 1000000, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -782,6 +850,8 @@ BENCHMARK_CAPTURE(BM_Replace, dbf_memo, ".memo.dbf")->Arg(1000000)->Unit(benchma
 BENCHMARK_CAPTURE(BM_Replace, mdb, ".mdb")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadMemosInTurn)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Replace, xlsx, ".xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, xls, ".xls")->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EditXlsList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDBase100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -800,6 +870,17 @@ const std::vector<Goal> kGoals = {
     {"BM_SaveList/xlsx_to_xlsx/", "read_ratio", 3.0},
     {"BM_SaveList/dbf_to_xlsx/", "read_ratio", 3.0},
     {"BM_SaveList/mdb_to_xlsx/", "read_ratio", 3.0},
+    // .xls lists as the others: within 3 x a read, under 64 MiB.
+    {"BM_Replace/xls/", "ratio", 3.0},
+    {"BM_Replace/xls/", "read_process_peak_MiB", 64},
+    {"BM_Replace/xls/", "process_peak_MiB", 64},
+    {"BM_SaveList/xls_to_xls/", "read_ratio", 3.0},
+    {"BM_SaveList/xls_to_xls/", "process_peak_MiB", 64},
+    {"BM_SaveList/xls_to_xlsx/", "read_ratio", 3.0},
+    {"BM_SaveList/xls_to_xlsx/", "process_peak_MiB", 64},
+    {"BM_EditXlsList", "edit_ratio", 3.0},
+    {"BM_EditXlsList", "append_ratio", 3.0},
+    {"BM_EditXlsList", "process_peak_MiB", 64},
 };
 
 } // namespace

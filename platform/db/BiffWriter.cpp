@@ -31,6 +31,18 @@ constexpr int kMaxText = kXlsLimits.text;
 void u8(QByteArray &b, unsigned v) { b.append(char(v & 0xFF)); }
 void u16(QByteArray &b, unsigned v) { u8(b, v); u8(b, v >> 8); }
 void u32(QByteArray &b, quint32 v) { u16(b, v & 0xFFFF); u16(b, v >> 16); }
+// n characters as UTF-16, low byte first.
+void appendUtf16(QByteArray &b, const QChar *chars, int n)
+{
+    const qsizetype at = b.size();
+    b.resize(at + 2 * qsizetype(n));
+    auto *out = reinterpret_cast<uchar *>(b.data() + at);
+    for (int j = 0; j < n; ++j) {
+        const char16_t c = chars[j].unicode();
+        out[2 * j] = uchar(c & 0xFF);
+        out[2 * j + 1] = uchar(c >> 8);
+    }
+}
 
 QByteArray bof(unsigned kind)
 {
@@ -241,8 +253,7 @@ public:
                 u8(record_, 1); // the characters go on, still UTF-16
             }
             const int n = std::min<int>(int(t.size()) - k, room() / 2);
-            for (int j = 0; j < n; ++j)
-                u16(record_, t[k + j].unicode());
+            appendUtf16(record_, t.constData() + k, n);
             k += n;
         }
     }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat::db::cfb {
 
@@ -23,11 +24,15 @@ constexpr quint32 kDifatSector = 0xFFFFFFFC;
 }
 
 
+// The container read from a device: the header, the FAT and the directory
+// held, each sector read when asked for.
 class Reader {
 public:
-    explicit Reader(const QByteArray &file) : all(file), b(reinterpret_cast<const uchar *>(file.constData()))
+    explicit Reader(QIODevice &file) : file_(file), size_(file.size())
     {
-        if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+        head_ = readAt(0, 512);
+        b = reinterpret_cast<const uchar *>(head_.constData());
+        if (head_.size() < 512 || !head_.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
             damaged(QStringLiteral("복합 파일이 아님"));
         const unsigned shift = le16(b + 30);
         if (shift != 9 && shift != 12)
@@ -35,16 +40,31 @@ public:
         sector = qint64(1) << shift;
         if (le16(b + 32) != 6)
             damaged(QStringLiteral("작은 섹터 크기"));
-        sectors = (all.size() - sector + sector - 1) / sector; // sector 0 follows the header's sector
+        sectors = (size_ - sector + sector - 1) / sector; // sector 0 follows the header's sector
         if (sectors < 1)
             damaged(QStringLiteral("크기"));
         readFat();
     }
 
-    const uchar *sectorAt(quint32 i) const
+    QByteArray readAt(qint64 at, qint64 n) const
+    {
+        QByteArray out(qsizetype(n), Qt::Uninitialized);
+        if (!file_.seek(at) || file_.read(out.data(), n) != n)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 읽을 수 없습니다 (%1).").arg(file_.errorString()));
+        return out;
+    }
+
+    // Where sector i lies in the file; -1 past its end.
+    qint64 sectorOffset(quint32 i) const
     {
         const qint64 off = sector + qint64(i) * sector;
-        return qint64(i) < sectors && off + sector <= all.size() ? b + off : nullptr;
+        return qint64(i) < sectors && off + sector <= size_ ? off : -1;
+    }
+
+    QByteArray sectorAt(quint32 i) const
+    {
+        const qint64 off = sectorOffset(i);
+        return off < 0 ? QByteArray() : readAt(off, sector);
     }
 
     // A chain of sectors from the FAT (or the mini FAT), each used once.
@@ -62,24 +82,37 @@ public:
         return out;
     }
 
-    QByteArray readChain(quint32 start, quint64 size) const
+    // The chain's sectors in the file, checked to hold size bytes.
+    QVector<quint32> streamChain(quint32 start, quint64 size) const
     {
-        QByteArray out;
-        for (quint32 s : chain(start, fat)) {
-            const uchar *p = sectorAt(s);
-            if (!p)
+        const QVector<quint32> out = chain(start, fat);
+        for (quint32 s : out)
+            if (sectorOffset(s) < 0)
                 damaged(QStringLiteral("파일 끝을 넘는 섹터"));
-            out.append(reinterpret_cast<const char *>(p), sector);
-        }
-        if (size == kMaxDir)
-            return out;
-        if (quint64(out.size()) < size)
+        if (size != kMaxDir && quint64(out.size()) * quint64(sector) < size)
             damaged(QStringLiteral("스트림 크기"));
-        out.truncate(qsizetype(size));
         return out;
     }
 
-    QByteArray readStream(const QString &name) const
+    QByteArray readChain(quint32 start, quint64 size) const
+    {
+        QByteArray out;
+        for (quint32 s : streamChain(start, size))
+            out.append(sectorAt(s));
+        if (size != kMaxDir)
+            out.truncate(qsizetype(size));
+        return out;
+    }
+
+    // The named stream: its sectors, or its bytes when it lives in the
+    // mini stream.
+    struct Found {
+        quint64 size = 0;
+        QVector<quint32> sectors;
+        QByteArray bytes;
+        bool held = false;
+    };
+    Found find(const QString &name) const
     {
         const QByteArray dir = readChain(le32(b + 48), kMaxDir);
         const auto *d = reinterpret_cast<const uchar *>(dir.constData());
@@ -105,15 +138,22 @@ public:
             if (n.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             const quint32 start = le32(e + 116);
-            const quint64 size = le32(e + 120);
-            if (size > quint64(all.size()))
+            Found f;
+            f.size = le32(e + 120);
+            if (f.size > quint64(size_))
                 damaged(QStringLiteral("스트림 크기"));
-            if (size >= le32(b + 56))
-                return readChain(start, size);
-            return readMini(start, size, d);
+            if (f.size >= le32(b + 56)) {
+                f.sectors = streamChain(start, f.size);
+            } else {
+                f.bytes = readMini(start, f.size, d);
+                f.held = true;
+            }
+            return f;
         }
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 스트림이 없습니다.").arg(name));
     }
+
+    qint64 sector = 512;
 
 private:
     static constexpr quint64 kMaxDir = ~quint64(0);
@@ -128,9 +168,10 @@ private:
             where.append(le32(b + 76 + 4 * k));
         quint32 difat = le32(b + 68);
         for (qint64 steps = 0; where.size() < qint64(fatSectors) && difat != kEnd && difat != kFree; ++steps) {
-            const uchar *p = sectorAt(difat);
-            if (!p || steps > sectors)
+            const QByteArray bytes = sectorAt(difat);
+            if (bytes.isEmpty() || steps > sectors)
                 damaged(QStringLiteral("DIFAT"));
+            const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
             const qint64 per = sector / 4 - 1;
             for (qint64 j = 0; j < per && where.size() < qint64(fatSectors); ++j)
                 where.append(le32(p + 4 * j));
@@ -138,10 +179,12 @@ private:
         }
         if (where.size() != qint64(fatSectors))
             damaged(QStringLiteral("FAT 위치"));
+        fat.reserve(qsizetype(fatSectors) * (sector / 4));
         for (quint32 s : where) {
-            const uchar *p = sectorAt(s);
-            if (!p)
+            const QByteArray bytes = sectorAt(s);
+            if (bytes.isEmpty())
                 damaged(QStringLiteral("FAT 위치"));
+            const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
             for (qint64 j = 0; j < sector / 4; ++j)
                 fat.append(le32(p + 4 * j));
         }
@@ -170,9 +213,10 @@ private:
         return out;
     }
 
-    const QByteArray &all;
+    QIODevice &file_;
+    qint64 size_;
+    QByteArray head_;
     const uchar *b;
-    qint64 sector = 512;
     qint64 sectors = 0;
     QVector<quint32> fat;
 };
@@ -182,9 +226,65 @@ void put32(QByteArray &o, quint32 v) { put16(o, v & 0xFFFF); put16(o, v >> 16); 
 
 } // namespace
 
+struct StreamReader::Impl {
+    QIODevice &file;
+    qint64 sector = 512;
+    quint64 size = 0;
+    QVector<quint32> sectors;
+    QByteArray bytes; // a stream of the mini stream
+    bool held = false;
+    QVector<qint64> offsets; // of the sectors in the file
+};
+
+StreamReader::StreamReader(QIODevice &file, const QString &name)
+{
+    Reader r(file);
+    Reader::Found f = r.find(name);
+    d = std::make_unique<Impl>(Impl{file, r.sector, f.size, std::move(f.sectors), std::move(f.bytes), f.held, {}});
+    d->offsets.reserve(d->sectors.size());
+    for (quint32 s : d->sectors)
+        d->offsets.append(r.sectorOffset(s));
+}
+
+StreamReader::~StreamReader() = default;
+
+qint64 StreamReader::size() const { return qint64(d->size); }
+
+void StreamReader::read(qint64 at, char *out, qint64 n) const
+{
+    if (at < 0 || n < 0 || at + n > size())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 구조가 손상되었습니다 (스트림 크기)."));
+    if (d->held) {
+        std::memcpy(out, d->bytes.constData() + at, size_t(n));
+        return;
+    }
+    while (n > 0) {
+        // A run of sectors that follow one another in the file is read at once.
+        qint64 k = at / d->sector, in = at % d->sector;
+        const qint64 from = d->offsets[k] + in;
+        qint64 run = d->sector - in;
+        while (run < n && k + 1 < d->offsets.size() && d->offsets[k + 1] == d->offsets[k] + d->sector) {
+            ++k;
+            run += d->sector;
+        }
+        run = std::min(run, n);
+        if (!d->file.seek(from) || d->file.read(out, run) != run)
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 읽을 수 없습니다 (%1).").arg(d->file.errorString()));
+        out += run;
+        at += run;
+        n -= run;
+    }
+}
+
 QByteArray readStream(const QByteArray &file, const QString &name)
 {
-    return Reader(file).readStream(name);
+    QByteArray copy = file;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    const StreamReader stream(device, name);
+    QByteArray out(qsizetype(stream.size()), Qt::Uninitialized);
+    stream.read(0, out.data(), out.size());
+    return out;
 }
 
 void writeSingleStream(QIODevice &out, const QString &name, QIODevice &stream, qint64 size)

@@ -52,6 +52,12 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
         out.rows = std::move(mdb);
         break;
     }
+    case ListKind::Xls: {
+        auto xls = std::make_unique<XlsRows>(path, table);
+        out.list = xls->list();
+        out.rows = std::move(xls);
+        break;
+    }
     case ListKind::Xlsx: {
         auto xlsx = std::make_unique<XlsxRows>(path, table, progress);
         out.list = xlsx->list();
@@ -150,6 +156,7 @@ public:
         case ListKind::DBase: static_cast<DBaseRows &>(list()).writeEdits(edits_, progress); break;
         case ListKind::Access: static_cast<AccessRows &>(list()).writeEdits(edits_, progress); break;
         case ListKind::Xlsx: stale = static_cast<XlsxRows &>(list()).writeEdits(edits_, progress); break;
+        case ListKind::Xls: static_cast<XlsRows &>(list()).writeEdits(edits_, progress); break;
         default: refuseChange(info_, QStringLiteral("고칠"));
         }
         // The records that stay move up past the deleted ones.

@@ -157,6 +157,29 @@ QStringList xlsSheetNames(const QString &path);
 // the rewrite would lose: formulas, formats, merged cells, pictures, ...
 void writeXlsRows(ListData &data, const QVector<int> &changed);
 
+// The records of a sheet read as they are asked for, as readXls reads them:
+// one pass over the workbook stream checks its records and notes where each
+// sheet row's cell records and each shared string stand, then each row is
+// decoded from its records when asked for, the last ones kept. The file
+// stays open while this lives. Record i is sheet row i + 1. Throws as
+// readXls.
+class XlsRows : public RowSource {
+public:
+    XlsRows(const QString &path, const QString &sheet);
+    ~XlsRows() override;
+    const ListData &list() const; // kind, file, table, fields, columns, notices; no rows
+    qint64 count() const override;
+    const Row &row(qint64 index) override;
+    // Writes the edits as writeXlsRows writes changed rows, every other
+    // row read from the file as the workbook is written anew. Deletes are
+    // refused (NotSupported). Throws DbError, the file unchanged then.
+    void writeEdits(const RowEdits &edits, const Progress &progress = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 ListData readAccess(const QString &path, const QString &table);
 // The list without its records (kind, file, table, fields).
 ListData accessHead(const QString &path, const QString &table);

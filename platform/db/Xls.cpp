@@ -1,6 +1,8 @@
-// Excel 97-2003 workbooks read through freexl, written back through our BIFF
-// writer. The compound file and the records freexl trusts are checked before
-// freexl reads them.
+// Excel 97-2003 workbooks read where they lie: the workbook stream of the
+// compound file is read a block at a time, one pass checks its records and
+// notes where each sheet row's cell records stand and where each shared
+// string starts, and rows are then decoded from their records when asked
+// for. Written back through our BIFF writer a row at a time.
 #include "platform/db/ListFile.h"
 
 #include "platform/TextCodec.h"
@@ -8,44 +10,95 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
 #include "platform/db/LittleEndian.h"
+#include "platform/db/RowEdits.h"
+#include "platform/db/RowWindow.h"
 #include "platform/db/SheetValues.h"
 #include "platform/db/WorkbookLimits.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QDir>
-#include <QHash>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QHash>
 #include <QSet>
-
-#include <freexl.h>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstring>
-
+#include <vector>
 
 namespace plat::db {
 
 namespace {
 
-struct Record {
-    unsigned type;
-    const uchar *body;
-    int size;
-    qsizetype at; // of its header in the stream
+// The workbook stream read a block at a time, the last few blocks kept.
+class Bytes {
+public:
+    explicit Bytes(const cfb::StreamReader &stream) : stream_(stream), size_(stream.size()) {}
+    qint64 size() const { return size_; }
+    // n bytes from at (within the stream), valid until the next call.
+    const uchar *view(qint64 at, qint64 n)
+    {
+        const qint64 b = at >> kShift;
+        if (n <= 0 || ((at + n - 1) >> kShift) == b) {
+            const QByteArray &block = blockOf(b);
+            return reinterpret_cast<const uchar *>(block.constData()) + (at - (b << kShift));
+        }
+        scratch_.resize(qsizetype(n));
+        stream_.read(at, scratch_.data(), n);
+        return reinterpret_cast<const uchar *>(scratch_.constData());
+    }
+
+private:
+    static constexpr int kShift = 16;
+    const QByteArray &blockOf(qint64 b)
+    {
+        for (const Held &h : held_)
+            if (h.block == b)
+                return h.bytes;
+        Held &h = held_[next_];
+        next_ = (next_ + 1) % kHeld;
+        h.block = -1;
+        const qint64 at = b << kShift;
+        h.bytes.resize(qsizetype(std::min<qint64>(qint64(1) << kShift, size_ - at)));
+        stream_.read(at, h.bytes.data(), h.bytes.size());
+        h.block = b;
+        return h.bytes;
+    }
+    struct Held {
+        qint64 block = -1;
+        QByteArray bytes;
+    };
+    static constexpr int kHeld = 4;
+    const cfb::StreamReader &stream_;
+    qint64 size_;
+    Held held_[kHeld];
+    int next_ = 0;
+    QByteArray scratch_;
 };
 
-// The workbook stream's records; every length checked against the stream.
-QVector<Record> records(const QString &path, const QByteArray &stream)
+struct Record {
+    unsigned type;
+    const uchar *body; // valid until the stream is read again
+    int size;
+    qint64 at; // of its header in the stream
+};
+
+// The record at (its framing checked by checkRecords).
+Record recordAt(Bytes &bytes, qint64 at)
 {
-    QVector<Record> out;
-    const auto *b = reinterpret_cast<const uchar *>(stream.constData());
-    const qsizetype n = stream.size();
-    bool padding = false; // after the last sheet; freexl reads on through it
-    for (qsizetype at = 0; at + 4 <= n;) {
-        const unsigned type = le16(b + at), size = le16(b + at + 2);
+    const uchar *h = bytes.view(at, 4);
+    const unsigned type = le16(h), size = le16(h + 2);
+    return {type, bytes.view(at + 4, size), int(size), at};
+}
+
+// Every record's length checked against the stream.
+void checkRecords(const QString &path, Bytes &bytes)
+{
+    const qint64 n = bytes.size();
+    bool padding = false; // after the last sheet
+    for (qint64 at = 0; at + 4 <= n;) {
+        const uchar *h = bytes.view(at, 4);
+        const unsigned type = le16(h), size = le16(h + 2);
         if (type == 0 && size == 0) {
             padding = true;
             at += 4;
@@ -54,13 +107,11 @@ QVector<Record> records(const QString &path, const QByteArray &stream)
         if (size > 8224 || at + 4 + size > n)
             damaged(ListKind::Xls, path, QStringLiteral("레코드 길이"));
         // Our writer pads its short streams with zeros; a record after them
-        // is damage (freexl would read it and may keep what it allocated).
+        // is damage.
         if (padding)
             damaged(ListKind::Xls, path, QStringLiteral("스트림 끝의 레코드"));
-        out.append({type, b + at + 4, int(size), at});
         at += 4 + size;
     }
-    return out;
 }
 
 // Whether a string of cch characters with the given flag byte at body[at]
@@ -73,8 +124,7 @@ bool fits8(const Record &r, int at, unsigned cch)
     return qint64(at) + 1 + qint64(cch) * ((flags & 1) ? 2 : 1) <= r.size;
 }
 
-// Whether characters (one or two bytes each) hold a NUL: freexl hands texts on
-// as C strings, so a NUL cuts them.
+// Whether characters (one or two bytes each) hold a NUL.
 bool hasNul(const uchar *p, qint64 bytes, bool wide)
 {
     for (qint64 k = 0; k + (wide ? 1 : 0) < bytes; k += wide ? 2 : 1)
@@ -83,191 +133,348 @@ bool hasNul(const uchar *p, qint64 bytes, bool wide)
     return false;
 }
 
+// Whether count UTF-16 characters hold a surrogate without its other half
+// (such a text has no UTF-8 form, and other readers refuse the workbook).
+bool loneSurrogate(const uchar *p, qint64 count)
+{
+    for (qint64 k = 0; k < count; ++k) {
+        const char16_t c = char16_t(le16(p + 2 * k));
+        if (QChar::isHighSurrogate(c) && k + 1 < count && QChar::isLowSurrogate(char16_t(le16(p + 2 * k + 2))))
+            ++k;
+        else if (QChar::isSurrogate(c))
+            return true;
+    }
+    return false;
+}
+
+[[noreturn]] void unreadable(const QString &path) { damaged(ListKind::Xls, path, QStringLiteral("읽을 수 없음")); }
+
+// Texts of an Excel 5.0 workbook, in its code page.
+QString codePageText(const uchar *p, int n, unsigned codePage)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(p), n);
+    QString text = codePage == 367 || (codePage >= 1200 && codePage < 1250)
+                       ? QString::fromLatin1(bytes)
+                       : plat::fromCodePage(bytes, QByteArray("CP" + QByteArray::number(codePage)).constData());
+    return text.isEmpty() ? QString::fromLatin1(bytes) : text;
+}
+
+// Characters as stored (BIFF8): UTF-16 or one byte each.
+void appendChars(QString &text, const uchar *p, qint64 n, bool wide)
+{
+    const qsizetype at = text.size();
+    text.resize(at + qsizetype(n));
+    QChar *out = text.data() + at;
+    for (qint64 k = 0; k < n; ++k)
+        out[k] = QChar(char16_t(wide ? le16(p + 2 * k) : p[k]));
+}
+
 // A record and the CONTINUE records after it read as one run of bytes
 // (BIFF8): the fields of a string stand whole in one record, its characters
 // go on past a record edge behind a byte giving their width from there on.
-// What is not there is damage (damaged(why)).
+// What is not there is damage (damaged(why)). The records are found as the
+// reading reaches them.
 class Continued {
 public:
-    Continued(const QString &path, const QVector<Record> &recs, int first, const QString &why)
-        : path_(path), why_(why)
+    // From the record at first, at byte `at` of its body.
+    Continued(const QString &path, Bytes &bytes, qint64 first, const QString &why, int at = 0)
+        : path_(path), why_(why), bytes_(bytes), at_(at)
     {
-        parts_.append(&recs[first]);
-        for (int i = first + 1; i < recs.size() && recs[i].type == 0x003C; ++i)
-            parts_.append(&recs[i]);
+        const uchar *h = bytes.view(first, 4);
+        parts_.push_back({first + 4, int(le16(h + 2))});
     }
-    qint64 size() const
+    qint64 size()
     {
+        while (discover()) {
+        }
         qint64 n = 0;
-        for (const Record *p : parts_)
-            n += p->size;
+        for (const Part &p : parts_)
+            n += p.size;
         return n;
+    }
+    // Where the next field stands: the record's header and the byte of its body.
+    qint64 where()
+    {
+        if (at_ >= parts_[size_t(part_)].size && has(part_ + 1)) {
+            ++part_;
+            at_ = 0;
+        }
+        return (parts_[size_t(part_)].body - 4) << 14 | at_;
     }
     // n bytes of fields, within one record (the next one when this one is read).
     const uchar *fields(int n)
     {
-        if (part_ < parts_.size() && at_ >= parts_[part_]->size) {
+        if (at_ >= parts_[size_t(part_)].size) {
+            if (!has(part_ + 1))
+                fail();
             ++part_;
             at_ = 0;
         }
-        if (part_ >= parts_.size() || at_ + n > parts_[part_]->size)
+        const Part &p = parts_[size_t(part_)];
+        if (at_ + n > p.size)
             fail();
-        const uchar *p = parts_[part_]->body + at_;
+        const uchar *out = bytes_.view(p.body + at_, n);
         at_ += n;
-        return p;
+        return out;
     }
     unsigned u16() { return le16(fields(2)); }
     quint32 u32() { return le32(fields(4)); }
     // count characters, one or two bytes each (wide) up to a record edge;
-    // appended to text when given, a NUL among them noted in nul. Returns the
-    // record edges they cross.
-    int chars(qint64 count, bool wide, QString *text = nullptr, bool *nul = nullptr)
+    // appended to text when given, a NUL among them noted in nul, a
+    // surrogate without its other half in lone. Returns the record edges
+    // they cross.
+    int chars(qint64 count, bool wide, QString *text = nullptr, bool *nul = nullptr, bool *lone = nullptr)
     {
         int crossed = 0;
+        char16_t before = 0; // a high surrogate waiting for its other half
         while (count > 0) {
-            if (part_ >= parts_.size())
-                fail();
-            if (at_ >= parts_[part_]->size) {
-                if (++part_ >= parts_.size() || parts_[part_]->size < 1)
+            if (at_ >= parts_[size_t(part_)].size) {
+                if (!has(part_ + 1) || parts_[size_t(part_ + 1)].size < 1)
                     fail();
-                wide = parts_[part_]->body[0] & 1;
+                ++part_;
+                wide = *bytes_.view(parts_[size_t(part_)].body, 1) & 1;
                 at_ = 1;
                 ++crossed;
                 continue;
             }
+            const Part &part = parts_[size_t(part_)];
             const int width = wide ? 2 : 1;
-            const qint64 n = std::min<qint64>(count, (parts_[part_]->size - at_) / width);
+            const qint64 n = std::min<qint64>(count, (part.size - at_) / width);
             if (n == 0)
                 fail(); // half a character before the edge
-            const uchar *p = parts_[part_]->body + at_;
+            const uchar *p = bytes_.view(part.body + at_, n * width);
             if (nul && hasNul(p, n * width, wide))
                 *nul = true;
+            if (lone)
+                for (qint64 k = 0; k < n; ++k) {
+                    const char16_t c = char16_t(wide ? le16(p + 2 * k) : p[k]);
+                    if (QChar::isHighSurrogate(before)) {
+                        before = 0;
+                        if (QChar::isLowSurrogate(c))
+                            continue;
+                        *lone = true;
+                    }
+                    if (QChar::isHighSurrogate(c))
+                        before = c;
+                    else if (QChar::isLowSurrogate(c))
+                        *lone = true;
+                }
             if (text)
-                for (qint64 k = 0; k < n; ++k)
-                    *text += QChar(char16_t(wide ? le16(p + 2 * k) : p[k]));
+                appendChars(*text, p, n, wide);
             at_ += int(n * width);
             count -= n;
         }
+        if (lone && QChar::isHighSurrogate(before))
+            *lone = true;
         return crossed;
     }
     // bytes that are no characters (formatting runs), over record edges.
     void skip(qint64 bytes)
     {
         while (bytes > 0) {
-            if (part_ >= parts_.size() || at_ >= parts_[part_]->size) {
+            if (at_ >= parts_[size_t(part_)].size) {
+                if (!has(part_ + 1))
+                    fail();
                 ++part_;
                 at_ = 0;
-                if (part_ >= parts_.size())
-                    fail();
                 continue;
             }
-            const qint64 n = std::min<qint64>(bytes, parts_[part_]->size - at_);
+            const qint64 n = std::min<qint64>(bytes, parts_[size_t(part_)].size - at_);
             at_ += int(n);
             bytes -= n;
         }
     }
 
 private:
+    struct Part {
+        qint64 body; // in the stream
+        int size;
+    };
+    // Finds the next CONTINUE record; false when there is none.
+    bool discover()
+    {
+        if (done_)
+            return false;
+        const Part &last = parts_.back();
+        const qint64 next = last.body + last.size;
+        if (next + 4 > bytes_.size()) {
+            done_ = true;
+            return false;
+        }
+        const uchar *h = bytes_.view(next, 4);
+        if (le16(h) != 0x003C) {
+            done_ = true;
+            return false;
+        }
+        parts_.push_back({next + 4, int(le16(h + 2))});
+        return true;
+    }
+    bool has(int part)
+    {
+        while (int(parts_.size()) <= part)
+            if (!discover())
+                return false;
+        return true;
+    }
     [[noreturn]] void fail() const { damaged(ListKind::Xls, path_, why_); }
     QString path_, why_;
-    QVector<const Record *> parts_;
+    Bytes &bytes_;
+    QVarLengthArray<Part, 4> parts_;
     int part_ = 0, at_ = 0;
+    bool done_ = false;
 };
 
 // The strings of the shared-string table (SST and its CONTINUE records) walk
-// to their ends within the records; notes whether any has formatting runs.
-void checkSharedStrings(const QString &path, const QVector<Record> &recs, int sst, bool *rich, bool *nul)
+// to their ends within the records; notes whether any has formatting runs,
+// and where each starts (Continued::where) in starts.
+void checkSharedStrings(const QString &path, Bytes &bytes, qint64 sst, bool *rich, bool *nul, std::vector<qint64> *starts)
 {
-    Continued c(path, recs, sst, QStringLiteral("공유 문자열"));
+    Continued c(path, bytes, sst, QStringLiteral("공유 문자열"));
     c.u32();
     const quint32 unique = c.u32();
     if (qint64(unique) * 3 > c.size())
         damaged(ListKind::Xls, path, QStringLiteral("공유 문자열 수"));
+    starts->clear();
+    starts->reserve(unique);
+    bool lone = false;
     for (quint32 k = 0; k < unique; ++k) {
+        starts->push_back(c.where());
         const uchar *head = c.fields(3);
         const unsigned cch = le16(head), flags = head[2];
         const qint64 runs = (flags & 0x08) ? c.u16() : 0;
         const qint64 ext = (flags & 0x04) ? c.u32() : 0;
         if (runs)
             *rich = true;
-        // freexl misreads characters continued over more than one record
-        // edge (and may then read far past its buffers).
-        if (c.chars(cch, flags & 1, nullptr, nul) > 1)
+        // Characters continued over more than one record edge are refused
+        // (other readers misread them).
+        if (c.chars(cch, flags & 1, nullptr, nul, &lone) > 1)
             throw DbError(DbError::Kind::NotSupported,
                           QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(path));
+        if (lone)
+            unreadable(path);
         c.skip(runs * 4 + ext);
     }
 }
 
-// The text result of a formula: the STRING record at recs[i] (BIFF8: with
-// its CONTINUE records, as the shared strings go on).
-QString stringResult(const QString &path, const QVector<Record> &recs, int i, bool biff8, unsigned codePage)
+// The shared string starting where checkSharedStrings found it.
+QString sharedString(const QString &path, Bytes &bytes, qint64 where)
 {
-    const Record &r = recs[i];
-    if (!biff8) {
-        if (r.size < 2 || 2 + int(le16(r.body)) > r.size)
-            damaged(ListKind::Xls, path, QStringLiteral("수식 결과"));
-        const QByteArray bytes(reinterpret_cast<const char *>(r.body + 2), int(le16(r.body)));
-        QString text = codePage == 367 || (codePage >= 1200 && codePage < 1250)
-                           ? QString::fromLatin1(bytes)
-                           : plat::fromCodePage(bytes, QByteArray("CP" + QByteArray::number(codePage)).constData());
-        return text.isEmpty() ? QString::fromLatin1(bytes) : text;
-    }
-    Continued c(path, recs, i, QStringLiteral("수식 결과"));
+    Continued c(path, bytes, where >> 14, QStringLiteral("공유 문자열"), int(where & 0x3FFF));
     const uchar *head = c.fields(3);
+    const unsigned cch = le16(head), flags = head[2];
+    if (flags & 0x08)
+        c.u16();
+    if (flags & 0x04)
+        c.u32();
     QString text;
-    c.chars(le16(head), head[2] & 1, &text);
+    text.reserve(cch);
+    c.chars(cch, flags & 1, &text);
     return text;
 }
 
+// The text result of a formula: the STRING record at `at` (BIFF8: with its
+// CONTINUE records, as the shared strings go on).
+QString stringResult(const QString &path, Bytes &bytes, qint64 at, bool biff8, unsigned codePage)
+{
+    if (!biff8) {
+        const Record r = recordAt(bytes, at);
+        if (r.size < 2 || 2 + int(le16(r.body)) > r.size)
+            damaged(ListKind::Xls, path, QStringLiteral("수식 결과"));
+        return codePageText(r.body + 2, int(le16(r.body)), codePage);
+    }
+    Continued c(path, bytes, at, QStringLiteral("수식 결과"));
+    const uchar *head = c.fields(3);
+    const unsigned cch = le16(head);
+    const bool wide = head[2] & 1;
+    QString text;
+    c.chars(cch, wide, &text);
+    return text;
+}
+
+// Where a sheet's cells stand: by row, the stream offsets of its first cell
+// record and past its last (a formula's text result after it included).
+struct SheetIndex {
+    QString name;
+    qint64 bof = -1;
+    quint32 rows = 0;  // the size its DIMENSION record gives: past the last row
+    unsigned cols = 0; // and column
+    std::vector<quint32> first, end;
+    int unresulted = 0; // formulas below the names without a stored result
+};
+
 struct Scan {
-    QByteArray stream; // the workbook stream the records point into
-    QString streamName;
-    QVector<Record> recs;
+    QFile file;
+    std::unique_ptr<cfb::StreamReader> stream;
+    std::unique_ptr<Bytes> bytes;
+    QString path;
+    qint64 fileSize = 0;
+    QDateTime modified;
     QStringList lost; // what a rewrite would lose
     bool biff8 = true;
     bool date1904 = false;
     unsigned codePage = 1252; // of the texts of an Excel 5.0 workbook
     QVector<int> xfKinds; // what each cell format shows (sheetvalue::formatKind)
-    QVector<bool> xfCoded; // whether its number format has a code of its own (freexl reads some as dates)
+    QVector<bool> xfCoded; // whether its number format has a code of its own
+    std::vector<qint64> strings; // where each shared string starts (Continued::where)
+    QVector<SheetIndex> sheets;  // in the order the workbook lists them
 };
 
-// The records freexl copies strings from must hold the lengths they claim;
-// freexl trusts them (a LABEL claiming 65535 characters in 15 bytes reads
-// past its buffer).
-Scan scanWorkbook(const QString &path)
+QString sheetName(const QByteArray &raw, bool biff8, unsigned codePage)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const auto *p = reinterpret_cast<const uchar *>(raw.constData());
+    const int cch = p[0];
+    if (!biff8)
+        return codePageText(p + 1, cch, codePage);
+    QString name;
+    appendChars(name, p + 2, cch, p[1] & 1);
+    return name;
+}
+
+// Reads the workbook's records once: checks them, notes what a rewrite would
+// lose and where each sheet's rows and each shared string stand.
+std::unique_ptr<Scan> scanWorkbook(const QString &path)
+{
+    auto out = std::make_unique<Scan>();
+    Scan &scan = *out;
+    scan.path = path;
+    scan.file.setFileName(path);
+    if (!scan.file.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
-    const QByteArray all = f.readAll();
-    if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+    scan.fileSize = scan.file.size();
+    scan.modified = QFileInfo(path).lastModified();
+    if (scan.fileSize < 512 || !scan.file.peek(8).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
         damaged(ListKind::Xls, path, QStringLiteral("엑셀 97-2003 파일이 아님"));
-    Scan scan;
     try {
         try {
-            scan.streamName = QStringLiteral("Workbook");
-            scan.stream = cfb::readStream(all, scan.streamName);
+            scan.stream = std::make_unique<cfb::StreamReader>(scan.file, QStringLiteral("Workbook"));
         } catch (const DbError &e) {
             if (e.kind() != DbError::Kind::MissingTable)
                 throw;
-            scan.streamName = QStringLiteral("Book");
-            scan.stream = cfb::readStream(all, scan.streamName);
+            scan.stream = std::make_unique<cfb::StreamReader>(scan.file, QStringLiteral("Book"));
         }
     } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::Io)
+            throw;
         damaged(ListKind::Xls, path, e.message());
     }
-    scan.recs = records(path, scan.stream);
-    const QVector<Record> &recs = scan.recs;
-    if (recs.isEmpty() || recs[0].type != 0x0809 || recs[0].size < 4)
+    scan.bytes = std::make_unique<Bytes>(*scan.stream);
+    Bytes &bytes = *scan.bytes;
+    checkRecords(path, bytes);
+    if (bytes.size() < 4)
         damaged(ListKind::Xls, path, QStringLiteral("시작 레코드"));
-    const bool biff8 = le16(recs[0].body) == 0x0600;
-    scan.biff8 = biff8;
+    {
+        const Record r = recordAt(bytes, 0);
+        if (r.type != 0x0809 || r.size < 4)
+            damaged(ListKind::Xls, path, QStringLiteral("시작 레코드"));
+        scan.biff8 = le16(r.body) == 0x0600;
+    }
+    const bool biff8 = scan.biff8;
     QHash<unsigned, QString> codes; // number formats by their index
     QVector<QByteArray> xfs;
     QSet<unsigned> ownFormats; // the date, time and date-with-time formats our writer writes
     bool rich = false, nul = false;
     QSet<QString> lost;
+    QVector<QByteArray> sheetNames; // as the sheet list holds them
     auto plainXf = [&](unsigned i) {
         if (i >= unsigned(xfs.size()))
             return false;
@@ -280,7 +487,7 @@ Scan scanWorkbook(const QString &path)
             lost.insert(QStringLiteral("셀 서식"));
     };
     // The size records of each open BOF ... EOF block (a chart inside a
-    // sheet has its own); freexl sizes a sheet's cells by the first.
+    // sheet has its own); a sheet's cells are sized by the first.
     struct Block {
         int dimensions = 0;
         quint32 endRow = 0, endCol = 0; // past the size
@@ -288,16 +495,37 @@ Scan scanWorkbook(const QString &path)
     QVector<Block> blocks;
     QVector<quint32> sheetStarts; // where the sheet list says each sheet begins
     QSet<qsizetype> starts;       // where a BOF record stands
-    int depth = 0; // open BOF ... EOF blocks; freexl keeps what an unclosed one made
+    int depth = 0; // open BOF ... EOF blocks
     QVector<qsizetype> topStarts; // the sheets' BOF records after the workbook's own
-    for (int i = 0; i < recs.size(); ++i) {
-        const Record &r = recs[i];
+    QVector<SheetIndex> found;    // the sheets in the stream's order
+    SheetIndex *sheet = nullptr;  // the one being read, at its own level
+    qint64 pendingRow = -1;       // the row of a formula whose text result comes next
+    auto unresulted = [&](qint64 row) {
+        if (row > 0)
+            ++sheet->unresulted;
+    };
+    // The cell records of row reach to r.
+    auto reach = [&](quint32 row, const Record &r) {
+        if (row >= sheet->first.size())
+            return;
+        if (sheet->first[row] == ~quint32(0))
+            sheet->first[row] = quint32(r.at);
+        sheet->end[row] = quint32(r.at + 4 + r.size);
+    };
+    for (qint64 at = 0; at + 4 <= bytes.size();) {
+        const Record r = recordAt(bytes, at);
+        at += 4 + r.size;
+        if (r.type == 0 && r.size == 0)
+            continue; // padding
         switch (r.type) {
         case 0x0809: // BOF: a new sheet (or a chart within one)
             blocks.append(Block{});
             starts.insert(r.at);
-            if (depth == 0 && i > 0)
+            if (depth == 0 && r.at > 0) {
                 topStarts.append(r.at);
+                found.append(SheetIndex{});
+                found.last().bof = r.at;
+            }
             ++depth;
             break;
         case 0x000A: // EOF
@@ -309,8 +537,9 @@ Scan scanWorkbook(const QString &path)
             damaged(ListKind::Xls, path, QStringLiteral("레코드 종류"));
         default: break;
         }
-        // freexl keeps the text of a cell outside its sheet's size, or of one
-        // before the sheet has a size.
+        // The records of a sheet at its own level (not of a chart within it).
+        sheet = depth == 1 && !found.isEmpty() && r.type != 0x0809 ? &found.last() : nullptr;
+        // A cell outside its sheet's size, or one before the sheet has a size.
         if (!blocks.isEmpty() && r.size >= 4) {
             const Block &b = blocks.last();
             switch (r.type) {
@@ -322,14 +551,38 @@ Scan scanWorkbook(const QString &path)
                     col = std::max(col, le16(r.body + r.size - 2));
                 if (b.dimensions == 0 || row >= b.endRow || col >= b.endCol)
                     damaged(ListKind::Xls, path, QStringLiteral("셀 위치"));
+                if (sheet)
+                    reach(row, r);
                 break;
             }
             default: break;
             }
         }
+        if (sheet) {
+            // Shared and array formulas may stand between a formula and its text.
+            if (pendingRow >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236) {
+                unresulted(pendingRow);
+                pendingRow = -1;
+            }
+            if (r.type == 0x0006 && r.size >= 14) { // FORMULA: its result beside it
+                const unsigned row = le16(r.body);
+                if (le16(r.body + 12) != 0xFFFF) {
+                    double d;
+                    std::memcpy(&d, r.body + 6, 8);
+                    if (!std::isfinite(d))
+                        unresulted(row);
+                } else if (r.body[6] == 0) {
+                    pendingRow = row; // text, in the STRING record
+                } else if (r.body[6] > 2) {
+                    unresulted(row); // an empty text: what is written without a result
+                }
+            }
+        } else if (pendingRow >= 0 && r.type != 0x0207) {
+            pendingRow = -1;
+        }
         switch (r.type) {
-        case 0x0200: { // DIMENSION: freexl sizes the sheet's cells by it
-            // A second one would resize the cells under freexl.
+        case 0x0200: { // DIMENSION: the sheet's rows are indexed by it
+            // A second one is damage (other readers resize the cells by it).
             if (blocks.isEmpty() || ++blocks.last().dimensions > 1 || r.size < (biff8 ? 14 : 10))
                 damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
             const quint32 firstRow = biff8 ? le32(r.body) : le16(r.body);
@@ -339,6 +592,12 @@ Scan scanWorkbook(const QString &path)
                 damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
             blocks.last().endRow = endRow;
             blocks.last().endCol = endCol;
+            if (sheet) {
+                sheet->rows = endRow;
+                sheet->cols = endCol;
+                sheet->first.assign(endRow, ~quint32(0));
+                sheet->end.assign(endRow, 0);
+            }
             break;
         }
         case 0x0204: // LABEL
@@ -347,6 +606,8 @@ Scan scanWorkbook(const QString &path)
             if (biff8 ? hasNul(r.body + 9, qint64(le16(r.body + 6)) * ((r.body[8] & 1) ? 2 : 1), r.body[8] & 1)
                       : hasNul(r.body + 8, le16(r.body + 6), false))
                 nul = true;
+            if (biff8 && (r.body[8] & 1) && loneSurrogate(r.body + 9, le16(r.body + 6)))
+                unreadable(path);
             cellXf(r, 4);
             break;
         case 0x00D6: // RSTRING
@@ -358,6 +619,7 @@ Scan scanWorkbook(const QString &path)
             if (r.size < 7 || (biff8 ? !fits8(r, 7, r.body[6]) : 7 + int(r.body[6]) > r.size))
                 damaged(ListKind::Xls, path, QStringLiteral("시트 이름"));
             sheetStarts.append(le32(r.body));
+            sheetNames.append(QByteArray(reinterpret_cast<const char *>(r.body + 6), r.size - 6));
             if (r.body[4] != 0 || r.body[5] != 0)
                 lost.insert(QStringLiteral("숨긴 시트나 차트 시트"));
             break;
@@ -387,10 +649,13 @@ Scan scanWorkbook(const QString &path)
                 scan.codePage = le16(r.body);
             break;
         case 0x0207: // STRING (a formula's text)
-            stringResult(path, recs, i, biff8, scan.codePage);
+            // The text result of the formula before: its row reaches here.
+            if (const QString text = stringResult(path, bytes, r.at, biff8, scan.codePage); pendingRow >= 0 && !text.isEmpty())
+                reach(quint32(pendingRow), r);
+            pendingRow = -1;
             break;
         case 0x00FC: // SST
-            checkSharedStrings(path, recs, i, &rich, &nul);
+            checkSharedStrings(path, bytes, r.at, &rich, &nul, &scan.strings);
             break;
         case 0x00E0: // XF
             xfs.append(QByteArray(reinterpret_cast<const char *>(r.body), r.size).leftJustified(20, '\0'));
@@ -440,8 +705,8 @@ Scan scanWorkbook(const QString &path)
     }
     if (depth != 0)
         damaged(ListKind::Xls, path, QStringLiteral("시트 끝"));
-    // freexl keeps what it read of a sheet whose start is not a sheet, and of
-    // a sheet the sheet list does not name.
+    // The sheet list and the sheets must agree: each sheet it names begins
+    // with a BOF record, and each sheet is named.
     for (const quint32 at : sheetStarts)
         if (!starts.contains(qsizetype(at)))
             damaged(ListKind::Xls, path, QStringLiteral("시트 위치"));
@@ -453,6 +718,17 @@ Scan scanWorkbook(const QString &path)
         scan.xfKinds.append(sheetvalue::formatKind(int(format), codes.value(format)));
         scan.xfCoded.append(codes.contains(format));
     }
+    for (int i = 0; i < sheetStarts.size(); ++i) {
+        const QString name = sheetName(sheetNames[i], biff8, scan.codePage);
+        if (biff8 && (sheetNames[i][1] & 1) && loneSurrogate(reinterpret_cast<const uchar *>(sheetNames[i].constData()) + 2, name.size()))
+            unreadable(path);
+        SheetIndex s;
+        for (SheetIndex &f : found)
+            if (f.bof == qint64(sheetStarts[i]))
+                s = std::move(f);
+        s.name = name;
+        scan.sheets.append(std::move(s));
+    }
     if (rich)
         lost.insert(QStringLiteral("글자 서식"));
     if (nul)
@@ -461,116 +737,125 @@ Scan scanWorkbook(const QString &path)
         lost.insert(QStringLiteral("엑셀 5.0 형식"));
     scan.lost = QStringList(lost.begin(), lost.end());
     scan.lost.sort();
-    return scan;
+    return out;
 }
 
-class Xls {
-public:
-    // freexl reads a plain copy of the checked workbook stream: it never sees
-    // the file's own container, whose sector tables it trusts.
-    explicit Xls(const QString &path) : Xls(path, scanWorkbook(path)) {}
-    Xls(const QString &path, const Scan &scan)
-    {
-        copy.setFileTemplate(QDir::temp().filePath(QStringLiteral("vellora-xls-XXXXXX.xls")));
-        if (!copy.open() || copy.write(cfb::writeSingleStream(scan.streamName, scan.stream)) < 0 || !copy.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 쓸 수 없습니다: %1").arg(copy.errorString()));
-        // freexl reports success without a workbook when a text does not
-        // convert (a lone surrogate).
-        if (freexl_open(QFile::encodeName(copy.fileName()).constData(), &h) != FREEXL_OK || !h) {
-            if (h)
-                freexl_close(h);
-            h = nullptr;
-            damaged(ListKind::Xls, path, QStringLiteral("읽을 수 없음"));
-        }
-    }
-    ~Xls()
-    {
-        if (h)
-            freexl_close(h);
-    }
-    Xls(const Xls &) = delete;
-    Xls &operator=(const Xls &) = delete;
-    QTemporaryFile copy;
-    QStringList names() const
-    {
-        unsigned count = 0;
-        QStringList out;
-        if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-            return out;
-        for (unsigned i = 0; i < count && i < 65535; ++i) {
-            const char *name = nullptr;
-            if (freexl_get_worksheet_name(h, (unsigned short)i, &name) == FREEXL_OK && name)
-                out << plat::fromUtf8Exact(name);
-        }
-        return out;
-    }
-    const void *h = nullptr;
-};
-
-using sheetvalue::numberText;
-
-// A date, time or date with time freexl gives as text: QDate, QTime or
-// QDateTime; invalid for any other cell (or a text that does not read).
-QVariant dateCell(const FreeXL_CellValue &v)
-{
-    if (v.type != FREEXL_CELL_DATE && v.type != FREEXL_CELL_DATETIME && v.type != FREEXL_CELL_TIME)
-        return {};
-    const QString text = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
-    QVariant typed;
-    switch (v.type) {
-    case FREEXL_CELL_DATE: typed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); break;
-    case FREEXL_CELL_DATETIME: typed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")); break;
-    case FREEXL_CELL_TIME: typed = QTime::fromString(text, QStringLiteral("HH:mm:ss")); break;
-    default: return {};
-    }
-    const bool valid = typed.typeId() == QMetaType::QDate ? typed.toDate().isValid()
-                       : typed.typeId() == QMetaType::QTime ? typed.toTime().isValid()
-                                                            : typed.toDateTime().isValid();
-    return valid ? typed : QVariant();
-}
-
-// The cells of a sheet freexl gives wrong or not at all, by row and column
-// (row << 16 | column): true/false (BOOLERR records, which freexl gives as
-// numbers), error values as their text ("#N/A"), the stored results of
+// The cells of a sheet row, decoded from its records: texts, numbers,
+// true/false, error values as their text ("#N/A"), the stored results of
 // formulas (a text result in the STRING record after), and numbers whose
-// format shows more than a number (sheetvalue::numberValue reads them, as it
-// reads stored results).
-struct OwnCells {
-    QHash<quint32, QVariant> cells;
-    int unresulted = 0; // formulas below the names without a stored result
-};
+// format shows more than a number as sheetvalue::numberValue reads them.
+class CellReader {
+public:
+    explicit CellReader(Scan &scan) : scan_(scan) {}
+    // The cells of row `row` of sheet k, as wide as the sheet.
+    void read(int k, quint32 row, QVector<QVariant> &cells)
+    {
+        static const QHash<int, QString> errors = {
+            {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
+            {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
+            {0x2A, QStringLiteral("#N/A")}};
+        const SheetIndex &sh = scan_.sheets[k];
+        cells.fill(QVariant(), int(sh.cols));
+        if (row >= sh.first.size() || sh.first[row] == ~quint32(0))
+            return;
+        Bytes &bytes = *scan_.bytes;
+        auto put = [&](unsigned r, unsigned c, const QVariant &v) {
+            if (r == row && c < unsigned(cells.size()) && v.isValid())
+                cells[int(c)] = v;
+        };
+        auto text = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+        qint64 textOf = -1; // the column whose text result comes next
+        int depth = 0;      // of a block within the sheet (a chart)
+        for (qint64 at = sh.first[row]; at < qint64(sh.end[row]);) {
+            const Record r = recordAt(bytes, at);
+            at += 4 + r.size;
+            if (r.type == 0x0809)
+                ++depth;
+            else if (r.type == 0x000A)
+                --depth;
+            if (depth != 0)
+                continue;
+            if (textOf >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236)
+                textOf = -1;
+            if (r.size < 6)
+                continue;
+            const unsigned rr = le16(r.body), col = le16(r.body + 2);
+            switch (r.type) {
+            case 0x0204: // LABEL
+            case 0x00D6: // RSTRING
+                if (r.size >= 8) {
+                    const unsigned cch = le16(r.body + 6);
+                    QString t;
+                    if (scan_.biff8)
+                        appendChars(t, r.body + 9, cch, r.body[8] & 1);
+                    else
+                        t = codePageText(r.body + 8, int(cch), scan_.codePage);
+                    put(rr, col, text(cutAtNul(t)));
+                }
+                break;
+            case 0x00FD: // LABELSST
+                if (r.size >= 10) {
+                    const quint32 i = le32(r.body + 6);
+                    if (i < scan_.strings.size())
+                        put(rr, col, text(cutAtNul(sharedString(scan_.path, bytes, scan_.strings[i]))));
+                }
+                break;
+            case 0x0205: // BOOLERR
+                if (r.size >= 8)
+                    put(rr, col, r.body[7] == 0 ? QVariant(r.body[6] != 0) : QVariant(errors.value(r.body[6])));
+                break;
+            case 0x0006: // FORMULA: its result beside it
+                if (r.size < 14)
+                    break;
+                if (le16(r.body + 12) != 0xFFFF) {
+                    double d;
+                    std::memcpy(&d, r.body + 6, 8);
+                    if (std::isfinite(d))
+                        put(rr, col, number(d, le16(r.body + 4), true));
+                    break;
+                }
+                switch (r.body[6]) {
+                case 0: textOf = rr == row ? qint64(col) : -1; break; // text, in the STRING record
+                case 1: put(rr, col, r.body[8] != 0); break;
+                case 2: put(rr, col, errors.value(r.body[8])); break;
+                default: break;
+                }
+                break;
+            case 0x0207: // STRING: the text result of the formula before
+                if (textOf >= 0)
+                    put(row, unsigned(textOf), text(stringResult(scan_.path, bytes, r.at, scan_.biff8, scan_.codePage)));
+                textOf = -1;
+                break;
+            case 0x0203: // NUMBER
+                if (r.size >= 14) {
+                    double d;
+                    std::memcpy(&d, r.body + 6, 8);
+                    put(rr, col, number(d, le16(r.body + 4), false));
+                }
+                break;
+            case 0x027E: // RK
+                if (r.size >= 10)
+                    put(rr, col, number(rk(le32(r.body + 6)), le16(r.body + 4), false));
+                break;
+            case 0x00BD: // MULRK
+                for (int a = 4, c = int(col); a + 6 <= r.size - 2; a += 6, ++c)
+                    put(rr, unsigned(c), number(rk(le32(r.body + a + 2)), le16(r.body + a), false));
+                break;
+            default: break;
+            }
+        }
+    }
 
-// The own cells of each sheet, in one walk over the workbook.
-QVector<OwnCells> ownCells(const QString &path, const Scan &scan)
-{
-    static const QHash<int, QString> errors = {
-        {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
-        {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
-        {0x2A, QStringLiteral("#N/A")}};
-    QVector<OwnCells> out;
-    int k = -1, depth = 0;
-    auto sheet = [&]() -> OwnCells & {
-        if (out.size() <= k)
-            out.resize(k + 1);
-        return out[k];
-    };
-    auto put = [&](unsigned row, unsigned col, const QVariant &v) {
-        if (v.isValid())
-            sheet().cells.insert(quint32(row) << 16 | col, v);
-    };
-    auto unresulted = [&](unsigned row) {
-        if (row > 0)
-            ++sheet().unresulted;
-    };
-    // A number of a cell of format xf; nothing for a plain number in a
-    // format without a code of its own (freexl reads it alike).
-    auto number = [&](double d, unsigned xf, bool always) -> QVariant {
-        const int kind = scan.xfKinds.value(int(xf));
-        if (!always && !kind && !scan.xfCoded.value(int(xf)))
-            return {};
-        return sheetvalue::numberValue(d, kind, scan.date1904);
-    };
-    auto rk = [](quint32 v) {
+private:
+    static QString cutAtNul(QString t)
+    {
+        // As other readers give it: a NUL ends the text.
+        if (const qsizetype nul = t.indexOf(QChar(0)); nul >= 0)
+            t.truncate(nul);
+        return t;
+    }
+    static double rk(quint32 v)
+    {
         double d;
         if (v & 2) {
             d = double(qint32(v) >> 2);
@@ -579,156 +864,149 @@ QVector<OwnCells> ownCells(const QString &path, const Scan &scan)
             std::memcpy(&d, &bits, 8);
         }
         return (v & 1) ? d / 100 : d;
-    };
-    qint64 textOf = -1; // the cell (row << 16 | col) whose text result comes next
-    for (int i = 0; i < scan.recs.size(); ++i) {
-        const Record &r = scan.recs[i];
-        if (r.type == 0x0809 && depth++ == 0 && r.at > 0)
-            ++k;
-        else if (r.type == 0x000A)
-            --depth;
-        if (k < 0 || depth != 1)
-            continue;
-        // Shared and array formulas may stand between a formula and its text.
-        if (textOf >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236) {
-            unresulted(unsigned(textOf >> 16));
-            textOf = -1;
-        }
-        switch (r.type) {
-        case 0x0205: // BOOLERR
-            if (r.size >= 8)
-                put(le16(r.body), le16(r.body + 2), r.body[7] == 0 ? QVariant(r.body[6] != 0) : QVariant(errors.value(r.body[6])));
-            break;
-        case 0x0006: { // FORMULA: its result beside it
-            if (r.size < 14)
-                break;
-            const unsigned row = le16(r.body), col = le16(r.body + 2);
-            if (le16(r.body + 12) != 0xFFFF) {
-                double d;
-                std::memcpy(&d, r.body + 6, 8);
-                if (std::isfinite(d))
-                    put(row, col, number(d, le16(r.body + 4), true));
-                else
-                    unresulted(row);
-                break;
-            }
-            switch (r.body[6]) {
-            case 0: textOf = qint64(row) << 16 | col; break; // text, in the STRING record
-            case 1: put(row, col, r.body[8] != 0); break;
-            case 2: put(row, col, errors.value(r.body[8])); break;
-            default: unresulted(row); break; // an empty text: what is written without a result
-            }
-            break;
-        }
-        case 0x0207: // STRING: the text result of the formula before
-            if (textOf >= 0)
-                if (const QString text = stringResult(path, scan.recs, i, scan.biff8, scan.codePage); !text.isEmpty())
-                    put(unsigned(textOf >> 16), unsigned(textOf & 0xFFFF), text);
-            textOf = -1;
-            break;
-        case 0x0203: // NUMBER
-            if (r.size >= 14) {
-                double d;
-                std::memcpy(&d, r.body + 6, 8);
-                put(le16(r.body), le16(r.body + 2), number(d, le16(r.body + 4), false));
-            }
-            break;
-        case 0x027E: // RK
-            if (r.size >= 10)
-                put(le16(r.body), le16(r.body + 2), number(rk(le32(r.body + 6)), le16(r.body + 4), false));
-            break;
-        case 0x00BD: // MULRK
-            for (int at = 4, col = le16(r.body + 2); at + 6 <= r.size - 2; at += 6, ++col)
-                put(le16(r.body), unsigned(col), number(rk(le32(r.body + at + 2)), le16(r.body + at), false));
-            break;
-        default: break;
-        }
     }
-    return out;
+    // A number of a cell of format xf: a plain number in a format without a
+    // code of its own, else as its format shows it.
+    QVariant number(double d, unsigned xf, bool always) const
+    {
+        const int kind = scan_.xfKinds.value(int(xf));
+        if (!always && !kind && !scan_.xfCoded.value(int(xf)))
+            return d;
+        return sheetvalue::numberValue(d, kind, scan_.date1904);
+    }
+    Scan &scan_;
+};
+
+int sheetIndex(const Scan &scan, const QString &sheet)
+{
+    QString want = sheet;
+    if (want.endsWith(QLatin1Char('$')))
+        want.chop(1);
+    int index = -1;
+    for (int i = 0; i < scan.sheets.size(); ++i)
+        if (scan.sheets[i].name.compare(want, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0)
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheet, scan.path));
+    return index;
+}
+
+// A sheet may not claim far more cells than its file could hold.
+void checkSheetSize(const Scan &scan, const SheetIndex &sh)
+{
+    if (quint64(sh.rows) * quint64(sh.cols) > std::max<quint64>(1u << 20, quint64(scan.fileSize) * 16))
+        damaged(ListKind::Xls, scan.path, QStringLiteral("시트 크기"));
+}
+
+// The cells of a changed row: each field's value in its column, a number
+// shown as text in a text column kept a number while unchanged.
+void putRow(QVector<QVariant> &cells, const Row &row, const QVector<FieldDef> &fields, const QVector<int> &columns)
+{
+    for (int f = 0; f < fields.size() && f < row.size(); ++f) {
+        const int col = f < columns.size() ? columns[f] : f;
+        if (cells.size() <= col)
+            cells.resize(col + 1);
+        const QVariant old = cells[col];
+        const QVariant &v = row[f];
+        QVariant cell;
+        if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+            const FieldType type = fields[f].type;
+            if (type == FieldType::Number)
+                cell = v.toDouble();
+            else if (sheetvalue::typedCell(type))
+                cell = sheetvalue::fieldValue(v, type); // as dates and true/false
+            else
+                cell = valueToText(v, type);
+        }
+        if (old.typeId() == QMetaType::Double && cell.typeId() == QMetaType::QString && cell.toString() == sheetvalue::numberText(old.toDouble()))
+            cell = old;
+        cells[col] = cell;
+    }
+}
+
+// Writes the workbook anew, each sheet's rows read from the file as the
+// writer asks for them: the rows of sheet k up to `end` (past the last
+// edited one) changed as edited(sheet row) gives them (nullptr: as the file
+// holds it). Refused (the file unchanged) when the workbook holds what the
+// rewrite would lose, or the sheet would pass the format's rows.
+void writeSheetEdits(Scan &scan, int k, qint64 end, const QVector<FieldDef> &fields, const QVector<int> &columns,
+                     const std::function<const Row *(quint32)> &edited, const Progress &progress)
+{
+    if (!scan.lost.isEmpty())
+        throw DbError(DbError::Kind::NotSupported,
+                      QStringLiteral("이 엑셀 파일에는 다시 쓰면 잃게 되는 내용(%1)이 있어 변경 내용을 저장하지 않았습니다. "
+                                     "파일은 바뀌지 않았습니다. '엑셀로 저장'으로 새 파일에 저장하십시오.")
+                          .arg(scan.lost.join(QStringLiteral(", "))));
+    if (end > kXlsLimits.rows)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("엑셀 97-2003 시트에는 65536행까지만 쓸 수 있습니다."));
+    for (const SheetIndex &sh : scan.sheets)
+        checkSheetSize(scan, sh);
+    CellReader reader(scan);
+    QVector<QVariant> cells;
+    QVector<biff::SheetRows> sheets;
+    for (int i = 0; i < scan.sheets.size(); ++i) {
+        const SheetIndex &sh = scan.sheets[i];
+        biff::SheetRows rows;
+        rows.name = sh.name;
+        rows.count = i == k ? std::max(qint64(sh.rows), end) : qint64(sh.rows);
+        rows.rowAt = [&, i](qint64 r) -> const QVector<QVariant> & {
+            reader.read(i, quint32(r), cells);
+            if (i == k)
+                if (const Row *row = edited(quint32(r)))
+                    putRow(cells, *row, fields, columns);
+            return cells;
+        };
+        sheets.append(rows);
+    }
+    biff::writeWorkbook(scan.path, sheets, progress);
 }
 
 } // namespace
 
-QStringList xlsSheetNames(const QString &path)
-{
-    Xls x(path);
-    QStringList out;
-    for (const QString &n : x.names())
-        out << n + QLatin1Char('$');
-    return out;
-}
+// ---- the records of a sheet read as they are asked for
 
-ListData readXls(const QString &path, const QString &sheet)
-{
-    const Scan scan = scanWorkbook(path);
-    Xls x(path, scan);
-    QString want = sheet;
-    if (want.endsWith(QLatin1Char('$')))
-        want.chop(1);
-    const QStringList names = x.names();
-    int index = -1;
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(want, Qt::CaseInsensitive) == 0)
-            index = i;
-    if (index < 0)
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheet, path));
-    if (freexl_select_active_worksheet(x.h, (unsigned short)index) != FREEXL_OK)
-        damaged(ListKind::Xls, path, QStringLiteral("시트"));
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-        damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
+struct XlsRows::Impl {
+    std::unique_ptr<Scan> scan;
+    int sheet = -1;
+    ListData list;
+    qint64 count = 0;
+    RowWindow window;
+    QVector<QVariant> cells;
+};
 
-    ListData d;
-    d.kind = ListKind::Xls;
-    d.file = path;
-    d.table = sheet;
-    const OwnCells ownSheet = ownCells(path, scan).value(index);
-    const QHash<quint32, QVariant> &own = ownSheet.cells;
-    if (ownSheet.unresulted > 0)
-        d.notices << QStringLiteral("엑셀 파일의 수식 %1개는 계산된 결과가 파일에 없어(또는 결과가 빈 글이어서) 빈 값으로 보입니다. "
+XlsRows::XlsRows(const QString &path, const QString &sheet) : d(std::make_unique<Impl>())
+{
+    d->scan = scanWorkbook(path);
+    Scan &scan = *d->scan;
+    d->sheet = sheetIndex(scan, sheet);
+    const SheetIndex &sh = scan.sheets[d->sheet];
+    ListData &l = d->list;
+    l.kind = ListKind::Xls;
+    l.file = path;
+    l.table = sheet;
+    if (sh.unresulted > 0)
+        l.notices << QStringLiteral("엑셀 파일의 수식 %1개는 계산된 결과가 파일에 없어(또는 결과가 빈 글이어서) 빈 값으로 보입니다. "
                                     "수식의 결과를 저장하지 않는 프로그램으로 만든 파일이면 엑셀에서 열어 다시 저장하십시오: %2")
-                         .arg(ownSheet.unresulted)
+                         .arg(sh.unresulted)
                          .arg(path);
-    // Cells as texts, numbers, true/false, dates and times (sheetvalue);
-    // row 0 names the fields.
-    auto cell = [&](unsigned r, unsigned short c) -> QVariant {
-        if (const auto b = own.constFind(quint32(r) << 16 | c); b != own.cend())
-            return *b;
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
-            return {};
-        const QString text = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE || v.type == FREEXL_CELL_NULL
-                                 ? QString()
-                                 : plat::fromUtf8Exact(v.value.text_value ? v.value.text_value : ""); // keeps a leading U+FEFF
-        switch (v.type) {
-        case FREEXL_CELL_INT: return double(v.value.int_value);
-        case FREEXL_CELL_DOUBLE: return v.value.double_value;
-        default: break;
-        }
-        if (QVariant typed = dateCell(v); typed.isValid()) {
-            // As .xlsx reads it: a date at midnight is a date.
-            if (typed.typeId() == QMetaType::QDateTime && typed.toDateTime().time() == QTime(0, 0))
-                typed = typed.toDate();
-            return typed;
-        }
-        return text.isEmpty() ? QVariant() : QVariant(text);
-    };
-    if (rows == 0 || cols == 0) {
-        d.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
-        return d;
+    if (sh.rows == 0 || sh.cols == 0) {
+        l.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
+        return;
     }
-    const unsigned short ncols = cols - 1; // the last column
-    // A sheet may not claim far more cells than its file could hold.
-    if (quint64(rows) * (quint64(ncols) + 1) > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
-        damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
-    // First pass: the last row with a value and what each column holds.
-    unsigned lastRow = 0;
-    QVector<int> kinds(ncols + 1, 0);
-    QVector<QVariant> header(ncols + 1);
-    for (unsigned r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c <= ncols; ++c) {
-            const QVariant v = cell(r, c);
+    checkSheetSize(scan, sh);
+    // The last row with a value and what each column holds; row 0 names
+    // the fields.
+    CellReader reader(scan);
+    const int ncols = int(sh.cols);
+    quint32 lastRow = 0;
+    QVector<int> kinds(ncols, 0);
+    QVector<QVariant> header(ncols);
+    for (quint32 r = 0; r < sh.rows; ++r) {
+        if (sh.first[r] == ~quint32(0))
+            continue;
+        reader.read(d->sheet, r, d->cells);
+        for (int c = 0; c < ncols; ++c) {
+            const QVariant &v = d->cells[c];
             const int kind = sheetvalue::kindOf(v);
             if (!kind)
                 continue;
@@ -740,153 +1018,102 @@ ListData readXls(const QString &path, const QString &sheet)
         }
     }
     QSet<QString> seen;
-    for (int c = 0; c <= ncols; ++c) {
+    for (int c = 0; c < ncols; ++c) {
         QString name = sheetvalue::fieldValue(header[c], FieldType::Alpha).toString().trimmed();
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
         QString unique = name;
-        for (int k = 1; seen.contains(unique.toUpper()); ++k)
-            unique = name + QString::number(k);
+        for (int n = 1; seen.contains(unique.toUpper()); ++n)
+            unique = name + QString::number(n);
         seen.insert(unique.toUpper());
         const FieldType type = sheetvalue::columnType(kinds[c]);
-        d.fields.append({unique, type, type == FieldType::Alpha ? 255 : 0});
-        d.columns.append(c);
+        l.fields.append({unique, type, type == FieldType::Alpha ? 255 : 0});
+        l.columns.append(c);
     }
-    for (unsigned r = 1; r <= lastRow; ++r) {
-        Row row(d.fields.size());
-        for (unsigned short c = 0; c <= ncols; ++c)
-            row[c] = sheetvalue::fieldValue(cell(r, c), d.fields[c].type);
-        d.rows.append(row);
-        d.places.append(r);
+    d->count = lastRow;
+}
+
+XlsRows::~XlsRows() = default;
+
+const ListData &XlsRows::list() const { return d->list; }
+
+qint64 XlsRows::count() const { return d->count; }
+
+const Row &XlsRows::row(qint64 index)
+{
+    if (const Row *held = d->window.find(index))
+        return *held;
+    Row &row = d->window.take(index);
+    // Record index i is sheet row i + 1, below the names.
+    CellReader(*d->scan).read(d->sheet, quint32(index + 1), d->cells);
+    row.resize(d->list.fields.size());
+    for (int c = 0; c < row.size(); ++c)
+        row[c] = sheetvalue::fieldValue(d->cells.value(c), d->list.fields[c].type);
+    return d->window.keep(index);
+}
+
+void XlsRows::writeEdits(const RowEdits &edits, const Progress &progress)
+{
+    if (!edits.deletedIndexes().empty())
+        refuseChange(d->list, QStringLiteral("레코드를 지울"));
+    // A file changed since it was read is read again: the rows stand by
+    // their sheet rows.
+    const QFileInfo now(d->scan->path);
+    if (now.size() != d->scan->fileSize || now.lastModified() != d->scan->modified) {
+        d->scan = scanWorkbook(d->scan->path);
+        d->sheet = sheetIndex(*d->scan, d->list.table);
+    }
+    d->window = RowWindow();
+    writeSheetEdits(*d->scan, d->sheet, edits.end() + 1, d->list.fields,
+                    d->list.columns, [&](quint32 r) { return r == 0 ? nullptr : edits.row(qint64(r) - 1); }, progress);
+}
+
+QStringList xlsSheetNames(const QString &path)
+{
+    const std::unique_ptr<Scan> scan = scanWorkbook(path);
+    QStringList out;
+    for (const SheetIndex &sh : scan->sheets)
+        out << sh.name + QLatin1Char('$');
+    return out;
+}
+
+ListData readXls(const QString &path, const QString &sheet)
+{
+    XlsRows rows(path, sheet);
+    ListData d = rows.list();
+    for (qint64 i = 0; i < rows.count(); ++i) {
+        d.rows.append(rows.row(i));
+        d.places.append(i + 1);
     }
     return d;
 }
 
-namespace {
-
-// Every sheet's cells as numbers (double) and texts; row 0 first.
-QVector<biff::Sheet> readAllCells(const QString &path, const Scan &scan)
-{
-    Xls x(path, scan);
-    QVector<biff::Sheet> out;
-    const QStringList names = x.names();
-    const QVector<OwnCells> ownOf = ownCells(path, scan);
-    for (int i = 0; i < names.size(); ++i) {
-        biff::Sheet sh;
-        sh.name = names[i];
-        const QHash<quint32, QVariant> own = ownOf.value(i).cells;
-        unsigned rows = 0;
-        unsigned short cols = 0;
-        if (freexl_select_active_worksheet(x.h, (unsigned short)i) != FREEXL_OK
-            || freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-            damaged(ListKind::Xls, path, QStringLiteral("시트"));
-        if (quint64(rows) * cols > std::max<quint64>(1u << 20, quint64(QFileInfo(path).size()) * 16))
-            damaged(ListKind::Xls, path, QStringLiteral("시트 크기"));
-        for (unsigned r = 0; r < rows; ++r) {
-            QVector<QVariant> row(cols);
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
-                    continue;
-                switch (v.type) {
-                case FREEXL_CELL_INT: row[c] = double(v.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: row[c] = v.value.double_value; break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    if (v.value.text_value && *v.value.text_value)
-                        row[c] = plat::fromUtf8Exact(v.value.text_value);
-                    break;
-                case FREEXL_CELL_NULL: break;
-                default: // dates and times of the writer's own formats (the scan refused others)
-                    if (const QVariant d = dateCell(v); d.isValid())
-                        row[c] = d;
-                    else
-                        throw DbError(DbError::Kind::NotSupported, QStringLiteral("날짜 서식"));
-                }
-                if (const auto b = own.constFind(quint32(r) << 16 | c); b != own.cend())
-                    row[c] = *b;
-            }
-            sh.rows.append(row);
-        }
-        out.append(sh);
-    }
-    return out;
-}
-
-} // namespace
-
 void writeXlsRows(ListData &data, const QVector<int> &changed)
 {
-    const QString path = data.file;
-    QString why;
-    QVector<biff::Sheet> sheets;
-    const Scan scan = scanWorkbook(path);
-    if (!scan.lost.isEmpty())
-        why = scan.lost.join(QStringLiteral(", "));
-    else {
-        try {
-            sheets = readAllCells(path, scan);
-        } catch (const DbError &e) {
-            if (e.kind() != DbError::Kind::NotSupported)
-                throw;
-            why = e.message();
-        }
-    }
-    if (!why.isEmpty())
-        throw DbError(DbError::Kind::NotSupported,
-                      QStringLiteral("이 엑셀 파일에는 다시 쓰면 잃게 되는 내용(%1)이 있어 변경 내용을 저장하지 않았습니다. "
-                                     "파일은 바뀌지 않았습니다. '엑셀로 저장'으로 새 파일에 저장하십시오.")
-                          .arg(why));
-    QString want = data.table;
-    if (want.endsWith(QLatin1Char('$')))
-        want.chop(1);
-    int k = -1;
-    for (int i = 0; i < sheets.size(); ++i)
-        if (sheets[i].name.compare(want, Qt::CaseInsensitive) == 0)
-            k = i;
-    if (k < 0)
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(data.table, path));
-    auto &rows = sheets[k].rows;
-
+    const std::unique_ptr<Scan> scan = scanWorkbook(data.file);
+    const int k = sheetIndex(*scan, data.table);
+    QHash<quint32, int> rowOf; // sheet row -> index into data.rows
     QVector<qint64> places = data.places;
-    qint64 nextRow = places.isEmpty() ? 1 : places.last() + 1;
+    qint64 next = places.isEmpty() ? 1 : places.last() + 1;
+    qint64 end = 0;
     for (int idx : changed) {
         if (idx < 0 || idx >= data.rows.size())
             continue;
         const bool isNew = idx >= places.size();
-        const qint64 sheetRow = isNew ? nextRow++ : places[idx];
+        const qint64 sheetRow = isNew ? next++ : places[idx];
         if (sheetRow >= kXlsLimits.rows)
             throw DbError(DbError::Kind::ReadOnly, QStringLiteral("엑셀 97-2003 시트에는 65536행까지만 쓸 수 있습니다."));
-        while (rows.size() <= sheetRow)
-            rows.append(QVector<QVariant>());
-        QVector<QVariant> &cells = rows[int(sheetRow)];
-        const Row &row = data.rows[idx];
-        for (int f = 0; f < data.fields.size() && f < row.size(); ++f) {
-            const int col = f < data.columns.size() ? data.columns[f] : f;
-            if (cells.size() <= col)
-                cells.resize(col + 1);
-            const QVariant old = cells[col];
-            const QVariant &v = row[f];
-            QVariant cell;
-            if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
-                const FieldType type = data.fields[f].type;
-                if (type == FieldType::Number)
-                    cell = v.toDouble();
-                else if (sheetvalue::typedCell(type))
-                    cell = sheetvalue::fieldValue(v, type); // as dates and true/false
-                else
-                    cell = valueToText(v, data.fields[f].type);
-            }
-            // A number shown as text in a text column stays a number while unchanged.
-            if (old.typeId() == QMetaType::Double && cell.typeId() == QMetaType::QString
-                && cell.toString() == numberText(old.toDouble()))
-                cell = old;
-            cells[col] = cell;
-        }
+        rowOf.insert(quint32(sheetRow), idx);
+        end = std::max(end, sheetRow + 1);
         if (isNew)
             places.append(sheetRow);
     }
-    biff::writeWorkbook(path, sheets);
+    writeSheetEdits(*scan, k, end, data.fields, data.columns,
+                    [&](quint32 r) -> const Row * {
+                        const auto it = rowOf.constFind(r);
+                        return it == rowOf.cend() ? nullptr : &data.rows[*it];
+                    },
+                    {});
     data.places = places;
 }
 

@@ -4,6 +4,7 @@
 // and the text import reads its file in pieces yet gives what the whole-text
 // reader gives.
 #include "platform/TextCodec.h"
+#include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
@@ -949,7 +950,64 @@ TEST_P(LongListReplace, HoldsLittleOfIt)
 INSTANTIATE_TEST_SUITE_P(StreamedList, LongListReplace, ::testing::Values("Access", "xlsx"),
                          [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
-TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
+namespace {
+
+// A text of 200 characters for record i.
+QString longAddress(int i) { return (QStringLiteral("서울특별시 종로구 세종대로 %1번길 ").arg(i % 997)).repeated(10).left(200); }
+
+// A sheet "명단" of n records (NAME, NO, ADDR of 200 characters, OK,
+// SINCE a date) below its names, and a sheet "기타", as our writer writes
+// them; every ninth NO and OK left empty.
+QVector<plat::db::biff::Sheet> xlsSheets(int n)
+{
+    plat::db::biff::Sheet list{QStringLiteral("명단"),
+                               {{QStringLiteral("NAME"), QStringLiteral("NO"), QStringLiteral("ADDR"), QStringLiteral("OK"),
+                                 QStringLiteral("SINCE")}}};
+    for (int i = 0; i < n; ++i)
+        list.rows.append({QStringLiteral("홍길동%1").arg(i), i % 9 == 4 ? QVariant() : QVariant(double(i % 97)), longAddress(i),
+                          i % 9 == 4 ? QVariant() : QVariant(i % 2 == 1), QDate(2000, 1, 1).addDays(i % 5000)});
+    plat::db::biff::Sheet other{QStringLiteral("기타"), {{QStringLiteral("메모")}, {QStringLiteral("그대로")}, {42.5}}};
+    return {list, other};
+}
+
+// An .xls list of xlsSheets(n) at path.
+QString makeXls(const QString &path, int n)
+{
+    plat::db::biff::writeWorkbook(path, xlsSheets(n));
+    return path;
+}
+
+// Every sheet of a workbook as the whole reader reads it.
+QVector<ListData> xlsLists(const QString &path)
+{
+    QVector<ListData> out;
+    for (const QString &sheet : listTables(path))
+        out.append(readList(path, sheet));
+    return out;
+}
+
+// The sheets' fields and values alike, cell by cell.
+void expectSameCells(const QVector<ListData> &got, const QVector<ListData> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (int k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE(want[k].table.toStdString());
+        EXPECT_EQ(got[k].table, want[k].table);
+        ASSERT_EQ(got[k].fields.size(), want[k].fields.size());
+        for (int f = 0; f < got[k].fields.size(); ++f) {
+            EXPECT_EQ(got[k].fields[f].name, want[k].fields[f].name);
+            EXPECT_EQ(got[k].fields[f].type, want[k].fields[f].type) << f;
+        }
+        ASSERT_EQ(got[k].rows.size(), want[k].rows.size());
+        for (int r = 0; r < got[k].rows.size(); ++r)
+            for (int c = 0; c < want[k].rows[r].size(); ++c)
+                ASSERT_EQ(got[k].rows[r].value(c), want[k].rows[r][c]) << "row " << r << ", column " << c;
+    }
+}
+
+} // namespace
+
+TEST(StreamedList, AStoppedAccessXlsOrXlsxReplaceLeavesTheFileAsItWas)
 {
     const QString folder = dir();
     const struct {
@@ -958,6 +1016,7 @@ TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
     } cases[] = {
         {"Access", makeMdb(folder + QStringLiteral("/stop.mdb"), 5000), QStringLiteral("명단"), QStringLiteral("NAME")},
         {"xlsx", makeXlsx(folder + QStringLiteral("/stop.xlsx"), 5000), QStringLiteral("명단$"), QStringLiteral("NAME")},
+        {"xls", makeXls(folder + QStringLiteral("/stop.xls"), 5000), QStringLiteral("명단$"), QStringLiteral("NAME")},
     };
     for (const auto &c : cases) {
         for (int stopAt : {1, 3}) {
@@ -984,7 +1043,7 @@ TEST(StreamedList, AStoppedAccessOrXlsxReplaceLeavesTheFileAsItWas)
             }
             EXPECT_EQ(asked, stopAt);
             EXPECT_EQ(firstDifference(fileBytes(c.path), before), -1);
-            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no copy left beside it
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(std::size(cases))); // no copy left beside it
             ListDataSet after;
             after.openList(c.path, c.table);
             ASSERT_EQ(after.recordCount(), count);
@@ -1116,4 +1175,159 @@ TEST(StreamedList, OpeningAWorkbookTellsItsProgressAndStops)
     set.setOpenProgress({});
     set.openList(path, sheet);
     EXPECT_EQ(set.recordCount(), 40000);
+}
+
+// Edits, appends, a replace over every record and a save as a new workbook
+// of a streamed .xls list give, cell by cell, the workbook our writer makes
+// of the sheets changed alike.
+TEST(StreamedList, XlsListChangesReadBackCellByCell)
+{
+    namespace biff = plat::db::biff;
+    const int n = 300;
+    const struct {
+        const char *name;
+        std::function<void(ListDataSet &)> change;
+        std::function<void(QVector<biff::Sheet> &)> expect;
+        bool saveAs;
+    } cases[] = {
+        {"edit",
+         [](ListDataSet &s) {
+             s.setRecNo(151);
+             s.edit();
+             s.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("정약용"));
+             s.fieldByName(QStringLiteral("NO")).setAsString(QStringLiteral("5"));
+             s.fieldByName(QStringLiteral("OK")).clear();
+             s.post();
+         },
+         [](QVector<biff::Sheet> &b) {
+             b[0].rows[151][0] = QStringLiteral("정약용");
+             b[0].rows[151][1] = 5.0;
+             b[0].rows[151][3] = QVariant();
+         },
+         false},
+        {"append",
+         [](ListDataSet &s) {
+             s.append();
+             s.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("유관순"));
+             s.fieldByName(QStringLiteral("ADDR")).setAsString(longAddress(7));
+             s.fieldByName(QStringLiteral("SINCE")).setValue(QDate(1902, 12, 16));
+             s.post();
+         },
+         [](QVector<biff::Sheet> &b) {
+             b[0].rows.append({QStringLiteral("유관순"), QVariant(), longAddress(7), QVariant(), QDate(1902, 12, 16)});
+         },
+         false},
+        {"replace all",
+         [](ListDataSet &s) {
+             s.beginWrites();
+             for (s.first(); !s.eof(); s.next()) {
+                 s.edit();
+                 Field &f = s.fieldByName(QStringLiteral("NAME"));
+                 f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+                 s.post();
+             }
+             s.endWrites();
+         },
+         [](QVector<biff::Sheet> &b) {
+             for (int r = 1; r < b[0].rows.size(); ++r)
+                 b[0].rows[r][0] = b[0].rows[r][0].toString().replace(QStringLiteral("길동"), QStringLiteral("길순"));
+         },
+         false},
+        {"save as", [](ListDataSet &) {}, [](QVector<biff::Sheet> &b) { b.removeLast(); }, true},
+    };
+    const QString folder = dir();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QStringLiteral("/list.xls"), saved = folder + QStringLiteral("/saved.xls"),
+                      expected = folder + QStringLiteral("/expected.xls");
+        QVector<biff::Sheet> sheets = xlsSheets(n);
+        biff::writeWorkbook(path, sheets);
+        {
+            ListDataSet set;
+            set.openList(path, QStringLiteral("명단$"));
+            EXPECT_TRUE(set.streamed());
+            ASSERT_EQ(set.recordCount(), n);
+            c.change(set);
+            if (c.saveAs) {
+                // As "엑셀로 저장" writes the list: its names, then its records.
+                QVector<QVariant> row;
+                biff::writeWorkbook(saved, {{QStringLiteral("명단"), set.recordCount() + 1, [&](qint64 r) -> const QVector<QVariant> & {
+                                                 if (r == 0) {
+                                                     row.clear();
+                                                     for (const FieldDef &f : set.fieldDefs())
+                                                         row.append(f.name);
+                                                     return row;
+                                                 }
+                                                 return row = set.rowAt(int(r - 1));
+                                             }}});
+            }
+        }
+        c.expect(sheets);
+        biff::writeWorkbook(expected, sheets);
+        expectSameCells(xlsLists(c.saveAs ? saved : path), xlsLists(expected));
+    }
+}
+
+// Reading, replacing across and saving a long .xls list holds a window of
+// it: 20,000 records with 200-character texts held whole took over 60 MiB
+// to read and more to replace and save.
+TEST(StreamedList, ALongXlsListIsReadReplacedAndSavedHoldingLittleOfIt)
+{
+    namespace biff = plat::db::biff;
+    const int n = 20000;
+    const QString folder = dir();
+    const QString path = folder + QStringLiteral("/long.xls"), saved = folder + QStringLiteral("/saved.xls");
+    makeXls(path, n);
+    constexpr qint64 kBoundKiB = 16 * 1024;
+    malloc_trim(0);
+    qint64 before = testenv::resetPeakKiB();
+    {
+        ListDataSet set;
+        set.openList(path, QStringLiteral("명단$"));
+        EXPECT_TRUE(set.streamed());
+        ASSERT_EQ(set.recordCount(), n);
+        for (set.first(); !set.eof(); set.next())
+            ASSERT_EQ(set.currentRow().value(2).toString(), longAddress(set.recNo() - 1));
+    }
+    const qint64 read = testenv::peakKiB() - before;
+    malloc_trim(0);
+    before = testenv::resetPeakKiB();
+    {
+        ListDataSet set;
+        set.openList(path, QStringLiteral("명단$"));
+        set.beginWrites();
+        for (set.first(); !set.eof(); set.next()) {
+            set.edit();
+            Field &f = set.fieldByName(QStringLiteral("NAME"));
+            f.setAsString(f.asString().replace(QStringLiteral("길동"), QStringLiteral("길순")));
+            set.post();
+        }
+        set.endWrites();
+    }
+    const qint64 replaced = testenv::peakKiB() - before;
+    malloc_trim(0);
+    before = testenv::resetPeakKiB();
+    {
+        ListDataSet set;
+        set.openList(path, QStringLiteral("명단$"));
+        biff::writeWorkbook(saved, {{QStringLiteral("명단"), set.recordCount(),
+                                     [&set](qint64 r) -> const QVector<QVariant> & { return set.rowAt(int(r)); }}});
+    }
+    const qint64 savedGrowth = testenv::peakKiB() - before;
+    RecordProperty("read_peak_growth_KiB", int(read));
+    RecordProperty("replace_peak_growth_KiB", int(replaced));
+    RecordProperty("save_peak_growth_KiB", int(savedGrowth));
+    EXPECT_LT(read, kBoundKiB) << "reading grew the peak by " << read << " KiB";
+    EXPECT_LT(replaced, kBoundKiB) << "replacing grew the peak by " << replaced << " KiB";
+    EXPECT_LT(savedGrowth, kBoundKiB) << "saving grew the peak by " << savedGrowth << " KiB";
+    ListDataSet after;
+    after.openList(path, QStringLiteral("명단$"));
+    ASSERT_EQ(after.recordCount(), n);
+    for (int i : {0, 4, n / 2, n - 1}) {
+        after.setRecNo(i + 1);
+        EXPECT_EQ(after.currentRow().value(0).toString(), QStringLiteral("홍길순%1").arg(i));
+        EXPECT_EQ(after.currentRow().value(2).toString(), longAddress(i));
+        EXPECT_EQ(after.currentRow().value(1).isValid(), i % 9 != 4);
+    }
+    EXPECT_EQ(readList(saved, QStringLiteral("명단$")).rows.size(), n - 1); // the first record names the fields
 }
