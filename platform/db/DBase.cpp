@@ -656,18 +656,14 @@ namespace {
 // beside it: blocks of 512 bytes, the first the header (the next free block,
 // the block size), each memo in blocks of its own behind FF FF 08 00 and its
 // length with those 8 bytes, as MemoFile reads it.
-class DbtOut {
+class DbtOut : public NewMemoFile {
 public:
     static constexpr qint64 kBlock = 512;
-    explicit DbtOut(const QString &memoPath)
-        : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
-                                 + QStringLiteral(".XXXXXX"))
+    explicit DbtOut(const QString &memoPath) : NewMemoFile(memoPath)
     {
-        if (!file_.open() || file_.write(QByteArray(kBlock, '\0')) != kBlock)
+        if (file_.write(QByteArray(kBlock, '\0')) != kBlock)
             fail();
     }
-    const QString &path() const { return path_; }
-    QString fileName() const { return file_.fileName(); }
     // Puts a memo; returns the block it starts at.
     qint64 put(const QByteArray &bytes)
     {
@@ -695,21 +691,8 @@ public:
             fail();
         file_.close();
     }
-    // Renames the finished file over the memo file.
-    void commit()
-    {
-        if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path_));
-        file_.setAutoRemove(false);
-    }
 
 private:
-    [[noreturn]] void fail()
-    {
-        throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(path_, file_.errorString()));
-    }
-    QString path_;
-    QTemporaryFile file_;
     qint64 next_ = 1; // after the header
 };
 

@@ -276,16 +276,13 @@ private:
 };
 
 // Writes the memo file of a table into a temporary file beside it.
-class MemoOut {
+class MemoOut : public NewMemoFile {
 public:
-    explicit MemoOut(const QString &memoPath)
-        : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
-                                 + QStringLiteral(".XXXXXX"))
+    explicit MemoOut(const QString &memoPath) : NewMemoFile(memoPath)
     {
-        if (!file_.open() || !file_.resize(kMemoBlock))
+        if (!file_.resize(kMemoBlock))
             fail();
     }
-    QString fileName() const { return file_.fileName(); }
     // Puts a value into a memo field of len bytes, zeroed before. A memo
     // stores its length: zero bytes are kept as any other.
     void put(char *data, int len, QByteArrayView value)
@@ -376,19 +373,8 @@ public:
             fail();
         file_.close();
     }
-    // Renames the finished file over the memo file.
-    void commit()
-    {
-        if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path_));
-        file_.setAutoRemove(false);
-    }
 
 private:
-    [[noreturn]] void fail()
-    {
-        throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(path_, file_.errorString()));
-    }
     qint64 allocate(qint64 blocks)
     {
         // Places are 32-bit offsets.
@@ -413,8 +399,6 @@ private:
     };
     QHash<quint32, Placed> placed_; // by the place a value came from
     quint32 lastShared_ = 0;
-    QString path_;
-    QTemporaryFile file_;
     qint64 blocks_ = 1; // the header
     quint16 mod_ = 0;
     QByteArray shared_;
@@ -983,6 +967,26 @@ void checkFields(const QVector<FieldDef> &fields)
 }
 
 } // namespace
+
+NewMemoFile::NewMemoFile(const QString &memoPath)
+    : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
+                             + QStringLiteral(".XXXXXX"))
+{
+    if (!file_.open())
+        fail();
+}
+
+void NewMemoFile::commit()
+{
+    if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path_));
+    file_.setAutoRemove(false);
+}
+
+void NewMemoFile::fail() const
+{
+    throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(path_, file_.errorString()));
+}
 
 void replaceTable(const QString &tmpName, const QString &path, const QString &memoPath, const std::function<void()> &commitMemo)
 {
