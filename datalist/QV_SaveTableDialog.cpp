@@ -80,7 +80,8 @@ void valuesAsText(const QVector<FieldDef> &fields, const QVector<FieldDef> &stor
 // Writes the list as a new engine table or comma text, by the extension:
 // .dbf dBase, .txt and .csv comma text, anything else Paradox. A first pass
 // fits the new fields of a table to the values (text fields as wide as their
-// longest value in the bytes the file stores) and refuses what the file could
+// longest value in the bytes the file stores, memo fields for the list's
+// memos and for texts longer than that) and refuses what the file could
 // not hold before anything is written; comma text refuses as it writes (into
 // a temporary file, gone then).
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
@@ -116,10 +117,12 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
         return;
     }
     // Paradox, the engine's default for any other extension; an empty list's
-    // text fields keep their sizes.
+    // text fields keep their sizes, its memo fields stay memos.
     QVector<FieldDef> t;
     for (FieldDef f : count > 0 ? fitted : fields) {
-        if (f.type == FieldType::Alpha)
+        if (isMemoField(f))
+            f = {f.name, FieldType::Alpha, kMemoFieldSize};
+        else if (f.type == FieldType::Alpha)
             f.size = std::clamp(f.size > 0 ? f.size : 50, 1, 255);
         else if (f.type == FieldType::Other)
             f = {f.name, FieldType::Alpha, 255};

@@ -117,6 +117,7 @@ public:
                 f.size = std::clamp(c->col_size / 2, 1, 255);
                 list.charLimits[i] = f.size;
                 break;
+            case MDB_MEMO: f.type = FieldType::Alpha; f.size = kMemoFieldSize; break;
             default: f.type = FieldType::Alpha; f.size = 255; break;
             }
             list.fields.append(f);

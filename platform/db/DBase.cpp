@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace plat::db {
@@ -333,6 +334,7 @@ FieldDef fieldOf(DBFHandle h, int i, char &native)
     case 'F': f.type = decimals == 0 && width <= 11 ? FieldType::Long : FieldType::Number; break;
     case 'L': f.type = FieldType::Logical; break;
     case 'D': f.type = FieldType::Date; break;
+    case 'M': f.type = FieldType::Other; f.size = kMemoFieldSize; break; // read from the memo file
     default: f.type = FieldType::Other; break;
     }
     return f;
@@ -501,7 +503,7 @@ private:
             return {};
         // Where the memo must end at the latest.
         const auto next = block >= kMaxNamed ? starts_.end() : std::upper_bound(starts_.begin(), starts_.end(), quint32(block));
-        const qint64 bound = std::min({size_, next == starts_.end() ? size_ : qint64(*next) * blockSize_, at + kMemoFieldSize});
+        const qint64 bound = std::min(size_, next == starts_.end() ? size_ : qint64(*next) * blockSize_);
         const QByteArray head = readAt(at, std::min<qint64>(8, size_ - at));
         const auto *h = reinterpret_cast<const uchar *>(head.constData());
         if (form_ == Form::Fox) {
@@ -521,10 +523,11 @@ private:
         return textAt(at, bound, true); // up to the end mark
     }
     // The bytes from `from` up to `to`, a NUL, or (with endMark) 1A, without
-    // the 1A that pad them; read a piece at a time.
+    // the 1A that pad them, at most kMemoFieldSize; read a piece at a time.
     QByteArray textAt(qint64 from, qint64 to, bool endMark)
     {
         constexpr qint64 kPiece = 64 * 1024;
+        to = std::min(to, from + kMemoFieldSize);
         QByteArray out;
         for (qint64 pos = from; pos < to;) {
             const QByteArray piece = readAt(pos, std::min(kPiece, to - pos));
@@ -649,15 +652,68 @@ QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
 
 namespace {
 
+// Writes the memo file (.dbt) of a new dBase IV table into a temporary file
+// beside it: blocks of 512 bytes, the first the header (the next free block,
+// the block size), each memo in blocks of its own behind FF FF 08 00 and its
+// length with those 8 bytes, as MemoFile reads it.
+class DbtOut : public NewMemoFile {
+public:
+    static constexpr qint64 kBlock = 512;
+    explicit DbtOut(const QString &memoPath) : NewMemoFile(memoPath)
+    {
+        if (file_.write(QByteArray(kBlock, '\0')) != kBlock)
+            fail();
+    }
+    // Puts a memo; returns the block it starts at.
+    qint64 put(const QByteArray &bytes)
+    {
+        const qint64 block = next_;
+        char head[8] = {char(0xFF), char(0xFF), 0x08, 0x00};
+        const quint32 length = quint32(bytes.size() + 8);
+        for (int k = 0; k < 4; ++k)
+            head[4 + k] = char(length >> (8 * k));
+        const qint64 blocks = (8 + bytes.size() + kBlock - 1) / kBlock;
+        const qint64 pad = blocks * kBlock - 8 - bytes.size();
+        if (file_.write(head, 8) != 8 || file_.write(bytes) != bytes.size() || file_.write(QByteArray(pad, '\0')) != pad)
+            fail();
+        next_ += blocks;
+        return block;
+    }
+    // Writes the header; the file is whole then.
+    void finish()
+    {
+        QByteArray head(kBlock, '\0');
+        for (int k = 0; k < 4; ++k)
+            head[k] = char(next_ >> (8 * k));
+        head[20] = char(kBlock & 0xFF);
+        head[21] = char(kBlock >> 8);
+        if (!file_.seek(0) || file_.write(head) != head.size() || !file_.flush())
+            fail();
+        file_.close();
+    }
+
+private:
+    qint64 next_ = 1; // after the header
+};
+
+// Marks a new table as dBase IV with a memo file (shapelib writes dBase III
+// without one).
+void markMemoTable(const QString &tmpName, const QString &path)
+{
+    QFile f(tmpName);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(0) || f.write("\x8B", 1) != 1 || !f.flush())
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+}
 
 // Writes records' fields into one file: those that differ from before (all
 // of them in a new record). Memo fields and fields of kinds this does not
 // write keep their bytes (empty in a new record): a value changed there is
-// refused.
+// refused, but for the memos of new records when a new memo file is given.
 class RecordWriter {
 public:
-    RecordWriter(DBFHandle h, const QVector<FieldDef> &fields, const char *codePage, bool visualFox = false)
-        : h_(h), fields_(fields), codePage_(codePage), blank_(h->nRecordLength, ' ')
+    RecordWriter(DBFHandle h, const QVector<FieldDef> &fields, const char *codePage, bool visualFox = false,
+                 DbtOut *memo = nullptr)
+        : h_(h), fields_(fields), codePage_(codePage), blank_(h->nRecordLength, ' '), memo_(memo)
     {
         for (int i = 0; i < fields.size(); ++i) {
             Info info;
@@ -690,6 +746,10 @@ public:
             if (unchanged && unchanged(i, v))
                 continue;
             if (f.type == FieldType::Other) {
+                if (memo_ && isNew && info.native == 'M') {
+                    putMemo(rec, i, v.toString());
+                    continue;
+                }
                 // The memo file is only read, and fields of other kinds keep
                 // their bytes: a value changed here would be lost.
                 if (unchanged || (isNew && !v.toString().isEmpty())) {
@@ -757,6 +817,23 @@ public:
     }
 
 private:
+    // A memo of a new record into the new memo file, its block into the
+    // field (an empty memo names none).
+    void putMemo(int rec, int i, const QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const QByteArray bytes = encodeText(text, codePage_, fields_[i].name);
+        if (bytes.size() > kMemoFieldSize)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드의 메모가 너무 깁니다 (%2바이트, %3바이트까지).")
+                                                           .arg(fields_[i].name)
+                                                           .arg(bytes.size())
+                                                           .arg(kMemoFieldSize));
+        QByteArray block = QByteArray::number(memo_->put(bytes)).rightJustified(info_[i].width, ' ');
+        if (!DBFWriteAttributeDirectly(h_, rec, i, block.data()))
+            throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 쓸 수 없습니다."));
+    }
+
     struct Info {
         int width = 0;
         int decimals = 0;
@@ -767,6 +844,7 @@ private:
     const char *codePage_;
     QVector<Info> info_;
     QByteArray blank_;
+    DbtOut *memo_;
 };
 
 } // namespace
@@ -1139,6 +1217,8 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
     tmp.close();
     const QString tmpName = tmp.fileName();
+    const QString memoPath = fileBeside(path, QStringLiteral("dbt"));
+    std::optional<DbtOut> memo; // when a field is a memo
     {
         Dbf dbf(tmpName, "wb", QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
         DBFHandle h = dbf.h;
@@ -1164,7 +1244,13 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
             // As the text they show (hh:mm:ss, yyyy-MM-dd hh:mm:ss).
             case FieldType::Time: ok = DBFAddField(h, name.constData(), FTString, 8, 0); break;
             case FieldType::Timestamp: ok = DBFAddField(h, name.constData(), FTString, 19, 0); break;
-            default: ok = DBFAddField(h, name.constData(), FTString, std::clamp(f.size > 0 ? f.size : 50, 1, 254), 0); break;
+            default:
+                // Memos, and texts longer than a text field holds, in the memo file.
+                if (isMemoField(f))
+                    ok = DBFAddNativeFieldType(h, name.constData(), 'M', 10, 0);
+                else
+                    ok = DBFAddField(h, name.constData(), FTString, std::clamp(f.size > 0 ? f.size : 50, 1, 254), 0);
+                break;
             }
             if (ok < 0)
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("dBase 필드를 만들 수 없습니다: %1").arg(f.name));
@@ -1177,7 +1263,9 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
             f.name = fields[i].name;
             stored.append(f);
         }
-        RecordWriter writer(h, stored, codePageOf(kKoreanDriver));
+        if (std::any_of(stored.cbegin(), stored.cend(), [](const FieldDef &f) { return f.type == FieldType::Other; }))
+            memo.emplace(memoPath);
+        RecordWriter writer(h, stored, codePageOf(kKoreanDriver), false, memo ? &*memo : nullptr);
         constexpr int kTellEvery = 1024;
         for (qint64 r = 0; r < count; ++r) {
             if (progress && r % kTellEvery == 0 && !progress(r, count))
@@ -1187,9 +1275,12 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
         if (progress && !progress(count, count))
             throw DbError::stopped();
         dbf.close(path); // writes its header
+        if (memo) {
+            memo->finish();
+            markMemoTable(tmpName, path);
+        }
     }
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+    replaceTable(tmpName, path, memoPath, memo ? std::function<void()>([&memo] { memo->commit(); }) : nullptr);
     tmp.setAutoRemove(false);
 }
 

@@ -1061,6 +1061,11 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
 }
 
+bool isMemoField(const FieldDef &f)
+{
+    return (f.type == FieldType::Alpha || f.type == FieldType::Other) && f.size > kMaxAlphaSize;
+}
+
 int newTextFieldLimit(ListKind kind)
 {
     switch (kind) {
@@ -1158,14 +1163,23 @@ QByteArray numberText(double value, int maxDecimals, int *shown)
     return QByteArray::number(value, 'f', std::min(maxDecimals, decimals));
 }
 
+namespace {
+
+// New files of the kind keep long texts in memo fields.
+bool hasMemos(ListKind kind) { return kind == ListKind::Paradox || kind == ListKind::DBase; }
+
+} // namespace
+
 QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields)
 {
     QVector<FieldDef> out = fields;
     for (FieldDef &f : out) {
+        // Memos stay memos where the kind has them.
+        const bool memo = isMemoField(f) && hasMemos(kind);
         if (f.type == FieldType::Other)
             f.type = FieldType::Alpha;
         if (f.type == FieldType::Alpha)
-            f.size = 1;
+            f.size = memo ? kMemoFieldSize : 1;
         if (kind == ListKind::DBase && (f.type == FieldType::Number || f.type == FieldType::Currency))
             f.decimals = 0;
         // dBase holds dates only: times of day, and date-times once one has
@@ -1194,12 +1208,16 @@ void fitNewRecord(ListKind kind, const QVector<FieldDef> &fields, QVector<FieldD
         } else if (f.type == FieldType::Alpha) {
             const QString text = fields[i].type == FieldType::Alpha ? v.toString() : valueToText(v, fields[i].type);
             const qsizetype bytes = plat::encodeAnsiSize(text);
-            if (bytes > limit)
+            // Past a text field's room a memo field where the kind has them.
+            const bool memo = bytes > limit && hasMemos(kind);
+            if (bytes > (memo ? kMemoFieldSize : limit))
                 throw DbError(DbError::Kind::FieldTooLong,
-                              QStringLiteral("%1번째 레코드의 '%2' 값이 %3바이트로, 이 형식의 텍스트 필드에 넣을 수 있는 "
-                                             "%4바이트를 넘습니다. 파일을 저장하지 않았습니다: %5")
-                                  .arg(QString::number(index + 1), f.name, QString::number(bytes), QString::number(limit), text));
-            f.size = std::max(f.size, int(bytes));
+                              QStringLiteral("%1번째 레코드의 '%2' 값이 %3바이트로, 이 형식의 %4 필드에 넣을 수 있는 "
+                                             "%5바이트를 넘습니다. 파일을 저장하지 않았습니다: %6")
+                                  .arg(QString::number(index + 1), f.name, QString::number(bytes),
+                                       memo ? QStringLiteral("메모") : QStringLiteral("텍스트"),
+                                       QString::number(memo ? kMemoFieldSize : limit), text));
+            f.size = memo ? kMemoFieldSize : std::max(f.size, int(bytes));
         } else if (f.decimals >= 0) {
             const double d = v.toDouble();
             int decimals = 0;

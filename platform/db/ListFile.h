@@ -81,6 +81,12 @@ class RowEdits;
 // DbError for a missing or read-only file or folder.
 QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents);
 void renameOver(QTemporaryFile &tmp, const QString &path);
+// Renames a new table (tmpName) over path, and with it its new memo file
+// (commitMemo renames it over memoPath; none when the table has no memo
+// field), keeping the old memo file until the table is in place: a failed
+// rename leaves both old files. An old memo file the new table does not
+// need goes.
+void replaceTable(const QString &tmpName, const QString &path, const QString &memoPath, const std::function<void()> &commitMemo);
 
 ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress = {});
@@ -92,8 +98,9 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
 void createDBase(const QString &path, const QVector<FieldDef> &fields);
 // The same with count records given by rowAt, asked for once each in order
 // (a long list need not be held), through a temporary file renamed when
-// whole. Throws DbError as writeDBaseRows (Stopped when progress says stop);
-// any file at path is unchanged then.
+// whole. A memo field (isMemoField) is written as one: the table is dBase
+// IV, its memos in a new memo file (.dbt) beside it. Throws DbError as writeDBaseRows (Stopped when progress
+// says stop); any file at path (and its memo file) is unchanged then.
 void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                 const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
 // dBase names (CP949, at most 10 bytes) of the fields, all different without
@@ -243,6 +250,10 @@ QString commaTextLine(const QStringList &values);
 // was.
 void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                     const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// A field that holds memos: a text field wider than a text field can be
+// (a Paradox or Access memo, a long text of a text list), or a dBase memo
+// field (of kind Other).
+bool isMemoField(const FieldDef &f);
 // The longest text a new table of the kind holds in a text field, in the
 // bytes it stores (plat::encodeAnsi): Paradox 255, dBase 254; comma text
 // as it is imported (into a memo field past 255).
@@ -250,8 +261,11 @@ int newTextFieldLimit(ListKind kind);
 // The fields a new Paradox, dBase or comma-text file takes for count records
 // given by rowAt (asked for once each, in order): a text field (Other ones
 // become text) as wide as its longest value in stored bytes (at least 1), a
-// number field with as many decimals as its values have. A text longer than
-// the kind holds, or a number a dBase field cannot show, throws
+// number field with as many decimals as its values have. In a Paradox or
+// dBase file a memo field of the source (isMemoField) stays a memo field (a
+// text field of kMemoFieldSize), and a text field becomes one when a value
+// is longer than a text field holds. A text longer than a memo holds, or a
+// number a dBase field cannot show, throws
 // DbError(FieldTooLong) naming its record (from 1) and field: nothing is
 // written then. Throws DbError(Stopped) when progress says stop.
 QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,

@@ -36,6 +36,14 @@ QString storedText(QString text)
 
 namespace {
 
+// The extension with letter k in upper case where bit k of mask is set.
+QString caseForm(QString extension, int mask)
+{
+    for (qsizetype k = 0; k < extension.size(); ++k)
+        extension[k] = mask & (1 << k) ? extension[k].toUpper() : extension[k].toLower();
+    return extension;
+}
+
 // Paradox dates count days from 1 January of year 1; pxlib works in serial day numbers.
 constexpr long kSdnOffset = 1721425;
 constexpr long long kMsPerDay = 86400000LL;
@@ -268,16 +276,13 @@ private:
 };
 
 // Writes the memo file of a table into a temporary file beside it.
-class MemoOut {
+class MemoOut : public NewMemoFile {
 public:
-    explicit MemoOut(const QString &memoPath)
-        : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
-                                 + QStringLiteral(".XXXXXX"))
+    explicit MemoOut(const QString &memoPath) : NewMemoFile(memoPath)
     {
-        if (!file_.open() || !setReplacementMode(file_.handle(), memoPath) || !file_.resize(kMemoBlock))
+        if (!file_.resize(kMemoBlock))
             fail();
     }
-    QString fileName() const { return file_.fileName(); }
     // Puts a value into a memo field of len bytes, zeroed before. A memo
     // stores its length: zero bytes are kept as any other.
     void put(char *data, int len, QByteArrayView value)
@@ -368,19 +373,8 @@ public:
             fail();
         file_.close();
     }
-    // Renames the finished file over the memo file.
-    void commit()
-    {
-        if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path_));
-        file_.setAutoRemove(false);
-    }
 
 private:
-    [[noreturn]] void fail()
-    {
-        throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(path_, file_.errorString()));
-    }
     qint64 allocate(qint64 blocks)
     {
         // Places are 32-bit offsets.
@@ -405,8 +399,6 @@ private:
     };
     QHash<quint32, Placed> placed_; // by the place a value came from
     quint32 lastShared_ = 0;
-    QString path_;
-    QTemporaryFile file_;
     qint64 blocks_ = 1; // the header
     quint16 mod_ = 0;
     QByteArray shared_;
@@ -884,17 +876,22 @@ const Row &ParadoxRows::row(qint64 index)
     return d->window.keep(index);
 }
 
-QString memoFileOf(const QString &tablePath)
+QString memoFileOf(const QString &tablePath) { return fileBeside(tablePath, QStringLiteral("mb")); }
+
+QString fileBeside(const QString &tablePath, const QString &extension)
 {
     const QFileInfo fi(tablePath);
-    const QString base = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName();
-    for (const char *ext : {".MB", ".mb", ".Mb", ".mB"}) {
-        const QString name = base + QLatin1String(ext);
-        if (QFileInfo::exists(name))
+    const QString base = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('.');
+    // Upper case, lower case, then the mixed forms (bit k of the mask: letter k upper).
+    const int all = (1 << std::min<qsizetype>(extension.size(), 8)) - 1;
+    std::vector<int> masks{all, 0};
+    for (int mask = 1; mask < all; ++mask)
+        masks.push_back(mask);
+    for (const int mask : masks)
+        if (const QString name = base + caseForm(extension, mask); QFileInfo::exists(name))
             return name;
-    }
     const QString suffix = fi.suffix();
-    return base + (suffix == suffix.toLower() ? QStringLiteral(".mb") : QStringLiteral(".MB"));
+    return base + (suffix == suffix.toLower() ? extension.toLower() : extension.toUpper());
 }
 
 TableData readParadox(const QString &path)
@@ -969,12 +966,31 @@ void checkFields(const QVector<FieldDef> &fields)
     }
 }
 
-// Renames the new table (and its new memo file, or none) over path,
-// keeping the old ones until the table is in place; a memo file that the
-// new table does not need goes.
-void replaceTable(const QString &tmpName, const QString &path, MemoOut *memo)
+} // namespace
+
+NewMemoFile::NewMemoFile(const QString &memoPath)
+    : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
+                             + QStringLiteral(".XXXXXX"))
 {
-    const QString memoPath = memoFileOf(path);
+    // A new memo file gets 0666 less the umask, a replaced one keeps its mode.
+    if (!file_.open() || !setReplacementMode(file_.handle(), memoPath))
+        fail();
+}
+
+void NewMemoFile::commit()
+{
+    if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path_));
+    file_.setAutoRemove(false);
+}
+
+void NewMemoFile::fail() const
+{
+    throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(path_, file_.errorString()));
+}
+
+void replaceTable(const QString &tmpName, const QString &path, const QString &memoPath, const std::function<void()> &commitMemo)
+{
     auto refused = [&path]() {
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
     };
@@ -997,10 +1013,10 @@ void replaceTable(const QString &tmpName, const QString &path, MemoOut *memo)
             std::rename(QFile::encodeName(keptMemo).constData(), QFile::encodeName(memoPath).constData());
     };
     try {
-        if (memo)
-            memo->commit();
+        if (commitMemo)
+            commitMemo();
         if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
-            if (memo)
+            if (commitMemo)
                 QFile::remove(memoPath);
             refused();
         }
@@ -1011,6 +1027,8 @@ void replaceTable(const QString &tmpName, const QString &path, MemoOut *memo)
     if (!keptMemo.isEmpty())
         QFile::remove(keptMemo);
 }
+
+namespace {
 
 // pxlib puts addresses of its own memory where the header has room for a
 // reader's pointers (to its work areas, the table name and each field name),
@@ -1152,7 +1170,7 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     }
 
     try {
-        replaceTable(tmpName, path, memo ? &*memo : nullptr);
+        replaceTable(tmpName, path, memoFileOf(path), memo ? std::function<void()>([&memo] { memo->commit(); }) : nullptr);
     } catch (...) {
         QFile::remove(tmpName);
         throw;

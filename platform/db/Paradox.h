@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 
 #include <QByteArrayView>
+#include <QTemporaryFile>
 
 #include <functional>
 
@@ -21,6 +22,24 @@ constexpr int kMemoFieldSize = 1 << 27; // within what a memo file's own blocks 
 // only in case, else the name with ".mb" (".MB" beside a table whose
 // extension is not all lower case).
 QString memoFileOf(const QString &tablePath);
+// A new memo file written into a temporary file beside memoPath (gone
+// unless committed). Throws DbError(Io) when it cannot be made or written.
+class NewMemoFile {
+public:
+    explicit NewMemoFile(const QString &memoPath);
+    QString fileName() const { return file_.fileName(); }
+    // Renames the finished file over the memo file.
+    void commit();
+
+protected:
+    [[noreturn]] void fail() const;
+    QString path_;
+    QTemporaryFile file_;
+};
+// The file beside a table named as it is with the extension given (without
+// its dot): one there whose extension differs only in case, else in lower
+// case (upper case beside a table whose extension is not all lower case).
+QString fileBeside(const QString &tablePath, const QString &extension);
 
 struct TableData {
     QVector<FieldDef> fields;

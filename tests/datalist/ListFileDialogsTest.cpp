@@ -456,35 +456,160 @@ TEST(SaveTableDialog, DBaseSavesHoldTimesAsTheTextShown)
     }
 }
 
-// A text longer than the new table holds is told, naming its record and
-// field, before anything is written: no file is left. (Comma text takes it:
-// it opens into a memo field.)
-TEST(SaveTableDialog, TextsTheNewFileCannotHoldAreToldBeforeWriting)
+// A value the new table cannot hold is told, naming its record and field,
+// before anything is written: no file is left. (A dBase number field shows
+// 20 characters; Paradox and comma text take the number.)
+TEST(SaveTableDialog, ValuesTheNewFileCannotHoldAreToldBeforeWriting)
 {
     Env e;
-    const QVector<Row> rows{{QStringLiteral("kim"), 1.0}, {QString(300, QLatin1Char('x')), 2.0}};
+    const QVector<Row> rows{{QStringLiteral("kim"), 1.0}, {QStringLiteral("lee"), 1e30}};
     for (const char *src : {"src.xlsx", "src.xls"}) {
         SaveGrid g(listOfKind(e.file(QString::fromLatin1(src)), rows));
         TQV_SaveTableDialog &s = g.s;
-        for (const char *target : {"out.db", "out.dbf"}) {
-            SCOPED_TRACE(std::string(src) + " -> " + target);
-            aimAt(e, s, target);
-            try {
-                s.SaveList();
-                ADD_FAILURE() << "saved";
-            } catch (const DbError &err) {
-                EXPECT_EQ(err.kind(), DbError::Kind::FieldTooLong);
-                EXPECT_TRUE(err.message().contains(QStringLiteral("2번째 레코드의 'NAME'"))) << err.message().toStdString();
-            }
-            EXPECT_FALSE(QFileInfo::exists(s.FileName));
-            EXPECT_EQ(QDir(e.env.program).entryList({QStringLiteral("out*"), QStringLiteral(".out*")}, QDir::Files | QDir::Hidden),
-                      QStringList());
+        SCOPED_TRACE(src);
+        aimAt(e, s, "out.dbf");
+        try {
+            s.SaveList();
+            ADD_FAILURE() << "saved";
+        } catch (const DbError &err) {
+            EXPECT_EQ(err.kind(), DbError::Kind::FieldTooLong);
+            EXPECT_TRUE(err.message().contains(QStringLiteral("2번째 레코드의 'N'"))) << err.message().toStdString();
         }
-        s.FileName = e.file(QStringLiteral("out.csv"));
-        ASSERT_TRUE(s.SaveList());
-        EXPECT_EQ(column(readList(s.FileName), 0), (QStringList{QStringLiteral("kim"), QString(300, QLatin1Char('x'))})) << src;
-        QFile::remove(s.FileName);
+        EXPECT_FALSE(QFileInfo::exists(s.FileName));
+        EXPECT_EQ(QDir(e.env.program).entryList({QStringLiteral("out*"), QStringLiteral(".out*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        for (const char *target : {"out.db", "out.csv"}) {
+            aimAt(e, s, target);
+            ASSERT_TRUE(s.SaveList()) << target;
+            EXPECT_EQ(column(readList(s.FileName), 1), (QStringList{QStringLiteral("1"), QStringLiteral("1e+30")})) << target;
+            QFile::remove(s.FileName);
+        }
     }
+}
+
+namespace {
+
+// Longer than a text field of any table holds: over 400 bytes in CP949.
+QString longMemoText()
+{
+    QString s;
+    for (int i = 0; s.size() < 300; ++i)
+        s += QStringLiteral("메모 %1번째 줄,\n").arg(i);
+    return s.left(300) + QStringLiteral("끝");
+}
+
+// A list of NAME (text), MEMO (the long memo, then a short one) and NOTE
+// (short texts), MEMO and NOTE memo fields where the kind has them, shaped
+// as its own program writes it: dBase III with its .dbt, Paradox with its
+// .mb, an Access Memo column.
+QString memoListOfKind(const QString &path, const QVector<Row> &rows)
+{
+    const QString ext = QFileInfo(path).suffix();
+    const QStringList names{QStringLiteral("NAME"), QStringLiteral("MEMO"), QStringLiteral("NOTE")};
+    if (ext == QLatin1String("mdb")) {
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("명단"),
+                         {{names[0], jet::ColumnType::Text, 10}, {names[1], jet::ColumnType::Memo, 0}, {names[2], jet::ColumnType::Memo, 0}});
+        jet::appendRows(path, QStringLiteral("명단"), rows);
+    } else if (ext == QLatin1String("db")) {
+        writeParadox(path, {{{names[0], FieldType::Alpha, 10}, {names[1], FieldType::Alpha, kMemoFieldSize},
+                             {names[2], FieldType::Alpha, kMemoFieldSize}},
+                            0, rows});
+    } else if (ext == QLatin1String("dbf")) {
+        // Memos in blocks of 512 bytes, each ended by 1A 1A; block 0 the header.
+        QByteArray dbt(512, '\0');
+        DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+        DBFAddField(h, "NAME", FTString, 10, 0);
+        DBFAddNativeFieldType(h, "MEMO", 'M', 10, 0);
+        DBFAddNativeFieldType(h, "NOTE", 'M', 10, 0);
+        for (int r = 0; r < rows.size(); ++r) {
+            DBFWriteStringAttribute(h, r, 0, plat::toCp949(rows[r][0].toString()).constData());
+            for (int i = 1; i < 3; ++i) {
+                QByteArray block = QByteArray::number(dbt.size() / 512).rightJustified(10, ' ');
+                DBFWriteAttributeDirectly(h, r, i, block.data());
+                dbt += plat::toCp949(rows[r][i].toString()) + "\x1A\x1A";
+                dbt += QByteArray((512 - dbt.size() % 512) % 512, '\0');
+            }
+        }
+        DBFClose(h);
+        QByteArray table = fileBytes(path);
+        table[0] = char(0x83);
+        testenv::writeFile(path, table);
+        const quint32 next = quint32(dbt.size() / 512);
+        for (int k = 0; k < 4; ++k)
+            dbt[k] = char(next >> (8 * k));
+        testenv::writeFile(QFileInfo(path).path() + QStringLiteral("/") + QFileInfo(path).completeBaseName() + QStringLiteral(".dbt"), dbt);
+    } else if (ext == QLatin1String("xlsx")) {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+        for (int i = 0; i < 3; ++i)
+            worksheet_write_string(ws, 0, lxw_col_t(i), names[i].toUtf8().constData(), nullptr);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int i = 0; i < 3; ++i)
+                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(i), rows[r][i].toString().toUtf8().constData(), nullptr);
+        workbook_close(wb);
+    } else if (ext == QLatin1String("xls")) {
+        biff::Sheet sheet{QStringLiteral("명단"), {{names[0], names[1], names[2]}}};
+        sheet.rows += rows;
+        biff::writeWorkbook(path, {sheet});
+    } else { // comma text
+        QByteArray text = commaTextLine(names).toUtf8() + "\r\n";
+        for (const Row &r : rows)
+            text += commaTextLine({r[0].toString(), r[1].toString(), r[2].toString()}).toUtf8() + "\r\n";
+        testenv::writeFile(path, text);
+    }
+    return path;
+}
+
+} // namespace
+
+// Every kind of list that holds long texts saves as dBase and as Paradox
+// without loss: a text too long for a text field goes into a memo field (the
+// memo file beside the table holds its CP949 bytes), a memo field of the list
+// stays a memo field however short its texts, and a text that fits stays a
+// text field.
+TEST(SaveTableDialog, LongTextsAndMemosSaveAsMemos)
+{
+    Env e;
+    plat::DialogScript script;
+    const QString memo = longMemoText();
+    ASSERT_GT(plat::toCp949(memo).size(), 400);
+    const QVector<Row> rows{{QStringLiteral("홍길동"), memo, QStringLiteral("짧은 글")},
+                            {QStringLiteral("kim"), QStringLiteral("둘째 메모"), QStringLiteral("note")}};
+    const struct {
+        const char *source;
+        bool noteIsMemo; // the source's NOTE is a memo field
+    } cases[] = {{"src.csv", false}, {"src.xlsx", false}, {"src.xls", false},
+                 {"src.dbf", true},  {"src.db", true},    {"src.mdb", true}};
+    for (const auto &c : cases) {
+        const QString source = memoListOfKind(e.file(QString::fromLatin1(c.source)), rows);
+        SaveGrid g(source);
+        for (const char *target : {"out.dbf", "out.db"}) {
+            SCOPED_TRACE(std::string(c.source) + " -> " + target);
+            aimAt(e, g.s, target);
+            ASSERT_NO_THROW(ASSERT_TRUE(g.s.SaveList()));
+            const ListData d = readList(g.s.FileName);
+            ASSERT_EQ(d.fields.size(), 3);
+            EXPECT_EQ(d.fields[0].type, FieldType::Alpha);
+            EXPECT_EQ(d.fields[0].size, 6);
+            EXPECT_TRUE(isMemoField(d.fields[1]));
+            EXPECT_EQ(isMemoField(d.fields[2]), c.noteIsMemo);
+            EXPECT_EQ(column(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("kim")}));
+            EXPECT_EQ(column(d, 1), (QStringList{memo, QStringLiteral("둘째 메모")}));
+            EXPECT_EQ(column(d, 2), (QStringList{QStringLiteral("짧은 글"), QStringLiteral("note")}));
+            const bool dbase = QString::fromLatin1(target).endsWith(QLatin1String("dbf"));
+            const QString memoFile = e.file(dbase ? QStringLiteral("out.dbt") : QStringLiteral("out.mb"));
+            EXPECT_TRUE(fileBytes(memoFile).contains(plat::toCp949(memo)));
+            // Streamed as the grid reads it.
+            ListDataSet back;
+            back.openList(g.s.FileName, {});
+            back.first();
+            EXPECT_EQ(back.text(QStringLiteral("MEMO")), memo);
+            EXPECT_EQ(back.takeNotices(), QStringList());
+            QFile::remove(memoFile);
+        }
+    }
+    EXPECT_TRUE(boxes(script).empty());
 }
 
 // Until the Access writer is there its error reaches the caller and no file is left.

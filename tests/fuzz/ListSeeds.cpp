@@ -450,6 +450,25 @@ void listSeeds()
             writeSeedFile(dir.filePath(QStringLiteral("DBaseList/%1").arg(QLatin1String(m.name))),
                           "MEMO" + QByteArray(1, m.form) + le32(quint32(bytes.size())) + bytes + m.memo);
         }
+        {
+            // Our own writer's: a text longer than a text field holds, as a memo.
+            const QVector<plat::db::Row> rows{{QStringLiteral("kim"), QStringLiteral("긴 메모 ").repeated(40)},
+                                              {QStringLiteral("lee"), QVariant()}};
+            plat::db::writeDBase(table, {{QStringLiteral("NAME"), plat::db::FieldType::Alpha, 10},
+                                         {QStringLiteral("NOTE"), plat::db::FieldType::Alpha, plat::db::kMemoFieldSize}},
+                                 rows.size(), [&rows](qint64 r) -> const plat::db::Row & { return rows[r]; });
+            const QString memoFile = plat::db::fileBeside(table, QStringLiteral("dbt"));
+            QFile t(table), m(memoFile);
+            t.open(QIODevice::ReadOnly);
+            m.open(QIODevice::ReadOnly);
+            const QByteArray bytes = t.readAll();
+            writeSeedFile(dir.filePath(QStringLiteral("DBaseList/memo-written")),
+                          "MEMO4" + le32(quint32(bytes.size())) + bytes + m.readAll());
+            t.close();
+            m.close();
+            QFile::remove(table);
+            QFile::remove(memoFile);
+        }
     }
     writeSeedFile(dir.filePath(QStringLiteral("ListCondition/search.txt")),
                   plat::db::likeTermsCondition(QStringLiteral("NAME"), QStringLiteral("kim;이\"")).toUtf8());

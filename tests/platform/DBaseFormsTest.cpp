@@ -2,6 +2,7 @@
 // FoxPro, Visual FoxPro, LibreOffice, shapelib), built from the formats'
 // descriptions: memos followed directly by other bytes, as in real memo files.
 #include "platform/TextCodec.h"
+#include "platform/db/DBaseRows.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
@@ -10,6 +11,7 @@
 #include "common/TestEnv.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -386,6 +388,111 @@ TEST(DBaseForms, AMemoStatingMoreThanAFieldHoldsReadsWithoutHoldingTheHole)
         EXPECT_EQ(d.rows[0][0].toString(), plat::fromCp949(text));
         EXPECT_LT(grown, 16 * 1024) << "peak grew by " << grown << " KiB";
     }
+}
+
+// A new table keeps memo fields in a memo file: dBase IV, each memo's CP949
+// bytes in blocks of their own behind their length. A table written again
+// without memos takes its memo file with it; a write refused on the way
+// leaves table and memo file as they were, and nothing beside them.
+TEST(DBaseForms, NewTablesKeepMemosInADBaseIVMemoFile)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("dbf"));
+    const QString path = folder + QStringLiteral("/list.dbf");
+    const QVector<FieldDef> fields{{QStringLiteral("NAME"), FieldType::Alpha, 10},
+                                   {QStringLiteral("NOTE"), FieldType::Alpha, kMemoFieldSize}};
+    const QVector<Row> rows{{QStringLiteral("kim"), longMemo()}, {QStringLiteral("lee"), QVariant()}, {QStringLiteral("park"), shortMemo()}};
+    const auto rowAt = [&rows](qint64 r) -> const Row & { return rows[r]; };
+    writeDBase(path, fields, rows.size(), rowAt);
+    const QByteArray table = fileBytes(path);
+    ASSERT_FALSE(table.isEmpty());
+    EXPECT_EQ(quint8(table[0]), 0x8B);
+    const QByteArray memo = fileBytes(folder + QStringLiteral("/list.dbt"));
+    const QByteArray first = plat::toCp949(longMemo());
+    EXPECT_EQ(memo.mid(512, 8 + first.size()), QByteArray("\xFF\xFF\x08\x00", 4) + le32(quint32(first.size() + 8)) + first);
+    EXPECT_EQ(memo.size() % 512, 0);
+    EXPECT_EQ(memo.left(4), le32(quint32(memo.size() / 512)));
+    const ListData d = readList(path);
+    ASSERT_EQ(d.fields.size(), 2);
+    EXPECT_TRUE(isMemoField(d.fields[1]));
+    EXPECT_EQ(column(d, 1), (QStringList{longMemo(), QString(), shortMemo()}));
+
+    // Refused on the way (a letter CP949 lacks): both files as they were.
+    const QVector<Row> refused{{QStringLiteral("kim"), QStringLiteral("한자 없는 글자 \U0001F600")}};
+    EXPECT_THROW(writeDBase(path, fields, 1, [&refused](qint64) -> const Row & { return refused[0]; }), DbError);
+    EXPECT_EQ(fileBytes(path), table);
+    EXPECT_EQ(fileBytes(folder + QStringLiteral("/list.dbt")), memo);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("list.dbf"), QStringLiteral("list.dbt")}));
+
+    // Without memo fields the memo file goes.
+    writeDBase(path, {fields[0]}, 1, rowAt);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("list.dbf")}));
+    EXPECT_EQ(column(readList(path), 0), (QStringList{QStringLiteral("kim")}));
+}
+
+// A memo longer than a memo field holds, of bytes that are all there (no
+// hole, no NUL, no end mark before), reads as its first kMemoFieldSize
+// bytes: a dBase IV memo within the longer length its block states, the
+// block's head not counted.
+TEST(DBaseForms, AMemoLongerThanAFieldHoldsReadsAsItsFirstBytes)
+{
+    const qint64 length = qint64(kMemoFieldSize) + (1 << 16);
+    // Letters a to z over and over, a MiB at a time.
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qsizetype k = 0; k < piece.size(); ++k)
+        piece[k] = char('a' + k % 26);
+    const auto letterAt = [](qint64 at) { return QLatin1Char(char('a' + at % (1 << 20) % 26)); };
+    const QString folder = testenv::makeTempDir(QStringLiteral("dbf"));
+    {
+        QFile memo(folder + QStringLiteral("/list.dbt"));
+        ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+        QByteArray head = le32(quint32(2 + length / 512)) + QByteArray(508, '\0');
+        head.replace(20, 2, le16(512));
+        head += QByteArray("\xFF\xFF\x08\x00", 4) + le32(quint32(length + 8));
+        ASSERT_EQ(memo.write(head), head.size());
+        for (qint64 done = 0; done < length; done += piece.size())
+            ASSERT_EQ(memo.write(piece.first(std::min<qint64>(piece.size(), length - done))),
+                      std::min<qint64>(piece.size(), length - done));
+    }
+    const QString path = folder + QStringLiteral("/list.dbf");
+    testenv::writeFile(path, dbfTable(0x8B, {{"NOTE", 'M', 10}}, {QByteArray("         1")}));
+    {
+        DBaseRows rows(path);
+        ASSERT_EQ(rows.count(), 1);
+        const QString text = rows.row(0).value(0).toString();
+        ASSERT_EQ(text.size(), kMemoFieldSize);
+        EXPECT_EQ(text.left(26), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        EXPECT_EQ(text.back(), letterAt(kMemoFieldSize - 1));
+        EXPECT_EQ(text.at(kMemoFieldSize / 2 + 7), letterAt(kMemoFieldSize / 2 + 7));
+    }
+    EXPECT_TRUE(QDir(folder).removeRecursively());
+}
+
+// Memos each named by one record: a walk through the list holds those of
+// the records it keeps, never every memo it has read.
+TEST(DBaseForms, MemosNamedOnceEachAreNotKeptPastTheirRecords)
+{
+    constexpr int kMemos = 6000;
+    const QVector<qint64> sizes(kMemos, 6000);
+    QVector<int> named;
+    for (int m = 0; m < kMemos; ++m)
+        named.append(m);
+    qint64 memoBytes = 0;
+    const QString folder = testenv::makeTempDir(QStringLiteral("dbf"));
+    const QString path = namingTable(folder, sizes, named, memoBytes);
+    const qint64 before = testenv::resetPeakKiB();
+    {
+        ListDataSet set;
+        set.openList(path, {});
+        ASSERT_TRUE(set.streamed());
+        int r = 0;
+        for (set.first(); !set.eof(); set.next(), ++r)
+            ASSERT_EQ(set.currentRow().value(0).toString().size(), 6000) << r;
+        ASSERT_EQ(r, kMemos);
+    }
+    const qint64 grown = testenv::peakKiB() - before;
+    const qint64 all = 2 * memoBytes / 1024; // every memo's text, in KiB
+    EXPECT_LT(grown, all / 4) << "peak grew by " << grown << " KiB; the memos' texts take " << all << " KiB";
+    EXPECT_TRUE(QDir(folder).removeRecursively());
 }
 
 // A table whose memo file is missing opens with its memos empty, and the

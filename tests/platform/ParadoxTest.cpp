@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowEdits.h"
 
+#include "common/PeakMemory.h"
 #include "common/TestEnv.h"
 
 #include <QDate>
@@ -1044,4 +1045,31 @@ TEST(ParadoxMemo, RecordsNamingOneMemoShareItsText)
         firstThree << rows.row(r)[0].toString();
     for (int r = kPlaces; r < kRecords; ++r)
         ASSERT_EQ(rows.row(r)[0].toString().constData(), firstThree[r % kPlaces].constData()) << r;
+}
+
+// Memos each named by one record: a walk through the table holds those of
+// the records it keeps, never every memo it has read.
+TEST(ParadoxMemo, MemosNamedOnceEachAreNotKeptPastTheirRecords)
+{
+    constexpr int kMemos = 10000;
+    constexpr int kSize = 6000; // in blocks of its own
+    const QString folder = testenv::makeTempDir(QStringLiteral("once"));
+    const QString path = folder + QStringLiteral("/once.db");
+    Row row(1);
+    writeParadox(path, {{QStringLiteral("MEMO"), FieldType::Alpha, kMemoFieldSize}}, 0, kMemos, [&row](qint64 r) -> const Row & {
+        row[0] = QString(kSize, QLatin1Char(char('a' + r % 26)));
+        return row;
+    });
+    row[0].clear();
+    const qint64 before = testenv::resetPeakKiB();
+    {
+        ParadoxRows rows(path);
+        ASSERT_EQ(rows.count(), kMemos);
+        for (qint64 r = 0; r < rows.count(); ++r)
+            ASSERT_EQ(rows.row(r).value(0).toString(), QString(kSize, QLatin1Char(char('a' + r % 26)))) << r;
+    }
+    const qint64 grown = testenv::peakKiB() - before;
+    const qint64 all = qint64(kMemos) * kSize * 2 / 1024; // every memo's text, in KiB
+    EXPECT_LT(grown, all / 2) << "peak grew by " << grown << " KiB; the memos' texts take " << all << " KiB";
+    EXPECT_TRUE(QDir(folder).removeRecursively());
 }
