@@ -510,18 +510,18 @@ protected:
         s->SetCipher(1);
         form->WireObject(s);
     }
-    // The file's one page is paper (mm, upright) and holds the box of every
-    // label that lies on it, each where the stock puts it, within the
-    // difference between paper and medium (drivers round B5). Read back at
-    // 100 dpi, only the band of the page that holds the boxes.
+    // The file's one page is paper (mm, upright; drivers round B5 by a
+    // millimetre) and holds the box of every label that lies on it, each
+    // where the stock puts it from the paper's corner. Read back at 100 dpi
+    // (only the band of the page that holds the boxes) to a pixel, and the
+    // first and the last box at 1200 dpi to 0.1 mm.
     void expectPage(const QString &pdf, const PaperStock &s, QSizeF paper)
     {
         ASSERT_EQ(pdftest::pageCount(pdf), 1);
         const QSizeF page = pdftest::pageSizeMM(pdf, 1);
         EXPECT_NEAR(page.width(), paper.width(), 1.0);
         EXPECT_NEAR(page.height(), paper.height(), 1.0);
-        const double slackX = 0.4 + std::abs(page.width() - paper.width());
-        const double slackY = 0.4 + std::abs(page.height() - paper.height());
+        const double slack = 0.4; // a pixel at 100 dpi and a smoothed edge
         const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
         const double px = 25.4 / 100;
         const auto boxTop = [&](int r) { return s.top + dy + r * (s.height + s.vs) + kBoxIn; };
@@ -552,17 +552,37 @@ protected:
                     break;
                 SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(r + 1).arg(c + 1).toStdString());
                 ASSERT_LT(c, runs.size());
-                EXPECT_NEAR(runs[c].first * px, left, slackX);
-                EXPECT_NEAR((runs[c].second + 1) * px, left + kBoxW, slackX);
+                EXPECT_NEAR(runs[c].first * px, left, slack);
+                EXPECT_NEAR((runs[c].second + 1) * px, left + kBoxW, slack);
                 // Its top edge.
                 const int mid = (runs[c].first + runs[c].second) / 2;
                 int first = int((top - 1) / px) - bandTop;
                 while (first < img.height() && qGray(img.pixel(mid, first)) >= 128)
                     ++first;
-                EXPECT_NEAR((bandTop + first) * px, top, slackY);
+                EXPECT_NEAR((bandTop + first) * px, top, slack);
             }
             EXPECT_EQ(runs.size(), c) << "row " << r;
+            if (r == 0)
+                expectBoxAt(pdf, s.left + dx + kBoxIn, top);
+            if (r == rows - 1 && c > 0)
+                expectBoxAt(pdf, s.left + dx + (c - 1) * (s.width + s.hs) + kBoxIn, top);
         }
+    }
+    // The box whose corner the stock puts at (left, top) mm lies there
+    // within 0.1 mm, read at 1200 dpi.
+    static void expectBoxAt(const QString &pdf, double left, double top)
+    {
+        SCOPED_TRACE(QStringLiteral("box at %1, %2 mm").arg(left).arg(top).toStdString());
+        const double px = 25.4 / 1200;
+        const QRect window(int((left - 1) / px), int((top - 1) / px), int((kBoxW + 2) / px), int((kBoxH + 2) / px));
+        const QImage img = pdftest::renderPageArea(pdf, 1, 1200, window);
+        ASSERT_EQ(img.size(), window.size());
+        const QRect ink = canvastest::inkBox(img).translated(window.topLeft());
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.left() * px, left, 0.1);
+        EXPECT_NEAR(ink.top() * px, top, 0.1);
+        EXPECT_NEAR((ink.right() + 1) * px, left + kBoxW, 0.1);
+        EXPECT_NEAR((ink.bottom() + 1) * px, top + kBoxH, 0.1);
     }
     QString entryPdf(const char *route)
     {
@@ -619,29 +639,44 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperOnTheQueues)
 
 // Every other route a sheet is printed by puts it on its own paper too: the
 // PDF file entry, a page range of the print dialog, the preview's print and
-// a merge.
+// a merge; on the cups-pdf queue each lays it from the paper's corner as
+// the print dialog does.
 TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
 {
     const PaperStock &s = GetParam();
     const QSizeF own(s.pageW, s.pageH);
     useStock(s);
     const QString pdfEntry = plat::pdfFilePrinterName();
-    // Each route prints to the PDF file entry: nothing is asked, and the
-    // file holds the sheet on its paper.
-    const auto route = [&](const char *name, const std::function<void()> &print) {
-        SCOPED_TRACE(name);
-        script.clear();
-        const QString path = entryPdf(name);
-        print();
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
-        expectPage(path, s, own);
+    // The print dialog's page job to the PDF file entry; every other route
+    // to the entry, then to the queue. Nothing is asked, and the file holds
+    // the sheet on its paper.
+    const auto route = [&](const char *name, const std::function<void(const QString &printer)> &print) {
+        for (const QString &printer : {pdfEntry, QStringLiteral("VlPdf")}) {
+            SCOPED_TRACE(std::string(name) + " to " + printer.toStdString());
+            script.clear();
+            cups->clearOutput();
+            QString path = entryPdf(name);
+            print(printer);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+            if (printer != pdfEntry) {
+                const QStringList out = cups->waitForPdfs(1);
+                ASSERT_EQ(out.size(), 1);
+                path = out[0];
+            }
+            expectPage(path, s, own);
+        }
     };
-    route("entry", [&] {
+    {
+        SCOPED_TRACE("entry");
+        script.clear();
+        const QString path = entryPdf("entry");
         answerPrint(pdfEntry);
         form->PrintBtnClick();
-    });
-    route("range", [&] {
-        answerPrint(pdfEntry, [](TPrintFrm &p) {
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+        expectPage(path, s, own);
+    }
+    route("range", [&](const QString &printer) {
+        answerPrint(printer, [](TPrintFrm &p) {
             p.Rdo_Page->setChecked(true);
             p.Rdo_PageClick();
             p.Spe_pFrom->setValue(1);
@@ -649,13 +684,13 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
         });
         form->PrintBtnClick();
     });
-    route("preview", [&] {
+    route("preview", [&](const QString &printer) {
         script.pushModal([&](QDialog &d) {
             auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
             ASSERT_NE(p, nullptr);
             script.pushModal([&](QDialog &r) {
                 auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
-                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(pdfEntry));
+                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(printer));
                 range.PrinterComboBoxChange();
                 range.OKBtnClick();
             });
@@ -663,9 +698,9 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
         });
         form->PreviewBtnClick();
     });
-    route("merge", [&] {
-        addMergeSerial(s.columns * s.rows);
-        answerPrint(pdfEntry);
+    addMergeSerial(s.columns * s.rows);
+    route("merge", [&](const QString &printer) {
+        answerPrint(printer);
         form->PrintBtnClick();
     });
 }
