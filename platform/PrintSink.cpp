@@ -218,19 +218,15 @@ QSizeF uprightPoints(const QPageSize &size)
     return QSizeF(qMin(s.width(), s.height()), qMax(s.width(), s.height()));
 }
 
-} // namespace
-
-QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer)
+// The printer's medium of a size (upright points), the closest within a
+// millimetre either way: media sizes are whole points, and drivers round the
+// same paper differently (JIS B5: 516 x 729 or 518 x 727). Null for none.
+const QPageSize *mediumOfSize(const QSizeF &want, const QList<QPageSize> &media)
 {
-    if (!wanted.isValid())
-        return printer.own.isValid() ? printer.own : wanted;
-    const QSizeF want = uprightPoints(wanted);
-    // A millimetre either way: media sizes are whole points, and drivers
-    // round the same paper differently (JIS B5: 516 x 729 or 518 x 727).
     constexpr double tolerance = 72 / 25.4;
     const QPageSize *best = nullptr;
     double bestOff = tolerance * 2;
-    for (const QPageSize &m : printer.media) {
+    for (const QPageSize &m : media) {
         const QSizeF s = uprightPoints(m);
         const double dw = std::abs(s.width() - want.width()), dh = std::abs(s.height() - want.height());
         if (dw <= tolerance && dh <= tolerance && dw + dh < bestOff) {
@@ -238,14 +234,66 @@ QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer)
             bestOff = dw + dh;
         }
     }
-    if (best)
-        return *best;
+    return best;
+}
+
+// A size of the printer's own for a sheet: the whole points the page is laid
+// on, named in mm a fifth of a point over them. The print system takes a
+// size in mm down to whole points and Qt lays the page on the nearest whole
+// points: both are then the same page, and it is not moved onto the other.
+QPageSize sizeOfItsOwn(const QPageSize &wanted)
+{
+    const QSizeF pt = wanted.size(QPageSize::Point);
+    const auto mm = [](double points) { return (std::round(points) + 0.2) * 25.4 / 72; };
+    return QPageSize(QSizeF(mm(pt.width()), mm(pt.height())), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+}
+
+// The media of a CUPS queue at their own sizes in whole points (Qt's list
+// gives a medium of a standard name the standard's size instead, and a job
+// on it would be fitted onto the medium the driver has).
+QList<QPageSize> cupsMedia(const QString &printerName)
+{
+    QList<QPageSize> media;
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toUtf8().constData(), nullptr);
+    if (!dest)
+        return media;
+    if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        const int n = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+        const auto points = [](int hundredthsMM) { return qRound(hundredthsMM * 72.0 / 2540); };
+        for (int i = 0; i < n; ++i) {
+            cups_size_t size{};
+            if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size)
+                && size.width > 0 && size.length > 0)
+                media << QPageSize(QSize(points(size.width), points(size.length)), QString::fromUtf8(size.media),
+                                   QPageSize::ExactMatch);
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return media;
+}
+
+} // namespace
+
+QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer)
+{
+    // The printer's own paper as the medium it is.
+    QPageSize own = printer.own;
+    if (own.isValid())
+        if (const QPageSize *m = mediumOfSize(uprightPoints(own), printer.media))
+            own = *m;
+    if (!wanted.isValid())
+        return own.isValid() ? own : wanted;
+    const QSizeF want = uprightPoints(wanted);
+    if (const QPageSize *m = mediumOfSize(want, printer.media))
+        return *m;
     if (printer.customSizes && want.width() >= printer.customMin.width() - 0.5
         && want.height() >= printer.customMin.height() - 0.5
         && (printer.customMax.isEmpty()
             || (want.width() <= printer.customMax.width() + 0.5 && want.height() <= printer.customMax.height() + 0.5)))
-        return wanted;
-    return printer.own.isValid() ? printer.own : wanted;
+        return sizeOfItsOwn(wanted);
+    return own.isValid() ? own : wanted;
 }
 
 PrinterPapers PrinterPapersOf(const QString &printerName)
@@ -254,7 +302,12 @@ PrinterPapers PrinterPapersOf(const QString &printerName)
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
         return papers;
-    papers.media = info.supportedPageSizes();
+    papers.media = cupsMedia(printerName);
+    // Those the print system does not list at their own size, as Qt has them.
+    const QList<QPageSize> driverMedia = papers.media;
+    for (const QPageSize &m : info.supportedPageSizes())
+        if (!mediumOfSize(uprightPoints(m), driverMedia))
+            papers.media << m;
     papers.customSizes = info.supportsCustomPageSizes();
     papers.customMin = uprightPoints(info.minimumPhysicalPageSize());
     papers.customMax = uprightPoints(info.maximumPhysicalPageSize());

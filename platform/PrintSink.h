@@ -34,9 +34,9 @@ namespace plat {
 
 enum class PrintOrientation { Portrait, Landscape };
 
-// What a printer offers for paper: its media, whether it takes a size of its
-// own between two sizes, and its own paper (the one chosen in its settings
-// dialog, else its default).
+// What a printer offers for paper: its media (at the sizes its driver has
+// for them), whether it takes a size of its own between two sizes, and its
+// own paper (the one chosen in its settings dialog, else its default).
 struct PrinterPapers {
     QList<QPageSize> media;
     bool customSizes = false;
@@ -46,9 +46,12 @@ struct PrinterPapers {
 };
 
 // The paper a job asking for `wanted` goes out on: the printer's medium of
-// that size (within a millimetre), else that very size where the printer
-// takes sizes of its own, else the printer's own paper. An invalid `wanted`
-// asks for the printer's own paper.
+// that size (within a millimetre), else that size on whole points where the
+// printer takes sizes of its own, else the printer's own paper (its medium
+// of that size where it has one). An invalid `wanted` asks for the printer's
+// own paper. The page of the job is then the paper the driver has, so that
+// nothing fits it onto the paper (centred, scaled): the sheet lies from the
+// paper's corner.
 QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer);
 // What the named printer of the print system offers (no media, no own
 // paper for a printer it does not know).

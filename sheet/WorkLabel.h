@@ -292,12 +292,6 @@ PrintResult PrintDesignPages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, in
 PrintResult PrintMergePages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int64_t first, int64_t last);
 // The labels of the sheet in mm from the paper's corner, row by row.
 std::vector<QRectF> SheetLabelsMM(const TQV_WorkLabel &workLabel);
-// How many labels (mm from the paper's corner) reach off the paper.
-int LabelsOffPaper(const std::vector<QRectF> &labelsMM, const QSizeF &paperMM);
-// Before a job: when labels reach off the paper the sink prints on, says how
-// many on which paper and asks whether to print; true to go on (also when
-// every label fits).
-bool ConfirmLabelsFitPaper(const std::vector<QRectF> &labelsMM, const plat::PrintSink &sink);
 // Shows "인쇄하지 못했습니다." with the failure's text when the run failed.
 void ReportPrintFailure(const PrintResult &result);
 // Pages first..last in the work label's mode (merge or page), a failure

@@ -8,6 +8,7 @@
 #include "platform/PrintSink.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_Commlib.h"
+#include "sheet/PaperFit.h"
 #include "sheet/QV_DBGrid.h"
 #include "sheet/WorkLabel.h"
 
@@ -216,31 +217,6 @@ std::vector<QRectF> SheetLabelsMM(const TQV_WorkLabel &w)
             labels.emplace_back(mm(s.LeftMargin()) + j * mm(s.Width() + s.HorizSpace()),
                                 mm(s.TopMargin()) + i * mm(s.Height() + s.VertSpace()), mm(s.Width()), mm(s.Height()));
     return labels;
-}
-
-int LabelsOffPaper(const std::vector<QRectF> &labelsMM, const QSizeF &paperMM)
-{
-    // Paper sizes of drivers and stocks differ by up to a millimetre.
-    const QRectF paper = QRectF(QPointF(0, 0), paperMM).adjusted(-1, -1, 1, 1);
-    return int(std::count_if(labelsMM.begin(), labelsMM.end(),
-                             [&](const QRectF &l) { return !l.isEmpty() && !paper.contains(l); }));
-}
-
-bool ConfirmLabelsFitPaper(const std::vector<QRectF> &labelsMM, const plat::PrintSink &sink)
-{
-    const QSizeF paper = sink.paperMillimeters();
-    const int off = LabelsOffPaper(labelsMM, paper);
-    if (off == 0)
-        return true;
-    const auto mm = [](double v) { return QString::number(std::round(v * 10) / 10); };
-    const QString text =
-        QStringLiteral("'%1' 프린터의 용지(%2 x %3 mm)에 라벨 %4개가 다 들어가지 않습니다.\n"
-                       "그 라벨은 인쇄되지 않거나 잘려서 인쇄됩니다. 라벨용지에 맞는 용지를 프린터의 속성에서 "
-                       "고르십시오.\n\n그래도 인쇄하시겠습니까?")
-            .arg(sink.printerName(), mm(paper.width()), mm(paper.height()))
-            .arg(off);
-    return plat::MessageBox(text, QStringLiteral("인쇄"), plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2)
-           == plat::IDYES;
 }
 
 void ReportPrintFailure(const PrintResult &r)

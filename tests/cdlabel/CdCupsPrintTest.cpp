@@ -1,12 +1,14 @@
 // CD labels printed on the test run's own CUPS server: every shipped product
 // to the cups-pdf queue and read back, the printed sheet against the preview's
-// page, a paused and a refusing queue, the offsets kept between prints, and
-// the printer chosen with 프린터 설정.
+// page, a paused and a refusing queue, the offsets kept between prints,
+// the printer chosen with 프린터 설정, and the question before a job whose
+// labels a queue's paper would cut.
 #include "CdPrintTestUtil.h"
 #include "SorvaneShippedFixture.h"
 
 #include "cdlabel/CDRPreview_Frm.h"
 #include "cdlabel/CDRPrint_Frm.h"
+#include "cdlabel/SorvaneKindForm.h"
 #include "common/CanvasTestUtil.h"
 #include "common/CupsServer.h"
 #include "common/PdfReadBack.h"
@@ -411,3 +413,98 @@ TEST_F(CdCupsPrint, ASheetKeepsItsPaperOnAQueueWhosePaperIsLetter)
         }
     }
 }
+
+// ------------------------------------------------- a queue with Letter alone
+
+namespace {
+
+// A kind of the chooser and how many of its labels US Letter cuts (0: all
+// lie on it) with the default offsets (1 mm, 0.5 mm) and both disc sides.
+struct LetterRow {
+    const char *code;
+    int cut;
+};
+void PrintTo(const LetterRow &row, std::ostream *os)
+{
+    *os << "Kind" << row.code;
+}
+
+const LetterRow kLetterRows[] = {
+    {"7", 1},  // side B's disc
+    {"8", 1},  // side B's disc
+    {"6", 4},  // side B's case strips
+    {"5", 1},  // the back panel's marks
+    {"10", 1}, // the landscape cover
+    {"23", 0},
+    {"30", 0},
+    {"31", 2}, // the last row of cards
+};
+
+} // namespace
+
+// Every kind of the chooser has a row.
+TEST_F(SorvaneShipped, TheLetterTableHasEveryKindOfTheChooser)
+{
+    QStringList kinds;
+    for (const LetterRow &row : kLetterRows)
+        kinds << ReadIniString(IniFileName, QStringLiteral("LabelCode"), QLatin1String(row.code));
+    EXPECT_EQ(kinds, ReadKindItems(IniFileName));
+}
+
+class CdCupsPrintOnLetter : public CdCupsPrint, public ::testing::WithParamInterface<LetterRow> {};
+
+// On a queue whose paper is US Letter alone, labels the paper would cut are
+// asked about before the job as Vellora asks: no sends nothing, yes prints
+// on Letter. A kind whose labels all lie on Letter prints without a word,
+// and on A4 nothing is asked.
+TEST_P(CdCupsPrintOnLetter, LabelsTheQueuesPaperCutsAreAskedAbout)
+{
+    const LetterRow &row = GetParam();
+    ASSERT_TRUE(cups->addLetterOnlyQueue(QStringLiteral("VlLetter"))) << cups->lastOutput().toStdString();
+    ASSERT_TRUE(form->ChooseKind(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QLatin1String(row.code))));
+    form->ClearAllSurfaces();
+    fillBlack(form->CurrentSurface);
+    if (form->CurrentSurface == form->ASide)
+        fillBlack(form->BSide);
+    const auto print = [&](const char *queue) {
+        answerSetup(QLatin1String(queue), QStringLiteral("0"), QStringLiteral("0"), [](TCDRPrintSetupForm &p) {
+            p.SetSideMode(4); // side A above, side B below
+            p.SetMiniOption(0);
+        });
+        form->PrintBtnClick();
+    };
+    {
+        SCOPED_TRACE("A4");
+        print("VlPdf");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(cups->waitForPdfs(1).size(), 1);
+        cups->clearOutput();
+    }
+    const bool landscape = form->CurrentSurface->Geometry[gpSheetWidth] > form->CurrentSurface->Geometry[gpSheetHeight];
+    const QString asked = QStringLiteral("'VlLetter' 프린터의 용지(%1 mm)에 라벨 %2개가 다 들어가지 않습니다.")
+                              .arg(landscape ? QStringLiteral("279.4 x 215.9") : QStringLiteral("215.9 x 279.4"))
+                              .arg(row.cut);
+    if (row.cut > 0) {
+        SCOPED_TRACE("Letter, no");
+        dialogs.push(plat::IDNO);
+        print("VlLetter");
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(asked)) << messages()[0].toStdString();
+        EXPECT_EQ(cups->activeJobs(QStringLiteral("VlLetter")), 0);
+        EXPECT_TRUE(cups->pdfs().isEmpty());
+        dialogs.push(plat::IDYES);
+    }
+    SCOPED_TRACE("Letter");
+    print("VlLetter");
+    EXPECT_EQ(messages().size(), row.cut > 0 ? 2 : 0) << messages().join(QLatin1Char('\n')).toStdString();
+    const QStringList pdfs = cups->waitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1); // the job of the answer yes alone
+    QSizeF page = pdftest::pageSizeMM(pdfs[0], 1);
+    if (page.width() > page.height())
+        page.transpose();
+    EXPECT_NEAR(page.width(), 215.9, 0.5);
+    EXPECT_NEAR(page.height(), 279.4, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChooserKinds, CdCupsPrintOnLetter, ::testing::ValuesIn(kLetterRows),
+                         [](const auto &info) { return std::string("Kind") + info.param.code; });

@@ -298,6 +298,51 @@ bool CupsServer::addSampleDriverQueue(const QString &name, const QString &ppdFil
     for (const QByteArray &line : in.readAll().split('\n'))
         if (!line.startsWith("*cupsFilter"))
             ppd += line + '\n';
+    return addQueue(name, ppd);
+}
+
+bool CupsServer::addLetterOnlyQueue(const QString &name)
+{
+    // A PostScript printer without borders that takes US Letter and no
+    // other paper, no sizes of its own.
+    static const char ppd[] = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "LETTER.PPD"
+*Manufacturer: "Test"
+*Product: "(Letter Only)"
+*ModelName: "Letter Only"
+*ShortNickName: "Letter Only"
+*NickName: "Letter Only"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*TTRasterizer: Type42
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/US Letter: "612 792"
+)ppd";
+    return addQueue(name, QByteArray(ppd));
+}
+
+bool CupsServer::addQueue(const QString &name, const QByteArray &ppd)
+{
     const QString path = m_dir + QStringLiteral("/etc/ppd/") + name + QStringLiteral(".ppd");
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(ppd) != ppd.size()) {

@@ -14,6 +14,7 @@
 // the program run with --cups-server-start FILE, and --cups-server-stop FILE
 // after them) and names FILE in VL_CUPS_SERVER; a program run by hand, or
 // when that server is gone, starts its own.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ public:
     // cups-pdf as PostScript and the PDF shows the page as printed.
     // resetQueues() removes it. False (with lastOutput()) when it cannot be made.
     bool addSampleDriverQueue(const QString &name, const QString &ppdFile);
+    // Adds a queue on the cups-pdf backend whose PPD (written here) offers
+    // US Letter and no other paper, without borders. resetQueues() removes it.
+    bool addLetterOnlyQueue(const QString &name);
     // Puts the three queues back as described above.
     bool resetQueues();
     // For a print test: the queues reset, no PDF files, and the program's
@@ -75,6 +79,8 @@ private:
     void stop();
     bool attach(const QString &file);
     void pointHere() const;
+    // Adds a queue on the cups-pdf backend with that PPD.
+    bool addQueue(const QString &name, const QByteArray &ppd);
 
     QString m_dir;
     qint64 m_pid = 0;

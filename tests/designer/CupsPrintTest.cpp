@@ -510,21 +510,22 @@ protected:
         s->SetCipher(1);
         form->WireObject(s);
     }
-    // The file's one page is paper (mm, upright) and holds the box of every
-    // label that lies on it, each where the stock puts it, within the
-    // difference between paper and medium (drivers round B5). Read back at
-    // 100 dpi, only the band of the page that holds the boxes.
+    // The file's one page is paper (mm, upright; drivers round B5 by a
+    // millimetre) and holds the box of every label that lies on it, each
+    // where the stock puts it from the paper's corner. Read back at 100 dpi
+    // (only the band of the page that holds the boxes) to a pixel, and the
+    // first and the last box at 1200 dpi to 0.1 mm.
     void expectPage(const QString &pdf, const PaperStock &s, QSizeF paper)
     {
         ASSERT_EQ(pdftest::pageCount(pdf), 1);
         const QSizeF page = pdftest::pageSizeMM(pdf, 1);
         EXPECT_NEAR(page.width(), paper.width(), 1.0);
         EXPECT_NEAR(page.height(), paper.height(), 1.0);
-        const double slackX = 0.4 + std::abs(page.width() - paper.width());
-        const double slackY = 0.4 + std::abs(page.height() - paper.height());
+        const double slack = 0.4; // a pixel at 100 dpi and a smoothed edge
         const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
         const double px = 25.4 / 100;
-        const auto boxTop = [&](int r) { return s.top + dy + r * (s.height + s.vs) + kBoxIn; };
+        // Rows step by a label a thousandth of an inch short, as the sheet is composed.
+        const auto boxTop = [&](int r) { return s.top + dy + r * (s.height - 0.0254 + s.vs) + kBoxIn; };
         int rows = 0;
         while (rows < s.rows && boxTop(rows) + kBoxH <= page.height())
             ++rows;
@@ -552,18 +553,40 @@ protected:
                     break;
                 SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(r + 1).arg(c + 1).toStdString());
                 ASSERT_LT(c, runs.size());
-                EXPECT_NEAR(runs[c].first * px, left, slackX);
-                EXPECT_NEAR((runs[c].second + 1) * px, left + kBoxW, slackX);
+                EXPECT_NEAR(runs[c].first * px, left, slack);
+                EXPECT_NEAR((runs[c].second + 1) * px, left + kBoxW, slack);
                 // Its top edge.
                 const int mid = (runs[c].first + runs[c].second) / 2;
                 int first = int((top - 1) / px) - bandTop;
                 while (first < img.height() && qGray(img.pixel(mid, first)) >= 128)
                     ++first;
-                EXPECT_NEAR((bandTop + first) * px, top, slackY);
+                EXPECT_NEAR((bandTop + first) * px, top, slack);
             }
             EXPECT_EQ(runs.size(), c) << "row " << r;
+            if (r == 0)
+                expectBoxAt(pdf, s.left + dx + kBoxIn, top);
+            if (r == rows - 1 && c > 0)
+                expectBoxAt(pdf, s.left + dx + (c - 1) * (s.width + s.hs) + kBoxIn, top);
         }
     }
+    // The box whose corner the stock puts at (left, top) mm has its corner
+    // there within 0.1 mm, read at 1200 dpi.
+    static void expectBoxAt(const QString &pdf, double left, double top)
+    {
+        SCOPED_TRACE(QStringLiteral("box at %1, %2 mm").arg(left).arg(top).toStdString());
+        const double px = 25.4 / 1200;
+        const QRect window(int((left - 1) / px), int((top - 1) / px), int((kBoxW + 2) / px), int((kBoxH + 2) / px));
+        const QImage img = pdftest::renderPageArea(pdf, 1, 1200, window);
+        ASSERT_EQ(img.size(), window.size());
+        const QRect ink = canvastest::inkBox(img).translated(window.topLeft());
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.left() * px, left, 0.1);
+        EXPECT_NEAR(ink.top() * px, top, 0.1);
+        // Its size as drawn: each edge on the composition's 0.1 mm grid.
+        EXPECT_NEAR(ink.width() * px, kBoxW, 0.2);
+        EXPECT_NEAR(ink.height() * px, kBoxH, 0.2);
+    }
+    void printByEveryRoute(const QString &printer);
     QString entryPdf(const char *route)
     {
         pdfAnswer = testenv::makeTempDir() + QStringLiteral("/%1.pdf").arg(QLatin1String(route));
@@ -619,29 +642,36 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperOnTheQueues)
 
 // Every other route a sheet is printed by puts it on its own paper too: the
 // PDF file entry, a page range of the print dialog, the preview's print and
-// a merge.
-TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
+// a merge. Each route prints to the printer given: nothing is asked, and the
+// file holds the sheet on its paper.
+void SheetPaperCupsTest::printByEveryRoute(const QString &printer)
 {
     const PaperStock &s = GetParam();
     const QSizeF own(s.pageW, s.pageH);
     useStock(s);
     const QString pdfEntry = plat::pdfFilePrinterName();
-    // Each route prints to the PDF file entry: nothing is asked, and the
-    // file holds the sheet on its paper.
     const auto route = [&](const char *name, const std::function<void()> &print) {
         SCOPED_TRACE(name);
         script.clear();
-        const QString path = entryPdf(name);
+        cups->clearOutput();
+        QString path = entryPdf(name);
         print();
         EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+        if (printer != pdfEntry) {
+            const QStringList out = cups->waitForPdfs(1);
+            ASSERT_EQ(out.size(), 1);
+            path = out[0];
+        }
         expectPage(path, s, own);
     };
-    route("entry", [&] {
-        answerPrint(pdfEntry);
-        form->PrintBtnClick();
-    });
+    // The print dialog's page job to the queue is the test above.
+    if (printer == pdfEntry)
+        route("entry", [&] {
+            answerPrint(pdfEntry);
+            form->PrintBtnClick();
+        });
     route("range", [&] {
-        answerPrint(pdfEntry, [](TPrintFrm &p) {
+        answerPrint(printer, [](TPrintFrm &p) {
             p.Rdo_Page->setChecked(true);
             p.Rdo_PageClick();
             p.Spe_pFrom->setValue(1);
@@ -655,7 +685,7 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
             ASSERT_NE(p, nullptr);
             script.pushModal([&](QDialog &r) {
                 auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
-                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(pdfEntry));
+                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(printer));
                 range.PrinterComboBoxChange();
                 range.OKBtnClick();
             });
@@ -665,9 +695,20 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
     });
     route("merge", [&] {
         addMergeSerial(s.columns * s.rows);
-        answerPrint(pdfEntry);
+        answerPrint(printer);
         form->PrintBtnClick();
     });
+}
+
+TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRoute)
+{
+    printByEveryRoute(plat::pdfFilePrinterName());
+}
+
+// On the cups-pdf queue every route lays the sheet from the paper's corner.
+TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRouteOnTheQueue)
+{
+    printByEveryRoute(QStringLiteral("VlPdf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(CatalogueSizes, SheetPaperCupsTest, ::testing::ValuesIn(kPaperStocks),

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -440,6 +444,13 @@ TEST(PrinterPaper, TheSheetsSizeItsMediumOrASizeOfItsOwnElseThePrintersPaper)
         if (QByteArray(c.paper) == "own size") {
             EXPECT_EQ(paper.size(QPageSize::Millimeter).toSize(),
                       QSizeF(qMin(c.mm.width(), c.mm.height()), qMax(c.mm.width(), c.mm.height())).toSize());
+            // CUPS takes the size the job names ("Custom.WxHmm") down to
+            // whole points: those are the points the page is laid on.
+            const auto named = QRegularExpression(QStringLiteral("^Custom\\.([\\d.]+)x([\\d.]+)mm$")).match(paper.key());
+            ASSERT_TRUE(named.hasMatch()) << paper.key().toStdString();
+            const auto cupsPoints = [](const QString &mm) { return int(std::floor(mm.toDouble() * 72 / 25.4)); };
+            EXPECT_EQ(cupsPoints(named.captured(1)), paper.sizePoints().width());
+            EXPECT_EQ(cupsPoints(named.captured(2)), paper.sizePoints().height());
         } else {
             EXPECT_EQ(paper.name(), QString::fromLatin1(c.paper));
         }
