@@ -7,6 +7,7 @@
 #include "platform/db/RowEdits.h"
 
 #include "platform/TextCodec.h"
+#include "platform/PathInMessage.h"
 
 #include <QDate>
 #include <QDir>
@@ -206,7 +207,7 @@ public:
         DBFClose(h);
         h = nullptr;
         if (g_failedCloses != failed)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
     Dbf(const Dbf &) = delete;
     Dbf &operator=(const Dbf &) = delete;
@@ -225,7 +226,7 @@ Header checkHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     const qint64 size = f.size();
     if (size < 33)
         damaged(ListKind::DBase, path, QStringLiteral("머리가 짧음"));
@@ -236,7 +237,7 @@ Header checkHeader(const QString &path)
         throw DbError(DbError::Kind::NotSupported,
                       QStringLiteral("dBase 7 형식의 파일은 읽을 수 없습니다. dBase III, dBase IV 또는 FoxPro 형식으로 "
                                      "저장한 파일을 여십시오: %1")
-                          .arg(path));
+                          .arg(plat::pathInMessage(path)));
     const quint32 records = le32(h + 4);
     const unsigned headerLen = le16(h + 8), recordLen = le16(h + 10);
     if (headerLen < 33 || headerLen > size)
@@ -460,8 +461,8 @@ public:
     QString whyEmpty(const QString &fields) const
     {
         return missing_.isEmpty()
-                   ? QStringLiteral("메모 파일(%1)을 읽을 수 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(file_.fileName(), fields)
-                   : QStringLiteral("메모 파일(%1)이 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(missing_, fields);
+                   ? QStringLiteral("메모 파일(%1)을 읽을 수 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(plat::pathInMessage(file_.fileName()), fields)
+                   : QStringLiteral("메모 파일(%1)이 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(plat::pathInMessage(missing_), fields);
     }
 
     // The blocks the records name (once for each record that names it), so
@@ -978,9 +979,9 @@ QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(path)));
     tmp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
@@ -988,7 +989,7 @@ QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
         // Copied a piece at a time: a long list is not held.
         QFile src(path);
         if (!src.open(QIODevice::ReadOnly) || copyBytes(src, tmp) || !tmp.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
     tmp.close();
     return tmp.fileName();
@@ -999,7 +1000,7 @@ void renameOver(QTemporaryFile &tmp, const QString &path)
     const QString tmpName = tmp.fileName();
     QFile::setPermissions(tmpName, QFile::permissions(path));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     tmp.setAutoRemove(false);
 }
 
@@ -1065,9 +1066,9 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
     {
         Dbf dbf(tmpName, "rb+");
         if (!dbf.h)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         if (DBFGetFieldCount(dbf.h) != d->fields.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(path));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(plat::pathInMessage(path)));
         int next = DBFGetRecordCount(dbf.h);
         const std::vector<qint64> changed = edits.changedIndexes();
         const std::vector<qint64> deleted = edits.deletedIndexes();
@@ -1110,7 +1111,7 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
                 throw DbError::stopped();
             if (idx < d->count && !DBFMarkRecordDeleted(dbf.h, int(place(idx)), 1))
-                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(path));
+                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(plat::pathInMessage(path)));
         }
         if (progress && !progress(total, total))
             throw DbError::stopped();
@@ -1129,7 +1130,7 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
 {
     const QFileInfo fi(path);
     if (count > std::numeric_limits<int>::max() - 1)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("레코드가 너무 많습니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("레코드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
     // shapelib names what it creates *.dbf: the temporary name ends so too.
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
     if (!tmp.open())
@@ -1140,7 +1141,7 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
         Dbf dbf(tmpName, "wb", QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
         DBFHandle h = dbf.h;
         if (!h)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
         const QVector<QByteArray> names = dbaseFieldNames(fields);
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef &f = fields[i];
@@ -1185,7 +1186,7 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
     }
     QFile::setPermissions(tmpName, replacementPermissions(path));
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
     tmp.setAutoRemove(false);
 }
 
@@ -1236,7 +1237,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         head = f.read(32);
         const QByteArray rest = f.read(le16(reinterpret_cast<const uchar *>(head.constData()) + 8) - 32);
         qsizetype end = 0;
@@ -1290,7 +1291,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
             newDescriptors += d;
         }
         if (recordLength > 0xFFFF)
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기의 합이 너무 큽니다: %1").arg(path));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기의 합이 너무 큽니다: %1").arg(plat::pathInMessage(path)));
         // A memo field that becomes text takes the memo's text.
         std::unique_ptr<DBaseRows> memos;
         for (int i = 0; i < fields.size() && !memos; ++i) {
@@ -1301,14 +1302,14 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
 
         QFile out(tmpName);
         if (!out.open(QIODevice::WriteOnly))
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
         auto put = [&](const QByteArray &b) {
             if (out.write(b) != b.size())
-                throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+                throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
         };
         const qint64 headerLength = 32 + newDescriptors.size() + 1 + after.size();
         if (headerLength > 0xFFFF)
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 너무 많습니다: %1").arg(path));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
         put(head); // the counts are written at the end
         put(newDescriptors + '\x0D' + after);
 
@@ -1371,12 +1372,12 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         counts[9] = char(recordLength);
         counts[10] = char(recordLength >> 8);
         if (!out.seek(1))
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
         put(counts);
         if (progress && !progress(count, count))
             throw DbError::stopped();
         if (!out.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
     } // closes both files
     renameOver(tmp, path);
 }

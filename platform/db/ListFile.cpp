@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
+#include "platform/PathInMessage.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -50,7 +51,7 @@ QString extensionOf(const QString &path)
 ListData readList(const QString &path, const QString &table)
 {
     if (!QFileInfo(path).isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     switch (listKindOf(path)) {
     case ListKind::Paradox: {
         TableData t = readParadox(path);
@@ -82,7 +83,7 @@ ListData readList(const QString &path, const QString &table)
     }
     case ListKind::None: break;
     }
-    throw DbError(DbError::Kind::NotSupported, QStringLiteral("열 수 없는 종류의 파일입니다: %1").arg(path));
+    throw DbError(DbError::Kind::NotSupported, QStringLiteral("열 수 없는 종류의 파일입니다: %1").arg(plat::pathInMessage(path)));
 }
 
 QStringList listTables(const QString &path)
@@ -707,7 +708,7 @@ public:
     CommaPieces(const QString &path, char separator, bool crLines) : file_(path), sep_(separator), crLines_(crLines)
     {
         if (!file_.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
     // Back to the start; utf8 says how the pieces decode (a mark at the start
     // is dropped before anything is read).
@@ -986,7 +987,7 @@ CommaText readCommaText(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     return parseCommaText(f.readAll());
 }
 
@@ -1035,11 +1036,11 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
     // The file buffers what is written.
     auto put = [&](const QByteArray &b) {
         if (f.write(b) != b.size())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
     };
     QStringList values;
     for (const FieldDef &fd : fields)
@@ -1058,7 +1059,7 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
     if (progress && !progress(count, count))
         throw DbError::stopped();
     if (!f.commit())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
 }
 
 int newTextFieldLimit(ListKind kind)
@@ -1235,12 +1236,12 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     in.seek(form.markSize);
     QStringDecoder decode(form.encoding);
     auto put = [&](const QByteArray &b) {
         if (out.write(b) != b.size())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(out.fileName()));
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(out.fileName())));
     };
     put("\xEF\xBB\xBF");
     QString head; // the text until the separator is known
@@ -1384,7 +1385,7 @@ QString importCommaFile(const QString &path, const QString &target, char separat
             }
             QByteArray piece = pieceReader ? pieceReader->take() : std::move(room);
             if (!pieces.next(piece))
-                throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(path));
+                throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(plat::pathInMessage(path)));
             pieceReader.emplace(std::move(piece), 1, separator); // lines were counted before
             const size_t at = pieceIndex++;
             same = at < sameAt.size() && sameAt[at].first == pieceReader->size() ? sameAt[at].second
@@ -1407,7 +1408,7 @@ QString importCommaText(const QString &path, QString *notice)
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         head = f.read(kUtf16Look);
     }
     if (const auto utf16 = utf16Form(head, size <= head.size())) {
@@ -1417,7 +1418,7 @@ QString importCommaText(const QString &path, QString *notice)
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
         const char separator = utf16AsUtf8(path, *utf16, utf8);
         if (!utf8.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(utf8.fileName()));
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(utf8.fileName())));
         return importCommaFile(utf8.fileName(), target, separator, false, size, notice);
     }
     return importCommaFile(path, target, ',', crOnlyLines(head), size, notice);

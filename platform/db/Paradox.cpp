@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
+#include "platform/PathInMessage.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -207,7 +208,7 @@ private:
     [[noreturn]] void damaged(const QString &field) const
     {
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일이 없거나 손상되어 '%1' 필드의 값을 읽을 수 없습니다: %2")
-                                                     .arg(field, file_.fileName()));
+                                                     .arg(field, plat::pathInMessage(file_.fileName())));
     }
     // n bytes of the memo file at at, all within one of its blocks; null
     // when the file does not hold them.
@@ -372,7 +373,7 @@ public:
     void commit()
     {
         if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path_));
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path_)));
         file_.setAutoRemove(false);
     }
 
@@ -385,7 +386,7 @@ private:
     {
         // Places are 32-bit offsets.
         if ((blocks_ + blocks) * kMemoBlock > qint64(0xFFFFFF00u))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일에 넣기에는 값이 너무 많습니다: %1").arg(path_));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일에 넣기에는 값이 너무 많습니다: %1").arg(plat::pathInMessage(path_)));
         const qint64 b = blocks_;
         blocks_ += blocks;
         return b;
@@ -766,7 +767,7 @@ struct ParadoxRows::Impl {
             if (!file.seek(blocks[size_t(b)].at) || file.read(bytes.data(), blockSize) != blockSize)
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다")
                                                              .arg(blocks[size_t(b)].first + 1)
-                                                             .arg(path));
+                                                             .arg(plat::pathInMessage(path)));
         });
     }
     // The stored bytes of record index; valid until two further blocks are read.
@@ -786,17 +787,17 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     d->path = path;
     const QFileInfo fi(path);
     if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     if (const QString damage = checkTableFile(path); !damage.isEmpty())
         d->damaged(damage);
     PxDoc &px = d->px;
     if (!px.doc)
-        throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 읽을 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
     // pxlib reads the header and field list; the records are read here, a
     // block at a time.
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     FILE *fp = std::fopen(QFile::encodeName(path).constData(), "rb");
     pxdoc_t *doc = px.doc;
     if (!fp || PX_open_fp(doc, fp) < 0) {
@@ -815,7 +816,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     const int n = PX_get_num_fields(doc);
     pxfield_t *pf = PX_get_fields(doc);
     if (n <= 0 || !pf)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 없는 테이블입니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 없는 테이블입니다: %1").arg(plat::pathInMessage(path)));
     d->pf = pf;
     int offset = 0;
     for (int i = 0; i < n; ++i) {
@@ -834,7 +835,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     d->keyFields = std::clamp(doc->px_head->px_primarykeyfields, 0, n);
     d->recSize = PX_get_recordsize(doc);
     if (d->recSize < offset || d->recSize <= 0)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블이 손상되었습니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블이 손상되었습니다: %1").arg(plat::pathInMessage(path)));
 
     // The block chain, as checkTableFile found it whole.
     const pxhead_t &h = *doc->px_head;
@@ -945,7 +946,7 @@ namespace {
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &why = {})
 {
-    throw DbError(DbError::Kind::Io, why.isEmpty() ? QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(path)
+    throw DbError(DbError::Kind::Io, why.isEmpty() ? QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path))
                                                   : QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(path, why));
 }
 
@@ -976,7 +977,7 @@ void replaceTable(const QString &tmpName, const QString &path, MemoOut *memo)
 {
     const QString memoPath = memoFileOf(path);
     auto refused = [&path]() {
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     };
     QString keptMemo; // the old memo file, renamed aside
     if (QFileInfo::exists(memoPath)) {
@@ -1041,11 +1042,11 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     checkFields(fields);
     const QFileInfo fi(path);
     if (fi.exists() && !writableFile(path))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     QDir().mkpath(fi.absolutePath());
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     const QString tmpName = tmp.fileName();
     tmp.close();
 
@@ -1094,7 +1095,7 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
         blockKiB *= 2;
     const qint64 perBlock = perBlockOf(blockKiB);
     if (perBlock < 1 || blocksOf(perBlock) > 0xFFFF || rows > 0x7FFFFFFF)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블 하나에 넣기에는 레코드가 너무 많습니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블 하나에 넣기에는 레코드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
     const qint64 blocks = blocksOf(perBlock);
     const int blockSize = blockKiB * 0x400;
     header[5] = char(blockKiB);

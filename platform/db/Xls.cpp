@@ -10,6 +10,7 @@
 #include "platform/db/LittleEndian.h"
 #include "platform/db/SheetValues.h"
 #include "platform/db/WorkbookLimits.h"
+#include "platform/PathInMessage.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -194,7 +195,7 @@ void checkSharedStrings(const QString &path, const QVector<Record> &recs, int ss
         // edge (and may then read far past its buffers).
         if (c.chars(cch, flags & 1, nullptr, nul) > 1)
             throw DbError(DbError::Kind::NotSupported,
-                          QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(path));
+                          QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
         c.skip(runs * 4 + ext);
     }
 }
@@ -239,7 +240,7 @@ Scan scanWorkbook(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     const QByteArray all = f.readAll();
     if (all.size() < 512 || !all.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
         damaged(ListKind::Xls, path, QStringLiteral("엑셀 97-2003 파일이 아님"));
@@ -689,7 +690,7 @@ ListData readXls(const QString &path, const QString &sheet)
         d.notices << QStringLiteral("엑셀 파일의 수식 %1개는 계산된 결과가 파일에 없어(또는 결과가 빈 글이어서) 빈 값으로 보입니다. "
                                     "수식의 결과를 저장하지 않는 프로그램으로 만든 파일이면 엑셀에서 열어 다시 저장하십시오: %2")
                          .arg(ownSheet.unresulted)
-                         .arg(path);
+                         .arg(plat::pathInMessage(path));
     // Cells as texts, numbers, true/false, dates and times (sheetvalue);
     // row 0 names the fields.
     auto cell = [&](unsigned r, unsigned short c) -> QVariant {
