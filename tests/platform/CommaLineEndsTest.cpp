@@ -4,6 +4,7 @@
 #include "platform/db/ListFile.h"
 #include "platform/db/Paradox.h"
 
+#include "common/ByteOrder.h"
 #include "common/TestEnv.h"
 #include "../fuzz/CommaImportCheck.h"
 
@@ -20,24 +21,14 @@ struct LineEndEncoding {
     QByteArray (*encode)(const QString &);
 };
 
-QByteArray utf16Bytes(const QString &text, bool little, bool marked)
-{
-    QByteArray b = !marked ? QByteArray() : little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-    for (QChar c : text) {
-        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-        b.append(little ? lo : hi).append(little ? hi : lo);
-    }
-    return b;
-}
-
 const LineEndEncoding kLineEndEncodings[] = {
     {"cp949", [](const QString &t) { return plat::toCp949(t); }},
     {"utf-8", [](const QString &t) { return t.toUtf8(); }},
     {"utf-8 behind its mark", [](const QString &t) { return "\xEF\xBB\xBF" + t.toUtf8(); }},
-    {"utf-16 le behind its mark", [](const QString &t) { return utf16Bytes(t, true, true); }},
-    {"utf-16 be behind its mark", [](const QString &t) { return utf16Bytes(t, false, true); }},
-    {"utf-16 le without a mark", [](const QString &t) { return utf16Bytes(t, true, false); }},
-    {"utf-16 be without a mark", [](const QString &t) { return utf16Bytes(t, false, false); }},
+    {"utf-16 le behind its mark", [](const QString &t) { return testenv::utf16(t, true, true); }},
+    {"utf-16 be behind its mark", [](const QString &t) { return testenv::utf16(t, false, true); }},
+    {"utf-16 le without a mark", [](const QString &t) { return testenv::utf16(t, true, false); }},
+    {"utf-16 be without a mark", [](const QString &t) { return testenv::utf16(t, false, false); }},
 };
 
 // The records of a table as texts (an empty value as an empty text).
@@ -186,13 +177,13 @@ TEST(CommaLineEnds, Utf16WithoutMarkOrLineEndReadsOrIsRefusedAsUtf16)
         QByteArray bytes;
         QString read; // the one field name; empty: refused as UTF-16
     } cases[] = {
-        {"seoul, little endian", utf16Bytes(QStringLiteral("서울특별시마포구"), true, false), QStringLiteral("서울특별시마포구")},
-        {"seoul, big endian", utf16Bytes(QStringLiteral("서울특별시마포구"), false, false), QStringLiteral("서울특별시마포구")},
-        {"separator-like low bytes, little endian", utf16Bytes(QStringLiteral("갊갬갉갊갬"), true, false), QStringLiteral("갊갬갉갊갬")},
-        {"separator-like low bytes, big endian", utf16Bytes(QStringLiteral("갊갬갉갊갬"), false, false), QStringLiteral("갊갬갉갊갬")},
-        {"four bytes, little endian", utf16Bytes(QStringLiteral("이름"), true, false), QStringLiteral("이름")},
-        {"four bytes, big endian", utf16Bytes(QStringLiteral("이름"), false, false), QStringLiteral("이름")},
-        {"a zero byte, little endian", utf16Bytes(QStringLiteral("가나다라"), true, false), QStringLiteral("가나다라")},
+        {"seoul, little endian", testenv::utf16(QStringLiteral("서울특별시마포구"), true, false), QStringLiteral("서울특별시마포구")},
+        {"seoul, big endian", testenv::utf16(QStringLiteral("서울특별시마포구"), false, false), QStringLiteral("서울특별시마포구")},
+        {"separator-like low bytes, little endian", testenv::utf16(QStringLiteral("갊갬갉갊갬"), true, false), QStringLiteral("갊갬갉갊갬")},
+        {"separator-like low bytes, big endian", testenv::utf16(QStringLiteral("갊갬갉갊갬"), false, false), QStringLiteral("갊갬갉갊갬")},
+        {"four bytes, little endian", testenv::utf16(QStringLiteral("이름"), true, false), QStringLiteral("이름")},
+        {"four bytes, big endian", testenv::utf16(QStringLiteral("이름"), false, false), QStringLiteral("이름")},
+        {"a zero byte, little endian", testenv::utf16(QStringLiteral("가나다라"), true, false), QStringLiteral("가나다라")},
         {"Hangul in both byte orders", QByteArray("\xC9\xC9\xC9\xC9\xC9\xC9"), QString()},
         {"zero pairs among bytes of no text", counting(400, 4), QString()},
         {"zero pairs every other unit", counting(400, 2), QString()},

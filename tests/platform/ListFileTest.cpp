@@ -196,16 +196,7 @@ TEST(CommaText, ReadsCp949AndUtf8)
 
 namespace {
 
-// Text as UTF-16, little or big endian, behind its mark unless told.
-QByteArray utf16(const QString &text, bool little, bool marked = true)
-{
-    QByteArray b = !marked ? QByteArray() : little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-    for (QChar c : text) {
-        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-        b.append(little ? lo : hi).append(little ? hi : lo);
-    }
-    return b;
-}
+using testenv::utf16;
 
 // The table text of these bytes imports into, written at path; the import
 // read line by line and the one of the whole text must agree.
