@@ -365,6 +365,23 @@ Utf16Look lookAsUtf16(QByteArrayView b, bool little)
     return l;
 }
 
+// Whether the units of either byte order may all be Hangul or halves of
+// pairs (Utf16Look::wholly without ASCII, as bytes without a zero hold
+// none), by their high bytes alone: a quick look before the costly ones.
+bool mayBeHangulUtf16(QByteArrayView b)
+{
+    const auto high = [](char c) {
+        const auto u = uchar(c);
+        return (u >= 0xAC && u <= 0xDF) || u == 0x11 || u == 0x31;
+    };
+    bool little = true, big = true;
+    for (qsizetype i = 0; i + 1 < b.size() && (little || big); i += 2) {
+        little = little && high(b[i + 1]);
+        big = big && high(b[i]);
+    }
+    return little || big;
+}
+
 // Whether the bytes are UTF-8 or CP949, the last few bytes aside when the
 // text goes on past them.
 bool eightBitText(QByteArrayView b, bool whole)
@@ -398,7 +415,7 @@ std::optional<Utf16Form> utf16Form(QByteArrayView head, bool whole)
     if (head.startsWith("\xEF\xBB\xBF"))
         return std::nullopt;
     const bool zero = head.contains('\0');
-    if (!zero && head.size() < 2)
+    if (!zero && (head.size() < 2 || !mayBeHangulUtf16(head)))
         return std::nullopt;
     const bool eightBit = eightBitText(head, whole);
     if (!zero && eightBit)
@@ -863,8 +880,11 @@ public:
             }
             const bool quoted = q && quotedValue(*q);
             if (lineEnd_ < pos_) {
-                const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
-                lineEnd_ = brk ? static_cast<const char *>(brk) - b_ : n_;
+                if (lf_ < pos_) {
+                    const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
+                    lf_ = brk ? static_cast<const char *>(brk) - b_ : n_;
+                }
+                lineEnd_ = lf_;
                 if (crs_) {
                     if (cr_ < pos_) {
                         const void *cr = std::memchr(b_ + pos_, '\r', size_t(n_ - pos_));
@@ -928,6 +948,7 @@ private:
     qsizetype n_ = 0;
     qsizetype pos_ = 0;
     qsizetype lineEnd_ = -1; // the first line end at or after pos_ when not below it
+    qsizetype lf_ = -1; // the first LF at or after pos_ when not below it
     qsizetype cr_ = -1; // the first CR at or after pos_ when not below it
     bool crs_ = false; // whether CRs are left (dropCrBeforeLf), each a line end
     int line_ = 1;
