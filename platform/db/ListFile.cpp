@@ -515,6 +515,8 @@ bool dropCrBeforeLf(Text &text)
 {
     if (!text.contains(typename Text::value_type(u'\r')))
         return false;
+    if (!text.contains(typename Text::value_type(u'\n')))
+        return true; // lines ended by CRs alone: they all stay
     auto *d = text.data();
     const qsizetype n = text.size();
     qsizetype o = 0;
