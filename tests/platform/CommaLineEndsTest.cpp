@@ -32,7 +32,7 @@ const LineEndEncoding kLineEndEncodings[] = {
 };
 
 // The records of a table as texts (an empty value as an empty text).
-QVector<QStringList> tableRecords(const TableData &t)
+QVector<QStringList> lineEndTableRecords(const TableData &t)
 {
     QVector<QStringList> out;
     for (const Row &row : t.rows) {
@@ -65,11 +65,11 @@ ImportedRecords importBoth(const QString &path, const QByteArray &bytes)
     const TableData t = readParadox(importCommaText(path));
     for (const FieldDef &f : t.fields)
         out.names << f.name;
-    out.records = tableRecords(t);
+    out.records = lineEndTableRecords(t);
     return out;
 }
 
-QStringList values(std::initializer_list<const char *> texts)
+QStringList lineValues(std::initializer_list<const char *> texts)
 {
     QStringList out;
     for (const char *t : texts)
@@ -93,22 +93,22 @@ TEST(CommaLineEnds, EveryLineEndEndsARecordInEveryEncoding)
         manyCr += QStringLiteral("박%1,부산\r\n").arg(i);
         manyRecords << QStringList{QStringLiteral("박%1").arg(i), QStringLiteral("부산")};
     }
-    const QVector<QStringList> kimPark{values({"김", "서울"}), values({"박", "부산"})};
+    const QVector<QStringList> kimPark{lineValues({"김", "서울"}), lineValues({"박", "부산"})};
     const struct {
         const char *name;
         QString text;
         QStringList names;
         QVector<QStringList> records;
     } cases[] = {
-        {"an LF inside quotes, CR lines", QStringLiteral("이름,메모\r김,\"첫 줄\n둘째 줄\"\r박,부산\r"), values({"이름", "메모"}),
-         {values({"김", "첫 줄\n둘째 줄"}), values({"박", "부산"})}},
-        {"CR LF after the names only", QStringLiteral("이름,주소\r\n김,서울\r박,부산\r"), values({"이름", "주소"}), kimPark},
-        {"CR LF at the very end", QStringLiteral("이름,주소\r김,서울\r박,부산\r\n"), values({"이름", "주소"}), kimPark},
-        {"LF lines, a CR line between", QStringLiteral("이름,주소\n김,서울\r박,부산\n"), values({"이름", "주소"}), kimPark},
+        {"an LF inside quotes, CR lines", QStringLiteral("이름,메모\r김,\"첫 줄\n둘째 줄\"\r박,부산\r"), lineValues({"이름", "메모"}),
+         {lineValues({"김", "첫 줄\n둘째 줄"}), lineValues({"박", "부산"})}},
+        {"CR LF after the names only", QStringLiteral("이름,주소\r\n김,서울\r박,부산\r"), lineValues({"이름", "주소"}), kimPark},
+        {"CR LF at the very end", QStringLiteral("이름,주소\r김,서울\r박,부산\r\n"), lineValues({"이름", "주소"}), kimPark},
+        {"LF lines, a CR line between", QStringLiteral("이름,주소\n김,서울\r박,부산\n"), lineValues({"이름", "주소"}), kimPark},
         {"a CR inside quotes, CR LF lines", QStringLiteral("이름,주소\r\n김,\"서울\r종로\"\r\n박,부산\r\n"),
-         values({"이름", "주소"}), {values({"김", "서울\r종로"}), values({"박", "부산"})}},
-        {"CR lines, no last line end", QStringLiteral("이름,주소\r김,서울\r박,부산"), values({"이름", "주소"}), kimPark},
-        {"6000 CR records then 3 CR LF ones", manyCr, values({"이름", "주소"}), manyRecords},
+         lineValues({"이름", "주소"}), {lineValues({"김", "서울\r종로"}), lineValues({"박", "부산"})}},
+        {"CR lines, no last line end", QStringLiteral("이름,주소\r김,서울\r박,부산"), lineValues({"이름", "주소"}), kimPark},
+        {"6000 CR records then 3 CR LF ones", manyCr, lineValues({"이름", "주소"}), manyRecords},
     };
     const QString folder = testenv::makeTempDir(QStringLiteral("line-ends"));
     for (const auto &c : cases)
