@@ -279,23 +279,25 @@ void BM_ScrollScreen100k(benchmark::State &state)
     state.counters["ratio"] = ms / base;
 }
 
-// Name, street, city and code of n people as comma text, made once per size.
-QString importText(int n)
+// Name, street, city and code of n people as comma text, made once per size
+// and line end (0: LF, 1: CR LF, 2: CR).
+QString importText(int n, int lineEnd)
 {
-    const QString p = files().dir.filePath(QStringLiteral("import%1.txt").arg(n));
+    const QString p = files().dir.filePath(QStringLiteral("import%1-%2.txt").arg(n).arg(lineEnd));
     if (QFile::exists(p))
         return p;
+    const QString end = lineEnd == 0 ? QStringLiteral("\n") : lineEnd == 1 ? QStringLiteral("\r\n") : QStringLiteral("\r");
     QFile f(p);
     f.open(QIODevice::WriteOnly);
-    f.write(plat::toCp949(QStringLiteral("이름,주소,도시,우편번호\n")));
+    f.write(plat::toCp949(QStringLiteral("이름,주소,도시,우편번호") + end));
     for (int i = 0; i < n; ++i)
-        f.write(plat::toCp949(nameOf(i) + QLatin1Char(',') + addressOf(i) + QStringLiteral(",서울,") + zipOf(i) + QLatin1Char('\n')));
+        f.write(plat::toCp949(nameOf(i) + QLatin1Char(',') + addressOf(i) + QStringLiteral(",서울,") + zipOf(i) + end));
     return p;
 }
 
 void BM_ImportText(benchmark::State &state)
 {
-    const QString text = importText(int(state.range(0)));
+    const QString text = importText(int(state.range(0)), int(state.range(1)));
     const QString table = importCommaText(text);
     QFile in(table);
     in.open(QIODevice::ReadOnly);
@@ -842,7 +844,11 @@ BENCHMARK_CAPTURE(BM_SaveList, dbf_memo_to_dbf, ".dbf", 1000000, ".memo.dbf")->U
 // To .xlsx from a dBase and an Access list.
 BENCHMARK_CAPTURE(BM_SaveList, dbf_to_xlsx, ".xlsx", 1000000, ".dbf")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, mdb_to_xlsx, ".xlsx", 1000000, ".mdb")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ImportText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportText)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})
+    ->ArgNames({"records", "line_end"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ReadParadoxMemo)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceParadox)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Replace, dbf, ".dbf")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,6 +7,7 @@
 #include "sheet/FormControls.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/QV_DBGrid.h"
+#include "platform/PathInMessage.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -141,7 +142,7 @@ void TAddrTextFrm::MakeFile()
     if (QFileInfo(path).suffix().toLower() != QLatin1String("txt"))
         path += QStringLiteral(".txt");
     if (QFileInfo::exists(path)
-        && plat::MessageBox(path + QStringLiteral(" 파일이 존재합니다. 덮어 쓰시겠습니까?"), QStringLiteral("등기 접수파일"),
+        && plat::MessageBox(plat::pathInMessage(path) + QStringLiteral(" 파일이 존재합니다. 덮어 쓰시겠습니까?"), QStringLiteral("등기 접수파일"),
                             plat::MB_YESNO | plat::MB_ICONQUESTION, this)
                != plat::IDYES)
         return;
@@ -151,6 +152,6 @@ void TAddrTextFrm::MakeFile()
     const QByteArray bytes = FileBytes(*list);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        plat::MessageDlg(QStringLiteral("파일을 저장할 수 없습니다: %1\n%2").arg(path, file.errorString()), plat::mtError,
+        plat::MessageDlg(QStringLiteral("파일을 저장할 수 없습니다: %1\n%2").arg(plat::pathInMessage(path), file.errorString()), plat::mtError,
                          {plat::mbOK});
 }

@@ -10,6 +10,7 @@
 #include "datalist/QV_OpenTableDialog.h"
 #include "datalist/WorkProgress.h"
 #include "platform/Dialogs.h"
+#include "platform/PathInMessage.h"
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
 #include "platform/db/DataSet.h"
@@ -487,7 +488,8 @@ void TDBAdminFrm::TellWhereTextListChangesAre()
         return;
     plat::MessageBox(QStringLiteral("변경한 내용은 텍스트 파일 '%1'이(가) 아니라 작업 표에 저장되어 있습니다.\n"
                                     "작업 표: %2\n이 텍스트 파일을 다시 열 때 작업 표를 그대로 쓸지 묻습니다.")
-                         .arg(QFileInfo(text).fileName(), QDir::toNativeSeparators(plat::db::workingTableOf(text))),
+                         .arg(plat::pathInMessage(QFileInfo(text).fileName()),
+                              plat::pathInMessage(QDir::toNativeSeparators(plat::db::workingTableOf(text)))),
                      QStringLiteral("텍스트 목록"), plat::MB_OK | plat::MB_ICONINFORMATION, this);
 }
 

@@ -4,6 +4,7 @@
 #include "datalist/QV_OpenTableName.h"
 #include "platform/Dialogs.h"
 #include "platform/db/ListCondition.h"
+#include "platform/PathInMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,7 +159,8 @@ void TQV_OpenTableDialog::ImportText()
     if (state.exists && state.tableChanged) {
         const QString question =
             QStringLiteral("'%1'의 작업 표에 텍스트 파일에 없는 변경 내용이 있습니다.\n작업 표: %2\n")
-                .arg(QFileInfo(FileName).fileName(), QDir::toNativeSeparators(workingTableOf(FileName)))
+                .arg(plat::pathInMessage(QFileInfo(FileName).fileName()),
+                     plat::pathInMessage(QDir::toNativeSeparators(workingTableOf(FileName))))
             + (state.textChanged ? QStringLiteral("텍스트 파일도 작업 표를 만든 뒤에 바뀌었습니다.\n") : QString())
             + QStringLiteral("\n예: 변경한 작업 표를 엽니다.\n"
                              "아니요: 텍스트 파일을 다시 읽어 작업 표를 새로 만듭니다 (작업 표의 변경 내용은 없어집니다).");

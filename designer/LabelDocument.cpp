@@ -7,6 +7,7 @@
 #include "sheet/CountryFont.h"
 #include "sheet/QV_Common.h"
 #include "sheet/WorkLabel.h"
+#include "platform/PathInMessage.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ QString saveErrorMessage(const QString &path, const QString &reason)
 
 QString missingListMessage(const QString &path, bool barcode)
 {
-    return QStringLiteral("[") + path + (barcode ? QStringLiteral("] 파일을 찾을 수 없습니다.2")
+    return QStringLiteral("[") + plat::pathInMessage(path) + (barcode ? QStringLiteral("] 파일을 찾을 수 없습니다.2")
                                                  : QStringLiteral("] 파일을 찾을 수 없습니다.1")) +
            QLatin1Char('\r') + QStringLiteral(" 작업 파일과 같은 폴더에 복사하여 주십시오.");
 }

@@ -6,6 +6,7 @@
 #include "platform/db/RowWindow.h"
 
 #include "platform/TextCodec.h"
+#include "platform/PathInMessage.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,7 +26,7 @@ void checkAccessHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     const QByteArray h = f.peek(0x20);
     if (h.size() < 0x20 || (h.mid(4, 15) != QByteArray("Standard Jet DB") && h.mid(4, 15) != QByteArray("Standard ACE DB")))
         damaged(ListKind::Access, path, QStringLiteral("Access 파일이 아님"));

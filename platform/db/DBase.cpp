@@ -1,6 +1,7 @@
 // dBase tables through shapelib. The header is checked against the file before
 // shapelib reads it; writes go into a copy of the file that replaces it when
 // whole, and only the fields that changed are written.
+#include "platform/PathInMessage.h"
 #include "platform/db/DBaseRows.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/LittleEndian.h"
@@ -207,7 +208,7 @@ public:
         DBFClose(h);
         h = nullptr;
         if (g_failedCloses != failed)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
     Dbf(const Dbf &) = delete;
     Dbf &operator=(const Dbf &) = delete;
@@ -226,7 +227,7 @@ Header checkHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     const qint64 size = f.size();
     if (size < 33)
         damaged(ListKind::DBase, path, QStringLiteral("머리가 짧음"));
@@ -237,7 +238,7 @@ Header checkHeader(const QString &path)
         throw DbError(DbError::Kind::NotSupported,
                       QStringLiteral("dBase 7 형식의 파일은 읽을 수 없습니다. dBase III, dBase IV 또는 FoxPro 형식으로 "
                                      "저장한 파일을 여십시오: %1")
-                          .arg(path));
+                          .arg(plat::pathInMessage(path)));
     const quint32 records = le32(h + 4);
     const unsigned headerLen = le16(h + 8), recordLen = le16(h + 10);
     if (headerLen < 33 || headerLen > size)
@@ -702,7 +703,7 @@ void markMemoTable(const QString &tmpName, const QString &path)
 {
     QFile f(tmpName);
     if (!f.open(QIODevice::ReadWrite) || !f.seek(0) || f.write("\x8B", 1) != 1 || !f.flush())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
 }
 
 // Writes records' fields into one file: those that differ from before (all
@@ -1056,19 +1057,19 @@ QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(path)));
     tmp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(plat::pathInMessage(fi.absolutePath())));
     if (!setReplacementMode(tmp.handle(), path))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(plat::pathInMessage(path)));
     if (withContents) {
         // Copied a piece at a time: a long list is not held.
         QFile src(path);
         if (!src.open(QIODevice::ReadOnly) || copyBytes(src, tmp) || !tmp.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
     tmp.close();
     return tmp.fileName();
@@ -1078,7 +1079,7 @@ void renameOver(QTemporaryFile &tmp, const QString &path)
 {
     const QString tmpName = tmp.fileName(); // of the old file's mode (copyBeside)
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     tmp.setAutoRemove(false);
 }
 
@@ -1144,9 +1145,9 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
     {
         Dbf dbf(tmpName, "rb+");
         if (!dbf.h)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         if (DBFGetFieldCount(dbf.h) != d->fields.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(path));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(plat::pathInMessage(path)));
         int next = DBFGetRecordCount(dbf.h);
         const std::vector<qint64> changed = edits.changedIndexes();
         const std::vector<qint64> deleted = edits.deletedIndexes();
@@ -1189,7 +1190,7 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
             if (progress && ++done % kTellEvery == 0 && !progress(done, total))
                 throw DbError::stopped();
             if (idx < d->count && !DBFMarkRecordDeleted(dbf.h, int(place(idx)), 1))
-                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(path));
+                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(plat::pathInMessage(path)));
         }
         if (progress && !progress(total, total))
             throw DbError::stopped();
@@ -1208,13 +1209,13 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
 {
     const QFileInfo fi(path);
     if (count > std::numeric_limits<int>::max() - 1)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("레코드가 너무 많습니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("레코드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
     // shapelib names what it creates *.dbf: the temporary name ends so too.
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
     if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(plat::pathInMessage(fi.absolutePath())));
     if (!setReplacementMode(tmp.handle(), path))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
     tmp.close();
     const QString tmpName = tmp.fileName();
     const QString memoPath = fileBeside(path, QStringLiteral("dbt"));
@@ -1223,7 +1224,7 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
         Dbf dbf(tmpName, "wb", QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
         DBFHandle h = dbf.h;
         if (!h)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
         const QDate today = QDate::currentDate(); // the header's last update
         DBFSetLastModifiedDate(h, today.year() - 1900, today.month(), today.day());
         const QVector<QByteArray> names = dbaseFieldNames(fields);
@@ -1331,7 +1332,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         head = f.read(32);
         const QByteArray rest = f.read(le16(reinterpret_cast<const uchar *>(head.constData()) + 8) - 32);
         qsizetype end = 0;
@@ -1385,7 +1386,7 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
             newDescriptors += d;
         }
         if (recordLength > 0xFFFF)
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기의 합이 너무 큽니다: %1").arg(path));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 크기의 합이 너무 큽니다: %1").arg(plat::pathInMessage(path)));
         // A memo field that becomes text takes the memo's text.
         std::unique_ptr<DBaseRows> memos;
         for (int i = 0; i < fields.size() && !memos; ++i) {
@@ -1396,14 +1397,14 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
 
         QFile out(tmpName);
         if (!out.open(QIODevice::WriteOnly))
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
         auto put = [&](const QByteArray &b) {
             if (out.write(b) != b.size())
-                throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+                throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
         };
         const qint64 headerLength = 32 + newDescriptors.size() + 1 + after.size();
         if (headerLength > 0xFFFF)
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 너무 많습니다: %1").arg(path));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
         put(head); // the counts are written at the end
         put(newDescriptors + '\x0D' + after);
 
@@ -1466,12 +1467,12 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         counts[9] = char(recordLength);
         counts[10] = char(recordLength >> 8);
         if (!out.seek(1))
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
         put(counts);
         if (progress && !progress(count, count))
             throw DbError::stopped();
         if (!out.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
     } // closes both files
     renameOver(tmp, path);
 }

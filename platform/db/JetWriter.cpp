@@ -6,6 +6,7 @@
 // whole; pages of other objects are never touched.
 #include "platform/db/JetWriter.h"
 #include "platform/db/RowEdits.h"
+#include "platform/PathInMessage.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -531,9 +532,9 @@ public:
         source_ = std::make_unique<QFile>(path);
         QFile &f = *source_;
         if (!f.exists())
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(path)));
         if (!f.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         if (f.size() > kMaxPages * kPage)
             refuse(QStringLiteral("파일이 너무 큼"));
         const QByteArray first = f.read(kPage);
@@ -1354,7 +1355,7 @@ RawRow encodeValues(const Table &t, const QVector<QVariant> &v)
 void createDatabase(const QString &path)
 {
     if (QFileInfo::exists(path))
-        throw DbError(DbError::Kind::Io, QStringLiteral("같은 이름의 파일이 이미 있습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("같은 이름의 파일이 이미 있습니다: %1").arg(plat::pathInMessage(path)));
     Db db;
     db.create(5);
     // Header: signature, version 4, then the scrambled key area: no

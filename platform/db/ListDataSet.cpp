@@ -4,6 +4,7 @@
 #include "platform/db/DBaseRows.h"
 #include "platform/db/RowEdits.h"
 #include "platform/db/WorkbookLimits.h"
+#include "platform/PathInMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -550,11 +551,11 @@ void EngineTable::open()
     const ListKind kind = listKindOf(path);
     // The table type says how the file is read; the extension is only a default.
     if (tableType_ == TableType::DBase && kind != ListKind::DBase)
-        throw DbError(DbError::Kind::NotSupported, QStringLiteral("dBase 파일이 아닙니다: %1").arg(path));
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("dBase 파일이 아닙니다: %1").arg(plat::pathInMessage(path)));
     if (tableType_ == TableType::Paradox && kind != ListKind::Paradox)
-        throw DbError(DbError::Kind::NotSupported, QStringLiteral("Paradox 파일이 아닙니다: %1").arg(path));
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("Paradox 파일이 아닙니다: %1").arg(plat::pathInMessage(path)));
     if (kind != ListKind::Paradox && kind != ListKind::DBase)
-        throw DbError(DbError::Kind::NotSupported, QStringLiteral("엔진 테이블로 열 수 없는 파일입니다: %1").arg(path));
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("엔진 테이블로 열 수 없는 파일입니다: %1").arg(plat::pathInMessage(path)));
     openList(path, {});
 }
 
@@ -567,7 +568,7 @@ void EngineQuery::open()
     const QString path = databaseName_.isEmpty() ? st.table : QDir(databaseName_).filePath(st.table);
     const ListKind kind = listKindOf(path);
     if (kind != ListKind::Paradox && kind != ListKind::DBase)
-        throw DbError(DbError::Kind::NotSupported, QStringLiteral("엔진 테이블로 열 수 없는 파일입니다: %1").arg(path));
+        throw DbError(DbError::Kind::NotSupported, QStringLiteral("엔진 테이블로 열 수 없는 파일입니다: %1").arg(plat::pathInMessage(path)));
     openList(path, {}, st.condition);
 }
 
@@ -620,7 +621,7 @@ void AdoConnection::open()
 {
     const QString file = fileName();
     if (file.isEmpty() || !QFileInfo(file).isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 찾을 수 없습니다: %1").arg(file));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 찾을 수 없습니다: %1").arg(plat::pathInMessage(file)));
     connected_ = true;
 }
 

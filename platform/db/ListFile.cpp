@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
+#include "platform/PathInMessage.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -50,7 +51,7 @@ QString extensionOf(const QString &path)
 ListData readList(const QString &path, const QString &table)
 {
     if (!QFileInfo(path).isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     switch (listKindOf(path)) {
     case ListKind::Paradox: {
         TableData t = readParadox(path);
@@ -82,7 +83,7 @@ ListData readList(const QString &path, const QString &table)
     }
     case ListKind::None: break;
     }
-    throw DbError(DbError::Kind::NotSupported, QStringLiteral("열 수 없는 종류의 파일입니다: %1").arg(path));
+    throw DbError(DbError::Kind::NotSupported, QStringLiteral("열 수 없는 종류의 파일입니다: %1").arg(plat::pathInMessage(path)));
 }
 
 QStringList listTables(const QString &path)
@@ -316,31 +317,23 @@ namespace {
 // UTF-16 text (a spreadsheet's Unicode text), little or big endian: behind
 // its mark, or without one (and without the UTF-8 mark) when its first bytes
 // read as UTF-16 of one byte order far better than of the other (see
-// utf16Form). crLines: its lines end with CR alone.
+// utf16Form).
 struct Utf16Form {
     QStringConverter::Encoding encoding;
     int markSize;
-    bool crLines = false;
 };
 constexpr qsizetype kUtf16Look = 1 << 16; // the bytes utf16Form looks at
-
-// Whether an 8-bit text's lines end with CR alone (as an old Macintosh
-// writes them): its first bytes hold a CR and no LF.
-bool crOnlyLines(QByteArrayView bytes)
-{
-    const QByteArrayView head = bytes.first(std::min(bytes.size(), kUtf16Look));
-    return head.contains('\r') && !head.contains('\n');
-}
 
 // How the first bytes read as UTF-16 of one byte order: characters of ASCII
 // text (tab, CR, LF and printable ones: a zero byte on their high side),
 // Hangul, whole surrogate pairs, and units no text holds (zero and other
 // control characters, lone surrogates, U+FFFE, U+FFFF); the rest counts
-// for neither.
+// for neither, as does a first half cut off by the end of the bytes (cut).
 struct Utf16Look {
-    qsizetype units = 0, ascii = 0, korean = 0, pairs = 0, bad = 0;
-    bool cr = false, lf = false;
+    qsizetype units = 0, ascii = 0, korean = 0, pairs = 0, bad = 0, cut = 0;
     qsizetype score() const { return ascii + korean + 2 * pairs; }
+    // Every unit one of those of text.
+    bool wholly() const { return units > 0 && bad == 0 && score() + cut == units; }
 };
 
 Utf16Look lookAsUtf16(QByteArrayView b, bool little)
@@ -356,22 +349,37 @@ Utf16Look lookAsUtf16(QByteArrayView b, bool little)
         if (u < 0x80) {
             const bool text = (u >= 0x20 && u < 0x7F) || u == u'\t' || u == u'\n' || u == u'\r';
             ++(text ? l.ascii : l.bad);
-            l.cr = l.cr || u == u'\r';
-            l.lf = l.lf || u == u'\n';
         } else if ((u >= 0xAC00 && u <= 0xD7A3) || (u >= 0x1100 && u <= 0x11FF) || (u >= 0x3130 && u <= 0x318F)) {
             ++l.korean;
         } else if (QChar::isHighSurrogate(u)) {
             if (i + 1 < l.units && QChar::isLowSurrogate(unit(i + 1))) {
                 ++l.pairs;
                 ++i;
-            } else if (i + 1 < l.units) {
-                ++l.bad; // a first half cut off by the end of the bytes looked at is none
+            } else {
+                ++(i + 1 < l.units ? l.bad : l.cut);
             }
         } else if (QChar::isLowSurrogate(u) || u < 0xA0 || u >= 0xFFFE) {
             ++l.bad;
         }
     }
     return l;
+}
+
+// Whether the units of either byte order may all be Hangul or halves of
+// pairs (Utf16Look::wholly without ASCII, as bytes without a zero hold
+// none), by their high bytes alone: a quick look before the costly ones.
+bool mayBeHangulUtf16(QByteArrayView b)
+{
+    const auto high = [](char c) {
+        const auto u = uchar(c);
+        return (u >= 0xAC && u <= 0xDF) || u == 0x11 || u == 0x31;
+    };
+    bool little = true, big = true;
+    for (qsizetype i = 0; i + 1 < b.size() && (little || big); i += 2) {
+        little = little && high(b[i + 1]);
+        big = big && high(b[i]);
+    }
+    return little || big;
 }
 
 // Whether the bytes are UTF-8 or CP949, the last few bytes aside when the
@@ -393,35 +401,41 @@ bool eightBitText(QByteArrayView b, bool whole)
 // them (ASCII characters half of them where the bytes are also UTF-8 or
 // CP949). Other bytes with many zeros (one in eight; one in four of UTF-8
 // or CP949) are refused: damaged UTF-16, or no text at all, that read as
-// 8-bit text would be garbage.
+// 8-bit text would be garbage. Bytes that are neither UTF-8 nor CP949 and
+// whose units are all of text in one byte order only (Hangul alone holds no
+// zero byte) are UTF-16 of that order; all of text in both, they are refused.
 std::optional<Utf16Form> utf16Form(QByteArrayView head, bool whole)
 {
     whole = whole && head.size() <= kUtf16Look;
     head = head.first(std::min(head.size(), kUtf16Look));
-    const auto marked = [&](bool little) {
-        const Utf16Look l = lookAsUtf16(head.sliced(2, (head.size() - 2) & ~qsizetype(1)), little);
-        return Utf16Form{little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 2, l.cr && !l.lf};
-    };
     if (head.startsWith("\xFF\xFE"))
-        return marked(true);
+        return Utf16Form{QStringConverter::Utf16LE, 2};
     if (head.startsWith("\xFE\xFF"))
-        return marked(false);
-    if (head.startsWith("\xEF\xBB\xBF") || !head.contains('\0'))
+        return Utf16Form{QStringConverter::Utf16BE, 2};
+    if (head.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    const bool zero = head.contains('\0');
+    if (!zero && (head.size() < 2 || !mayBeHangulUtf16(head)))
+        return std::nullopt;
+    const bool eightBit = eightBitText(head, whole);
+    if (!zero && eightBit)
         return std::nullopt;
     const QByteArrayView b = head.first(head.size() & ~qsizetype(1));
     const Utf16Look little = lookAsUtf16(b, true), big = lookAsUtf16(b, false);
-    const bool eightBit = eightBitText(head, whole);
     const auto fits = [&](const Utf16Look &l, const Utf16Look &other) {
+        if (!eightBit && l.wholly() && !other.wholly())
+            return true;
         return l.ascii > 0 && 32 * l.bad <= l.units && l.score() > 2 * other.score()
                && (eightBit ? 2 * l.ascii >= l.units : 4 * l.ascii >= l.units || 2 * l.score() >= l.units);
     };
     for (const bool isLittle : {true, false}) {
         const Utf16Look &l = isLittle ? little : big;
         if (fits(l, isLittle ? big : little))
-            return Utf16Form{isLittle ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 0, l.cr && !l.lf};
+            return Utf16Form{isLittle ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 0};
     }
     const qsizetype zeros = b.count('\0');
-    if (b.size() >= 2 && ((!eightBit && 8 * zeros >= b.size()) || (zeros >= 8 && 4 * zeros >= b.size())))
+    if ((!eightBit && little.wholly() && big.wholly())
+        || (b.size() >= 2 && ((!eightBit && 8 * zeros >= b.size()) || (zeros >= 8 && 4 * zeros >= b.size()))))
         throw DbError(DbError::Kind::BadFormat,
                       QStringLiteral("텍스트 파일의 문자 인코딩을 알 수 없습니다. UTF-16으로 보이지만 바이트 순서를 알 수 없거나 "
                                      "손상되었습니다. UTF-8 또는 BOM이 있는 유니코드(UTF-16)로 다시 저장해 주십시오."));
@@ -430,7 +444,7 @@ std::optional<Utf16Form> utf16Form(QByteArrayView head, bool whole)
 
 // The separator of values: a comma, but in UTF-16 text (as spreadsheets
 // write their Unicode text) a tab, unless the names on the first line (read
-// up to its line break outside quotation marks) are parted by commas and by
+// up to its line end outside quotation marks) are parted by commas and by
 // no tab. Undecided while that line break has not come and the text is not
 // whole.
 std::optional<QChar> separatorIn(QStringView text, bool whole, bool utf16)
@@ -443,7 +457,7 @@ std::optional<QChar> separatorIn(QStringView text, bool whole, bool utf16)
         if (c == QLatin1Char('\t'))
             return QLatin1Char('\t');
         comma = comma || c == QLatin1Char(',');
-        ended = c == QLatin1Char('\n');
+        ended = c == QLatin1Char('\n') || c == QLatin1Char('\r');
         if (c == QLatin1Char('"') && (i == 0 || text[i - 1] == QLatin1Char(','))) {
             // A quoted name, "" a mark in it; one never closed is a character.
             qsizetype j = i + 1;
@@ -480,32 +494,33 @@ QString decodeText(const QByteArray &bytes, const std::optional<Utf16Form> &utf1
         QStringDecoder decode(utf16->encoding);
         QString text = decode(QByteArrayView(bytes).sliced(utf16->markSize));
         replaceLoneSurrogates(text);
-        if (utf16->crLines)
-            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         return text;
     }
-    QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
-                   : plat::isValidUtf8(bytes)        ? QString::fromUtf8(bytes)
-                                                     : plat::fromCp949(bytes);
-    if (crOnlyLines(bytes))
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    return bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
+           : plat::isValidUtf8(bytes)        ? QString::fromUtf8(bytes)
+                                             : plat::fromCp949(bytes);
 }
 
 constexpr int kMinTextField = 50;
 constexpr int kDBaseNumberWidth = 20;
 
-// A line ends with LF, CR LF or more CRs before the LF: a field never holds
-// a CR right before an LF, so every field reads back as it is written. The
-// text is a QString or its bytes (CR and LF are never part of a character).
+// A line ends with LF, CR LF, more CRs before an LF, or a CR before anything
+// else (as an old Macintosh ends its lines): the CRs before an LF go, and a
+// CR left is a line end of its own. Inside quotation marks the same is a line
+// break in the value, so a field never holds a CR right before an LF and every
+// field reads back as it is written. The text is a QString or its bytes (CR
+// and LF are never part of a character). Returns whether a CR is left.
 template<typename Text>
-void dropCrBeforeLf(Text &text)
+bool dropCrBeforeLf(Text &text)
 {
     if (!text.contains(typename Text::value_type(u'\r')))
-        return;
+        return false;
+    if (!text.contains(typename Text::value_type(u'\n')))
+        return true; // lines ended by CRs alone: they all stay
     auto *d = text.data();
     const qsizetype n = text.size();
     qsizetype o = 0;
+    bool left = false;
     for (qsizetype i = 0; i < n;) {
         if (d[i] != u'\r') {
             d[o++] = d[i++];
@@ -514,13 +529,22 @@ void dropCrBeforeLf(Text &text)
         qsizetype j = i;
         while (j < n && d[j] == u'\r')
             ++j;
-        if (j < n && d[j] == u'\n')
+        if (j < n && d[j] == u'\n') {
             i = j; // the CRs go
-        else
+        } else {
+            left = true;
             while (i < j)
                 d[o++] = d[i++];
+        }
     }
     text.truncate(o);
+    return left;
+}
+
+template<typename Char>
+constexpr bool isLineEnd(Char c)
+{
+    return c == Char('\n') || c == Char('\r');
 }
 
 struct CommaRecord {
@@ -569,7 +593,7 @@ private:
     qsizetype valueEnd() const
     {
         qsizetype i = pos_;
-        while (i < text_.size() && text_[i] != sep_ && text_[i] != QLatin1Char('\n'))
+        while (i < text_.size() && text_[i] != sep_ && !isLineEnd(text_[i].unicode()))
             ++i;
         return i;
     }
@@ -592,7 +616,7 @@ private:
                 quoted = true;
                 return v;
             }
-            if (c == QLatin1Char('\n'))
+            if (isLineEnd(c.unicode()))
                 ++breaks;
             v += c;
         }
@@ -698,16 +722,17 @@ void fillRow(Row &row, const QStringList &line)
 }
 
 // A comma text file read in pieces of whole records (a quarter MiB or so), so
-// that a long file is never held whole. A piece ends after a line break that
-// is not inside a quoted value; a quoted value never closed runs to the end
-// of the file, as CommaReader reads it.
+// that a long file is never held whole. A piece ends after a line end that
+// is not inside a quoted value (dropCrBeforeLf): after an LF, or after a CR
+// whose next byte has been read (an LF after it ends the line there); a
+// quoted value never closed runs to the end of the file, as CommaReader
+// reads it.
 class CommaPieces {
 public:
-    // crLines: its lines end with CR alone (crOnlyLines), read as LF.
-    CommaPieces(const QString &path, char separator, bool crLines) : file_(path), sep_(separator), crLines_(crLines)
+    CommaPieces(const QString &path, char separator) : file_(path), sep_(separator)
     {
         if (!file_.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
     // Back to the start; utf8 says how the pieces decode (a mark at the start
     // is dropped before anything is read).
@@ -727,9 +752,9 @@ public:
         bool inQuote = false;
         qsizetype cut = -1;
         for (;;) {
-            // Scans what has come in for the last line break outside quotes,
+            // Scans what has come in for the last line end outside quotes,
             // from one quotation mark to the next. A mark opens a value
-            // where a value starts: after a comma, a line break or at the
+            // where a value starts: after a comma, a line end or at the
             // start of the piece.
             const char *b = pending_.constData();
             const qsizetype n = pending_.size();
@@ -750,11 +775,14 @@ public:
                 } else {
                     if (const void *brk = memrchr(b + i, '\n', size_t(at - i)))
                         cut = static_cast<const char *>(brk) - b + 1;
+                    if (const void *cr = memrchr(b + std::max(i, cut), '\r', size_t(at - std::max(i, cut))))
+                        if (const qsizetype after = static_cast<const char *>(cr) - b + 1; after < n)
+                            cut = after;
                     if (!mark) {
                         i = n;
                         break;
                     }
-                    inQuote = at == 0 || b[at - 1] == sep_ || b[at - 1] == '\n';
+                    inQuote = at == 0 || b[at - 1] == sep_ || isLineEnd(b[at - 1]);
                 }
                 i = at + 1;
             }
@@ -768,8 +796,6 @@ public:
             pending_.resize(had + kPiece);
             const qint64 got = file_.read(pending_.data() + had, kPiece);
             pending_.resize(had + qsizetype(std::max<qint64>(got, 0)));
-            if (crLines_) // read as the whole text is (decodeText)
-                std::replace(pending_.data() + had, pending_.data() + pending_.size(), '\r', '\n');
             if (atStart_ && pending_.startsWith("\xEF\xBB\xBF")) {
                 pending_.remove(0, 3);
                 // Decoding the text as UTF-8 drops one more mark at its start.
@@ -808,7 +834,6 @@ private:
     QByteArray pending_;
     bool utf8_ = true;
     bool atStart_ = true;
-    bool crLines_;
 };
 
 // A value as the bytes it decodes from (CP949, or UTF-8); tail, when not -1,
@@ -827,7 +852,7 @@ public:
     CommaBytes(QByteArray piece, int firstLine, char separator = ',')
         : text_(std::move(piece)), line_(firstLine), sep_(separator)
     {
-        dropCrBeforeLf(text_);
+        crs_ = dropCrBeforeLf(text_);
         b_ = text_.constData();
         n_ = text_.size();
     }
@@ -857,8 +882,18 @@ public:
             }
             const bool quoted = q && quotedValue(*q);
             if (lineEnd_ < pos_) {
-                const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
-                lineEnd_ = brk ? static_cast<const char *>(brk) - b_ : n_;
+                if (lf_ < pos_) {
+                    const void *brk = std::memchr(b_ + pos_, '\n', size_t(n_ - pos_));
+                    lf_ = brk ? static_cast<const char *>(brk) - b_ : n_;
+                }
+                lineEnd_ = lf_;
+                if (crs_) {
+                    if (cr_ < pos_) {
+                        const void *cr = std::memchr(b_ + pos_, '\r', size_t(n_ - pos_));
+                        cr_ = cr ? static_cast<const char *>(cr) - b_ : n_;
+                    }
+                    lineEnd_ = std::min(lineEnd_, cr_);
+                }
             }
             const void *comma = std::memchr(b_ + pos_, sep_, size_t(lineEnd_ - pos_));
             const qsizetype stop = comma ? static_cast<const char *>(comma) - b_ : lineEnd_;
@@ -896,6 +931,8 @@ private:
                 return false;
             const qsizetype at = mark - b_;
             breaks += int(std::count(b_ + i, mark, '\n'));
+            if (crs_)
+                breaks += int(std::count(b_ + i, mark, '\r'));
             q.append(b_ + i, size_t(at - i));
             if (at + 1 < n_ && b_[at + 1] == '"') {
                 q.push_back('"');
@@ -912,7 +949,10 @@ private:
     const char *b_ = nullptr;
     qsizetype n_ = 0;
     qsizetype pos_ = 0;
-    qsizetype lineEnd_ = -1; // the first line break at or after pos_ when not below it
+    qsizetype lineEnd_ = -1; // the first line end at or after pos_ when not below it
+    qsizetype lf_ = -1; // the first LF at or after pos_ when not below it
+    qsizetype cr_ = -1; // the first CR at or after pos_ when not below it
+    bool crs_ = false; // whether CRs are left (dropCrBeforeLf), each a line end
     int line_ = 1;
     char sep_ = ',';
     std::deque<std::string> quoted_; // one for each value of a record, kept in place
@@ -986,7 +1026,7 @@ CommaText readCommaText(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     return parseCommaText(f.readAll());
 }
 
@@ -1035,11 +1075,11 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
     // The file buffers what is written.
     auto put = [&](const QByteArray &b) {
         if (f.write(b) != b.size())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
     };
     QStringList values;
     for (const FieldDef &fd : fields)
@@ -1058,7 +1098,7 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
     if (progress && !progress(count, count))
         throw DbError::stopped();
     if (!f.commit())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
 }
 
 bool isMemoField(const FieldDef &f)
@@ -1253,12 +1293,12 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     in.seek(form.markSize);
     QStringDecoder decode(form.encoding);
     auto put = [&](const QByteArray &b) {
         if (out.write(b) != b.size())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(out.fileName()));
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(out.fileName())));
     };
     put("\xEF\xBB\xBF");
     QString head; // the text until the separator is known
@@ -1273,8 +1313,6 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
             text.chop(1);
         }
         replaceLoneSurrogates(text);
-        if (form.crLines)
-            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (!separator) {
             head += text;
             separator = separatorIn(head, false, true);
@@ -1283,8 +1321,6 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
     }
     QString rest = carry + decode(QByteArray()); // what a cut character leaves
     replaceLoneSurrogates(rest);
-    if (form.crLines)
-        rest.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     put(rest.toUtf8());
     if (!separator)
         separator = separatorIn(head + rest, true, true);
@@ -1292,15 +1328,15 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
 }
 
 // importCommaText of the text in source (UTF-8 or CP949) into target, the
-// records bounded by a file of sourceSize bytes; crLines: its lines end with CR alone.
-QString importCommaFile(const QString &path, const QString &target, char separator, bool crLines, qint64 sourceSize,
+// records bounded by a file of sourceSize bytes.
+QString importCommaFile(const QString &path, const QString &target, char separator, qint64 sourceSize,
                         QString *notice)
 {
     // Two passes over the file, a piece at a time: the first finds the
     // fields' widths (and whether the text is UTF-8), the second writes the
     // records into the table. Values are read as bytes and stored as they
     // are where encodeAnsi of their text gives the same bytes.
-    CommaPieces pieces(path, separator, crLines);
+    CommaPieces pieces(path, separator);
     const bool marked = pieces.markedUtf8();
     // As parseCommaText: values past a bound set by the file's size are refused.
     const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * sourceSize);
@@ -1402,7 +1438,7 @@ QString importCommaFile(const QString &path, const QString &target, char separat
             }
             QByteArray piece = pieceReader ? pieceReader->take() : std::move(room);
             if (!pieces.next(piece))
-                throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(path));
+                throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(plat::pathInMessage(path)));
             pieceReader.emplace(std::move(piece), 1, separator); // lines were counted before
             const size_t at = pieceIndex++;
             same = at < sameAt.size() && sameAt[at].first == pieceReader->size() ? sameAt[at].second
@@ -1425,7 +1461,7 @@ QString importCommaText(const QString &path, QString *notice)
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         head = f.read(kUtf16Look);
     }
     if (const auto utf16 = utf16Form(head, size <= head.size())) {
@@ -1435,10 +1471,10 @@ QString importCommaText(const QString &path, QString *notice)
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
         const char separator = utf16AsUtf8(path, *utf16, utf8);
         if (!utf8.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(utf8.fileName()));
-        return importCommaFile(utf8.fileName(), target, separator, false, size, notice);
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(utf8.fileName())));
+        return importCommaFile(utf8.fileName(), target, separator, size, notice);
     }
-    return importCommaFile(path, target, ',', crOnlyLines(head), size, notice);
+    return importCommaFile(path, target, ',', size, notice);
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "platform/PathInMessage.h"
 #include "platform/db/Paradox.h"
 
 #include "platform/TextCodec.h"
@@ -379,7 +380,7 @@ private:
     {
         // Places are 32-bit offsets.
         if ((blocks_ + blocks) * kMemoBlock > qint64(0xFFFFFF00u))
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일에 넣기에는 값이 너무 많습니다: %1").arg(path_));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일에 넣기에는 값이 너무 많습니다: %1").arg(plat::pathInMessage(path_)));
         const qint64 b = blocks_;
         blocks_ += blocks;
         return b;
@@ -749,7 +750,7 @@ struct ParadoxRows::Impl {
 
     [[noreturn]] void damaged(const QString &why) const
     {
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("Paradox 테이블이 아니거나 손상되었습니다: %1 (%2)").arg(path, why));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("Paradox 테이블이 아니거나 손상되었습니다: %1 (%2)").arg(plat::pathInMessage(path), why));
     }
     const QByteArray &block(qint64 b)
     {
@@ -758,7 +759,7 @@ struct ParadoxRows::Impl {
             if (!file.seek(blocks[size_t(b)].at) || file.read(bytes.data(), blockSize) != blockSize)
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다")
                                                              .arg(blocks[size_t(b)].first + 1)
-                                                             .arg(path));
+                                                             .arg(plat::pathInMessage(path)));
         });
     }
     // The stored bytes of record index; valid until two further blocks are read.
@@ -778,17 +779,17 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     d->path = path;
     const QFileInfo fi(path);
     if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     if (const QString damage = checkTableFile(path); !damage.isEmpty())
         d->damaged(damage);
     PxDoc &px = d->px;
     if (!px.doc)
-        throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 읽을 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("테이블을 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
     // pxlib reads the header and field list; the records are read here, a
     // block at a time.
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     FILE *fp = std::fopen(QFile::encodeName(path).constData(), "rb");
     pxdoc_t *doc = px.doc;
     if (!fp || PX_open_fp(doc, fp) < 0) {
@@ -807,7 +808,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     const int n = PX_get_num_fields(doc);
     pxfield_t *pf = PX_get_fields(doc);
     if (n <= 0 || !pf)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 없는 테이블입니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드가 없는 테이블입니다: %1").arg(plat::pathInMessage(path)));
     d->pf = pf;
     int offset = 0;
     for (int i = 0; i < n; ++i) {
@@ -826,7 +827,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     d->keyFields = std::clamp(doc->px_head->px_primarykeyfields, 0, n);
     d->recSize = PX_get_recordsize(doc);
     if (d->recSize < offset || d->recSize <= 0)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블이 손상되었습니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블이 손상되었습니다: %1").arg(plat::pathInMessage(path)));
 
     // The block chain, as checkTableFile found it whole.
     const pxhead_t &h = *doc->px_head;
@@ -942,8 +943,8 @@ namespace {
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &why = {})
 {
-    throw DbError(DbError::Kind::Io, why.isEmpty() ? QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(path)
-                                                  : QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(path, why));
+    throw DbError(DbError::Kind::Io, why.isEmpty() ? QStringLiteral("테이블을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path))
+                                                  : QStringLiteral("테이블을 쓸 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), why));
 }
 
 } // namespace
@@ -980,19 +981,19 @@ NewMemoFile::NewMemoFile(const QString &memoPath)
 void NewMemoFile::commit()
 {
     if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path_));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path_)));
     file_.setAutoRemove(false);
 }
 
 void NewMemoFile::fail() const
 {
-    throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(path_, file_.errorString()));
+    throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path_), file_.errorString()));
 }
 
 void replaceTable(const QString &tmpName, const QString &path, const QString &memoPath, const std::function<void()> &commitMemo)
 {
     auto refused = [&path]() {
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     };
     QString keptMemo; // the old memo file, renamed aside
     if (QFileInfo::exists(memoPath)) {
@@ -1059,11 +1060,11 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     checkFields(fields);
     const QFileInfo fi(path);
     if (fi.exists() && !writableFile(path))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     QDir().mkpath(fi.absolutePath());
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     // The new file keeps the old one's mode; a new table gets the usual one.
     if (!setReplacementMode(tmp.handle(), path))
         cannotWrite(path);
@@ -1115,7 +1116,7 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
         blockKiB *= 2;
     const qint64 perBlock = perBlockOf(blockKiB);
     if (perBlock < 1 || blocksOf(perBlock) > 0xFFFF || rows > 0x7FFFFFFF)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블 하나에 넣기에는 레코드가 너무 많습니다: %1").arg(path));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블 하나에 넣기에는 레코드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
     const qint64 blocks = blocksOf(perBlock);
     const int blockSize = blockKiB * 0x400;
     header[5] = char(blockKiB);

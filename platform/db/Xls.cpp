@@ -3,6 +3,7 @@
 // notes where each sheet row's cell records stand and where each shared
 // string starts, and rows are then decoded from their records when asked
 // for. Written back through our BIFF writer a row at a time.
+#include "platform/PathInMessage.h"
 #include "platform/db/ListFile.h"
 
 #include "platform/TextCodec.h"
@@ -349,7 +350,7 @@ void checkSharedStrings(const QString &path, Bytes &bytes, qint64 sst, bool *ric
         // (other readers misread them).
         if (c.chars(cch, flags & 1, nullptr, nul, &lone) > 1)
             throw DbError(DbError::Kind::NotSupported,
-                          QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(path));
+                          QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
         if (lone)
             unreadable(path);
         c.skip(runs * 4 + ext);
@@ -439,7 +440,7 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
     scan.path = path;
     scan.file.setFileName(path);
     if (!scan.file.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     scan.fileSize = scan.file.size();
     scan.modified = QFileInfo(path).lastModified();
     if (scan.fileSize < 512 || !scan.file.peek(8).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
@@ -988,7 +989,7 @@ XlsRows::XlsRows(const QString &path, const QString &sheet) : d(std::make_unique
         l.notices << QStringLiteral("엑셀 파일의 수식 %1개는 계산된 결과가 파일에 없어(또는 결과가 빈 글이어서) 빈 값으로 보입니다. "
                                     "수식의 결과를 저장하지 않는 프로그램으로 만든 파일이면 엑셀에서 열어 다시 저장하십시오: %2")
                          .arg(sh.unresulted)
-                         .arg(path);
+                         .arg(plat::pathInMessage(path));
     if (sh.rows == 0 || sh.cols == 0) {
         l.fields.append({QStringLiteral("F1"), FieldType::Alpha, 255});
         return;

@@ -7,6 +7,7 @@
 #include "platform/db/RowWindow.h"
 #include "platform/db/SheetValues.h"
 #include "platform/db/WorkbookLimits.h"
+#include "platform/PathInMessage.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -368,7 +369,7 @@ private:
         }
         const qint64 n = qint64(text_.size()) * qint64(sizeof(QChar));
         if (!file_->seek((total_ - text_.size()) * qint64(sizeof(QChar))) || file_->write(reinterpret_cast<const char *>(text_.constData()), n) != n)
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(file_->fileName()));
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(file_->fileName())));
         text_.resize(0);
     }
     const QString &block(qint64 b) const
@@ -1943,14 +1944,14 @@ void markForRecalculation(Zip &zip, const QString &path, const QString &sheetPar
         return;
     auto put = [&](const QString &part, const QString &before, const QString &after) {
         if (after != before && !putBytes(zip.z, part, after.toUtf8()))
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
     };
     const QString workbook = QString::fromUtf8(zip.read(book.workbook));
     put(book.workbook, workbook, withFullCalcOnLoad(workbook));
     if (!formulaOverwritten || book.calcChain.isEmpty())
         return;
     if (const zip_int64_t i = locatePart(zip.z, book.calcChain); i >= 0 && zip_delete(zip.z, zip_uint64_t(i)) != 0)
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
     const QString rels = relsOf(book.workbook), relsText = QString::fromUtf8(zip.read(rels));
     put(rels, relsText, withoutElements(relsText, QLatin1String("Relationship"), [](const QXmlStreamAttributes &a) {
             return a.value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"));
@@ -2019,7 +2020,7 @@ struct XlsxRows::Impl {
 
     [[noreturn]] void unreadable() const
     {
-        throw DbError(DbError::Kind::Io, QStringLiteral("시트를 다시 읽을 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("시트를 다시 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
 
     // Indexes the rows of part with the quick reader, a piece of the text at a
@@ -2122,7 +2123,7 @@ struct XlsxRows::Impl {
         advance();
         auto put = [&](const char *bytes, qsizetype n) {
             if (n > 0 && out.write(bytes, n) != n)
-                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(path));
+                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
             written.add(bytes, n);
         };
         auto putText = [&](const QString &text) {

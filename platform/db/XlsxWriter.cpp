@@ -5,6 +5,7 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/SheetValues.h"
+#include "platform/PathInMessage.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -30,7 +31,7 @@ namespace {
 
 [[noreturn]] void cannotSave(const QString &path)
 {
-    throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path));
+    throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
 }
 
 // The zip's time of a part: now, as MS-DOS stores it.
@@ -545,7 +546,7 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
     tmp.close();
     passes.end();
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(path));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     tmp.setAutoRemove(false);
 }
 

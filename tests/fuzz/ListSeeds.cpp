@@ -370,6 +370,21 @@ void listSeeds()
                       utf16(QStringLiteral("이름,주소"), false));
         writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-no-mark-separator-like.txt")),
                       utf16(QStringLiteral("\uAC0A\uAC2C,😉\n\uAC2C😉,\uAC0A\n"), true));
+        // Hangul alone, without a mark or a line end.
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/utf16le-no-mark-hangul-alone.txt")),
+                      utf16(QStringLiteral("서울특별시마포구"), true));
+        // Line ends mixed: CR, LF and CR LF outside quotation marks and
+        // inside them, CRs before an LF, a CR at the end.
+        const QString mixed = QStringLiteral("이름,메모\r\n김,\"첫 줄\n둘째 줄\"\r박,\"부산\r\n해운대\r\"\n이,\"\r\r\n\"\r\r\n최,끝\r");
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/mixed-line-ends-cp949.txt")), plat::toCp949(mixed));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/mixed-line-ends-utf8.txt")), "\xEF\xBB\xBF" + mixed.toUtf8());
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/mixed-line-ends-utf16le.txt")), "\xFF\xFE" + utf16(mixed, true));
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/cr-lines-crlf-at-end.txt")),
+                      plat::toCp949(QStringLiteral("이름,주소\r김,서울\r박,부산\r\n")));
+        // Starting with a CR, the harness reads it again across the
+        // import's first piece too.
+        writeSeedFile(dir.filePath(QStringLiteral("CommaText/cr-first-mixed-line-ends.txt")),
+                      "\r\nkim,\"a\r\nb\"\rpark,\"c\r\"\r\r\nlee,d\n\"e\rf\",g\r");
     }
     {
         // Tables with a memo file beside them, in the harness's form: "MEMO",

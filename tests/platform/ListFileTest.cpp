@@ -196,16 +196,7 @@ TEST(CommaText, ReadsCp949AndUtf8)
 
 namespace {
 
-// Text as UTF-16, little or big endian, behind its mark unless told.
-QByteArray utf16(const QString &text, bool little, bool marked = true)
-{
-    QByteArray b = !marked ? QByteArray() : little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-    for (QChar c : text) {
-        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-        b.append(little ? lo : hi).append(little ? hi : lo);
-    }
-    return b;
-}
+using testenv::utf16;
 
 // The table text of these bytes imports into, written at path; the import
 // read line by line and the one of the whole text must agree.
@@ -222,7 +213,7 @@ TableData importedAlike(const QString &path, const QByteArray &bytes)
 
 // CP949 and UTF-8 text whose lines end with CR alone (as an old Macintosh
 // writes it) reads line by line, whole and imported alike; a line break
-// inside quotation marks is one in the value.
+// inside quotation marks stays in the value as it is.
 TEST(CommaText, EightBitTextWithCrLinesReadsItsLines)
 {
     const QString text = QStringLiteral("이름,주소\r홍길동,\"서울\r종로\"\rkim,부산\r");
@@ -240,11 +231,11 @@ TEST(CommaText, EightBitTextWithCrLinesReadsItsLines)
         SCOPED_TRACE(c.name);
         const CommaText t = parseCommaText(c.bytes);
         EXPECT_EQ(t.names, (QStringList{QStringLiteral("이름"), QStringLiteral("주소")}));
-        EXPECT_EQ(t.lines, (QVector<QStringList>{{QStringLiteral("홍길동"), QStringLiteral("서울\n종로")},
+        EXPECT_EQ(t.lines, (QVector<QStringList>{{QStringLiteral("홍길동"), QStringLiteral("서울\r종로")},
                                                  {QStringLiteral("kim"), QStringLiteral("부산")}}));
         const TableData table = importedAlike(folder + QStringLiteral("/mac.txt"), c.bytes);
         ASSERT_EQ(table.rows.size(), 2);
-        EXPECT_EQ(table.rows[0][1].toString(), QStringLiteral("서울\n종로"));
+        EXPECT_EQ(table.rows[0][1].toString(), QStringLiteral("서울\r종로"));
         EXPECT_EQ(table.rows[1][0].toString(), QStringLiteral("kim"));
     }
 }
