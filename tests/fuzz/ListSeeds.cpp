@@ -476,7 +476,8 @@ void listSeeds()
             QFile t(table), m(memoFile);
             t.open(QIODevice::ReadOnly);
             m.open(QIODevice::ReadOnly);
-            const QByteArray bytes = t.readAll();
+            QByteArray bytes = t.readAll();
+            bytes.replace(1, 3, "\x5F\x07\x1A"); // the day of the save a fixed one
             writeSeedFile(dir.filePath(QStringLiteral("DBaseList/memo-written")),
                           "MEMO4" + le32(quint32(bytes.size())) + bytes + m.readAll());
             t.close();
