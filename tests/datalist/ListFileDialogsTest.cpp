@@ -563,11 +563,11 @@ QString memoListOfKind(const QString &path, const QVector<Row> &rows)
 
 } // namespace
 
-// Every kind of list that holds long texts saves as dBase and as Paradox
-// without loss: a text too long for a text field goes into a memo field (the
-// memo file beside the table holds its CP949 bytes), a memo field of the list
-// stays a memo field however short its texts, and a text that fits stays a
-// text field.
+// Every kind of list that holds long texts saves as dBase, Paradox and
+// Access without loss: a text too long for a text field goes into a memo
+// field (the memo file beside a dBase or Paradox table holds its CP949
+// bytes), a memo field of the list stays a memo field however short its
+// texts, and a text that fits stays a text field.
 TEST(SaveTableDialog, LongTextsAndMemosSaveAsMemos)
 {
     Env e;
@@ -584,14 +584,18 @@ TEST(SaveTableDialog, LongTextsAndMemosSaveAsMemos)
     for (const auto &c : cases) {
         const QString source = memoListOfKind(e.file(QString::fromLatin1(c.source)), rows);
         SaveGrid g(source);
-        for (const char *target : {"out.dbf", "out.db"}) {
+        for (const char *target : {"out.dbf", "out.db", "out.mdb"}) {
             SCOPED_TRACE(std::string(c.source) + " -> " + target);
             aimAt(e, g.s, target);
+            const bool access = QString::fromLatin1(target).endsWith(QLatin1String("mdb"));
+            if (access)
+                script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
             ASSERT_NO_THROW(ASSERT_TRUE(g.s.SaveList()));
-            const ListData d = readList(g.s.FileName);
+            const ListData d = access ? readAccess(g.s.FileName, g.s.TableName) : readList(g.s.FileName);
             ASSERT_EQ(d.fields.size(), 3);
             EXPECT_EQ(d.fields[0].type, FieldType::Alpha);
-            EXPECT_EQ(d.fields[0].size, 6);
+            if (!access) // an Access text column is as wide as its source field
+                EXPECT_EQ(d.fields[0].size, 6);
             EXPECT_TRUE(isMemoField(d.fields[1]));
             EXPECT_EQ(isMemoField(d.fields[2]), c.noteIsMemo);
             EXPECT_EQ(column(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("kim")}));
@@ -599,10 +603,11 @@ TEST(SaveTableDialog, LongTextsAndMemosSaveAsMemos)
             EXPECT_EQ(column(d, 2), (QStringList{QStringLiteral("짧은 글"), QStringLiteral("note")}));
             const bool dbase = QString::fromLatin1(target).endsWith(QLatin1String("dbf"));
             const QString memoFile = e.file(dbase ? QStringLiteral("out.dbt") : QStringLiteral("out.mb"));
-            EXPECT_TRUE(fileBytes(memoFile).contains(plat::toCp949(memo)));
+            if (!access)
+                EXPECT_TRUE(fileBytes(memoFile).contains(plat::toCp949(memo)));
             // Streamed as the grid reads it.
             ListDataSet back;
-            back.openList(g.s.FileName, {});
+            back.openList(g.s.FileName, access ? g.s.TableName : QString());
             back.first();
             EXPECT_EQ(back.text(QStringLiteral("MEMO")), memo);
             EXPECT_EQ(back.takeNotices(), QStringList());
