@@ -48,7 +48,7 @@ export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LS
 # Harnesses much slower than the rest (tens of executions a second under
 # the sanitizers) get a smaller budget, so that each run ends on its budget,
 # not on the clock: the same inputs however fast the machine is.
-declare -A runs_at_most=([ClipboardFiles]=600 [CommaText]=2000)
+declare -A runs_at_most=([ClipboardFiles]=600 [CommaText]=1000 [DBaseList]=1500 [ListChange]=2500 [UpdateCheck]=3000)
 
 # One harness: replay, then fuzz; its report goes to $work/report, and its
 # exit status tells whether it passed.
