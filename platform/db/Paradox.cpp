@@ -652,7 +652,10 @@ QString checkTableFile(const QString &path)
     const int versionId = u8(57);
     if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB)
         return QStringLiteral("not a data table");
-    if (versionId < 3 || versionId > 15)
+    // 3 and 4 (Paradox 3.x) to 12 (7 and later). pxlib takes 13 to 15 too,
+    // but reads no data header for them and then decrypts with a key it
+    // never read.
+    if (versionId < 3 || versionId > 12)
         return QStringLiteral("unknown version");
     if (maxTableSize < 1 || maxTableSize > 32)
         return QStringLiteral("unknown block size");

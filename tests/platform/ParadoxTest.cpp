@@ -177,6 +177,11 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
         {"first block past the last", [&](QByteArray &b) { put16(b, 14, 9); }},
         {"no record size", [&](QByteArray &b) { put16(b, 0, 0); }},
         {"encrypted", [&](QByteArray &b) { put16(b, 0x5C, 1); }},
+        // Versions pxlib knows no data header for: it would read the blocks
+        // with an encryption key it never read.
+        {"version 13", [](QByteArray &b) { b[57] = 13; }},
+        {"version 15", [](QByteArray &b) { b[57] = 15; }},
+        {"version 2", [](QByteArray &b) { b[57] = 2; }},
     };
     for (const Case &c : cases) {
         QByteArray bad = good;
@@ -189,6 +194,36 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
             EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.what;
         }
     }
+}
+
+TEST(Paradox, VersionsWithoutADataHeaderPxlibKnowsAreRefused)
+{
+    // A table found by fuzzing: version 15, "encrypted" in the common header
+    // and no key in the data header. pxlib reads no data header for 13 to 15
+    // and decrypts its blocks with whatever its stack held: the records it
+    // counts, and the blocks it walks, change from build to build.
+    QFile in(QStringLiteral(VL_SOURCE_DIR "/tests/fuzz/corpus/ListChange/paradox-broken-block-chain"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray table = in.readAll().mid(1); // the harness's first byte picks the kind
+    ASSERT_EQ(int(table[57]), 15);
+    const QString path = testenv::makeTempDir(QStringLiteral("px")) + QStringLiteral("/v.db");
+    for (int version : {13, 14, 15}) {
+        QByteArray bytes = table;
+        bytes[57] = char(version);
+        testenv::writeFile(path, bytes);
+        try {
+            const TableData read = readParadox(path);
+            ADD_FAILURE() << "version " << version << ": read " << read.rows.size() << " records";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << version;
+            EXPECT_TRUE(e.message().contains(QStringLiteral("unknown version"))) << e.message().toStdString();
+        }
+    }
+    // The same table as version 12 reads (one record in one block).
+    QByteArray known = table;
+    known[57] = 12;
+    testenv::writeFile(path, known);
+    EXPECT_EQ(readParadox(path).rows.size(), 1);
 }
 
 TEST(Paradox, DatesAndTimesOutOfRangeReadAsEmpty)
