@@ -6,7 +6,7 @@
 #
 # The list is made after each link (the program lists its tests), so it
 # follows the tests without a new configure.
-set(VL_TEST_BATCH 12 CACHE STRING "Most tests run by one CTest entry")
+set(VL_TEST_BATCH 6 CACHE STRING "Most tests run by one CTest entry")
 set(_vl_batch_script ${CMAKE_CURRENT_LIST_DIR}/TestBatchList.cmake)
 
 # vl_test_batches(<target> [EXCLUDE <gtest pattern>] [PROPERTIES <ctest properties>...])
