@@ -13,10 +13,12 @@ if(VL_FUZZ)
   endif()
   set(VL_SANITIZERS address,undefined)
   # Line tables are enough for the sanitizers' stack traces and build far
-  # faster than full debug information; -O1 is libFuzzer's usual level and
-  # compiles the instrumented code faster than -O2.
+  # faster than full debug information. The instrumented code compiles in
+  # about half the time at -O0 as at -O1 (libFuzzer's usual level), and the
+  # fixed run budgets of CI cost little more.
+  set(VL_FUZZ_OPTIMIZE -O0 CACHE STRING "Optimization of the fuzz build (-O0, -O1, ...)")
   add_compile_options(-fsanitize=fuzzer-no-link,${VL_SANITIZERS} -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer -gline-tables-only -O1)
+                      -fno-omit-frame-pointer -gline-tables-only ${VL_FUZZ_OPTIMIZE})
   add_link_options(-fsanitize=${VL_SANITIZERS})
 endif()
 

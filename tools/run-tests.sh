@@ -6,7 +6,8 @@ build="${BUILD_DIR:-$here/build}"
 bash "$here/tools/build.sh"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+# One entry more than cores: the printing tests mostly wait on the CUPS server.
+ctest --output-on-failure --parallel "$(($(nproc) + 1))" --timeout 300
 # tools/configure.sh itself, over a folder of its own (configured five times:
 # longer than a unit test may take).
 bash "$here/tests/tools/ConfigureTest.sh"
