@@ -628,11 +628,11 @@ QString checkTableFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read");
+        return QStringLiteral("읽을 수 없음");
     const qint64 fileSize = f.size();
     constexpr int kCommonHeader = 0x58;
     if (fileSize < kCommonHeader)
-        return QStringLiteral("shorter than a header");
+        return QStringLiteral("머리글보다 짧음");
     const QByteArray h = f.read(kCommonHeader);
     auto u8 = [&h](int at) { return int(uint8_t(h[at])); };
     auto u16 = [&h](int at) { return int(uint8_t(h[at]) | (uint8_t(h[at + 1]) << 8)); };
@@ -651,78 +651,78 @@ QString checkTableFile(const QString &path)
     const int numFields = u16(33);
     const int versionId = u8(57);
     if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB)
-        return QStringLiteral("not a data table");
+        return QStringLiteral("데이터 테이블이 아님");
     // 3 and 4 (Paradox 3.x) to 12 (7 and later). pxlib takes 13 to 15 too,
     // but reads no data header for them and then decrypts with a key it
     // never read.
     if (versionId < 3 || versionId > 12)
-        return QStringLiteral("unknown version");
+        return QStringLiteral("알 수 없는 버전");
     if (maxTableSize < 1 || maxTableSize > 32)
-        return QStringLiteral("unknown block size");
+        return QStringLiteral("알 수 없는 블록 크기");
     const qint64 blockSize = qint64(maxTableSize) * 0x400;
     constexpr int kBlockHeader = 6;
     if (recordSize <= 0 || recordSize > blockSize - kBlockHeader)
-        return QStringLiteral("bad record size");
+        return QStringLiteral("레코드 크기가 잘못됨");
     // Field types and sizes (2 bytes each) follow the header (and the data
     // header of version 4 and later); the names come after them.
     const int fieldInfoAt = versionId >= 5 ? 0x78 : kCommonHeader;
     if (numFields <= 0 || numFields > 255 || headerSize < fieldInfoAt + numFields * 2
         || headerSize > fileSize)
-        return QStringLiteral("bad header size");
+        return QStringLiteral("머리글 크기가 잘못됨");
     if (qint64(headerSize) + qint64(fileBlocks) * blockSize > fileSize)
-        return QStringLiteral("more blocks than the file holds");
+        return QStringLiteral("파일에 든 것보다 블록이 많음");
     if (firstBlock > fileBlocks || lastBlock > fileBlocks || (fileBlocks > 0 && firstBlock == 0))
-        return QStringLiteral("bad block numbers");
+        return QStringLiteral("블록 번호가 잘못됨");
     const qint64 perBlock = (blockSize - kBlockHeader) / recordSize;
     if (qint64(numRecords) > qint64(fileBlocks) * perBlock)
-        return QStringLiteral("more records than the blocks hold");
+        return QStringLiteral("블록에 들어갈 것보다 레코드가 많음");
     // Encrypted tables are not read (pxlib loops on some of them); the key
     // is in the data header when the common header says so.
     uint32_t encryption = u32(37);
     if (encryption == 0xFF00FF00u && versionId >= 5) {
         if (!f.seek(0x5C))
-            return QStringLiteral("cannot be read");
+            return QStringLiteral("읽을 수 없음");
         const QByteArray e = f.read(4);
         if (e.size() != 4)
-            return QStringLiteral("cut short");
+            return QStringLiteral("중간에 끊김");
         encryption = uint32_t(uint8_t(e[0])) | (uint32_t(uint8_t(e[1])) << 8)
                      | (uint32_t(uint8_t(e[2])) << 16) | (uint32_t(uint8_t(e[3])) << 24);
     }
     if (encryption != 0)
-        return QStringLiteral("encrypted");
+        return QStringLiteral("암호가 걸림");
     if (!f.seek(fieldInfoAt))
-        return QStringLiteral("cannot be read");
+        return QStringLiteral("읽을 수 없음");
     const QByteArray info = f.read(numFields * 2);
     if (info.size() != numFields * 2)
-        return QStringLiteral("cut short");
+        return QStringLiteral("중간에 끊김");
     int sum = 0;
     for (int i = 0; i < numFields; ++i)
         sum += uint8_t(info[2 * i + 1]);
     if (sum > recordSize)
-        return QStringLiteral("fields larger than a record");
+        return QStringLiteral("필드가 레코드보다 큼");
     // The chain of data blocks: each one inside the file, none twice.
     std::vector<bool> seen(size_t(fileBlocks) + 1, false);
     qint64 records = 0;
     for (int block = firstBlock, steps = 0; block != 0; ++steps) {
         if (block > fileBlocks || seen[size_t(block)] || steps >= fileBlocks)
-            return QStringLiteral("broken block chain");
+            return QStringLiteral("블록 연결이 끊김");
         seen[size_t(block)] = true;
         if (!f.seek(headerSize + qint64(block - 1) * blockSize))
-            return QStringLiteral("cannot be read");
+            return QStringLiteral("읽을 수 없음");
         const QByteArray b = f.read(kBlockHeader);
         if (b.size() != kBlockHeader)
-            return QStringLiteral("cut short");
+            return QStringLiteral("중간에 끊김");
         const int next = int(uint8_t(b[0]) | (uint8_t(b[1]) << 8));
         const int addDataSize = int(int16_t(uint8_t(b[4]) | (uint8_t(b[5]) << 8)));
         if (addDataSize >= 0) {
             if (addDataSize / recordSize + 1 > perBlock)
-                return QStringLiteral("block holds more than it can");
+                return QStringLiteral("블록에 들어갈 것보다 레코드가 많음");
             records += addDataSize / recordSize + 1;
         }
         block = next;
     }
     if (qint64(numRecords) > records)
-        return QStringLiteral("more records than its blocks hold");
+        return QStringLiteral("블록에 든 것보다 레코드가 많음");
     return {};
 }
 
@@ -820,7 +820,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
         f.type = fromPxType(pf[i].px_ftype);
         f.size = pf[i].px_ftype == pxfMemoBLOb ? kMemoFieldSize : f.type == FieldType::Alpha ? pf[i].px_flen : 0;
         if (pf[i].px_ftype == pxfMemoBLOb && (pf[i].px_flen <= kMemoTail || pf[i].px_flen > 240 + kMemoTail))
-            d->damaged(QStringLiteral("bad memo field"));
+            d->damaged(QStringLiteral("메모 필드가 잘못됨"));
         if (pf[i].px_ftype == pxfMemoBLOb && !d->memo)
             d->memo = std::make_unique<MemoIn>(path);
         d->fields.append(f);
@@ -843,7 +843,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
         const qint64 at = headerSize + qint64(block - 1) * d->blockSize;
         uchar head[kBlockHeader];
         if (!d->file.seek(at) || d->file.read(reinterpret_cast<char *>(head), kBlockHeader) != kBlockHeader)
-            d->damaged(QStringLiteral("cut short"));
+            d->damaged(QStringLiteral("중간에 끊김"));
         const int next = head[0] | (head[1] << 8);
         const int addDataSize = int(int16_t(head[4] | (head[5] << 8)));
         if (addDataSize >= 0) {

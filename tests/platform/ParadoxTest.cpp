@@ -216,7 +216,7 @@ TEST(Paradox, VersionsWithoutADataHeaderPxlibKnowsAreRefused)
             ADD_FAILURE() << "version " << version << ": read " << read.rows.size() << " records";
         } catch (const DbError &e) {
             EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << version;
-            EXPECT_TRUE(e.message().contains(QStringLiteral("unknown version"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("알 수 없는 버전"))) << e.message().toStdString();
         }
     }
     // The same table as version 12 reads (one record in one block).
