@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/PrintSink.h"
 #include "platform/PrinterList.h"
+#include "platform/db/DataSet.h"
 #include "sheet/PaperFit.h"
 #include "sheet/QV_SelectPrintPage.h"
 #include "sheet/WaitCursor.h"
@@ -180,7 +181,7 @@ bool TMainForm::runCdPrintJob(plat::PrintSink &sink, int failureNumber,
         draw(canvas, sink.physicalOffset());
     } catch (const std::exception &e) {
         sink.abort();
-        return fail(QString::fromLocal8Bit(e.what()));
+        return fail(plat::db::failureText(e));
     }
     if (!sink.endDoc())
         return fail(sink.errorText());

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/PrintSink.h"
+#include "platform/db/DataSet.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/PaperFit.h"
@@ -195,7 +196,7 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
     } catch (const std::exception &e) {
         sink.abort();
         result.ok = false;
-        result.message = QString::fromLocal8Bit(e.what());
+        result.message = plat::db::failureText(e);
         return result;
     }
     if (!sink.endDoc()) {

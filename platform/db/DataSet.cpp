@@ -42,6 +42,15 @@ void memoryChecked(const std::function<void()> &work)
     }
 }
 
+QString failureText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->message();
+    if (dynamic_cast<const std::bad_alloc *>(&e) || dynamic_cast<const std::length_error *>(&e))
+        return DbError::outOfMemory().message();
+    return QString::fromLocal8Bit(e.what());
+}
+
 bool writableFile(const QString &path)
 {
     const QFileInfo fi(path);

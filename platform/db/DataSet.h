@@ -52,6 +52,9 @@ private:
 // where a size read from a file is out of reach) goes on as
 // DbError::outOfMemory(), what work undoes on throwing undone.
 void memoryChecked(const std::function<void()> &work);
+// What a failed piece of work tells the user: a DbError's own message, the
+// memory message for std::bad_alloc and std::length_error, else what().
+QString failureText(const std::exception &e);
 
 // Text form of a value as the field shows it ("" for an empty value).
 QString valueToText(const QVariant &value, FieldType type);

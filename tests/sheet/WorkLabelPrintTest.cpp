@@ -8,10 +8,15 @@
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/PrintSink.h"
+#include "platform/db/DataSet.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/WorkLabel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 
 namespace {
@@ -35,6 +40,8 @@ public:
     void DrawOnSheet(plat::Canvas &, const QRect &, const SheetDrawContext &) override {}
     void DrawComposed(plat::Canvas &canvas, const QRect &target, const SheetComposeContext &context) override
     {
+        if (onDraw)
+            onDraw();
         QString value;
         if (context.merge && !m_field.isEmpty() && context.dataList)
             context.dataList->FieldValue(m_field, value);
@@ -70,6 +77,7 @@ public:
         }
     };
 
+    std::function<void()> onDraw; // runs before each drawing (a failure to plant)
     std::vector<Drawn> *m_log;
     const plat::RecordingPrintSink *m_sink;
     QString m_field;
@@ -280,6 +288,42 @@ TEST(WorkLabelPrint, PrinterAndUserOffsets)
         EXPECT_TRUE(black(pixel(page, c.x + 1, c.y + 1))) << c.marginLeft << " " << c.userLeft;
         EXPECT_FALSE(black(pixel(page, c.x - 2, c.y + 1)));
         EXPECT_FALSE(black(pixel(page, c.x + 1, c.y - 2)));
+    }
+}
+
+TEST(WorkLabelPrint, AFailureWhileDrawingIsToldInWordsAndEndsTheJob)
+{
+    // Whatever a page's drawing throws, the job is given up (nothing half
+    // printed) and the user reads what went wrong in Korean, not a library's
+    // name for it.
+    const QString memory = plat::db::DbError::outOfMemory().message();
+    const struct {
+        const char *what;
+        std::function<void()> raise;
+        QString told;
+    } cases[] = {
+        {"bad_alloc", [] { throw std::bad_alloc(); }, memory},
+        {"length_error", [] { throw std::length_error("vector::reserve"); }, memory},
+        {"list error", [] { throw plat::db::DbError(plat::db::DbError::Kind::BadFormat, QStringLiteral("목록이 손상되었습니다")); },
+         QStringLiteral("목록이 손상되었습니다")},
+    };
+    for (const auto &c : cases) {
+        plat::DialogScript script;
+        Fixture f(k2x2, 2);
+        int drawn = 0;
+        // The second page's first label fails.
+        for (const auto &panel : f.labels.pages[1])
+            static_cast<Probe *>(panel->Controls(0))->onDraw = [&] {
+                if (drawn++ == 0)
+                    c.raise();
+            };
+        const PrintResult r = f.w.PrintLabels(f.sink);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(f.sink.printing()) << c.what;
+        ASSERT_EQ(f.sink.jobs().size(), 1u) << c.what;
+        EXPECT_TRUE(f.sink.jobs()[0].aborted) << c.what;
+        ASSERT_EQ(script.shown().size(), 1u) << c.what;
+        EXPECT_EQ(script.shown()[0].text, QStringLiteral("인쇄하지 못했습니다.\n") + c.told) << c.what;
     }
 }
 
