@@ -276,7 +276,7 @@ const Row &AccessRows::row(qint64 index)
     return d->window.keep(index);
 }
 
-void AccessRows::writeEdits(const RowEdits &edits, const Progress &progress)
+bool AccessRows::writeEdits(const RowEdits &edits, const Progress &progress)
 {
     jet::RowStream stream;
     stream.expectedRows = int(count());
@@ -303,6 +303,7 @@ void AccessRows::writeEdits(const RowEdits &edits, const Progress &progress)
         return *edits.row(next++);
     };
     jet::rewriteRows(list().file, list().table, stream, progress);
+    return false;
 }
 
 } // namespace plat::db

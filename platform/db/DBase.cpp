@@ -1137,7 +1137,7 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
     data.places += newPlaces;
 }
 
-void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
+bool DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
 {
     const QString &path = d->path;
     QTemporaryFile tmp;
@@ -1197,6 +1197,7 @@ void DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
         dbf.close(path); // writes its header
     }
     renameOver(tmp, path);
+    return false;
 }
 
 void createDBase(const QString &path, const QVector<FieldDef> &fields)

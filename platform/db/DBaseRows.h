@@ -12,7 +12,7 @@ class RowEdits;
 // Deleted records are passed over; texts are decoded in the table's code
 // page a few hundred records at a time, and only the last of them are kept.
 // The file stays open while this lives.
-class DBaseRows : public RowSource {
+class DBaseRows : public EditableRows {
 public:
     // Throws as readDBase.
     explicit DBaseRows(const QString &path);
@@ -29,7 +29,7 @@ public:
     // edited records get the fields that changed, appended ones go at the
     // end, deleted ones are marked so. Throws DbError (the file is unchanged
     // then). This goes on reading the old records.
-    void writeEdits(const RowEdits &edits, const Progress &progress = {});
+    bool writeEdits(const RowEdits &edits, const Progress &progress = {}) override;
 
 private:
     struct Impl;

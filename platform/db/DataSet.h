@@ -92,6 +92,18 @@ public:
     virtual const Row &row(qint64 index) = 0;
 };
 
+class RowEdits;
+
+// A list file's records that take edits: the edits are written into the
+// file, each record that stands read from here as the file is written anew.
+// True when records show stored results of formulas the change may have
+// made stale. Throws DbError, the file unchanged then; this goes on reading
+// the old records.
+class EditableRows : public RowSource {
+public:
+    virtual bool writeEdits(const RowEdits &edits, const Progress &progress = {}) = 0;
+};
+
 class Field {
 public:
     const QString &name() const;

@@ -153,11 +153,11 @@ public:
         // Each writer reads the records from the list as it writes them.
         bool stale = false;
         switch (info_.kind) {
-        case ListKind::Paradox: static_cast<ParadoxRows &>(list()).writeEdits(edits_, progress); break;
-        case ListKind::DBase: static_cast<DBaseRows &>(list()).writeEdits(edits_, progress); break;
-        case ListKind::Access: static_cast<AccessRows &>(list()).writeEdits(edits_, progress); break;
-        case ListKind::Xlsx: stale = static_cast<XlsxRows &>(list()).writeEdits(edits_, progress); break;
-        case ListKind::Xls: static_cast<XlsRows &>(list()).writeEdits(edits_, progress); break;
+        case ListKind::Paradox:
+        case ListKind::DBase:
+        case ListKind::Access:
+        case ListKind::Xlsx:
+        case ListKind::Xls: stale = static_cast<EditableRows &>(list()).writeEdits(edits_, progress); break;
         default: refuseChange(info_, QStringLiteral("고칠"));
         }
         // The records that stay move up past the deleted ones.

@@ -130,7 +130,7 @@ QString staleResultsAfterChangeNotice();
 // the last ones kept. A sheet the quick reader cannot read is read whole.
 // Throws as readXlsx. progress is told while the shared strings and the sheet are
 // read (bytes of their parts); a stop throws DbError::stopped().
-class XlsxRows : public RowSource {
+class XlsxRows : public EditableRows {
 public:
     XlsxRows(const QString &path, const QString &sheet, const Progress &progress = {});
     ~XlsxRows() override;
@@ -150,7 +150,7 @@ public:
     // to be recalculated when next opened (its calculation chain dropped when
     // a formula cell is overwritten): true when records show results of
     // formulas, which are not recalculated here and may now be stale.
-    bool writeEdits(const RowEdits &edits, const Progress &progress = {});
+    bool writeEdits(const RowEdits &edits, const Progress &progress = {}) override;
 
 private:
     struct Impl;
@@ -170,7 +170,7 @@ void writeXlsRows(ListData &data, const QVector<int> &changed);
 // decoded from its records when asked for, the last ones kept. The file
 // stays open while this lives. Record i is sheet row i + 1. Throws as
 // readXls.
-class XlsRows : public RowSource {
+class XlsRows : public EditableRows {
 public:
     XlsRows(const QString &path, const QString &sheet);
     ~XlsRows() override;
@@ -180,7 +180,7 @@ public:
     // Writes the edits as writeXlsRows writes changed rows, every other
     // row read from the file as the workbook is written anew. Deletes are
     // refused (NotSupported). Throws DbError, the file unchanged then.
-    void writeEdits(const RowEdits &edits, const Progress &progress = {});
+    bool writeEdits(const RowEdits &edits, const Progress &progress = {}) override;
 
 private:
     struct Impl;
@@ -196,7 +196,7 @@ QStringList accessTableNames(const QString &path);
 // reads them: one pass notes where each record lives (data page and row),
 // then records are read from their page when asked, the last ones kept. The
 // file stays open while this lives. Throws as readAccess.
-class AccessRows : public RowSource {
+class AccessRows : public EditableRows {
 public:
     AccessRows(const QString &path, const QString &table);
     ~AccessRows() override;
@@ -206,7 +206,7 @@ public:
     // Writes the edits into the table by the Jet writer, each record read
     // from here as the table's pages are rewritten: a value left as read
     // keeps its stored bytes. Throws DbError (the file is unchanged then).
-    void writeEdits(const RowEdits &edits, const Progress &progress = {});
+    bool writeEdits(const RowEdits &edits, const Progress &progress = {}) override;
 
 private:
     struct Impl;

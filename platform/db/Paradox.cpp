@@ -1238,7 +1238,7 @@ void writeParadox(const QString &path, const QVector<FieldDef> &fields, int keyF
                progress);
 }
 
-void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
+bool ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
 {
     const QVector<FieldDef> &fields = d->fields;
     const int keyFields = d->keyFields;
@@ -1309,6 +1309,7 @@ void ParadoxRows::writeEdits(const RowEdits &edits, const Progress &progress)
                 throw DbError(DbError::Kind::DuplicateKey, QStringLiteral("같은 키를 가진 레코드가 이미 있습니다."));
         }
     }, progress);
+    return false;
 }
 
 void writeParadoxText(const QString &path, const QVector<FieldDef> &fields, qint64 count,

@@ -56,7 +56,7 @@ TableData readParadox(const QString &path);
 // stays open while this lives: a table renamed over it later is not seen.
 class RowEdits;
 
-class ParadoxRows : public RowSource {
+class ParadoxRows : public EditableRows {
 public:
     // Throws as readParadox.
     explicit ParadoxRows(const QString &path);
@@ -71,7 +71,7 @@ public:
     // only the edited rows' keys. Throws as writeParadox; the file is
     // unchanged then. This goes on reading the old records (the file it
     // opened); open the table again to read the new ones.
-    void writeEdits(const RowEdits &edits, const Progress &progress = {});
+    bool writeEdits(const RowEdits &edits, const Progress &progress = {}) override;
 
 private:
     struct Impl;

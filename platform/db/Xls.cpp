@@ -1053,7 +1053,7 @@ const Row &XlsRows::row(qint64 index)
     return d->window.keep(index);
 }
 
-void XlsRows::writeEdits(const RowEdits &edits, const Progress &progress)
+bool XlsRows::writeEdits(const RowEdits &edits, const Progress &progress)
 {
     if (!edits.deletedIndexes().empty())
         refuseChange(d->list, QStringLiteral("레코드를 지울"));
@@ -1067,6 +1067,7 @@ void XlsRows::writeEdits(const RowEdits &edits, const Progress &progress)
     d->window = RowWindow();
     writeSheetEdits(*d->scan, d->sheet, edits.end() + 1, d->list.fields,
                     d->list.columns, [&](quint32 r) { return r == 0 ? nullptr : edits.row(qint64(r) - 1); }, progress);
+    return false;
 }
 
 QStringList xlsSheetNames(const QString &path)
