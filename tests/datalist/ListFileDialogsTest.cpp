@@ -594,8 +594,9 @@ TEST(SaveTableDialog, LongTextsAndMemosSaveAsMemos)
             const ListData d = access ? readAccess(g.s.FileName, g.s.TableName) : readList(g.s.FileName);
             ASSERT_EQ(d.fields.size(), 3);
             EXPECT_EQ(d.fields[0].type, FieldType::Alpha);
-            if (!access) // an Access text column is as wide as its source field
+            if (!access) { // an Access text column is as wide as its source field
                 EXPECT_EQ(d.fields[0].size, 6);
+            }
             EXPECT_TRUE(isMemoField(d.fields[1]));
             EXPECT_EQ(isMemoField(d.fields[2]), c.noteIsMemo);
             EXPECT_EQ(column(d, 0), (QStringList{QStringLiteral("홍길동"), QStringLiteral("kim")}));
@@ -603,8 +604,9 @@ TEST(SaveTableDialog, LongTextsAndMemosSaveAsMemos)
             EXPECT_EQ(column(d, 2), (QStringList{QStringLiteral("짧은 글"), QStringLiteral("note")}));
             const bool dbase = QString::fromLatin1(target).endsWith(QLatin1String("dbf"));
             const QString memoFile = e.file(dbase ? QStringLiteral("out.dbt") : QStringLiteral("out.mb"));
-            if (!access)
+            if (!access) {
                 EXPECT_TRUE(fileBytes(memoFile).contains(plat::toCp949(memo)));
+            }
             // Streamed as the grid reads it.
             ListDataSet back;
             back.openList(g.s.FileName, access ? g.s.TableName : QString());
