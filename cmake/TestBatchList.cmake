@@ -1,6 +1,9 @@
 # Writes the CTest entries of one GoogleTest program (see TestBatches.cmake).
 # -D EXE=<program> -D OUT=<ctest file> -D SIZE=<most tests an entry>
 # -D EXCLUDE=<gtest pattern left out> -D PROPS=<file: ctest properties, one a line>
+# Entries are named <program>.<suite>[:<part>]. A test that skips makes its
+# entry exit with 77 (when it has no failure), which CTest shows as skipped.
+# Every test the program lists must land in an entry, or the build fails.
 set(_filter "*")
 if(EXCLUDE)
   set(_filter "*-${EXCLUDE}")
@@ -10,13 +13,16 @@ execute_process(COMMAND "${EXE}" --gtest_list_tests "--gtest_filter=${_filter}"
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${_rc}):\n${_out}")
 endif()
+string(REPLACE ";" "" _again "${_out}")
 # Parameter comments ("  # GetParam() = ...") may hold any character.
 string(REGEX REPLACE "[ \t]+#[^\n]*" "" _out "${_out}")
+get_filename_component(_program "${EXE}" NAME_WE)
 string(REPLACE ";" "" _out "${_out}")
 string(REPLACE "\n" ";" _lines "${_out}")
 
 file(STRINGS "${PROPS}" _props)
 set(_text "")
+set(_covered "")
 set(_suites "")
 set(_suite "")
 foreach(_line IN LISTS _lines)
@@ -39,9 +45,12 @@ endforeach()
 
 function(_vl_entry name tests)
   list(JOIN tests ":" _f)
-  string(APPEND _text "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${_f}]==])\n")
+  set(_covered ${_covered} ${tests} PARENT_SCOPE)
+  string(APPEND _text "add_test([==[${_program}.${name}]==] [==[${EXE}]==] [==[--gtest_filter=${_f}]==])\n")
+  string(APPEND _text "set_tests_properties([==[${_program}.${name}]==] PROPERTIES SKIP_RETURN_CODE 77"
+                      " ENVIRONMENT_MODIFICATION [==[VL_SKIP_EXIT=set:77]==])\n")
   if(_props)
-    string(APPEND _text "set_tests_properties([==[${name}]==] PROPERTIES")
+    string(APPEND _text "set_tests_properties([==[${_program}.${name}]==] PROPERTIES")
     foreach(_p IN LISTS _props)
       string(APPEND _text " [==[${_p}]==]")
     endforeach()
@@ -74,4 +83,32 @@ foreach(_suite IN LISTS _suites)
     _vl_entry("${_suite}:${_k}" "${_part}")
   endforeach()
 endforeach()
+
+# Every listed test, counted from the program's own lines (the enabled test
+# lines, outside the left-out pattern), must be in exactly one entry.
+set(_listed 0)
+set(_suite_on ON)
+string(REPLACE "\n" ";" _again_lines "${_again}")
+foreach(_line IN LISTS _again_lines)
+  if(_line MATCHES "^  ")
+    string(STRIP "${_line}" _name)
+    if(_suite_on AND NOT _name MATCHES "^DISABLED_")
+      math(EXPR _listed "${_listed} + 1")
+    endif()
+  elseif(_line MATCHES "^[^ ]")
+    if(_line MATCHES "(^|/)DISABLED_")
+      set(_suite_on OFF)
+    else()
+      set(_suite_on ON)
+    endif()
+  endif()
+endforeach()
+list(LENGTH _covered _in_entries)
+set(_unique ${_covered})
+list(REMOVE_DUPLICATES _unique)
+list(LENGTH _unique _distinct)
+if(NOT _listed EQUAL _in_entries OR NOT _distinct EQUAL _in_entries)
+  message(FATAL_ERROR "${EXE}: ${_listed} tests listed, ${_in_entries} in CTest entries "
+                      "(${_distinct} distinct): every test must run in exactly one entry")
+endif()
 file(WRITE "${OUT}" "${_text}")

@@ -11,3 +11,5 @@ ctest --output-on-failure --parallel "$(($(nproc) + 1))" --timeout 300
 # tools/configure.sh itself, over a folder of its own (configured five times:
 # longer than a unit test may take).
 bash "$here/tests/tools/ConfigureTest.sh"
+# cmake/TestBatchList.cmake over made-up test lists.
+bash "$here/tests/tools/TestBatchListTest.sh"

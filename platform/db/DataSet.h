@@ -90,6 +90,8 @@ public:
     // Record index (0-based, below count()). The reference stays valid until
     // two further records have been read. Throws DbError when the file fails.
     virtual const Row &row(qint64 index) = 0;
+    // The same records as records that take edits, or nullptr.
+    virtual class EditableRows *editable() { return nullptr; }
 };
 
 class RowEdits;
@@ -102,6 +104,7 @@ class RowEdits;
 class EditableRows : public RowSource {
 public:
     virtual bool writeEdits(const RowEdits &edits, const Progress &progress = {}) = 0;
+    EditableRows *editable() final { return this; }
 };
 
 class Field {

@@ -151,15 +151,10 @@ public:
     bool write(const Progress &progress)
     {
         // Each writer reads the records from the list as it writes them.
-        bool stale = false;
-        switch (info_.kind) {
-        case ListKind::Paradox:
-        case ListKind::DBase:
-        case ListKind::Access:
-        case ListKind::Xlsx:
-        case ListKind::Xls: stale = static_cast<EditableRows &>(list()).writeEdits(edits_, progress); break;
-        default: refuseChange(info_, QStringLiteral("고칠"));
-        }
+        EditableRows *editable = list().editable();
+        if (!editable)
+            refuseChange(info_, QStringLiteral("고칠"));
+        const bool stale = editable->writeEdits(edits_, progress);
         // The records that stay move up past the deleted ones.
         const std::vector<qint64> deleted = edits_.deletedIndexes();
         if (!deleted.empty() && !all_) {

@@ -33,5 +33,11 @@ int main(int argc, char **argv)
         return 0;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // CTest's entries ask for a code of their own when a test skipped and
+    // none failed, so that a skip is shown as one.
+    const int skipExit = qEnvironmentVariableIntValue("VL_SKIP_EXIT");
+    if (result == 0 && skipExit > 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return skipExit;
+    return result;
 }

@@ -13,6 +13,8 @@
 
 #include <QBuffer>
 
+#include <utility>
+
 namespace {
 
 // A text box that counts its live instances, streamed under the text box's
@@ -120,8 +122,12 @@ TEST_F(ObjectRecords, WritersGiveTheCodeOfTheClass)
     // Every record code has its class; 35 is none.
     for (int32_t code = 22; code <= 36; ++code)
         EXPECT_EQ(ObjectTypeByCode(code) != nullptr, code != 35) << code;
-    EXPECT_STREQ(ObjectTypeByCode(tcWordArt)->className, "TQV_WordArt");
-    EXPECT_STREQ(ObjectTypeByCode(tcSerialNumber)->className, "TQV_SerialNumber");
+    for (const auto &[code, className] : {std::pair{tcWordArt, "TQV_WordArt"},
+                                          std::pair{tcSerialNumber, "TQV_SerialNumber"}}) {
+        const auto *type = ObjectTypeByCode(code);
+        ASSERT_NE(type, nullptr) << code;
+        EXPECT_STREQ(type->className, className);
+    }
 }
 
 TEST_F(ObjectRecords, ReadErrorsLeaveNothingBehind)
