@@ -1,6 +1,7 @@
 # Writes the CTest entries of one GoogleTest program (see TestBatches.cmake).
 # -D EXE=<program> -D OUT=<ctest file> -D SIZE=<most tests an entry>
 # -D EXCLUDE=<gtest pattern left out> -D PROPS=<file: ctest properties, one a line>
+# -D ALONE=<regular expression: tests ("Suite.Test") that take an entry each>
 # Entries are named <program>.<suite>[:<part>]. A test that skips makes its
 # entry exit with 77 (when it has no failure), which CTest shows as skipped.
 # Every test the program lists must land in an entry, or the build fails.
@@ -63,6 +64,20 @@ set(_id 0)
 foreach(_suite IN LISTS _suites)
   set(_tests ${_tests_${_id}})
   math(EXPR _id "${_id} + 1")
+  # The longest tests, each in an entry of its own.
+  if(ALONE)
+    set(_rest "")
+    foreach(_t IN LISTS _tests)
+      if(_t MATCHES "${ALONE}")
+        string(LENGTH "${_suite}." _cut)
+        string(SUBSTRING "${_t}" ${_cut} -1 _name)
+        _vl_entry("${_suite}.${_name}" "${_t}")
+      else()
+        list(APPEND _rest "${_t}")
+      endif()
+    endforeach()
+    set(_tests ${_rest})
+  endif()
   list(LENGTH _tests _n)
   if(_n EQUAL 0)
     continue()

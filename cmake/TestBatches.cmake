@@ -9,9 +9,10 @@
 set(VL_TEST_BATCH 6 CACHE STRING "Most tests run by one CTest entry")
 set(_vl_batch_script ${CMAKE_CURRENT_LIST_DIR}/TestBatchList.cmake)
 
-# vl_test_batches(<target> [EXCLUDE <gtest pattern>] [PROPERTIES <ctest properties>...])
+# vl_test_batches(<target> [EXCLUDE <gtest pattern>] [ALONE <regex of Suite.Test>]
+#                 [PROPERTIES <ctest properties>...])
 function(vl_test_batches target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE;ALONE" "PROPERTIES")
   set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches.cmake)
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches_include.cmake)
   set(_props ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches_properties.txt)
@@ -20,7 +21,7 @@ function(vl_test_batches target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${_list}"
-            -D "EXCLUDE=${arg_EXCLUDE}" -D "SIZE=${VL_TEST_BATCH}" -D "PROPS=${_props}"
+            -D "EXCLUDE=${arg_EXCLUDE}" -D "ALONE=${arg_ALONE}" -D "SIZE=${VL_TEST_BATCH}" -D "PROPS=${_props}"
             -P ${_vl_batch_script}
     BYPRODUCTS ${_list}
     VERBATIM)

@@ -15,8 +15,8 @@ fake() {
   printf '#!/bin/sh\ncat <<'"'"'LIST'"'"'\n%s\nLIST\n' "$2" >"$work/$1"
   chmod +x "$work/$1"
 }
-entries() { # entries <program> [EXCLUDE]: writes $work/<program>.cmake
-  cmake -D "EXE=$work/$1" -D "OUT=$work/$1.cmake" -D "SIZE=2" -D "EXCLUDE=${2:-}" \
+entries() { # entries <program> [EXCLUDE [ALONE]]: writes $work/<program>.cmake
+  cmake -D "EXE=$work/$1" -D "OUT=$work/$1.cmake" -D "SIZE=2" -D "EXCLUDE=${2:-}" -D "ALONE=${3:-}" \
         -D "PROPS=$work/props.txt" -P "$here/cmake/TestBatchList.cmake"
 }
 # The tests named by the entries' filters, one a line, sorted.
@@ -58,6 +58,15 @@ fake tests_two 'Paths.
 entries tests_two
 grep -q 'add_test(\[==\[tests_two.Paths\]==\]' "$work/tests_two.cmake" || fail "same suite, same entry name"
 echo "ok: the same suite in two programs gives two entry names"
+
+# The longest tests take an entry each; the rest of their suite stays together.
+entries tests_one "" '^Paths\.Other$|Reads/1$'
+grep -q 'add_test(\[==\[tests_one.Paths.Other\]==\] [^ ]* \[==\[--gtest_filter=Paths.Other\]==\]' "$work/tests_one.cmake" ||
+  fail "a long test is not alone"
+grep -q 'add_test(\[==\[tests_one.Paths\]==\] [^ ]* \[==\[--gtest_filter=Paths.Plain:Paths.Third\]==\]' "$work/tests_one.cmake" ||
+  fail "the rest of its suite is not one entry"
+[ "$(filtered tests_one)" = "$expected" ] || fail "entries with tests alone hold $(filtered tests_one | tr '\n' ' ')"
+echo "ok: the longest tests run alone, every test still once"
 
 # A listed line the entries would not hold (a trailing blank after the name)
 # fails rather than leaving the test out.
