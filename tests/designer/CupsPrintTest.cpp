@@ -458,6 +458,8 @@ const PaperStock kPaperStocks[] = {
     {"W100xH150", 100, 150, 1, 1, 5, 5, 90, 140, 0, 0, false},
     {"W120xH180", 120, 180, 2, 3, 7.5, 10, 50, 50, 5, 5, false},
     {"W300xH400", 300, 400, 4, 8, 5.5, 9.5, 70, 45, 3, 3, false},
+    // A square page of a stock of its own: upright, as the print dialog lays it.
+    {"W250xH250", 250, 250, 4, 7, 10, 12, 55, 30, 5, 3, false},
 };
 
 void PrintTo(const PaperStock &s, std::ostream *os)
@@ -629,9 +631,15 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperOnTheQueues)
         if (fits) {
             EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
         } else {
+            // The labels that reach over Letter's edges (a millimetre allowed).
+            int off = 0;
+            for (int r = 0; r < s.rows; ++r)
+                for (int c = 0; c < s.columns; ++c)
+                    off += s.left + c * (s.width + s.hs) + s.width > kLetter.width() + 1
+                           || s.top + r * (s.height + s.vs) + s.height > kLetter.height() + 1;
             ASSERT_EQ(messages().size(), 1);
-            EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("'VlPs' 프린터의 용지(215.9 x 279.4 mm)에 라벨 22개가 "
-                                                                "다 들어가지 않습니다.")))
+            EXPECT_TRUE(messages()[0].startsWith(
+                QStringLiteral("'VlPs' 프린터의 용지(215.9 x 279.4 mm)에 라벨 %1개가 다 들어가지 않습니다.").arg(off)))
                 << messages()[0].toStdString();
         }
         const QStringList out = cups->waitForPdfs(1);
