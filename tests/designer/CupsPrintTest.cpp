@@ -719,6 +719,120 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRouteOnTheQueue)
     printByEveryRoute(QStringLiteral("VlPdf"));
 }
 
+// On a queue that takes no such paper (Letter, the sample PostScript
+// driver's) a square page goes out as the print dialog lays it by every
+// route: upright, the same question asked, the same labels cut, and every
+// box within 0.08 mm of where the dialog's page job puts it.
+class SquareSheetCupsTest : public SheetPaperCupsTest {};
+
+TEST_P(SquareSheetCupsTest, EveryRouteLaysASquarePageAlikeOnALetterQueue)
+{
+    const PaperStock &s = GetParam();
+    useStock(s);
+    ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlPs"), QStringLiteral("generic.ppd")))
+        << cups->lastOutput().toStdString();
+    const QString queue = QStringLiteral("VlPs");
+    // The box of the first label and of the last one whole on Letter.
+    int lastColumn = s.columns - 1, lastRow = s.rows - 1;
+    while (s.left + lastColumn * (s.width + s.hs) + s.width > kLetter.width())
+        --lastColumn;
+    while (s.top + lastRow * (s.height + s.vs) + s.height > kLetter.height())
+        --lastRow;
+    ASSERT_GT(lastColumn, 0);
+    struct Printed {
+        QStringList asked;
+        QSizeF page;
+        QPointF first, last;
+    };
+    const auto corner = [&](const QString &pdf, int r, int c) {
+        const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
+        const double x = s.left + dx + c * (s.width + s.hs) + kBoxIn;
+        const double y = s.top + dy + r * (s.height - 0.0254 + s.vs) + kBoxIn;
+        const double px = 25.4 / 1200;
+        const QRect window(int((x - 1) / px), int((y - 1) / px), int((kBoxW + 2) / px), int((kBoxH + 2) / px));
+        const QImage img = pdftest::renderPageArea(pdf, 1, 1200, window);
+        const QRect ink = img.size() == window.size() ? canvastest::inkBox(img) : QRect();
+        return ink.isEmpty() ? QPointF(-1, -1)
+                             : QPointF((ink.left() + window.left()) * px, (ink.top() + window.top()) * px);
+    };
+    const auto route = [&](const std::function<void()> &print) {
+        script.clear();
+        cups->clearOutput();
+        script.push(plat::IDYES);
+        print();
+        Printed p;
+        p.asked = messages();
+        const QStringList out = cups->waitForPdfs(1);
+        EXPECT_EQ(out.size(), 1);
+        if (out.size() != 1)
+            return p;
+        EXPECT_EQ(pdftest::pageCount(out[0]), 1);
+        p.page = pdftest::pageSizeMM(out[0], 1);
+        p.first = corner(out[0], 0, 0);
+        p.last = corner(out[0], lastRow, lastColumn);
+        return p;
+    };
+    const Printed dialog = route([&] {
+        answerPrint(queue);
+        form->PrintBtnClick();
+    });
+    ASSERT_EQ(dialog.asked.size(), 1);
+    EXPECT_NEAR(dialog.page.width(), kLetter.width(), 0.4);
+    EXPECT_NEAR(dialog.page.height(), kLetter.height(), 0.4);
+    EXPECT_GE(dialog.first.x(), 0);
+    EXPECT_GE(dialog.last.x(), 0);
+    const std::pair<const char *, std::function<void()>> others[] = {
+        {"range",
+         [&] {
+             answerPrint(queue, [](TPrintFrm &p) {
+                 p.Rdo_Page->setChecked(true);
+                 p.Rdo_PageClick();
+                 p.Spe_pFrom->setValue(1);
+                 p.Spe_pTo->setValue(1);
+             });
+             form->PrintBtnClick();
+         }},
+        {"preview",
+         [&] {
+             script.pushModal([&](QDialog &d) {
+                 auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+                 ASSERT_NE(p, nullptr);
+                 script.pushModal([&](QDialog &r) {
+                     auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
+                     range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(queue));
+                     range.PrinterComboBoxChange();
+                     range.OKBtnClick();
+                 });
+                 p->PrintBtnClick();
+             });
+             form->PreviewBtnClick();
+         }},
+        {"merge",
+         [&] {
+             addMergeSerial(s.columns * s.rows);
+             answerPrint(queue);
+             form->PrintBtnClick();
+         }},
+    };
+    for (const auto &[name, print] : others) {
+        SCOPED_TRACE(name);
+        const Printed p = route(print);
+        EXPECT_EQ(p.asked.join(QStringLiteral(" | ")).toStdString(),
+                  dialog.asked.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_NEAR(p.page.width(), dialog.page.width(), 0.1);
+        EXPECT_NEAR(p.page.height(), dialog.page.height(), 0.1);
+        EXPECT_NEAR(p.first.x(), dialog.first.x(), 0.08);
+        EXPECT_NEAR(p.first.y(), dialog.first.y(), 0.08);
+        EXPECT_NEAR(p.last.x(), dialog.last.x(), 0.08);
+        EXPECT_NEAR(p.last.y(), dialog.last.y(), 0.08);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Square, SquareSheetCupsTest, ::testing::Values(kPaperStocks[std::size(kPaperStocks) - 1]),
+                         [](const ::testing::TestParamInfo<PaperStock> &info) {
+                             return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(CatalogueSizes, SheetPaperCupsTest, ::testing::ValuesIn(kPaperStocks),
                          [](const ::testing::TestParamInfo<PaperStock> &info) {
                              return std::string(info.param.name);

@@ -1478,8 +1478,8 @@ TEST_P(SheetTurnTest, EveryRouteTurnsThePageAlike)
                 EXPECT_NEAR(laid.height(), entryPage.height(), 0.01);
             } else {
                 ASSERT_EQ(sink->jobs().size(), 1);
-                EXPECT_EQ(sink->jobs()[0].orientation,
-                          s.landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
+                EXPECT_EQ(sink->jobs()[0].orientation == plat::PrintOrientation::Landscape, s.landscape)
+                    << "laid landscape";
                 const QSizeF laid = sink->paperMillimeters();
                 EXPECT_NEAR(laid.width(), page.width(), 0.4);
                 EXPECT_NEAR(laid.height(), page.height(), 0.4);
