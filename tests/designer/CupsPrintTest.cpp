@@ -469,32 +469,15 @@ void PrintTo(const PaperStock &s, std::ostream *os)
 
 // Each label holds a black box (from the master page), 2.1 mm in from its
 // corner, 6.35 x 4.2 mm; a merge's serial number lies below it.
-constexpr double kBoxIn = 8 * 25.4 / 96, kBoxW = 24 * 25.4 / 96, kBoxH = 16 * 25.4 / 96;
+constexpr double kBoxIn = kMasterBoxIn, kBoxW = kMasterBoxW, kBoxH = kMasterBoxH;
 
 class SheetPaperCupsTest : public CupsPrintTest, public ::testing::WithParamInterface<PaperStock> {
 protected:
     void useStock(const PaperStock &s)
     {
         form->Modified = false;
-        mainformtest::Stock stock;
-        stock.code = QString::fromLatin1(s.name);
-        stock.width = s.width / 25.4;
-        stock.height = s.height / 25.4;
-        stock.hs = float(s.hs / 25.4);
-        stock.vs = float(s.vs / 25.4);
-        stock.columns = s.columns;
-        stock.rows = s.rows;
-        newSheet(stock);
-        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
-        l.SetPageWidth(s.pageW / 25.4);
-        l.SetPageHeight(s.pageH / 25.4);
-        l.SetLeftMargin(float(s.left / 25.4));
-        l.SetTopMargin(float(s.top / 25.4));
-        auto *box = new TQV_TextEdit(form.get());
-        box->SetParent(form->MasterPageControl->Panel(0, 0));
-        box->SetBounds(8, 8, 24, 16);
-        box->Brush().SetColor(plat::clBlack);
-        box->SetTransparent(false);
+        newBoxedSheetMM(s.pageW, s.pageH, s.columns, s.rows, s.left, s.top, s.width, s.height, s.hs, s.vs,
+                        QString::fromLatin1(s.name));
     }
     void addMergeSerial(int last)
     {
@@ -589,6 +572,33 @@ protected:
         EXPECT_NEAR(ink.height() * px, kBoxH, 0.2);
     }
     void printByEveryRoute(const QString &printer);
+    // Page 1 alone, as the print dialog's page range, on the printer.
+    void printPageOne(const QString &printer)
+    {
+        answerPrint(printer, [](TPrintFrm &p) {
+            p.Rdo_Page->setChecked(true);
+            p.Rdo_PageClick();
+            p.Spe_pFrom->setValue(1);
+            p.Spe_pTo->setValue(1);
+        });
+        form->PrintBtnClick();
+    }
+    // The preview's print on the printer chosen in its range dialog.
+    void printFromPreview(const QString &printer)
+    {
+        script.pushModal([this, printer](QDialog &d) {
+            auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+            ASSERT_NE(p, nullptr);
+            script.pushModal([printer](QDialog &r) {
+                auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
+                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(printer));
+                range.PrinterComboBoxChange();
+                range.OKBtnClick();
+            });
+            p->PrintBtnClick();
+        });
+        form->PreviewBtnClick();
+    }
     QString entryPdf(const char *route)
     {
         pdfAnswer = testenv::makeTempDir() + QStringLiteral("/%1.pdf").arg(QLatin1String(route));
@@ -678,29 +688,8 @@ void SheetPaperCupsTest::printByEveryRoute(const QString &printer)
             answerPrint(pdfEntry);
             form->PrintBtnClick();
         });
-    route("range", [&] {
-        answerPrint(printer, [](TPrintFrm &p) {
-            p.Rdo_Page->setChecked(true);
-            p.Rdo_PageClick();
-            p.Spe_pFrom->setValue(1);
-            p.Spe_pTo->setValue(1);
-        });
-        form->PrintBtnClick();
-    });
-    route("preview", [&] {
-        script.pushModal([&](QDialog &d) {
-            auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
-            ASSERT_NE(p, nullptr);
-            script.pushModal([&](QDialog &r) {
-                auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
-                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(printer));
-                range.PrinterComboBoxChange();
-                range.OKBtnClick();
-            });
-            p->PrintBtnClick();
-        });
-        form->PreviewBtnClick();
-    });
+    route("range", [&] { printPageOne(printer); });
+    route("preview", [&] { printFromPreview(printer); });
     route("merge", [&] {
         addMergeSerial(s.columns * s.rows);
         answerPrint(printer);
@@ -782,31 +771,8 @@ TEST_P(SquareSheetCupsTest, EveryRouteLaysASquarePageAlikeOnALetterQueue)
     EXPECT_GE(dialog.first.x(), 0);
     EXPECT_GE(dialog.last.x(), 0);
     const std::pair<const char *, std::function<void()>> others[] = {
-        {"range",
-         [&] {
-             answerPrint(queue, [](TPrintFrm &p) {
-                 p.Rdo_Page->setChecked(true);
-                 p.Rdo_PageClick();
-                 p.Spe_pFrom->setValue(1);
-                 p.Spe_pTo->setValue(1);
-             });
-             form->PrintBtnClick();
-         }},
-        {"preview",
-         [&] {
-             script.pushModal([&](QDialog &d) {
-                 auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
-                 ASSERT_NE(p, nullptr);
-                 script.pushModal([&](QDialog &r) {
-                     auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
-                     range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(queue));
-                     range.PrinterComboBoxChange();
-                     range.OKBtnClick();
-                 });
-                 p->PrintBtnClick();
-             });
-             form->PreviewBtnClick();
-         }},
+        {"range", [&] { printPageOne(queue); }},
+        {"preview", [&] { printFromPreview(queue); }},
         {"merge",
          [&] {
              addMergeSerial(s.columns * s.rows);

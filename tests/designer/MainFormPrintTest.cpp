@@ -1358,9 +1358,6 @@ const TurnStock kTurnStocks[] = {
     {"CatalogueA4", 210, 297, 3, 7, 7.25, 15.15, 63.5, 38.1, 2.5, 0, false},
 };
 
-// The box of the master page, 2.1 mm in from each label's corner.
-constexpr double kTurnBoxIn = 8 * 25.4 / 96, kTurnBoxW = 24 * 25.4 / 96, kTurnBoxH = 16 * 25.4 / 96;
-
 class SheetTurnTest : public MainFormPrintTest, public ::testing::WithParamInterface<TurnStock> {
 protected:
     void SetUp() override
@@ -1372,24 +1369,7 @@ protected:
             return std::make_shared<plat::PdfPrintSink>(pdfPath);
         };
         const TurnStock &s = GetParam();
-        mainformtest::Stock stock;
-        stock.width = s.width / 25.4;
-        stock.height = s.height / 25.4;
-        stock.hs = float(s.hs / 25.4);
-        stock.vs = float(s.vs / 25.4);
-        stock.columns = s.columns;
-        stock.rows = s.rows;
-        newSheet(stock);
-        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
-        l.SetPageWidth(s.pageW / 25.4);
-        l.SetPageHeight(s.pageH / 25.4);
-        l.SetLeftMargin(float(s.left / 25.4));
-        l.SetTopMargin(float(s.top / 25.4));
-        auto *box = new TQV_TextEdit(form.get());
-        box->SetParent(form->MasterPageControl->Panel(0, 0));
-        box->SetBounds(8, 8, 24, 16);
-        box->Brush().SetColor(plat::clBlack);
-        box->SetTransparent(false);
+        newBoxedSheetMM(s.pageW, s.pageH, s.columns, s.rows, s.left, s.top, s.width, s.height, s.hs, s.vs);
     }
     // Prints by the route, to the recorder or (pdf) to a new PDF file.
     void print(const char *route, bool pdf)
@@ -1425,10 +1405,11 @@ protected:
     QPointF boxCorner(bool pdf, int r, int c) const
     {
         const TurnStock &s = GetParam();
-        const double x = s.left + c * (s.width + s.hs) + kTurnBoxIn + form->WorkLabel()->LeftMargin();
-        const double y = s.top + r * (s.height - 0.0254 + s.vs) + kTurnBoxIn + form->WorkLabel()->TopMargin();
+        const double x = s.left + c * (s.width + s.hs) + kMasterBoxIn + form->WorkLabel()->LeftMargin();
+        const double y = s.top + r * (s.height - 0.0254 + s.vs) + kMasterBoxIn + form->WorkLabel()->TopMargin();
         const double px = 25.4 / 1200;
-        const QRect window(int((x - 1) / px), int((y - 1) / px), int((kTurnBoxW + 2) / px), int((kTurnBoxH + 2) / px));
+        const QRect window(int((x - 1) / px), int((y - 1) / px), int((kMasterBoxW + 2) / px),
+                           int((kMasterBoxH + 2) / px));
         const QImage img = pdf ? pdftest::renderPageArea(pdfPath, 1, 1200, window)
                                : sink->renderPageArea(0, 0, 1200, window);
         if (img.size() != window.size())
@@ -1457,9 +1438,9 @@ TEST_P(SheetTurnTest, EveryRouteTurnsThePageAlike)
     EXPECT_NEAR(entryPage.height(), page.height(), 0.4);
     const QPointF first = boxCorner(true, 0, 0), last = boxCorner(true, s.rows - 1, s.columns - 1);
     const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
-    EXPECT_NEAR(first.x(), s.left + dx + kTurnBoxIn, 0.1);
-    EXPECT_NEAR(first.y(), s.top + dy + kTurnBoxIn, 0.1);
-    EXPECT_NEAR(last.y(), s.top + dy + (s.rows - 1) * (s.height - 0.0254 + s.vs) + kTurnBoxIn, 0.1);
+    EXPECT_NEAR(first.x(), s.left + dx + kMasterBoxIn, 0.1);
+    EXPECT_NEAR(first.y(), s.top + dy + kMasterBoxIn, 0.1);
+    EXPECT_NEAR(last.y(), s.top + dy + (s.rows - 1) * (s.height - 0.0254 + s.vs) + kMasterBoxIn, 0.1);
 
     TQV_SerialNumber *serial = nullptr;
     for (const char *route : {"dialog", "range", "preview", "merge", "preview of the merge"}) {

@@ -1,4 +1,5 @@
 #include "platform/PrintSink.h"
+#include "common/CanvasTestUtil.h"
 #include "common/CupsServer.h"
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
@@ -527,13 +528,8 @@ TEST(PrinterPaperCups, TheSheetsPaperGoesToTheQueueInWholePoints)
             const QRect window(int((corner.x() - 2) / px), int((corner.y() - 2) / px), int(29.4 / px), int(29.4 / px));
             const QImage img = pdftest::renderPageArea(out[0], 1, 600, window);
             ASSERT_EQ(img.size(), window.size());
-            QRect ink;
-            for (int y = 0; y < img.height(); ++y)
-                for (int x = 0; x < img.width(); ++x)
-                    if (qGray(img.pixel(x, y)) < 128)
-                        ink |= QRect(x, y, 1, 1);
+            const QRect ink = canvastest::inkBox(img).translated(window.topLeft());
             ASSERT_FALSE(ink.isEmpty());
-            ink.translate(window.topLeft());
             EXPECT_NEAR(ink.left() * px, corner.x(), 0.1);
             EXPECT_NEAR(ink.top() * px, corner.y(), 0.1);
             EXPECT_NEAR(ink.width() * px, 25.4, 0.1);
