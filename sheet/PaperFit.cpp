@@ -6,18 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
-int LabelsOffPaper(const std::vector<QRectF> &labelsMM, const QSizeF &paperMM)
+int LabelsOffPaper(const std::vector<QRectF> &labelsMM, const QSizeF &paperMM, const QPointF &offsetMM)
 {
     // Paper sizes of drivers and stocks differ by up to a millimetre.
-    const QRectF paper = QRectF(QPointF(0, 0), paperMM).adjusted(-1, -1, 1, 1);
+    const QRectF paper = QRectF(-offsetMM, paperMM).adjusted(-1, -1, 1, 1);
     return int(std::count_if(labelsMM.begin(), labelsMM.end(),
                              [&](const QRectF &l) { return !l.isEmpty() && !paper.contains(l); }));
 }
 
-bool ConfirmLabelsFitPaper(const std::vector<QRectF> &labelsMM, const plat::PrintSink &sink)
+bool ConfirmLabelsFitPaper(const std::vector<QRectF> &labelsMM, const plat::PrintSink &sink,
+                           const QPointF &offsetMM)
 {
     const QSizeF paper = sink.paperMillimeters();
-    const int off = LabelsOffPaper(labelsMM, paper);
+    const int off = LabelsOffPaper(labelsMM, paper, offsetMM);
     if (off == 0)
         return true;
     const auto mm = [](double v) { return QString::number(std::round(v * 10) / 10); };

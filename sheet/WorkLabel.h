@@ -23,6 +23,7 @@ class TQV_DBGrid;
 class IMergeCursor;
 namespace plat {
 class PrintSink;
+enum class PrintOrientation;
 }
 
 // Outcome of a print run: pages handed to the sink, or the failure's text.
@@ -290,7 +291,15 @@ void DrawSheetObjects(const TQV_WorkLabel &workLabel, plat::Canvas &canvas, cons
 // page first).
 PrintResult PrintDesignPages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int first, int last);
 PrintResult PrintMergePages(TQV_WorkLabel &workLabel, plat::PrintSink &sink, int64_t first, int64_t last);
-// The labels of the sheet in mm from the paper's corner, row by row.
+// How a page of the stock lies on the paper, alike on every route (print
+// dialog, page range, preview, merge): landscape only when it is wider than
+// high, so a square page goes out upright.
+plat::PrintOrientation SheetOrientation(const TQV_LabelSize &stock);
+// The stock's page as the sink's paper, in that orientation. Every print run
+// sets its paper through it.
+void SetSheetPaper(const TQV_WorkLabel &workLabel, plat::PrintSink &sink);
+// The labels of the sheet in mm from the paper's corner, row by row, as the
+// stock places them (without the user's printer offsets).
 std::vector<QRectF> SheetLabelsMM(const TQV_WorkLabel &workLabel);
 // Shows "인쇄하지 못했습니다." with the failure's text when the run failed.
 void ReportPrintFailure(const PrintResult &result);

@@ -145,22 +145,17 @@ private:
 // One job on the sink; composes each page through compose(canvas, page) and
 // stops after a page on which StopPrinting became set.
 template <class Compose>
-PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64_t last, bool portraitWhenTaller,
-                   Compose compose)
+PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64_t last, Compose compose)
 {
     PrintResult result;
     w.StopPrinting = false;
     w.PreviewZoom = 100;
-    const double pw = w.LabelSize()->PageWidth(), ph = w.LabelSize()->PageHeight();
-    const bool landscape = portraitWhenTaller ? !(ph > pw) : pw > ph;
-    // Each sheet on its own paper.
-    sink.setSheetPaper(QSizeF(w.StockInches(pw) * 25.4, w.StockInches(ph) * 25.4),
-                       landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
+    SetSheetPaper(w, sink);
     sink.setCopies(w.PrintSheet() < 1 ? 1 : w.PrintSheet());
     w.LabelsPrinted = 1;
     if (last < first)
         return result;
-    if (!ConfirmLabelsFitPaper(SheetLabelsMM(w), sink))
+    if (!ConfirmLabelsFitPaper(SheetLabelsMM(w), sink, QPointF(w.LeftMargin(), w.TopMargin())))
         return result;
     w.DeviceDpiX = sink.dpiX();
     w.DeviceDpiY = sink.dpiY();
@@ -207,6 +202,18 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
 }
 
 } // namespace
+
+plat::PrintOrientation SheetOrientation(const TQV_LabelSize &s)
+{
+    return s.PageWidth() > s.PageHeight() ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait;
+}
+
+void SetSheetPaper(const TQV_WorkLabel &w, plat::PrintSink &sink)
+{
+    const TQV_LabelSize &s = *w.LabelSize();
+    sink.setSheetPaper(QSizeF(w.StockInches(s.PageWidth()) * 25.4, w.StockInches(s.PageHeight()) * 25.4),
+                       SheetOrientation(s));
+}
 
 std::vector<QRectF> SheetLabelsMM(const TQV_WorkLabel &w)
 {
@@ -506,7 +513,7 @@ PrintResult PrintDesignPages(TQV_WorkLabel &w, plat::PrintSink &sink, int first,
     const int pages = w.LabelPageControl ? w.LabelPageControl->PageCount() : 0;
     last = std::min(last, pages);
     first = std::max(first, 1);
-    return runJob(w, sink, first, last, true,
+    return runJob(w, sink, first, last,
                   [&](plat::Canvas &canvas, int64_t page) { ComposeDesignPage(w, canvas, int(page)); });
 }
 
@@ -515,7 +522,7 @@ PrintResult TQV_WorkLabel::PrintDesignAll(plat::PrintSink &sink)
     RunState state(*this);
     const int pages = LabelPageControl ? LabelPageControl->PageCount() : 0;
     const int first = std::max<int>(FirstPage, 1);
-    return runJob(*this, sink, first, pages, false,
+    return runJob(*this, sink, first, pages,
                   [&](plat::Canvas &canvas, int64_t page) { ComposeDesignPage(*this, canvas, int(page)); });
 }
 
@@ -647,7 +654,7 @@ void ComposeMergePage(TQV_WorkLabel &w, plat::Canvas &canvas, int64_t page)
 PrintResult PrintMergePages(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64_t last)
 {
     RunState state(w);
-    return runJob(w, sink, std::max<int64_t>(first, 1), last, true,
+    return runJob(w, sink, std::max<int64_t>(first, 1), last,
                   [&](plat::Canvas &canvas, int64_t page) { ComposeMergePage(w, canvas, page); });
 }
 

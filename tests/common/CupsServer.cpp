@@ -378,7 +378,9 @@ int CupsServer::activeJobs(const QString &queue) const
     return n < 0 ? 0 : n;
 }
 
-int CupsServer::lastJobCopies(const QString &queue) const
+// The newest job of a queue asked for its attribute `name`; nullptr without
+// a job or an answer. The caller deletes the answer.
+static ipp_t *newestJobAttribute(const QString &queue, const char *name)
 {
     cups_job_t *jobs = nullptr;
     const int n = cupsGetJobs(&jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
@@ -387,23 +389,41 @@ int CupsServer::lastJobCopies(const QString &queue) const
         id = std::max(id, jobs[i].id);
     cupsFreeJobs(n, jobs);
     if (id == 0)
-        return -1;
+        return nullptr;
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char *const wanted[] = {"copies"};
+    const char *const wanted[] = {name};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, wanted);
     ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (response && ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(response);
+        return nullptr;
+    }
+    return response;
+}
+
+int CupsServer::lastJobCopies(const QString &queue) const
+{
+    ipp_t *response = newestJobAttribute(queue, "copies");
     if (!response)
         return -1;
-    int copies = -1;
-    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        ipp_attribute_t *a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
-        copies = a ? ippGetInteger(a, 0) : 1;
-    }
+    ipp_attribute_t *a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
+    const int copies = a ? ippGetInteger(a, 0) : 1;
     ippDelete(response);
     return copies;
+}
+
+QString CupsServer::lastJobMedia(const QString &queue) const
+{
+    ipp_t *response = newestJobAttribute(queue, "media");
+    if (!response)
+        return QString();
+    ipp_attribute_t *a = ippFindAttribute(response, "media", IPP_TAG_ZERO);
+    const QString media = a ? QString::fromUtf8(ippGetString(a, 0, nullptr)) : QString();
+    ippDelete(response);
+    return media;
 }
 
 QStringList CupsServer::waitForPdfs(int count, int timeoutMs) const

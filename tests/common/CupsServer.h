@@ -72,6 +72,9 @@ public:
     // The copy count the newest job of a queue asked the printer for (its
     // "copies" attribute, 1 when the job did not name one); -1 without a job.
     int lastJobCopies(const QString &queue) const;
+    // The paper the newest job of a queue named (its "media" attribute, as
+    // the job sent it: a medium's name or "Custom.WxHmm"); empty without a job.
+    QString lastJobMedia(const QString &queue) const;
 
 private:
     CupsServer() = default;

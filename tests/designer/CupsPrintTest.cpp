@@ -458,6 +458,8 @@ const PaperStock kPaperStocks[] = {
     {"W100xH150", 100, 150, 1, 1, 5, 5, 90, 140, 0, 0, false},
     {"W120xH180", 120, 180, 2, 3, 7.5, 10, 50, 50, 5, 5, false},
     {"W300xH400", 300, 400, 4, 8, 5.5, 9.5, 70, 45, 3, 3, false},
+    // A square page of a stock of its own: upright, as the print dialog lays it.
+    {"W250xH250", 250, 250, 4, 7, 10, 12, 55, 30, 5, 3, false},
 };
 
 void PrintTo(const PaperStock &s, std::ostream *os)
@@ -467,32 +469,15 @@ void PrintTo(const PaperStock &s, std::ostream *os)
 
 // Each label holds a black box (from the master page), 2.1 mm in from its
 // corner, 6.35 x 4.2 mm; a merge's serial number lies below it.
-constexpr double kBoxIn = 8 * 25.4 / 96, kBoxW = 24 * 25.4 / 96, kBoxH = 16 * 25.4 / 96;
+constexpr double kBoxIn = kMasterBoxIn, kBoxW = kMasterBoxW, kBoxH = kMasterBoxH;
 
 class SheetPaperCupsTest : public CupsPrintTest, public ::testing::WithParamInterface<PaperStock> {
 protected:
     void useStock(const PaperStock &s)
     {
         form->Modified = false;
-        mainformtest::Stock stock;
-        stock.code = QString::fromLatin1(s.name);
-        stock.width = s.width / 25.4;
-        stock.height = s.height / 25.4;
-        stock.hs = float(s.hs / 25.4);
-        stock.vs = float(s.vs / 25.4);
-        stock.columns = s.columns;
-        stock.rows = s.rows;
-        newSheet(stock);
-        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
-        l.SetPageWidth(s.pageW / 25.4);
-        l.SetPageHeight(s.pageH / 25.4);
-        l.SetLeftMargin(float(s.left / 25.4));
-        l.SetTopMargin(float(s.top / 25.4));
-        auto *box = new TQV_TextEdit(form.get());
-        box->SetParent(form->MasterPageControl->Panel(0, 0));
-        box->SetBounds(8, 8, 24, 16);
-        box->Brush().SetColor(plat::clBlack);
-        box->SetTransparent(false);
+        newBoxedSheetMM(s.pageW, s.pageH, s.columns, s.rows, s.left, s.top, s.width, s.height, s.hs, s.vs,
+                        QString::fromLatin1(s.name));
     }
     void addMergeSerial(int last)
     {
@@ -587,6 +572,33 @@ protected:
         EXPECT_NEAR(ink.height() * px, kBoxH, 0.2);
     }
     void printByEveryRoute(const QString &printer);
+    // Page 1 alone, as the print dialog's page range, on the printer.
+    void printPageOne(const QString &printer)
+    {
+        answerPrint(printer, [](TPrintFrm &p) {
+            p.Rdo_Page->setChecked(true);
+            p.Rdo_PageClick();
+            p.Spe_pFrom->setValue(1);
+            p.Spe_pTo->setValue(1);
+        });
+        form->PrintBtnClick();
+    }
+    // The preview's print on the printer chosen in its range dialog.
+    void printFromPreview(const QString &printer)
+    {
+        script.pushModal([this, printer](QDialog &d) {
+            auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+            ASSERT_NE(p, nullptr);
+            script.pushModal([printer](QDialog &r) {
+                auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
+                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(printer));
+                range.PrinterComboBoxChange();
+                range.OKBtnClick();
+            });
+            p->PrintBtnClick();
+        });
+        form->PreviewBtnClick();
+    }
     QString entryPdf(const char *route)
     {
         pdfAnswer = testenv::makeTempDir() + QStringLiteral("/%1.pdf").arg(QLatin1String(route));
@@ -629,9 +641,15 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperOnTheQueues)
         if (fits) {
             EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
         } else {
+            // The labels that reach over Letter's edges (a millimetre allowed).
+            int off = 0;
+            for (int r = 0; r < s.rows; ++r)
+                for (int c = 0; c < s.columns; ++c)
+                    off += s.left + c * (s.width + s.hs) + s.width > kLetter.width() + 1
+                           || s.top + r * (s.height + s.vs) + s.height > kLetter.height() + 1;
             ASSERT_EQ(messages().size(), 1);
-            EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("'VlPs' 프린터의 용지(215.9 x 279.4 mm)에 라벨 22개가 "
-                                                                "다 들어가지 않습니다.")))
+            EXPECT_TRUE(messages()[0].startsWith(
+                QStringLiteral("'VlPs' 프린터의 용지(215.9 x 279.4 mm)에 라벨 %1개가 다 들어가지 않습니다.").arg(off)))
                 << messages()[0].toStdString();
         }
         const QStringList out = cups->waitForPdfs(1);
@@ -670,29 +688,8 @@ void SheetPaperCupsTest::printByEveryRoute(const QString &printer)
             answerPrint(pdfEntry);
             form->PrintBtnClick();
         });
-    route("range", [&] {
-        answerPrint(printer, [](TPrintFrm &p) {
-            p.Rdo_Page->setChecked(true);
-            p.Rdo_PageClick();
-            p.Spe_pFrom->setValue(1);
-            p.Spe_pTo->setValue(1);
-        });
-        form->PrintBtnClick();
-    });
-    route("preview", [&] {
-        script.pushModal([&](QDialog &d) {
-            auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
-            ASSERT_NE(p, nullptr);
-            script.pushModal([&](QDialog &r) {
-                auto &range = dynamic_cast<TQV_SelectPrintPageFrm &>(r);
-                range.PrinterComboBox->setCurrentIndex(range.PrinterComboBox->findText(printer));
-                range.PrinterComboBoxChange();
-                range.OKBtnClick();
-            });
-            p->PrintBtnClick();
-        });
-        form->PreviewBtnClick();
-    });
+    route("range", [&] { printPageOne(printer); });
+    route("preview", [&] { printFromPreview(printer); });
     route("merge", [&] {
         addMergeSerial(s.columns * s.rows);
         answerPrint(printer);
@@ -710,6 +707,97 @@ TEST_P(SheetPaperCupsTest, EachSheetPrintsOnItsOwnPaperByEveryRouteOnTheQueue)
 {
     printByEveryRoute(QStringLiteral("VlPdf"));
 }
+
+// On a queue that takes no such paper (Letter, the sample PostScript
+// driver's) a square page goes out as the print dialog lays it by every
+// route: upright, the same question asked, the same labels cut, and every
+// box within 0.08 mm of where the dialog's page job puts it.
+class SquareSheetCupsTest : public SheetPaperCupsTest {};
+
+TEST_P(SquareSheetCupsTest, EveryRouteLaysASquarePageAlikeOnALetterQueue)
+{
+    const PaperStock &s = GetParam();
+    useStock(s);
+    ASSERT_TRUE(cups->addSampleDriverQueue(QStringLiteral("VlPs"), QStringLiteral("generic.ppd")))
+        << cups->lastOutput().toStdString();
+    const QString queue = QStringLiteral("VlPs");
+    // The box of the first label and of the last one whole on Letter.
+    int lastColumn = s.columns - 1, lastRow = s.rows - 1;
+    while (s.left + lastColumn * (s.width + s.hs) + s.width > kLetter.width())
+        --lastColumn;
+    while (s.top + lastRow * (s.height + s.vs) + s.height > kLetter.height())
+        --lastRow;
+    ASSERT_GT(lastColumn, 0);
+    struct Printed {
+        QStringList asked;
+        QSizeF page;
+        QPointF first, last;
+    };
+    const auto corner = [&](const QString &pdf, int r, int c) {
+        const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
+        const double x = s.left + dx + c * (s.width + s.hs) + kBoxIn;
+        const double y = s.top + dy + r * (s.height - 0.0254 + s.vs) + kBoxIn;
+        const double px = 25.4 / 1200;
+        const QRect window(int((x - 1) / px), int((y - 1) / px), int((kBoxW + 2) / px), int((kBoxH + 2) / px));
+        const QImage img = pdftest::renderPageArea(pdf, 1, 1200, window);
+        const QRect ink = img.size() == window.size() ? canvastest::inkBox(img) : QRect();
+        return ink.isEmpty() ? QPointF(-1, -1)
+                             : QPointF((ink.left() + window.left()) * px, (ink.top() + window.top()) * px);
+    };
+    const auto route = [&](const std::function<void()> &print) {
+        script.clear();
+        cups->clearOutput();
+        script.push(plat::IDYES);
+        print();
+        Printed p;
+        p.asked = messages();
+        const QStringList out = cups->waitForPdfs(1);
+        EXPECT_EQ(out.size(), 1);
+        if (out.size() != 1)
+            return p;
+        EXPECT_EQ(pdftest::pageCount(out[0]), 1);
+        p.page = pdftest::pageSizeMM(out[0], 1);
+        p.first = corner(out[0], 0, 0);
+        p.last = corner(out[0], lastRow, lastColumn);
+        return p;
+    };
+    const Printed dialog = route([&] {
+        answerPrint(queue);
+        form->PrintBtnClick();
+    });
+    ASSERT_EQ(dialog.asked.size(), 1);
+    EXPECT_NEAR(dialog.page.width(), kLetter.width(), 0.4);
+    EXPECT_NEAR(dialog.page.height(), kLetter.height(), 0.4);
+    EXPECT_GE(dialog.first.x(), 0);
+    EXPECT_GE(dialog.last.x(), 0);
+    const std::pair<const char *, std::function<void()>> others[] = {
+        {"range", [&] { printPageOne(queue); }},
+        {"preview", [&] { printFromPreview(queue); }},
+        {"merge",
+         [&] {
+             addMergeSerial(s.columns * s.rows);
+             answerPrint(queue);
+             form->PrintBtnClick();
+         }},
+    };
+    for (const auto &[name, print] : others) {
+        SCOPED_TRACE(name);
+        const Printed p = route(print);
+        EXPECT_EQ(p.asked.join(QStringLiteral(" | ")).toStdString(),
+                  dialog.asked.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_NEAR(p.page.width(), dialog.page.width(), 0.1);
+        EXPECT_NEAR(p.page.height(), dialog.page.height(), 0.1);
+        EXPECT_NEAR(p.first.x(), dialog.first.x(), 0.08);
+        EXPECT_NEAR(p.first.y(), dialog.first.y(), 0.08);
+        EXPECT_NEAR(p.last.x(), dialog.last.x(), 0.08);
+        EXPECT_NEAR(p.last.y(), dialog.last.y(), 0.08);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Square, SquareSheetCupsTest, ::testing::Values(kPaperStocks[std::size(kPaperStocks) - 1]),
+                         [](const ::testing::TestParamInfo<PaperStock> &info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(CatalogueSizes, SheetPaperCupsTest, ::testing::ValuesIn(kPaperStocks),
                          [](const ::testing::TestParamInfo<PaperStock> &info) {

@@ -1329,3 +1329,150 @@ const PrintRoute kPrintRoutes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Routes, MainFormPrintZoomTest, ::testing::ValuesIn(kPrintRoutes),
                          [](const ::testing::TestParamInfo<PrintRoute> &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ the page's turn
+
+// Every route a sheet is printed by lays its page on the paper alike: the
+// print dialog's page job, a page range of the dialog, the preview's print,
+// a merge from the dialog and from the preview. Landscape only when the page
+// is wider than high: a square page goes out upright on every route. Each
+// route prints to the recorder and to a PDF file, and puts the box every
+// label holds within 0.08 mm of where the dialog's page job puts it in the
+// PDF file (the first and the last label; the turn moves the rows of a page
+// on a printer, and its labels are then cut or land lower).
+namespace {
+
+struct TurnStock {
+    const char *name;
+    double pageW, pageH; // mm, as drawn
+    int columns, rows;
+    double left, top, width, height, hs, vs;
+    bool landscape;
+};
+
+const TurnStock kTurnStocks[] = {
+    {"Square250", 250, 250, 4, 7, 10, 12, 55, 30, 5, 3, false},
+    {"Portrait", 148, 210, 2, 5, 9.25, 9.75, 63.5, 38.1, 2.5, 0, false},
+    {"Landscape", 297, 210, 3, 2, 10, 10, 90, 90, 5, 5, true},
+    // A4, 21 address labels, as the catalogue has it.
+    {"CatalogueA4", 210, 297, 3, 7, 7.25, 15.15, 63.5, 38.1, 2.5, 0, false},
+};
+
+class SheetTurnTest : public MainFormPrintTest, public ::testing::WithParamInterface<TurnStock> {
+protected:
+    void SetUp() override
+    {
+        MainFormPrintTest::SetUp();
+        form->PrintSinkFactory = [this](TMainForm *, const QString &) -> std::shared_ptr<plat::PrintSink> {
+            if (pdfPath.isEmpty())
+                return sink;
+            return std::make_shared<plat::PdfPrintSink>(pdfPath);
+        };
+        const TurnStock &s = GetParam();
+        newBoxedSheetMM(s.pageW, s.pageH, s.columns, s.rows, s.left, s.top, s.width, s.height, s.hs, s.vs);
+    }
+    // Prints by the route, to the recorder or (pdf) to a new PDF file.
+    void print(const char *route, bool pdf)
+    {
+        sink->clear();
+        pdfPath = pdf ? testenv::makeTempDir() + QStringLiteral("/%1.pdf").arg(QLatin1String(route)) : QString();
+        const QByteArray r(route);
+        if (r.startsWith("preview")) {
+            script.pushModal([this](QDialog &d) {
+                auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+                ASSERT_NE(p, nullptr);
+                script.pushModal([](QDialog &range) { dynamic_cast<TQV_SelectPrintPageFrm &>(range).OKBtnClick(); });
+                p->PrintBtnClick();
+            });
+            form->PreviewBtnClick();
+        } else if (r == "range") {
+            answerPrint([](TPrintFrm &p) {
+                p.Rdo_Page->setChecked(true);
+                p.Rdo_PageClick();
+                p.Spe_pFrom->setValue(1);
+                p.Spe_pTo->setValue(1);
+            });
+            form->PrintBtnClick();
+        } else {
+            answerPrint();
+            form->PrintBtnClick();
+        }
+        EXPECT_EQ(script.pendingModals(), 0);
+    }
+    // The corner (mm from the paper's corner) of the box in the label at
+    // row r, column c, read from the page at 1200 dpi near where the stock
+    // puts it; (-1, -1) without ink there.
+    QPointF boxCorner(bool pdf, int r, int c) const
+    {
+        const TurnStock &s = GetParam();
+        const double x = s.left + c * (s.width + s.hs) + kMasterBoxIn + form->WorkLabel()->LeftMargin();
+        const double y = s.top + r * (s.height - 0.0254 + s.vs) + kMasterBoxIn + form->WorkLabel()->TopMargin();
+        const double px = 25.4 / 1200;
+        const QRect window(int((x - 1) / px), int((y - 1) / px), int((kMasterBoxW + 2) / px),
+                           int((kMasterBoxH + 2) / px));
+        const QImage img = pdf ? pdftest::renderPageArea(pdfPath, 1, 1200, window)
+                               : sink->renderPageArea(0, 0, 1200, window);
+        if (img.size() != window.size())
+            return {-1, -1};
+        const QRect ink = canvastest::inkBox(img);
+        if (ink.isEmpty())
+            return {-1, -1};
+        return QPointF((ink.left() + window.left()) * px, (ink.top() + window.top()) * px);
+    }
+
+    QString pdfPath;
+};
+
+} // namespace
+
+TEST_P(SheetTurnTest, EveryRouteTurnsThePageAlike)
+{
+    const TurnStock &s = GetParam();
+    const QSizeF page(s.pageW, s.pageH);
+    // The PDF file of the dialog's page job: every label where the stock
+    // puts it.
+    print("dialog", true);
+    ASSERT_EQ(pdftest::pageCount(pdfPath), 1);
+    const QSizeF entryPage = pdftest::pageSizeMM(pdfPath, 1);
+    EXPECT_NEAR(entryPage.width(), page.width(), 0.4);
+    EXPECT_NEAR(entryPage.height(), page.height(), 0.4);
+    const QPointF first = boxCorner(true, 0, 0), last = boxCorner(true, s.rows - 1, s.columns - 1);
+    const double dx = form->WorkLabel()->LeftMargin(), dy = form->WorkLabel()->TopMargin();
+    EXPECT_NEAR(first.x(), s.left + dx + kMasterBoxIn, 0.1);
+    EXPECT_NEAR(first.y(), s.top + dy + kMasterBoxIn, 0.1);
+    EXPECT_NEAR(last.y(), s.top + dy + (s.rows - 1) * (s.height - 0.0254 + s.vs) + kMasterBoxIn, 0.1);
+
+    TQV_SerialNumber *serial = nullptr;
+    for (const char *route : {"dialog", "range", "preview", "merge", "preview of the merge"}) {
+        if (QByteArray(route) == "merge") {
+            serial = addSerial(1, s.rows * s.columns);
+            serial->SetBounds(8, 40, 60, 20);
+            serial->Font().SetSize(8);
+        }
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(std::string(route) + (pdf ? " to a PDF file" : " to the recorder"));
+            print(route, pdf);
+            if (pdf) {
+                ASSERT_EQ(pdftest::pageCount(pdfPath), 1);
+                const QSizeF laid = pdftest::pageSizeMM(pdfPath, 1);
+                EXPECT_NEAR(laid.width(), entryPage.width(), 0.01);
+                EXPECT_NEAR(laid.height(), entryPage.height(), 0.01);
+            } else {
+                ASSERT_EQ(sink->jobs().size(), 1);
+                EXPECT_EQ(sink->jobs()[0].orientation == plat::PrintOrientation::Landscape, s.landscape)
+                    << "laid landscape";
+                const QSizeF laid = sink->paperMillimeters();
+                EXPECT_NEAR(laid.width(), page.width(), 0.4);
+                EXPECT_NEAR(laid.height(), page.height(), 0.4);
+            }
+            const QPointF a = boxCorner(pdf, 0, 0), b = boxCorner(pdf, s.rows - 1, s.columns - 1);
+            EXPECT_NEAR(a.x(), first.x(), 0.08);
+            EXPECT_NEAR(a.y(), first.y(), 0.08);
+            EXPECT_NEAR(b.x(), last.x(), 0.08);
+            EXPECT_NEAR(b.y(), last.y(), 0.08);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stocks, SheetTurnTest, ::testing::ValuesIn(kTurnStocks),
+                         [](const ::testing::TestParamInfo<TurnStock> &info) { return std::string(info.param.name); });

@@ -3,6 +3,8 @@
 // window's tests.
 #include "designer/MainForm.h"
 
+#include "objects/QV_TextEdit.h"
+
 #include "common/StartupTestUtil.h"
 #include "platform/Dialogs.h"
 #include "sheet/LabelSize.h"
@@ -81,6 +83,10 @@ private:
     QString m_cls;
 };
 
+// The black box newBoxedSheetMM puts in every label from the master page, in
+// mm: its corner this far in from the label's, its width and height.
+constexpr double kMasterBoxIn = 8 * 25.4 / 96, kMasterBoxW = 24 * 25.4 / 96, kMasterBoxH = 16 * 25.4 / 96;
+
 class MainFormTest : public StartupFixture {
 protected:
     void SetUp() override
@@ -105,6 +111,31 @@ protected:
         };
         form->newBtnClick();
         ASSERT_NE(form->WorkLabel(), nullptr);
+    }
+    // A new sheet of a stock given in mm (page, columns and rows, margins,
+    // label size, gaps), every label holding the master page's black box.
+    void newBoxedSheetMM(double pageW, double pageH, int columns, int rows, double left, double top, double width,
+                         double height, double hs, double vs, const QString &code = QStringLiteral("V3200"))
+    {
+        Stock stock;
+        stock.code = code;
+        stock.width = width / 25.4;
+        stock.height = height / 25.4;
+        stock.hs = float(hs / 25.4);
+        stock.vs = float(vs / 25.4);
+        stock.columns = columns;
+        stock.rows = rows;
+        newSheet(stock);
+        TQV_LabelSize &l = *form->WorkLabel()->LabelSize();
+        l.SetPageWidth(pageW / 25.4);
+        l.SetPageHeight(pageH / 25.4);
+        l.SetLeftMargin(float(left / 25.4));
+        l.SetTopMargin(float(top / 25.4));
+        auto *box = new TQV_TextEdit(form.get());
+        box->SetParent(form->MasterPageControl->Panel(0, 0));
+        box->SetBounds(8, 8, 24, 16);
+        box->Brush().SetColor(plat::clBlack);
+        box->SetTransparent(false);
     }
     plat::ControlContainer *panel(int page, int index) const
     {

@@ -1,10 +1,13 @@
 #include "platform/PrintSink.h"
+#include "common/CanvasTestUtil.h"
+#include "common/CupsServer.h"
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -457,6 +460,82 @@ TEST(PrinterPaper, TheSheetsSizeItsMediumOrASizeOfItsOwnElseThePrintersPaper)
     }
     // No paper asked for: the printer's own.
     EXPECT_EQ(PaperOnPrinter(QPageSize(), legalChosen).name(), QStringLiteral("Legal"));
+}
+
+// What the sink gives the printer object for a sheet's paper reaches the
+// queue (cups-pdf's) as whole points: the medium the driver has for that size
+// at the driver's points (its A5 is a point wider than the standard's), else
+// a size of its own rounded to the nearest point, not cut down to it; the page
+// is laid on those points, so a box an inch from the printable corner is
+// there on the paper, neither scaled nor moved.
+TEST(PrinterPaperCups, TheSheetsPaperGoesToTheQueueInWholePoints)
+{
+    cupstest::CupsServer *cups = cupstest::CupsServer::instance();
+    if (!cups)
+        GTEST_SKIP() << "no private CUPS server: " << cupstest::CupsServer::skipReason().toStdString();
+    ASSERT_TRUE(cups->prepareForPrinting()) << cups->lastOutput().toStdString();
+    const std::unique_ptr<cupstest::CupsServer, void (*)(cupstest::CupsServer *)> ended(
+        cups, [](cupstest::CupsServer *c) { c->endPrinting(); });
+    const struct {
+        const char *sheet;
+        QSizeF mm;
+        QSize points;      // upright
+        const char *media; // the paper the job names; a size of its own in mm when null
+    } cases[] = {
+        {"A4, the driver's medium", {210, 297}, {595, 842}, "A4"},
+        {"A5, the driver's medium", {148, 210}, {421, 595}, "Custom.421x595"},
+        {"100 x 150 (283.46 x 425.20 points)", {100, 150}, {283, 425}, nullptr},
+        {"120.7 x 180.9 (342.14 x 512.79 points)", {120.7, 180.9}, {342, 513}, nullptr},
+        {"250 x 250 (708.66 points)", {250, 250}, {709, 709}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sheet);
+        cups->clearOutput();
+        {
+            PrinterPrintSink sink;
+            ASSERT_TRUE(sink.setPrinterName(QStringLiteral("VlPdf")));
+            sink.setSheetPaper(c.mm, PrintOrientation::Portrait);
+            ASSERT_TRUE(sink.beginDoc(QStringLiteral("paper"))) << sink.errorText().toStdString();
+            const QSize laid = sink.qprinter()->pageLayout().pageSize().sizePoints();
+            EXPECT_EQ(laid.width(), c.points.width());
+            EXPECT_EQ(laid.height(), c.points.height());
+            const int dpi = sink.dpiX();
+            sink.painter()->fillRect(QRect(dpi, dpi, dpi, dpi), Qt::black);
+            ASSERT_TRUE(sink.endDoc()) << sink.errorText().toStdString();
+            const QStringList out = cups->waitForPdfs(1);
+            ASSERT_EQ(out.size(), 1);
+            // The job names the paper in whole points, or in mm a little
+            // over them: read back either way (CUPS cuts down) they are the
+            // points of the page.
+            const QString media = cups->lastJobMedia(QStringLiteral("VlPdf"));
+            if (c.media) {
+                EXPECT_EQ(media.toStdString(), c.media);
+            } else {
+                const auto named =
+                    QRegularExpression(QStringLiteral("^Custom\\.([\\d.]+)x([\\d.]+)mm$")).match(media);
+                ASSERT_TRUE(named.hasMatch()) << media.toStdString();
+                const double w = named.captured(1).toDouble() * 72 / 25.4, h = named.captured(2).toDouble() * 72 / 25.4;
+                EXPECT_EQ(int(std::floor(w)), c.points.width()) << media.toStdString();
+                EXPECT_EQ(int(std::floor(h)), c.points.height()) << media.toStdString();
+                EXPECT_LT(w - c.points.width(), 0.5) << media.toStdString();
+                EXPECT_LT(h - c.points.height(), 0.5) << media.toStdString();
+            }
+            const QSizeF page = pdftest::pageSizeMM(out[0], 1) * (72 / 25.4);
+            EXPECT_NEAR(page.width(), c.points.width(), 0.01);
+            EXPECT_NEAR(page.height(), c.points.height(), 0.01);
+            const QPointF corner = QPointF(sink.physicalOffset()) / dpi * 25.4 + QPointF(25.4, 25.4);
+            const double px = 25.4 / 600;
+            const QRect window(int((corner.x() - 2) / px), int((corner.y() - 2) / px), int(29.4 / px), int(29.4 / px));
+            const QImage img = pdftest::renderPageArea(out[0], 1, 600, window);
+            ASSERT_EQ(img.size(), window.size());
+            const QRect ink = canvastest::inkBox(img).translated(window.topLeft());
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_NEAR(ink.left() * px, corner.x(), 0.1);
+            EXPECT_NEAR(ink.top() * px, corner.y(), 0.1);
+            EXPECT_NEAR(ink.width() * px, 25.4, 0.1);
+            EXPECT_NEAR(ink.height() * px, 25.4, 0.1);
+        }
+    }
 }
 
 // A sheet without a size leaves the paper as it was; the orientation is set.

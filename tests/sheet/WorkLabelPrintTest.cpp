@@ -407,7 +407,7 @@ public:
 } // namespace
 
 // Page jobs and merges go out on the stock's own paper, laid as the stock is
-// drawn (taller than wide: portrait; else landscape).
+// drawn (wider than high: landscape; else portrait, a square page too).
 TEST(WorkLabelPrint, EachSheetGoesOutOnItsOwnPaper)
 {
     const struct {
@@ -424,6 +424,7 @@ TEST(WorkLabelPrint, EachSheetGoesOutOnItsOwnPaper)
         {"100 x 150", mmStock(1, 1, 100, 150, 90, 140, 5, 5, 0, 0), {100, 150}, false},
         {"120 x 180", mmStock(3, 2, 120, 180, 50, 50, 7.5, 10, 5, 5), {120, 180}, false},
         {"300 x 400", kV9002, {300, 400}, false},
+        {"250 x 250", mmStock(7, 4, 250, 250, 55, 30, 10, 12, 5, 3), {250, 250}, false},
     };
     for (const auto &c : cases)
         for (const bool merge : {false, true}) {
@@ -493,6 +494,58 @@ TEST(WorkLabelPrint, LabelsOffThePaperAreToldBeforeTheJob)
     EXPECT_EQ(letter.jobs().size(), 1);
 }
 
+
+// The user's printer offsets move every label on the paper: labels they push
+// off it are asked about like labels of a stock larger than the paper, in
+// page jobs and merges.
+TEST(WorkLabelPrint, LabelsTheOffsetsPushOffThePaperAreToldBeforeTheJob)
+{
+    // 7 x 3 labels of 63.5 x 38.1 mm on A4: 7.25 mm from the left edge and
+    // from the right one (less a millimetre drivers may differ by), 15.15
+    // from the top and 15.15 from the bottom.
+    const Stock a4 = mmStock(7, 3, 210, 297, 63.5, 38.1, 7.25, 15.15, 2.5, 0);
+    const struct {
+        const char *name;
+        double left, top; // as the print dialog takes them (the top one is stored less 1 mm)
+        int off;          // labels pushed off the paper
+    } cases[] = {
+        {"none", 0, 1, 0},
+        {"top +20 mm: row 7 cut", 0, 20, 3},
+        {"top +15 mm: row 7 on the paper", 0, 15, 0},
+        {"left +10 mm: column 3 cut", 10, 1, 7},
+        {"left +7 mm: column 3 on the paper", 7, 1, 0},
+        {"left -10 mm: column 1 cut", -10, 1, 7},
+        {"left -7 mm: column 1 on the paper", -7, 1, 0},
+        {"top -17 mm: row 1 cut", 0, -16, 3},
+        {"top -13 mm: row 1 on the paper", 0, -12, 0},
+        {"left +10, top +20 mm: both cut", 10, 20, 9},
+    };
+    for (const auto &c : cases)
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (merge ? ", merge" : ", page job"));
+            plat::DialogScript script;
+            Fixture f(a4);
+            MemoryMergeList list = names(21);
+            f.w.DataList = &list;
+            f.w.MergeMode = merge;
+            f.w.SetLeftMargin(c.left);
+            f.w.SetTopMargin(c.top);
+            if (c.off > 0)
+                script.push(plat::IDNO);
+            const PrintResult r = merge ? PrintMergePages(f.w, f.sink, 1, 1) : PrintDesignPages(f.w, f.sink, 1, 1);
+            EXPECT_TRUE(r.ok);
+            if (c.off == 0) {
+                EXPECT_TRUE(script.shown().empty()) << script.shown()[0].text.toStdString();
+                EXPECT_EQ(f.sink.jobs().size(), 1);
+                continue;
+            }
+            EXPECT_TRUE(f.sink.jobs().isEmpty());
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_TRUE(script.shown()[0].text.startsWith(
+                QStringLiteral("'Recorder' 프린터의 용지(210 x 297 mm)에 라벨 %1개가 다 들어가지 않습니다.").arg(c.off)))
+                << script.shown()[0].text.toStdString();
+        }
+}
 
 TEST(WorkLabelMerge, RecordsContinueCellByCell)
 {
