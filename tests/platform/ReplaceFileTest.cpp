@@ -103,11 +103,6 @@ struct stat statOf(const QString &path, bool follow = true)
     return st;
 }
 
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QStringList namesOf(const QString &base, const Kind &k)
 {
     QStringList names = {base + QLatin1Char('.') + QLatin1String(k.ext)};
@@ -115,6 +110,14 @@ QStringList namesOf(const QString &base, const Kind &k)
         names << base + QLatin1Char('.') + QLatin1String(k.memo);
     names.sort();
     return names;
+}
+
+std::string listing(const QStringList &names) { return names.join(QLatin1Char(' ')).toStdString(); }
+
+// What the folder holds, hidden files too.
+std::string entries(const QString &folder)
+{
+    return listing(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name));
 }
 
 } // namespace
@@ -136,8 +139,8 @@ TEST(ReplaceFile, EveryKindSavesThroughASymbolicLink)
             EXPECT_TRUE(S_ISLNK(statOf(shown + QLatin1Char('/') + name, false).st_mode)) << k.ext << ": " << name.toStdString();
         EXPECT_TRUE(holds(fileOf(real, QStringLiteral("list"), k.ext), QStringLiteral("둘째"))) << k.ext;
         EXPECT_TRUE(holds(link, QStringLiteral("둘째"))) << k.ext;
-        EXPECT_EQ(entries(real), namesOf(QStringLiteral("list"), k)) << k.ext;
-        EXPECT_EQ(entries(shown), namesOf(QStringLiteral("list"), k)) << k.ext;
+        EXPECT_EQ(entries(real), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
+        EXPECT_EQ(entries(shown), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
     }
 }
 
@@ -179,7 +182,7 @@ TEST(ReplaceFile, EveryNameOfAListSeesTheSave)
             EXPECT_EQ(a.st_nlink, nlink_t(2)) << k.ext << ": " << names[i].toStdString();
             EXPECT_EQ(a.st_mode & 0777, mode_t(0640)) << k.ext << ": " << names[i].toStdString();
         }
-        EXPECT_EQ(entries(folder).size(), names.size() * 2) << k.ext;
+        EXPECT_EQ(entries(folder), listing(QStringList(names + others))) << k.ext;
     }
 }
 
@@ -200,7 +203,7 @@ TEST(ReplaceFile, EveryKindSavesUnderANameAsLongAsTheFileSystemTakes)
             }
             EXPECT_TRUE(holds(path, text)) << k.ext;
         }
-        EXPECT_EQ(entries(folder), namesOf(base, k)) << k.ext;
+        EXPECT_EQ(entries(folder), listing(namesOf(base, k))) << k.ext;
     }
 }
 
@@ -229,7 +232,7 @@ TEST(ReplaceFile, AKilledSaveLeavesNothingBesideTheList)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << k.ext << ": the save was not killed";
-        EXPECT_EQ(entries(folder), namesOf(QStringLiteral("list"), k)) << k.ext;
+        EXPECT_EQ(entries(folder), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
         EXPECT_TRUE(holds(path, QStringLiteral("첫째"))) << k.ext;
     }
 }
@@ -248,13 +251,13 @@ TEST(ReplaceFile, FailuresAreToldInKoreanAndDropsLeaveNothing)
         ReplaceFile f(folder + QStringLiteral("/list.csv"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         EXPECT_EQ(f.write("abc"), 3);
-        EXPECT_TRUE(entries(folder).isEmpty());
+        EXPECT_EQ(entries(folder), "");
     }
-    EXPECT_TRUE(entries(folder).isEmpty());
+    EXPECT_EQ(entries(folder), "");
     ReplaceFile f(folder + QStringLiteral("/list.csv"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     EXPECT_EQ(f.write("abc"), 3);
     EXPECT_TRUE(f.commit());
     EXPECT_EQ(testenv::fileBytes(folder + QStringLiteral("/list.csv")), QByteArray("abc"));
-    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("list.csv")});
+    EXPECT_EQ(entries(folder), "list.csv");
 }
