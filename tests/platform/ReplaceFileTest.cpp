@@ -4,6 +4,7 @@
 // the save is killed.
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
+#include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/ReplaceFile.h"
@@ -30,6 +31,16 @@ const QVector<FieldDef> kFields = {{QStringLiteral("NAME"), FieldType::Alpha, 20
 // A memo longer than a text field holds, so that .dbf and .db write a memo file.
 QString memoOf(const QString &text) { return text + QString(300, QChar(u'메')); }
 
+// A sheet of the field names and one record holding text.
+struct OneRecordSheet {
+    explicit OneRecordSheet(const QString &t) : rows{{QStringLiteral("NAME"), QStringLiteral("MEMO")}, {t, memoOf(t)}} {}
+    QVector<biff::SheetRows> sheets() const
+    {
+        return {{QStringLiteral("Sheet1"), rows.size(), [this](qint64 r) -> const QVector<QVariant> & { return rows[qsizetype(r)]; }}};
+    }
+    QVector<QVector<QVariant>> rows;
+};
+
 struct Kind {
     const char *ext;
     const char *memo; // the memo file's extension, or null
@@ -40,21 +51,9 @@ struct Kind {
 
 const Kind kKinds[] = {
     {"xlsx", nullptr,
-     [](const QString &p, const QString &t, const Progress &progress) {
-         const QVector<QVector<QVariant>> rows = {{QStringLiteral("NAME"), QStringLiteral("MEMO")}, {t, memoOf(t)}};
-         biff::writeXlsxWorkbook(p, {{QStringLiteral("Sheet1"), rows.size(), [&rows](qint64 r) -> const QVector<QVariant> & {
-                                          return rows[qsizetype(r)];
-                                      }}},
-                                 progress);
-     }},
+     [](const QString &p, const QString &t, const Progress &progress) { biff::writeXlsxWorkbook(p, OneRecordSheet(t).sheets(), progress); }},
     {"xls", nullptr,
-     [](const QString &p, const QString &t, const Progress &progress) {
-         const QVector<QVector<QVariant>> rows = {{QStringLiteral("NAME"), QStringLiteral("MEMO")}, {t, memoOf(t)}};
-         biff::writeWorkbook(p, {{QStringLiteral("Sheet1"), rows.size(), [&rows](qint64 r) -> const QVector<QVariant> & {
-                                     return rows[qsizetype(r)];
-                                 }}},
-                             progress);
-     }},
+     [](const QString &p, const QString &t, const Progress &progress) { biff::writeWorkbook(p, OneRecordSheet(t).sheets(), progress); }},
     {"dbf", "dbt",
      [](const QString &p, const QString &t, const Progress &progress) {
          const Row row = {t, memoOf(t)};
@@ -141,6 +140,42 @@ TEST(ReplaceFile, EveryKindSavesThroughASymbolicLink)
         EXPECT_TRUE(holds(link, QStringLiteral("둘째"))) << k.ext;
         EXPECT_EQ(entries(real), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
         EXPECT_EQ(entries(shown), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
+    }
+}
+
+// A grid edit of a list reached through a symbolic link goes into the file
+// the link names, as a save does (the text list is edited in its table).
+TEST(ReplaceFile, GridEditsGoThroughASymbolicLink)
+{
+    for (const Kind &k : kKinds) {
+        if (QLatin1String(k.ext) == QLatin1String("csv"))
+            continue;
+        const QString real = testenv::makeTempDir(QStringLiteral("real")), shown = testenv::makeTempDir(QStringLiteral("links"));
+        k.save(fileOf(real, QStringLiteral("list"), k.ext), QStringLiteral("첫째"), {});
+        for (const QString &name : namesOf(QStringLiteral("list"), k))
+            ASSERT_EQ(::symlink(QFile::encodeName(real + QLatin1Char('/') + name).constData(),
+                                QFile::encodeName(shown + QLatin1Char('/') + name).constData()),
+                      0);
+        const QString link = fileOf(shown, QStringLiteral("list"), k.ext);
+        try {
+            ListDataSet set;
+            set.openList(link, listTables(link).value(0));
+            set.first();
+            set.edit();
+            set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("둘째"));
+            set.post();
+        } catch (const DbError &e) {
+            ADD_FAILURE() << k.ext << ": " << e.message().toStdString();
+            continue;
+        }
+        const QString target = fileOf(real, QStringLiteral("list"), k.ext);
+        const ListData back = readList(target, listTables(target).value(0));
+        ASSERT_EQ(back.rows.size(), 1) << k.ext;
+        EXPECT_EQ(back.rows[0].value(0).toString(), QStringLiteral("둘째")) << k.ext;
+        EXPECT_EQ(back.rows[0].value(1).toString(), memoOf(QStringLiteral("첫째"))) << k.ext;
+        for (const QString &name : namesOf(QStringLiteral("list"), k))
+            EXPECT_TRUE(S_ISLNK(statOf(shown + QLatin1Char('/') + name, false).st_mode)) << k.ext << ": " << name.toStdString();
+        EXPECT_EQ(entries(real), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
     }
 }
 
