@@ -21,10 +21,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <cerrno>
 #include <optional>
 #include <vector>
 
