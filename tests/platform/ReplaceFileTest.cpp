@@ -119,6 +119,18 @@ std::string entries(const QString &folder)
     return listing(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name));
 }
 
+// A list saved in real, and a link in shown to each of its files; the link
+// to the list.
+QString linkedList(const Kind &k, const QString &real, const QString &shown)
+{
+    k.save(fileOf(real, QStringLiteral("list"), k.ext), QStringLiteral("첫째"), {});
+    for (const QString &name : namesOf(QStringLiteral("list"), k))
+        EXPECT_EQ(::symlink(QFile::encodeName(real + QLatin1Char('/') + name).constData(),
+                            QFile::encodeName(shown + QLatin1Char('/') + name).constData()),
+                  0);
+    return fileOf(shown, QStringLiteral("list"), k.ext);
+}
+
 } // namespace
 
 // A list reached through a symbolic link (its memo file too) is saved into
@@ -127,12 +139,7 @@ TEST(ReplaceFile, EveryKindSavesThroughASymbolicLink)
 {
     for (const Kind &k : kKinds) {
         const QString real = testenv::makeTempDir(QStringLiteral("real")), shown = testenv::makeTempDir(QStringLiteral("links"));
-        k.save(fileOf(real, QStringLiteral("list"), k.ext), QStringLiteral("첫째"), {});
-        for (const QString &name : namesOf(QStringLiteral("list"), k))
-            ASSERT_EQ(::symlink(QFile::encodeName(real + QLatin1Char('/') + name).constData(),
-                                QFile::encodeName(shown + QLatin1Char('/') + name).constData()),
-                      0);
-        const QString link = fileOf(shown, QStringLiteral("list"), k.ext);
+        const QString link = linkedList(k, real, shown);
         k.save(link, QStringLiteral("둘째"), {});
         for (const QString &name : namesOf(QStringLiteral("list"), k))
             EXPECT_TRUE(S_ISLNK(statOf(shown + QLatin1Char('/') + name, false).st_mode)) << k.ext << ": " << name.toStdString();
@@ -151,12 +158,7 @@ TEST(ReplaceFile, GridEditsGoThroughASymbolicLink)
         if (QLatin1String(k.ext) == QLatin1String("csv"))
             continue;
         const QString real = testenv::makeTempDir(QStringLiteral("real")), shown = testenv::makeTempDir(QStringLiteral("links"));
-        k.save(fileOf(real, QStringLiteral("list"), k.ext), QStringLiteral("첫째"), {});
-        for (const QString &name : namesOf(QStringLiteral("list"), k))
-            ASSERT_EQ(::symlink(QFile::encodeName(real + QLatin1Char('/') + name).constData(),
-                                QFile::encodeName(shown + QLatin1Char('/') + name).constData()),
-                      0);
-        const QString link = fileOf(shown, QStringLiteral("list"), k.ext);
+        const QString link = linkedList(k, real, shown);
         try {
             ListDataSet set;
             set.openList(link, listTables(link).value(0));
