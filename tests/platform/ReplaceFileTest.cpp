@@ -134,15 +134,20 @@ QString linkedList(const Kind &k, const QString &real, const QString &shown)
 } // namespace
 
 // A list reached through a symbolic link (its memo file too) is saved into
-// the file the link names: the links stay, the lists they name change.
+// the file the link names: the links stay, the lists they name change and
+// keep their mode.
 TEST(ReplaceFile, EveryKindSavesThroughASymbolicLink)
 {
     for (const Kind &k : kKinds) {
         const QString real = testenv::makeTempDir(QStringLiteral("real")), shown = testenv::makeTempDir(QStringLiteral("links"));
         const QString link = linkedList(k, real, shown);
-        k.save(link, QStringLiteral("둘째"), {});
         for (const QString &name : namesOf(QStringLiteral("list"), k))
+            ASSERT_EQ(::chmod(QFile::encodeName(real + QLatin1Char('/') + name).constData(), 0604), 0);
+        k.save(link, QStringLiteral("둘째"), {});
+        for (const QString &name : namesOf(QStringLiteral("list"), k)) {
             EXPECT_TRUE(S_ISLNK(statOf(shown + QLatin1Char('/') + name, false).st_mode)) << k.ext << ": " << name.toStdString();
+            EXPECT_EQ(statOf(real + QLatin1Char('/') + name).st_mode & 0777, mode_t(0604)) << k.ext << ": " << name.toStdString();
+        }
         EXPECT_TRUE(holds(fileOf(real, QStringLiteral("list"), k.ext), QStringLiteral("둘째"))) << k.ext;
         EXPECT_TRUE(holds(link, QStringLiteral("둘째"))) << k.ext;
         EXPECT_EQ(entries(real), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
