@@ -1,4 +1,5 @@
 #include "cdlabel/CDUpdateCheck.h"
+#include "platform/PathInMessage.h"
 
 #include "desktop/UpdateCheck.h"
 #include "platform/Dialogs.h"
@@ -91,7 +92,7 @@ CDUpdateResult RunSorvaneUpdateCheck()
             ? QDir(plat::programFolder()).filePath(r.decision.updater + QStringLiteral(".exe"))
             : r.updaterPath;
         r.updaterPath.clear();
-        plat::ShowMessage(shown + QStringLiteral(" 파일을 찾을 수 없습니다."));
+        plat::ShowMessage(plat::pathInMessage(shown) + QStringLiteral(" 파일을 찾을 수 없습니다."));
     }
     return r;
 }

@@ -1,4 +1,5 @@
 #include "cdlabel/MPPlayList_Frm.h"
+#include "platform/PathInMessage.h"
 
 #include "platform/Dialogs.h"
 #include "platform/FileAttributes.h"
@@ -368,7 +369,7 @@ bool TMPPlayListFrm::SavePlayList(const QString &path)
         checked << entryOf(item);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(WritePlayList(checked)) < 0 || !file.commit()) {
-        plat::ShowMessage(QStringLiteral("플레이 리스트 파일을 저장할 수 없습니다.\n") + QDir::toNativeSeparators(path) +
+        plat::ShowMessage(QStringLiteral("플레이 리스트 파일을 저장할 수 없습니다.\n") + plat::pathInMessage(QDir::toNativeSeparators(path)) +
                           QStringLiteral("\n") + file.errorString());
         return false;
     }
@@ -386,7 +387,7 @@ bool TMPPlayListFrm::LoadPlayList(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        plat::ShowMessage(QStringLiteral("플레이 리스트 파일을 열 수 없습니다.\n") + QDir::toNativeSeparators(path) +
+        plat::ShowMessage(QStringLiteral("플레이 리스트 파일을 열 수 없습니다.\n") + plat::pathInMessage(QDir::toNativeSeparators(path)) +
                           QStringLiteral("\n") + file.errorString());
         return false;
     }

@@ -2,6 +2,7 @@
 // pictures in cdr_image; a click puts the picture behind the current side's
 // design, and the full-disc button spreads a selected picture over the disc.
 #include "cdlabel/MainForm.h"
+#include "platform/PathInMessage.h"
 #include "cdlabel/QV_EllipsePanel.h"
 
 #include "objects/QV_DBImage.h"
@@ -200,7 +201,7 @@ bool TMainForm::ReplaceBackImage(TQV_EllipsePanel *cell)
             continue;
         found = true;
         if (!picture->Picture().LoadFromFile(cell->SampleFileName()))
-            plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다.\n") + cell->SampleFileName());
+            plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다.\n") + plat::pathInMessage(cell->SampleFileName()));
         picture->Invalidate();
     }
     return found;
@@ -225,7 +226,7 @@ void TMainForm::SampleImageClick(TQV_EllipsePanel *cell)
     picture->SetStretch(true);
     picture->SetTransparent(false);
     if (!picture->Picture().LoadFromFile(cell->SampleFileName())) {
-        plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다.\n") + cell->SampleFileName());
+        plat::ShowMessage(QStringLiteral("그림 파일을 읽을 수 없습니다.\n") + plat::pathInMessage(cell->SampleFileName()));
         return;
     }
     TQV_DBImage *placed = picture.release();

@@ -3,6 +3,7 @@
 // proportions, the millimetre conversions of the zoom box and the undo
 // snapshot seam.
 #include "cdlabel/MainForm.h"
+#include "platform/PathInMessage.h"
 
 #include "objects/Gradient_Frm.h"
 #include "objects/Image_frm.h"
@@ -173,7 +174,7 @@ void TMainForm::CreatePictureObject(const QPoint &start, const QPoint &end, bool
     if (loaded && QFileInfo(path).suffix().toLower() == QLatin1String("ico"))
         picture->Picture().SetBitmap(picture->Picture().ToBitmap());
     if (!loaded) {
-        plat::ShowMessage(PictureReadFailure(path) + QStringLiteral("\n") + path);
+        plat::ShowMessage(PictureReadFailure(path) + QStringLiteral("\n") + plat::pathInMessage(path));
         finishCreationTool(false, false);
         return;
     }

@@ -3,6 +3,7 @@
 // flow that reads a file whole before it replaces the design, the
 // recent-files list and the save question when the window closes.
 #include "cdlabel/CdCommon.h"
+#include "platform/PathInMessage.h"
 #include "cdlabel/CdDesignFile.h"
 #include "cdlabel/MainForm.h"
 
@@ -155,7 +156,7 @@ bool TMainForm::SaveCdDesign(const QString &path, bool autoSave)
     QSaveFile out(path);
     const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
     if (!written) {
-        const QString text = QStringLiteral("파일을 저장할 수 없습니다: %1").arg(path);
+        const QString text = QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path));
         if (autoSave) {
             if (!AutoSaveFailureTold)
                 StatusBar1->showMessage(QStringLiteral("자동 저장 실패 - ") + text);
@@ -314,7 +315,7 @@ bool TMainForm::LoadCdDesign(const QString &path)
     };
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("파일을 열 수 없습니다: %1").arg(path));
+        return refuse(QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     const QByteArray bytes = in.readAll();
     CdDesignFile::DesignData data;
     switch (CdDesignFile::ReadDesign(bytes, data)) {

@@ -2,6 +2,7 @@
 // buttons, the objects made from what the manager sends back, the two list
 // grids, and the lists opened by file type.
 #include "designer/MainForm.h"
+#include "platform/PathInMessage.h"
 
 #include "datalist/DBAdminFrm.h"
 #include "datalist/DataListAccess.h"
@@ -145,7 +146,7 @@ void connectList(const TSendDBName &list, ListSets sets, bool barcode)
         return;
     const QFileInfo file(list.FileName);
     if (!file.exists()) {
-        plat::ShowMessage(list.FileName + QStringLiteral(" 파일을 찾을 수 없어 데이타(DB) 연동을 하지 못했습니다."));
+        plat::ShowMessage(plat::pathInMessage(list.FileName) + QStringLiteral(" 파일을 찾을 수 없어 데이타(DB) 연동을 하지 못했습니다."));
         return;
     }
     const QString ext = QLatin1Char('.') + file.suffix().toLower();
@@ -198,7 +199,7 @@ void connectList(const TSendDBName &list, ListSets sets, bool barcode)
             }
         });
     } catch (const DbError &e) {
-        plat::ShowMessage(list.FileName + QStringLiteral(" 파일을 읽지 못해 데이타(DB) 연동을 하지 못했습니다.\n")
+        plat::ShowMessage(plat::pathInMessage(list.FileName) + QStringLiteral(" 파일을 읽지 못해 데이타(DB) 연동을 하지 못했습니다.\n")
                           + e.message());
         return;
     }

@@ -1,6 +1,7 @@
 // The main window's document commands: new, open, save, save as, auto-save,
 // and the writer and reader of the label document file.
 #include "designer/LabelDocument.h"
+#include "platform/PathInMessage.h"
 #include "designer/MainForm.h"
 #include "desktop/ObjectRecord.h"
 #include "designer/prvLabelWork_Frm.h"
@@ -336,7 +337,7 @@ bool TMainForm::ReadDocumentFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        plat::ShowMessage(QStringLiteral("[") + path + QStringLiteral("] 파일을 열 수 없습니다."));
+        plat::ShowMessage(QStringLiteral("[") + plat::pathInMessage(path) + QStringLiteral("] 파일을 열 수 없습니다."));
         return false;
     }
     const QByteArray bytes = file.readAll();

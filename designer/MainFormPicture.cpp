@@ -1,6 +1,7 @@
 // Pictures on the work space: the picture and clip-art tools, picture
 // proportions and the picture dialog.
 #include "designer/MainForm.h"
+#include "platform/PathInMessage.h"
 
 #include "objects/Image_frm.h"
 #include "objects/QV_DBImage.h"
@@ -100,7 +101,7 @@ void TMainForm::CreatePicture(const QPoint &start, const QPoint &end, bool clipa
     }
     if (!loaded) {
         setUpdatesEnabled(true);
-        plat::ShowMessage(PictureReadFailure(path) + QStringLiteral("\n") + path);
+        plat::ShowMessage(PictureReadFailure(path) + QStringLiteral("\n") + plat::pathInMessage(path));
         finish();
         return;
     }

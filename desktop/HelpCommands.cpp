@@ -1,4 +1,5 @@
 #include "desktop/HelpCommands.h"
+#include "platform/PathInMessage.h"
 
 #include "desktop/HelpForm.h"
 #include "desktop/WebBrowser.h"
@@ -77,7 +78,7 @@ bool StartProgramBeside(const QString &relative)
     }
     QString error;
     if (!plat::startProgram(path, {}, {}, &error)) {
-        plat::ShowMessage(QStringLiteral("%1 프로그램을 시작할 수 없습니다.\n%2").arg(path, error));
+        plat::ShowMessage(QStringLiteral("%1 프로그램을 시작할 수 없습니다.\n%2").arg(plat::pathInMessage(path), error));
         return false;
     }
     return true;

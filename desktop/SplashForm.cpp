@@ -1,4 +1,5 @@
 #include "desktop/SplashForm.h"
+#include "platform/PathInMessage.h"
 
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
@@ -53,7 +54,7 @@ void TSplashForm::FormCreate()
     const QImage image = path.isEmpty() ? QImage() : reader.read();
     if (image.isNull()) {
         plat::MessageBox(QStringLiteral("\"%1\" 파일을 열 수 없습니다. 지정된 파일을 찾을 수 없습니다.")
-                             .arg(QDir::toNativeSeparators(shown)),
+                             .arg(plat::pathInMessage(QDir::toNativeSeparators(shown))),
                          plat::ApplicationTitle(), plat::MB_OK | plat::MB_ICONERROR, this);
     } else {
         Image1->setPixmap(QPixmap::fromImage(image));

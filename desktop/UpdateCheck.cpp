@@ -1,4 +1,5 @@
 #include "desktop/UpdateCheck.h"
+#include "platform/PathInMessage.h"
 
 #include "desktop/SingleInstance.h"
 #include "platform/Dialogs.h"
@@ -152,7 +153,7 @@ UpdateCheckResult RunUpdateCheck(qint64 applicationHandle)
         const QString shown = r.updater.isEmpty() ? plat::programFolder() + QLatin1Char('/') + shownName : r.updater;
         r.updater.clear();
         r.updaterArgs.clear();
-        plat::ShowMessage(shown + QStringLiteral(" 파일을 찾을 수 없습니다."));
+        plat::ShowMessage(plat::pathInMessage(shown) + QStringLiteral(" 파일을 찾을 수 없습니다."));
     }
     return r;
 }

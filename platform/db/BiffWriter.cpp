@@ -1,14 +1,15 @@
 #include "platform/db/BiffWriter.h"
 
+#include "platform/PathInMessage.h"
 #include "platform/db/CompoundFile.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ReplaceFile.h"
 #include "platform/db/SheetValues.h"
 #include "platform/db/WorkbookLimits.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QHash>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QSet>
 
@@ -442,12 +443,12 @@ void writeWorkbook(const QString &path, const QVector<SheetRows> &sheets, const 
     const qint64 size = stream.size();
     if (!stream.seek(0))
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 읽을 수 없습니다."));
-    QSaveFile f(path);
+    ReplaceFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(path, f.errorString()));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
     cfb::writeSingleStream(f, QStringLiteral("Workbook"), stream, size);
     if (!f.commit())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(path, f.errorString()));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
 }
 
 void writeXlsxWorkbook(const QString &path, const QVector<Sheet> &sheets)

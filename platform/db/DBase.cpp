@@ -1,12 +1,15 @@
 // dBase tables through shapelib. The header is checked against the file before
-// shapelib reads it; writes go into a copy of the file that replaces it when
-// whole, and only the fields that changed are written.
+// shapelib reads it; writes go into a copy of the file (a ReplaceFile) that
+// replaces it when whole, and only the fields that changed are written.
 #include "platform/PathInMessage.h"
 #include "platform/db/DBaseRows.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/LittleEndian.h"
+#include "platform/db/NewMemoFile.h"
+#include "platform/db/ReplaceFile.h"
 #include "platform/db/RowEdits.h"
 
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
 #include <QDate>
@@ -17,9 +20,12 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <unistd.h>
+
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -32,8 +38,10 @@ namespace plat::db {
 namespace {
 
 // shapelib builds its own file names from the one given (base + ".dbf", then
-// ".DBF", then ".cpg"); these hooks open the one file meant instead.
+// ".DBF", then ".cpg"); these hooks open the one file meant instead: the file
+// open as g_dbfFd, else the one named g_dbfPath.
 thread_local QByteArray g_dbfPath;
+thread_local int g_dbfFd = -1;
 
 // A file shapelib reads and writes a record at a time, through a window of
 // it held here: its seeks, reads and writes of a record cost no system call.
@@ -49,6 +57,13 @@ public:
         if (access[0] == 'w')
             mode |= QIODevice::Truncate;
         return file_.open(mode);
+    }
+    // The same over a descriptor open for reading and writing (left open).
+    bool open(int fd, const char *access)
+    {
+        if (access[0] == 'w' && ::ftruncate(fd, 0) != 0)
+            return false;
+        return file_.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
     }
     size_t read(char *p, size_t bytes)
     {
@@ -142,7 +157,7 @@ SAFile hookOpen(const char *name, const char *access)
     if (n < 4 || (std::strcmp(name + n - 4, ".dbf") != 0))
         return nullptr; // ".DBF" retry and the code-page file
     auto file = std::make_unique<WindowFile>();
-    if (!file->open(QFile::decodeName(g_dbfPath), access))
+    if (g_dbfFd >= 0 ? !file->open(g_dbfFd, access) : !file->open(QFile::decodeName(g_dbfPath), access))
         return nullptr;
     return reinterpret_cast<SAFile>(file.release());
 }
@@ -192,9 +207,15 @@ public:
     // Opens the file, or with createCodePage makes it anew.
     Dbf(const QString &path, const char *access, const char *createCodePage = nullptr)
     {
-        SAHooks hooks = fileHooks();
         g_dbfPath = QFile::encodeName(path);
-        h = createCodePage ? DBFCreateLL("list.dbf", createCodePage, &hooks) : DBFOpenLL("list.dbf", access, &hooks);
+        open(access, createCodePage);
+    }
+    // The new file of a ReplaceFile.
+    Dbf(const ReplaceFile &file, const char *access, const char *createCodePage = nullptr)
+    {
+        g_dbfFd = int(file.handle());
+        open(access, createCodePage);
+        g_dbfFd = -1;
     }
     ~Dbf()
     {
@@ -213,6 +234,13 @@ public:
     Dbf(const Dbf &) = delete;
     Dbf &operator=(const Dbf &) = delete;
     DBFHandle h = nullptr;
+
+private:
+    void open(const char *access, const char *createCodePage)
+    {
+        SAHooks hooks = fileHooks();
+        h = createCodePage ? DBFCreateLL("list.dbf", createCodePage, &hooks) : DBFOpenLL("list.dbf", access, &hooks);
+    }
 };
 
 struct Header {
@@ -463,8 +491,8 @@ public:
     QString whyEmpty(const QString &fields) const
     {
         return missing_.isEmpty()
-                   ? QStringLiteral("메모 파일(%1)을 읽을 수 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(file_.fileName(), fields)
-                   : QStringLiteral("메모 파일(%1)이 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(missing_, fields);
+                   ? QStringLiteral("메모 파일(%1)을 읽을 수 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(plat::pathInMessage(file_.fileName()), fields)
+                   : QStringLiteral("메모 파일(%1)이 없어 메모 필드 %2의 값은 모두 비어 있습니다.").arg(plat::pathInMessage(missing_), fields);
     }
 
     // The blocks the records name (once for each record that names it), so
@@ -523,8 +551,8 @@ private:
         }
         return textAt(at, bound, true); // up to the end mark
     }
-    // The bytes from `from` up to `to`, a NUL, or (with endMark) 1A, without
-    // the 1A that pad them, at most kMemoFieldSize; read a piece at a time.
+    // The bytes from `from` up to `to`, a NUL, or (with endMark) the first
+    // 1A, at most kMemoFieldSize; read a piece at a time.
     QByteArray textAt(qint64 from, qint64 to, bool endMark)
     {
         constexpr qint64 kPiece = 64 * 1024;
@@ -545,7 +573,8 @@ private:
                 break;
             pos += piece.size();
         }
-        return cutText(out, '\x1A');
+        return out; // a stated length is trusted: a last byte 1A is the text's
+
     }
     // Through a window of the file: memos read one after another cost no
     // system call each.
@@ -699,11 +728,11 @@ private:
 
 // Marks a new table as dBase IV with a memo file (shapelib writes dBase III
 // without one).
-void markMemoTable(const QString &tmpName, const QString &path)
+void markMemoTable(ReplaceFile &table, const QString &path)
 {
-    QFile f(tmpName);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(0) || f.write("\x8B", 1) != 1 || !f.flush())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
+    if (::pwrite(int(table.handle()), "\x8B", 1, 0) != 1)
+        throw DbError(DbError::Kind::Io,
+                      QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), systemReason(errno)));
 }
 
 // Writes records' fields into one file: those that differ from before (all
@@ -1053,50 +1082,68 @@ ListData readDBase(const QString &path)
     return d;
 }
 
-QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents)
+namespace {
+
+void checkWritable(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(path)));
-    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
+    if (!writableFile(path))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(path)));
-    tmp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(plat::pathInMessage(fi.absolutePath())));
-    if (!setReplacementMode(tmp.handle(), path))
+}
+
+} // namespace
+
+void openEditCopy(const QString &path, ReplaceFile &copy, bool withContents)
+{
+    checkWritable(path);
+    if (!(withContents ? copy.openWithOldBytes() : copy.open(QIODevice::ReadWrite)))
+        throw DbError(DbError::Kind::ReadOnly,
+                      QStringLiteral("파일을 고칠 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), copy.errorString()));
+}
+
+void commitEdit(ReplaceFile &copy, const QString &path)
+{
+    if (!copy.commit())
+        throw DbError(DbError::Kind::ReadOnly,
+                      QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), copy.errorString()));
+}
+
+QString copyAside(const QString &path, QTemporaryFile &tmp)
+{
+    checkWritable(path);
+    tmp.setFileTemplate(plat::instanceTempFolder() + QStringLiteral("/edit-XXXXXX"));
+    QFile src(path);
+    if (!tmp.open() || !src.open(QIODevice::ReadOnly) || copyBytes(src, tmp) || !tmp.flush())
         throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(plat::pathInMessage(path)));
-    if (withContents) {
-        // Copied a piece at a time: a long list is not held.
-        QFile src(path);
-        if (!src.open(QIODevice::ReadOnly) || copyBytes(src, tmp) || !tmp.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(plat::pathInMessage(path)));
-    }
     tmp.close();
     return tmp.fileName();
 }
 
-void renameOver(QTemporaryFile &tmp, const QString &path)
+void replaceFrom(QTemporaryFile &tmp, const QString &path)
 {
-    const QString tmpName = tmp.fileName(); // of the old file's mode (copyBeside)
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
-    tmp.setAutoRemove(false);
+    ReplaceFile out(path);
+    QFile from(tmp.fileName());
+    if (!out.open(QIODevice::WriteOnly))
+        throw DbError(DbError::Kind::ReadOnly,
+                      QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), out.errorString()));
+    if (!from.open(QIODevice::ReadOnly) || copyBytes(from, out))
+        throw DbError(DbError::Kind::Io,
+                      QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), out.errorString()));
+    commitEdit(out, path);
 }
 
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress)
 {
-    const QFileInfo fi(data.file);
-    if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(data.file));
-    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
+    checkWritable(data.file);
     // What the file holds now: only fields that differ from it are written.
     const ListData before = readDBase(data.file);
     const Header header = checkHeader(data.file);
     const char *codePage = codePageOf(header.driver);
 
-    QTemporaryFile tmp;
-    const QString tmpName = copyBeside(data.file, tmp, true);
+    ReplaceFile tmp(data.file);
+    openEditCopy(data.file, tmp, true);
 
     // Where each record of the file is in `before`.
     QHash<qint64, int> beforeAt;
@@ -1105,12 +1152,12 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
         beforeAt.insert(before.places[i], i);
     QVector<qint64> newPlaces;
     {
-        Dbf dbf(tmpName, "rb+");
+        Dbf dbf(tmp, "rb+");
         if (!dbf.h)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(data.file));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(data.file)));
         const int n = DBFGetFieldCount(dbf.h);
         if (n != data.fields.size())
-            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(data.file));
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("파일의 필드가 바뀌었습니다: %1").arg(plat::pathInMessage(data.file)));
         int next = DBFGetRecordCount(dbf.h);
         RecordWriter writer(dbf.h, data.fields, codePage, isVisualFox(header.version));
         qint64 done = 0;
@@ -1133,17 +1180,17 @@ void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress 
         }
         dbf.close(data.file); // writes its header
     }
-    renameOver(tmp, data.file);
+    commitEdit(tmp, data.file);
     data.places += newPlaces;
 }
 
 bool DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
 {
     const QString &path = d->path;
-    QTemporaryFile tmp;
-    const QString tmpName = copyBeside(path, tmp, true);
+    ReplaceFile tmp(path);
+    openEditCopy(path, tmp, true);
     {
-        Dbf dbf(tmpName, "rb+");
+        Dbf dbf(tmp, "rb+");
         if (!dbf.h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
         if (DBFGetFieldCount(dbf.h) != d->fields.size())
@@ -1196,7 +1243,7 @@ bool DBaseRows::writeEdits(const RowEdits &edits, const Progress &progress)
             throw DbError::stopped();
         dbf.close(path); // writes its header
     }
-    renameOver(tmp, path);
+    commitEdit(tmp, path);
     return false;
 }
 
@@ -1211,18 +1258,14 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
     const QFileInfo fi(path);
     if (count > std::numeric_limits<int>::max() - 1)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("레코드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
-    // shapelib names what it creates *.dbf: the temporary name ends so too.
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
-    if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(plat::pathInMessage(fi.absolutePath())));
-    if (!setReplacementMode(tmp.handle(), path))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
-    tmp.close();
-    const QString tmpName = tmp.fileName();
+    ReplaceFile tmp(path);
+    if (!tmp.open(QIODevice::WriteOnly))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1 (%2)")
+                                                   .arg(plat::pathInMessage(fi.absolutePath()), tmp.errorString()));
     const QString memoPath = fileBeside(path, QStringLiteral("dbt"));
     std::optional<DbtOut> memo; // when a field is a memo
     {
-        Dbf dbf(tmpName, "wb", QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
+        Dbf dbf(tmp, "wb", QByteArray("LDID/" + QByteArray::number(kKoreanDriver)).constData());
         DBFHandle h = dbf.h;
         if (!h)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
@@ -1279,11 +1322,10 @@ void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 cou
         dbf.close(path); // writes its header
         if (memo) {
             memo->finish();
-            markMemoTable(tmpName, path);
+            markMemoTable(tmp, path);
         }
     }
-    replaceTable(tmpName, path, memoPath, memo ? std::function<void()>([&memo] { memo->commit(); }) : nullptr);
-    tmp.setAutoRemove(false);
+    replaceTable(tmp, path, memoPath, memo ? &*memo : nullptr);
 }
 
 } // namespace plat::db
@@ -1292,21 +1334,21 @@ namespace plat::db {
 
 void deleteDBaseRows(ListData &data, const QVector<int> &rows)
 {
-    QTemporaryFile tmp;
-    const QString tmpName = copyBeside(data.file, tmp, true);
+    ReplaceFile tmp(data.file);
+    openEditCopy(data.file, tmp, true);
     {
-        Dbf dbf(tmpName, "rb+");
+        Dbf dbf(tmp, "rb+");
         if (!dbf.h)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(data.file));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(data.file)));
         for (int idx : rows) {
             if (idx < 0 || idx >= data.places.size())
                 continue;
             if (!DBFMarkRecordDeleted(dbf.h, int(data.places[idx]), 1))
-                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(data.file));
+                throw DbError(DbError::Kind::Io, QStringLiteral("레코드를 지울 수 없습니다: %1").arg(plat::pathInMessage(data.file)));
         }
         dbf.close(data.file);
     }
-    renameOver(tmp, data.file);
+    commitEdit(tmp, data.file);
     QVector<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end(), std::greater<int>());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -1342,8 +1384,8 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
         descriptors = rest.first(end);
         after = rest.mid(end + 1);
     }
-    QTemporaryFile tmp;
-    const QString tmpName = copyBeside(path, tmp, false);
+    ReplaceFile out(path);
+    openEditCopy(path, out, false);
     {
         Dbf src(path, "rb");
         if (!src.h)
@@ -1396,9 +1438,6 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
                 memos = std::make_unique<DBaseRows>(path);
         }
 
-        QFile out(tmpName);
-        if (!out.open(QIODevice::WriteOnly))
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(path)));
         auto put = [&](const QByteArray &b) {
             if (out.write(b) != b.size())
                 throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
@@ -1474,8 +1513,8 @@ void restructureDBase(const QString &path, const QVector<FieldDef> &fields, cons
             throw DbError::stopped();
         if (!out.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
-    } // closes both files
-    renameOver(tmp, path);
+    } // closes the old file
+    commitEdit(out, path);
 }
 
 } // namespace plat::db

@@ -381,7 +381,7 @@ Field &DataSet::fieldByName(const QString &name)
 {
     Field *f = findField(name);
     if (!f)
-        throw DbError(DbError::Kind::UnknownField, QStringLiteral("Field '%1' not found").arg(name));
+        throw DbError(DbError::Kind::UnknownField, QStringLiteral("'%1' 필드가 없습니다.").arg(name));
     return *f;
 }
 

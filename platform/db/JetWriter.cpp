@@ -5,6 +5,7 @@
 // file is changed in memory and written through a temporary copy renamed when
 // whole; pages of other objects are never touched.
 #include "platform/db/JetWriter.h"
+#include "platform/db/ReplaceFile.h"
 #include "platform/db/RowEdits.h"
 #include "platform/PathInMessage.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
 
@@ -562,7 +562,7 @@ public:
     // written apart go to it at once.
     void begin(const QString &path)
     {
-        out_ = std::make_unique<QSaveFile>(path);
+        out_ = std::make_unique<ReplaceFile>(path);
         if (!out_->open(QIODevice::WriteOnly))
             cannotSave();
     }
@@ -1097,7 +1097,7 @@ private:
     int count_ = 0;
     QHash<int, QByteArray> held_;
     std::vector<bool> apart_;
-    std::unique_ptr<QSaveFile> out_;
+    std::unique_ptr<ReplaceFile> out_;
 };
 
 // ---- building new tables

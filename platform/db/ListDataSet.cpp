@@ -101,7 +101,7 @@ public:
         if (!list_)
             take(openListSource(info_.kind, info_.file, table_));
         if (!list_)
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 찾을 수 없습니다: %1").arg(info_.file));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 찾을 수 없습니다: %1").arg(plat::pathInMessage(info_.file)));
         return *list_;
     }
     RowEdits &edits() { return edits_; }
@@ -368,7 +368,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
         ShownRows &source = *shownRows(rowSource());
         RowEdits &edits = source.edits();
         if (deferred_ && edits.isEmpty() && !writableFile(data_.file))
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(data_.file));
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(data_.file)));
         if (rowIndex >= source.count())
             throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
         const qint64 index = rowIndex >= 0 ? source.listIndex(rowIndex) : edits.end();
@@ -398,7 +398,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
     if (deferred_) {
         // Kept in memory; endWrites writes the file.
         if (!writableFile(data_.file))
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(data_.file));
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(data_.file)));
         checkFits(row);
         int source;
         if (rowIndex >= 0) {
@@ -559,7 +559,7 @@ void EngineQuery::open()
     const ListStatement st = parseListStatement(sql_.join(QLatin1Char(' ')));
     if (st.table.contains(QLatin1Char('/')) || st.table.contains(QLatin1Char('\\')) || st.table == QLatin1String("..")
         || st.table == QLatin1String("."))
-        throw DbError(DbError::Kind::BadCondition, QStringLiteral("테이블 이름에 폴더를 쓸 수 없습니다: %1").arg(st.table));
+        throw DbError(DbError::Kind::BadCondition, QStringLiteral("테이블 이름에 폴더를 쓸 수 없습니다: %1").arg(plat::pathInMessage(st.table)));
     const QString path = databaseName_.isEmpty() ? st.table : QDir(databaseName_).filePath(st.table);
     const ListKind kind = listKindOf(path);
     if (kind != ListKind::Paradox && kind != ListKind::DBase)

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -148,7 +147,7 @@ void damaged(ListKind kind, const QString &path, const QString &why)
     case ListKind::Access: name = QStringLiteral("Access"); break;
     default: break;
     }
-    throw DbError(DbError::Kind::BadFormat, QStringLiteral("%1 파일이 손상되었습니다 (%2): %3").arg(name, why, path));
+    throw DbError(DbError::Kind::BadFormat, QStringLiteral("%1 파일이 손상되었습니다 (%2): %3").arg(name, why, plat::pathInMessage(path)));
 }
 
 void deleteListRows(ListData &data, const QVector<int> &rows)
@@ -1073,9 +1072,9 @@ QString commaTextLine(const QStringList &values)
 void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                     const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
 {
-    QSaveFile f(path);
+    ReplaceFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
     // The file buffers what is written.
     auto put = [&](const QByteArray &b) {
         if (f.write(b) != b.size())
@@ -1098,7 +1097,7 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
     if (progress && !progress(count, count))
         throw DbError::stopped();
     if (!f.commit())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
 }
 
 bool isMemoField(const FieldDef &f)

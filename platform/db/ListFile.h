@@ -2,8 +2,10 @@
 // Data-list files of every kind: Paradox and dBase tables, Access databases,
 // Excel workbooks (.xls, .xlsx) and comma-separated text. A list is read whole
 // into rows; edited and appended rows are written back into the same file
-// (through a temporary copy renamed when whole), touching nothing else.
+// (through a copy that takes its place when whole, platform/db/ReplaceFile.h),
+// touching nothing else.
 #include "platform/db/Paradox.h"
+#include "platform/db/ReplaceFile.h"
 
 #include <QStringList>
 #include <QTemporaryFile>
@@ -76,17 +78,16 @@ class RowEdits;
 // Throws DbError(BadFormat) for a damaged file of the kind ("엑셀 파일이
 // 손상되었습니다 (why): path").
 [[noreturn]] void damaged(ListKind kind, const QString &path, const QString &why);
-// A copy of the file beside it, of its mode (its contents too when
-// withContents, a piece at a time), to be renamed over it when whole. Throws
-// DbError for a missing or read-only file or folder.
-QString copyBeside(const QString &path, QTemporaryFile &tmp, bool withContents);
-void renameOver(QTemporaryFile &tmp, const QString &path);
-// Renames a new table (tmpName) over path, and with it its new memo file
-// (commitMemo renames it over memoPath; none when the table has no memo
-// field), keeping the old memo file until the table is in place: a failed
-// rename leaves both old files. An old memo file the new table does not
-// need goes.
-void replaceTable(const QString &tmpName, const QString &path, const QString &memoPath, const std::function<void()> &commitMemo);
+// The file's bytes (with withContents; else nothing) in copy, to be edited
+// there and put in its place by commitEdit. Throws DbError for a missing or
+// read-only file or folder.
+void openEditCopy(const QString &path, ReplaceFile &copy, bool withContents);
+void commitEdit(ReplaceFile &copy, const QString &path);
+// For libraries that work on a named file: a copy of the file in the
+// instance's temporary folder (in tmp), whose bytes replaceFrom puts in the
+// file's place through a ReplaceFile.
+QString copyAside(const QString &path, QTemporaryFile &tmp);
+void replaceFrom(QTemporaryFile &tmp, const QString &path);
 
 ListData readDBase(const QString &path);
 void writeDBaseRows(ListData &data, const QVector<int> &changed, const Progress &progress = {});

@@ -2,6 +2,8 @@
 #include "platform/db/Paradox.h"
 
 #include "platform/TextCodec.h"
+#include "platform/db/NewMemoFile.h"
+#include "platform/db/ReplaceFile.h"
 #include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
 
@@ -12,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 #include <QTime>
 
 extern "C" {
@@ -20,6 +21,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -58,13 +60,32 @@ void bootOnce()
 }
 
 struct PxErrors {
-    QString last;
+    QString last; // in Korean
 };
+
+// What went wrong, from pxlib's English message.
+QString pxReason(const QByteArray &msg)
+{
+    const QByteArray m = msg.toLower();
+    if (m.contains("memory"))
+        return QStringLiteral("메모리가 모자람");
+    if (m.contains("open") || m.contains("create") || m.contains("stream"))
+        return QStringLiteral("파일을 열 수 없음");
+    if (m.contains("header") || m.contains("head "))
+        return QStringLiteral("머리글을 읽을 수 없음");
+    if (m.contains("block"))
+        return QStringLiteral("데이터 블록이 잘못됨");
+    if (m.contains("record"))
+        return QStringLiteral("레코드가 잘못됨");
+    if (m.contains("blob"))
+        return QStringLiteral("메모가 잘못됨");
+    return QStringLiteral("형식이 잘못됨");
+}
 
 void errorHandler(pxdoc_t *, int, const char *msg, void *data)
 {
     if (data && msg)
-        static_cast<PxErrors *>(data)->last = QString::fromLocal8Bit(msg).trimmed();
+        static_cast<PxErrors *>(data)->last = pxReason(QByteArray(msg));
 }
 
 // Owns one pxlib document.
@@ -216,7 +237,7 @@ private:
     [[noreturn]] void damaged(const QString &field) const
     {
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("메모 파일이 없거나 손상되어 '%1' 필드의 값을 읽을 수 없습니다: %2")
-                                                     .arg(field, file_.fileName()));
+                                                     .arg(field, plat::pathInMessage(file_.fileName())));
     }
     // n bytes of the memo file at at, all within one of its blocks; null
     // when the file does not hold them.
@@ -972,66 +993,6 @@ void checkFields(const QVector<FieldDef> &fields)
 
 } // namespace
 
-NewMemoFile::NewMemoFile(const QString &memoPath)
-    : path_(memoPath), file_(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
-                             + QStringLiteral(".XXXXXX"))
-{
-    // A new memo file gets 0666 less the umask, a replaced one keeps its mode.
-    if (!file_.open() || !setReplacementMode(file_.handle(), memoPath))
-        fail();
-}
-
-void NewMemoFile::commit()
-{
-    if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path_)));
-    file_.setAutoRemove(false);
-}
-
-void NewMemoFile::fail() const
-{
-    throw DbError(DbError::Kind::Io, QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path_), file_.errorString()));
-}
-
-void replaceTable(const QString &tmpName, const QString &path, const QString &memoPath, const std::function<void()> &commitMemo)
-{
-    auto refused = [&path]() {
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
-    };
-    QString keptMemo; // the old memo file, renamed aside
-    if (QFileInfo::exists(memoPath)) {
-        QTemporaryFile aside(QFileInfo(memoPath).absolutePath() + QStringLiteral("/.") + QFileInfo(memoPath).fileName()
-                             + QStringLiteral(".XXXXXX"));
-        if (!aside.open())
-            refused();
-        keptMemo = aside.fileName();
-        aside.close();
-        aside.setAutoRemove(false);
-        if (std::rename(QFile::encodeName(memoPath).constData(), QFile::encodeName(keptMemo).constData()) != 0) {
-            QFile::remove(keptMemo);
-            refused();
-        }
-    }
-    auto restoreMemo = [&]() {
-        if (!keptMemo.isEmpty())
-            std::rename(QFile::encodeName(keptMemo).constData(), QFile::encodeName(memoPath).constData());
-    };
-    try {
-        if (commitMemo)
-            commitMemo();
-        if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0) {
-            if (commitMemo)
-                QFile::remove(memoPath);
-            refused();
-        }
-    } catch (...) {
-        restoreMemo();
-        throw;
-    }
-    if (!keptMemo.isEmpty())
-        QFile::remove(keptMemo);
-}
-
 namespace {
 
 // pxlib puts addresses of its own memory where the header has room for a
@@ -1053,8 +1014,8 @@ void zeroPointers(QByteArray &header, int fields)
     }
 }
 
-// Writes a table of count records into a temporary file beside path and
-// renames it over path; fill puts record r (asked for in order) into its
+// Writes a table of count records into a ReplaceFile that takes path's
+// place; fill puts record r (asked for in order) into its
 // zeroed bytes, the values of memo fields into memo. Keys are the caller's
 // to check.
 void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFields, qint64 count,
@@ -1065,14 +1026,11 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
     if (fi.exists() && !writableFile(path))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     QDir().mkpath(fi.absolutePath());
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     // The new file keeps the old one's mode; a new table gets the usual one.
-    if (!setReplacementMode(tmp.handle(), path))
-        cannotWrite(path);
-    const QString tmpName = tmp.fileName();
-    tmp.close();
+    ReplaceFile out(path);
+    if (!out.open(QIODevice::ReadWrite))
+        throw DbError(DbError::Kind::ReadOnly,
+                      QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), out.errorString()));
 
     // pxlib writes the header of the empty table; the data blocks are ours,
     // written in one pass (pxlib looks for each record's block from the first
@@ -1092,19 +1050,21 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
             pf[i].px_flen = pxLength(f);
             pf[i].px_fdc = 0;
         }
-        if (PX_create_file(doc, pf, n, QFile::encodeName(tmpName).constData(),
-                           keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
+        // pxlib writes into the new file through a stream of its own.
+        px.fp = out.stdioFile("w+b");
+        if (!px.fp)
+            cannotWrite(path, systemReason(errno));
+        if (PX_create_fp(doc, pf, n, px.fp, keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
             cannotWrite(path, px.errors.last);
         px.opened = true;
         PX_set_value(doc, "codepage", 949);
         if (keyFields > 0)
             PX_set_value(doc, "numprimkeys", float(keyFields));
         PX_set_tablename(doc, QFile::encodeName(fi.completeBaseName()).constData());
-    } // closes the file: its header is written
+    } // closes pxlib's stream: the header is written
 
-    QFile out(tmpName);
-    if (!out.open(QIODevice::ReadWrite))
-        cannotWrite(path);
+    if (!out.seek(0))
+        cannotWrite(path, out.errorString());
     QByteArray header = out.readAll();
     const int recSize = header.size() >= 0x58 ? int(uint8_t(header[0]) | (uint8_t(header[1]) << 8)) : 0;
     const int headerSize = header.size() >= 0x58 ? int(uint8_t(header[2]) | (uint8_t(header[3]) << 8)) : 0;
@@ -1164,21 +1124,13 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
             cannotWrite(path, out.errorString());
         if (!out.flush())
             cannotWrite(path, out.errorString());
-        out.close();
         if (memo)
             memo->finish();
     } catch (...) {
-        out.close();
-        QFile::remove(tmpName);
+        out.cancelWriting();
         throw;
     }
-
-    try {
-        replaceTable(tmpName, path, memoFileOf(path), memo ? std::function<void()>([&memo] { memo->commit(); }) : nullptr);
-    } catch (...) {
-        QFile::remove(tmpName);
-        throw;
-    }
+    replaceTable(out, path, memoFileOf(path), memo ? &*memo : nullptr);
 }
 
 // Encodes rows into records as the table stores them.

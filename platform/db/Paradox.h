@@ -9,7 +9,6 @@
 #include "platform/db/DataSet.h"
 
 #include <QByteArrayView>
-#include <QTemporaryFile>
 
 #include <functional>
 
@@ -22,20 +21,6 @@ constexpr int kMemoFieldSize = 1 << 27; // within what a memo file's own blocks 
 // only in case, else the name with ".mb" (".MB" beside a table whose
 // extension is not all lower case).
 QString memoFileOf(const QString &tablePath);
-// A new memo file written into a temporary file beside memoPath (gone
-// unless committed). Throws DbError(Io) when it cannot be made or written.
-class NewMemoFile {
-public:
-    explicit NewMemoFile(const QString &memoPath);
-    QString fileName() const { return file_.fileName(); }
-    // Renames the finished file over the memo file.
-    void commit();
-
-protected:
-    [[noreturn]] void fail() const;
-    QString path_;
-    QTemporaryFile file_;
-};
 // The file beside a table named as it is with the extension given (without
 // its dot): one there whose extension differs only in case, else in lower
 // case (upper case beside a table whose extension is not all lower case).
@@ -78,8 +63,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Writes the whole table into a temporary file beside path and renames it over
-// path, so a failed write leaves the old file whole; so with the memo file,
+// Writes the whole table into a ReplaceFile that takes path's place when
+// whole, so a failed write leaves the old file whole; so with the memo file,
 // which is written anew beside it (and goes when no field is a memo). Throws DbError(ReadOnly)
 // when the file or its folder cannot be written, DbError(FieldTooLong) when a
 // text does not fit its field, DbError(DuplicateKey) when two rows share a key,

@@ -81,7 +81,7 @@ int checkedField(const TableData &table, const QString &name)
 {
     const int i = findFieldIndex(table.fields, name);
     if (i < 0)
-        throw DbError(DbError::Kind::UnknownField, QStringLiteral("Field '%1' not found").arg(name));
+        throw DbError(DbError::Kind::UnknownField, QStringLiteral("'%1' 필드가 없습니다.").arg(name));
     return i;
 }
 

@@ -2468,16 +2468,8 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
         xml.replace(sp.start, sp.end - sp.start, sp.text);
 
     // The workbook is rewritten in a copy that replaces it when whole.
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open() || !setReplacementMode(tmp.handle(), data.file))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
-    {
-        QFile src(data.file);
-        if (!src.open(QIODevice::ReadOnly) || tmp.write(src.readAll()) != src.size() || !tmp.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 복사할 수 없습니다: %1").arg(data.file));
-    }
-    tmp.close();
-    const QString tmpName = tmp.fileName();
+    QTemporaryFile tmp;
+    const QString tmpName = copyAside(data.file, tmp);
     const QByteArray sheetBytes = xml.toUtf8();
     FormulaScan sheetFormulas;
     sheetFormulas.add(sheetBytes);
@@ -2490,9 +2482,7 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
         zip.z = nullptr;
     }
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(data.file).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(data.file));
-    tmp.setAutoRemove(false);
+    replaceFrom(tmp, data.file);
     data.places += newPlaces;
     return shownFormulas && sheetFormulas.found();
 }
@@ -2522,7 +2512,7 @@ bool XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         return writeSheetRows(data, rows);
     }
     QTemporaryFile tmp;
-    const QString tmpName = copyBeside(d->path, tmp, true);
+    const QString tmpName = copyAside(d->path, tmp);
     bool stale = false;
     {
         Zip zip(tmpName, 0);
@@ -2548,7 +2538,7 @@ bool XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
             throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(d->path));
         zip.z = nullptr;
     }
-    renameOver(tmp, d->path);
+    replaceFrom(tmp, d->path);
     return stale;
 }
 

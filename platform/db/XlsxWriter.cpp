@@ -1,19 +1,23 @@
 // New .xlsx workbooks: each sheet's XML made here a piece at a time and
 // deflated as it comes (never held whole) into a spool file, then put into
-// the zip (minizip) whole, to a temporary file beside the target renamed
-// when whole.
+// the zip (minizip) whole, written through a ReplaceFile that takes the
+// target's place when whole.
 #include "platform/db/BiffWriter.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ReplaceFile.h"
 #include "platform/db/SheetValues.h"
 #include "platform/PathInMessage.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <minizip/zip.h>
 #include <zlib.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -120,13 +124,76 @@ private:
     size_t m_used = 0;
 };
 
-// The zip archive, written by minizip a part at a time.
+// minizip's file functions over a descriptor of ours: it never opens a file
+// by name.
+struct ZipOut {
+    int fd;
+    ZPOS64_T pos = 0;
+    int err = 0;
+};
+
+voidpf ZCALLBACK zipOutOpen(voidpf opaque, const void *, int) { return new ZipOut{*static_cast<int *>(opaque)}; }
+uLong ZCALLBACK zipOutRead(voidpf, voidpf stream, void *buf, uLong size)
+{
+    auto *f = static_cast<ZipOut *>(stream);
+    const ssize_t got = ::pread(f->fd, buf, size, off_t(f->pos));
+    if (got < 0) {
+        f->err = errno;
+        return 0;
+    }
+    f->pos += ZPOS64_T(got);
+    return uLong(got);
+}
+uLong ZCALLBACK zipOutWrite(voidpf, voidpf stream, const void *buf, uLong size)
+{
+    auto *f = static_cast<ZipOut *>(stream);
+    uLong done = 0;
+    while (done < size) {
+        const ssize_t put = ::pwrite(f->fd, static_cast<const char *>(buf) + done, size - done, off_t(f->pos));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            f->err = put < 0 ? errno : EIO;
+            break;
+        }
+        done += uLong(put);
+        f->pos += ZPOS64_T(put);
+    }
+    return done;
+}
+ZPOS64_T ZCALLBACK zipOutTell(voidpf, voidpf stream) { return static_cast<ZipOut *>(stream)->pos; }
+long ZCALLBACK zipOutSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *f = static_cast<ZipOut *>(stream);
+    ZPOS64_T base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+        base = f->pos;
+    } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
+        struct stat st;
+        if (::fstat(f->fd, &st) != 0)
+            return -1;
+        base = ZPOS64_T(st.st_size);
+    }
+    f->pos = base + offset;
+    return 0;
+}
+int ZCALLBACK zipOutClose(voidpf, voidpf stream)
+{
+    const int err = static_cast<ZipOut *>(stream)->err;
+    delete static_cast<ZipOut *>(stream);
+    return err ? -1 : 0;
+}
+int ZCALLBACK zipOutError(voidpf, voidpf stream) { return static_cast<ZipOut *>(stream)->err; }
+
+// The zip archive, written by minizip a part at a time into the file open
+// as fd.
 class ZipWriter {
 public:
-    ZipWriter(const QString &file, const QString &path) : m_path(path)
+    ZipWriter(int fd, const QString &path) : m_path(path), m_fd(fd)
     {
         m_info.dosDate = dosTimeNow();
-        m_zip = zipOpen64(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
+        zlib_filefunc64_def io{zipOutOpen, zipOutRead, zipOutWrite, zipOutTell, zipOutSeek, zipOutClose, zipOutError, &m_fd};
+        m_zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
         if (!m_zip)
             cannotSave(path);
     }
@@ -184,6 +251,7 @@ private:
     }
 
     QString m_path;
+    int m_fd; // minizip's file functions hold its address
     zipFile m_zip = nullptr;
     zip_fileinfo m_info{};
 };
@@ -524,14 +592,13 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
     Passes passes(progress, (onePass ? 1 : 2) * rowCount(sheets));
     const TimedColumns timed = onePass ? checkXlsxSheetHeads(sheets) : checkXlsxSheets(sheets, passes);
     const QFileInfo fi(path);
-    const QString beside = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX");
-    QTemporaryFile tmp(beside), spool(beside);
-    if (!tmp.open() || !spool.open())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1").arg(fi.absolutePath()));
-    if (!setReplacementMode(tmp.handle(), path))
-        cannotSave(path);
+    // The spool is a file of no name too, never committed.
+    ReplaceFile tmp(path), spool(path);
+    if (!tmp.open(QIODevice::WriteOnly) || !spool.open(QIODevice::ReadWrite))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1 (%2)")
+                                                   .arg(plat::pathInMessage(fi.absolutePath()), tmp.isOpen() ? spool.errorString() : tmp.errorString()));
     {
-        ZipWriter zip(tmp.fileName(), path);
+        ZipWriter zip(int(tmp.handle()), path);
         addPart(zip, "[Content_Types].xml", contentTypes(int(sheets.size())));
         addPart(zip, "_rels/.rels", packageRels());
         addPart(zip, "xl/workbook.xml", workbook(sheets));
@@ -542,12 +609,10 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
             addSheet(zip, deflater, spool, k, sheets, timed, passes);
         zip.finish();
     }
-    spool.close();
-    tmp.close();
+    spool.cancelWriting();
     passes.end();
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
-    tmp.setAutoRemove(false);
+    if (!tmp.commit())
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), tmp.errorString()));
 }
 
 namespace detail {

@@ -429,6 +429,35 @@ TEST(DBaseForms, NewTablesKeepMemosInADBaseIVMemoFile)
     EXPECT_EQ(column(readList(path), 0), (QStringList{QStringLiteral("kim")}));
 }
 
+// Memos of a new table whose text, with the 8 bytes before it, ends just past
+// a block edge (505 to 512 bytes past it, and the lengths around), one after
+// another so that one written into the next one's block spoils it; and texts
+// that end in 1A, which a dBase IV memo's stated length keeps.
+TEST(DBaseForms, NewMemosOfEveryLengthAroundABlockEdgeReadBackWhole)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("dbf"));
+    const QString path = folder + QStringLiteral("/edge.dbf");
+    const QVector<FieldDef> fields{{QStringLiteral("N"), FieldType::Long, 0}, {QStringLiteral("NOTE"), FieldType::Alpha, kMemoFieldSize}};
+    QVector<Row> rows;
+    for (const int block : {0, 512, 1024})
+        for (int n = block + 496; n <= block + 520; ++n) {
+            QString text;
+            for (int i = 0; i < n; ++i)
+                text += QChar(u'a' + (i + n) % 26);
+            rows.append({n, text});
+            text.back() = QChar(0x1A);
+            rows.append({n, text});
+        }
+    rows.append({1, QString(QChar(0x1A))});
+    rows.append({2, QStringLiteral("가\x1A\x1A")});
+    writeDBase(path, fields, rows.size(), [&rows](qint64 r) -> const Row & { return rows[r]; });
+    const ListData d = readList(path);
+    ASSERT_EQ(d.rows.size(), rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(d.rows[r].value(1).toString(), rows[r].value(1).toString())
+            << "record " << r << ", " << rows[r].value(1).toString().size() << " characters";
+}
+
 // A memo longer than a memo field holds, of bytes that are all there (no
 // hole, no NUL, no end mark before), reads as its first kMemoFieldSize
 // bytes: a dBase IV memo within the longer length its block states, the

@@ -41,13 +41,17 @@ private:
     mode_t m_old;
 };
 
-const QVector<FieldDef> kModeFields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("AGE"), FieldType::Long, 0}};
-const Row kModeRow = {QStringLiteral("홍길동"), 31};
+// With a memo field: dBase and Paradox make their memo files too.
+const QVector<FieldDef> kModeFields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                                       {QStringLiteral("AGE"), FieldType::Long, 0},
+                                       {QStringLiteral("NOTE"), FieldType::Alpha, kMemoFieldSize}};
+const Row kModeRow = {QStringLiteral("홍길동"), 31, QString(400, QChar(u'메'))};
 
 struct Writer {
     const char *kind, *file;
     bool replaces; // writes over an existing file
     std::function<void(const QString &)> write;
+    const char *memo = nullptr; // the memo file it makes beside
 };
 
 const Writer kWriters[] = {
@@ -55,9 +59,10 @@ const Writer kWriters[] = {
      [](const QString &p) { biff::writeXlsxWorkbook(p, {{QStringLiteral("Sheet1"), {{QStringLiteral("NAME")}, {1.5}}}}); }},
     {"xls", "list.xls", true,
      [](const QString &p) { biff::writeWorkbook(p, {{QStringLiteral("Sheet1"), {{QStringLiteral("NAME")}, {1.5}}}}); }},
-    {"dbf", "list.dbf", true, [](const QString &p) { writeDBase(p, kModeFields, 1, [](qint64) -> const Row & { return kModeRow; }); }},
-    {"empty dbf", "empty.dbf", true, [](const QString &p) { createDBase(p, kModeFields); }},
-    {"db", "list.db", true, [](const QString &p) { writeParadox(p, TableData{kModeFields, 0, {kModeRow}}); }},
+    {"dbf", "list.dbf", true, [](const QString &p) { writeDBase(p, kModeFields, 1, [](qint64) -> const Row & { return kModeRow; }); },
+     "list.dbt"},
+    {"empty dbf", "empty.dbf", true, [](const QString &p) { createDBase(p, kModeFields); }, "empty.dbt"},
+    {"db", "list.db", true, [](const QString &p) { writeParadox(p, TableData{kModeFields, 0, {kModeRow}}); }, "list.mb"},
     {"csv", "list.csv", true,
      [](const QString &p) { writeCommaText(p, kModeFields, 1, [](qint64) -> const Row & { return kModeRow; }, {}); }},
     {"mdb", "list.mdb", false, [](const QString &p) { jet::createDatabase(p); }},
@@ -65,29 +70,35 @@ const Writer kWriters[] = {
 
 } // namespace
 
-// A new list file of every kind gets rw-rw-rw- less the umask; a file
-// written over another keeps that one's mode.
+// A new list file of every kind (and its memo file) gets rw-rw-rw- less the
+// umask; a file written over another keeps that one's mode.
 TEST(NewListFiles, ModesFollowTheUmaskOrTheReplacedFile)
 {
     for (const Writer &w : kWriters) {
+        QStringList files = {QLatin1String(w.file)};
+        if (w.memo)
+            files << QLatin1String(w.memo);
         for (const mode_t mask : {mode_t(077), mode_t(022), mode_t(002)}) {
-            const QString path = newFilesDir() + QLatin1Char('/') + QLatin1String(w.file);
+            const QString folder = newFilesDir();
             {
                 const Umask um(mask);
-                w.write(path);
+                w.write(folder + QLatin1Char('/') + QLatin1String(w.file));
             }
-            EXPECT_EQ(modeOf(path), 0666 & ~mask) << w.kind << " under umask 0" << std::oct << mask;
+            for (const QString &f : files)
+                EXPECT_EQ(modeOf(folder + QLatin1Char('/') + f), 0666 & ~mask) << f.toStdString() << " under umask 0" << std::oct << mask;
         }
         if (!w.replaces)
             continue;
-        const QString path = newFilesDir() + QLatin1Char('/') + QLatin1String(w.file);
-        w.write(path);
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        const QString folder = newFilesDir();
+        w.write(folder + QLatin1Char('/') + QLatin1String(w.file));
+        for (const QString &f : files)
+            ASSERT_EQ(::chmod(QFile::encodeName(folder + QLatin1Char('/') + f).constData(), 0640), 0);
         {
             const Umask um(077);
-            w.write(path);
+            w.write(folder + QLatin1Char('/') + QLatin1String(w.file));
         }
-        EXPECT_EQ(modeOf(path), mode_t(0640)) << w.kind << " written over a file of mode 0640";
+        for (const QString &f : files)
+            EXPECT_EQ(modeOf(folder + QLatin1Char('/') + f), mode_t(0640)) << f.toStdString() << " written over a file of mode 0640";
     }
 }
 

@@ -166,6 +166,7 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
     struct Case {
         const char *what;
         std::function<void(QByteArray &)> damage;
+        const char *why = nullptr; // the reason the refusal gives
     };
     const Case cases[] = {
         {"cut to 224 bytes", [](QByteArray &b) { b.truncate(224); }},
@@ -179,9 +180,10 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
         {"encrypted", [&](QByteArray &b) { put16(b, 0x5C, 1); }},
         // Versions pxlib knows no data header for: it would read the blocks
         // with an encryption key it never read.
-        {"version 13", [](QByteArray &b) { b[57] = 13; }},
-        {"version 15", [](QByteArray &b) { b[57] = 15; }},
-        {"version 2", [](QByteArray &b) { b[57] = 2; }},
+        {"version 13", [](QByteArray &b) { b[57] = 13; }, "알 수 없는 버전"},
+        {"version 15", [](QByteArray &b) { b[57] = 15; }, "알 수 없는 버전"},
+        // Before the versions pxlib reads: no data header of theirs either.
+        {"version 2", [](QByteArray &b) { b[57] = 2; }, "알 수 없는 버전"},
     };
     for (const Case &c : cases) {
         QByteArray bad = good;
@@ -192,6 +194,9 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
             ADD_FAILURE() << c.what << ": no error";
         } catch (const DbError &e) {
             EXPECT_EQ(e.kind(), DbError::Kind::BadFormat) << c.what;
+            if (c.why) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << c.what << ": " << e.message().toStdString();
+            }
         }
     }
 }

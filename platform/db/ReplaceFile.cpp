@@ -1,0 +1,271 @@
+#include "platform/db/ReplaceFile.h"
+
+#include "platform/db/DataSet.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat::db {
+
+namespace {
+
+// path with every symbolic link along its last part followed (a link to a
+// file not there names the file to make); ELOOP past 40 links.
+QByteArray followLinks(const QByteArray &path, int &err)
+{
+    QByteArray at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(at.constData(), buf.data(), buf.size());
+        if (n <= 0 || size_t(n) >= buf.size()) {
+            err = n < 0 ? errno : ENAMETOOLONG;
+            return {};
+        }
+        const QByteArray to(buf.data(), n);
+        at = to.startsWith('/') ? to : at.left(at.lastIndexOf('/') + 1) + to;
+    }
+    err = ELOOP;
+    return {};
+}
+
+QByteArray folderOf(const QByteArray &path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
+
+// A short hidden name in folder not taken now.
+QByteArray hiddenName(const QByteArray &folder)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = folder + "/.vl-";
+    for (int k = 0; k < 8; ++k)
+        name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
+    return name;
+}
+
+bool writeAll(int fd, const char *p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        p += put;
+        n -= size_t(put);
+    }
+    return true;
+}
+
+// Copies all of from (from its start) to the start of to; false with errno.
+bool copyAll(int from, int to)
+{
+    std::vector<char> piece(size_t(1) << 20);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(from, piece.data(), piece.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!writeAll(to, piece.data(), size_t(got)))
+            return false;
+        at += got;
+    }
+}
+
+} // namespace
+
+QString systemReason(int err)
+{
+    switch (err) {
+    case ENOSPC: return QStringLiteral("디스크에 빈 공간이 없습니다");
+    case EDQUOT: return QStringLiteral("디스크 할당량을 넘었습니다");
+    case EACCES:
+    case EPERM: return QStringLiteral("권한이 없습니다");
+    case EROFS: return QStringLiteral("읽기 전용 파일 시스템입니다");
+    case ENAMETOOLONG: return QStringLiteral("이름이 너무 깁니다");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("폴더가 없습니다");
+    case ELOOP: return QStringLiteral("링크가 너무 많이 이어집니다");
+    case EISDIR: return QStringLiteral("폴더입니다");
+    case EFBIG: return QStringLiteral("파일이 너무 큽니다");
+    case EIO: return QStringLiteral("장치에서 읽거나 쓰지 못했습니다");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("다른 프로그램이 쓰고 있습니다");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("열린 파일이 너무 많습니다");
+    case ENOMEM: return QStringLiteral("메모리가 모자랍니다");
+    default: return QStringLiteral("시스템 오류 %1").arg(err);
+    }
+}
+
+ReplaceFile::ReplaceFile(const QString &path) : path_(path) {}
+
+ReplaceFile::~ReplaceFile() { cancelWriting(); }
+
+bool ReplaceFile::failed(int err)
+{
+    setErrorString(systemReason(err));
+    return false;
+}
+
+bool ReplaceFile::make()
+{
+    if (fd_ >= 0)
+        return failed(EBUSY);
+    int err = 0;
+    const QByteArray target = followLinks(QFile::encodeName(QFileInfo(path_).absoluteFilePath()), err);
+    if (target.isEmpty())
+        return failed(err);
+    target_ = QFile::decodeName(target);
+    const QByteArray folder = folderOf(target);
+    fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
+            named_ = hiddenName(folder);
+            fd_ = ::open(named_.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd_ < 0)
+            named_.clear();
+    }
+    if (fd_ < 0)
+        return failed(errno);
+    if (!setReplacementMode(fd_, target_)) {
+        const int e = errno;
+        cancelWriting();
+        return failed(e);
+    }
+    return true;
+}
+
+bool ReplaceFile::open(OpenMode)
+{
+    if (!make())
+        return false;
+    if (!QFile::open(fd_, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
+        cancelWriting();
+        return failed(EBADF);
+    }
+    return true;
+}
+
+bool ReplaceFile::openWithOldBytes()
+{
+    if (!make())
+        return false;
+    const int old = ::open(QFile::encodeName(target_).constData(), O_RDONLY | O_CLOEXEC);
+    const bool copied = old >= 0 && copyAll(old, fd_) && ::lseek(fd_, 0, SEEK_SET) == 0;
+    const int e = errno;
+    if (old >= 0)
+        ::close(old);
+    if (!copied || !QFile::open(fd_, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
+        cancelWriting();
+        return failed(copied ? EBADF : e);
+    }
+    return true;
+}
+
+FILE *ReplaceFile::stdioFile(const char *mode) const
+{
+    if (fd_ < 0)
+        return nullptr;
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    ::lseek(fd, 0, SEEK_SET);
+    FILE *fp = ::fdopen(fd, mode);
+    if (!fp)
+        ::close(fd);
+    return fp;
+}
+
+qint64 ReplaceFile::writeData(const char *data, qint64 len)
+{
+    const qint64 put = QFile::writeData(data, len);
+    if (put < len)
+        failed(errno);
+    return put;
+}
+
+bool ReplaceFile::commit()
+{
+    if (fd_ < 0)
+        return failed(EBADF);
+    if (isOpen() && !QFile::flush()) {
+        const int e = errno;
+        cancelWriting();
+        return failed(e);
+    }
+    QFile::close();
+    if (::fsync(fd_) != 0) {
+        const int e = errno;
+        cancelWriting();
+        return failed(e);
+    }
+    const QByteArray target = QFile::encodeName(target_);
+    struct stat st;
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        // Every name of the file sees the new bytes: they go into it.
+        const int out = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+        const off_t size = ::lseek(fd_, 0, SEEK_END);
+        const bool ok = out >= 0 && size >= 0 && copyAll(fd_, out) && ::ftruncate(out, size) == 0 && ::fsync(out) == 0;
+        const int e = errno;
+        if (out >= 0)
+            ::close(out);
+        cancelWriting();
+        return ok || failed(e);
+    }
+    QByteArray from = named_;
+    if (from.isEmpty()) {
+        // The unnamed file gets a short hidden name for as long as the rename takes.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        for (int tries = 0; tries < 100; ++tries) {
+            const QByteArray name = hiddenName(folderOf(target));
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0
+                || ::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0) {
+                from = name;
+                break;
+            }
+            if (errno != EEXIST) {
+                const int e = errno;
+                cancelWriting();
+                return failed(e);
+            }
+        }
+        named_ = from;
+    }
+    if (::rename(from.constData(), target.constData()) != 0) {
+        const int e = errno;
+        cancelWriting();
+        return failed(e);
+    }
+    named_.clear();
+    cancelWriting();
+    return true;
+}
+
+void ReplaceFile::cancelWriting()
+{
+    if (isOpen())
+        QFile::close();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!named_.isEmpty())
+        ::unlink(named_.constData());
+    named_.clear();
+}
+
+} // namespace plat::db
