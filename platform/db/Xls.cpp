@@ -222,11 +222,9 @@ public:
     quint32 u32() { return le32(fields(4)); }
     // count characters, one or two bytes each (wide) up to a record edge;
     // appended to text when given, a NUL among them noted in nul, a
-    // surrogate without its other half in lone. Returns the record edges
-    // they cross.
-    int chars(qint64 count, bool wide, QString *text = nullptr, bool *nul = nullptr, bool *lone = nullptr)
+    // surrogate without its other half in lone.
+    void chars(qint64 count, bool wide, QString *text = nullptr, bool *nul = nullptr, bool *lone = nullptr)
     {
-        int crossed = 0;
         char16_t before = 0; // a high surrogate waiting for its other half
         while (count > 0) {
             if (at_ >= parts_[size_t(part_)].size) {
@@ -235,7 +233,6 @@ public:
                 ++part_;
                 wide = *bytes_.view(parts_[size_t(part_)].body, 1) & 1;
                 at_ = 1;
-                ++crossed;
                 continue;
             }
             const Part &part = parts_[size_t(part_)];
@@ -267,7 +264,6 @@ public:
         }
         if (lone && QChar::isHighSurrogate(before))
             *lone = true;
-        return crossed;
     }
     // bytes that are no characters (formatting runs), over record edges.
     void skip(qint64 bytes)
@@ -346,11 +342,7 @@ void checkSharedStrings(const QString &path, Bytes &bytes, qint64 sst, bool *ric
         const qint64 ext = (flags & 0x04) ? c.u32() : 0;
         if (runs)
             *rich = true;
-        // Characters continued over more than one record edge are refused
-        // (other readers misread them).
-        if (c.chars(cch, flags & 1, nullptr, nul, &lone) > 1)
-            throw DbError(DbError::Kind::NotSupported,
-                          QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
+        c.chars(cch, flags & 1, nullptr, nul, &lone);
         if (lone)
             unreadable(path);
         c.skip(runs * 4 + ext);
@@ -393,7 +385,8 @@ QString stringResult(const QString &path, Bytes &bytes, qint64 at, bool biff8, u
 }
 
 // Where a sheet's cells stand: by row, the stream offsets of its first cell
-// record and past its last (a formula's text result after it included).
+// record and past its last (a formula's text result after it included), for
+// the sheet being read (indexSheet).
 struct SheetIndex {
     QString name;
     qint64 bof = -1;
@@ -418,7 +411,66 @@ struct Scan {
     QVector<bool> xfCoded; // whether its number format has a code of its own
     std::vector<qint64> strings; // where each shared string starts (Continued::where)
     QVector<SheetIndex> sheets;  // in the order the workbook lists them
+    int indexed = -1;            // the one sheet whose rows are indexed
 };
+
+// Indexes the rows of sheet k (the records its scan checked), dropping the
+// index of the sheet indexed before: one sheet's index is held at a time.
+void indexSheet(Scan &scan, int k)
+{
+    if (scan.indexed == k)
+        return;
+    if (scan.indexed >= 0) {
+        SheetIndex &was = scan.sheets[scan.indexed];
+        std::vector<quint32>().swap(was.first);
+        std::vector<quint32>().swap(was.end);
+    }
+    scan.indexed = -1;
+    SheetIndex &sh = scan.sheets[k];
+    sh.first.assign(sh.rows, ~quint32(0));
+    sh.end.assign(sh.rows, 0);
+    // The cell records of row reach to r.
+    auto reach = [&](quint32 row, const Record &r) {
+        if (row >= sh.first.size())
+            return;
+        if (sh.first[row] == ~quint32(0))
+            sh.first[row] = quint32(r.at);
+        sh.end[row] = quint32(r.at + 4 + r.size);
+    };
+    Bytes &bytes = *scan.bytes;
+    int depth = 0;          // open BOF ... EOF blocks (a chart within the sheet)
+    qint64 pendingRow = -1; // the row of a formula whose text result comes next
+    for (qint64 at = sh.bof; sh.bof >= 0 && at + 4 <= bytes.size();) {
+        const Record r = recordAt(bytes, at);
+        at += 4 + r.size;
+        if (r.type == 0x0809)
+            ++depth;
+        else if (r.type == 0x000A && --depth == 0)
+            break;
+        if (depth != 1 || r.type == 0x0809)
+            continue;
+        // Shared and array formulas may stand between a formula and its text.
+        if (pendingRow >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236)
+            pendingRow = -1;
+        switch (r.type) {
+        case 0x0207: // STRING: the text result of the formula before
+            if (pendingRow >= 0)
+                reach(quint32(pendingRow), r);
+            pendingRow = -1;
+            break;
+        case 0x0204: case 0x00FD: case 0x0203: case 0x027E: case 0x0201: case 0x0205: case 0x0006:
+        case 0x00D6: case 0x00BD: case 0x00BE:
+            if (r.size < 4)
+                break;
+            reach(le16(r.body), r);
+            if (r.type == 0x0006 && r.size >= 14 && le16(r.body + 12) == 0xFFFF && r.body[6] == 0)
+                pendingRow = le16(r.body); // a text, in the STRING record
+            break;
+        default: break;
+        }
+    }
+    scan.indexed = k;
+}
 
 QString sheetName(const QByteArray &raw, bool biff8, unsigned codePage)
 {
@@ -505,14 +557,6 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         if (row > 0)
             ++sheet->unresulted;
     };
-    // The cell records of row reach to r.
-    auto reach = [&](quint32 row, const Record &r) {
-        if (row >= sheet->first.size())
-            return;
-        if (sheet->first[row] == ~quint32(0))
-            sheet->first[row] = quint32(r.at);
-        sheet->end[row] = quint32(r.at + 4 + r.size);
-    };
     for (qint64 at = 0; at + 4 <= bytes.size();) {
         const Record r = recordAt(bytes, at);
         at += 4 + r.size;
@@ -552,8 +596,6 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
                     col = std::max(col, le16(r.body + r.size - 2));
                 if (b.dimensions == 0 || row >= b.endRow || col >= b.endCol)
                     damaged(ListKind::Xls, path, QStringLiteral("셀 위치"));
-                if (sheet)
-                    reach(row, r);
                 break;
             }
             default: break;
@@ -596,8 +638,6 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
             if (sheet) {
                 sheet->rows = endRow;
                 sheet->cols = endCol;
-                sheet->first.assign(endRow, ~quint32(0));
-                sheet->end.assign(endRow, 0);
             }
             break;
         }
@@ -650,9 +690,7 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
                 scan.codePage = le16(r.body);
             break;
         case 0x0207: // STRING (a formula's text)
-            // The text result of the formula before: its row reaches here.
-            if (const QString text = stringResult(path, bytes, r.at, biff8, scan.codePage); pendingRow >= 0 && !text.isEmpty())
-                reach(quint32(pendingRow), r);
+            stringResult(path, bytes, r.at, biff8, scan.codePage); // its characters fit its records
             pendingRow = -1;
             break;
         case 0x00FC: // SST
@@ -755,6 +793,7 @@ public:
             {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
             {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
             {0x2A, QStringLiteral("#N/A")}};
+        indexSheet(scan_, k);
         const SheetIndex &sh = scan_.sheets[k];
         cells.fill(QVariant(), int(sh.cols));
         if (row >= sh.first.size() || sh.first[row] == ~quint32(0))
@@ -778,6 +817,12 @@ public:
                 continue;
             if (textOf >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236)
                 textOf = -1;
+            if (r.type == 0x0207) { // STRING: the text result of the formula before (its record may be short)
+                if (textOf >= 0)
+                    put(row, unsigned(textOf), text(cutAtNul(stringResult(scan_.path, bytes, r.at, scan_.biff8, scan_.codePage))));
+                textOf = -1;
+                continue;
+            }
             if (r.size < 6)
                 continue;
             const unsigned rr = le16(r.body), col = le16(r.body + 2);
@@ -821,11 +866,6 @@ public:
                 case 2: put(rr, col, errors.value(r.body[8])); break;
                 default: break;
                 }
-                break;
-            case 0x0207: // STRING: the text result of the formula before
-                if (textOf >= 0)
-                    put(row, unsigned(textOf), text(stringResult(scan_.path, bytes, r.at, scan_.biff8, scan_.codePage)));
-                textOf = -1;
                 break;
             case 0x0203: // NUMBER
                 if (r.size >= 14) {
@@ -995,6 +1035,7 @@ XlsRows::XlsRows(const QString &path, const QString &sheet) : d(std::make_unique
         return;
     }
     checkSheetSize(scan, sh);
+    indexSheet(scan, d->sheet);
     // The last row with a value and what each column holds; row 0 names
     // the fields.
     CellReader reader(scan);

@@ -667,10 +667,9 @@ TEST(XlsReader, DirectoryNamesLongerThanTheirFieldAreRefused)
     expectDamagedCorpusWorkbook("freexl-root-entry-name-length-overflow.xls", QStringLiteral("디렉터리 항목"));
 }
 
-// freexl misreads (and may crash on) a shared string continued over more than
-// one record edge, which Excel writes for long texts: such workbooks are
-// refused before freexl reads them; one edge is fine.
-TEST(XlsReader, SharedStringsOverSeveralRecordsAreRefused)
+// A shared string continued over one record edge or more, as Excel writes
+// long texts, reads whole.
+TEST(XlsReader, SharedStringsOverSeveralRecordsReadWhole)
 {
     auto book = [](int chars) {
         const QString path = dir() + QStringLiteral("/long.xls");
@@ -733,13 +732,7 @@ TEST(XlsReader, SharedStringsOverSeveralRecordsAreRefused)
     const QString one = book(12000); // one edge
     EXPECT_EQ(readList(one, QStringLiteral("S$")).fields[0].name, QStringLiteral("a").repeated(8213) + QStringLiteral("b").repeated(12000 - 8213));
     const QString two = book(20000); // two edges
-    try {
-        readList(two, QStringLiteral("S$"));
-        FAIL();
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("4000자")));
-    }
+    EXPECT_EQ(readList(two, QStringLiteral("S$")).fields[0].name, QStringLiteral("a").repeated(8213) + QStringLiteral("b").repeated(20000 - 8213));
 }
 
 // A record posted through the list's data set lands in the workbook.
