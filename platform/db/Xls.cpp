@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -409,6 +410,7 @@ struct Scan {
     unsigned codePage = 1252; // of the texts of an Excel 5.0 workbook
     QVector<int> xfKinds; // what each cell format shows (sheetvalue::formatKind)
     QVector<bool> xfCoded; // whether its number format has a code of its own
+    bool timesShown = false; // whether a number cell's format shows a date with a time
     std::vector<qint64> strings; // where each shared string starts (Continued::where)
     QVector<SheetIndex> sheets;  // in the order the workbook lists them
     int indexed = -1;            // the one sheet whose rows are indexed
@@ -538,6 +540,11 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
     auto cellXf = [&](const Record &r, int at) {
         if (r.size >= at + 2 && !plainXf(le16(r.body + at)))
             lost.insert(QStringLiteral("셀 서식"));
+    };
+    std::vector<bool> numberXfs(0x10000); // the formats of number cells
+    auto numberXf = [&](const Record &r, int at) {
+        if (r.size >= at + 2)
+            numberXfs[le16(r.body + at)] = true;
     };
     // The size records of each open BOF ... EOF block (a chart inside a
     // sheet has its own); a sheet's cells are sized by the first.
@@ -701,13 +708,20 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
             break;
         case 0x0203: case 0x027E: case 0x00FD: case 0x0201: // NUMBER RK LABELSST BLANK
             cellXf(r, 4);
+            if (r.type == 0x0203 || r.type == 0x027E)
+                numberXf(r, 4);
             break;
         case 0x00BD: case 0x00BE: // MULRK MULBLANK: xf of each cell
-            for (int at = 4; at + 2 <= r.size - 2; at += r.type == 0x00BD ? 6 : 2)
+            for (int at = 4; at + 2 <= r.size - 2; at += r.type == 0x00BD ? 6 : 2) {
                 cellXf(r, at);
+                if (r.type == 0x00BD)
+                    numberXf(r, at);
+            }
             break;
         case 0x0006: case 0x0406: case 0x0221: case 0x04BC: case 0x0236:
             lost.insert(QStringLiteral("수식"));
+            if (r.type == 0x0006)
+                numberXf(r, 4);
             break;
         case 0x0018: case 0x0023: case 0x01AE: case 0x0017:
             lost.insert(QStringLiteral("이름이나 외부 참조"));
@@ -756,6 +770,8 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         const unsigned format = le16(reinterpret_cast<const uchar *>(x.constData()) + 2);
         scan.xfKinds.append(sheetvalue::formatKind(int(format), codes.value(format)));
         scan.xfCoded.append(codes.contains(format));
+        if (numberXfs[size_t(scan.xfKinds.size() - 1)] && scan.xfKinds.last() == sheetvalue::DateTime)
+            scan.timesShown = true;
     }
     for (int i = 0; i < sheetStarts.size(); ++i) {
         const QString name = sheetName(sheetNames[i], biff8, scan.codePage);
@@ -985,11 +1001,16 @@ void writeSheetEdits(Scan &scan, int k, qint64 end, const QVector<FieldDef> &fie
     CellReader reader(scan);
     QVector<QVariant> cells;
     QVector<biff::SheetRows> sheets;
+    // Without dates with times among the cells or the fields, no column
+    // holds a time of day: the writer reads the rows once.
+    const bool times = scan.timesShown || std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Timestamp; });
     for (int i = 0; i < scan.sheets.size(); ++i) {
         const SheetIndex &sh = scan.sheets[i];
         biff::SheetRows rows;
         rows.name = sh.name;
         rows.count = i == k ? std::max(qint64(sh.rows), end) : qint64(sh.rows);
+        if (!times)
+            rows.timed = QVector<bool>();
         rows.rowAt = [&, i](qint64 r) -> const QVector<QVariant> & {
             reader.read(i, quint32(r), cells);
             if (i == k)
