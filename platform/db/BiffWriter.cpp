@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <QSet>
 
 #include <algorithm>
@@ -36,12 +37,7 @@ void appendUtf16(QByteArray &b, const QChar *chars, int n)
 {
     const qsizetype at = b.size();
     b.resize(at + 2 * qsizetype(n));
-    auto *out = reinterpret_cast<uchar *>(b.data() + at);
-    for (int j = 0; j < n; ++j) {
-        const char16_t c = chars[j].unicode();
-        out[2 * j] = uchar(c & 0xFF);
-        out[2 * j + 1] = uchar(c >> 8);
-    }
+    qToLittleEndian<quint16>(chars, qsizetype(n), b.data() + at);
 }
 
 QByteArray bof(unsigned kind)
@@ -73,6 +69,12 @@ bool readsBackWhole(const QString &t)
 {
     if (t.contains(QChar(0)))
         return false;
+    bool surrogates = false; // (a loop the compiler runs several characters at a time)
+    const ushort *chars = t.utf16();
+    for (qsizetype i = 0; i < t.size(); ++i)
+        surrogates |= (chars[i] & 0xF800) == 0xD800;
+    if (!surrogates)
+        return true;
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
             ++i;

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -54,9 +55,14 @@ private:
     static constexpr int kShift = 16;
     const QByteArray &blockOf(qint64 b)
     {
-        for (const Held &h : held_)
-            if (h.block == b)
-                return h.bytes;
+        if (held_[last_].block == b)
+            return held_[last_].bytes;
+        for (int k = 0; k < kHeld; ++k)
+            if (held_[k].block == b) {
+                last_ = k;
+                return held_[k].bytes;
+            }
+        last_ = next_;
         Held &h = held_[next_];
         next_ = (next_ + 1) % kHeld;
         h.block = -1;
@@ -75,6 +81,7 @@ private:
     qint64 size_;
     Held held_[kHeld];
     int next_ = 0;
+    int last_ = 0; // the block used last
     QByteArray scratch_;
 };
 
@@ -164,11 +171,13 @@ QString codePageText(const uchar *p, int n, unsigned codePage)
 // Characters as stored (BIFF8): UTF-16 or one byte each.
 void appendChars(QString &text, const uchar *p, qint64 n, bool wide)
 {
+    if (!wide) {
+        text.append(QLatin1String(reinterpret_cast<const char *>(p), qsizetype(n)));
+        return;
+    }
     const qsizetype at = text.size();
     text.resize(at + qsizetype(n));
-    QChar *out = text.data() + at;
-    for (qint64 k = 0; k < n; ++k)
-        out[k] = QChar(char16_t(wide ? le16(p + 2 * k) : p[k]));
+    qFromLittleEndian<quint16>(p, qsizetype(n), text.data() + at);
 }
 
 // A record and the CONTINUE records after it read as one run of bytes
@@ -411,6 +420,7 @@ struct Scan {
     QVector<int> xfKinds; // what each cell format shows (sheetvalue::formatKind)
     QVector<bool> xfCoded; // whether its number format has a code of its own
     bool timesShown = false; // whether a number cell's format shows a date with a time
+    bool nul = false;        // whether a text cell or shared string holds a NUL
     std::vector<qint64> strings; // where each shared string starts (Continued::where)
     QVector<SheetIndex> sheets;  // in the order the workbook lists them
     int indexed = -1;            // the one sheet whose rows are indexed
@@ -661,6 +671,9 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         case 0x00D6: // RSTRING
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
                 damaged(ListKind::Xls, path, QStringLiteral("글자 셀"));
+            if (biff8 ? hasNul(r.body + 9, qint64(le16(r.body + 6)) * ((r.body[8] & 1) ? 2 : 1), r.body[8] & 1)
+                      : hasNul(r.body + 8, le16(r.body + 6), false))
+                nul = true;
             lost.insert(QStringLiteral("글자 서식"));
             break;
         case 0x0085: // BOUNDSHEET
@@ -788,6 +801,7 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         lost.insert(QStringLiteral("글자 서식"));
     if (nul)
         lost.insert(QStringLiteral("NUL 글자가 든 글"));
+    scan.nul = nul;
     if (!biff8)
         lost.insert(QStringLiteral("엑셀 5.0 형식"));
     scan.lost = QStringList(lost.begin(), lost.end());
@@ -852,14 +866,15 @@ public:
                         appendChars(t, r.body + 9, cch, r.body[8] & 1);
                     else
                         t = codePageText(r.body + 8, int(cch), scan_.codePage);
-                    put(rr, col, text(cutAtNul(t)));
+                    put(rr, col, text(scan_.nul ? cutAtNul(t) : t));
                 }
                 break;
             case 0x00FD: // LABELSST
                 if (r.size >= 10) {
                     const quint32 i = le32(r.body + 6);
                     if (i < scan_.strings.size())
-                        put(rr, col, text(cutAtNul(sharedString(scan_.path, bytes, scan_.strings[i]))));
+                        put(rr, col, text(scan_.nul ? cutAtNul(sharedString(scan_.path, bytes, scan_.strings[i]))
+                                                    : sharedString(scan_.path, bytes, scan_.strings[i])));
                 }
                 break;
             case 0x0205: // BOOLERR
@@ -955,11 +970,14 @@ void checkSheetSize(const Scan &scan, const SheetIndex &sh)
         damaged(ListKind::Xls, scan.path, QStringLiteral("시트 크기"));
 }
 
-// The cells of a changed row: each field's value in its column, a number
-// shown as text in a text column kept a number while unchanged.
-void putRow(QVector<QVariant> &cells, const Row &row, const QVector<FieldDef> &fields, const QVector<int> &columns)
+// The cells of a changed row: each marked field's value in its column (the
+// others' cells as they stand), a number shown as text in a text column
+// kept a number while unchanged.
+void putRow(QVector<QVariant> &cells, const Row &row, const QVector<FieldDef> &fields, const QVector<int> &columns, quint64 marked)
 {
     for (int f = 0; f < fields.size() && f < row.size(); ++f) {
+        if (!isMarked(marked, f))
+            continue;
         const int col = f < columns.size() ? columns[f] : f;
         if (cells.size() <= col)
             cells.resize(col + 1);
@@ -983,11 +1001,11 @@ void putRow(QVector<QVariant> &cells, const Row &row, const QVector<FieldDef> &f
 
 // Writes the workbook anew, each sheet's rows read from the file as the
 // writer asks for them: the rows of sheet k up to `end` (past the last
-// edited one) changed as edited(sheet row) gives them (nullptr: as the file
-// holds it). Refused (the file unchanged) when the workbook holds what the
+// edited one) changed as edited(sheet row, its changed fields) gives them
+// (nullptr: as the file holds it; the fields left as they are: all). Refused (the file unchanged) when the workbook holds what the
 // rewrite would lose, or the sheet would pass the format's rows.
 void writeSheetEdits(Scan &scan, int k, qint64 end, const QVector<FieldDef> &fields, const QVector<int> &columns,
-                     const std::function<const Row *(quint32)> &edited, const Progress &progress)
+                     const std::function<const Row *(quint32, quint64 *)> &edited, const Progress &progress)
 {
     if (!scan.lost.isEmpty())
         throw DbError(DbError::Kind::NotSupported,
@@ -1013,9 +1031,10 @@ void writeSheetEdits(Scan &scan, int k, qint64 end, const QVector<FieldDef> &fie
             rows.timed = QVector<bool>();
         rows.rowAt = [&, i](qint64 r) -> const QVector<QVariant> & {
             reader.read(i, quint32(r), cells);
+            quint64 marked = ~quint64(0);
             if (i == k)
-                if (const Row *row = edited(quint32(r)))
-                    putRow(cells, *row, fields, columns);
+                if (const Row *row = edited(quint32(r), &marked))
+                    putRow(cells, *row, fields, columns, marked);
             return cells;
         };
         sheets.append(rows);
@@ -1127,8 +1146,14 @@ bool XlsRows::writeEdits(const RowEdits &edits, const Progress &progress)
         d->sheet = sheetIndex(*d->scan, d->list.table);
     }
     d->window = RowWindow();
-    writeSheetEdits(*d->scan, d->sheet, edits.end() + 1, d->list.fields,
-                    d->list.columns, [&](quint32 r) { return r == 0 ? nullptr : edits.row(qint64(r) - 1); }, progress);
+    writeSheetEdits(*d->scan, d->sheet, edits.end() + 1, d->list.fields, d->list.columns,
+                    [&](quint32 r, quint64 *marked) -> const Row * {
+                        const Row *row = r == 0 ? nullptr : edits.row(qint64(r) - 1);
+                        if (row)
+                            *marked = edits.changedFields(qint64(r) - 1);
+                        return row;
+                    },
+                    progress);
     return false;
 }
 
@@ -1173,7 +1198,7 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
             places.append(sheetRow);
     }
     writeSheetEdits(*scan, k, end, data.fields, data.columns,
-                    [&](quint32 r) -> const Row * {
+                    [&](quint32 r, quint64 *) -> const Row * {
                         const auto it = rowOf.constFind(r);
                         return it == rowOf.cend() ? nullptr : &data.rows[*it];
                     },
