@@ -136,10 +136,21 @@ bool fits8(const Record &r, int at, unsigned cch)
 // Whether characters (one or two bytes each) hold a NUL.
 bool hasNul(const uchar *p, qint64 bytes, bool wide)
 {
-    for (qint64 k = 0; k + (wide ? 1 : 0) < bytes; k += wide ? 2 : 1)
-        if (p[k] == 0 && (!wide || p[k + 1] == 0))
-            return true;
-    return false;
+    if (!wide)
+        return std::memchr(p, 0, size_t(bytes)) != nullptr;
+    bool found = false; // (a loop the compiler runs several characters at a time)
+    for (qint64 k = 0; k + 1 < bytes; k += 2)
+        found |= (p[k] | p[k + 1]) == 0;
+    return found;
+}
+
+// Whether count UTF-16 characters hold a surrogate (either half).
+bool hasSurrogate(const uchar *p, qint64 count)
+{
+    bool found = false;
+    for (qint64 k = 0; k < count; ++k)
+        found |= (p[2 * k + 1] & 0xF8) == 0xD8;
+    return found;
 }
 
 // Whether count UTF-16 characters hold a surrogate without its other half
@@ -253,7 +264,7 @@ public:
             const uchar *p = bytes_.view(part.body + at_, n * width);
             if (nul && hasNul(p, n * width, wide))
                 *nul = true;
-            if (lone)
+            if (lone && (before || (wide && hasSurrogate(p, n))))
                 for (qint64 k = 0; k < n; ++k) {
                     const char16_t c = char16_t(wide ? le16(p + 2 * k) : p[k]);
                     if (QChar::isHighSurrogate(before)) {
