@@ -1,8 +1,9 @@
 // Excel 97-2003 workbooks read where they lie: the workbook stream of the
 // compound file is read a block at a time, one pass checks its records and
-// notes where each sheet row's cell records stand and where each shared
-// string starts, and rows are then decoded from their records when asked
-// for. Written back through our BIFF writer a row at a time.
+// notes where each shared string starts, another over the sheet read notes
+// where each of its rows' cell records stand, and rows are then decoded
+// from their records when asked for. Written back through our BIFF writer a
+// row at a time.
 #include "platform/PathInMessage.h"
 #include "platform/db/ListFile.h"
 
