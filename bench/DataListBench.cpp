@@ -777,7 +777,8 @@ void BM_EditXlsSheets(benchmark::State &state)
 
 // Editing one record of an .xls list of 65,534 records in the grid's way
 // (edit, post: the workbook is written) and appending one, beside reading
-// the list once; with the process's peak resident size.
+// the list once (the least of three), in time and CPU time; with the
+// process's peak resident size.
 void BM_EditXlsList(benchmark::State &state)
 {
     const int n = records(65534); // and the one appended: the most a sheet holds
@@ -785,9 +786,14 @@ void BM_EditXlsList(benchmark::State &state)
     const QString table = QStringLiteral("명단$");
     malloc_trim(0);
     testenv::resetPeakKiB();
-    const double base = readListOnce(path, table);
+    double base = 1e9, baseCpu = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        const double cpu = cpuMs();
+        base = std::min(base, readListOnce(path, table));
+        baseCpu = std::min(baseCpu, cpuMs() - cpu);
+    }
     const qint64 readPeak = testenv::peakKiB();
-    double edit = 0, append = 0;
+    double edit = 0, append = 0, editCpu = 0, appendCpu = 0;
     qint64 peak = 0;
     int round = 0;
     for (auto _ : state) {
@@ -798,15 +804,19 @@ void BM_EditXlsList(benchmark::State &state)
         set.setRecNo(set.recordCount() / 2);
         QElapsedTimer t;
         t.start();
+        double cpu = cpuMs();
         set.edit();
         set.fieldByName(QStringLiteral("CITY")).setAsString(QStringLiteral("부산%1").arg(++round));
         set.post();
         edit += t.nsecsElapsed() / 1e6;
+        editCpu += cpuMs() - cpu;
         t.start();
+        cpu = cpuMs();
         set.append();
         set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("새 사람"));
         set.post();
         append += t.nsecsElapsed() / 1e6;
+        appendCpu += cpuMs() - cpu;
         peak = std::max(peak, testenv::peakKiB());
         // Back to n records: the last is taken off in a list made anew.
         if (set.recordCount() != n + 1)
@@ -820,6 +830,8 @@ void BM_EditXlsList(benchmark::State &state)
     state.counters["read_ms"] = base;
     state.counters["edit_ratio"] = edit / iterations / base;
     state.counters["append_ratio"] = append / iterations / base;
+    state.counters["edit_cpu_ratio"] = editCpu / iterations / baseCpu;
+    state.counters["append_cpu_ratio"] = appendCpu / iterations / baseCpu;
     state.counters["read_process_peak_MiB"] = double(readPeak) / 1024.0;
     state.counters["process_peak_MiB"] = double(peak) / 1024.0;
 }
@@ -878,6 +890,7 @@ const std::vector<Goal> kGoals = {
     {"BM_SaveList/mdb_to_xlsx/", "read_ratio", 3.0},
     // .xls lists as the others: within 3 x a read, under 64 MiB.
     {"BM_Replace/xls/", "ratio", 3.0},
+    {"BM_Replace/xls/", "cpu_ratio", 3.0},
     {"BM_Replace/xls/", "read_process_peak_MiB", 64},
     {"BM_Replace/xls/", "process_peak_MiB", 64},
     {"BM_SaveList/xls_to_xls/", "read_ratio", 3.0},
@@ -886,6 +899,8 @@ const std::vector<Goal> kGoals = {
     {"BM_SaveList/xls_to_xlsx/", "process_peak_MiB", 64},
     {"BM_EditXlsList", "edit_ratio", 3.0},
     {"BM_EditXlsList", "append_ratio", 3.0},
+    {"BM_EditXlsList", "edit_cpu_ratio", 3.0},
+    {"BM_EditXlsList", "append_cpu_ratio", 3.0},
     {"BM_EditXlsList", "process_peak_MiB", 64},
 };
 

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <QSet>
 
 #include <algorithm>
@@ -37,12 +38,7 @@ void appendUtf16(QByteArray &b, const QChar *chars, int n)
 {
     const qsizetype at = b.size();
     b.resize(at + 2 * qsizetype(n));
-    auto *out = reinterpret_cast<uchar *>(b.data() + at);
-    for (int j = 0; j < n; ++j) {
-        const char16_t c = chars[j].unicode();
-        out[2 * j] = uchar(c & 0xFF);
-        out[2 * j + 1] = uchar(c >> 8);
-    }
+    qToLittleEndian<quint16>(chars, qsizetype(n), b.data() + at);
 }
 
 QByteArray bof(unsigned kind)
@@ -74,6 +70,12 @@ bool readsBackWhole(const QString &t)
 {
     if (t.contains(QChar(0)))
         return false;
+    bool surrogates = false; // (a loop the compiler runs several characters at a time)
+    const ushort *chars = t.utf16();
+    for (qsizetype i = 0; i < t.size(); ++i)
+        surrogates |= (chars[i] & 0xF800) == 0xD800;
+    if (!surrogates)
+        return true;
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
             ++i;
@@ -225,25 +227,31 @@ private:
 
 // The shared strings, every text in cell order (a text met twice is held
 // twice): one SST record with CONTINUE records as needed, and the EXTSST
-// index into it.
+// index into it. Their count, when not known before (0), is put in at the
+// end; the index then takes every step'th string, the step doubled as they
+// grow, so that it holds at most 128 buckets.
 class SharedStrings {
 public:
-    SharedStrings(RecordOut &out, quint32 count) : out_(out), perBucket_(std::max(8, int((count + 127) / 128)))
+    SharedStrings(RecordOut &out, quint32 count)
+        : out_(out), known_(count > 0), step_(std::max(8, int((count + 127) / 128))), head_(out.pos())
     {
-        u16(ext_, unsigned(perBucket_));
         u32(record_, count);
         u32(record_, count);
-        start_ = out_.pos();
+        start_ = head_;
     }
     void add(const QString &t)
     {
         if (room() < 3 + (t.isEmpty() ? 0 : 2))
             next();
-        if (added_++ % perBucket_ == 0) {
+        if (added_++ % step_ == 0) {
             const qsizetype inRecord = 4 + record_.size();
-            u32(ext_, quint32(start_ + inRecord));
-            u16(ext_, unsigned(inRecord));
-            u16(ext_, 0);
+            buckets_.push_back({quint32(start_ + inRecord), unsigned(inRecord)});
+            if (!known_ && buckets_.size() > 256) {
+                for (size_t k = 0; 2 * k < buckets_.size(); ++k)
+                    buckets_[k] = buckets_[2 * k];
+                buckets_.resize((buckets_.size() + 1) / 2);
+                step_ *= 2;
+            }
         }
         u16(record_, unsigned(t.size()));
         u8(record_, 1);
@@ -260,8 +268,29 @@ public:
     }
     void finish()
     {
+        if (!known_ && type_ == 0x00FC) { // still in its first record
+            QByteArray count;
+            u32(count, quint32(added_));
+            record_.replace(0, 4, count);
+            record_.replace(4, 4, count);
+        }
         out_.add(type_, record_);
-        out_.add(0x00FF, ext_);
+        if (!known_ && type_ != 0x00FC) {
+            out_.patch32(head_ + 4, quint32(added_));
+            out_.patch32(head_ + 8, quint32(added_));
+        }
+        // EXTSST: a bucket at every perBucket'th string, at most 128.
+        qint64 perBucket = step_;
+        while ((added_ + perBucket - 1) / perBucket > 128)
+            perBucket *= 2;
+        QByteArray ext;
+        u16(ext, unsigned(perBucket));
+        for (size_t k = 0; k < buckets_.size(); k += size_t(perBucket / step_)) {
+            u32(ext, buckets_[k].at);
+            u16(ext, buckets_[k].inRecord);
+            u16(ext, 0);
+        }
+        out_.add(0x00FF, ext);
     }
 
 private:
@@ -274,8 +303,14 @@ private:
         record_.resize(0);
     }
     RecordOut &out_;
-    int perBucket_;
-    QByteArray ext_;
+    bool known_;
+    int step_;
+    qint64 head_; // where the SST record starts
+    struct Bucket {
+        quint32 at;        // in the stream
+        unsigned inRecord; // in its record
+    };
+    std::vector<Bucket> buckets_;
     QByteArray record_;
     unsigned type_ = 0x00FC;
     qint64 start_ = 0;
@@ -284,10 +319,20 @@ private:
 
 // The BIFF8 stream of the workbook, written into device from its start.
 // The sheets' records are made in the pass that makes the shared strings
-// before them, into spool (empty), and copied behind them.
+// before them, into spool (empty), and copied behind them. Sheets that tell
+// their timed columns are read once: each row checked as it is written, the
+// counts of texts and columns put in when known.
 void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &sheets, Passes &passes)
 {
-    const Census census = checkSheets(sheets, kXlsLimits, passes);
+    const bool once = detail::timedKnown(sheets);
+    Census census;
+    if (once) {
+        checkSheetHeads(sheets, kXlsLimits);
+        for (const SheetRows &sh : sheets)
+            census.timed.append(*sh.timed);
+    } else {
+        census = checkSheets(sheets, kXlsLimits, passes);
+    }
     RecordOut out(device);
     out.add(0x0809, bof(0x0005));
     out.add(0x00E1, QByteArray("\xB0\x04", 2)); // INTERFACEHDR: UTF-16
@@ -363,9 +408,17 @@ void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &
         u32(dim, 0);
         u32(dim, quint32(sh.count));
         u16(dim, 0);
-        u16(dim, unsigned(census.columns[k]));
+        u16(dim, once ? 0 : unsigned(census.columns[k]));
         u16(dim, 0);
+        const qint64 dimAt = cells.pos();
         cells.add(0x0200, dim);
+        int columns = 0;
+        std::function<void(const QVector<QVariant> &)> eachRow;
+        if (once)
+            eachRow = [&](const QVector<QVariant> &row) {
+                checkRow(sh, row, kXlsLimits, census.texts, nullptr);
+                columns = std::max(columns, int(row.size()));
+            };
         QByteArray b;
         forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
             const int date = detail::columnDateKind(v, census.timed, k, c);
@@ -392,7 +445,9 @@ void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &
                 u32(b, next++);
                 cells.add(0x00FD, b); // LABELSST
             }
-        });
+        }, eachRow);
+        if (once && columns > 0)
+            cells.patch32(dimAt + 4 + 8, quint32(columns) << 16); // DIMENSION: first and past the last column
         QByteArray w2; // WINDOW2
         u16(w2, k == 0 ? 0x06B6 : 0x00B6);
         u16(w2, 0); u16(w2, 0); u16(w2, 64); u16(w2, 0); u16(w2, 0); u16(w2, 0); u32(w2, 0);
@@ -435,7 +490,7 @@ void writeWorkbook(const QString &path, const QVector<SheetRows> &sheets, const 
 {
     // The stream goes to a temporary file first: the container's header
     // names its size.
-    Passes passes(progress, 2 * rowCount(sheets));
+    Passes passes(progress, (timedKnown(sheets) ? 1 : 2) * rowCount(sheets));
     QTemporaryFile stream, spool;
     if (!stream.open() || !spool.open())
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));

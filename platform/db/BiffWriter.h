@@ -24,7 +24,7 @@ struct Sheet {
 };
 
 // A sheet given a row at a time: count rows, each asked for in order from
-// the first (the writers pass over them twice, the .xlsx writer once when
+// the first (the writers pass over them twice, once when every sheet's
 // timed is known), so that a long list need not be held. The reference
 // rowAt gives is used before it is asked again.
 struct SheetRows {

@@ -1,8 +1,9 @@
 // Excel 97-2003 workbooks read where they lie: the workbook stream of the
 // compound file is read a block at a time, one pass checks its records and
-// notes where each sheet row's cell records stand and where each shared
-// string starts, and rows are then decoded from their records when asked
-// for. Written back through our BIFF writer a row at a time.
+// notes where each shared string starts, another over the sheet read notes
+// where each of its rows' cell records stand, and rows are then decoded
+// from their records when asked for. Written back through our BIFF writer a
+// row at a time.
 #include "platform/PathInMessage.h"
 #include "platform/db/ListFile.h"
 
@@ -22,7 +23,9 @@
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -53,9 +56,14 @@ private:
     static constexpr int kShift = 16;
     const QByteArray &blockOf(qint64 b)
     {
-        for (const Held &h : held_)
-            if (h.block == b)
-                return h.bytes;
+        if (held_[last_].block == b)
+            return held_[last_].bytes;
+        for (int k = 0; k < kHeld; ++k)
+            if (held_[k].block == b) {
+                last_ = k;
+                return held_[k].bytes;
+            }
+        last_ = next_;
         Held &h = held_[next_];
         next_ = (next_ + 1) % kHeld;
         h.block = -1;
@@ -74,6 +82,7 @@ private:
     qint64 size_;
     Held held_[kHeld];
     int next_ = 0;
+    int last_ = 0; // the block used last
     QByteArray scratch_;
 };
 
@@ -128,10 +137,21 @@ bool fits8(const Record &r, int at, unsigned cch)
 // Whether characters (one or two bytes each) hold a NUL.
 bool hasNul(const uchar *p, qint64 bytes, bool wide)
 {
-    for (qint64 k = 0; k + (wide ? 1 : 0) < bytes; k += wide ? 2 : 1)
-        if (p[k] == 0 && (!wide || p[k + 1] == 0))
-            return true;
-    return false;
+    if (!wide)
+        return std::memchr(p, 0, size_t(bytes)) != nullptr;
+    bool found = false; // (a loop the compiler runs several characters at a time)
+    for (qint64 k = 0; k + 1 < bytes; k += 2)
+        found |= (p[k] | p[k + 1]) == 0;
+    return found;
+}
+
+// Whether count UTF-16 characters hold a surrogate (either half).
+bool hasSurrogate(const uchar *p, qint64 count)
+{
+    bool found = false;
+    for (qint64 k = 0; k < count; ++k)
+        found |= (p[2 * k + 1] & 0xF8) == 0xD8;
+    return found;
 }
 
 // Whether count UTF-16 characters hold a surrogate without its other half
@@ -163,11 +183,13 @@ QString codePageText(const uchar *p, int n, unsigned codePage)
 // Characters as stored (BIFF8): UTF-16 or one byte each.
 void appendChars(QString &text, const uchar *p, qint64 n, bool wide)
 {
+    if (!wide) {
+        text.append(QLatin1String(reinterpret_cast<const char *>(p), qsizetype(n)));
+        return;
+    }
     const qsizetype at = text.size();
     text.resize(at + qsizetype(n));
-    QChar *out = text.data() + at;
-    for (qint64 k = 0; k < n; ++k)
-        out[k] = QChar(char16_t(wide ? le16(p + 2 * k) : p[k]));
+    qFromLittleEndian<quint16>(p, qsizetype(n), text.data() + at);
 }
 
 // A record and the CONTINUE records after it read as one run of bytes
@@ -222,11 +244,9 @@ public:
     quint32 u32() { return le32(fields(4)); }
     // count characters, one or two bytes each (wide) up to a record edge;
     // appended to text when given, a NUL among them noted in nul, a
-    // surrogate without its other half in lone. Returns the record edges
-    // they cross.
-    int chars(qint64 count, bool wide, QString *text = nullptr, bool *nul = nullptr, bool *lone = nullptr)
+    // surrogate without its other half in lone.
+    void chars(qint64 count, bool wide, QString *text = nullptr, bool *nul = nullptr, bool *lone = nullptr)
     {
-        int crossed = 0;
         char16_t before = 0; // a high surrogate waiting for its other half
         while (count > 0) {
             if (at_ >= parts_[size_t(part_)].size) {
@@ -235,7 +255,6 @@ public:
                 ++part_;
                 wide = *bytes_.view(parts_[size_t(part_)].body, 1) & 1;
                 at_ = 1;
-                ++crossed;
                 continue;
             }
             const Part &part = parts_[size_t(part_)];
@@ -246,7 +265,7 @@ public:
             const uchar *p = bytes_.view(part.body + at_, n * width);
             if (nul && hasNul(p, n * width, wide))
                 *nul = true;
-            if (lone)
+            if (lone && (before || (wide && hasSurrogate(p, n))))
                 for (qint64 k = 0; k < n; ++k) {
                     const char16_t c = char16_t(wide ? le16(p + 2 * k) : p[k]);
                     if (QChar::isHighSurrogate(before)) {
@@ -267,7 +286,6 @@ public:
         }
         if (lone && QChar::isHighSurrogate(before))
             *lone = true;
-        return crossed;
     }
     // bytes that are no characters (formatting runs), over record edges.
     void skip(qint64 bytes)
@@ -346,11 +364,7 @@ void checkSharedStrings(const QString &path, Bytes &bytes, qint64 sst, bool *ric
         const qint64 ext = (flags & 0x04) ? c.u32() : 0;
         if (runs)
             *rich = true;
-        // Characters continued over more than one record edge are refused
-        // (other readers misread them).
-        if (c.chars(cch, flags & 1, nullptr, nul, &lone) > 1)
-            throw DbError(DbError::Kind::NotSupported,
-                          QStringLiteral("엑셀 파일에 너무 긴 글(셀 하나에 4000자 넘게)이 있어 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
+        c.chars(cch, flags & 1, nullptr, nul, &lone);
         if (lone)
             unreadable(path);
         c.skip(runs * 4 + ext);
@@ -393,7 +407,8 @@ QString stringResult(const QString &path, Bytes &bytes, qint64 at, bool biff8, u
 }
 
 // Where a sheet's cells stand: by row, the stream offsets of its first cell
-// record and past its last (a formula's text result after it included).
+// record and past its last (a formula's text result after it included), for
+// the sheet being read (indexSheet).
 struct SheetIndex {
     QString name;
     qint64 bof = -1;
@@ -416,9 +431,70 @@ struct Scan {
     unsigned codePage = 1252; // of the texts of an Excel 5.0 workbook
     QVector<int> xfKinds; // what each cell format shows (sheetvalue::formatKind)
     QVector<bool> xfCoded; // whether its number format has a code of its own
+    bool timesShown = false; // whether a number cell's format shows a date with a time
+    bool nul = false;        // whether a text cell or shared string holds a NUL
     std::vector<qint64> strings; // where each shared string starts (Continued::where)
     QVector<SheetIndex> sheets;  // in the order the workbook lists them
+    int indexed = -1;            // the one sheet whose rows are indexed
 };
+
+// Indexes the rows of sheet k (the records its scan checked), dropping the
+// index of the sheet indexed before: one sheet's index is held at a time.
+void indexSheet(Scan &scan, int k)
+{
+    if (scan.indexed == k)
+        return;
+    if (scan.indexed >= 0) {
+        SheetIndex &was = scan.sheets[scan.indexed];
+        std::vector<quint32>().swap(was.first);
+        std::vector<quint32>().swap(was.end);
+    }
+    scan.indexed = -1;
+    SheetIndex &sh = scan.sheets[k];
+    sh.first.assign(sh.rows, ~quint32(0));
+    sh.end.assign(sh.rows, 0);
+    // The cell records of row reach to r.
+    auto reach = [&](quint32 row, const Record &r) {
+        if (row >= sh.first.size())
+            return;
+        if (sh.first[row] == ~quint32(0))
+            sh.first[row] = quint32(r.at);
+        sh.end[row] = quint32(r.at + 4 + r.size);
+    };
+    Bytes &bytes = *scan.bytes;
+    int depth = 0;          // open BOF ... EOF blocks (a chart within the sheet)
+    qint64 pendingRow = -1; // the row of a formula whose text result comes next
+    for (qint64 at = sh.bof; sh.bof >= 0 && at + 4 <= bytes.size();) {
+        const Record r = recordAt(bytes, at);
+        at += 4 + r.size;
+        if (r.type == 0x0809)
+            ++depth;
+        else if (r.type == 0x000A && --depth == 0)
+            break;
+        if (depth != 1 || r.type == 0x0809)
+            continue;
+        // Shared and array formulas may stand between a formula and its text.
+        if (pendingRow >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236)
+            pendingRow = -1;
+        switch (r.type) {
+        case 0x0207: // STRING: the text result of the formula before
+            if (pendingRow >= 0)
+                reach(quint32(pendingRow), r);
+            pendingRow = -1;
+            break;
+        case 0x0204: case 0x00FD: case 0x0203: case 0x027E: case 0x0201: case 0x0205: case 0x0006:
+        case 0x00D6: case 0x00BD: case 0x00BE:
+            if (r.size < 4)
+                break;
+            reach(le16(r.body), r);
+            if (r.type == 0x0006 && r.size >= 14 && le16(r.body + 12) == 0xFFFF && r.body[6] == 0)
+                pendingRow = le16(r.body); // a text, in the STRING record
+            break;
+        default: break;
+        }
+    }
+    scan.indexed = k;
+}
 
 QString sheetName(const QByteArray &raw, bool biff8, unsigned codePage)
 {
@@ -487,6 +563,11 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         if (r.size >= at + 2 && !plainXf(le16(r.body + at)))
             lost.insert(QStringLiteral("셀 서식"));
     };
+    std::vector<bool> numberXfs(0x10000); // the formats of number cells
+    auto numberXf = [&](const Record &r, int at) {
+        if (r.size >= at + 2)
+            numberXfs[le16(r.body + at)] = true;
+    };
     // The size records of each open BOF ... EOF block (a chart inside a
     // sheet has its own); a sheet's cells are sized by the first.
     struct Block {
@@ -504,14 +585,6 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
     auto unresulted = [&](qint64 row) {
         if (row > 0)
             ++sheet->unresulted;
-    };
-    // The cell records of row reach to r.
-    auto reach = [&](quint32 row, const Record &r) {
-        if (row >= sheet->first.size())
-            return;
-        if (sheet->first[row] == ~quint32(0))
-            sheet->first[row] = quint32(r.at);
-        sheet->end[row] = quint32(r.at + 4 + r.size);
     };
     for (qint64 at = 0; at + 4 <= bytes.size();) {
         const Record r = recordAt(bytes, at);
@@ -552,8 +625,6 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
                     col = std::max(col, le16(r.body + r.size - 2));
                 if (b.dimensions == 0 || row >= b.endRow || col >= b.endCol)
                     damaged(ListKind::Xls, path, QStringLiteral("셀 위치"));
-                if (sheet)
-                    reach(row, r);
                 break;
             }
             default: break;
@@ -596,8 +667,6 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
             if (sheet) {
                 sheet->rows = endRow;
                 sheet->cols = endCol;
-                sheet->first.assign(endRow, ~quint32(0));
-                sheet->end.assign(endRow, 0);
             }
             break;
         }
@@ -614,6 +683,9 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         case 0x00D6: // RSTRING
             if (r.size < 8 || (biff8 ? !fits8(r, 8, le16(r.body + 6)) : 8 + int(le16(r.body + 6)) > r.size))
                 damaged(ListKind::Xls, path, QStringLiteral("글자 셀"));
+            if (biff8 ? hasNul(r.body + 9, qint64(le16(r.body + 6)) * ((r.body[8] & 1) ? 2 : 1), r.body[8] & 1)
+                      : hasNul(r.body + 8, le16(r.body + 6), false))
+                nul = true;
             lost.insert(QStringLiteral("글자 서식"));
             break;
         case 0x0085: // BOUNDSHEET
@@ -650,9 +722,7 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
                 scan.codePage = le16(r.body);
             break;
         case 0x0207: // STRING (a formula's text)
-            // The text result of the formula before: its row reaches here.
-            if (const QString text = stringResult(path, bytes, r.at, biff8, scan.codePage); pendingRow >= 0 && !text.isEmpty())
-                reach(quint32(pendingRow), r);
+            stringResult(path, bytes, r.at, biff8, scan.codePage); // its characters fit its records
             pendingRow = -1;
             break;
         case 0x00FC: // SST
@@ -663,13 +733,20 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
             break;
         case 0x0203: case 0x027E: case 0x00FD: case 0x0201: // NUMBER RK LABELSST BLANK
             cellXf(r, 4);
+            if (r.type == 0x0203 || r.type == 0x027E)
+                numberXf(r, 4);
             break;
         case 0x00BD: case 0x00BE: // MULRK MULBLANK: xf of each cell
-            for (int at = 4; at + 2 <= r.size - 2; at += r.type == 0x00BD ? 6 : 2)
+            for (int at = 4; at + 2 <= r.size - 2; at += r.type == 0x00BD ? 6 : 2) {
                 cellXf(r, at);
+                if (r.type == 0x00BD)
+                    numberXf(r, at);
+            }
             break;
         case 0x0006: case 0x0406: case 0x0221: case 0x04BC: case 0x0236:
             lost.insert(QStringLiteral("수식"));
+            if (r.type == 0x0006)
+                numberXf(r, 4);
             break;
         case 0x0018: case 0x0023: case 0x01AE: case 0x0017:
             lost.insert(QStringLiteral("이름이나 외부 참조"));
@@ -718,6 +795,8 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         const unsigned format = le16(reinterpret_cast<const uchar *>(x.constData()) + 2);
         scan.xfKinds.append(sheetvalue::formatKind(int(format), codes.value(format)));
         scan.xfCoded.append(codes.contains(format));
+        if (numberXfs[size_t(scan.xfKinds.size() - 1)] && scan.xfKinds.last() == sheetvalue::DateTime)
+            scan.timesShown = true;
     }
     for (int i = 0; i < sheetStarts.size(); ++i) {
         const QString name = sheetName(sheetNames[i], biff8, scan.codePage);
@@ -734,6 +813,7 @@ std::unique_ptr<Scan> scanWorkbook(const QString &path)
         lost.insert(QStringLiteral("글자 서식"));
     if (nul)
         lost.insert(QStringLiteral("NUL 글자가 든 글"));
+    scan.nul = nul;
     if (!biff8)
         lost.insert(QStringLiteral("엑셀 5.0 형식"));
     scan.lost = QStringList(lost.begin(), lost.end());
@@ -755,6 +835,7 @@ public:
             {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")}, {0x0F, QStringLiteral("#VALUE!")},
             {0x17, QStringLiteral("#REF!")},  {0x1D, QStringLiteral("#NAME?")},  {0x24, QStringLiteral("#NUM!")},
             {0x2A, QStringLiteral("#N/A")}};
+        indexSheet(scan_, k);
         const SheetIndex &sh = scan_.sheets[k];
         cells.fill(QVariant(), int(sh.cols));
         if (row >= sh.first.size() || sh.first[row] == ~quint32(0))
@@ -778,6 +859,12 @@ public:
                 continue;
             if (textOf >= 0 && r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236)
                 textOf = -1;
+            if (r.type == 0x0207) { // STRING: the text result of the formula before (its record may be short)
+                if (textOf >= 0)
+                    put(row, unsigned(textOf), text(cutAtNul(stringResult(scan_.path, bytes, r.at, scan_.biff8, scan_.codePage))));
+                textOf = -1;
+                continue;
+            }
             if (r.size < 6)
                 continue;
             const unsigned rr = le16(r.body), col = le16(r.body + 2);
@@ -791,14 +878,15 @@ public:
                         appendChars(t, r.body + 9, cch, r.body[8] & 1);
                     else
                         t = codePageText(r.body + 8, int(cch), scan_.codePage);
-                    put(rr, col, text(cutAtNul(t)));
+                    put(rr, col, text(scan_.nul ? cutAtNul(t) : t));
                 }
                 break;
             case 0x00FD: // LABELSST
                 if (r.size >= 10) {
                     const quint32 i = le32(r.body + 6);
                     if (i < scan_.strings.size())
-                        put(rr, col, text(cutAtNul(sharedString(scan_.path, bytes, scan_.strings[i]))));
+                        put(rr, col, text(scan_.nul ? cutAtNul(sharedString(scan_.path, bytes, scan_.strings[i]))
+                                                    : sharedString(scan_.path, bytes, scan_.strings[i])));
                 }
                 break;
             case 0x0205: // BOOLERR
@@ -821,11 +909,6 @@ public:
                 case 2: put(rr, col, errors.value(r.body[8])); break;
                 default: break;
                 }
-                break;
-            case 0x0207: // STRING: the text result of the formula before
-                if (textOf >= 0)
-                    put(row, unsigned(textOf), text(stringResult(scan_.path, bytes, r.at, scan_.biff8, scan_.codePage)));
-                textOf = -1;
                 break;
             case 0x0203: // NUMBER
                 if (r.size >= 14) {
@@ -899,11 +982,14 @@ void checkSheetSize(const Scan &scan, const SheetIndex &sh)
         damaged(ListKind::Xls, scan.path, QStringLiteral("시트 크기"));
 }
 
-// The cells of a changed row: each field's value in its column, a number
-// shown as text in a text column kept a number while unchanged.
-void putRow(QVector<QVariant> &cells, const Row &row, const QVector<FieldDef> &fields, const QVector<int> &columns)
+// The cells of a changed row: each marked field's value in its column (the
+// others' cells as they stand), a number shown as text in a text column
+// kept a number while unchanged.
+void putRow(QVector<QVariant> &cells, const Row &row, const QVector<FieldDef> &fields, const QVector<int> &columns, quint64 marked)
 {
     for (int f = 0; f < fields.size() && f < row.size(); ++f) {
+        if (!isMarked(marked, f))
+            continue;
         const int col = f < columns.size() ? columns[f] : f;
         if (cells.size() <= col)
             cells.resize(col + 1);
@@ -927,11 +1013,11 @@ void putRow(QVector<QVariant> &cells, const Row &row, const QVector<FieldDef> &f
 
 // Writes the workbook anew, each sheet's rows read from the file as the
 // writer asks for them: the rows of sheet k up to `end` (past the last
-// edited one) changed as edited(sheet row) gives them (nullptr: as the file
-// holds it). Refused (the file unchanged) when the workbook holds what the
+// edited one) changed as edited(sheet row, its changed fields) gives them
+// (nullptr: as the file holds it; the fields left as they are: all). Refused (the file unchanged) when the workbook holds what the
 // rewrite would lose, or the sheet would pass the format's rows.
 void writeSheetEdits(Scan &scan, int k, qint64 end, const QVector<FieldDef> &fields, const QVector<int> &columns,
-                     const std::function<const Row *(quint32)> &edited, const Progress &progress)
+                     const std::function<const Row *(quint32, quint64 *)> &edited, const Progress &progress)
 {
     if (!scan.lost.isEmpty())
         throw DbError(DbError::Kind::NotSupported,
@@ -945,16 +1031,22 @@ void writeSheetEdits(Scan &scan, int k, qint64 end, const QVector<FieldDef> &fie
     CellReader reader(scan);
     QVector<QVariant> cells;
     QVector<biff::SheetRows> sheets;
+    // Without dates with times among the cells or the fields, no column
+    // holds a time of day: the writer reads the rows once.
+    const bool times = scan.timesShown || std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Timestamp; });
     for (int i = 0; i < scan.sheets.size(); ++i) {
         const SheetIndex &sh = scan.sheets[i];
         biff::SheetRows rows;
         rows.name = sh.name;
         rows.count = i == k ? std::max(qint64(sh.rows), end) : qint64(sh.rows);
+        if (!times)
+            rows.timed = QVector<bool>();
         rows.rowAt = [&, i](qint64 r) -> const QVector<QVariant> & {
             reader.read(i, quint32(r), cells);
+            quint64 marked = ~quint64(0);
             if (i == k)
-                if (const Row *row = edited(quint32(r)))
-                    putRow(cells, *row, fields, columns);
+                if (const Row *row = edited(quint32(r), &marked))
+                    putRow(cells, *row, fields, columns, marked);
             return cells;
         };
         sheets.append(rows);
@@ -995,6 +1087,7 @@ XlsRows::XlsRows(const QString &path, const QString &sheet) : d(std::make_unique
         return;
     }
     checkSheetSize(scan, sh);
+    indexSheet(scan, d->sheet);
     // The last row with a value and what each column holds; row 0 names
     // the fields.
     CellReader reader(scan);
@@ -1065,8 +1158,14 @@ bool XlsRows::writeEdits(const RowEdits &edits, const Progress &progress)
         d->sheet = sheetIndex(*d->scan, d->list.table);
     }
     d->window = RowWindow();
-    writeSheetEdits(*d->scan, d->sheet, edits.end() + 1, d->list.fields,
-                    d->list.columns, [&](quint32 r) { return r == 0 ? nullptr : edits.row(qint64(r) - 1); }, progress);
+    writeSheetEdits(*d->scan, d->sheet, edits.end() + 1, d->list.fields, d->list.columns,
+                    [&](quint32 r, quint64 *marked) -> const Row * {
+                        const Row *row = r == 0 ? nullptr : edits.row(qint64(r) - 1);
+                        if (row)
+                            *marked = edits.changedFields(qint64(r) - 1);
+                        return row;
+                    },
+                    progress);
     return false;
 }
 
@@ -1111,7 +1210,7 @@ void writeXlsRows(ListData &data, const QVector<int> &changed)
             places.append(sheetRow);
     }
     writeSheetEdits(*scan, k, end, data.fields, data.columns,
-                    [&](quint32 r) -> const Row * {
+                    [&](quint32 r, quint64 *) -> const Row * {
                         const auto it = rowOf.constFind(r);
                         return it == rowOf.cend() ? nullptr : &data.rows[*it];
                     },

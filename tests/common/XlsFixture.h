@@ -26,11 +26,18 @@ struct XlsSheet {
     // Number cells (row << 16 | column) shown by a built-in number format:
     // 14 (a date), 21 (a time of day) or 22 (a date with a time).
     QHash<quint32, int> numberFormats = {};
+    // Records (type, body) written as they are after the cells, as other
+    // programs write them: RK, MULRK, a formula's STRING in pieces.
+    QVector<QPair<unsigned, QByteArray>> records = {};
+    // Rows its size claims (DIMENSION), when more than the rows given.
+    quint32 claimedRows = 0;
 };
 
-// The workbook counts its days from 1904 (else from 1900).
+// The workbook counts its days from 1904 (else from 1900); records (type,
+// body) of its own before its sheet list, such as a shared-string table.
 struct XlsBook {
     bool date1904 = false;
+    QVector<QPair<unsigned, QByteArray>> records = {};
 };
 
 inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {})
@@ -66,6 +73,8 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {}
     record(globals, 0x00E1, QByteArray(2, '\0'));         // INTERFACEHDR
     if (book.date1904)
         record(globals, 0x0022, QByteArray("\x01\x00", 2)); // DATEMODE
+    for (const auto &r : book.records)
+        record(globals, r.first, r.second);
     QVector<int> sheetPosFixups;
     for (const XlsSheet &s : sheets) {
         QByteArray body;
@@ -98,7 +107,7 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {}
             cols = std::max(cols, int(r.size()));
         QByteArray dim;
         u32(dim, 0);
-        u32(dim, quint32(s.rows.size()));
+        u32(dim, std::max(s.claimedRows, quint32(s.rows.size())));
         u16(dim, 0);
         u16(dim, unsigned(cols));
         u16(dim, 0);
@@ -174,6 +183,8 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {}
                 }
             }
         }
+        for (const auto &r : s.records)
+            record(stream, r.first, r.second);
         record(stream, 0x000A, {});
     }
     while (stream.size() < 4096) // a stream this short would live in the mini stream
@@ -181,8 +192,12 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {}
     while (stream.size() % 512)
         stream.append('\0');
 
-    // Compound file: header, FAT in sector 0, directory in sector 1, stream from sector 2.
+    // Compound file: header, FAT in sectors 0 to fatSectors - 1 (up to 109),
+    // directory in the next one, then the stream.
     const quint32 streamSectors = quint32(stream.size() / 512);
+    quint32 fatSectors = 1;
+    while (fatSectors * 128 < fatSectors + 1 + streamSectors)
+        ++fatSectors;
     QByteArray header;
     header.append(QByteArray::fromHex("D0CF11E0A1B11AE1"));
     header.append(QByteArray(16, '\0'));
@@ -193,24 +208,25 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {}
     u16(header, 6);
     header.append(QByteArray(6, '\0'));
     u32(header, 0);          // directory sectors (version 3: 0)
-    u32(header, 1);          // FAT sectors
-    u32(header, 1);          // first directory sector
+    u32(header, fatSectors); // FAT sectors
+    u32(header, fatSectors); // first directory sector
     u32(header, 0);          // transaction
     u32(header, 4096);       // mini stream cutoff
     u32(header, 0xFFFFFFFE); // first mini FAT sector
     u32(header, 0);
     u32(header, 0xFFFFFFFE); // first DIFAT sector
     u32(header, 0);
-    u32(header, 0);          // DIFAT[0]: the FAT is sector 0
-    for (int i = 1; i < 109; ++i)
-        u32(header, 0xFFFFFFFF);
+    for (quint32 i = 0; i < 109; ++i) // DIFAT: where the FAT is
+        u32(header, i < fatSectors ? i : 0xFFFFFFFF);
 
     QByteArray fat;
-    u32(fat, 0xFFFFFFFD); // the FAT itself
-    u32(fat, 0xFFFFFFFE); // the directory
+    for (quint32 i = 0; i < fatSectors; ++i)
+        u32(fat, 0xFFFFFFFD); // the FAT itself
+    u32(fat, 0xFFFFFFFE);     // the directory
+    const quint32 first = fatSectors + 1;
     for (quint32 i = 0; i < streamSectors; ++i)
-        u32(fat, i + 1 < streamSectors ? 2 + i + 1 : 0xFFFFFFFE);
-    while (fat.size() < 512)
+        u32(fat, i + 1 < streamSectors ? first + i + 1 : 0xFFFFFFFE);
+    while (fat.size() < 512 * qsizetype(fatSectors))
         u32(fat, 0xFFFFFFFF);
 
     auto entry = [&](const QString &name, int type, quint32 child, quint32 start, quint32 size) {
@@ -232,7 +248,7 @@ inline QByteArray xlsWorkbook(const QVector<XlsSheet> &sheets, XlsBook book = {}
     };
     QByteArray dir;
     dir.append(entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0));
-    dir.append(entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(stream.size())));
+    dir.append(entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, first, quint32(stream.size())));
     dir.append(entry(QString(), 0, 0xFFFFFFFF, 0, 0));
     dir.append(entry(QString(), 0, 0xFFFFFFFF, 0, 0));
     return header + fat + dir + stream;

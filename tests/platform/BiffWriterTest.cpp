@@ -667,10 +667,9 @@ TEST(XlsReader, DirectoryNamesLongerThanTheirFieldAreRefused)
     expectDamagedCorpusWorkbook("freexl-root-entry-name-length-overflow.xls", QStringLiteral("디렉터리 항목"));
 }
 
-// freexl misreads (and may crash on) a shared string continued over more than
-// one record edge, which Excel writes for long texts: such workbooks are
-// refused before freexl reads them; one edge is fine.
-TEST(XlsReader, SharedStringsOverSeveralRecordsAreRefused)
+// A shared string continued over one record edge or more, as Excel writes
+// long texts, reads whole.
+TEST(XlsReader, SharedStringsOverSeveralRecordsReadWhole)
 {
     auto book = [](int chars) {
         const QString path = dir() + QStringLiteral("/long.xls");
@@ -733,13 +732,7 @@ TEST(XlsReader, SharedStringsOverSeveralRecordsAreRefused)
     const QString one = book(12000); // one edge
     EXPECT_EQ(readList(one, QStringLiteral("S$")).fields[0].name, QStringLiteral("a").repeated(8213) + QStringLiteral("b").repeated(12000 - 8213));
     const QString two = book(20000); // two edges
-    try {
-        readList(two, QStringLiteral("S$"));
-        FAIL();
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("4000자")));
-    }
+    EXPECT_EQ(readList(two, QStringLiteral("S$")).fields[0].name, QStringLiteral("a").repeated(8213) + QStringLiteral("b").repeated(20000 - 8213));
 }
 
 // A record posted through the list's data set lands in the workbook.
@@ -1113,5 +1106,88 @@ TEST(WorkbookWriter, XlsxSheetsThatTellTheirTimedColumnsAreReadOnce)
         EXPECT_EQ(d.rows[n - 2][1].toDouble(), double(n - 1));
         // Dates at midnight are written as dates.
         EXPECT_EQ(d.rows[n - 2][2], QVariant(midnight.addDays(n - 1).date()));
+    }
+}
+
+// Rows read once (every sheet tells its timed columns) or twice give the
+// same workbook: the shared strings' count and the sheet's columns put in
+// after the rows, and an EXTSST index of at most 128 buckets, each at the
+// string it names.
+TEST(BiffWriter, SheetsReadOnceOrTwiceGiveTheSameCountsAndIndex)
+{
+    for (const int texts : {0, 1, 9, 300, 2500, 40000}) {
+        biff::Sheet sheet{QStringLiteral("S"), {{1.0, 2.0, 3.0}}};
+        for (int i = 0; i < texts; ++i)
+            sheet.rows.append({QStringLiteral("이름%1").arg(i), double(i), 1.0});
+        const QString twice = dir() + QStringLiteral("/twice.xls"), once = dir() + QStringLiteral("/once.xls");
+        biff::writeWorkbook(twice, {sheet});
+        biff::writeWorkbook(once, {{sheet.name, sheet.rows.size(), [&](qint64 r) -> const QVector<QVariant> & { return sheet.rows[r]; },
+                                    QVector<bool>()}});
+        for (const QString &path : {twice, once}) {
+            const std::string what = QStringLiteral("%1 texts, %2").arg(texts).arg(path == once ? "once" : "twice").toStdString();
+            expectSame(readBack(path), {sheet});
+            const QByteArray stream = cfb::readStream(fileBytes(path), QStringLiteral("Workbook"));
+            auto at16 = [&](qsizetype i) { return unsigned(uchar(stream[i]) | uchar(stream[i + 1]) << 8); };
+            auto at32 = [&](qsizetype i) { return quint32(at16(i) | at16(i + 2) << 16); };
+            // The records: SST and its CONTINUE records, EXTSST, DIMENSION.
+            QVector<qsizetype> parts; // where each SST part's record starts
+            qsizetype ext = -1, dim = -1;
+            for (qsizetype at = 0; at + 4 <= stream.size();) {
+                const unsigned type = at16(at), size = at16(at + 2);
+                if (type == 0 && size == 0)
+                    break;
+                if (type == 0x00FC || (type == 0x003C && !parts.isEmpty() && ext < 0))
+                    parts.append(at);
+                if (type == 0x00FF)
+                    ext = at;
+                if (type == 0x0200)
+                    dim = at;
+                at += 4 + size;
+            }
+            ASSERT_FALSE(parts.isEmpty()) << what;
+            ASSERT_GT(ext, 0) << what;
+            ASSERT_GT(dim, 0) << what;
+            EXPECT_EQ(at16(dim + 4 + 10), 3u) << what;
+            const quint32 count = at32(parts[0] + 4);
+            EXPECT_EQ(count, quint32(texts)) << what;
+            EXPECT_EQ(at32(parts[0] + 8), count) << what;
+            // Where each string starts, its characters crossing record edges.
+            QVector<qsizetype> starts;
+            int part = 0;
+            qsizetype at = parts[0] + 4 + 8;
+            auto end = [&] { return parts[part] + 4 + at16(parts[part] + 2); };
+            for (quint32 k = 0; k < count; ++k) {
+                if (at >= end())
+                    at = parts[++part] + 4;
+                starts.append(at);
+                qsizetype left = at16(at);
+                bool wide = stream[at + 2] & 1;
+                at += 3;
+                while (left > 0) {
+                    if (at >= end()) {
+                        at = parts[++part] + 4;
+                        wide = stream[at] & 1;
+                        ++at;
+                    }
+                    const qsizetype n = std::min(left, (end() - at) / (wide ? 2 : 1));
+                    at += n * (wide ? 2 : 1);
+                    left -= n;
+                }
+            }
+            const unsigned dsst = at16(ext + 4);
+            const qsizetype buckets = (at16(ext + 2) - 2) / 8;
+            EXPECT_GE(dsst, 8u) << what;
+            EXPECT_LE(buckets, 128) << what;
+            EXPECT_EQ(buckets, (qsizetype(count) + dsst - 1) / dsst) << what;
+            if (path == twice)
+                EXPECT_EQ(dsst, std::max(8u, (count + 127) / 128)) << what;
+            for (qsizetype b = 0; b < buckets; ++b) {
+                const qsizetype string = starts.value(b * dsst, -1);
+                EXPECT_EQ(qsizetype(at32(ext + 6 + 8 * b)), string) << what << " bucket " << b;
+                // Its offset within its record, from the record's start.
+                const auto record = std::upper_bound(parts.begin(), parts.end(), string) - 1;
+                EXPECT_EQ(qsizetype(at16(ext + 6 + 8 * b + 4)), string - *record) << what << " bucket " << b;
+            }
+        }
     }
 }
