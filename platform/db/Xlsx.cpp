@@ -52,11 +52,13 @@ zip_int64_t locatePart(zip_t *z, const QString &name)
 // A part of a zip read as a device, as much as its size claims.
 class ZipPart : public QIODevice {
 public:
-    ZipPart(zip_file_t *f, quint64 size) : m_f(f), m_size(size) { QIODevice::open(QIODevice::ReadOnly); }
+    ZipPart(zip_file_t *f, quint64 size) : m_f(f), m_size(size) { QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     ~ZipPart() override { zip_fclose(m_f); }
     bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_failed || m_done >= m_size; }
     quint64 partSize() const { return m_size; }
     quint64 done() const { return m_done; } // bytes read
+    bool failed() const { return m_failed; }
     // Reads what is left: whether the part gave all it claims without fault.
     bool whole()
     {
@@ -73,13 +75,19 @@ protected:
             return -1;
         if (max <= 0)
             return 0;
-        const zip_int64_t got = zip_fread(m_f, data, std::min<zip_uint64_t>(zip_uint64_t(max), m_size - m_done));
-        if (got <= 0) {
-            m_failed = true;
-            return -1;
+        // As much as asked for while the part has it.
+        const zip_uint64_t want = std::min<zip_uint64_t>(zip_uint64_t(max), m_size - m_done);
+        zip_uint64_t read = 0;
+        while (read < want) {
+            const zip_int64_t got = zip_fread(m_f, data + read, want - read);
+            if (got <= 0) {
+                m_failed = true;
+                return -1;
+            }
+            read += zip_uint64_t(got);
         }
-        m_done += quint64(got);
-        return got;
+        m_done += read;
+        return qint64(read);
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
@@ -110,11 +118,12 @@ public:
 
     bool has(const QString &name) const { return locatePart(z, name) >= 0; }
 
-    // The part's bytes; a claimed size out of all proportion to the file is refused.
+    // The part's bytes, held whole: a claimed size out of all proportion to
+    // the file, or over 1 GiB, is refused.
     QByteArray read(const QString &name, bool required = true) const
     {
         quint64 size = 0;
-        zip_file_t *f = open(name, required, size);
+        zip_file_t *f = open(name, required, size, true);
         if (!f)
             return {};
         QByteArray out(qsizetype(size), Qt::Uninitialized);
@@ -125,7 +134,8 @@ public:
         return out;
     }
 
-    // The part read a piece at a time; nullptr when it is absent and not required.
+    // The part read a piece at a time, whatever its size; nullptr when it is
+    // absent and not required.
     std::unique_ptr<ZipPart> device(const QString &name, bool required = true) const
     {
         quint64 size = 0;
@@ -133,33 +143,12 @@ public:
         return f ? std::make_unique<ZipPart>(f, size) : nullptr;
     }
 
-    // The part's bytes written to out a piece at a time.
-    void copy(const QString &name, QIODevice &out) const
-    {
-        quint64 size = 0;
-        zip_file_t *f = open(name, true, size);
-        QByteArray piece(1 << 16, Qt::Uninitialized);
-        quint64 done = 0;
-        while (done < size) {
-            const zip_int64_t got = zip_fread(f, piece.data(), std::min<zip_uint64_t>(zip_uint64_t(piece.size()), size - done));
-            if (got <= 0) {
-                zip_fclose(f);
-                damaged(ListKind::Xlsx, m_path, name);
-            }
-            if (out.write(piece.constData(), got) != got) {
-                zip_fclose(f);
-                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(m_path));
-            }
-            done += quint64(got);
-        }
-        zip_fclose(f);
-    }
-
     zip_t *z = nullptr;
 
 private:
-    // The part opened for reading, its size checked; nullptr when it is absent and not required.
-    zip_file_t *open(const QString &name, bool required, quint64 &size) const
+    // The part opened for reading, its size checked when it is to be held
+    // whole; nullptr when it is absent and not required.
+    zip_file_t *open(const QString &name, bool required, quint64 &size, bool held = false) const
     {
         const zip_int64_t i = locatePart(z, name);
         if (i < 0) {
@@ -171,9 +160,12 @@ private:
         zip_stat_init(&st);
         if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             damaged(ListKind::Xlsx, m_path, name);
-        const quint64 limit = std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20);
-        if (st.size > limit)
-            damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 크기").arg(name));
+        if (held && st.size > std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20))
+            throw DbError(DbError::Kind::NotSupported,
+                          QStringLiteral("통째로 읽기에는 너무 큰 부분(%1, %2 MiB)이 있어 열 수 없습니다: %3")
+                              .arg(plat::pathInMessage(name))
+                              .arg(st.size >> 20)
+                              .arg(plat::pathInMessage(m_path)));
         zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f)
             damaged(ListKind::Xlsx, m_path, name);
@@ -299,10 +291,37 @@ BookRef bookOf(const Zip &zip, const QString &path)
 
 QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path) { return bookOf(zip, path).sheets; }
 
+// Offsets that go up, kept in 32 bits each: wraps_ lists the indexes at
+// which they pass each further multiple of 2^32.
+class Offsets {
+public:
+    void reserve(size_t n) { low_.reserve(n); }
+    size_t size() const { return low_.size(); }
+    bool empty() const { return low_.empty(); }
+    void clear()
+    {
+        low_.clear();
+        wraps_.clear();
+    }
+    void push_back(qint64 at)
+    {
+        while ((quint64(at) >> 32) > wraps_.size())
+            wraps_.push_back(low_.size());
+        low_.push_back(quint32(at));
+    }
+    qint64 operator[](size_t i) const
+    {
+        const auto high = wraps_.empty() ? 0 : std::upper_bound(wraps_.begin(), wraps_.end(), i) - wraps_.begin();
+        return qint64(high) << 32 | low_[i];
+    }
+
+private:
+    std::vector<quint32> low_;
+    std::vector<size_t> wraps_;
+};
+
 // The shared strings of a workbook, as one text: held while short, past
-// that in a private temporary file read back a block at a time. Where each
-// ends is kept in 32 bits; wraps_ lists the strings at which the end passes
-// each further multiple of 2^32.
+// that in a private temporary file read back a block at a time.
 class SharedStrings {
 public:
     qsizetype size() const { return qsizetype(ends_.size()); }
@@ -327,9 +346,7 @@ public:
     {
         text_ += s;
         total_ += s.size();
-        while ((quint64(total_) >> 32) > wraps_.size())
-            wraps_.push_back(ends_.size());
-        ends_.push_back(quint32(total_));
+        ends_.push_back(total_);
         if (text_.size() >= kHeld)
             spill();
     }
@@ -393,15 +410,10 @@ private:
         least->used = ++uses_;
         return least->text;
     }
-    qint64 end(qsizetype i) const
-    {
-        const auto high = std::upper_bound(wraps_.begin(), wraps_.end(), size_t(i)) - wraps_.begin();
-        return qint64(high) << 32 | ends_[size_t(i)];
-    }
+    qint64 end(qsizetype i) const { return ends_[size_t(i)]; }
     QString text_; // all the texts, or those not yet in file_
     qint64 total_ = 0;
-    std::vector<quint32> ends_;
-    std::vector<size_t> wraps_;
+    Offsets ends_; // where each text ends
     std::unique_ptr<QTemporaryFile> file_;
     struct Held {
         qint64 block = -1;
@@ -1686,30 +1698,30 @@ QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row
 // The text of a sheet part read a piece at a time: buf holds it from base
 // on, read up to pos; what lies before pos is dropped as more is read.
 struct PartPieces {
-    explicit PartPieces(QIODevice &in) : in(in) {}
-    QIODevice &in;
+    explicit PartPieces(ZipPart &in, const PartsProgress *told = nullptr) : in(in), told(told) {}
+    ZipPart &in;
+    const PartsProgress *told; // of the bytes read, before each piece
     QByteArray buf;
     qint64 base = 0;
     qsizetype pos = 0;
     bool end = false;
-    // Drops what is read and adds a piece (more when one row fills buf);
-    // false when the part cannot be read. Reads from where it left off,
-    // whatever else read the part meanwhile.
+    // Drops what is read and adds a piece (more when one cell fills buf);
+    // false when the part cannot be read.
     bool more()
     {
         constexpr qsizetype kPiece = 1 << 20;
+        if (told)
+            told->tell(base + pos);
         buf.remove(0, pos);
         base += pos;
         pos = 0;
         const qsizetype held = buf.size(), want = std::max(kPiece, held);
         buf.resize(held + want);
-        if (!in.seek(base + held))
-            return false;
-        const qint64 got = in.read(buf.data() + held, want);
-        if (got < 0)
+        const qint64 got = in.atEnd() ? 0 : in.read(buf.data() + held, want);
+        if (got < 0 || in.failed())
             return false;
         buf.resize(held + qsizetype(got));
-        end = got < want || in.atEnd();
+        end = in.atEnd();
         return true;
     }
     // Passes the blanks at pos, reading on while they fill what is held (each
@@ -1718,7 +1730,9 @@ struct PartPieces {
     {
         for (;;) {
             const qsizetype from = pos;
-            while (pos < buf.size() && (buf[pos] == ' ' || buf[pos] == '\n' || buf[pos] == '\r' || buf[pos] == '\t'))
+            const char *p = buf.constData();
+            const qsizetype n = buf.size();
+            while (pos < n && (p[pos] == ' ' || p[pos] == '\n' || p[pos] == '\r' || p[pos] == '\t'))
                 ++pos;
             if (keep && pos > from)
                 keep(buf.constData() + from, pos - from);
@@ -1979,24 +1993,22 @@ struct XlsxRows::Impl {
     SharedStrings shared;
     QVector<int> dates;
     bool date1904 = false;
-    QTemporaryFile part;
     // The rows with values, each as a row element holding only its cells
     // with values: what the records are read from, whatever blank rows,
-    // cells and space lie between them in part.
+    // cells and space lie between them in the sheet part.
     QTemporaryFile rows;
     int first = 0;
     int headerRow = 0;
     qint64 count = 0;
     bool formulas = false; // a record shows the stored result of a formula
-    // The rows with values (the names first): where each starts in rows (at
-    // most what a part holds, 1 GiB, and a row tag each: 32 bits) and their
-    // sheet rows, as runs of consecutive rows (a run's first row with values
-    // and its sheet row); dataEnd is where the last one ends.
-    std::vector<quint32> starts;
+    // The rows with values (the names first): where each starts in rows and
+    // their sheet rows, as runs of consecutive rows (a run's first row with
+    // values and its sheet row); dataEnd is where the last one ends.
+    Offsets starts;
     std::vector<std::pair<size_t, int>> runs;
     void addRow(qint64 start, int row)
     {
-        starts.push_back(quint32(start));
+        starts.push_back(start);
         const size_t k = starts.size() - 1;
         if (runs.empty() || qint64(runs.back().second) + qint64(k - runs.back().first) != row)
             runs.emplace_back(k, row);
@@ -2023,18 +2035,17 @@ struct XlsxRows::Impl {
         throw DbError(DbError::Kind::Io, QStringLiteral("시트를 다시 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
 
-    // Indexes the rows of part with the quick reader, a piece of the text at a
-    // time; false when it cannot read the sheet.
-    bool index(SheetShape &shape, const PartsProgress &told)
+    // Indexes the rows of the sheet part with the quick reader, a piece of
+    // the text at a time; false when it cannot read the sheet.
+    bool index(ZipPart &part, SheetShape &shape, const PartsProgress &told)
     {
-        PartPieces text(part);
+        PartPieces text(part, &told);
         QByteArray &buf = text.buf;
         qsizetype &pos = text.pos;
         const bool &end = text.end;
         auto more = [&] {
-            told.tell(text.base + pos);
             if (!text.more())
-                unreadable();
+                damaged(ListKind::Xlsx, path, partName);
         };
         more();
         static const QByteArray open = "<sheetData>", empty = "<sheetData/>";
@@ -2109,7 +2120,7 @@ struct XlsxRows::Impl {
     // of records edited get their new values (rowXml), appended records go
     // after the last, everything else is copied as it stands. What is written
     // goes through written too; true when a formula cell was overwritten.
-    bool rewrite(const RowEdits &edits, QIODevice &out, DateStyles &styles, FormulaScan &written, const Progress &progress)
+    bool rewrite(ZipPart &part, const RowEdits &edits, QIODevice &out, DateStyles &styles, FormulaScan &written, const Progress &progress)
     {
         SharedFormulas formulas;
         const qint64 total = count + (edits.end() - edits.fileCount());
@@ -2287,13 +2298,11 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet, const Progress &pr
         d->whole = true;
         return;
     }
-    for (QTemporaryFile *f : {&d->part, &d->rows})
-        if (!f->open())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(f->fileTemplate()));
+    if (!d->rows.open())
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->rows.fileTemplate()));
     d->partName = part;
     d->stylesName = book.styles;
     partStamp(zip, part, d->partSize, d->partCrc);
-    zip.copy(part, d->part);
     quint64 sharedSize = 0;
     quint32 sharedCrc = 0;
     if (!book.sharedStrings.isEmpty())
@@ -2303,21 +2312,16 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet, const Progress &pr
     told.before = qint64(sharedSize);
     d->dates = dateStyles(stylesOf(zip, book.styles));
     d->date1904 = book.date1904;
-    if (!d->part.flush() || !d->part.seek(0))
-        d->unreadable();
     SheetShape shape(d->date1904);
-    if (!d->index(shape, told)) {
+    if (!d->index(*zip.device(part), shape, told)) {
         // Beyond the quick reader: read whole, as readXlsx reads it.
-        if (!d->part.seek(0))
-            d->unreadable();
-        const QByteArray bytes = d->part.readAll();
+        const QByteArray bytes = zip.read(part);
         d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path), d->date1904, &d->formulas);
         tellStoredResults(d->list, book, d->formulas);
         d->whole = true;
         d->shared = {};
         d->starts.clear();
         d->runs.clear();
-        d->part.remove();
         d->rows.remove();
         return;
     }
@@ -2536,7 +2540,7 @@ bool XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
         DateStyles styles(stylesOf(zip, d->stylesName));
         FormulaScan sheetFormulas;
-        const bool overwritten = d->rewrite(edits, sheet, styles, sheetFormulas, progress);
+        const bool overwritten = d->rewrite(*zip.device(d->partName), edits, sheet, styles, sheetFormulas, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
         markForRecalculation(zip, d->path, d->partName, sheetFormulas.found(), overwritten);
