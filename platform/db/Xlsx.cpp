@@ -325,6 +325,7 @@ private:
 class SharedStrings {
 public:
     qsizetype size() const { return qsizetype(ends_.size()); }
+    qint64 length(qsizetype i) const { return end(i) - (i == 0 ? 0 : end(i - 1)); }
     QString at(qsizetype i) const
     {
         const qint64 from = i == 0 ? 0 : end(i - 1), to = end(i);
@@ -480,20 +481,36 @@ SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &
 }
 
 // "BC12" -> column 54 (0-based) and row 11 (0-based); false when it is not a cell name.
+// Digits alone (at most 9 of them) read as a number; -1 for anything else.
+qint64 plainNumber(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 9)
+        return -1;
+    qint64 n = 0;
+    for (const QChar ch : digits) {
+        if (ch.unicode() < '0' || ch.unicode() > '9')
+            return -1;
+        n = n * 10 + (ch.unicode() - '0');
+    }
+    return n;
+}
+
 bool cellPlace(QStringView ref, int &col, int &row)
 {
     int i = 0;
     qint64 c = 0;
-    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    while (i < ref.size() && ref[i].unicode() < 128 && ref[i].isLetter()) {
+        c = c * 26 + ((ref[i].unicode() & ~0x20) - 'A' + 1);
         if (c > kXlsxLimits.columns)
             return false;
         ++i;
     }
     if (i == 0 || i == ref.size())
         return false;
-    bool ok = false;
-    const qint64 r = ref.mid(i).toLongLong(&ok);
+    bool ok = true;
+    qint64 r = plainNumber(ref.mid(i));
+    if (r < 0)
+        r = ref.mid(i).toLongLong(&ok);
     if (!ok || r < 1 || r > kXlsxLimits.rows)
         return false;
     col = int(c - 1);
@@ -541,24 +558,41 @@ QVector<int> dateStyles(const QByteArray &styles)
 // The value of a cell from its type (the t attribute), the text of its <v>
 // and of its inline string, and its style (-1: none); nullopt for a shared
 // string number out of range.
+// With texts false, a text cell's text is left out (its kind is kept).
 template <class Type>
-std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString &inlineText, bool hasInline, int style,
-                           const SharedStrings &shared, const QVector<int> &dates)
+std::optional<Cell> cellOf(Type type, QStringView v, bool hasV, const QString &inlineText, bool hasInline, int style,
+                           const SharedStrings &shared, const QVector<int> &dates, bool texts = true)
 {
     Cell cell;
+    // A text cell; unescaping keeps a text empty or not.
+    auto text = [&](auto &&value) {
+        if (!texts) {
+            cell.kind = value().isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
+            return false;
+        }
+        cell.kind = Cell::Kind::Text;
+        cell.text = sheetvalue::xlsxUnescaped(value());
+        return true;
+    };
     if (type == QLatin1String("s") && hasV) {
-        bool ok = false;
-        const int i = v.trimmed().toInt(&ok);
+        bool ok = true;
+        qint64 i = plainNumber(v);
+        if (i < 0)
+            i = v.trimmed().toInt(&ok);
         if (!ok || i < 0 || i >= shared.size())
             return std::nullopt;
+        if (!texts) {
+            cell.kind = shared.length(i) == 0 ? Cell::Kind::Empty : Cell::Kind::Text;
+            return cell;
+        }
         cell.kind = Cell::Kind::Text;
         cell.text = shared.at(i);
     } else if (type == QLatin1String("inlineStr") && hasInline) {
-        cell.kind = Cell::Kind::Text;
-        cell.text = sheetvalue::xlsxUnescaped(inlineText);
+        if (!text([&]() -> const QString & { return inlineText; }))
+            return cell;
     } else if ((type == QLatin1String("str") || type == QLatin1String("e")) && hasV) {
-        cell.kind = Cell::Kind::Text;
-        cell.text = sheetvalue::xlsxUnescaped(v);
+        if (!text([&] { return v.toString(); }))
+            return cell;
     } else if (type == QLatin1String("b") && hasV) {
         cell.kind = Cell::Kind::Bool;
         cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
@@ -567,7 +601,7 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
         cell.number = v.trimmed().toDouble(&ok);
         cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
         if (cell.kind == Cell::Kind::Text)
-            cell.text = v;
+            cell.text = v.toString();
     }
     if (cell.kind == Cell::Kind::Number && style >= 0)
         cell.date = style < dates.size() ? dates[style] : 0;
@@ -727,6 +761,8 @@ public:
         : m_p(begin), m_end(end), m_shared(shared), m_dates(dates)
     {
     }
+    // Text cells read from here on keep their kind, not their text.
+    void leaveOutTexts() { m_texts = false; }
     QuickSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<int> &dates)
         : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
     {
@@ -784,7 +820,7 @@ public:
             return Step::End;
         if (!tag("row"))
             return Step::Fail;
-        QByteArray r;
+        QByteArrayView r;
         bool closed = false;
         if (!attrs(&r, nullptr, nullptr, closed))
             return Step::Fail;
@@ -811,7 +847,7 @@ public:
     struct CellText {
         int col = 0;
         const char *start = nullptr, *end = nullptr;
-        QByteArray style;
+        QByteArrayView style; // in the text read
         bool value = false;
     };
     // The next cell of the row rowStart read (or the row's end tag): into dr
@@ -828,21 +864,29 @@ public:
         const char *cellStart = m_p;
         if (!tag("c"))
             return CellStep::Fail;
-        QByteArray ref, style, type;
+        QByteArrayView ref, style, type;
         bool cellClosed = false;
         if (!attrs(&ref, &style, &type, cellClosed))
             return CellStep::Fail;
         int c = nextCol, rr = dr.row;
-        if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
-            return CellStep::Fail;
+        if (!ref.isEmpty()) {
+            // Its characters as Latin-1, held here when short.
+            std::array<char16_t, 32> wide;
+            QString longRef;
+            const QStringView name = ref.size() <= qsizetype(wide.size()) ? latin1View(ref, wide.data())
+                                                                           : QStringView(longRef = QString::fromLatin1(ref));
+            if (!cellPlace(name, c, rr))
+                return CellStep::Fail;
+        }
         if (c < nextCol)
             return CellStep::Fail;
-        QString v, inlineText;
+        m_v = {};
+        m_inline.resize(0);
         bool hasV = false, hasInline = false, hasF = false;
-        if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline, hasF))
+        if (!cellClosed && !cellContent(hasV, hasInline, hasF))
             return CellStep::Fail;
-        std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
-                                          style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
+        std::optional<Cell> cell = cellOf(QLatin1String(type), m_v, hasV, m_inline, hasInline,
+                                          style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates, m_texts);
         if (!cell)
             return CellStep::Fail;
         cell->formula = hasF;
@@ -880,8 +924,16 @@ private:
         m_p += n + 1;
         return true;
     }
-    // Attributes up to ">" or "/>"; r, s and t are kept.
-    bool attrs(QByteArray *r, QByteArray *s, QByteArray *t, bool &closed)
+    // The bytes as Latin-1 characters, into out (as many as there are bytes).
+    static QStringView latin1View(QByteArrayView bytes, char16_t *out)
+    {
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = uchar(bytes[i]);
+        return QStringView(out, bytes.size());
+    }
+    // Attributes up to ">" or "/>"; r, s and t are kept (where they stand in
+    // the text).
+    bool attrs(QByteArrayView *r, QByteArrayView *s, QByteArrayView *t, bool &closed)
     {
         for (;;) {
             skipSpace();
@@ -902,7 +954,7 @@ private:
             const char *name = m_p;
             while (m_p < m_end && *m_p != '=' && *m_p != ' ' && *m_p != '>')
                 ++m_p;
-            const QByteArray key(name, m_p - name);
+            const QByteArrayView key(name, m_p - name);
             skipSpace();
             if (m_p >= m_end || *m_p != '=')
                 return false;
@@ -916,15 +968,17 @@ private:
                 ++m_p;
             if (m_p >= m_end)
                 return false;
-            const QByteArray value(v, m_p - v);
+            const QByteArrayView value(v, m_p - v);
             ++m_p;
-            if (value.contains('&'))
+            if (std::memchr(v, '&', size_t(value.size())))
                 return false;
-            if (key == "r" && r)
+            if (key.size() != 1)
+                continue;
+            if (key[0] == 'r' && r)
                 *r = value;
-            else if (key == "s" && s)
+            else if (key[0] == 's' && s)
                 *s = value;
-            else if (key == "t" && t)
+            else if (key[0] == 't' && t)
                 *t = value;
         }
     }
@@ -932,11 +986,19 @@ private:
     bool text(QString &out)
     {
         const char *start = m_p;
-        while (m_p < m_end && *m_p != '<')
-            ++m_p;
-        if (m_p >= m_end)
+        const void *lt = std::memchr(m_p, '<', size_t(m_end - m_p));
+        if (!lt)
             return false;
-        QByteArray raw(start, m_p - start);
+        m_p = static_cast<const char *>(lt);
+        const QByteArrayView plainText(start, m_p - start);
+        if (!plainText.contains('&') && !plainText.startsWith("\xEF\xBB\xBF")) {
+            if (out.isEmpty())
+                out = QString::fromUtf8(plainText);
+            else
+                out += QString::fromUtf8(plainText);
+            return true;
+        }
+        QByteArray raw = plainText.toByteArray();
         if (raw.contains('&')) {
             QByteArray plain;
             for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -971,6 +1033,30 @@ private:
         out += utf8(raw);
         return true;
     }
+    // The text of a <v> element (appended to m_v): short ASCII without
+    // entities (numbers, string numbers) widened into m_held, else decoded.
+    bool value()
+    {
+        const char *start = m_p;
+        const void *lt = std::memchr(m_p, '<', size_t(m_end - m_p));
+        if (!lt)
+            return false;
+        const char *stop = static_cast<const char *>(lt);
+        bool plain = m_v.isEmpty() && stop - start <= qsizetype(m_held.size());
+        for (const char *q = start; plain && q < stop; ++q)
+            plain = uchar(*q) < 0x80 && *q != '&';
+        if (plain) {
+            m_v = latin1View(QByteArrayView(start, stop), m_held.data());
+            m_p = stop;
+            return true;
+        }
+        QString decoded = m_v.toString(); // of a <v> before
+        if (!text(decoded))
+            return false;
+        m_decoded = std::move(decoded);
+        m_v = m_decoded;
+        return true;
+    }
     // Skips to the end of the element whose start tag was just read.
     bool skipTo(const char *endTag)
     {
@@ -981,7 +1067,8 @@ private:
         m_p = at + n;
         return true;
     }
-    bool cellContent(QString &v, bool &hasV, QString &inlineText, bool &hasInline, bool &hasF)
+    // The content of a cell into m_v (its value) and m_inline (its inline string).
+    bool cellContent(bool &hasV, bool &hasInline, bool &hasF)
     {
         for (;;) {
             skipSpace();
@@ -994,7 +1081,7 @@ private:
                 if (!attrs(nullptr, nullptr, nullptr, closed))
                     return false;
                 hasV = true;
-                if (!closed && (!text(v) || !startsWith("</v>")))
+                if (!closed && (!value() || !startsWith("</v>")))
                     return false;
                 if (!closed)
                     m_p += 4;
@@ -1007,7 +1094,7 @@ private:
             } else if (tag("is")) {
                 if (!attrs(nullptr, nullptr, nullptr, closed))
                     return false;
-                if (!closed && !inlineString(inlineText))
+                if (!closed && !inlineString(m_inline))
                     return false;
                 hasInline = hasInline || !closed;
             } else if (tag("extLst")) {
@@ -1079,6 +1166,12 @@ private:
     const char *m_end;
     const SharedStrings &m_shared;
     const QVector<int> &m_dates;
+    bool m_texts = true;
+    // The value and inline string of the cell read.
+    QStringView m_v;
+    std::array<char16_t, 64> m_held;
+    QString m_decoded;
+    QString m_inline;
 };
 
 // The styles part named; empty when there is none.
@@ -2065,12 +2158,12 @@ struct XlsxRows::Impl {
         // A row is read a cell at a time: what is held is a cell, not a row
         // of blank cells or space.
         int nextRow = 0, after = -1;
-        QByteArray kept; // the cells with values of the row read
+        QByteArray kept; // the row read as rows holds it, its cells with values
+        DataRow dr;
         for (;;) {
             if (!text.passBlanks())
                 unreadable();
             QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
-            DataRow dr;
             int next = nextRow;
             bool open = false;
             const QuickSheet::Step step = q.rowStart(dr, next, after, open);
@@ -2085,11 +2178,17 @@ struct XlsxRows::Impl {
                 return true;
             }
             pos = q.at() - buf.constData();
-            kept.clear();
+            kept.resize(0);
+            kept += "<row r=\"";
+            kept += QByteArray::number(dr.row + 1);
+            kept += "\">";
             for (int nextCol = 0; open;) {
                 if (!text.passBlanks())
                     unreadable();
                 QuickSheet c(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
+                // The names' texts are kept; of the records, what kind each is.
+                if (shape.rows > 0)
+                    c.leaveOutTexts();
                 QuickSheet::CellText where;
                 const QuickSheet::CellStep got = c.cell(dr, nextCol, &where);
                 if (got == QuickSheet::CellStep::Fail) {
@@ -2106,9 +2205,9 @@ struct XlsxRows::Impl {
             }
             if (!dr.cells.isEmpty()) {
                 addRow(rows.pos(), dr.row);
-                const QByteArray row = "<row r=\"" + QByteArray::number(dr.row + 1) + "\">" + kept + "</row>";
-                if (rows.write(row) != row.size())
-                    throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(path));
+                kept += "</row>";
+                if (rows.write(kept) != kept.size())
+                    throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
                 shape.add(dr);
                 after = dr.row;
             }
