@@ -438,12 +438,21 @@ struct PartsProgress {
     }
 };
 
+bool quickSharedStrings(ZipPart &part, SharedStrings &out, const PartsProgress &told);
+
 SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &path, const PartsProgress &told = {})
 {
     SharedStrings out;
-    const std::unique_ptr<ZipPart> part = book.sharedStrings.isEmpty() ? nullptr : zip.device(book.sharedStrings, false);
-    if (!part || part->partSize() == 0)
+    if (book.sharedStrings.isEmpty())
         return out;
+    {
+        const std::unique_ptr<ZipPart> part = zip.device(book.sharedStrings, false);
+        if (!part || part->partSize() == 0 || quickSharedStrings(*part, out, told))
+            return out;
+    }
+    // Beyond the quick reader: read again by the XML reader.
+    out = SharedStrings();
+    const std::unique_ptr<ZipPart> part = zip.device(book.sharedStrings, false);
     out.reserve(part->partSize());
     // A long table (millions of texts) is read with its progress told.
     constexpr qsizetype kTellEvery = 1 << 14;
@@ -763,6 +772,33 @@ public:
     }
     // Text cells read from here on keep their kind, not their text.
     void leaveOutTexts() { m_texts = false; }
+
+    // The start tag of an element of that name (attributes passed over);
+    // closed tells whether it is an empty element.
+    bool startTag(const char *name, bool &closed)
+    {
+        skipSpace();
+        return tag(name) && attrs(nullptr, nullptr, nullptr, closed);
+    }
+    enum class ItemStep { Item, End, Fail };
+    // The text of the next item of a shared string table (<si>, its text as
+    // an inline string holds it) into out, or the table's end tag. Texts the
+    // XML reader would read otherwise (a lone CR, a character XML cannot
+    // hold, bytes not UTF-8) fail, as anything else does.
+    ItemStep sharedItem(QString &out)
+    {
+        m_strict = true;
+        skipSpace();
+        if (startsWith("</sst>")) {
+            m_p += 6;
+            return ItemStep::End;
+        }
+        bool closed = false;
+        if (!startTag("si", closed))
+            return ItemStep::Fail;
+        out.resize(0);
+        return closed || inlineString(out, "</si>") ? ItemStep::Item : ItemStep::Fail;
+    }
     QuickSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<int> &dates)
         : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
     {
@@ -991,11 +1027,25 @@ private:
             return false;
         m_p = static_cast<const char *>(lt);
         const QByteArrayView plainText(start, m_p - start);
+        QString decoded;
+        if (m_strict) {
+            // What the XML reader reads otherwise: line ends made one, faults.
+            for (const char ch : plainText)
+                if (uchar(ch) < 0x20 && ch != '\t' && ch != '\n')
+                    return false;
+            if (plainText.contains("\xEF\xBF\xBF") || plainText.contains("\xEF\xBF\xBE"))
+                return false;
+            decoded = QString::fromUtf8(plainText);
+            if (decoded.contains(QChar::ReplacementCharacter) && !plainText.contains("\xEF\xBF\xBD"))
+                return false;
+        }
         if (!plainText.contains('&') && !plainText.startsWith("\xEF\xBB\xBF")) {
+            if (!m_strict)
+                decoded = QString::fromUtf8(plainText);
             if (out.isEmpty())
-                out = QString::fromUtf8(plainText);
+                out = std::move(decoded);
             else
-                out += QString::fromUtf8(plainText);
+                out += decoded;
             return true;
         }
         QByteArray raw = plainText.toByteArray();
@@ -1019,6 +1069,8 @@ private:
                     bool ok = false;
                     const uint code = e.startsWith("#x") ? e.mid(2).toUInt(&ok, 16) : e.mid(1).toUInt(&ok, 10);
                     if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                        return false;
+                    if (m_strict && ((code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0xFFFE || code == 0xFFFF))
                         return false;
                     plain += QStringView(QChar::fromUcs4(char32_t(code))).toUtf8();
                 } else {
@@ -1105,13 +1157,14 @@ private:
             }
         }
     }
-    // <t>..</t>, <r>..<t>..</t>..</r> and <rPh>..</rPh> up to </is>.
-    bool inlineString(QString &out)
+    // <t>..</t>, <r>..<t>..</t>..</r> and <rPh>..</rPh> up to endTag.
+    bool inlineString(QString &out, const char *endTag = "</is>")
     {
+        const size_t endSize = std::strlen(endTag);
         for (;;) {
             skipSpace();
-            if (startsWith("</is>")) {
-                m_p += 5;
+            if (startsWith(endTag)) {
+                m_p += endSize;
                 return true;
             }
             bool closed = false;
@@ -1167,6 +1220,7 @@ private:
     const SharedStrings &m_shared;
     const QVector<int> &m_dates;
     bool m_texts = true;
+    bool m_strict = false; // texts as the XML reader reads them, or fail
     // The value and inline string of the cell read.
     QStringView m_v;
     std::array<char16_t, 64> m_held;
@@ -1836,6 +1890,61 @@ struct PartPieces {
         }
     }
 };
+
+// The shared strings of a plain table (UTF-8, no name prefixes, CDATA or
+// comments, only the elements its texts hold) read with the quick reader,
+// their progress told a piece at a time; false for anything else, which the
+// XML reader then reads.
+bool quickSharedStrings(ZipPart &part, SharedStrings &out, const PartsProgress &told)
+{
+    static const SharedStrings none;
+    static const QVector<int> noDates;
+    PartPieces text(part, &told);
+    QByteArray &buf = text.buf;
+    qsizetype &pos = text.pos;
+    if (!text.more())
+        return false;
+    if (buf.startsWith("\xEF\xBB\xBF"))
+        pos = 3;
+    if (QByteArrayView(buf).sliced(pos).startsWith("<?xml")) {
+        const qsizetype close = buf.indexOf("?>", pos);
+        if (close < 0)
+            return false;
+        const QByteArray declaration = buf.mid(pos, close - pos).toLower();
+        if (declaration.contains("encoding") && !declaration.contains("utf-8"))
+            return false;
+        pos = close + 2;
+    }
+    if (!text.passBlanks())
+        return false;
+    bool closed = false;
+    QuickSheet table(buf.constData() + pos, buf.constData() + buf.size(), none, noDates);
+    if (!table.startTag("sst", closed))
+        return false;
+    pos = table.at() - buf.constData();
+    out.reserve(part.partSize());
+    QString item;
+    while (!closed) {
+        if (!text.passBlanks())
+            return false;
+        QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), none, noDates);
+        const QuickSheet::ItemStep step = q.sharedItem(item);
+        if (step == QuickSheet::ItemStep::Fail) {
+            if (text.end || !text.more())
+                return false;
+            continue;
+        }
+        pos = q.at() - buf.constData();
+        if (step == QuickSheet::ItemStep::End)
+            break;
+        out.append(sheetvalue::xlsxUnescaped(item));
+    }
+    // Nothing but blanks after the table.
+    if (!text.passBlanks() || pos < buf.size() || part.failed())
+        return false;
+    out.squeeze();
+    return true;
+}
 
 } // namespace
 
