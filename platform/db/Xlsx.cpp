@@ -1027,6 +1027,14 @@ private:
             return false;
         m_p = static_cast<const char *>(lt);
         const QByteArrayView plainText(start, m_p - start);
+        if (!m_texts && !plainText.isEmpty() && !plainText.contains('&')) {
+            // Of a text left out only whether it is empty counts: a mark
+            // stands for it.
+            static const QString mark = QStringLiteral("-");
+            if (out.isEmpty())
+                out = mark;
+            return true;
+        }
         QString decoded;
         if (m_strict) {
             // What the XML reader reads otherwise: line ends made one, faults.
