@@ -489,7 +489,6 @@ SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &
     return out;
 }
 
-// "BC12" -> column 54 (0-based) and row 11 (0-based); false when it is not a cell name.
 // Digits alone (at most 9 of them) read as a number; -1 for anything else.
 qint64 plainNumber(QStringView digits)
 {
@@ -504,6 +503,7 @@ qint64 plainNumber(QStringView digits)
     return n;
 }
 
+// "BC12" -> column 54 (0-based) and row 11 (0-based); false when it is not a cell name.
 bool cellPlace(QStringView ref, int &col, int &row)
 {
     int i = 0;
@@ -566,8 +566,8 @@ QVector<int> dateStyles(const QByteArray &styles)
 
 // The value of a cell from its type (the t attribute), the text of its <v>
 // and of its inline string, and its style (-1: none); nullopt for a shared
-// string number out of range.
-// With texts false, a text cell's text is left out (its kind is kept).
+// string number out of range. With texts false, a text cell's text is left
+// out (its kind is kept).
 template <class Type>
 std::optional<Cell> cellOf(Type type, QStringView v, bool hasV, const QString &inlineText, bool hasInline, int style,
                            const SharedStrings &shared, const QVector<int> &dates, bool texts = true)
@@ -770,6 +770,10 @@ public:
         : m_p(begin), m_end(end), m_shared(shared), m_dates(dates)
     {
     }
+    QuickSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<int> &dates)
+        : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
+    {
+    }
     // Text cells read from here on keep their kind, not their text.
     void leaveOutTexts() { m_texts = false; }
 
@@ -798,10 +802,6 @@ public:
             return ItemStep::Fail;
         out.resize(0);
         return closed || inlineString(out, "</si>") ? ItemStep::Item : ItemStep::Fail;
-    }
-    QuickSheet(const QByteArray &xml, const SharedStrings &shared, const QVector<int> &dates)
-        : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
-    {
     }
 
     bool read(Sheet &sh)
