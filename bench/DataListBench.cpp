@@ -20,7 +20,8 @@
 // list once; both tell how far the peak resident size grew, and the
 // process's peak after opening and saving; to .xlsx also from a dBase and an
 // Access list; from an .xls list of 65,535 records with 200-character texts
-// to .xls and .xlsx. Replacing across that .xls list, and editing and
+// to .xls and .xlsx. Reading 1,000,000 .xlsx records beside reading them
+// from comma text. Replacing across that .xls list, and editing and
 // appending one of its records as the grid does, beside reading it once
 // (goals: within 3 reads, a process peak under 64 MiB). Editing a cell of
 // an .xls workbook of 250 sheets beside the same rows in one sheet. Each ratio is printed beside its goal (kGoals),
@@ -161,24 +162,33 @@ Files &files()
     return f;
 }
 
-// Baseline: the same records read from comma text into memory.
-double baselineOpenMs()
+double cpuMs();
+
+// Milliseconds reading comma text into memory, its lines split into fields
+// (the best of three; CPU milliseconds into cpuBest when given).
+double readCommaMs(const QString &path, bool cp949, double *cpuBest = nullptr)
 {
     double best = 1e9;
     for (int k = 0; k < 3; ++k) {
         QElapsedTimer t;
         t.start();
-        QFile f(files().text);
+        const double cpu = cpuMs();
+        QFile f(path);
         f.open(QIODevice::ReadOnly);
-        const QString all = plat::fromCp949(f.readAll());
+        const QString all = cp949 ? plat::fromCp949(f.readAll()) : QString::fromUtf8(f.readAll());
         QVector<QStringList> rows;
         for (const QString &line : all.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             rows.append(line.split(QLatin1Char(',')));
         benchmark::DoNotOptimize(rows);
         best = std::min(best, t.nsecsElapsed() / 1e6);
+        if (cpuBest)
+            *cpuBest = std::min(k == 0 ? 1e9 : *cpuBest, cpuMs() - cpu);
     }
     return best;
 }
+
+// Baseline: the same records read from comma text into memory.
+double baselineOpenMs() { return readCommaMs(files().text, true); }
 
 // Opens the list; with walk, reads every record through the cursor too (a
 // Paradox list or xlsx sheet reads its records as they are asked for). Tells
@@ -836,6 +846,37 @@ void BM_EditXlsList(benchmark::State &state)
     state.counters["process_peak_MiB"] = double(peak) / 1024.0;
 }
 
+// Reading every record of an .xlsx list of n records (replaceList: texts in
+// the shared-string table) as the manager reads it, beside reading the same
+// records from comma text (UTF-8) into memory; in time and in CPU time.
+void BM_ReadXlsx(benchmark::State &state)
+{
+    const int n = records(int(state.range(0)));
+    const QString path = replaceList(QStringLiteral(".xlsx"), n);
+    const QString text = files().dir.filePath(QStringLiteral("read%1.csv").arg(n));
+    if (!QFile::exists(text)) {
+        QFile f(text);
+        f.open(QIODevice::WriteOnly);
+        f.write("NAME,ADDR,CITY,ZIP\n");
+        for (int i = 0; i < n; ++i)
+            f.write((nameOf(i) + QLatin1Char(',') + addressOf(i) + QStringLiteral(",서울,") + zipOf(i) + QLatin1Char('\n')).toUtf8());
+    }
+    double baseCpu = 0;
+    const double base = readCommaMs(text, false, &baseCpu);
+    double total = 0, totalCpu = 0;
+    for (auto _ : state) {
+        const double cpu = cpuMs();
+        total += readListOnce(path, QStringLiteral("명단$"));
+        totalCpu += cpuMs() - cpu;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["records"] = n;
+    state.counters["read_ms"] = total / iterations;
+    state.counters["baseline_ms"] = base;
+    state.counters["ratio"] = total / iterations / base;
+    state.counters["cpu_ratio"] = totalCpu / iterations / baseCpu;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SaveList, dbf, ".dbf", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -875,6 +916,7 @@ BENCHMARK(BM_OpenParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadParadox100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadXlsx)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConditionSort100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollScreen100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditXlsSheets)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);

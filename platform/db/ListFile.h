@@ -125,10 +125,11 @@ QString staleResultsOnOpenNotice();
 QString staleResultsAfterChangeNotice();
 
 // The records of a sheet read as they are asked for, as readXlsx reads them:
-// the sheet part is unpacked once into a private temporary file (removed with
-// this) and read a cell at a time, its rows with values kept in another
-// without the blanks between them, and each row read from there when asked,
-// the last ones kept. A sheet the quick reader cannot read is read whole.
+// the sheet part is unpacked a cell at a time, whatever its size, its rows
+// with values kept in a private temporary file (removed with this) without
+// the blanks between them, and each row read from there when asked, the last
+// ones kept. A sheet the quick reader cannot read is read whole (a part too
+// large to hold whole is refused, NotSupported, as readXlsx refuses it).
 // Throws as readXlsx. progress is told while the shared strings and the sheet are
 // read (bytes of their parts); a stop throws DbError::stopped().
 class XlsxRows : public EditableRows {

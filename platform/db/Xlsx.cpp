@@ -52,11 +52,13 @@ zip_int64_t locatePart(zip_t *z, const QString &name)
 // A part of a zip read as a device, as much as its size claims.
 class ZipPart : public QIODevice {
 public:
-    ZipPart(zip_file_t *f, quint64 size) : m_f(f), m_size(size) { QIODevice::open(QIODevice::ReadOnly); }
+    ZipPart(zip_file_t *f, quint64 size) : m_f(f), m_size(size) { QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     ~ZipPart() override { zip_fclose(m_f); }
     bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_failed || m_done >= m_size; }
     quint64 partSize() const { return m_size; }
     quint64 done() const { return m_done; } // bytes read
+    bool failed() const { return m_failed; }
     // Reads what is left: whether the part gave all it claims without fault.
     bool whole()
     {
@@ -73,13 +75,19 @@ protected:
             return -1;
         if (max <= 0)
             return 0;
-        const zip_int64_t got = zip_fread(m_f, data, std::min<zip_uint64_t>(zip_uint64_t(max), m_size - m_done));
-        if (got <= 0) {
-            m_failed = true;
-            return -1;
+        // As much as asked for while the part has it.
+        const zip_uint64_t want = std::min<zip_uint64_t>(zip_uint64_t(max), m_size - m_done);
+        zip_uint64_t read = 0;
+        while (read < want) {
+            const zip_int64_t got = zip_fread(m_f, data + read, want - read);
+            if (got <= 0) {
+                m_failed = true;
+                return -1;
+            }
+            read += zip_uint64_t(got);
         }
-        m_done += quint64(got);
-        return got;
+        m_done += read;
+        return qint64(read);
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
@@ -110,11 +118,12 @@ public:
 
     bool has(const QString &name) const { return locatePart(z, name) >= 0; }
 
-    // The part's bytes; a claimed size out of all proportion to the file is refused.
+    // The part's bytes, held whole: a claimed size out of all proportion to
+    // the file, or over 1 GiB, is refused.
     QByteArray read(const QString &name, bool required = true) const
     {
         quint64 size = 0;
-        zip_file_t *f = open(name, required, size);
+        zip_file_t *f = open(name, required, size, true);
         if (!f)
             return {};
         QByteArray out(qsizetype(size), Qt::Uninitialized);
@@ -125,7 +134,8 @@ public:
         return out;
     }
 
-    // The part read a piece at a time; nullptr when it is absent and not required.
+    // The part read a piece at a time, whatever its size; nullptr when it is
+    // absent and not required.
     std::unique_ptr<ZipPart> device(const QString &name, bool required = true) const
     {
         quint64 size = 0;
@@ -133,33 +143,12 @@ public:
         return f ? std::make_unique<ZipPart>(f, size) : nullptr;
     }
 
-    // The part's bytes written to out a piece at a time.
-    void copy(const QString &name, QIODevice &out) const
-    {
-        quint64 size = 0;
-        zip_file_t *f = open(name, true, size);
-        QByteArray piece(1 << 16, Qt::Uninitialized);
-        quint64 done = 0;
-        while (done < size) {
-            const zip_int64_t got = zip_fread(f, piece.data(), std::min<zip_uint64_t>(zip_uint64_t(piece.size()), size - done));
-            if (got <= 0) {
-                zip_fclose(f);
-                damaged(ListKind::Xlsx, m_path, name);
-            }
-            if (out.write(piece.constData(), got) != got) {
-                zip_fclose(f);
-                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(m_path));
-            }
-            done += quint64(got);
-        }
-        zip_fclose(f);
-    }
-
     zip_t *z = nullptr;
 
 private:
-    // The part opened for reading, its size checked; nullptr when it is absent and not required.
-    zip_file_t *open(const QString &name, bool required, quint64 &size) const
+    // The part opened for reading, its size checked when it is to be held
+    // whole; nullptr when it is absent and not required.
+    zip_file_t *open(const QString &name, bool required, quint64 &size, bool held = false) const
     {
         const zip_int64_t i = locatePart(z, name);
         if (i < 0) {
@@ -171,9 +160,12 @@ private:
         zip_stat_init(&st);
         if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             damaged(ListKind::Xlsx, m_path, name);
-        const quint64 limit = std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20);
-        if (st.size > limit)
-            damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 크기").arg(name));
+        if (held && st.size > std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20))
+            throw DbError(DbError::Kind::NotSupported,
+                          QStringLiteral("통째로 읽기에는 너무 큰 부분(%1, %2 MiB)이 있어 열 수 없습니다: %3")
+                              .arg(plat::pathInMessage(name))
+                              .arg(st.size >> 20)
+                              .arg(plat::pathInMessage(m_path)));
         zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f)
             damaged(ListKind::Xlsx, m_path, name);
@@ -299,13 +291,41 @@ BookRef bookOf(const Zip &zip, const QString &path)
 
 QVector<SheetRef> sheetsOf(const Zip &zip, const QString &path) { return bookOf(zip, path).sheets; }
 
+// Offsets that go up, kept in 32 bits each: wraps_ lists the indexes at
+// which they pass each further multiple of 2^32.
+class Offsets {
+public:
+    void reserve(size_t n) { low_.reserve(n); }
+    size_t size() const { return low_.size(); }
+    bool empty() const { return low_.empty(); }
+    void clear()
+    {
+        low_.clear();
+        wraps_.clear();
+    }
+    void push_back(qint64 at)
+    {
+        while ((quint64(at) >> 32) > wraps_.size())
+            wraps_.push_back(low_.size());
+        low_.push_back(quint32(at));
+    }
+    qint64 operator[](size_t i) const
+    {
+        const auto high = wraps_.empty() ? 0 : std::upper_bound(wraps_.begin(), wraps_.end(), i) - wraps_.begin();
+        return qint64(high) << 32 | low_[i];
+    }
+
+private:
+    std::vector<quint32> low_;
+    std::vector<size_t> wraps_;
+};
+
 // The shared strings of a workbook, as one text: held while short, past
-// that in a private temporary file read back a block at a time. Where each
-// ends is kept in 32 bits; wraps_ lists the strings at which the end passes
-// each further multiple of 2^32.
+// that in a private temporary file read back a block at a time.
 class SharedStrings {
 public:
     qsizetype size() const { return qsizetype(ends_.size()); }
+    qint64 length(qsizetype i) const { return end(i) - (i == 0 ? 0 : end(i - 1)); }
     QString at(qsizetype i) const
     {
         const qint64 from = i == 0 ? 0 : end(i - 1), to = end(i);
@@ -327,9 +347,7 @@ public:
     {
         text_ += s;
         total_ += s.size();
-        while ((quint64(total_) >> 32) > wraps_.size())
-            wraps_.push_back(ends_.size());
-        ends_.push_back(quint32(total_));
+        ends_.push_back(total_);
         if (text_.size() >= kHeld)
             spill();
     }
@@ -393,15 +411,10 @@ private:
         least->used = ++uses_;
         return least->text;
     }
-    qint64 end(qsizetype i) const
-    {
-        const auto high = std::upper_bound(wraps_.begin(), wraps_.end(), size_t(i)) - wraps_.begin();
-        return qint64(high) << 32 | ends_[size_t(i)];
-    }
+    qint64 end(qsizetype i) const { return ends_[size_t(i)]; }
     QString text_; // all the texts, or those not yet in file_
     qint64 total_ = 0;
-    std::vector<quint32> ends_;
-    std::vector<size_t> wraps_;
+    Offsets ends_; // where each text ends
     std::unique_ptr<QTemporaryFile> file_;
     struct Held {
         qint64 block = -1;
@@ -425,12 +438,21 @@ struct PartsProgress {
     }
 };
 
+bool quickSharedStrings(ZipPart &part, SharedStrings &out, const PartsProgress &told);
+
 SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &path, const PartsProgress &told = {})
 {
     SharedStrings out;
-    const std::unique_ptr<ZipPart> part = book.sharedStrings.isEmpty() ? nullptr : zip.device(book.sharedStrings, false);
-    if (!part || part->partSize() == 0)
+    if (book.sharedStrings.isEmpty())
         return out;
+    {
+        const std::unique_ptr<ZipPart> part = zip.device(book.sharedStrings, false);
+        if (!part || part->partSize() == 0 || quickSharedStrings(*part, out, told))
+            return out;
+    }
+    // Beyond the quick reader: read again by the XML reader.
+    out = SharedStrings();
+    const std::unique_ptr<ZipPart> part = zip.device(book.sharedStrings, false);
     out.reserve(part->partSize());
     // A long table (millions of texts) is read with its progress told.
     constexpr qsizetype kTellEvery = 1 << 14;
@@ -467,21 +489,37 @@ SharedStrings sharedStrings(const Zip &zip, const BookRef &book, const QString &
     return out;
 }
 
+// Digits alone (at most 9 of them) read as a number; -1 for anything else.
+qint64 plainNumber(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 9)
+        return -1;
+    qint64 n = 0;
+    for (const QChar ch : digits) {
+        if (ch.unicode() < '0' || ch.unicode() > '9')
+            return -1;
+        n = n * 10 + (ch.unicode() - '0');
+    }
+    return n;
+}
+
 // "BC12" -> column 54 (0-based) and row 11 (0-based); false when it is not a cell name.
 bool cellPlace(QStringView ref, int &col, int &row)
 {
     int i = 0;
     qint64 c = 0;
-    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    while (i < ref.size() && ref[i].unicode() < 128 && ref[i].isLetter()) {
+        c = c * 26 + ((ref[i].unicode() & ~0x20) - 'A' + 1);
         if (c > kXlsxLimits.columns)
             return false;
         ++i;
     }
     if (i == 0 || i == ref.size())
         return false;
-    bool ok = false;
-    const qint64 r = ref.mid(i).toLongLong(&ok);
+    bool ok = true;
+    qint64 r = plainNumber(ref.mid(i));
+    if (r < 0)
+        r = ref.mid(i).toLongLong(&ok);
     if (!ok || r < 1 || r > kXlsxLimits.rows)
         return false;
     col = int(c - 1);
@@ -528,25 +566,42 @@ QVector<int> dateStyles(const QByteArray &styles)
 
 // The value of a cell from its type (the t attribute), the text of its <v>
 // and of its inline string, and its style (-1: none); nullopt for a shared
-// string number out of range.
+// string number out of range. With texts false, a text cell's text is left
+// out (its kind is kept).
 template <class Type>
-std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString &inlineText, bool hasInline, int style,
-                           const SharedStrings &shared, const QVector<int> &dates)
+std::optional<Cell> cellOf(Type type, QStringView v, bool hasV, const QString &inlineText, bool hasInline, int style,
+                           const SharedStrings &shared, const QVector<int> &dates, bool texts = true)
 {
     Cell cell;
+    // A text cell; unescaping keeps a text empty or not.
+    auto text = [&](auto &&value) {
+        if (!texts) {
+            cell.kind = value().isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
+            return false;
+        }
+        cell.kind = Cell::Kind::Text;
+        cell.text = sheetvalue::xlsxUnescaped(value());
+        return true;
+    };
     if (type == QLatin1String("s") && hasV) {
-        bool ok = false;
-        const int i = v.trimmed().toInt(&ok);
+        bool ok = true;
+        qint64 i = plainNumber(v);
+        if (i < 0)
+            i = v.trimmed().toInt(&ok);
         if (!ok || i < 0 || i >= shared.size())
             return std::nullopt;
+        if (!texts) {
+            cell.kind = shared.length(i) == 0 ? Cell::Kind::Empty : Cell::Kind::Text;
+            return cell;
+        }
         cell.kind = Cell::Kind::Text;
         cell.text = shared.at(i);
     } else if (type == QLatin1String("inlineStr") && hasInline) {
-        cell.kind = Cell::Kind::Text;
-        cell.text = sheetvalue::xlsxUnescaped(inlineText);
+        if (!text([&]() -> const QString & { return inlineText; }))
+            return cell;
     } else if ((type == QLatin1String("str") || type == QLatin1String("e")) && hasV) {
-        cell.kind = Cell::Kind::Text;
-        cell.text = sheetvalue::xlsxUnescaped(v);
+        if (!text([&] { return v.toString(); }))
+            return cell;
     } else if (type == QLatin1String("b") && hasV) {
         cell.kind = Cell::Kind::Bool;
         cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
@@ -555,7 +610,7 @@ std::optional<Cell> cellOf(Type type, const QString &v, bool hasV, const QString
         cell.number = v.trimmed().toDouble(&ok);
         cell.kind = ok && std::isfinite(cell.number) ? Cell::Kind::Number : Cell::Kind::Text;
         if (cell.kind == Cell::Kind::Text)
-            cell.text = v;
+            cell.text = v.toString();
     }
     if (cell.kind == Cell::Kind::Number && style >= 0)
         cell.date = style < dates.size() ? dates[style] : 0;
@@ -719,6 +774,35 @@ public:
         : QuickSheet(xml.constData(), xml.constData() + xml.size(), shared, dates)
     {
     }
+    // Text cells read from here on keep their kind, not their text.
+    void leaveOutTexts() { m_texts = false; }
+
+    // The start tag of an element of that name (attributes passed over);
+    // closed tells whether it is an empty element.
+    bool startTag(const char *name, bool &closed)
+    {
+        skipSpace();
+        return tag(name) && attrs(nullptr, nullptr, nullptr, closed);
+    }
+    enum class ItemStep { Item, End, Fail };
+    // The text of the next item of a shared string table (<si>, its text as
+    // an inline string holds it) into out, or the table's end tag. Texts the
+    // XML reader would read otherwise (a lone CR, a character XML cannot
+    // hold, bytes not UTF-8) fail, as anything else does.
+    ItemStep sharedItem(QString &out)
+    {
+        m_strict = true;
+        skipSpace();
+        if (startsWith("</sst>")) {
+            m_p += 6;
+            return ItemStep::End;
+        }
+        bool closed = false;
+        if (!startTag("si", closed))
+            return ItemStep::Fail;
+        out.resize(0);
+        return closed || inlineString(out, "</si>") ? ItemStep::Item : ItemStep::Fail;
+    }
 
     bool read(Sheet &sh)
     {
@@ -772,7 +856,7 @@ public:
             return Step::End;
         if (!tag("row"))
             return Step::Fail;
-        QByteArray r;
+        QByteArrayView r;
         bool closed = false;
         if (!attrs(&r, nullptr, nullptr, closed))
             return Step::Fail;
@@ -799,7 +883,7 @@ public:
     struct CellText {
         int col = 0;
         const char *start = nullptr, *end = nullptr;
-        QByteArray style;
+        QByteArrayView style; // in the text read
         bool value = false;
     };
     // The next cell of the row rowStart read (or the row's end tag): into dr
@@ -816,21 +900,29 @@ public:
         const char *cellStart = m_p;
         if (!tag("c"))
             return CellStep::Fail;
-        QByteArray ref, style, type;
+        QByteArrayView ref, style, type;
         bool cellClosed = false;
         if (!attrs(&ref, &style, &type, cellClosed))
             return CellStep::Fail;
         int c = nextCol, rr = dr.row;
-        if (!ref.isEmpty() && !cellPlace(QString::fromLatin1(ref), c, rr))
-            return CellStep::Fail;
+        if (!ref.isEmpty()) {
+            // Its characters as Latin-1, held here when short.
+            std::array<char16_t, 32> wide;
+            QString longRef;
+            const QStringView name = ref.size() <= qsizetype(wide.size()) ? latin1View(ref, wide.data())
+                                                                           : QStringView(longRef = QString::fromLatin1(ref));
+            if (!cellPlace(name, c, rr))
+                return CellStep::Fail;
+        }
         if (c < nextCol)
             return CellStep::Fail;
-        QString v, inlineText;
+        m_v = {};
+        m_inline.resize(0);
         bool hasV = false, hasInline = false, hasF = false;
-        if (!cellClosed && !cellContent(v, hasV, inlineText, hasInline, hasF))
+        if (!cellClosed && !cellContent(hasV, hasInline, hasF))
             return CellStep::Fail;
-        std::optional<Cell> cell = cellOf(QLatin1String(type), v, hasV, inlineText, hasInline,
-                                          style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates);
+        std::optional<Cell> cell = cellOf(QLatin1String(type), m_v, hasV, m_inline, hasInline,
+                                          style.isEmpty() ? -1 : style.toInt(), m_shared, m_dates, m_texts);
         if (!cell)
             return CellStep::Fail;
         cell->formula = hasF;
@@ -868,8 +960,16 @@ private:
         m_p += n + 1;
         return true;
     }
-    // Attributes up to ">" or "/>"; r, s and t are kept.
-    bool attrs(QByteArray *r, QByteArray *s, QByteArray *t, bool &closed)
+    // The bytes as Latin-1 characters, into out (as many as there are bytes).
+    static QStringView latin1View(QByteArrayView bytes, char16_t *out)
+    {
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = uchar(bytes[i]);
+        return QStringView(out, bytes.size());
+    }
+    // Attributes up to ">" or "/>"; r, s and t are kept (where they stand in
+    // the text).
+    bool attrs(QByteArrayView *r, QByteArrayView *s, QByteArrayView *t, bool &closed)
     {
         for (;;) {
             skipSpace();
@@ -890,7 +990,7 @@ private:
             const char *name = m_p;
             while (m_p < m_end && *m_p != '=' && *m_p != ' ' && *m_p != '>')
                 ++m_p;
-            const QByteArray key(name, m_p - name);
+            const QByteArrayView key(name, m_p - name);
             skipSpace();
             if (m_p >= m_end || *m_p != '=')
                 return false;
@@ -904,15 +1004,17 @@ private:
                 ++m_p;
             if (m_p >= m_end)
                 return false;
-            const QByteArray value(v, m_p - v);
+            const QByteArrayView value(v, m_p - v);
             ++m_p;
-            if (value.contains('&'))
+            if (std::memchr(v, '&', size_t(value.size())))
                 return false;
-            if (key == "r" && r)
+            if (key.size() != 1)
+                continue;
+            if (key[0] == 'r' && r)
                 *r = value;
-            else if (key == "s" && s)
+            else if (key[0] == 's' && s)
                 *s = value;
-            else if (key == "t" && t)
+            else if (key[0] == 't' && t)
                 *t = value;
         }
     }
@@ -920,11 +1022,41 @@ private:
     bool text(QString &out)
     {
         const char *start = m_p;
-        while (m_p < m_end && *m_p != '<')
-            ++m_p;
-        if (m_p >= m_end)
+        const void *lt = std::memchr(m_p, '<', size_t(m_end - m_p));
+        if (!lt)
             return false;
-        QByteArray raw(start, m_p - start);
+        m_p = static_cast<const char *>(lt);
+        const QByteArrayView plainText(start, m_p - start);
+        if (!m_texts && !plainText.isEmpty() && !plainText.contains('&')) {
+            // Of a text left out only whether it is empty counts: a mark
+            // stands for it.
+            static const QString mark = QStringLiteral("-");
+            if (out.isEmpty())
+                out = mark;
+            return true;
+        }
+        QString decoded;
+        if (m_strict) {
+            // What the XML reader reads otherwise: line ends made one, faults.
+            for (const char ch : plainText)
+                if (uchar(ch) < 0x20 && ch != '\t' && ch != '\n')
+                    return false;
+            if (plainText.contains("\xEF\xBF\xBF") || plainText.contains("\xEF\xBF\xBE"))
+                return false;
+            decoded = QString::fromUtf8(plainText);
+            if (decoded.contains(QChar::ReplacementCharacter) && !plainText.contains("\xEF\xBF\xBD"))
+                return false;
+        }
+        if (!plainText.contains('&') && !plainText.startsWith("\xEF\xBB\xBF")) {
+            if (!m_strict)
+                decoded = QString::fromUtf8(plainText);
+            if (out.isEmpty())
+                out = std::move(decoded);
+            else
+                out += decoded;
+            return true;
+        }
+        QByteArray raw = plainText.toByteArray();
         if (raw.contains('&')) {
             QByteArray plain;
             for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -946,6 +1078,8 @@ private:
                     const uint code = e.startsWith("#x") ? e.mid(2).toUInt(&ok, 16) : e.mid(1).toUInt(&ok, 10);
                     if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                         return false;
+                    if (m_strict && ((code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0xFFFE || code == 0xFFFF))
+                        return false;
                     plain += QStringView(QChar::fromUcs4(char32_t(code))).toUtf8();
                 } else {
                     return false;
@@ -959,6 +1093,30 @@ private:
         out += utf8(raw);
         return true;
     }
+    // The text of a <v> element (appended to m_v): short ASCII without
+    // entities (numbers, string numbers) widened into m_held, else decoded.
+    bool value()
+    {
+        const char *start = m_p;
+        const void *lt = std::memchr(m_p, '<', size_t(m_end - m_p));
+        if (!lt)
+            return false;
+        const char *stop = static_cast<const char *>(lt);
+        bool plain = m_v.isEmpty() && stop - start <= qsizetype(m_held.size());
+        for (const char *q = start; plain && q < stop; ++q)
+            plain = uchar(*q) < 0x80 && *q != '&';
+        if (plain) {
+            m_v = latin1View(QByteArrayView(start, stop), m_held.data());
+            m_p = stop;
+            return true;
+        }
+        QString decoded = m_v.toString(); // of a <v> before
+        if (!text(decoded))
+            return false;
+        m_decoded = std::move(decoded);
+        m_v = m_decoded;
+        return true;
+    }
     // Skips to the end of the element whose start tag was just read.
     bool skipTo(const char *endTag)
     {
@@ -969,7 +1127,8 @@ private:
         m_p = at + n;
         return true;
     }
-    bool cellContent(QString &v, bool &hasV, QString &inlineText, bool &hasInline, bool &hasF)
+    // The content of a cell into m_v (its value) and m_inline (its inline string).
+    bool cellContent(bool &hasV, bool &hasInline, bool &hasF)
     {
         for (;;) {
             skipSpace();
@@ -982,7 +1141,7 @@ private:
                 if (!attrs(nullptr, nullptr, nullptr, closed))
                     return false;
                 hasV = true;
-                if (!closed && (!text(v) || !startsWith("</v>")))
+                if (!closed && (!value() || !startsWith("</v>")))
                     return false;
                 if (!closed)
                     m_p += 4;
@@ -995,7 +1154,7 @@ private:
             } else if (tag("is")) {
                 if (!attrs(nullptr, nullptr, nullptr, closed))
                     return false;
-                if (!closed && !inlineString(inlineText))
+                if (!closed && !inlineString(m_inline))
                     return false;
                 hasInline = hasInline || !closed;
             } else if (tag("extLst")) {
@@ -1006,13 +1165,14 @@ private:
             }
         }
     }
-    // <t>..</t>, <r>..<t>..</t>..</r> and <rPh>..</rPh> up to </is>.
-    bool inlineString(QString &out)
+    // <t>..</t>, <r>..<t>..</t>..</r> and <rPh>..</rPh> up to endTag.
+    bool inlineString(QString &out, const char *endTag = "</is>")
     {
+        const size_t endSize = std::strlen(endTag);
         for (;;) {
             skipSpace();
-            if (startsWith("</is>")) {
-                m_p += 5;
+            if (startsWith(endTag)) {
+                m_p += endSize;
                 return true;
             }
             bool closed = false;
@@ -1067,6 +1227,13 @@ private:
     const char *m_end;
     const SharedStrings &m_shared;
     const QVector<int> &m_dates;
+    bool m_texts = true;
+    bool m_strict = false; // texts as the XML reader reads them, or fail
+    // The value and inline string of the cell read.
+    QStringView m_v;
+    std::array<char16_t, 64> m_held;
+    QString m_decoded;
+    QString m_inline;
 };
 
 // The styles part named; empty when there is none.
@@ -1686,30 +1853,30 @@ QString rowXml(const RowText &old, int sheetRow, const ListData &list, const Row
 // The text of a sheet part read a piece at a time: buf holds it from base
 // on, read up to pos; what lies before pos is dropped as more is read.
 struct PartPieces {
-    explicit PartPieces(QIODevice &in) : in(in) {}
-    QIODevice &in;
+    explicit PartPieces(ZipPart &in, const PartsProgress *told = nullptr) : in(in), told(told) {}
+    ZipPart &in;
+    const PartsProgress *told; // of the bytes read, before each piece
     QByteArray buf;
     qint64 base = 0;
     qsizetype pos = 0;
     bool end = false;
-    // Drops what is read and adds a piece (more when one row fills buf);
-    // false when the part cannot be read. Reads from where it left off,
-    // whatever else read the part meanwhile.
+    // Drops what is read and adds a piece (more when one cell fills buf);
+    // false when the part cannot be read.
     bool more()
     {
         constexpr qsizetype kPiece = 1 << 20;
+        if (told)
+            told->tell(base + pos);
         buf.remove(0, pos);
         base += pos;
         pos = 0;
         const qsizetype held = buf.size(), want = std::max(kPiece, held);
         buf.resize(held + want);
-        if (!in.seek(base + held))
-            return false;
-        const qint64 got = in.read(buf.data() + held, want);
-        if (got < 0)
+        const qint64 got = in.atEnd() ? 0 : in.read(buf.data() + held, want);
+        if (got < 0 || in.failed())
             return false;
         buf.resize(held + qsizetype(got));
-        end = got < want || in.atEnd();
+        end = in.atEnd();
         return true;
     }
     // Passes the blanks at pos, reading on while they fill what is held (each
@@ -1718,7 +1885,9 @@ struct PartPieces {
     {
         for (;;) {
             const qsizetype from = pos;
-            while (pos < buf.size() && (buf[pos] == ' ' || buf[pos] == '\n' || buf[pos] == '\r' || buf[pos] == '\t'))
+            const char *p = buf.constData();
+            const qsizetype n = buf.size();
+            while (pos < n && (p[pos] == ' ' || p[pos] == '\n' || p[pos] == '\r' || p[pos] == '\t'))
                 ++pos;
             if (keep && pos > from)
                 keep(buf.constData() + from, pos - from);
@@ -1729,6 +1898,61 @@ struct PartPieces {
         }
     }
 };
+
+// The shared strings of a plain table (UTF-8, no name prefixes, CDATA or
+// comments, only the elements its texts hold) read with the quick reader,
+// their progress told a piece at a time; false for anything else, which the
+// XML reader then reads.
+bool quickSharedStrings(ZipPart &part, SharedStrings &out, const PartsProgress &told)
+{
+    static const SharedStrings none;
+    static const QVector<int> noDates;
+    PartPieces text(part, &told);
+    QByteArray &buf = text.buf;
+    qsizetype &pos = text.pos;
+    if (!text.more())
+        return false;
+    if (buf.startsWith("\xEF\xBB\xBF"))
+        pos = 3;
+    if (QByteArrayView(buf).sliced(pos).startsWith("<?xml")) {
+        const qsizetype close = buf.indexOf("?>", pos);
+        if (close < 0)
+            return false;
+        const QByteArray declaration = buf.mid(pos, close - pos).toLower();
+        if (declaration.contains("encoding") && !declaration.contains("utf-8"))
+            return false;
+        pos = close + 2;
+    }
+    if (!text.passBlanks())
+        return false;
+    bool closed = false;
+    QuickSheet table(buf.constData() + pos, buf.constData() + buf.size(), none, noDates);
+    if (!table.startTag("sst", closed))
+        return false;
+    pos = table.at() - buf.constData();
+    out.reserve(part.partSize());
+    QString item;
+    while (!closed) {
+        if (!text.passBlanks())
+            return false;
+        QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), none, noDates);
+        const QuickSheet::ItemStep step = q.sharedItem(item);
+        if (step == QuickSheet::ItemStep::Fail) {
+            if (text.end || !text.more())
+                return false;
+            continue;
+        }
+        pos = q.at() - buf.constData();
+        if (step == QuickSheet::ItemStep::End)
+            break;
+        out.append(sheetvalue::xlsxUnescaped(item));
+    }
+    // Nothing but blanks after the table.
+    if (!text.passBlanks() || pos < buf.size() || part.failed())
+        return false;
+    out.squeeze();
+    return true;
+}
 
 } // namespace
 
@@ -1979,24 +2203,22 @@ struct XlsxRows::Impl {
     SharedStrings shared;
     QVector<int> dates;
     bool date1904 = false;
-    QTemporaryFile part;
     // The rows with values, each as a row element holding only its cells
     // with values: what the records are read from, whatever blank rows,
-    // cells and space lie between them in part.
+    // cells and space lie between them in the sheet part.
     QTemporaryFile rows;
     int first = 0;
     int headerRow = 0;
     qint64 count = 0;
     bool formulas = false; // a record shows the stored result of a formula
-    // The rows with values (the names first): where each starts in rows (at
-    // most what a part holds, 1 GiB, and a row tag each: 32 bits) and their
-    // sheet rows, as runs of consecutive rows (a run's first row with values
-    // and its sheet row); dataEnd is where the last one ends.
-    std::vector<quint32> starts;
+    // The rows with values (the names first): where each starts in rows and
+    // their sheet rows, as runs of consecutive rows (a run's first row with
+    // values and its sheet row); dataEnd is where the last one ends.
+    Offsets starts;
     std::vector<std::pair<size_t, int>> runs;
     void addRow(qint64 start, int row)
     {
-        starts.push_back(quint32(start));
+        starts.push_back(start);
         const size_t k = starts.size() - 1;
         if (runs.empty() || qint64(runs.back().second) + qint64(k - runs.back().first) != row)
             runs.emplace_back(k, row);
@@ -2023,18 +2245,17 @@ struct XlsxRows::Impl {
         throw DbError(DbError::Kind::Io, QStringLiteral("시트를 다시 읽을 수 없습니다: %1").arg(plat::pathInMessage(path)));
     }
 
-    // Indexes the rows of part with the quick reader, a piece of the text at a
-    // time; false when it cannot read the sheet.
-    bool index(SheetShape &shape, const PartsProgress &told)
+    // Indexes the rows of the sheet part with the quick reader, a piece of
+    // the text at a time; false when it cannot read the sheet.
+    bool index(ZipPart &part, SheetShape &shape, const PartsProgress &told)
     {
-        PartPieces text(part);
+        PartPieces text(part, &told);
         QByteArray &buf = text.buf;
         qsizetype &pos = text.pos;
         const bool &end = text.end;
         auto more = [&] {
-            told.tell(text.base + pos);
             if (!text.more())
-                unreadable();
+                damaged(ListKind::Xlsx, path, partName);
         };
         more();
         static const QByteArray open = "<sheetData>", empty = "<sheetData/>";
@@ -2054,12 +2275,12 @@ struct XlsxRows::Impl {
         // A row is read a cell at a time: what is held is a cell, not a row
         // of blank cells or space.
         int nextRow = 0, after = -1;
-        QByteArray kept; // the cells with values of the row read
+        QByteArray kept; // the row read as rows holds it, its cells with values
+        DataRow dr;
         for (;;) {
             if (!text.passBlanks())
                 unreadable();
             QuickSheet q(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
-            DataRow dr;
             int next = nextRow;
             bool open = false;
             const QuickSheet::Step step = q.rowStart(dr, next, after, open);
@@ -2074,11 +2295,17 @@ struct XlsxRows::Impl {
                 return true;
             }
             pos = q.at() - buf.constData();
-            kept.clear();
+            kept.resize(0);
+            kept += "<row r=\"";
+            kept += QByteArray::number(dr.row + 1);
+            kept += "\">";
             for (int nextCol = 0; open;) {
                 if (!text.passBlanks())
                     unreadable();
                 QuickSheet c(buf.constData() + pos, buf.constData() + buf.size(), shared, dates);
+                // The names' texts are kept; of the records, what kind each is.
+                if (shape.rows > 0)
+                    c.leaveOutTexts();
                 QuickSheet::CellText where;
                 const QuickSheet::CellStep got = c.cell(dr, nextCol, &where);
                 if (got == QuickSheet::CellStep::Fail) {
@@ -2095,9 +2322,9 @@ struct XlsxRows::Impl {
             }
             if (!dr.cells.isEmpty()) {
                 addRow(rows.pos(), dr.row);
-                const QByteArray row = "<row r=\"" + QByteArray::number(dr.row + 1) + "\">" + kept + "</row>";
-                if (rows.write(row) != row.size())
-                    throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(path));
+                kept += "</row>";
+                if (rows.write(kept) != kept.size())
+                    throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(path)));
                 shape.add(dr);
                 after = dr.row;
             }
@@ -2109,7 +2336,7 @@ struct XlsxRows::Impl {
     // of records edited get their new values (rowXml), appended records go
     // after the last, everything else is copied as it stands. What is written
     // goes through written too; true when a formula cell was overwritten.
-    bool rewrite(const RowEdits &edits, QIODevice &out, DateStyles &styles, FormulaScan &written, const Progress &progress)
+    bool rewrite(ZipPart &part, const RowEdits &edits, QIODevice &out, DateStyles &styles, FormulaScan &written, const Progress &progress)
     {
         SharedFormulas formulas;
         const qint64 total = count + (edits.end() - edits.fileCount());
@@ -2287,13 +2514,11 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet, const Progress &pr
         d->whole = true;
         return;
     }
-    for (QTemporaryFile *f : {&d->part, &d->rows})
-        if (!f->open())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(f->fileTemplate()));
+    if (!d->rows.open())
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->rows.fileTemplate()));
     d->partName = part;
     d->stylesName = book.styles;
     partStamp(zip, part, d->partSize, d->partCrc);
-    zip.copy(part, d->part);
     quint64 sharedSize = 0;
     quint32 sharedCrc = 0;
     if (!book.sharedStrings.isEmpty())
@@ -2303,21 +2528,16 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet, const Progress &pr
     told.before = qint64(sharedSize);
     d->dates = dateStyles(stylesOf(zip, book.styles));
     d->date1904 = book.date1904;
-    if (!d->part.flush() || !d->part.seek(0))
-        d->unreadable();
     SheetShape shape(d->date1904);
-    if (!d->index(shape, told)) {
+    if (!d->index(*zip.device(part), shape, told)) {
         // Beyond the quick reader: read whole, as readXlsx reads it.
-        if (!d->part.seek(0))
-            d->unreadable();
-        const QByteArray bytes = d->part.readAll();
+        const QByteArray bytes = zip.read(part);
         d->list = listOf(path, sheet, parseSheet(bytes, d->shared, d->dates, path), d->date1904, &d->formulas);
         tellStoredResults(d->list, book, d->formulas);
         d->whole = true;
         d->shared = {};
         d->starts.clear();
         d->runs.clear();
-        d->part.remove();
         d->rows.remove();
         return;
     }
@@ -2526,7 +2746,7 @@ bool XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
         DateStyles styles(stylesOf(zip, d->stylesName));
         FormulaScan sheetFormulas;
-        const bool overwritten = d->rewrite(edits, sheet, styles, sheetFormulas, progress);
+        const bool overwritten = d->rewrite(*zip.device(d->partName), edits, sheet, styles, sheetFormulas, progress);
         if (!sheet.flush())
             throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
         markForRecalculation(zip, d->path, d->partName, sheetFormulas.found(), overwritten);

@@ -1177,6 +1177,122 @@ TEST(StreamedList, OpeningAWorkbookTellsItsProgressAndStops)
     EXPECT_EQ(set.recordCount(), 40000);
 }
 
+namespace {
+
+// A workbook of three records as our writer makes it, its sheet part padded
+// after the first record with `blanks` line ends and packed tightly: a part
+// far larger than its file, as a sheet of a long list is.
+QString paddedBook(const QString &path, qsizetype blanks)
+{
+    namespace biff = plat::db::biff;
+    biff::Sheet list{QStringLiteral("명단"), {{QStringLiteral("NAME"), QStringLiteral("NO")}}};
+    for (int i = 0; i < 3; ++i)
+        list.rows.append({QStringLiteral("홍길동%1").arg(i), i});
+    biff::writeXlsxWorkbook(path, {list});
+    const char *name = "xl/worksheets/sheet1.xml";
+    QByteArray sheet = testenv::zipPart(path, name);
+    const qsizetype at = sheet.indexOf("</row>", sheet.indexOf("<row r=\"2\"")) + 6;
+    EXPECT_GT(at, 6);
+    sheet.insert(at, QByteArray(blanks, '\n'));
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    EXPECT_TRUE(z);
+    zip_source_t *src = zip_source_buffer(z, sheet.constData(), zip_uint64_t(sheet.size()), 0);
+    const zip_int64_t added = zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
+    EXPECT_GE(added, 0);
+    zip_set_file_compression(z, zip_uint64_t(added), ZIP_CM_DEFLATE, 9);
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+}
+
+} // namespace
+
+// A sheet part far larger than its file (past what a part may unpack to
+// when it is held whole) is read a cell at a time by every route that reads
+// a list: opening with progress and a stop, the grid's edits and appends, a
+// query; a route that holds a sheet whole refuses it saying so.
+TEST(StreamedList, ASheetPartOfAnySizeIsReadAsItIsUnpacked)
+{
+    const qsizetype blanks = qsizetype(40) << 20;
+    const QString path = paddedBook(dir() + QStringLiteral("/padded.xlsx"), blanks);
+    const QString sheet = QStringLiteral("명단$");
+    ASSERT_GT(blanks, QFileInfo(path).size() * 200 + (16 << 20));
+    const Row first{QStringLiteral("홍길동0"), 0.0}, last{QStringLiteral("홍길동2"), 2.0};
+    // Held whole: refused as too large, not as damaged.
+    try {
+        readList(path, sheet);
+        ADD_FAILURE() << "read whole";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotSupported);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("너무 큰"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("손상"))) << e.message().toStdString();
+    }
+    {
+        SCOPED_TRACE("opened with progress");
+        qint64 done = 0, total = 0;
+        ListDataSet set;
+        set.setOpenProgress([&](qint64 d, qint64 t) {
+            done = d;
+            total = t;
+            return true;
+        });
+        set.openList(path, sheet);
+        ASSERT_TRUE(set.streamed());
+        ASSERT_EQ(set.recordCount(), 3);
+        EXPECT_GT(total, blanks);
+        EXPECT_GT(done, blanks / 2);
+        set.first();
+        EXPECT_EQ(set.currentRow(), first);
+        set.last();
+        EXPECT_EQ(set.currentRow(), last);
+    }
+    {
+        SCOPED_TRACE("stopped in the sheet");
+        qint64 stoppedAt = -1;
+        ListDataSet set;
+        set.setOpenProgress([&](qint64 d, qint64) {
+            if (d < blanks / 4)
+                return true;
+            stoppedAt = d;
+            return false;
+        });
+        try {
+            set.openList(path, sheet);
+            ADD_FAILURE() << "not stopped";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Stopped);
+        }
+        EXPECT_LT(stoppedAt, blanks);
+        EXPECT_FALSE(set.isOpen());
+    }
+    {
+        SCOPED_TRACE("edited and appended in the grid");
+        ListDataSet set;
+        set.openList(path, sheet);
+        set.setRecNo(2);
+        set.edit();
+        set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("고침"));
+        set.post();
+        set.append();
+        set.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("새 사람"));
+        set.post();
+    }
+    {
+        SCOPED_TRACE("queried");
+        AdoConnection con;
+        con.connectionString = path;
+        AdoQuery q;
+        q.connection = &con;
+        q.sql() = {QStringLiteral("SELECT * FROM [명단$]")};
+        q.open();
+        ASSERT_EQ(q.recordCount(), 4);
+        q.setRecNo(2);
+        EXPECT_EQ(q.currentRow(), Row({QStringLiteral("고침"), 1.0}));
+        q.last();
+        EXPECT_EQ(q.currentRow(), Row({QStringLiteral("새 사람"), QVariant()}));
+    }
+}
+
 // Edits, appends, a replace over every record and a save as a new workbook
 // of a streamed .xls list give, cell by cell, the workbook our writer makes
 // of the sheets changed alike.

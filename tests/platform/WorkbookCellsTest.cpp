@@ -834,3 +834,51 @@ TEST(XlsxCells, ATextStartingWithUFEFFKeepsIt)
         EXPECT_EQ(rows.row(0).value(0).toString(), want);
     }
 }
+
+// Shared strings read as the XML reader reads them, whether the table is a
+// plain one (read quickly) or one only the XML reader reads (prefixed names).
+TEST(XlsxCells, SharedStringsReadAsTheXmlReaderReadsThem)
+{
+    const QString folder = dir();
+    const struct {
+        const char *what;
+        QByteArray item; // "P" for the prefix of the names
+        QString want;    // empty: as the prefixed table reads
+    } cases[] = {
+        {"plain", "<Psi><Pt>가나다</Pt></Psi>", QStringLiteral("가나다")},
+        {"kept space", "<Psi><Pt xml:space=\"preserve\"> 가 </Pt></Psi>", QStringLiteral(" 가 ")},
+        {"runs", "<Psi><Pr><PrPr><Pb/></PrPr><Pt>굵게</Pt></Pr><Pr><Pt> 보통</Pt></Pr></Psi>", QStringLiteral("굵게 보통")},
+        {"phonetic", "<Psi><Pt>漢</Pt><PrPh sb=\"0\" eb=\"1\"><Pt>한</Pt></PrPh><PphoneticPr fontId=\"1\"/></Psi>", QStringLiteral("漢")},
+        {"references", "<Psi><Pt>a&amp;b&lt;&#xD55C;&#54620;</Pt></Psi>", QStringLiteral("a&b<한한")},
+        {"escape", "<Psi><Pt>a_x0009_b</Pt></Psi>", QStringLiteral("a\tb")},
+        {"empty", "<Psi/>", {}},
+        {"line ends", "<Psi><Pt>a\r\nb\rc</Pt></Psi>", QStringLiteral("a\nb\nc")},
+        {"character data", "<Psi><Pt><![CDATA[<x>]]></Pt></Psi>", QStringLiteral("<x>")},
+        {"comment", "<!-- x --><Psi><Pt>가</Pt></Psi>", QStringLiteral("가")},
+        {"character reference of a CR", "<Psi><Pt>a&#13;b</Pt></Psi>", QStringLiteral("a\rb")},
+    };
+    const QString sheet = QStringLiteral("Sheet1$");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QVector<QString> got;
+        for (const char *prefix : {"", "x:"}) {
+            testenv::BookParts b;
+            b.p = QString::fromLatin1(prefix);
+            const QByteArray p = prefix;
+            b.sheetData = "<Prow r=\"1\"><Pc r=\"A1\" t=\"s\"><Pv>0</Pv></Pc></Prow><Prow r=\"2\"><Pc r=\"A2\" t=\"s\"><Pv>1</Pv></Pc>"
+                          "<Pc r=\"B2\"><Pv>1</Pv></Pc></Prow>";
+            b.sheetData.replace("<P", "<" + p).replace("</P", "</" + p);
+            b.sharedStrings = QByteArray("<Psi><Pt>NAME</Pt></Psi>" + c.item).replace("<P", "<" + p).replace("</P", "</" + p);
+            const QString path = testenv::makeBook(folder + QStringLiteral("/shared.xlsx"), b);
+            const ListData list = readXlsx(path, sheet);
+            ASSERT_EQ(list.rows.size(), 1);
+            got.append(list.rows[0].value(0).toString());
+            XlsxRows rows(path, sheet);
+            EXPECT_EQ(rows.row(0).value(0).toString(), got.last());
+        }
+        EXPECT_EQ(got[0], got[1]);
+        if (!c.want.isEmpty() || QByteArray(c.what) == "empty") {
+            EXPECT_EQ(got[0], c.want);
+        }
+    }
+}
