@@ -1,6 +1,7 @@
 #include "cdlabel/CdSampleThumbnail.h"
 
 #include "cdlabel/CdDesignFile.h"
+#include "cdlabel/LabelParts.h"
 #include "platform/Canvas.h"
 #include "platform/GraphicControl.h"
 #include "platform/Numbers.h"
@@ -20,40 +21,30 @@ int r(double v)
     return plat::Round(v);
 }
 
-// Regions and outlines in whole millimetres.
-struct MMRegion {
-    plat::TRegion region;
-    void add(const plat::TRegion &part) { region = region.combined(part, plat::RGN_OR); }
-    void remove(const plat::TRegion &part) { region = region.combined(part, plat::RGN_DIFF); }
-    static plat::TRegion rect(double l, double t, double rr, double b)
-    {
-        return plat::TRegion::CreateRectRgn(r(l), r(t), r(rr), r(b));
-    }
-    static plat::TRegion ellipse(double l, double t, double rr, double b)
-    {
-        return plat::TRegion::CreateEllipticRgn(r(l), r(t), r(rr), r(b));
-    }
+// Parts of a label in whole millimetres, from the origin at dy.
+struct WholeMM {
+    double dy = 0;
+    int x(double v) const { return r(v); }
+    int y(double v) const { return r(v + dy); }
 };
 
+// The parts the preview shows of each side, each half of the sheet.
 plat::TRegion discClip(const LabelGeometry &g)
 {
-    MMRegion m;
-    const double R = (g[14] - g[15]) / 2;
-    for (const double dy : {0.0, g[gpHeight]}) {
-        m.add(MMRegion::rect(g[21] - 0.5, g[22] - 0.5 + dy, g[21] + g[19] + 0.5, g[22] + g[20] + 0.5 + dy));
-        m.add(MMRegion::rect(g[23] - 0.5, g[24] - 0.5 + dy, g[23] + g[19] + 0.5, g[24] + g[20] + 0.5 + dy));
-        m.add(MMRegion::rect(g[25] - 2, g[26] - 2 + dy, g[25] + g[27] + 2, g[26] + g[28] + 2 + dy));
-        m.add(MMRegion::rect(g[29] - 2, g[30] - 2 + dy, g[29] + g[31] + 2, g[30] + g[32] + 2 + dy));
-        m.add(MMRegion::ellipse(g[12] - 3, g[13] - 3 + dy, g[12] + g[14] + 3, g[13] + g[14] + 3 + dy));
-        m.remove(MMRegion::ellipse(g[12] + R + 3, g[13] + R + 3 + dy, g[12] + R + g[15] - 3, g[13] + R + g[15] - 3 + dy));
+    plat::TRegion region;
+    for (const bool secondHalf : {false, true}) {
+        const LabelParts side = DiscSideParts(g, secondHalf, kPreviewDiscMargins);
+        const plat::TRegion half = side.region(WholeMM{side.origin.y()});
+        region = region.isEmpty() ? half : region.combined(half, plat::RGN_OR);
     }
-    return m.region;
+    return region;
 }
 
 void outlineDisc(plat::Canvas &c, const LabelGeometry &g)
 {
     const double R = (g[14] - g[15]) / 2;
-    for (const double dy : {0.0, g[gpHeight]}) {
+    for (const bool secondHalf : {false, true}) {
+        const double dy = DiscSideOrigin(g, secondHalf).y();
         c.Rectangle(r(g[21]), r(g[22] + dy), r(g[21] + g[19]), r(g[22] + g[20] + dy));
         c.Rectangle(r(g[23]), r(g[24] + dy), r(g[23] + g[19]), r(g[24] + g[20] + dy));
         c.Rectangle(r(g[25]), r(g[26] + dy), r(g[25] + g[27]), r(g[26] + g[28] + dy));
@@ -65,14 +56,7 @@ void outlineDisc(plat::Canvas &c, const LabelGeometry &g)
 
 plat::TRegion miniClip(const LabelGeometry &g)
 {
-    MMRegion m;
-    const double cx = g[gpWidth] / 2, cy = g[gpHeight] / 2, rad = g[14] / 2, h = g[15] / 2;
-    if (g[14] > 0)
-        m.add(MMRegion::ellipse(cx - rad, cy - rad, cx + rad, cy + rad));
-    else
-        m.add(MMRegion::rect(0, 0, g[gpWidth], g[gpHeight]));
-    m.remove(MMRegion::ellipse(cx - h, cy - h, cx + h, cy + h));
-    return m.region;
+    return MiniCellAt(g, QPointF(0, 0), 0).region(WholeMM{});
 }
 
 void outlineMini(plat::Canvas &c, const LabelGeometry &g)
@@ -87,11 +71,7 @@ void outlineMini(plat::Canvas &c, const LabelGeometry &g)
 
 plat::TRegion jacketClip(const LabelGeometry &g)
 {
-    const double m = g[gpLabelNumber] < 10 ? 10 : 3;
-    MMRegion region;
-    region.add(MMRegion::rect(g[4] - m, g[5] - m, g[4] + g[6] + m, g[5] + g[7] + m));
-    region.add(MMRegion::rect(g[12] - m, g[13] - m, g[12] + g[14] + m, g[13] + g[15] + m));
-    return region.region;
+    return JacketParts(g, JacketMargin(g, kPreviewJacketMargin)).region(WholeMM{});
 }
 
 void line(plat::Canvas &c, double x1, double y1, double x2, double y2)
@@ -195,7 +175,7 @@ QImage SampleThumbnail(const QByteArray &bytes, const LabelGeometry &g, int type
         const plat::TRegion clip = type == sttDiscLayout ? discClip(g) : mini ? miniClip(g) : jacketClip(g);
         canvas.SelectClipRgn(&clip);
         for (std::size_t i = 0; i < design.sides.size(); ++i) {
-            const double dy = design.group == 1 && i == 1 ? g[gpHeight] : 0.0;
+            const double dy = design.group == 1 ? DiscSideOrigin(g, i == 1).y() : 0.0;
             drawSideObjects(canvas, design.sides[i], dy);
         }
         canvas.SelectClipRgn(nullptr);

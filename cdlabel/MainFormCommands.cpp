@@ -4,6 +4,7 @@
 #include "cdlabel/MainForm.h"
 
 #include "cdlabel/CdCommon.h"
+#include "desktop/EnterKeyFilter.h"
 #include "desktop/ObjectCommands.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_MPListBox.h"
@@ -12,6 +13,7 @@
 #include "objects/QV_WordArt.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/Rulers.h"
@@ -21,7 +23,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -79,14 +80,18 @@ void TMainForm::buildCommandControls()
     connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
     connect(ZoomPercentBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { ZoomPercentBoxChange(); });
 
-    FontName->addItems(QFontDatabase::families());
+    // Each family once, without Qt's foundry: the name a design stores.
+    FontName->addItems(plat::familiesWithoutFoundry());
     FontName->setInsertPolicy(QComboBox::NoInsert);
     FontSize->setInsertPolicy(QComboBox::NoInsert);
+    // A typed size is taken as typed: no completion into a size of the list.
+    FontSize->setCompleter(nullptr);
     FontName->installEventFilter(new FocusWatcher(FontName, [this] { FontNameEnter(); }, [this] { FontNameExit(); }));
     FontSize->installEventFilter(new FocusWatcher(FontSize, [this] { FontSizeEnter(); }, [this] { FontSizeExit(); }));
     connect(FontName, qOverload<int>(&QComboBox::activated), this, [this](int) { FontNameChange(); });
     connect(FontSize, qOverload<int>(&QComboBox::activated), this, [this](int) { FontSizeChange(); });
-    connect(FontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { FontSizeChange(); });
+    // Enter applies the typed size once.
+    FontSize->lineEdit()->installEventFilter(new EnterKeyFilter(FontSize, [this] { FontSizeChange(); }));
     connect(ShapeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ShapeComboBoxChange(); });
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {

@@ -5,6 +5,7 @@
 
 #include "objects/QV_DBImage.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "sheet/Handles1.h"
 #include "sheet/MainWindowFrame.h"
@@ -133,7 +134,8 @@ void TMainForm::showTextStyle(double imsiFontSize, const plat::TFont &font, int 
 {
     // A size at 100 % of 0 (an older object) stands for the font's own size.
     FontSize->setCurrentText(sizeBoxText(imsiFontSize > 0 ? imsiFontSize : font.Size()));
-    FontName->setCurrentText(font.Name());
+    // The family it is drawn in (an older design may name Qt's foundry too).
+    FontName->setCurrentText(plat::splitFoundry(font.Name()).family);
     TextSelected = true;
     ShowTextAlignment(alignment);
     ShowFontStyle(styleOf(font));

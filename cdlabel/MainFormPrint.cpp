@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -42,74 +41,6 @@ void setSheetPaper(plat::PrintSink &sink, double w, double h, bool landscape)
 {
     sink.setSheetPaper(QSizeF(w, h), landscape ? plat::PrintOrientation::Landscape : plat::PrintOrientation::Portrait);
 }
-
-// What a print of a surface puts on the paper, in mm from the paper's
-// corner with the printer offsets x0, y0: each disc, band, panel or cell
-// with the margin its print clip gives it.
-class PrintedParts {
-public:
-    PrintedParts(double x0, double y0) : m_x0(x0), m_y0(y0) {}
-    const std::vector<QRectF> &parts() const { return m_parts; }
-
-    // A disc side on the first or the second half of the sheet.
-    void side(const TQV_CDRForm &s, bool secondHalf)
-    {
-        const LabelGeometry &g = s.Geometry;
-        const double m = s.PrintMargin;
-        if (s.RotatedPrint) {
-            // The fixed half-sheet layout of a turned side: bands beside the disc.
-            const double d = secondHalf ? 148.5 : 0;
-            add(7, d + 14.25, 195.4, 121, 0);
-            add(55.5, d + 15.25, 118, 118, m);
-            return;
-        }
-        const double top = secondHalf ? g[gpSheetHeight] / 2 : g[gpTop];
-        add(g[gpBand1Left], top + g[gpBand1Top], g[gpBandWidth], g[gpBandHeight], 2);
-        add(g[gpBand2Left], top + g[gpBand2Top], g[gpBandWidth], g[gpBandHeight], 2);
-        add(g[gpLeftBandLeft], top + g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight], 2);
-        add(g[gpRightBandLeft], top + g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight], 2);
-        add(g[gpDiscLeft], top + g[gpDiscTop], g[gpOuterDiameter], g[gpOuterDiameter], m);
-    }
-    // The two panels of a jacket or case; the fixed layout's marks stand
-    // 10 mm about them.
-    void jacket(const TQV_CDRForm &s)
-    {
-        const LabelGeometry &g = s.Geometry;
-        const double m = GeometryLabelNumber(g) < 10 ? 10 : s.PrintMargin;
-        add(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight], m);
-        add(g[12], g[13], g[14], g[15], m);
-    }
-    // The cells of a mini sheet that print: the disc centred in its cell,
-    // or the whole cell of a card without one.
-    void miniSheet(const TQV_CDRForm &s)
-    {
-        const LabelGeometry &g = s.Geometry;
-        const int columns = qMax(1, plat::Round(g[gpColumns]));
-        const double w = g[gpWidth], h = g[gpHeight], outer = g[gpOuterDiameter];
-        for (int k : s.PrintedMiniCells()) {
-            const int r = (k - 1) / columns, c = (k - 1) % columns;
-            const double x = c * (w + g[gpHGap]) + g[gpLeft], y = r * (h + g[gpVGap]) + g[gpTop];
-            if (outer > 0)
-                add(x + (w - outer) / 2, y + (h - outer) / 2, outer, outer, s.PrintMargin);
-            else
-                add(x, y, w, h, s.PrintMargin);
-        }
-    }
-
-private:
-    void add(double left, double top, double width, double height, double grow)
-    {
-        if (width <= 0 || height <= 0)
-            return;
-        const QRectF r(m_x0 + left - grow, m_y0 + top - grow, width + 2 * grow, height + 2 * grow);
-        // A panel the kind lists twice is one label.
-        if (std::find(m_parts.begin(), m_parts.end(), r) == m_parts.end())
-            m_parts.push_back(r);
-    }
-
-    double m_x0, m_y0;
-    std::vector<QRectF> m_parts;
-};
 
 } // namespace
 
@@ -252,10 +183,15 @@ void TMainForm::PrintBtnClick()
     }
     plat::PrintSink &sink = *m_printSink;
     const LabelGeometry &g = surface->Geometry;
-    PrintedParts printed(PrintOffsetX, PrintOffsetY);
-    // Labels the printer's paper would cut are asked about before the job.
+    // Labels the printer's paper would cut are asked about before the job:
+    // the parts the print's clips let through, where the offsets put them.
+    std::vector<QRectF> printed;
+    const auto take = [this, &printed](const LabelParts &parts) {
+        for (const QRectF &r : parts.onSheet(PrintOffsetX, PrintOffsetY))
+            printed.push_back(r);
+    };
     const auto fitsPaper = [&] {
-        if (ConfirmLabelsFitPaper(printed.parts(), sink))
+        if (ConfirmLabelsFitPaper(printed, sink))
             return true;
         finish();
         return false;
@@ -264,7 +200,7 @@ void TMainForm::PrintBtnClick()
     if (surface == Jacket) {
         Jacket->PrintMargin = spare;
         setSheetPaper(sink, g[gpSheetWidth], g[gpSheetHeight], !(g[gpSheetHeight] > g[gpSheetWidth]));
-        printed.jacket(*Jacket);
+        take(Jacket->PrintedJacketParts());
         if (!fitsPaper())
             return;
         runCdPrintJob(sink, 2, [this](plat::Canvas &canvas, QPoint offset) {
@@ -288,7 +224,7 @@ void TMainForm::PrintBtnClick()
         MiniCDR->CellCount = count;
         MiniCDR->PrintMargin = spare;
         setSheetPaper(sink, g[gpSheetWidth], g[gpSheetHeight], false);
-        printed.miniSheet(*MiniCDR);
+        take(MiniCDR->PrintedMiniParts());
         if (!fitsPaper())
             return;
         runCdPrintJob(sink, 3, [this](plat::Canvas &canvas, QPoint offset) {
@@ -306,7 +242,7 @@ void TMainForm::PrintBtnClick()
         const int mode = dialog.SideMode();
         for (int slot = 0; mode >= 0 && mode <= 6 && slot < 2; ++slot)
             if (const int side = kModeSlots[mode][slot]; side != 0)
-                printed.side(*(side == 1 ? ASide : BSide), slot == 1);
+                take((side == 1 ? ASide : BSide)->PrintedSideParts(slot == 1));
         if (!fitsPaper())
             return;
         PrintSidesByMode(mode);

@@ -1,5 +1,6 @@
 #include "cdlabel/QV_CDRForm.h"
 
+#include "cdlabel/LabelParts.h"
 #include "cdlabel/SideDraw.h"
 #include "legacy/GuideLabel.h"
 #include "objects/QV_OstrelLabel.h"
@@ -18,97 +19,11 @@ namespace sorvane {
 
 namespace {
 
-struct MMRect {
-    double left, top, right, bottom;
-    MMRect grown(double g) const { return {left - g, top - g, right + g, bottom + g}; }
-};
-
-MMRect boxAt(double left, double top, double width, double height)
-{
-    return {left, top, left + width, top + height};
-}
-
 // Millimetres of the surface's paper on the screen at 100 %.
 const MMToPixels &screen100()
 {
     static const MMToPixels to = MMToPixels::Screen(100);
     return to;
-}
-
-plat::TRegion rectRegion(const MMRect &r, const MMToPixels &to = screen100())
-{
-    return plat::TRegion::CreateRectRgn(to.x(r.left), to.y(r.top), to.x(r.right), to.y(r.bottom));
-}
-
-plat::TRegion ellipseRegion(const MMRect &r, const MMToPixels &to = screen100())
-{
-    return plat::TRegion::CreateEllipticRgn(to.x(r.left), to.y(r.top), to.x(r.right), to.y(r.bottom));
-}
-
-void add(plat::TRegion &region, const plat::TRegion &part)
-{
-    // The first part is the region as it stands (no path arithmetic).
-    region = region.isEmpty() ? part : region.combined(part, plat::RGN_OR);
-}
-
-// A band of no size is no band: growing it would clip in a square of nothing.
-void addBand(plat::TRegion &region, const MMRect &band, double grow, const MMToPixels &to)
-{
-    if (band.right > band.left && band.bottom > band.top)
-        add(region, rectRegion(band.grown(grow), to));
-}
-
-// A hole whose rectangle has crossed over (narrowed below nothing) removes nothing.
-void removeHole(plat::TRegion &region, const MMRect &hole, const MMToPixels &to = screen100())
-{
-    if (hole.right <= hole.left || hole.bottom <= hole.top)
-        return;
-    region = region.combined(ellipseRegion(hole, to), plat::RGN_DIFF);
-}
-
-// A disc side: the two centre bands grown by centreGrow, the side bands by 2
-// and the disc by discGrow, less its hole narrowed by discGrow.
-plat::TRegion discSideRegion(const LabelGeometry &g, double centreGrow, double discGrow, const MMToPixels &to)
-{
-    plat::TRegion region;
-    addBand(region, boxAt(g[gpBand1Left], g[gpBand1Top], g[gpBandWidth], g[gpBandHeight]), centreGrow, to);
-    addBand(region, boxAt(g[gpBand2Left], g[gpBand2Top], g[gpBandWidth], g[gpBandHeight]), centreGrow, to);
-    addBand(region, boxAt(g[gpLeftBandLeft], g[gpLeftBandTop], g[gpLeftBandWidth], g[gpLeftBandHeight]), 2, to);
-    addBand(region, boxAt(g[gpRightBandLeft], g[gpRightBandTop], g[gpRightBandWidth], g[gpRightBandHeight]), 2, to);
-    const double outer = g[gpOuterDiameter], hole = g[gpHoleDiameter];
-    add(region, ellipseRegion(boxAt(g[gpDiscLeft], g[gpDiscTop], outer, outer).grown(discGrow), to));
-    const double inset = (outer - hole) / 2;
-    removeHole(region, boxAt(g[gpDiscLeft] + inset, g[gpDiscTop] + inset, hole, hole).grown(-discGrow), to);
-    return region;
-}
-
-// A jacket or case: its two panels grown by m.
-plat::TRegion jacketRegion(const LabelGeometry &g, double m, const MMToPixels &to)
-{
-    plat::TRegion region;
-    add(region, rectRegion(boxAt(g[gpLeft], g[gpTop], g[gpWidth], g[gpHeight]).grown(m), to));
-    add(region, rectRegion(boxAt(g[12], g[13], g[14], g[15]).grown(m), to));
-    return region;
-}
-
-// One mini-disc cell of width w and height h whose corner lies at (left,
-// top), grown by b: the disc (the whole cell for a card without one) less
-// the hole, both centred.
-plat::TRegion miniCellRegion(const LabelGeometry &g, double left, double top, double b, const MMToPixels &to)
-{
-    const double w = g[gpWidth], h = g[gpHeight];
-    const double cx = left + w / 2, cy = top + h / 2;
-    plat::TRegion region;
-    const double outer = g[gpOuterDiameter];
-    if (outer > 0) {
-        const double d = outer + 2 * b;
-        add(region, ellipseRegion(boxAt(cx - d / 2, cy - d / 2, d, d), to));
-    } else {
-        add(region, rectRegion(boxAt(left - b, top - b, w + 2 * b, h + 2 * b), to));
-    }
-    const double hole = g[gpHoleDiameter] - 2 * b;
-    removeHole(region, boxAt(cx - hole / 2, cy - hole / 2, hole, hole), to);
-    return region;
 }
 
 // Clears the surface's draw-events flag for a print and sets it again
@@ -488,23 +403,23 @@ void TQV_CDRForm::clipAndDraw(plat::Canvas &canvas, const plat::TRegion &region,
 
 void TQV_CDRForm::ClipLabelSide(plat::Canvas &canvas)
 {
-    clipAndDraw(canvas, discSideRegion(Geometry, 0.5, 3, screen100()), 0, 0, dtASidePreview);
+    clipAndDraw(canvas, DiscSideParts(Geometry, false, kPreviewDiscMargins).region(screen100()), 0, 0, dtASidePreview);
 }
 
 void TQV_CDRForm::ClipJacket(plat::Canvas &canvas)
 {
     const LabelGeometry &g = Geometry;
     const bool wide = GeometryLabelNumber(g) < 10;
-    const double m = wide ? 10 : 3;
     // The fixed layout's texts and marks stand beside the panels: drawn
     // whole, as the print draws them.
-    clipAndDraw(canvas, jacketRegion(g, m, screen100()), 0, 0, wide ? dtASidePreview : dtBSidePreview, wide);
+    clipAndDraw(canvas, JacketParts(g, JacketMargin(g, kPreviewJacketMargin)).region(screen100()), 0, 0,
+                wide ? dtASidePreview : dtBSidePreview, wide);
 }
 
 void TQV_CDRForm::ClipDiscSide(plat::Canvas &canvas)
 {
     const double b = Bleed;
-    clipAndDraw(canvas, miniCellRegion(Geometry, b, b, b, screen100()), b, b, dtASidePreview);
+    clipAndDraw(canvas, MiniCellAt(Geometry, QPointF(b, b), b).region(screen100()), b, b, dtASidePreview);
 }
 
 // ---- printing -------------------------------------------------------------------
@@ -536,11 +451,10 @@ void TQV_CDRForm::PrintSide(plat::Canvas &canvas, QPoint physicalOffset, bool se
         printTurned(canvas, physicalOffset, secondHalf, X0, Y0);
         return;
     }
-    const LabelGeometry &g = Geometry;
-    const double x0 = X0;
-    const double y0 = secondHalf ? g[gpSheetHeight] / 2 + Y0 : Y0 + g[gpTop];
+    const LabelParts parts = PrintedSideParts(secondHalf);
+    const double x0 = X0 + parts.origin.x(), y0 = Y0 + parts.origin.y();
     const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), x0, y0, physicalOffset);
-    const plat::TRegion region = discSideRegion(g, 2, PrintMargin, to);
+    const plat::TRegion region = parts.region(to);
     canvas.SelectClipRgn(&region);
     printStraight(canvas, physicalOffset, x0, y0);
     canvas.SelectClipRgn(nullptr);
@@ -548,23 +462,12 @@ void TQV_CDRForm::PrintSide(plat::Canvas &canvas, QPoint physicalOffset, bool se
 
 void TQV_CDRForm::printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool secondHalf, double X0, double Y0)
 {
-    const LabelGeometry &g = Geometry;
     const int dpiX = canvas.dpiX(), dpiY = canvas.dpiY();
-    const double d = secondHalf ? 148.5 : 0;
-    const double m = PrintMargin;
     // Page coordinates of the fixed half-sheet layout.
-    const MMToPixels to = MMToPixels::Printer(dpiX, dpiY, X0, d + Y0, physicalOffset);
-    plat::TRegion region;
-    const auto span = [](double x1, double x2, double y1, double y2) { return MMRect{x1, y1, x2, y2}; };
-    add(region, rectRegion(span(192.2, 202.4, 14.25, 135.25), to));
-    add(region, rectRegion(span(182.5, 192.7, 14.25, 135.25), to));
-    add(region, rectRegion(span(7, 48, 14.25, 72.25), to));
-    add(region, rectRegion(span(7, 48, 76.25, 134.25), to));
-    add(region, ellipseRegion(span(55.5 - m, 173.5 + m, 15.25 - m, 133.25 + m), to));
-    const double hole = g[gpHoleDiameter];
-    const double a = (g[gpOuterDiameter] - hole) / 2 + 55.5;
-    const double b = (g[gpOuterDiameter] - hole) / 2 + 15.25;
-    removeHole(region, span(a + m, a + hole - m, b + m, b + hole - m), to);
+    const LabelParts parts = PrintedSideParts(secondHalf);
+    const MMToPixels to =
+        MMToPixels::Printer(dpiX, dpiY, X0 + parts.origin.x(), Y0 + parts.origin.y(), physicalOffset);
+    const plat::TRegion region = parts.region(to);
     canvas.SelectClipRgn(&region);
 
     // The paper's corner at the top right of the half; its x runs down the
@@ -591,15 +494,13 @@ void TQV_CDRForm::printTurned(plat::Canvas &canvas, QPoint physicalOffset, bool 
 
 void TQV_CDRForm::PrintJacket(plat::Canvas &canvas, QPoint physicalOffset, double X0, double Y0)
 {
-    const LabelGeometry &g = Geometry;
-    const bool marks = GeometryLabelNumber(g) < 10;
-    const double m = marks ? 10 : PrintMargin;
+    const bool marks = GeometryLabelNumber(Geometry) < 10;
     PrintX0 = X0;
     PrintY0 = Y0;
     PrintPhysicalOffset = physicalOffset;
     // The clip moves with the offsets, as the objects and the marks do.
     const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), X0, Y0, physicalOffset);
-    const plat::TRegion region = jacketRegion(g, m, to);
+    const plat::TRegion region = PrintedJacketParts().region(to);
     canvas.SelectClipRgn(&region);
     printStraight(canvas, physicalOffset, X0, Y0);
     canvas.SelectClipRgn(nullptr);
@@ -608,6 +509,24 @@ void TQV_CDRForm::PrintJacket(plat::Canvas &canvas, QPoint physicalOffset, doubl
         OnDraw(this, canvas, uint16_t(FZoomPercent), dtASidePrint);
         canvas.Brush().SetStyle(plat::bsSolid);
     }
+}
+
+LabelParts TQV_CDRForm::PrintedSideParts(bool secondHalf) const
+{
+    if (RotatedPrint)
+        return TurnedDiscSideParts(Geometry, secondHalf, PrintMargin);
+    return DiscSideParts(Geometry, secondHalf, {2, 2, PrintMargin});
+}
+
+LabelParts TQV_CDRForm::PrintedJacketParts() const
+{
+    return JacketParts(Geometry, JacketMargin(Geometry, PrintMargin));
+}
+
+LabelParts TQV_CDRForm::PrintedMiniParts() const
+{
+    const QList<int> cells = PrintedMiniCells();
+    return MiniCellParts(Geometry, std::vector<int>(cells.begin(), cells.end()), PrintMargin);
 }
 
 QList<int> TQV_CDRForm::PrintedMiniCells() const
@@ -638,15 +557,12 @@ void TQV_CDRForm::PrintMiniSheet(plat::Canvas &canvas, QPoint physicalOffset, do
     PrintX0 = X0;
     PrintY0 = Y0;
     PrintPhysicalOffset = physicalOffset;
-    const int columns = qMax(1, plat::Round(g[gpColumns]));
     const MMToPixels to = MMToPixels::Printer(canvas.dpiX(), canvas.dpiY(), X0, Y0, physicalOffset);
     for (int k : PrintedMiniCells()) {
-        const int r = (k - 1) / columns, c = (k - 1) % columns;
-        const double x = c * g[gpWidth] + g[gpLeft] + c * g[gpHGap];
-        const double y = r * g[gpHeight] + g[gpTop] + r * g[gpVGap];
-        const plat::TRegion region = miniCellRegion(g, x, y, b, to);
+        const QPointF corner = MiniCellCorner(g, k);
+        const plat::TRegion region = MiniCellAt(g, corner, b).region(to);
         canvas.SelectClipRgn(&region);
-        printStraight(canvas, physicalOffset, X0 + x, Y0 + y);
+        printStraight(canvas, physicalOffset, X0 + corner.x(), Y0 + corner.y());
     }
     canvas.SelectClipRgn(nullptr);
 }

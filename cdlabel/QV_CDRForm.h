@@ -5,6 +5,7 @@
 // printable outline of the kind (disc less hole, panels, bands), and then
 // lets its owner draw through OnDraw.
 #include "cdlabel/LabelGeometry.h"
+#include "cdlabel/LabelParts.h"
 #include "cdlabel/QV_CDRPaper.h"
 #include "platform/ControlContainer.h"
 
@@ -91,6 +92,13 @@ public:
     void PrintMiniSheet(plat::Canvas &canvas, QPoint physicalOffset, double X0, double Y0);
     // The cells PrintMiniSheet prints (1-based, row by row).
     QList<int> PrintedMiniCells() const;
+    // What each print puts on the sheet, its clip and the labels the paper
+    // question counts: a disc side on the first or the second half (turned
+    // under RotatedPrint), the jacket's panels, the mini sheet's printed
+    // cells, each grown by PrintMargin by its kind's rule.
+    LabelParts PrintedSideParts(bool secondHalf) const;
+    LabelParts PrintedJacketParts() const;
+    LabelParts PrintedMiniParts() const;
 
     // Every design object at 100 % (offset by millimetres).
     void RenderObjects(plat::Canvas &canvas);

@@ -141,6 +141,17 @@ void TQV_WordArt::SetFont(const plat::TFont &font)
     Invalidate();
 }
 
+StyleBarLook TQV_WordArt::StyleBarShows() const
+{
+    StyleBarLook look;
+    look.kind = StyleBarLook::Text;
+    look.font = &Font();
+    look.sizeAt100 = Font().Size();
+    // The caption fills its box: centred whichever way it is read.
+    look.alignment = 2;
+    return look;
+}
+
 // ------------------------------------------------------------------ drawing
 
 const QImage &TQV_WordArt::BuildTextBitmap(bool printer, int printerDpiX, int printerDpiY)

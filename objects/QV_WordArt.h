@@ -61,6 +61,8 @@ public:
         SetFont(font);
         return true;
     }
+    // The style bar shows the font the caption is drawn in and its size.
+    StyleBarLook StyleBarShows() const override;
     bool ShadowFlag() const { return FShadowFlag; }
     void SetShadowFlag(bool value);
     plat::TColor ShadowColor() const { return FShadowColor; }

@@ -3,6 +3,7 @@
 // names to installed fonts, and the character-set byte of a GDI font, which
 // QFont has no field for (callers keep it beside the QFont).
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace plat {
@@ -21,5 +22,16 @@ inline constexpr const char *kFontsConfName = "fonts.conf";
 // when the file is there and FONTCONFIG_FILE is not set yet. Call before the
 // QApplication is built. Returns the file used, or an empty text.
 QString setupFonts(const QString &folder = QString());
+
+// A family as Qt's font list names it: "Family [foundry]" when more than one
+// foundry makes the family, split as Qt reads it back (foundry empty when
+// the name carries none).
+struct FamilyAndFoundry {
+    QString family, foundry;
+};
+FamilyAndFoundry splitFoundry(const QString &name);
+// Qt's families, each once and without its foundry: the names a design
+// stores and another machine finds.
+QStringList familiesWithoutFoundry();
 
 } // namespace plat

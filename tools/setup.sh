@@ -19,6 +19,8 @@ PACKAGES=(
   # Run-time files that the libraries only recommend: libwmf's fonts, Qt's
   # Korean texts and window-system plugins, the fonts the tests pin.
   fonts-urw-base35 qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core
+  # A TrueType face without a bold one (DejaVu Math TeX Gyre) for the outline tests.
+  fonts-dejavu-extra
   # Fuzz harnesses (libFuzzer with clang).
   clang libclang-rt-14-dev llvm
   # A private CUPS server for the printing tests: the daemon, lpadmin, the

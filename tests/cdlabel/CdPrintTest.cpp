@@ -6,6 +6,9 @@
 #include "SorvaneShippedFixture.h"
 
 #include "cdlabel/CDRPreview_Frm.h"
+#include "cdlabel/CdSampleThumbnail.h"
+#include "cdlabel/LabelParts.h"
+#include "cdlabel/SideDraw.h"
 #include "cdlabel/CDRPrint_Frm.h"
 #include "cdlabel/MPPlayList_Frm.h"
 #include "cdlabel/SorvaneKindForm.h"
@@ -14,6 +17,7 @@
 #include "common/CountingPrinterProvider.h"
 #include "common/ObjectKinds.h"
 #include "common/PdfReadBack.h"
+#include "common/TestEnv.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
 #include "objects/QV_DBImage.h"
@@ -31,6 +35,7 @@
 #include "platform/PrinterList.h"
 #include "platform/Registry.h"
 #include "platform/TextOutline.h"
+#include "sheet/PaperFit.h"
 #include "sheet/QV_Common.h"
 #include "sheet/Spin4.h"
 
@@ -1371,5 +1376,213 @@ TEST_F(CdPrint, CurvedTextOnEveryKindAndSideHasASizeOnThePaperAndPrints)
                     changed += std::abs(qGray(after.pixel(x, y)) - qGray(before.pixel(x, y))) > 60;
             EXPECT_GT(changed, 30) << "the curved text is not in the print";
         }
+    }
+}
+
+// ---- one unit for the print's clips, the paper question and the thumbnails
+
+namespace {
+
+// Each pixel: 1 red, 0 white, -1 neither (marks, outlines, blended edges).
+std::vector<int> redOrWhite(const QImage &img)
+{
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    std::vector<int> at(size_t(rgb.width()) * rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = QColor::fromRgb(row[x]);
+            at[size_t(y) * rgb.width() + x] = isRed(c) ? 1 : isWhite(c) ? 0 : -1;
+        }
+    }
+    return at;
+}
+
+// Pixels red in one picture and white in the other, each of them away from
+// an edge in both (a pixel either side of an edge may go either way).
+int redDisagreements(const QImage &a, const QImage &b)
+{
+    const std::vector<int> ca = redOrWhite(a), cb = redOrWhite(b);
+    const int w = qMin(a.width(), b.width()), h = qMin(a.height(), b.height());
+    // The pixel and its eight neighbours all red or all white.
+    const auto even = [](const std::vector<int> &c, int width, int x, int y) {
+        const int v = c[size_t(y) * width + x];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (v < 0 || c[size_t(y + dy) * width + x + dx] != v)
+                    return false;
+        return true;
+    };
+    int n = 0;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x)
+            if (ca[size_t(y) * a.width() + x] != cb[size_t(y) * b.width() + x] && even(ca, a.width(), x, y) &&
+                even(cb, b.width(), x, y))
+                ++n;
+    return n;
+}
+
+} // namespace
+
+// Every kind of the chooser (and a landscape disc sheet printed turned), each
+// side, with and without a spare margin, filled with red and printed: what the
+// page shows red is the parts the surface gives for the print; each of those
+// parts is what the paper question counts (its rectangle bounds the red, all
+// red lies in the rectangles, and moved off the paper by the offsets the
+// question counts them); and the chooser's thumbnail of the design shows the
+// same red as the print whose margins are the preview's.
+TEST_F(CdPrint, ThePrintItsPaperQuestionAndTheThumbnailTakeTheSameParts)
+{
+    struct Row {
+        const char *code; // of [LabelCode], or a kind's list
+        bool spare;
+    };
+    const Row rows[] = {
+        {"7", false},  {"7", true},  {"8", true},   {"6", false}, {"6", true},  {"5", false}, {"5", true},
+        {"10", false}, {"10", true}, {"23", true},  {"30", false}, {"30", true}, {"31", false},
+        {"1,50,297,210,0,0,148.5,210,0,0,0,0,15.25,55.5,118,41", true},
+    };
+    const QString dir = testenv::makeTempDir(QStringLiteral("cdparts"));
+    const double dpi = 72, x0 = 2, y0 = 3;
+    sink->setResolution(int(dpi), int(dpi));
+    for (const Row &row : rows) {
+        const QString code = QLatin1String(row.code);
+        SCOPED_TRACE(testing::Message() << "kind " << row.code << (row.spare ? ", spare" : ""));
+        if (code.contains(QLatin1Char(',')))
+            ASSERT_TRUE(useKind(kindList(code)));
+        else
+            ASSERT_TRUE(form->ChooseKind(ReadIniString(IniFileName, QStringLiteral("LabelCode"), code)));
+        TQV_CDRForm *surface = form->CurrentSurface;
+        const LabelGeometry g = surface->Geometry;
+        const int group = GeometryGroup(g);
+        // Spare margins that make the print's margins the preview's: 3 mm
+        // about a disc (spare + 2), 3 mm about a case's panels, none about a
+        // mini cell.
+        const int spare = group == 1 ? 1 : group == 2 ? 3 : 0;
+        form->ClearAllSurfaces();
+        fill(surface, plat::clRed);
+        if (surface == form->ASide)
+            fill(form->BSide, plat::clRed);
+        const auto print = [&](const QString &top) {
+            sink->clear();
+            answerSetup([&](TCDRPrintSetupForm &d) {
+                d.SetSideMode(4); // side A above, side B below
+                d.SetMiniOption(0);
+                d.LeftMargin->setText(QStringLiteral("1")); // X0 2 mm
+                d.TopMargin->setText(top);
+                d.Chk_Spare->setChecked(row.spare && spare > 0);
+                d.Spe_Spare->setValue(spare);
+            });
+            form->PrintBtnClick();
+        };
+        print(QStringLiteral("2.5")); // Y0 3 mm
+        ASSERT_EQ(sink->jobs().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+        std::vector<LabelParts> printed;
+        if (surface == form->ASide)
+            printed = {form->ASide->PrintedSideParts(false), form->BSide->PrintedSideParts(true)};
+        else if (surface == form->Jacket)
+            printed = {form->Jacket->PrintedJacketParts()};
+        else
+            printed = {form->MiniCDR->PrintedMiniParts()};
+
+        // The red of the page is the parts' region.
+        const QImage p = page(dpi);
+        QImage parts(p.size(), QImage::Format_RGB32);
+        parts.fill(Qt::white);
+        {
+            QPainter painter(&parts);
+            for (const LabelParts &l : printed) {
+                const MMToPixels to =
+                    MMToPixels::Printer(int(dpi), int(dpi), x0 + l.origin.x(), y0 + l.origin.y(), QPoint());
+                painter.fillPath(l.region(to).path(), Qt::red);
+            }
+        }
+        EXPECT_EQ(redDisagreements(p, parts), 0);
+
+        // Each rectangle of the paper question bounds red of its own, and
+        // no red lies outside them.
+        std::vector<QRect> rects;
+        const auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+        for (const LabelParts &l : printed)
+            for (const QRectF &r : l.onSheet(x0, y0))
+                rects.push_back(QRect(QPoint(px(r.left()), px(r.top())), QPoint(px(r.right()) - 1, px(r.bottom()) - 1)));
+        ASSERT_FALSE(rects.empty());
+        const std::vector<int> pc = redOrWhite(p);
+        for (const QRect &r : rects) {
+            QRect red;
+            for (int y = qMax(0, r.top()); y <= qMin(p.height() - 1, r.bottom()); ++y)
+                for (int x = qMax(0, r.left()); x <= qMin(p.width() - 1, r.right()); ++x)
+                    if (pc[size_t(y) * p.width() + x] == 1)
+                        red |= QRect(x, y, 1, 1);
+            EXPECT_LE(qAbs(red.left() - r.left()), 1) << r.left() << "," << r.top();
+            EXPECT_LE(qAbs(red.top() - r.top()), 1) << r.left() << "," << r.top();
+            EXPECT_LE(qAbs(red.right() - r.right()), 1) << r.left() << "," << r.top();
+            EXPECT_LE(qAbs(red.bottom() - r.bottom()), 1) << r.left() << "," << r.top();
+        }
+        int redOutside = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                if (pc[size_t(y) * p.width() + x] == 1 &&
+                    std::none_of(rects.begin(), rects.end(), [&](const QRect &r) { return r.adjusted(-1, -1, 1, 1).contains(x, y); }))
+                    ++redOutside;
+        EXPECT_EQ(redOutside, 0);
+
+        // Moved 150 mm down, the question counts the parts that leave the paper.
+        const QSizeF paper = sink->paperMillimeters();
+        int off = 0;
+        for (const LabelParts &l : printed)
+            off += LabelsOffPaper(l.onSheet(x0, y0 + 150), paper);
+        ASSERT_GT(off, 0);
+        dialogs.push(plat::IDNO);
+        const qsizetype told = messages().size();
+        print(QStringLiteral("152.5"));
+        EXPECT_TRUE(sink->jobs().isEmpty());
+        ASSERT_EQ(messages().size(), told + 1);
+        EXPECT_TRUE(messages().back().contains(QStringLiteral("라벨 %1개가").arg(off))) << messages().back().toStdString();
+
+        // The thumbnail of the design, where the print's margins are the preview's.
+        const int type = SampleThumbnailTypeOf(g);
+        if (type == sttNone || (group != 3 && !row.spare && !(group == 2 && GeometryLabelNumber(g) < 10)))
+            continue;
+        const QString file = dir + QStringLiteral("/parts.cdl");
+        ASSERT_TRUE(form->SaveCdDesign(file));
+        const QImage thumbnail = SampleThumbnail(testenv::fileBytes(file), g, type);
+        ASSERT_FALSE(thumbnail.isNull());
+        print(QStringLiteral("2.5"));
+        ASSERT_EQ(sink->jobs().size(), 1);
+        // The page at the thumbnail's scale, from the corner the thumbnail shows.
+        QPointF corner(x0, y0);
+        double scale = thumbnail.height() / g[gpSheetHeight]; // pixels a millimetre
+        if (type == sttMini) {
+            corner += MiniCellCorner(g, 1);
+            scale = double(kMiniThumbnailWidth) / qMax(g[gpWidth], g[gpHeight]);
+        }
+        // Each pixel of the thumbnail against the red the print puts on its
+        // square grown by half a millimetre (the thumbnail rounds its parts
+        // to whole millimetres), the page eight times finer: not red where
+        // none of it is red, not white where all of it is.
+        constexpr int k = 8;
+        const QImage fine = sink->renderPageArea(
+            0, 0, scale * 25.4 * k,
+            QRect(QPoint(int(std::lround(corner.x() * scale * k)), int(std::lround(corner.y() * scale * k))),
+                  thumbnail.size() * k));
+        const std::vector<int> printedRed = redOrWhite(fine), shown = redOrWhite(thumbnail);
+        const int grow = int(std::ceil(0.5 * scale * k));
+        int wrong = 0;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x) {
+                int covered = 0, all = 0;
+                for (int fy = qMax(0, y * k - grow); fy < qMin(fine.height(), (y + 1) * k + grow); ++fy)
+                    for (int fx = qMax(0, x * k - grow); fx < qMin(fine.width(), (x + 1) * k + grow); ++fx, ++all)
+                        covered += printedRed[size_t(fy) * fine.width() + fx] == 1;
+                const int at = shown[size_t(y) * thumbnail.width() + x];
+                wrong += (at == 1 && covered == 0) || (at == 0 && covered == all);
+            }
+        EXPECT_EQ(wrong, 0);
+        int red = 0;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x)
+                red += isRed(thumbnail.pixelColor(x, y));
+        EXPECT_GT(red, thumbnail.width() * thumbnail.height() / 5);
     }
 }

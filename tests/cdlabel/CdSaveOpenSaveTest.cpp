@@ -10,8 +10,10 @@
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_OstrelLabel.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/QV_WordArt.h"
 #include "sheet/Handles1.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -266,4 +268,53 @@ TEST_F(CdSaveOpenSave, EveryKindCopiedPastedAndCopiedAgainGivesTheSameBytes)
         ASSERT_TRUE(form->CopyCdSelection());
         EXPECT_EQ(fileBytes(form->ClipFilePath()).toHex(), first.toHex());
     }
+}
+
+// A word art whose file names its font as Qt's font list did, with the
+// foundry ("P052 [urw]"), opens drawn as it was saved, and the style bar
+// shows the family it is drawn in. The font box lists families without
+// foundry: what it gives is what a new save stores.
+TEST_F(CdSaveOpenSave, AFontNamedWithItsFoundryOpensTheSameAndShowsItsFamily)
+{
+    newDesign();
+    form->SetSurfaceZoom(100);
+    auto *art = new TQV_WordArt(form.get());
+    art->SetParent(form->ASide);
+    art->SetBounds(140, 130, 160, 60);
+    art->SetCaption(QStringLiteral("Roman 글"));
+    art->SetGrdtShadowFlag(false);
+    plat::TFont font(art->Font());
+    font.SetName(QStringLiteral("P052 [urw]"));
+    art->SetFont(font);
+    const QImage drawn = art->RenderPicture(false);
+    ASSERT_TRUE(form->SaveCdDesign(doc("older.cdl")));
+    ASSERT_TRUE(fileBytes(doc("older.cdl")).contains("P052 [urw]"));
+
+    form->FontName->setCurrentText(QStringLiteral("굴림"));
+    form->DesignModified = false;
+    ASSERT_TRUE(form->OpenCdDesign(doc("older.cdl")));
+    TQV_WordArt *opened = nullptr;
+    for (plat::GraphicControl *c : form->ASide->controls())
+        if (auto *a = dynamic_cast<TQV_WordArt *>(c))
+            opened = a;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Font().Name(), QStringLiteral("P052 [urw]"));
+    ASSERT_EQ(opened->BoundsRect().size(), art->BoundsRect().size());
+    EXPECT_TRUE(opened->RenderPicture(false) == drawn);
+    form->SelectObj(opened, plat::mbLeft, {}, 2, 2);
+    EXPECT_EQ(form->FontName->currentText(), QStringLiteral("P052"));
+
+    for (int i = 0; i < form->FontName->count(); ++i)
+        ASSERT_FALSE(form->FontName->itemText(i).contains(QLatin1Char('['))) << form->FontName->itemText(i).toStdString();
+    const int p052 = form->FontName->findText(QStringLiteral("P052"));
+    ASSERT_GE(p052, 0);
+    form->FontNameEnter();
+    form->FontName->setCurrentIndex(p052);
+    form->FontNameChange();
+    form->FontNameExit();
+    EXPECT_EQ(opened->Font().Name(), QStringLiteral("P052"));
+    ASSERT_TRUE(form->SaveCdDesign(doc("newer.cdl")));
+    const QByteArray newer = fileBytes(doc("newer.cdl"));
+    EXPECT_TRUE(newer.contains("P052"));
+    EXPECT_FALSE(newer.contains("P052 ["));
 }

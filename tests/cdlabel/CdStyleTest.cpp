@@ -390,6 +390,44 @@ TEST_F(CdStyle, TypedLineGapWaitsForEnter)
     EXPECT_DOUBLE_EQ(box->LineGap(), entered + 0.2);
 }
 
+// A size typed into the style bar's size box and entered is taken as typed,
+// never completed into a size of its list ("5" is no "58"); what the box
+// refuses is told and changes nothing.
+TEST_F(CdStyle, TypedSizeIsTakenAsTyped)
+{
+    auto *art = place<TQV_WordArt>(10, 10, 80, 40);
+    select({art});
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->FontSize->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->FontSizeFocused);
+    QLineEdit *edit = form->FontSize->lineEdit();
+    const struct {
+        const char *typed;
+        int size; // 0: refused
+    } rows[] = {{"5", 5}, {"58", 58}, {"9", 9}, {"1", 1}, {"4", 4}, {"100", 100}, {"7.5", 0}, {"12", 12}};
+    int size = art->Font().Size();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed);
+        edit->selectAll();
+        typeText(edit, QString::fromUtf8(row.typed));
+        EXPECT_EQ(form->FontSize->currentText(), QString::fromUtf8(row.typed));
+        const size_t shown = dialogs.shown().size();
+        keyClick(edit, Qt::Key_Return, QStringLiteral("\r"));
+        if (row.size > 0) {
+            size = row.size;
+            EXPECT_EQ(dialogs.shown().size(), shown);
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), shown + 1);
+            EXPECT_EQ(dialogs.shown().back().kind, plat::ShownDialog::Message);
+        }
+        EXPECT_EQ(art->Font().Size(), size);
+        EXPECT_EQ(form->FontSize->currentText(), QString::fromUtf8(row.typed));
+    }
+}
+
 // ---- font dialog -----------------------------------------------------------------------------------------
 
 TEST_F(CdStyle, FontDialogOnAMixedSelection)

@@ -207,7 +207,13 @@ const LookRow kLookRows[] = {
      }),
      textLook(9, 1)},
     {"SerialNumber", maker<TQV_SerialNumber>([](TQV_SerialNumber &n) { n.SetImsiFontSize(11); }), textLook(11, 0)},
-    {"WordArt", maker<TQV_WordArt>(), {}},
+    // Word art: its font and size, centred (the caption fills its box).
+    {"WordArt", maker<TQV_WordArt>([](TQV_WordArt &a) {
+         plat::TFont f(a.Font());
+         f.SetSize(20);
+         a.SetFont(f);
+     }),
+     textLook(20, 2)},
     {"Gradient", maker<TQV_Gradient>(), {}},
     {"ShapeTable", maker<TQV_ShapeTable>(), {}},
     {"DBImage", maker<TQV_DBImage>(), {}},

@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -40,6 +42,48 @@ QImage outlineCanvas()
     return img;
 }
 
+// How far the outline of text in font, filled, is from what
+// QPainter::drawText draws, both under a painter scaled by scale: the
+// pixels inked by one alone, and the ink drawText puts down.
+struct OutlineAgainstDrawText {
+    int differ = 0, ink = 0;
+};
+
+OutlineAgainstDrawText outlineAgainstDrawText(const QFont &font, const QString &text, double scale)
+{
+    const QPointF at(10 / scale, 110 / scale);
+    QImage drawn = outlineCanvas(), filled = outlineCanvas();
+    {
+        QPainter p(&drawn);
+        p.scale(scale, scale);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(at, text);
+    }
+    {
+        QPainter p(&filled);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.fillPath(plat::TextOutline(font, text, at, &filled), Qt::black);
+    }
+    OutlineAgainstDrawText r;
+    r.ink = outlineInk(drawn);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            r.differ += (qGray(drawn.pixel(x, y)) < 128) != (qGray(filled.pixel(x, y)) < 128);
+    return r;
+}
+
+// Edges may fall a font unit apart (further when stretched: Qt hints the
+// small letters it stretches); a lost bold or slant, a misplaced glyph or
+// baseline, another face's letters differ by far more.
+void expectCoversDrawText(const QFont &font, const QString &text, double scale)
+{
+    const OutlineAgainstDrawText r = outlineAgainstDrawText(font, text, scale);
+    ASSERT_GT(r.ink, 2000);
+    EXPECT_LT(r.differ, r.ink / (scale == 1 ? 50 : 25)) << r.differ << " of " << r.ink;
+}
+
 // The outline covers what QPainter::drawText covers: the same fallback
 // fonts, places and baseline, and the letters Qt makes bold or slanted
 // itself (a family without that face) stay so.
@@ -70,36 +114,37 @@ TEST(TextOutline, CoversWhatDrawTextCovers)
         {"URW Bookman", false, true, "글0 Book", 15, 6},
         {"URW Bookman", true, false, "글0 Book", 15, 6},
         {"P052", true, true, "글0 Roman", 15, 6},
+        // A TrueType face without a bold one: made bold by Qt when small,
+        // drawn as it is when large.
+        {"DejaVu Math TeX Gyre", true, false, "Math 2026", 15, 6},
+        {"DejaVu Math TeX Gyre", true, false, "Math 2026", 90, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.family << " " << c.pixels << " px");
         const QFont font = outlineTestFont(c.family, c.pixels, c.bold, c.italic);
-        const QString text = QString::fromUtf8(c.text);
-        const QPointF at(10 / c.scale, 110 / c.scale);
-        QImage drawn = outlineCanvas(), filled = outlineCanvas();
-        {
-            QPainter p(&drawn);
-            p.scale(c.scale, c.scale);
-            p.setFont(font);
-            p.setPen(Qt::black);
-            p.drawText(at, text);
-        }
-        {
-            QPainter p(&filled);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(c.scale, c.scale);
-            p.fillPath(plat::TextOutline(font, text, at, &filled), Qt::black);
-        }
-        const int ink = outlineInk(drawn);
-        ASSERT_GT(ink, 2000);
-        int differ = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                differ += (qGray(drawn.pixel(x, y)) < 128) != (qGray(filled.pixel(x, y)) < 128);
-        // Edges may fall a font unit apart (further when stretched: Qt
-        // hints the small letters it stretches); a lost bold or slant, a
-        // misplaced glyph or baseline differs by far more.
-        EXPECT_LT(differ, ink / (c.scale == 1 ? 50 : 25)) << differ << " of " << ink;
+        // The family itself, not a substitute (tools/setup.sh installs it).
+        ASSERT_TRUE(QFontInfo(font).family().startsWith(QString::fromUtf8(c.family))) << QFontInfo(font).family().toStdString();
+        expectCoversDrawText(font, QString::fromUtf8(c.text), c.scale);
+    }
+}
+
+// Fonts alike but for their fallback families (their first one missing) set
+// their letters in different faces: each text takes its own outline,
+// whichever is read first.
+TEST(TextOutline, FontsOfOtherFallbackFamiliesKeepTheirOwnOutlines)
+{
+    const QString text = QStringLiteral("WORD 아트 라벨");
+    const QString none = QStringLiteral("VL No Such Face");
+    QFont gothic = outlineTestFont("VL No Such Face", 90, false, false), myeongjo = gothic;
+    gothic.setFamilies({none, QStringLiteral("NanumGothic")});
+    myeongjo.setFamilies({none, QStringLiteral("NanumMyeongjo")});
+    for (const auto &[first, second] : {std::pair{gothic, myeongjo}, std::pair{myeongjo, gothic}}) {
+        SCOPED_TRACE(first.families().join(QLatin1Char(',')).toStdString() + " first");
+        const QPainterPath a = plat::TextOutline(first, text, QPointF(0, 0));
+        const QPainterPath b = plat::TextOutline(second, text, QPointF(0, 0));
+        EXPECT_NE(a, b);
+        expectCoversDrawText(first, text, 1);
+        expectCoversDrawText(second, text, 1);
     }
 }
 
@@ -161,79 +206,141 @@ QByteArray outlineNameTable(const QString &family)
     return table + records + strings;
 }
 
-// A font collection (.ttc) of the faces of the font file ttf named
-// families[i], sharing all its tables but their names.
-QByteArray outlineCollection(const QByteArray &ttf, const QStringList &families)
+// A font collection (.ttc) of faces, each the tables of its font file but
+// its 'name' table, which names it family; tables alike in bytes are stored
+// once, as collections store them. sharedHead: every face takes the first
+// face's 'head' table (faces whose glyphs differ may share it).
+QByteArray outlineCollection(const QList<std::pair<QByteArray, QString>> &faces, bool sharedHead = false)
 {
-    const auto at32 = [&](qsizetype i) { return qFromBigEndian<quint32>(ttf.constData() + i); };
-    const int tables = qFromBigEndian<quint16>(ttf.constData() + 4);
-    const qsizetype header = 12 + 4 * families.size(), directory = 12 + 16 * tables;
-    const qsizetype start = header + directory * families.size();
+    struct Table {
+        QByteArray tag;
+        quint32 checksum;
+        QByteArray bytes;
+    };
+    std::vector<std::vector<Table>> tables;
+    for (const auto &[ttf, family] : faces) {
+        const auto at32 = [&ttf](qsizetype i) { return qFromBigEndian<quint32>(ttf.constData() + i); };
+        std::vector<Table> own;
+        for (int t = 0; t < qFromBigEndian<quint16>(ttf.constData() + 4); ++t) {
+            const QByteArray tag = ttf.mid(12 + 16 * t, 4);
+            QByteArray bytes = tag == "name" ? outlineNameTable(family) : ttf.mid(at32(12 + 16 * t + 8), at32(12 + 16 * t + 12));
+            own.push_back({tag, at32(12 + 16 * t + 4), bytes});
+        }
+        tables.push_back(own);
+    }
+    if (sharedHead)
+        for (auto &own : tables)
+            for (Table &t : own)
+                if (t.tag == "head")
+                    for (const Table &first : tables[0])
+                        if (first.tag == "head")
+                            t = first;
+    const qsizetype count = qsizetype(faces.size());
+    qsizetype start = 12 + 4 * count;
+    for (const auto &own : tables)
+        start += 12 + 16 * qsizetype(own.size());
     QByteArray data;
     std::map<QByteArray, quint32> placed;
-    std::vector<std::pair<quint32, quint32>> names;
-    const auto append = [&](const QByteArray &table) {
+    const auto place = [&](const QByteArray &bytes) {
+        if (const auto it = placed.find(bytes); it != placed.end())
+            return it->second;
         const auto offset = quint32(start + data.size());
-        data += table;
+        data += bytes;
         while (data.size() % 4)
             data.append('\0');
+        placed.emplace(bytes, offset);
         return offset;
     };
-    for (int t = 0; t < tables; ++t)
-        if (ttf.mid(12 + 16 * t, 4) != "name")
-            placed[ttf.mid(12 + 16 * t, 4)] = append(ttf.mid(at32(12 + 16 * t + 8), at32(12 + 16 * t + 12)));
-    for (const QString &family : families) {
-        const QByteArray name = outlineNameTable(family);
-        names.emplace_back(append(name), quint32(name.size()));
-    }
     QByteArray out("ttcf");
     outlinePut16(out, 1);
     outlinePut16(out, 0);
-    outlinePut32(out, quint32(families.size()));
-    for (qsizetype i = 0; i < families.size(); ++i)
-        outlinePut32(out, quint32(header + directory * i));
-    for (qsizetype i = 0; i < families.size(); ++i) {
-        out += ttf.left(12);
-        for (int t = 0; t < tables; ++t) {
-            const QByteArray tag = ttf.mid(12 + 16 * t, 4);
-            out += tag;
-            outlinePut32(out, at32(12 + 16 * t + 4));
-            const bool name = tag == "name";
-            outlinePut32(out, name ? names[i].first : placed[tag]);
-            outlinePut32(out, name ? names[i].second : at32(12 + 16 * t + 12));
+    outlinePut32(out, quint32(count));
+    qsizetype directory = 12 + 4 * count;
+    for (const auto &own : tables) {
+        outlinePut32(out, quint32(directory));
+        directory += 12 + 16 * qsizetype(own.size());
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        out += faces[i].first.left(12);
+        for (const Table &t : tables[size_t(i)]) {
+            out += t.tag;
+            outlinePut32(out, t.checksum);
+            outlinePut32(out, place(t.bytes));
+            outlinePut32(out, quint32(t.bytes.size()));
         }
     }
     return out + data;
 }
 
-// A face of a collection that is not its first, made of NanumGothic: the
-// family "VL Outline Collection B" while it lives.
-class OutlineCollectionFace {
+// Faces of a collection of our own while it lives (the family of each
+// face its name), made of font files.
+class OutlineCollection {
 public:
-    OutlineCollectionFace()
+    OutlineCollection(const QList<std::pair<const char *, QString>> &faces, bool sharedHead = false)
     {
-        QFile nanum(QStringLiteral("/usr/share/fonts/truetype/nanum/NanumGothic.ttf"));
-        if (!nanum.open(QIODevice::ReadOnly))
-            return;
+        QList<std::pair<QByteArray, QString>> files;
+        for (const auto &[path, family] : faces) {
+            QFile file(QString::fromUtf8(path));
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            files.append({file.readAll(), family});
+            m_families << family;
+        }
         QFile ttc(m_dir.filePath(QStringLiteral("outline.ttc")));
         if (!ttc.open(QIODevice::WriteOnly))
             return;
-        ttc.write(outlineCollection(nanum.readAll(), {QStringLiteral("VL Outline Collection A"), family()}));
+        ttc.write(outlineCollection(files, sharedHead));
         ttc.close();
         m_id = QFontDatabase::addApplicationFont(ttc.fileName());
     }
-    ~OutlineCollectionFace()
+    ~OutlineCollection()
     {
         if (m_id >= 0)
             QFontDatabase::removeApplicationFont(m_id);
     }
-    bool loaded() const { return m_id >= 0 && QFontDatabase::applicationFontFamilies(m_id).contains(family()); }
-    static QString family() { return QStringLiteral("VL Outline Collection B"); }
+    bool loaded() const
+    {
+        if (m_id < 0)
+            return false;
+        const QStringList listed = QFontDatabase::applicationFontFamilies(m_id);
+        return std::all_of(m_families.begin(), m_families.end(), [&](const QString &f) { return listed.contains(f); });
+    }
 
 private:
     QTemporaryDir m_dir;
+    QStringList m_families;
     int m_id = -1;
 };
+
+constexpr const char *kNanumGothicFile = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+
+// A face of a collection that is not its first, made of NanumGothic: the
+// family "VL Outline Collection B" while it lives.
+class OutlineCollectionFace : public OutlineCollection {
+public:
+    OutlineCollectionFace()
+        : OutlineCollection({{kNanumGothicFile, QStringLiteral("VL Outline Collection A")}, {kNanumGothicFile, family()}})
+    {
+    }
+    static QString family() { return QStringLiteral("VL Outline Collection B"); }
+};
+
+// The second face of a collection whose faces have other glyphs but one
+// 'head' table: its letters are its own, not the first face's.
+TEST(TextOutline, AFaceOfACollectionTakesItsOwnLetters)
+{
+    const QString first = QStringLiteral("VL Outline Pair A"), second = QStringLiteral("VL Outline Pair B");
+    OutlineCollection pair({{kNanumGothicFile, first}, {"/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf", second}},
+                           true);
+    ASSERT_TRUE(pair.loaded());
+    for (const QString &family : {second, first}) {
+        SCOPED_TRACE(family.toStdString());
+        QFont font(family);
+        font.setPixelSize(90);
+        font.setKerning(false);
+        expectCoversDrawText(font, QStringLiteral("바른 글자 Barun"), 1);
+    }
+}
 
 // A word art's letters at its size on the screen read again after small
 // letters of the same fonts were drawn and more texts were outlined than
