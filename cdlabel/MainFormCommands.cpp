@@ -76,6 +76,8 @@ std::optional<int> positiveNumber(const QString &text)
 void TMainForm::buildCommandControls()
 {
     ZoomPercentBox->setInsertPolicy(QComboBox::NoInsert);
+    // A typed zoom is taken as typed, not completed into an item.
+    ZoomPercentBox->setCompleter(nullptr);
     // A list choice applies at once, typed text on Enter.
     connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
     connect(ZoomPercentBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { ZoomPercentBoxChange(); });

@@ -278,6 +278,8 @@ void TMainForm::buildToolBars()
                 ZoomPercentBox->setObjectName(QStringLiteral("ZoomPercentBox"));
                 ZoomPercentBox->setEditable(true);
                 ZoomPercentBox->setInsertPolicy(QComboBox::NoInsert);
+                // A typed zoom is taken as typed, not completed into an item.
+                ZoomPercentBox->setCompleter(nullptr);
                 ZoomPercentBox->addItems({QStringLiteral("60 %"), QStringLiteral("80 %"), QStringLiteral("100 %"),
                                           QStringLiteral("150 %"), QStringLiteral("200 %"), QStringLiteral("250 %"),
                                           QStringLiteral("300 %")});

@@ -4,6 +4,7 @@
 // boxes; the kind of a free shape; the Format menu's font and alignment.
 #include "designer/MainForm.h"
 
+#include "desktop/EnterKeyFilter.h"
 #include "desktop/LineMenus.h"
 #include "desktop/ObjectCommands.h"
 #include "desktop/ObjectRecord.h"
@@ -49,28 +50,6 @@ QString shapeKindText(const char *key)
     return ReadIniString(IniFileName, QStringLiteral("ShapeCombo"), QLatin1String(key));
 }
 
-// Enter in a line edit runs onEnter and goes no further.
-class EnterKeyFilter : public QObject {
-public:
-    EnterKeyFilter(QObject *parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_onEnter();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onEnter;
-};
-
 int zoomOf(const TQV_WorkLabel *label)
 {
     return label ? label->ZoomPercent() : 100;
@@ -98,6 +77,8 @@ void TMainForm::buildStyleBar()
                         QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("28"), QStringLiteral("30"),
                         QStringLiteral("34"), QStringLiteral("38"), QStringLiteral("46"), QStringLiteral("58")});
     FontSize->setEditText(QStringLiteral("10"));
+    // A typed size is taken as typed: no completion into a size of the list.
+    FontSize->setCompleter(nullptr);
     FontSize->setMinimumWidth(55);
     insert(FontSize);
     FontName->setToolTip(ReadIniString(IniFileName, QStringLiteral("ButtonHint"), QStringLiteral("FontName")));
