@@ -1342,9 +1342,18 @@ private:
     }
     [[noreturn]] void cannotSave() const
     {
-        throw DbError(DbError::Kind::Io,
-                      QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.")
-                          .arg(plat::pathInMessage(out_ ? out_->fileName() : QString())));
+        QString why;
+        switch (out_ ? out_->error() : QFileDevice::UnspecifiedError) {
+        case QFileDevice::OpenError:
+        case QFileDevice::PermissionsError: why = QStringLiteral("그 폴더에 파일을 만들 수 없음"); break;
+        case QFileDevice::WriteError:
+        case QFileDevice::ResizeError:
+        case QFileDevice::PositionError: why = QStringLiteral("쓰다가 실패함, 디스크가 가득 찼을 수 있음"); break;
+        case QFileDevice::RenameError: why = QStringLiteral("새 파일로 바꿀 수 없음"); break;
+        default: why = QStringLiteral("알 수 없는 이유"); break;
+        }
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다 (%1): %2. 파일은 바뀌지 않았습니다.")
+                                             .arg(why, plat::pathInMessage(out_ ? out_->fileName() : QString())));
     }
 
     std::unique_ptr<QFile> source_;

@@ -9,6 +9,8 @@
 #include "common/TestEnv.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -893,4 +895,46 @@ TEST(JetWriter, MemosOfEveryLengthEditAndAppendThroughTheDataSet)
         again.post();
     }
     expectMemos(path, QStringLiteral("메모"), cases);
+}
+
+// Every message of the Access writer and reader that names a file shows the
+// name so that it neither breaks nor turns the sentence, and says the rest
+// in Korean.
+TEST(JetWriter, MessagesNameTheFileSoAndSpeakKorean)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("jetnames"));
+    const QString name = QStringLiteral("목록\n\u202Evsc.mdb");
+    const QString shown = QStringLiteral("목록\\n\\u202Evsc.mdb");
+    const QString path = folder + QLatin1Char('/') + name;
+    const QString list = newDb(name);
+    jet::createTable(list, QStringLiteral("T"), {{QStringLiteral("A"), jet::ColumnType::Text, 10}});
+    const QString directory = folder + QStringLiteral("/폴더\n\u202E.mdb");
+    QDir().mkpath(directory);
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        QString named;
+    } cases[] = {
+        {"no file", [&] { jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a")}}); }, shown},
+        {"a folder", [&] { jet::appendRows(directory, QStringLiteral("T"), {{QStringLiteral("a")}}); }, QStringLiteral("폴더\\n\\u202E.mdb")},
+        {"made over a file", [&] { jet::createDatabase(list); }, shown},
+        {"saved into no folder", [&] { jet::createDatabase(folder + QStringLiteral("/없음\n/") + name); }, shown},
+        {"no table", [&] { readList(list, QStringLiteral("없는표")); }, shown},
+        {"read from no file", [&] { readList(path, QStringLiteral("T")); }, shown},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what;
+        } catch (const DbError &e) {
+            const QString m = e.message();
+            EXPECT_TRUE(m.contains(c.named)) << c.what << ": " << m.toStdString();
+            EXPECT_FALSE(m.contains(QLatin1Char('\n')) || m.contains(QChar(0x202E))) << c.what << ": " << m.toStdString();
+            // Beside the path and the kind of file, no word of English.
+            QStringList words = m.split(QLatin1Char(' '));
+            words.removeIf([](const QString &w) { return w.contains(QLatin1Char('/')) || w.contains(QLatin1String("Access")); });
+            EXPECT_FALSE(words.join(QLatin1Char(' ')).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+                << c.what << ": " << m.toStdString();
+        }
+    }
 }
