@@ -826,6 +826,8 @@ public:
         }
         if (head & 0xFF000000u)
             refuse(QStringLiteral("모르는 긴 값"));
+        if (length > qint64(pageCount()) * kPage)
+            damaged(QStringLiteral("긴 값의 길이"));
         // A chain: each row the next one's place, then a piece.
         QByteArray out;
         out.reserve(qsizetype(std::min<qint64>(length, 1 << 24)));
