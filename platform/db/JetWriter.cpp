@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -104,11 +105,11 @@ QByteArray le32(quint32 v)
 
 QByteArray ucs2(const QString &s)
 {
-    QByteArray b;
-    b.reserve(s.size() * 2);
+    QByteArray b(s.size() * 2, Qt::Uninitialized);
+    char *out = b.data();
     for (QChar c : s) {
-        b.append(char(c.unicode() & 0xFF));
-        b.append(char(c.unicode() >> 8));
+        *out++ = char(c.unicode() & 0xFF);
+        *out++ = char(c.unicode() >> 8);
     }
     return b;
 }
@@ -122,9 +123,12 @@ QByteArray encodeText(const QString &s, bool compress)
 {
     if (compress && !s.isEmpty() && s.size() <= 1024
         && std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x100; })) {
-        QByteArray b("\xFF\xFE", 2);
+        QByteArray b(2 + s.size(), Qt::Uninitialized);
+        b[0] = char(0xFF);
+        b[1] = char(0xFE);
+        char *out = b.data() + 2;
         for (QChar c : s)
-            b.append(char(c.unicode()));
+            *out++ = char(c.unicode());
         return b;
     }
     if (s.startsWith(QChar(0xFEFF))) {
@@ -1171,38 +1175,49 @@ public:
 
     static QByteArray encodeRow(const Table &t, const RawRow &row)
     {
+        // Fixed values, variable ones, their offsets from the last back to
+        // the first and their count, the null mask: sized first, written once.
         const int n = int(t.cols.size());
-        QByteArray b = le16(quint32(n)) + QByteArray(t.fixedSize, 0);
-        QByteArray mask((n + 7) / 8, 0);
-        QVector<int> byVar(t.varCols, -1);
+        const int maskBytes = (n + 7) / 8;
+        QVarLengthArray<int, 64> byVar(t.varCols, -1);
+        qsizetype size = 2 + t.fixedSize + maskBytes + (t.varCols > 0 ? 2 * (t.varCols + 1) + 2 : 0);
+        for (int i = 0; i < n; ++i) {
+            const Col &c = t.cols[i];
+            if (c.type != TBool && !c.fixed()) {
+                byVar[c.varIndex] = i;
+                if (!row[i].null)
+                    size += row[i].raw.size();
+            }
+        }
+        QByteArray b(size, '\0');
+        char *data = b.data();
+        put16(b, 0, quint32(n));
+        char *mask = data + size - maskBytes;
         for (int i = 0; i < n; ++i) {
             const Col &c = t.cols[i];
             const Cell &cell = row[i];
             if (!cell.null)
                 mask[c.num / 8] = char(quint8(mask[c.num / 8]) | (1 << (c.num % 8)));
-            if (c.type == TBool)
-                continue;
-            if (c.fixed()) {
-                if (!cell.null)
-                    std::memcpy(b.data() + 2 + c.fixedOffset, cell.raw.constData(), std::min<qsizetype>(c.size, cell.raw.size()));
-            } else {
-                byVar[c.varIndex] = i;
-            }
+            if (c.type != TBool && c.fixed() && !cell.null)
+                std::memcpy(data + 2 + c.fixedOffset, cell.raw.constData(), size_t(std::min<qsizetype>(c.size, cell.raw.size())));
         }
         if (t.varCols > 0) {
-            QVector<int> offs;
+            qsizetype at = 2 + t.fixedSize;
+            // The offsets end just before the mask: count, then offsets of
+            // the values from the first (nearest the count) on.
+            qsizetype table = size - maskBytes - 2;
+            put16(b, table, quint32(t.varCols));
             for (int v = 0; v < t.varCols; ++v) {
-                offs.append(int(b.size()));
+                table -= 2;
+                put16(b, table, quint32(at));
                 const int i = byVar[v];
-                if (i >= 0 && !row[i].null)
-                    b.append(row[i].raw);
+                if (i >= 0 && !row[i].null) {
+                    std::memcpy(data + at, row[i].raw.constData(), size_t(row[i].raw.size()));
+                    at += row[i].raw.size();
+                }
             }
-            offs.append(int(b.size())); // end of the data
-            for (int v = t.varCols; v >= 0; --v)
-                b.append(le16(quint32(offs[v])));
-            b.append(le16(quint32(t.varCols)));
+            put16(b, table - 2, quint32(at)); // end of the data
         }
-        b.append(mask);
         return b;
     }
 
