@@ -132,8 +132,7 @@ void deleteRows(const QString &path, const QString &table, const QVector<int> &p
 // and values as they are; one given as Text of another size, or as Text in
 // place of another type, takes its values as text, and a value that does not
 // fit throws FieldTooLong. Rows keep their order and number. Tables the
-// writer cannot edit are refused as above, and so are memo values kept on
-// other pages that would have to become text.
+// writer cannot edit are refused as above.
 // The rows are rewritten as they are read; progress and a stop as rewriteRows.
 void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf,
                       const Progress &progress = {});
