@@ -717,20 +717,15 @@ namespace {
 
 // Texts whose every character tells its place: a cut, a piece twice or
 // pieces swapped all show.
-QString latinMemo(int n)
+QString placedText(int n, char16_t first, int span)
 {
     QString s(n, Qt::Uninitialized);
     for (int i = 0; i < n; ++i)
-        s[i] = QChar(u'a' + (i * 7 + i / 26) % 26);
+        s[i] = QChar(first + (i * 7 + i / span) % span);
     return s;
 }
-QString hangulMemo(int n)
-{
-    QString s(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        s[i] = QChar(0xAC00 + (i * 31) % 11172);
-    return s;
-}
+QString latinMemo(int n) { return placedText(n, u'a', 26); }
+QString hangulMemo(int n) { return placedText(n, 0xAC00, 11172); }
 
 struct MemoCase {
     const char *name;
