@@ -897,6 +897,10 @@ BENCHMARK_CAPTURE(BM_SaveList, dbf_memo_to_dbf, ".dbf", 1000000, ".memo.dbf")->U
 // To .xlsx from a dBase and an Access list.
 BENCHMARK_CAPTURE(BM_SaveList, dbf_to_xlsx, ".xlsx", 1000000, ".dbf")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, mdb_to_xlsx, ".xlsx", 1000000, ".mdb")->Unit(benchmark::kMillisecond)->Iterations(1);
+// To .mdb from a dBase list and from the .xls list of 200-character texts
+// (from a Paradox and an .xlsx list above).
+BENCHMARK_CAPTURE(BM_SaveList, dbf_to_mdb, ".mdb", 1000000, ".dbf")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SaveList, xls_to_mdb, ".mdb", 65535, ".xls")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})
     ->ArgNames({"records", "line_end"})
@@ -944,6 +948,11 @@ const std::vector<Goal> kGoals = {
     {"BM_EditXlsList", "edit_cpu_ratio", 3.0},
     {"BM_EditXlsList", "append_cpu_ratio", 3.0},
     {"BM_EditXlsList", "process_peak_MiB", 64},
+    // Saves to .mdb: within 3 x a read of the list.
+    {"BM_SaveList/mdb/", "read_ratio", 3.0},
+    {"BM_SaveList/xlsx_to_mdb/", "read_ratio", 3.0},
+    {"BM_SaveList/dbf_to_mdb/", "read_ratio", 3.0},
+    {"BM_SaveList/xls_to_mdb/", "read_ratio", 3.0},
 };
 
 } // namespace

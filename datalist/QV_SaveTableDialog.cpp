@@ -287,12 +287,14 @@ bool TQV_SaveTableDialog::SaveAccess()
             c.name = QStringLiteral("L_") + c.name;
         switch (f.type) {
         case FieldType::Alpha:
-            // Texts longer than a text column holds go into a memo column.
+            // Texts longer than a text column holds go into a memo column:
+            // the writer fits text columns to their values as it writes.
             if (isMemoField(f)) {
                 c.type = jet::ColumnType::Memo;
             } else {
                 c.type = jet::ColumnType::Text;
                 c.size = std::clamp(f.size + 1, 1, 255);
+                c.fit = true;
             }
             break;
         case FieldType::Short:
@@ -313,32 +315,12 @@ bool TQV_SaveTableDialog::SaveAccess()
     const qint64 count = ds.recordCount();
     QVector<QVariant> values;
     made.done = saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
-        // A first pass (the first half of the progress) finds the texts too
-        // long for a text column: their columns become memo columns.
-        for (qint64 r = 0; r < count; ++r) {
-            const Row &row = rowAt(r);
-            for (int i = 0; i < columns.size() && i < row.size(); ++i) {
-                jet::Column &c = columns[i];
-                if (c.type != jet::ColumnType::Text)
-                    continue;
-                const qsizetype n = row[i].toString().size();
-                if (n > kMaxAlphaSize)
-                    c.type = jet::ColumnType::Memo;
-                else if (n >= c.size)
-                    c.size = int(std::min<qsizetype>(n + 1, kMaxAlphaSize));
-            }
-            if (progress && (r % 1024) == 0 && !progress(r / 2, count))
-                throw DbError::stopped();
-        }
-        const Progress second = [&progress, count](qint64 done, qint64) {
-            return !progress || progress((count + done) / 2, count);
-        };
         jet::createTable(FileName, TableName, columns, count, [&](qint64 r) -> const QVector<QVariant> & {
             values = rowAt(r);
             values.resize(fields.size());
             valuesAsText(fields, fields, values);
             return values;
-        }, second);
+        }, progress);
     });
     return made.done;
 }

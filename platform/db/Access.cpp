@@ -22,6 +22,9 @@ namespace plat::db {
 
 namespace {
 
+// mdbtools gives a memo's text cut to fewer bytes than this.
+constexpr int kMdbTextCut = MDB_BIND_SIZE - 4;
+
 void checkAccessHeader(const QString &path)
 {
     QFile f(path);
@@ -84,7 +87,7 @@ public:
             if (t.compare(table, Qt::CaseInsensitive) == 0)
                 name = t;
         if (name.isEmpty())
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 테이블이 없습니다: %2").arg(table, path));
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 테이블이 없습니다: %2").arg(table, plat::pathInMessage(path)));
         QByteArray n = name.toUtf8();
         t.reset(mdb_read_table_by_name(mdb.m, n.data(), MDB_TABLE));
         if (!t)
@@ -147,8 +150,10 @@ public:
                     out[i] = QVariant();
                 }
             }
-            // Only a date left empty or a text with "?" may read otherwise.
-            if ((list.fields[i].type == FieldType::Timestamp && !out[i].isValid()) || s.contains(QLatin1Char('?')))
+            // Only a date left empty, a text with "?" or a memo as long as
+            // mdbtools gives (it cuts longer ones) may read otherwise.
+            if ((list.fields[i].type == FieldType::Timestamp && !out[i].isValid()) || s.contains(QLatin1Char('?'))
+                || len >= kMdbTextCut)
                 ownReading = true;
         }
         if (ownReading)
@@ -188,9 +193,19 @@ public:
                     out[i] = dateTimeValue(dt);
             } else if (c->col_type == MDB_TEXT && out[i].toString().contains(QLatin1Char('?'))) {
                 out[i] = jet::storedText(raw);
-            } else if (c->col_type == MDB_MEMO && out[i].toString().contains(QLatin1Char('?')) && f.siz >= 12
-                       && (quint8(raw[3]) & 0x80)) {
-                out[i] = jet::storedText(raw.mid(12)); // kept in the row
+            } else if (c->col_type == MDB_MEMO && f.siz >= 12
+                       && (out[i].toString().contains(QLatin1Char('?')) || lens[i] >= kMdbTextCut)) {
+                if (quint8(raw[3]) & 0x80) {
+                    out[i] = jet::storedText(raw.mid(12)); // kept in the row
+                } else {
+                    try { // kept on long-value pages
+                        if (!memos)
+                            memos = std::make_unique<jet::MemoReader>(list.file);
+                        out[i] = memos->text(raw);
+                    } catch (const DbError &) {
+                        // as mdbtools gave it
+                    }
+                }
             }
         }
     }
@@ -199,6 +214,7 @@ public:
         void operator()(MdbTableDef *t) const { mdb_free_tabledef(t); }
     };
     std::unique_ptr<MdbTableDef, Free> t;
+    mutable std::unique_ptr<jet::MemoReader> memos; // made for the first long memo
     ListData list; // no rows
     QVector<QByteArray> bound;
     QVector<int> lens;

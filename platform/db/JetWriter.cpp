@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,17 @@ constexpr int kMaxRowsPerPage = 255; // the row number of a row pointer is one b
 constexpr quint32 kTableMagic = 0x0659;
 constexpr int kCatalogPage = 2;
 constexpr qint64 kMaxPages = 0x7FFFFF;
+// Memo fields: a 12-byte head (length, its kind in the top byte: 0x80 kept
+// in the row, 0x40 one row of a long-value page, 0 a chain of such rows;
+// then the first row's place, page << 8 | row) and, kept in the row, the
+// text. A text of more than kMaxInlineMemo bytes, or one the row cannot
+// hold, goes to long-value (LVAL) pages: one row when it fits
+// kMaxLongValueRow, else a chain of rows each led by the next one's place.
+constexpr int kMemoHead = 12;
+constexpr int kMaxInlineMemo = 1024;
+constexpr int kMaxLongValueRow = 4076;
+constexpr quint32 kMaxMemoBytes = 0xFFFFFF; // the length's three bytes
+constexpr quint32 kMemoInline = 0x80000000u, kMemoOnePage = 0x40000000u;
 
 enum : quint8 {
     TBool = 1, TByte = 2, TInt = 3, TLong = 4, TMoney = 5, TFloat = 6, TDouble = 7, TDate = 8,
@@ -93,11 +105,11 @@ QByteArray le32(quint32 v)
 
 QByteArray ucs2(const QString &s)
 {
-    QByteArray b;
-    b.reserve(s.size() * 2);
+    QByteArray b(s.size() * 2, Qt::Uninitialized);
+    char *out = b.data();
     for (QChar c : s) {
-        b.append(char(c.unicode() & 0xFF));
-        b.append(char(c.unicode() >> 8));
+        *out++ = char(c.unicode() & 0xFF);
+        *out++ = char(c.unicode() >> 8);
     }
     return b;
 }
@@ -111,9 +123,12 @@ QByteArray encodeText(const QString &s, bool compress)
 {
     if (compress && !s.isEmpty() && s.size() <= 1024
         && std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x100; })) {
-        QByteArray b("\xFF\xFE", 2);
+        QByteArray b(2 + s.size(), Qt::Uninitialized);
+        b[0] = char(0xFF);
+        b[1] = char(0xFE);
+        char *out = b.data() + 2;
         for (QChar c : s)
-            b.append(char(c.unicode()));
+            *out++ = char(c.unicode());
         return b;
     }
     if (s.startsWith(QChar(0xFEFF))) {
@@ -212,6 +227,7 @@ struct Col {
 struct Cell {
     bool null = true; // YesNo: null is false
     bool opaque = false; // a long value kept elsewhere, kept as it is
+    bool pendingLong = false; // a memo's stored text, to go to long-value pages
     QByteArray raw;
 };
 using RawRow = QVector<Cell>;
@@ -347,6 +363,12 @@ QDateTime toDateTime(const Col &c, const QVariant &v)
     return dt;
 }
 
+// A memo field keeping its stored text in the row.
+QByteArray inlineMemo(const QByteArray &text)
+{
+    return le32(quint32(text.size()) | kMemoInline) + QByteArray(8, 0) + text;
+}
+
 Cell encodeCell(const Col &c, const QVariant &v)
 {
     Cell cell;
@@ -429,7 +451,17 @@ Cell encodeCell(const Col &c, const QVariant &v)
         const QByteArray text = encodeText(v.toString(), c.compressed);
         if (text.isEmpty() && !v.toString().isEmpty())
             noStoredForm(c, v.toString());
-        cell.raw = le32(quint32(text.size()) | 0x80000000u) + QByteArray(8, 0) + text; // kept in the row itself
+        if (quint32(text.size()) > kMaxMemoBytes)
+            throw DbError(DbError::Kind::FieldTooLong, QStringLiteral("'%1' 필드의 값이 너무 깁니다 (%2자). 메모 필드에는 %3바이트까지 넣을 수 있습니다.")
+                                                          .arg(c.name)
+                                                          .arg(v.toString().size())
+                                                          .arg(kMaxMemoBytes));
+        if (text.size() <= kMaxInlineMemo) {
+            cell.raw = inlineMemo(text);
+        } else {
+            cell.raw = text;
+            cell.pendingLong = true;
+        }
         break;
     }
     default:
@@ -752,6 +784,211 @@ public:
         return p;
     }
 
+    // ---- long values
+
+    static bool isLongValuePage(const QByteArray &p) { return quint8(p[0]) == 0x01 && p.mid(4, 4) == QByteArray("LVAL"); }
+
+    enum class PageKind : quint8 { Unknown, Data, LongValue };
+    void noteKind(int n, PageKind k) const
+    {
+        if (size_t(n) >= kinds_.size())
+            kinds_.resize(size_t(n) + 1, PageKind::Unknown);
+        kinds_[size_t(n)] = k;
+    }
+    // Whether a page a table's map lists holds long values (then it is no
+    // data page to write rows over).
+    bool holdsLongValues(int n) const
+    {
+        if (size_t(n) < kinds_.size() && kinds_[size_t(n)] != PageKind::Unknown)
+            return kinds_[size_t(n)] == PageKind::LongValue;
+        const bool lv = isLongValuePage(page(n));
+        noteKind(n, lv ? PageKind::LongValue : PageKind::Data);
+        return lv;
+    }
+
+    // The stored bytes of a memo field's value, wherever they are kept.
+    QByteArray longValue(const QByteArray &field) const
+    {
+        if (field.size() < kMemoHead)
+            damaged(QStringLiteral("메모 값"));
+        const quint32 head = u32(field, 0);
+        const qint64 length = head & 0x3FFFFFFF;
+        if (head & kMemoInline)
+            return field.mid(kMemoHead);
+        auto rowAt = [&](quint32 place) {
+            const QByteArray p = page(int(place >> 8));
+            if (!isLongValuePage(p))
+                damaged(QStringLiteral("긴 값 쪽 %1").arg(place >> 8));
+            const auto [s, e] = rowSpan(p, int(place & 0xFF));
+            return p.mid(s, e - s);
+        };
+        if (head & kMemoOnePage) {
+            const QByteArray r = rowAt(u32(field, 4));
+            if (r.size() < length)
+                damaged(QStringLiteral("긴 값의 길이"));
+            return r.left(length);
+        }
+        if (head & 0xFF000000u)
+            refuse(QStringLiteral("모르는 긴 값"));
+        if (length > qint64(pageCount()) * kPage)
+            damaged(QStringLiteral("긴 값의 길이"));
+        // A chain: each row the next one's place, then a piece.
+        QByteArray out;
+        out.reserve(qsizetype(std::min<qint64>(length, 1 << 24)));
+        for (quint32 place = u32(field, 4); place;) {
+            const QByteArray r = rowAt(place);
+            if (r.size() <= 4 || out.size() + r.size() - 4 > length)
+                damaged(QStringLiteral("긴 값의 길이"));
+            out.append(r.constData() + 4, r.size() - 4);
+            place = u32(r, 0);
+        }
+        if (out.size() != length)
+            damaged(QStringLiteral("긴 값의 길이"));
+        return out;
+    }
+    QVariant value(const Col &c, const Cell &cell) const
+    {
+        if (cell.opaque && c.type == TMemo && !cell.null)
+            return decodeText(longValue(cell.raw));
+        return cellValue(c, cell);
+    }
+
+    // Memo texts written to long-value pages as rows come: each column fills
+    // a page of its own with texts of up to a row, handed to store when full
+    // (or at close); a longer text is a chain of rows of a page each. close()
+    // then lists the new pages in the column's map, when the table has one.
+    class LongValues {
+    public:
+        LongValues(Db &db, const Table &t, std::function<void(int, const QByteArray &)> store)
+            : db_(db), t_(t), store_(std::move(store)), open_(t.cols.size())
+        {
+        }
+        // The memo field for the stored text of column col.
+        QByteArray place(int col, const QByteArray &text)
+        {
+            const quint32 length = quint32(text.size());
+            if (text.size() <= kMaxLongValueRow)
+                return le32(length | kMemoOnePage) + le32(addRow(col, text)) + le32(0);
+            constexpr int piece = kMaxLongValueRow - 4;
+            const qsizetype pieces = (text.size() + piece - 1) / piece;
+            // The last piece shares the open page; the others fill one each.
+            quint32 next = addRow(col, le32(0) + text.mid((pieces - 1) * piece));
+            for (qsizetype k = pieces - 2; k >= 0; --k) {
+                const int number = db_.allocPage();
+                QByteArray p = emptyPage();
+                putRow(p, le32(next) + text.mid(k * piece, piece));
+                store_(number, p);
+                made_[col].append(number);
+                next = quint32(number) << 8;
+            }
+            return le32(length) + le32(next) + le32(0);
+        }
+        void close()
+        {
+            for (int col = 0; col < open_.size(); ++col)
+                flush(col);
+            if (made_.isEmpty())
+                return;
+            // The maps listed after the column names: number, owned map, free map.
+            if (t_.namesEnd <= 0)
+                return;
+            const QByteArray def = db_.page(t_.page);
+            for (int pos = t_.namesEnd; pos + 2 <= kPage;) {
+                const int num = u16(def, pos);
+                if (num == 0xFFFF || pos + 10 > kPage)
+                    break;
+                const quint32 owned = u32(def, pos + 2);
+                pos += 10;
+                for (int col = 0; col < t_.cols.size(); ++col)
+                    if (t_.cols[col].num == num && made_.contains(col)) {
+                        const MapRef m{int(owned >> 8), int(owned & 0xFF)};
+                        db_.writeMap(m, db_.readMap(m) + made_.value(col));
+                    }
+            }
+        }
+
+    private:
+        struct Open {
+            int number = -1;
+            QByteArray page;
+        };
+        static QByteArray emptyPage()
+        {
+            QByteArray p(kPage, 0);
+            p[0] = 0x01;
+            p[1] = 0x01;
+            p.replace(4, 4, "LVAL");
+            put16(p, 2, kPage - kDataHeader);
+            return p;
+        }
+        // Whether a row of n bytes fits page p.
+        static bool fits(const QByteArray &p, qsizetype n) { return u16(p, 12) < kMaxRowsPerPage && n + 2 <= u16(p, 2); }
+        // Puts a row on page p; returns its number.
+        static int putRow(QByteArray &p, const QByteArray &row)
+        {
+            const int rows = u16(p, 12);
+            const int end = rows == 0 ? kPage : (u16(p, kDataHeader + 2 * (rows - 1)) & 0x1FFF);
+            const int at = end - int(row.size());
+            std::memcpy(p.data() + at, row.constData(), size_t(row.size()));
+            put16(p, kDataHeader + 2 * rows, quint32(at));
+            put16(p, 12, quint32(rows + 1));
+            put16(p, 2, quint32(at - kDataHeader - 2 * (rows + 1)));
+            return rows;
+        }
+        quint32 addRow(int col, const QByteArray &row)
+        {
+            Open &o = open_[col];
+            if (o.number >= 0 && !fits(o.page, row.size()))
+                flush(col);
+            if (o.number < 0) {
+                o.number = db_.allocPage();
+                o.page = emptyPage();
+                made_[col].append(o.number);
+            }
+            return (quint32(o.number) << 8) | quint32(putRow(o.page, row));
+        }
+        void flush(int col)
+        {
+            Open &o = open_[col];
+            if (o.number >= 0)
+                store_(o.number, o.page);
+            o = Open();
+        }
+
+        Db &db_;
+        const Table &t_;
+        std::function<void(int, const QByteArray &)> store_;
+        QVector<Open> open_;
+        QMap<int, QVector<int>> made_; // column -> its new pages
+    };
+
+    // A row's bytes with its memo texts placed: those waiting go to
+    // long-value pages, and while the row is longer than a page holds, its
+    // longest memo kept in the row goes there too.
+    static QByteArray encodeRow(const Table &t, RawRow &row, LongValues &longValues)
+    {
+        for (int i = 0; i < row.size(); ++i)
+            if (row[i].pendingLong) {
+                row[i].raw = longValues.place(i, row[i].raw);
+                row[i].pendingLong = false;
+                row[i].opaque = true;
+            }
+        QByteArray b = encodeRow(t, row);
+        while (b.size() + 2 > kPage - kDataHeader) {
+            int longest = -1;
+            for (int i = 0; i < row.size(); ++i)
+                if (t.cols[i].type == TMemo && !row[i].null && !row[i].opaque && row[i].raw.size() > kMemoHead
+                    && (longest < 0 || row[i].raw.size() > row[longest].raw.size()))
+                    longest = i;
+            if (longest < 0)
+                break; // refused by the packer
+            row[longest].raw = longValues.place(longest, row[longest].raw.mid(kMemoHead));
+            row[longest].opaque = true;
+            b = encodeRow(t, row);
+        }
+        return b;
+    }
+
     // ---- table definitions
 
     // The table's definition and data pages; its rows too when withRows.
@@ -850,8 +1087,14 @@ public:
                     return false;
                 const int pg = t_.dataPages[next_++];
                 page_ = db_.page(pg);
+                if (isLongValuePage(page_)) { // listed by the table's map too
+                    db_.noteKind(pg, PageKind::LongValue);
+                    rowCount_ = row_ = 0;
+                    continue;
+                }
                 if (quint8(page_[0]) != 0x01 || u32(page_, 4) != quint32(t_.page))
                     refuse(QStringLiteral("'%1' 테이블의 쪽 %2").arg(t_.name).arg(pg));
+                db_.noteKind(pg, PageKind::Data);
                 rowCount_ = u16(page_, 12);
                 row_ = 0;
             }
@@ -932,38 +1175,49 @@ public:
 
     static QByteArray encodeRow(const Table &t, const RawRow &row)
     {
+        // Fixed values, variable ones, their offsets from the last back to
+        // the first and their count, the null mask: sized first, written once.
         const int n = int(t.cols.size());
-        QByteArray b = le16(quint32(n)) + QByteArray(t.fixedSize, 0);
-        QByteArray mask((n + 7) / 8, 0);
-        QVector<int> byVar(t.varCols, -1);
+        const int maskBytes = (n + 7) / 8;
+        QVarLengthArray<int, 64> byVar(t.varCols, -1);
+        qsizetype size = 2 + t.fixedSize + maskBytes + (t.varCols > 0 ? 2 * (t.varCols + 1) + 2 : 0);
+        for (int i = 0; i < n; ++i) {
+            const Col &c = t.cols[i];
+            if (c.type != TBool && !c.fixed()) {
+                byVar[c.varIndex] = i;
+                if (!row[i].null)
+                    size += row[i].raw.size();
+            }
+        }
+        QByteArray b(size, '\0');
+        char *data = b.data();
+        put16(b, 0, quint32(n));
+        char *mask = data + size - maskBytes;
         for (int i = 0; i < n; ++i) {
             const Col &c = t.cols[i];
             const Cell &cell = row[i];
             if (!cell.null)
                 mask[c.num / 8] = char(quint8(mask[c.num / 8]) | (1 << (c.num % 8)));
-            if (c.type == TBool)
-                continue;
-            if (c.fixed()) {
-                if (!cell.null)
-                    std::memcpy(b.data() + 2 + c.fixedOffset, cell.raw.constData(), std::min<qsizetype>(c.size, cell.raw.size()));
-            } else {
-                byVar[c.varIndex] = i;
-            }
+            if (c.type != TBool && c.fixed() && !cell.null)
+                std::memcpy(data + 2 + c.fixedOffset, cell.raw.constData(), size_t(std::min<qsizetype>(c.size, cell.raw.size())));
         }
         if (t.varCols > 0) {
-            QVector<int> offs;
+            qsizetype at = 2 + t.fixedSize;
+            // The offsets end just before the mask: count, then offsets of
+            // the values from the first (nearest the count) on.
+            qsizetype table = size - maskBytes - 2;
+            put16(b, table, quint32(t.varCols));
             for (int v = 0; v < t.varCols; ++v) {
-                offs.append(int(b.size()));
+                table -= 2;
+                put16(b, table, quint32(at));
                 const int i = byVar[v];
-                if (i >= 0 && !row[i].null)
-                    b.append(row[i].raw);
+                if (i >= 0 && !row[i].null) {
+                    std::memcpy(data + at, row[i].raw.constData(), size_t(row[i].raw.size()));
+                    at += row[i].raw.size();
+                }
             }
-            offs.append(int(b.size())); // end of the data
-            for (int v = t.varCols; v >= 0; --v)
-                b.append(le16(quint32(offs[v])));
-            b.append(le16(quint32(t.varCols)));
+            put16(b, table - 2, quint32(at)); // end of the data
         }
-        b.append(mask);
         return b;
     }
 
@@ -985,15 +1239,29 @@ public:
     {
         QVector<int> numbers = t.dataPages;
         std::sort(numbers.begin(), numbers.end());
-        QVector<int> used, roomy;
+        // used: data pages written; kept: long-value pages the table's map
+        // lists, which stay listed and untouched.
+        QVector<int> used, roomy, kept;
+        qsizetype taken = 0;
+        auto reuse = [&]() {
+            while (taken < numbers.size()) {
+                const int n = numbers[taken++];
+                if (!holdsLongValues(n))
+                    return n;
+                kept.append(n);
+            }
+            return -1;
+        };
         auto store = [&](int number, const QByteArray &img) {
             if (writingApart())
                 writeApart(number, img);
-            else if (page(number) != img)
+            else if (number >= pageCount() || page(number) != img)
                 setPage(number, img);
         };
         auto closePage = [&](const QVector<QByteArray> &rows) {
-            const int number = used.size() < numbers.size() ? numbers[used.size()] : allocPage();
+            int number = reuse();
+            if (number < 0)
+                number = allocPage();
             const QByteArray img = dataPage(t.page, rows);
             store(number, img);
             used.append(number);
@@ -1001,18 +1269,20 @@ public:
                 roomy.append(number);
         };
         RowPacker packer{t, closePage};
+        LongValues longValues(*this, t, store);
         qint64 count = 0;
         for (RawRow r; next(r); ++count)
-            packer.add(encodeRow(t, r));
+            packer.add(encodeRow(t, r, longValues));
         packer.close();
         if (used.isEmpty())
             closePage({}); // a table without rows keeps one empty page
         // Pages left without rows leave the table: readers walking its map
         // take row 0 of every page they reach. They become blank pages.
-        for (qsizetype i = used.size(); i < numbers.size(); ++i)
-            store(numbers[i], QByteArray(kPage, 0));
+        for (int n; (n = reuse()) >= 0;)
+            store(n, QByteArray(kPage, 0));
         t.dataPages = used;
-        setDataPages(t, used, roomy, count);
+        setDataPages(t, used + kept, roomy, count);
+        longValues.close();
     }
 
     // Whether a data page is listed in its table's map of pages with room.
@@ -1089,11 +1359,22 @@ private:
     }
     [[noreturn]] void cannotSave() const
     {
-        throw DbError(DbError::Kind::Io,
-                      QStringLiteral("파일을 저장할 수 없습니다: %1. 파일은 바뀌지 않았습니다.").arg(out_ ? out_->fileName() : QString()));
+        QString why;
+        switch (out_ ? out_->error() : QFileDevice::UnspecifiedError) {
+        case QFileDevice::OpenError:
+        case QFileDevice::PermissionsError: why = QStringLiteral("그 폴더에 파일을 만들 수 없음"); break;
+        case QFileDevice::WriteError:
+        case QFileDevice::ResizeError:
+        case QFileDevice::PositionError: why = QStringLiteral("쓰다가 실패함, 디스크가 가득 찼을 수 있음"); break;
+        case QFileDevice::RenameError: why = QStringLiteral("새 파일로 바꿀 수 없음"); break;
+        default: why = QStringLiteral("알 수 없는 이유"); break;
+        }
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다 (%1): %2. 파일은 바뀌지 않았습니다.")
+                                             .arg(why, plat::pathInMessage(out_ ? out_->fileName() : QString())));
     }
 
     std::unique_ptr<QFile> source_;
+    mutable std::vector<PageKind> kinds_;
     int count_ = 0;
     QHash<int, QByteArray> held_;
     std::vector<bool> apart_;
@@ -1319,7 +1600,7 @@ RawRow catalogRow(const Table &cat, quint32 id, quint32 parent, const QString &n
 // A stored row given new values in column order: a column not marked in
 // changedFields, or whose value is given as the caller's reader showed it
 // (shown, when given) or as the row holds it, keeps its bytes.
-void updateRow(const Table &t, RawRow &row, const QVector<QVariant> &values, const QVector<QVariant> *shown,
+void updateRow(const Db &db, const Table &t, RawRow &row, const QVector<QVariant> &values, const QVector<QVariant> *shown,
                quint64 changedFields = ~quint64(0))
 {
     if (values.size() > t.cols.size())
@@ -1331,8 +1612,13 @@ void updateRow(const Table &t, RawRow &row, const QVector<QVariant> &values, con
         if (shown && i < shown->size() && shownAs(v, shown->at(i)))
             continue;
         if (row[i].opaque) {
-            throw DbError(DbError::Kind::NotSupported,
-                          QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있어 이 레코드는 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(t.cols[i].name));
+            // A memo kept on long-value pages: compared by its text.
+            if (t.cols[i].type != TMemo)
+                throw DbError(DbError::Kind::NotSupported,
+                              QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있어 이 레코드는 고칠 수 없습니다. 파일은 바뀌지 않았습니다.").arg(t.cols[i].name));
+            if (isNull(v) || v.toString() != db.value(t.cols[i], row[i]).toString())
+                row[i] = encodeCell(t.cols[i], v);
+            continue;
         }
         if (!sameValue(t.cols[i], row[i], v))
             row[i] = encodeCell(t.cols[i], v);
@@ -1429,32 +1715,98 @@ void createTable(const QString &path, const QString &table, const QVector<Column
     db.save(path);
 }
 
+namespace {
+
+// A fitted Text column met a value longer than a Text column holds.
+struct TooLongForText {
+    int column;
+    qint64 row;
+};
+
+// The characters of a value written as text.
+qsizetype textLength(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString ? v.toString().size() : isNull(v) ? 0 : v.toString().size();
+}
+
+} // namespace
+
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns, qint64 count,
                  const std::function<const QVector<QVariant> &(qint64)> &rowAt, const Progress &progress)
 {
     if (count <= 0) {
-        createTable(path, table, columns);
+        QVector<Column> plain = columns;
+        for (Column &c : plain)
+            c.fit = false;
+        createTable(path, table, plain);
         return;
     }
-    Db db;
-    db.load(path);
-    const int tdef = addTable(db, table, columns);
-    Table t = db.readTable(tdef, table);
-    // The data pages go to the new file as they fill.
-    db.begin(path);
-    constexpr int kTellEvery = 1024;
-    qint64 r = 0;
-    db.storeRows(t, [&](RawRow &raw) {
-        if (r >= count)
-            return false;
-        if (progress && r % kTellEvery == 0 && !progress(r, count))
+    constexpr int kMaxText = 255;
+    QVector<Column> given = columns;
+    for (;;) {
+        // Fitted columns are defined at the most a Text column holds while
+        // the rows are written, then at their longest value.
+        QVector<Column> defined = given;
+        QVector<int> fitted;
+        for (int i = 0; i < defined.size(); ++i)
+            if (defined[i].fit && defined[i].type == ColumnType::Text) {
+                fitted.append(i);
+                defined[i].size = kMaxText;
+            }
+        QVector<qsizetype> longest(defined.size(), 0);
+        Db db;
+        db.load(path);
+        const int tdef = addTable(db, table, defined);
+        Table t = db.readTable(tdef, table);
+        // The data pages go to the new file as they fill.
+        db.begin(path);
+        constexpr int kTellEvery = 1024;
+        qint64 r = 0;
+        try {
+            db.storeRows(t, [&](RawRow &raw) {
+                if (r >= count)
+                    return false;
+                if (progress && r % kTellEvery == 0 && !progress(r, count))
+                    throw DbError::stopped();
+                const QVector<QVariant> &values = rowAt(r);
+                for (int i : fitted) {
+                    const qsizetype n = textLength(values.value(i));
+                    if (n > kMaxText)
+                        throw TooLongForText{i, r};
+                    longest[i] = std::max(longest[i], n);
+                }
+                raw = encodeValues(t, values);
+                ++r;
+                return true;
+            });
+        } catch (const TooLongForText &tooLong) {
+            // That column and every other fitted one with a longer value in
+            // the rows after it become memo columns, and the table is
+            // written again (the new file is dropped unused).
+            given[tooLong.column].type = ColumnType::Memo;
+            for (qint64 k = tooLong.row; k < count; ++k) {
+                if (progress && k % kTellEvery == 0 && !progress(k, count))
+                    throw DbError::stopped();
+                const QVector<QVariant> &values = rowAt(k);
+                for (int i : fitted)
+                    if (given[i].type == ColumnType::Text && textLength(values.value(i)) > kMaxText)
+                        given[i].type = ColumnType::Memo;
+            }
+            continue;
+        }
+        if (progress && !progress(count, count))
             throw DbError::stopped();
-        raw = encodeValues(t, rowAt(r++));
-        return true;
-    });
-    if (progress && !progress(count, count))
-        throw DbError::stopped();
-    db.save(path);
+        if (!fitted.isEmpty()) {
+            QByteArray def = db.page(tdef);
+            for (int i : fitted) {
+                const int chars = int(std::max<qsizetype>(std::clamp(given[i].size, 1, kMaxText), std::min<qsizetype>(longest[i] + 1, kMaxText)));
+                put16(def, 63 + 25 * i + 23, quint32(2 * chars));
+            }
+            db.setPage(tdef, def);
+        }
+        db.save(path);
+        return;
+    }
 }
 
 void appendRows(const QString &path, const QString &table, const QVector<QVector<QVariant>> &rows)
@@ -1522,7 +1874,7 @@ void rewriteRows(const QString &path, const QString &table, const RowStream &cha
                 if (c.kind == RowChange::Kind::Delete)
                     continue;
                 if (c.kind == RowChange::Kind::Update)
-                    updateRow(t, row, *c.values, c.shown, c.changedFields);
+                    updateRow(db, t, row, *c.values, c.shown, c.changedFields);
                 ++done;
                 return true;
             }
@@ -1677,6 +2029,7 @@ void restructureTable(const QString &path, const QString &table, const QVector<C
         const QByteArray n = ucs2(c.name);
         body.append(le16(quint32(n.size())) + n);
     }
+    const int namesEnd = 63 + int(body.size());
     for (int i = 0; i < cols.size(); ++i) {
         const int from = sourceOf.value(i, -1);
         if (change[i] == Change::None && from >= 0 && longMaps.contains(t.cols[from].num))
@@ -1698,6 +2051,7 @@ void restructureTable(const QString &path, const QString &table, const QVector<C
     Db::Rows rows(db, old);
     db.setPage(t.page, def);
     t.cols = cols;
+    t.namesEnd = namesEnd;
     t.varCols = varAt;
     t.fixedSize = fixedAt;
     db.begin(path);
@@ -1721,9 +2075,9 @@ void restructureTable(const QString &path, const QString &table, const QVector<C
             case Change::None: r[i] = cell; break;
             case Change::Resize:
             case Change::ToText: {
-                if (cell.opaque)
+                if (cell.opaque && old.cols[from].type != TMemo)
                     refuse(QStringLiteral("'%1' 필드의 긴 값이 다른 쪽에 있음").arg(old.cols[from].name));
-                const QString text = valueToText(cellValue(old.cols[from], cell), fieldTypeOf(old.cols[from]));
+                const QString text = valueToText(db.value(old.cols[from], cell), fieldTypeOf(old.cols[from]));
                 if (text.size() > cols[i].size / 2)
                     throw DbError(DbError::Kind::FieldTooLong,
                                   QStringLiteral("'%1' 필드를 %2자로 줄이면 값이 잘립니다: %3").arg(cols[i].name).arg(cols[i].size / 2).arg(text));
@@ -1846,6 +2200,16 @@ QString storedText(const QByteArray &bytes) { return decodeText(bytes); }
 
 QDateTime storedDate(double days) { return doubleToDate(days); }
 
+struct MemoReader::Impl {
+    Db db;
+};
+
+MemoReader::MemoReader(const QString &path) : d(std::make_unique<Impl>()) { d->db.load(path); }
+
+MemoReader::~MemoReader() = default;
+
+QString MemoReader::text(const QByteArray &field) const { return decodeText(d->db.longValue(field)); }
+
 QVector<QVector<QVariant>> readRows(const QString &path, const QString &table)
 {
     Db db;
@@ -1855,7 +2219,7 @@ QVector<QVector<QVariant>> readRows(const QString &path, const QString &table)
     for (const RawRow &r : t.rows) {
         QVector<QVariant> v(t.cols.size());
         for (int i = 0; i < t.cols.size(); ++i)
-            v[i] = cellValue(t.cols[i], r[i]);
+            v[i] = db.value(t.cols[i], r[i]);
         out.append(v);
     }
     return out;

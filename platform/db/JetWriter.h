@@ -20,6 +20,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 namespace plat::db::jet {
 
@@ -29,6 +30,10 @@ struct Column {
     QString name;
     ColumnType type = ColumnType::Text;
     int size = 50; // characters, for Text
+    // Text columns of a table made with its rows: widened to one character
+    // more than the longest value (at most 255), and a memo column when a
+    // value is longer than that.
+    bool fit = false;
 };
 
 // A new empty database at path (an existing file is an error).
@@ -36,9 +41,10 @@ void createDatabase(const QString &path);
 // A new table in an existing database; a name already present is an error.
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns);
 // A new table with count rows given by rowAt, values in column order, each
-// asked for once in order: the rows are written to the file as they come and
-// never held, and the file gets the table whole or not at all. progress is
-// told of the rows written; a stop throws DbError(Stopped).
+// asked for once in order (from the first again, once, when a fitted column
+// must become a memo column): the rows are written to the file as they come
+// and never held, and the file gets the table whole or not at all. progress
+// is told of the rows written; a stop throws DbError(Stopped).
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns, qint64 count,
                  const std::function<const QVector<QVariant> &(qint64)> &rowAt, const Progress &progress = {});
 // Rows appended to a table, values in column order (invalid: null).
@@ -66,6 +72,21 @@ QVector<QVector<QVariant>> readRows(const QString &path, const QString &table);
 // names no date).
 QString storedText(const QByteArray &bytes);
 QDateTime storedDate(double days);
+
+// Memo texts read from a database by a row's memo field (its 12-byte head
+// and, when kept in the row, the text), wherever the text is kept: for
+// readers that give long ones cut. Throws DbError for a file the writer
+// cannot read or a field that points nowhere.
+class MemoReader {
+public:
+    explicit MemoReader(const QString &path);
+    ~MemoReader();
+    QString text(const QByteArray &field) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // Changes of one table, by position in reading order, made in one step.
 struct RowChanges {
@@ -111,8 +132,7 @@ void deleteRows(const QString &path, const QString &table, const QVector<int> &p
 // and values as they are; one given as Text of another size, or as Text in
 // place of another type, takes its values as text, and a value that does not
 // fit throws FieldTooLong. Rows keep their order and number. Tables the
-// writer cannot edit are refused as above, and so are memo values kept on
-// other pages that would have to become text.
+// writer cannot edit are refused as above.
 // The rows are rewritten as they are read; progress and a stop as rewriteRows.
 void restructureTable(const QString &path, const QString &table, const QVector<Column> &columns, const QVector<int> &sourceOf,
                       const Progress &progress = {});

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 
 #include <shapefil.h>
@@ -667,4 +668,156 @@ TEST_F(DataLists, AnAccessTimeOfDayStaysATime)
             EXPECT_EQ(back.fieldByName(QStringLiteral("AT")).asString(), shown[r]) << r;
         }
     }
+}
+
+// ---- long memos into Access lists: saved as from every kind, replaced
+
+namespace {
+
+QString placedText(int n, char16_t first, int span)
+{
+    QString s(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        s[i] = QChar(first + (i * 7 + i / span) % span);
+    return s;
+}
+
+// Memo lengths by where an Access list keeps them: in the row (up to 1024
+// stored bytes), one long-value row (4076 bytes), a chain of them.
+const struct {
+    const char *name;
+    QString text;
+} kMemoLengths[] = {
+    {"empty", QString()},
+    {"short", QStringLiteral("짧은 메모")},
+    {"Latin in the row", placedText(1022, u'a', 26)},
+    {"Latin past the row", placedText(1023, u'a', 26)},
+    {"Hangul in the row", placedText(512, 0xAC00, 11172)},
+    {"Hangul past the row", placedText(513, 0xAC00, 11172)},
+    {"Hangul filling a long-value row", placedText(2038, 0xAC00, 11172)},
+    {"Hangul one past it", placedText(2039, 0xAC00, 11172)},
+    {"Latin a chain", placedText(3999, u'a', 26)},
+    {"Hangul 30,000", placedText(30000, 0xAC00, 11172)},
+    {"Hangul 65,535", placedText(65535, 0xAC00, 11172)},
+    {"Latin 65,535", placedText(65535, u'a', 26)},
+};
+constexpr int kMemoCount = int(std::size(kMemoLengths));
+
+// A list of ID, NAME and NOTE (the memo lengths, those the kind holds) of
+// the kind its extension names; the lengths it holds.
+QVector<int> writeMemoList(const QString &path)
+{
+    const qsizetype most = path.endsWith(QLatin1String(".xls")) ? 4000 : path.endsWith(QLatin1String(".xlsx")) ? 32767 : 65535;
+    QVector<int> kept;
+    for (int i = 0; i < kMemoCount; ++i)
+        if (kMemoLengths[i].text.size() <= most)
+            kept.append(i);
+    QVector<Row> rows;
+    for (int i : kept)
+        rows.append({i, QStringLiteral("행%1").arg(i), kMemoLengths[i].text});
+    const QVector<FieldDef> fields = {{QStringLiteral("ID"), FieldType::Long, 0},
+                                      {QStringLiteral("NAME"), FieldType::Alpha, 20},
+                                      {QStringLiteral("NOTE"), FieldType::Alpha, kMemoFieldSize}};
+    const auto rowAt = [&rows](qint64 r) -> const Row & { return rows[int(r)]; };
+    if (path.endsWith(QLatin1String(".db"))) {
+        writeParadox(path, fields, 0, rows.size(), rowAt);
+    } else if (path.endsWith(QLatin1String(".dbf"))) {
+        writeDBase(path, fields, rows.size(), rowAt);
+    } else if (path.endsWith(QLatin1String(".csv"))) {
+        writeCommaText(path, fields, rows.size(), rowAt);
+    } else if (path.endsWith(QLatin1String(".mdb"))) {
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("명단"), {{QStringLiteral("ID"), jet::ColumnType::Long, 0},
+                                                      {QStringLiteral("NAME"), jet::ColumnType::Text, 20},
+                                                      {QStringLiteral("NOTE"), jet::ColumnType::Memo, 0}});
+        jet::appendRows(path, QStringLiteral("명단"), rows);
+    } else {
+        biff::Sheet sheet{QStringLiteral("명단"), {{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("NOTE")}}};
+        sheet.rows += rows;
+        if (path.endsWith(QLatin1String(".xlsx")))
+            biff::writeXlsxWorkbook(path, {sheet});
+        else
+            biff::writeWorkbook(path, {sheet});
+    }
+    return kept;
+}
+
+QString tableOf(const QString &path)
+{
+    return path.endsWith(QLatin1String(".mdb")) || path.contains(QLatin1String(".xls")) ? listTables(path).value(0) : QString();
+}
+
+// The NOTE values of an Access list: as the list reader gives them and as
+// mdb-export does.
+void expectNotes(const QString &path, const QVector<QString> &want)
+{
+    const QString table = listTables(path).value(0);
+    const ListData d = readList(path, table);
+    const int note = int(std::find_if(d.fields.begin(), d.fields.end(), [](const FieldDef &f) { return f.name == QLatin1String("NOTE"); })
+                         - d.fields.begin());
+    ASSERT_LT(note, d.fields.size());
+    ASSERT_EQ(d.rows.size(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        EXPECT_TRUE(d.rows[r][note].toString() == want[r]) << r << ": " << d.rows[r][note].toString().size() << " characters";
+    QProcess p;
+    p.start(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-d"), QStringLiteral("|"), path, table});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        EXPECT_TRUE(lines[r].section(QLatin1Char('|'), note, note) == want[r]) << r << ": mdb-export";
+}
+
+} // namespace
+
+// Every list kind saves as .mdb with its long texts whole: memo fields, and
+// text fields (of workbooks and comma text) that meet a longer value.
+TEST_F(DataLists, LongMemosSaveAsAccessFromEveryKind)
+{
+    for (const char *from : {"list.db", "list.dbf", "list.csv", "list.xls", "list.xlsx", "list.mdb"}) {
+        SCOPED_TRACE(from);
+        const QString source = folder + QStringLiteral("/memo-") + QLatin1String(from);
+        const QVector<int> kept = writeMemoList(source);
+        ListDataSet set;
+        set.openList(source, tableOf(source));
+        ASSERT_EQ(set.recordCount(), kept.size());
+        TQV_DBGrid grid;
+        grid.SetDataSet(&set);
+        TQV_SaveTableDialog save;
+        save.DBGrid = &grid;
+        plat::DialogScript script;
+        save.FileName = folder + QStringLiteral("/saved-") + QLatin1String(from) + QStringLiteral(".mdb");
+        script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
+        ASSERT_TRUE(save.SaveList());
+        QVector<QString> want;
+        for (int i : kept)
+            want.append(kMemoLengths[i].text);
+        expectNotes(save.FileName, want);
+        // NOTE a memo column, NAME a text column.
+        const QVector<jet::Column> columns = jet::columns(save.FileName, listTables(save.FileName).value(0));
+        ASSERT_EQ(columns.size(), 3);
+        EXPECT_EQ(columns[1].type, jet::ColumnType::Text);
+        EXPECT_GE(columns[1].size, 5);
+        EXPECT_EQ(columns[2].type, jet::ColumnType::Memo);
+    }
+}
+
+// Replacing across an Access list's memos (Latin ones grow to two bytes a
+// character) and across another field (the memos keep their bytes).
+TEST_F(DataLists, ReplaceAcrossLongAccessMemos)
+{
+    const QString path = folder + QStringLiteral("/memo.mdb");
+    writeMemoList(path);
+    ListDataSet set;
+    set.openList(path, QStringLiteral("명단"));
+    EXPECT_TRUE(ReplaceFieldText(set, QStringLiteral("NOTE"), QStringLiteral("a"), QStringLiteral("가")).isEmpty());
+    QVector<QString> want;
+    for (const auto &m : kMemoLengths)
+        want.append(QString(m.text).replace(QLatin1Char('a'), QStringLiteral("가")));
+    expectNotes(path, want);
+    const QByteArray before = bytesOf(path);
+    EXPECT_TRUE(ReplaceFieldText(set, QStringLiteral("NAME"), QStringLiteral("행"), QStringLiteral("줄")).isEmpty());
+    expectNotes(path, want);
+    EXPECT_EQ(readList(path, QStringLiteral("명단")).rows.value(3).value(1).toString(), QStringLiteral("줄3"));
+    EXPECT_NE(bytesOf(path), before);
 }

@@ -39,7 +39,7 @@ void listSeeds()
         dir.mkpath(QLatin1String(d));
     // Their writers put the time of writing (Access) or bytes of the process's
     // memory (the Paradox library's header) in these.
-    for (const char *s : {"AccessList/empty.mdb", "AccessList/list.mdb", "AccessList/unusual.mdb", "ListChange/access",
+    for (const char *s : {"AccessList/empty.mdb", "AccessList/list.mdb", "AccessList/unusual.mdb", "AccessList/long-memos.mdb", "ListChange/access",
                           "ListChange/access-unusual", "Paradox/memo"})
         markStamped(QLatin1String(s));
 
@@ -275,6 +275,16 @@ void listSeeds()
             sh.rows.append(QVector<QVariant>{double(r)});
         if (edge.size() == 512 * 129)
             writeSeedFile(dir.filePath(QStringLiteral("XlsList/fat-sector-edge.xls")), edge);
+    }
+    {
+        namespace jet = plat::db::jet;
+        // Memos in the row, on a long-value page and on a chain of them.
+        const QString path = dir.filePath(QStringLiteral("AccessList/long-memos.mdb"));
+        QFile::remove(path);
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("T"), {{QStringLiteral("N"), jet::ColumnType::Long, 0}, {QStringLiteral("NOTE"), jet::ColumnType::Memo, 0}});
+        jet::appendRows(path, QStringLiteral("T"),
+                        {{1, QStringLiteral("짧은 메모")}, {2, QStringLiteral("메모").repeated(700)}, {3, QStringLiteral("긴 메모 ").repeated(1500)}});
     }
     {
         namespace jet = plat::db::jet;

@@ -9,6 +9,8 @@
 #include "common/TestEnv.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -707,4 +709,227 @@ TEST(JetWriter, ATimeOfDayReadsBackAsATime)
         t.rows.append({r[0], r[1]});
     writeParadox(db, t);
     expectShown(db, {}, 2, QStringLiteral("10:15:30"));
+}
+
+// ---- memos of every length: in the row, on a long-value page, on a chain of them
+
+namespace {
+
+// Texts whose every character tells its place: a cut, a piece twice or
+// pieces swapped all show.
+QString placedText(int n, char16_t first, int span)
+{
+    QString s(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        s[i] = QChar(first + (i * 7 + i / span) % span);
+    return s;
+}
+QString latinMemo(int n) { return placedText(n, u'a', 26); }
+QString hangulMemo(int n) { return placedText(n, 0xAC00, 11172); }
+
+struct MemoCase {
+    const char *name;
+    QString text;
+    bool mdbtoolsShows = true; // characters beyond U+FFFF it shows as "?"
+};
+
+// 1024 stored bytes stay in the row: 1022 one-byte characters after the
+// mark, or 512 of two bytes; a long-value row holds 4076 bytes (2038
+// characters of two bytes), its chain pieces 4072 each.
+QVector<MemoCase> memoCases()
+{
+    return {
+        {"empty", QString()},
+        {"short", QStringLiteral("짧은 메모, short memo")},
+        {"Latin in the row", latinMemo(1022)},
+        {"Latin one past the row", latinMemo(1023)},
+        {"Latin past the compressed form", latinMemo(1025)},
+        {"Hangul in the row", hangulMemo(512)},
+        {"Hangul one past the row", hangulMemo(513)},
+        {"Hangul filling a long-value row", hangulMemo(2038)},
+        {"Hangul one past a long-value row", hangulMemo(2039)},
+        {"Latin filling a long-value row", latinMemo(2038)},
+        {"Latin one past a long-value row", latinMemo(2039)},
+        {"Hangul of two whole pieces", hangulMemo(4072)},
+        {"Hangul 65,535", hangulMemo(65535)},
+        {"Latin 65,535", latinMemo(65535)},
+        {"beyond U+FFFF", (hangulMemo(3000) + QString::fromUcs4(U"\U0001F600", 1)).repeated(3), false},
+    };
+}
+
+// The values of the NOTE column as mdb-export gives them, in order.
+QStringList exportedNotes(const QString &path, const QString &table)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("mdb-export"));
+    if (tool.isEmpty())
+        return {QStringLiteral("no mdb-export")};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-d"), QStringLiteral("|"), QStringLiteral("-R"),
+                   QStringLiteral("\n"), path, table});
+    p.waitForFinished(20000);
+    QStringList out;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out << line.section(QLatin1Char('|'), 2);
+    return out;
+}
+
+// Every memo reads back whole: by our writer's reader, by the list reader
+// (mdbtools with our reading of what it cuts) and by mdb-export.
+void expectMemos(const QString &path, const QString &table, const QVector<MemoCase> &cases)
+{
+    const auto own = jet::readRows(path, table);
+    const ListData list = readList(path, table);
+    const QStringList exported = exportedNotes(path, table);
+    ASSERT_EQ(own.size(), cases.size());
+    ASSERT_EQ(list.rows.size(), cases.size());
+    ASSERT_EQ(exported.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        const MemoCase &c = cases[i];
+        EXPECT_EQ(own[i][0].toInt(), i) << c.name;
+        EXPECT_EQ(own[i][2].toString(), c.text) << c.name << ": our reader";
+        EXPECT_EQ(list.rows[i][2].toString(), c.text) << c.name << ": the list";
+        EXPECT_EQ(list.rows[i][1].toString(), QStringLiteral("행%1").arg(i)) << c.name;
+        if (c.mdbtoolsShows) {
+            EXPECT_TRUE(exported[i] == c.text) << c.name << ": mdb-export gives " << exported[i].size() << " characters";
+        }
+    }
+}
+
+const QVector<jet::Column> kMemoTable{{QStringLiteral("ID"), jet::ColumnType::Long, 0},
+                                      {QStringLiteral("NAME"), jet::ColumnType::Text, 20},
+                                      {QStringLiteral("NOTE"), jet::ColumnType::Memo, 0}};
+
+} // namespace
+
+TEST(JetWriter, MemosOfEveryLengthWriteAndReadBackWhole)
+{
+    const QVector<MemoCase> cases = memoCases();
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < cases.size(); ++i)
+        rows.append({i, QStringLiteral("행%1").arg(i), cases[i].text});
+
+    // A table written with its rows, rows appended, and rows changed in place.
+    const QString made = newDb(QStringLiteral("made.mdb"));
+    QVector<QVariant> row;
+    jet::createTable(made, QStringLiteral("메모"), kMemoTable, rows.size(), [&](qint64 r) -> const QVector<QVariant> & {
+        return row = rows[int(r)];
+    });
+    expectMemos(made, QStringLiteral("메모"), cases);
+
+    const QString appended = newDb(QStringLiteral("appended.mdb"));
+    jet::createTable(appended, QStringLiteral("메모"), kMemoTable);
+    jet::appendRows(appended, QStringLiteral("메모"), rows.mid(0, 7));
+    jet::appendRows(appended, QStringLiteral("메모"), rows.mid(7));
+    expectMemos(appended, QStringLiteral("메모"), cases);
+
+    // Every memo changed to the one of the row after it, then back.
+    jet::RowChanges there, back;
+    for (int i = 0; i < rows.size(); ++i) {
+        there.updated.insert(i, {i, rows[i][1], rows[(i + 1) % rows.size()][2]});
+        back.updated.insert(i, rows[i]);
+    }
+    jet::changeRows(appended, QStringLiteral("메모"), there);
+    const auto moved = jet::readRows(appended, QStringLiteral("메모"));
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(moved[i][2].toString(), cases[(i + 1) % rows.size()].text) << cases[i].name;
+    jet::changeRows(appended, QStringLiteral("메모"), back);
+    expectMemos(appended, QStringLiteral("메모"), cases);
+
+    // A row whose memos together are longer than a page: the longest go to
+    // long-value pages.
+    const QString two = newDb(QStringLiteral("two.mdb"));
+    jet::createTable(two, QStringLiteral("T"), {{QStringLiteral("A"), jet::ColumnType::Memo, 0}, {QStringLiteral("B"), jet::ColumnType::Memo, 0},
+                                               {QStringLiteral("C"), jet::ColumnType::Memo, 0}, {QStringLiteral("D"), jet::ColumnType::Memo, 0},
+                                               {QStringLiteral("E"), jet::ColumnType::Memo, 0}});
+    const QVector<QVariant> full{latinMemo(1000), hangulMemo(500), latinMemo(900), hangulMemo(510), latinMemo(1022)};
+    jet::appendRows(two, QStringLiteral("T"), {full, full});
+    EXPECT_EQ(jet::readRows(two, QStringLiteral("T")), (QVector<QVector<QVariant>>{full, full}));
+    EXPECT_EQ(readList(two, QStringLiteral("T")).rows, (QVector<Row>{full, full}));
+}
+
+// Typed into an Access list as the grid does: edited and appended.
+TEST(JetWriter, MemosOfEveryLengthEditAndAppendThroughTheDataSet)
+{
+    const QVector<MemoCase> cases = memoCases();
+    const QString path = newDb(QStringLiteral("list.mdb"));
+    jet::createTable(path, QStringLiteral("메모"), kMemoTable);
+    const int half = int(cases.size()) / 2;
+    QVector<QVector<QVariant>> first;
+    for (int i = 0; i < half; ++i)
+        first.append({i, QStringLiteral("행%1").arg(i), QStringLiteral("짧은 값")});
+    jet::appendRows(path, QStringLiteral("메모"), first);
+
+    ListDataSet ds;
+    ds.openList(path, QStringLiteral("메모"));
+    ASSERT_EQ(ds.recordCount(), half);
+    for (int i = 0; i < half; ++i) {
+        ds.setRecNo(i + 1);
+        ds.edit();
+        ds.fieldByName(QStringLiteral("NOTE")).setAsString(cases[i].text);
+        ds.post();
+    }
+    for (int i = half; i < cases.size(); ++i) {
+        ds.append();
+        ds.fieldByName(QStringLiteral("ID")).setAsString(QString::number(i));
+        ds.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("행%1").arg(i));
+        ds.fieldByName(QStringLiteral("NOTE")).setAsString(cases[i].text);
+        ds.post();
+    }
+    expectMemos(path, QStringLiteral("메모"), cases);
+
+    // The list opened again shows them whole, and an edit of another field
+    // keeps them as they are.
+    ListDataSet again;
+    again.openList(path, QStringLiteral("메모"));
+    ASSERT_EQ(again.recordCount(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        again.setRecNo(i + 1);
+        EXPECT_EQ(again.fieldByName(QStringLiteral("NOTE")).asString(), cases[i].text) << cases[i].name;
+        again.edit();
+        again.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("행%1").arg(i));
+        again.post();
+    }
+    expectMemos(path, QStringLiteral("메모"), cases);
+}
+
+// Every message of the Access writer and reader that names a file shows the
+// name so that it neither breaks nor turns the sentence, and says the rest
+// in Korean.
+TEST(JetWriter, MessagesNameTheFileSoAndSpeakKorean)
+{
+    const QString folder = testenv::makeTempDir(QStringLiteral("jetnames"));
+    const QString name = QStringLiteral("목록\n\u202Evsc.mdb");
+    const QString shown = QStringLiteral("목록\\n\\u202Evsc.mdb");
+    const QString path = folder + QLatin1Char('/') + name;
+    const QString list = newDb(name);
+    jet::createTable(list, QStringLiteral("T"), {{QStringLiteral("A"), jet::ColumnType::Text, 10}});
+    const QString directory = folder + QStringLiteral("/폴더\n\u202E.mdb");
+    QDir().mkpath(directory);
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        QString named;
+    } cases[] = {
+        {"no file", [&] { jet::appendRows(path, QStringLiteral("T"), {{QStringLiteral("a")}}); }, shown},
+        {"a folder", [&] { jet::appendRows(directory, QStringLiteral("T"), {{QStringLiteral("a")}}); }, QStringLiteral("폴더\\n\\u202E.mdb")},
+        {"made over a file", [&] { jet::createDatabase(list); }, shown},
+        {"saved into no folder", [&] { jet::createDatabase(folder + QStringLiteral("/없음\n/") + name); }, shown},
+        {"no table", [&] { readList(list, QStringLiteral("없는표")); }, shown},
+        {"read from no file", [&] { readList(path, QStringLiteral("T")); }, shown},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what;
+        } catch (const DbError &e) {
+            const QString m = e.message();
+            EXPECT_TRUE(m.contains(c.named)) << c.what << ": " << m.toStdString();
+            EXPECT_FALSE(m.contains(QLatin1Char('\n')) || m.contains(QChar(0x202E))) << c.what << ": " << m.toStdString();
+            // Beside the path and the kind of file, no word of English.
+            QStringList words = m.split(QLatin1Char(' '));
+            words.removeIf([](const QString &w) { return w.contains(QLatin1Char('/')) || w.contains(QLatin1String("Access")); });
+            EXPECT_FALSE(words.join(QLatin1Char(' ')).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+                << c.what << ": " << m.toStdString();
+        }
+    }
 }
