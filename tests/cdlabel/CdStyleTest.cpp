@@ -4,6 +4,7 @@
 // dialog.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
+#include "common/KeyTyping.h"
 #include "common/LineStyleItems.h"
 
 #include "desktop/Property_frm.h"
@@ -41,20 +42,8 @@ using namespace sorvane;
 
 namespace {
 
-// A key pressed and released on a widget.
-void keyClick(QWidget *w, int key, const QString &text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text)
-        keyClick(w, ch == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_0 + (ch.unicode() - '0'), QString(ch));
-}
+using keytyping::keyClick;
+using keytyping::typeText;
 
 class CdStyle : public SorvaneDiscForm {
 protected:
@@ -426,6 +415,27 @@ TEST_F(CdStyle, TypedSizeIsTakenAsTyped)
         EXPECT_EQ(art->Font().Size(), size);
         EXPECT_EQ(form->FontSize->currentText(), QString::fromUtf8(row.typed));
     }
+}
+
+// A zoom typed into the zoom box and entered is taken as typed, never
+// completed into an item of its list ("25" is no "250 %", "1" no "100 %").
+TEST_F(CdStyle, TypedZoomIsTakenAsTyped)
+{
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->ZoomPercentBox->setFocus();
+    QCoreApplication::processEvents();
+    QLineEdit *edit = form->ZoomPercentBox->lineEdit();
+    for (const char *typed : {"25", "1", "15", "2", "150"}) {
+        SCOPED_TRACE(typed);
+        edit->selectAll();
+        typeText(edit, QString::fromUtf8(typed));
+        EXPECT_EQ(form->ZoomPercentBox->currentText(), QString::fromUtf8(typed));
+        keyClick(edit, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(form->CurrentSurface->ZoomPercent(), QString::fromUtf8(typed).toInt());
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 // ---- font dialog -----------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The style bar as a user meets it: the size box on Enter, the font boxes at
 // start, the colour buttons' pictures and the font dialog.
 #include "MainFormTestUtil.h"
+#include "common/KeyTyping.h"
 #include "common/LineStyleItems.h"
 
 #include "objects/QV_OstrelShape.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace mainformtest;
 
@@ -114,6 +117,45 @@ TEST_F(MainFormStyleBarTest, EnterAppliesATypedSizeEqualToTheLastListChoice)
     EXPECT_DOUBLE_EQ(second->ImsiFontSize(), 8.0);
     enterSize(QStringLiteral("8"));
     EXPECT_DOUBLE_EQ(second->ImsiFontSize(), 8.0);
+    EXPECT_TRUE(script.shown().empty());
+}
+
+// Sizes and zooms typed key by key and entered are taken as typed, never
+// completed into an item of the box's list ("5" is no "58", "25" no "250 %").
+TEST_F(MainFormStyleBarTest, TypedSizesAndZoomsAreTakenAsTyped)
+{
+    using keytyping::keyClick;
+    using keytyping::typeText;
+    auto *box = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
+    form->StretchHandle1->Attach(box);
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    const struct {
+        QComboBox *combo;
+        const char *typed;
+        std::function<int()> taken;
+    } rows[] = {
+        {form->FontSize, "5", [box] { return int(box->ImsiFontSize()); }},
+        {form->FontSize, "3", [box] { return int(box->ImsiFontSize()); }},
+        {form->FontSize, "1", [box] { return int(box->ImsiFontSize()); }},
+        {form->FontSize, "58", [box] { return int(box->ImsiFontSize()); }},
+        {form->ZoomPercentBox, "25", [this] { return form->WorkLabel()->ZoomPercent(); }},
+        {form->ZoomPercentBox, "1", [this] { return form->WorkLabel()->ZoomPercent(); }},
+        {form->ZoomPercentBox, "15", [this] { return form->WorkLabel()->ZoomPercent(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed);
+        row.combo->setFocus();
+        QCoreApplication::processEvents();
+        QLineEdit *edit = row.combo->lineEdit();
+        edit->selectAll();
+        typeText(edit, QString::fromUtf8(row.typed));
+        EXPECT_EQ(row.combo->currentText(), QString::fromUtf8(row.typed));
+        keyClick(edit, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(row.taken(), QString::fromUtf8(row.typed).toInt());
+        if (row.combo == form->ZoomPercentBox)
+            form->StretchHandle1->Attach(box);
+    }
     EXPECT_TRUE(script.shown().empty());
 }
 
