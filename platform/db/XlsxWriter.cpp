@@ -152,19 +152,8 @@ public:
     // A part deflated into the spool as d tells.
     void addDeflated(const char *name, QFileDevice &spool, const Deflater &d)
     {
-        check(zipOpenNewFileInZip3_64(m_zip, name, &m_info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, 1,
-                                      -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, zip64Part(d.size, d.packed)));
-        if (!spool.seek(0))
+        if (!spool.seek(0) || !addDeflatedPart(m_zip, name, m_info.dosDate, spool, {d.size, d.packed, d.crc}))
             cannotSave(m_path);
-        std::vector<char> piece(kPiece);
-        for (quint64 left = d.packed; left > 0;) {
-            const qint64 got = spool.read(piece.data(), qint64(std::min<quint64>(left, piece.size())));
-            if (got <= 0)
-                cannotSave(m_path);
-            check(zipWriteInFileInZip(m_zip, piece.data(), unsigned(got)));
-            left -= quint64(got);
-        }
-        check(zipCloseFileInZipRaw64(m_zip, d.size, d.crc));
     }
     // The central directory; then the file holds the whole archive.
     void finish()
@@ -572,6 +561,24 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
 namespace detail {
 
 bool zip64Part(quint64 size, quint64 packed) { return size >= 0xFFFFFFFFu || packed >= 0xFFFFFFFFu; }
+
+bool addDeflatedPart(void *zip, const char *name, unsigned long dosDate, QIODevice &bytes, const DeflatedPart &part)
+{
+    zip_fileinfo info{};
+    info.dosDate = dosDate;
+    if (zipOpenNewFileInZip3_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, ZipWriter::kLevel, 1, -MAX_WBITS,
+                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, zip64Part(part.size, part.packed))
+        != ZIP_OK)
+        return false;
+    std::vector<char> piece(1 << 18);
+    for (quint64 left = part.packed; left > 0;) {
+        const qint64 got = bytes.read(piece.data(), qint64(std::min<quint64>(left, piece.size())));
+        if (got <= 0 || zipWriteInFileInZip(zip, piece.data(), unsigned(got)) != ZIP_OK)
+            return false;
+        left -= quint64(got);
+    }
+    return zipCloseFileInZipRaw64(zip, part.size, part.crc) == ZIP_OK;
+}
 
 } // namespace detail
 
