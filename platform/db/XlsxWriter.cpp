@@ -308,8 +308,7 @@ bool isSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
 void addTextCell(PartText &out, QStringView text, std::string_view ref, QString &escaped, bool checked = false)
 {
     const bool keep = isSpace(text.front().unicode()) || isSpace(text.back().unicode());
-    char *const start = out.room(size_t(text.size()) * 6 + ref.size() + 80);
-    char *p = start;
+    char *p = out.room(size_t(text.size()) * 6 + ref.size() + 80);
     std::memcpy(p, "<c", 2), p += 2;
     p = copied(p, ref);
     static constexpr char open[] = " t=\"inlineStr\"><is><t>", openKept[] = " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
