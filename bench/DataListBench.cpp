@@ -360,6 +360,26 @@ double cpuMs()
 
 void makeReplaceList(const QString &path, const QString &extension, int n);
 
+// An .xlsx list (sheet 명단) of n records of 300 fields F1 to F300, as Excel
+// writes it: every third field a number, the others short texts.
+void writeWideXlsx(const QString &path, int n)
+{
+    constexpr int kFields = 300;
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+    for (int c = 0; c < kFields; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), QByteArray("F" + QByteArray::number(c + 1)).constData(), nullptr);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < kFields; ++c) {
+            if (c % 3 == 2)
+                worksheet_write_number(ws, lxw_row_t(i + 1), lxw_col_t(c), double(i) * 0.5 + c, nullptr);
+            else
+                worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c),
+                                       QStringLiteral("값%1-%2").arg(i % 1000).arg(c).toUtf8().constData(), nullptr);
+        }
+    workbook_close(wb);
+}
+
 // A dBase IV table of n records NAME C(30), ADDR M, CITY C(20), ZIP C(7)
 // with its memo file (blocks of 64 bytes), each record naming its own memo
 // (the address), as dBase writes them.
@@ -462,6 +482,8 @@ void makeReplaceList(const QString &path, const QString &extension, int n)
                          {{QStringLiteral("NAME"), jet::ColumnType::Text, 30}, {QStringLiteral("ADDR"), jet::ColumnType::Text, 60},
                           {QStringLiteral("CITY"), jet::ColumnType::Text, 20}, {QStringLiteral("ZIP"), jet::ColumnType::Text, 7}},
                          n, [&](qint64 i) -> const Row & { return made = rowOf(i); });
+    } else if (extension == QLatin1String(".wide.xlsx")) {
+        writeWideXlsx(path, n);
     } else {
         lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
         lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
@@ -609,7 +631,7 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, const ch
     n = records(n);
     const QString fromExt = QLatin1String(from);
     const QString source = from ? replaceList(fromExt, n) : saveSource(n);
-    const QString table = fromExt == QLatin1String(".xlsx") || fromExt == QLatin1String(".xls") ? QStringLiteral("명단$")
+    const QString table = fromExt.endsWith(QLatin1String(".xlsx")) || fromExt == QLatin1String(".xls") ? QStringLiteral("명단$")
                           : fromExt == QLatin1String(".mdb") ? QStringLiteral("명단")
                                                               : QString();
     // The whole command: the list opened as the manager opens it, then saved.
@@ -629,8 +651,12 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, const ch
     const QString copy = files().dir.filePath(QStringLiteral("copied") + QLatin1String(extension));
     double total = 0, base = 0, read = 0;
     qint64 grown = 0, baseGrown = 0;
+    qint64 readPeak = 0;
     for (auto _ : state) {
+        malloc_trim(0);
+        testenv::resetPeakKiB();
         read += readListOnce(source, table);
+        readPeak = std::max(readPeak, testenv::peakKiB());
         QFile::remove(target);
         if (target.endsWith(QLatin1String(".mdb")))
             script.pushModal([](QDialog &d) { static_cast<TQV_SaveTableNameFrm &>(d).OKBtn->click(); });
@@ -665,9 +691,11 @@ void BM_SaveList(benchmark::State &state, const char *extension, int n, const ch
     state.counters["baseline_peak_growth_MiB"] = double(baseGrown) / 1024.0;
     // The process's peak resident size while opening and while saving.
     state.counters["open_process_peak_MiB"] = double(openPeak) / 1024.0;
+    state.counters["read_process_peak_MiB"] = double(readPeak) / 1024.0;
     state.counters["process_peak_MiB"] = double(peak) / 1024.0;
     state.counters["file_MiB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
-    if (from && (QLatin1String(from).startsWith(QLatin1String(".memo")) || fromExt == QLatin1String(".xls")))
+    if (from && (QLatin1String(from).startsWith(QLatin1String(".memo")) || fromExt == QLatin1String(".xls")
+                 || fromExt == QLatin1String(".wide.xlsx")))
         state.counters["goal_process_peak_MiB"] = 64;
 }
 
@@ -901,6 +929,8 @@ BENCHMARK_CAPTURE(BM_SaveList, mdb_to_xlsx, ".xlsx", 1000000, ".mdb")->Unit(benc
 // (from a Paradox and an .xlsx list above).
 BENCHMARK_CAPTURE(BM_SaveList, dbf_to_mdb, ".mdb", 1000000, ".dbf")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveList, xls_to_mdb, ".mdb", 65535, ".xls")->Unit(benchmark::kMillisecond)->Iterations(1);
+// To .xlsx from an .xlsx list of 300 fields and 10,000 records.
+BENCHMARK_CAPTURE(BM_SaveList, wide_xlsx_to_xlsx, ".xlsx", 10000, ".wide.xlsx")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportText)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})
     ->ArgNames({"records", "line_end"})
@@ -943,6 +973,8 @@ const std::vector<Goal> kGoals = {
     {"BM_SaveList/xls_to_xls/", "process_peak_MiB", 64},
     {"BM_SaveList/xls_to_xlsx/", "read_ratio", 3.0},
     {"BM_SaveList/xls_to_xlsx/", "process_peak_MiB", 64},
+    {"BM_SaveList/wide_xlsx_to_xlsx/", "read_ratio", 3.0},
+    {"BM_SaveList/wide_xlsx_to_xlsx/", "process_peak_MiB", 64},
     {"BM_EditXlsList", "edit_ratio", 3.0},
     {"BM_EditXlsList", "append_ratio", 3.0},
     {"BM_EditXlsList", "edit_cpu_ratio", 3.0},

@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -103,6 +104,14 @@ void checkXlsxRow(const SheetRows &sheet, const QVector<QVariant> &row);
 // Whether a zip part of that size and packed size needs ZIP64 fields: a
 // 32-bit field holds up to 0xFFFFFFFE (0xFFFFFFFF says "see ZIP64").
 bool zip64Part(quint64 size, quint64 packed);
+// A zip part deflated beforehand: its size, packed size and CRC.
+struct DeflatedPart {
+    quint64 size = 0, packed = 0;
+    quint32 crc = 0;
+};
+// Adds such a part, its packed bytes read from bytes, to a minizip zip
+// (a zipFile), with ZIP64 fields as zip64Part tells; false on a failure.
+bool addDeflatedPart(void *zip, const char *name, unsigned long dosDate, QIODevice &bytes, const DeflatedPart &part);
 } // namespace detail
 
 } // namespace plat::db::biff

@@ -43,7 +43,15 @@ QString numberText(double d)
     return QString::number(d, 'g', 15);
 }
 
-char *xlsxNumber(char *p, double d) { return std::to_chars(p, p + kNumberChars, d).ptr; }
+char *xlsxNumber(char *p, double d)
+{
+    // A whole number not ending in 0 is shortest in its digits (as an integer
+    // they come faster); one ending in 0 may be shorter as "1e+05".
+    if (std::fabs(d) < 1e15 && d == std::trunc(d))
+        if (const auto n = qint64(d); n % 10 != 0)
+            return std::to_chars(p, p + kNumberChars, n).ptr;
+    return std::to_chars(p, p + kNumberChars, d).ptr;
+}
 
 QString xlsxNumber(double d)
 {

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -218,19 +219,8 @@ public:
     // A part deflated into the spool as d tells.
     void addDeflated(const char *name, QFileDevice &spool, const Deflater &d)
     {
-        check(zipOpenNewFileInZip3_64(m_zip, name, &m_info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, 1,
-                                      -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, zip64Part(d.size, d.packed)));
-        if (!spool.seek(0))
+        if (!spool.seek(0) || !addDeflatedPart(m_zip, name, m_info.dosDate, spool, {d.size, d.packed, d.crc}))
             cannotSave(m_path);
-        std::vector<char> piece(kPiece);
-        for (quint64 left = d.packed; left > 0;) {
-            const qint64 got = spool.read(piece.data(), qint64(std::min<quint64>(left, piece.size())));
-            if (got <= 0)
-                cannotSave(m_path);
-            check(zipWriteInFileInZip(m_zip, piece.data(), unsigned(got)));
-            left -= quint64(got);
-        }
-        check(zipCloseFileInZipRaw64(m_zip, d.size, d.crc));
     }
     // The central directory; then the file holds the whole archive.
     void finish()
@@ -240,7 +230,9 @@ public:
         check(rc);
     }
 
-    static constexpr int kLevel = 1;
+    // Level 3 of zlib: each cell's reference packs poorly at 1 (a sixth
+    // larger) for about a tenth less time; 5 and up take twice as long.
+    static constexpr int kLevel = 3;
 
 private:
     static constexpr size_t kPiece = 1 << 20;
@@ -297,24 +289,24 @@ private:
     size_t m_used = 0;
 };
 
-// Whether a text needs sheetvalue::xlsxEscaped before it is written: a
-// character XML cannot hold, a carriage return, a lone surrogate or what
-// reads as an escape "_xHHHH_".
-bool needsEscapes(QStringView t)
-{
-    const char16_t *s = t.utf16();
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = s[i];
-        if ((u < 0x20 && u != '\t' && u != '\n') || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE
-            || (u == '_' && i + 1 < n && s[i + 1] == 'x'))
-            return true;
-    }
-    return false;
-}
+// Which ASCII characters go into a text's XML as they are: not C0 controls
+// other than tab and line feed, &, <, >, " and _ (all looked at again).
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[size_t(c)] = true;
+    plain['\t'] = plain['\n'] = true;
+    for (const char c : {'&', '<', '>', '"', '_'})
+        plain[size_t(c)] = false;
+    return plain;
+}();
 
 // UTF-8 of a text at p with &, <, > (and " in an attribute) as entities;
-// surrogates come in pairs. At most 6 bytes a character.
+// surrogates come in pairs. At most 6 bytes a character. With check, nullptr
+// instead when the text needs sheetvalue::xlsxEscaped first: a character XML
+// cannot hold, a carriage return, a lone surrogate or what may read as an
+// escape "_xHHHH_".
+template <bool check>
 char *xmlText(char *p, QStringView t, bool attribute)
 {
     const char16_t *s = t.utf16();
@@ -322,27 +314,45 @@ char *xmlText(char *p, QStringView t, bool attribute)
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t u = s[i];
         if (u < 0x80) {
+            if (kPlainAscii[u]) {
+                *p++ = char(u);
+                continue;
+            }
             switch (u) {
             case '&': std::memcpy(p, "&amp;", 5), p += 5; break;
             case '<': std::memcpy(p, "&lt;", 4), p += 4; break;
             case '>': std::memcpy(p, "&gt;", 4), p += 4; break;
             case '"':
-                if (attribute) {
+                if (attribute)
                     std::memcpy(p, "&quot;", 6), p += 6;
-                    break;
-                }
-                [[fallthrough]];
-            default: *p++ = char(u);
+                else
+                    *p++ = '"';
+                break;
+            case '_':
+                if (check && i + 1 < n && s[i + 1] == 'x')
+                    return nullptr;
+                *p++ = '_';
+                break;
+            default:
+                if (check)
+                    return nullptr;
+                *p++ = char(u);
             }
         } else if (u < 0x800) {
             *p++ = char(0xC0 | (u >> 6));
             *p++ = char(0x80 | (u & 0x3F));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        } else if (u < 0xD800 || (u > 0xDFFF && u < 0xFFFE)) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (s[++i] - 0xDC00);
             *p++ = char(0xF0 | (c >> 18));
             *p++ = char(0x80 | ((c >> 12) & 0x3F));
             *p++ = char(0x80 | ((c >> 6) & 0x3F));
             *p++ = char(0x80 | (c & 0x3F));
+        } else if (check) {
+            return nullptr;
         } else {
             *p++ = char(0xE0 | (u >> 12));
             *p++ = char(0x80 | ((u >> 6) & 0x3F));
@@ -361,17 +371,9 @@ char *copied(char *p, std::string_view s)
 
 bool isSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// A text as sheetvalue::xlsxEscaped stores it, in escaped when it differs.
-QStringView storedText(QStringView text, QString &escaped)
-{
-    if (!needsEscapes(text))
-        return text;
-    escaped = sheetvalue::xlsxEscaped(text.toString());
-    return escaped;
-}
-
-// An inline string cell of a stored text (not empty).
-void addTextCell(PartText &out, QStringView text, std::string_view ref)
+// An inline string cell of a text (not empty), as sheetvalue::xlsxEscaped
+// stores it (made in escaped when it differs).
+void addTextCell(PartText &out, QStringView text, std::string_view ref, QString &escaped, bool checked = false)
 {
     const bool keep = isSpace(text.front().unicode()) || isSpace(text.back().unicode());
     char *p = out.room(size_t(text.size()) * 6 + ref.size() + 80);
@@ -382,7 +384,12 @@ void addTextCell(PartText &out, QStringView text, std::string_view ref)
         std::memcpy(p, openKept, sizeof openKept - 1), p += sizeof openKept - 1;
     else
         std::memcpy(p, open, sizeof open - 1), p += sizeof open - 1;
-    p = xmlText(p, text, false);
+    p = checked ? xmlText<false>(p, text, false) : xmlText<true>(p, text, false);
+    if (!p) { // nothing kept of this try
+        escaped = sheetvalue::xlsxEscaped(text.toString());
+        addTextCell(out, escaped, ref, escaped, true);
+        return;
+    }
     std::memcpy(p, "</t></is></c>", 13);
     out.done(p + 13);
 }
@@ -458,7 +465,7 @@ private:
 std::string xmlOf(const QString &text, bool attribute)
 {
     std::string s(size_t(text.size()) * 6, '\0');
-    s.resize(size_t(xmlText(s.data(), text, attribute) - s.data()));
+    s.resize(size_t(xmlText<false>(s.data(), text, attribute) - s.data()));
     return s;
 }
 
@@ -566,9 +573,9 @@ void addSheet(ZipWriter &zip, Deflater &deflater, QFileDevice &spool, int k, con
                 // The text as it is (textOf), a string without a copy.
                 const bool string = v.typeId() == QMetaType::QString;
                 const QString other = string ? QString() : textOf(v);
-                const QStringView t = storedText(string ? *static_cast<const QString *>(v.constData()) : other, escaped);
+                const QStringView t = string ? *static_cast<const QString *>(v.constData()) : other;
                 if (!t.isEmpty())
-                    addTextCell(out, t, rows.cell(c));
+                    addTextCell(out, t, rows.cell(c), escaped);
             }
         },
         [&](const QVector<QVariant> &cells) {
@@ -618,6 +625,24 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
 namespace detail {
 
 bool zip64Part(quint64 size, quint64 packed) { return size >= 0xFFFFFFFFu || packed >= 0xFFFFFFFFu; }
+
+bool addDeflatedPart(void *zip, const char *name, unsigned long dosDate, QIODevice &bytes, const DeflatedPart &part)
+{
+    zip_fileinfo info{};
+    info.dosDate = dosDate;
+    if (zipOpenNewFileInZip3_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, ZipWriter::kLevel, 1, -MAX_WBITS,
+                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, zip64Part(part.size, part.packed))
+        != ZIP_OK)
+        return false;
+    std::vector<char> piece(1 << 18);
+    for (quint64 left = part.packed; left > 0;) {
+        const qint64 got = bytes.read(piece.data(), qint64(std::min<quint64>(left, piece.size())));
+        if (got <= 0 || zipWriteInFileInZip(zip, piece.data(), unsigned(got)) != ZIP_OK)
+            return false;
+        left -= quint64(got);
+    }
+    return zipCloseFileInZipRaw64(zip, part.size, part.crc) == ZIP_OK;
+}
 
 } // namespace detail
 

@@ -5,6 +5,7 @@
 
 #include "common/TestEnv.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QtEndian>
 
 #include <freexl.h>
+#include <minizip/zip.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -432,6 +434,81 @@ TEST(XlsxWriter, Zip64FieldsFromFourGibibytesLessOne)
     EXPECT_TRUE(biff::detail::zip64Part(kFour, 100));
     EXPECT_TRUE(biff::detail::zip64Part(100, kFour - 1));
     EXPECT_TRUE(biff::detail::zip64Part(kFour + 1, kFour + 1));
+}
+
+// A deflated part's headers get ZIP64 fields by its size as well as by its
+// packed size: a sheet past 4 GiB packs into far less (the sizes are
+// claimed here, not written).
+TEST(XlsxWriter, DeflatedPartsGetZip64FieldsByTheirSize)
+{
+    constexpr quint64 kFour = quint64(1) << 32;
+    QByteArray packed(64, '\0');
+    uLongf packedSize = uLongf(packed.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>("<c/>"), 4, 3), Z_OK);
+    packed.resize(qsizetype(packedSize));
+    const struct {
+        quint64 size;
+        bool zip64;
+    } cases[] = {{4, false}, {kFour - 2, false}, {kFour - 1, true}, {kFour * 3 + 5, true}};
+    for (const auto &c : cases) {
+        const QString path = dir() + QStringLiteral("/part.zip");
+        QFile::remove(path);
+        zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+        ASSERT_TRUE(z);
+        QBuffer bytes(&packed);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(biff::detail::addDeflatedPart(z, "sheet.xml", 0, bytes, {c.size, quint64(packed.size()), 0x1234}));
+        ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
+        const QByteArray b = fileBytes(path);
+        const char *d = b.constData();
+        // The local header: a ZIP64 field (id 1) holding the size.
+        const quint16 nameLength = qFromLittleEndian<quint16>(d + 26), extraLength = qFromLittleEndian<quint16>(d + 28);
+        const bool local64 = extraLength >= 12 && qFromLittleEndian<quint16>(d + 30 + nameLength) == 1;
+        EXPECT_EQ(local64, c.zip64) << c.size;
+        if (local64) {
+            EXPECT_EQ(qFromLittleEndian<quint64>(d + 34 + nameLength), c.size);
+        }
+        // The central directory: 0xFFFFFFFF and the size in its ZIP64 field,
+        // else the size itself.
+        const qsizetype central = b.indexOf("PK\x01\x02");
+        ASSERT_GT(central, 0);
+        const quint32 size32 = qFromLittleEndian<quint32>(d + central + 24);
+        if (c.zip64) {
+            EXPECT_EQ(size32, 0xFFFFFFFFu) << c.size;
+            const quint16 centralName = qFromLittleEndian<quint16>(d + central + 28);
+            EXPECT_EQ(qFromLittleEndian<quint16>(d + central + 46 + centralName), 1);
+            EXPECT_EQ(qFromLittleEndian<quint64>(d + central + 50 + centralName), c.size);
+        } else {
+            EXPECT_EQ(size32, c.size);
+        }
+    }
+}
+
+// Sheets are deflated harder than zlib's fastest level: the references of
+// a list of names and addresses pack well below what level 1 makes of them.
+TEST(XlsxWriter, SheetsPackSmallerThanTheFastestLevel)
+{
+    biff::Sheet sheet{QStringLiteral("명단"), {{QStringLiteral("NAME"), QStringLiteral("ADDR"), QStringLiteral("CITY"), QStringLiteral("ZIP")}}};
+    for (int i = 0; i < 20000; ++i)
+        sheet.rows.append({QStringLiteral("홍길동%1").arg(i), QStringLiteral("서울특별시 종로구 세종대로 %1번길").arg(i % 997),
+                           QStringLiteral("서울"), QStringLiteral("%1-%2").arg(100 + i % 900).arg(i % 1000, 3, 10, QLatin1Char('0'))});
+    const QString path = dir() + QStringLiteral("/names.xlsx");
+    biff::writeXlsxWorkbook(path, {sheet});
+    const QByteArray xml = checkedZipParts(path)["xl/worksheets/sheet1.xml"];
+    ASSERT_GT(xml.size(), 5000000);
+    QByteArray fastest(qsizetype(compressBound(uLong(xml.size()))), '\0');
+    uLongf fastestSize = uLongf(fastest.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef *>(fastest.data()), &fastestSize, reinterpret_cast<const Bytef *>(xml.constData()),
+                        uLong(xml.size()), 1),
+              Z_OK);
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    ASSERT_TRUE(z);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, "xl/worksheets/sheet1.xml", 0, &st), 0);
+    zip_discard(z);
+    // Level 1 packs this to about 1.17 times what level 3 does, level 2 1.07.
+    EXPECT_LT(double(st.comp_size), 0.89 * double(fastestSize)) << st.comp_size << " against " << fastestSize;
 }
 
 // Sheet names XML cannot hold (a control character, U+FFFE, U+FFFF, a lone

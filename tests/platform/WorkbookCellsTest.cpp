@@ -298,12 +298,13 @@ TEST(XlsxCells, EscapedCharactersReadAndWriteAsTheFormatSays)
     const ListData o = readList(corpus("XlsxList/openpyxl-escapes.xlsx"), QStringLiteral("Sheet1$"));
     EXPECT_EQ(column(o, 1), (QVariantList{crlf, QStringLiteral("keep \r as typed")}));
 
-    const QString text = QStringLiteral("a\r\nb _x000D_ _x005f_ _xZZ_ c");
+    const QString text = QStringLiteral("a\r\nb _x000D_ _x005f_ _xZZ_ _x0000_ c");
     for (const Route route : kRoutes) {
         const QString path = copyOf("XlsxList/xlsxwriter-escapes.xlsx");
         writeText(path, route, text);
         const QByteArray sheet = testenv::zipPart(path, "xl/worksheets/sheet1.xml") + testenv::zipPart(path, "xl/sharedStrings.xml");
         EXPECT_TRUE(sheet.contains("_x005F_x000D_")) << routeName(route);
+        EXPECT_TRUE(sheet.contains("_x005F_x0000_")) << routeName(route);
         const ListData back = readList(path, QStringLiteral("Sheet1$"));
         EXPECT_EQ(back.rows.value(0).value(0), text) << routeName(route);
         EXPECT_EQ(back.rows.last().value(0), text) << routeName(route);
