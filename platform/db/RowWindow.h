@@ -1,11 +1,13 @@
 #pragma once
 // What a RowSource keeps of a long list: the last records it decoded (record
 // index % size picks the slot, so a pass holds only the last thousand or
-// so) and the last blocks of the file it read.
+// so, fewer when records have many fields) and the last blocks of the file
+// it read.
 #include "platform/db/DataSet.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <vector>
 
 namespace plat::db {
@@ -28,15 +30,39 @@ public:
     }
     const Row &keep(qint64 index)
     {
+        if (!sized_)
+            fitTo(index);
         const size_t s = slot(index);
         index_[s] = index;
         return rows_[s];
     }
 
+    // Cells held at the most: a list of many fields keeps fewer records.
+    static constexpr qsizetype kCells = 64 * 1024;
+    static constexpr qsizetype kFewest = 16;
+
 private:
+    // The first record kept tells the width of every record: the window
+    // shrinks to hold kCells, never below kFewest records. Nothing is held
+    // yet but that record, which moves to its slot.
+    void fitTo(qint64 index)
+    {
+        sized_ = true;
+        const size_t s = slot(index);
+        const qsizetype width = std::max<qsizetype>(rows_[s].size(), 1);
+        const size_t fit = size_t(std::max(kFewest, kCells / width));
+        if (fit >= rows_.size())
+            return;
+        std::vector<Row> rows(fit);
+        rows[size_t(index % qint64(fit))] = std::move(rows_[s]);
+        rows_.swap(rows);
+        index_.assign(fit, -1);
+    }
+
     size_t slot(qint64 index) const { return size_t(index % qint64(index_.size())); }
     std::vector<qint64> index_;
     std::vector<Row> rows_;
+    bool sized_ = false;
 };
 
 // The bytes of the last two blocks of a file read, by block number.
