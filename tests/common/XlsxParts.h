@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,27 @@ inline QByteArray zipPart(const QString &path, const char *name)
     }
     zip_discard(z);
     return out;
+}
+
+// Puts parts into the zip at path in place of those of their names, each
+// packed with its method (ZIP_CM_DEFLATE at level, or ZIP_CM_STORE).
+struct NewPart {
+    const char *name;
+    const QByteArray *bytes;
+    zip_int32_t method = ZIP_CM_DEFLATE;
+};
+inline void replaceParts(const QString &path, std::initializer_list<NewPart> parts, zip_uint32_t level)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    ASSERT_TRUE(z) << err;
+    for (const NewPart &part : parts) {
+        zip_source_t *src = zip_source_buffer(z, part.bytes->constData(), zip_uint64_t(part.bytes->size()), 0);
+        const zip_int64_t at = zip_file_add(z, part.name, src, ZIP_FL_OVERWRITE);
+        EXPECT_GE(at, 0) << part.name;
+        zip_set_file_compression(z, zip_uint64_t(at), part.method, level);
+    }
+    EXPECT_EQ(zip_close(z), 0);
 }
 
 // The parts of a one-sheet workbook; the sheet's and shared strings' texts

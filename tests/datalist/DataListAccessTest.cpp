@@ -1,3 +1,4 @@
+#include "common/PlacedText.h"
 #include "datalist/DBModule.h"
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
@@ -674,13 +675,7 @@ TEST_F(DataLists, AnAccessTimeOfDayStaysATime)
 
 namespace {
 
-QString placedText(int n, char16_t first, int span)
-{
-    QString s(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        s[i] = QChar(first + (i * 7 + i / span) % span);
-    return s;
-}
+using testenv::placedText;
 
 // Memo lengths by where an Access list keeps them: in the row (up to 1024
 // stored bytes), one long-value row (4076 bytes), a chain of them.

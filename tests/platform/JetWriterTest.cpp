@@ -1,5 +1,6 @@
 // Access files written by our Jet writer, read back by mdbtools (libmdb, an
 // independent reader) and by the writer itself.
+#include "common/PlacedText.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/Paradox.h"
@@ -715,17 +716,8 @@ TEST(JetWriter, ATimeOfDayReadsBackAsATime)
 
 namespace {
 
-// Texts whose every character tells its place: a cut, a piece twice or
-// pieces swapped all show.
-QString placedText(int n, char16_t first, int span)
-{
-    QString s(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        s[i] = QChar(first + (i * 7 + i / span) % span);
-    return s;
-}
-QString latinMemo(int n) { return placedText(n, u'a', 26); }
-QString hangulMemo(int n) { return placedText(n, 0xAC00, 11172); }
+using testenv::hangulMemo;
+using testenv::latinMemo;
 
 struct MemoCase {
     const char *name;

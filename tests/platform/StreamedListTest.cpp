@@ -1072,16 +1072,7 @@ QString blankBook(const QString &path, const QByteArray &inRow, const QByteArray
     quint32 x = 1;
     for (char &ch : noise)
         ch = char((x = x * 1664525u + 1013904223u) >> 24);
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
-    EXPECT_TRUE(z);
-    for (const auto &[name, bytes, method] : {std::tuple{"xl/worksheets/sheet1.xml", &sheet, ZIP_CM_DEFLATE}, {"xl/media/noise.bin", &noise, ZIP_CM_STORE}}) {
-        zip_source_t *src = zip_source_buffer(z, bytes->constData(), zip_uint64_t(bytes->size()), 0);
-        const zip_int64_t at = zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
-        EXPECT_GE(at, 0);
-        zip_set_file_compression(z, zip_uint64_t(at), method, 1);
-    }
-    EXPECT_EQ(zip_close(z), 0);
+    testenv::replaceParts(path, {{"xl/worksheets/sheet1.xml", &sheet}, {"xl/media/noise.bin", &noise, ZIP_CM_STORE}}, 1);
     return path;
 }
 
@@ -1194,14 +1185,7 @@ QString paddedBook(const QString &path, qsizetype blanks)
     const qsizetype at = sheet.indexOf("</row>", sheet.indexOf("<row r=\"2\"")) + 6;
     EXPECT_GT(at, 6);
     sheet.insert(at, QByteArray(blanks, '\n'));
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
-    EXPECT_TRUE(z);
-    zip_source_t *src = zip_source_buffer(z, sheet.constData(), zip_uint64_t(sheet.size()), 0);
-    const zip_int64_t added = zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
-    EXPECT_GE(added, 0);
-    zip_set_file_compression(z, zip_uint64_t(added), ZIP_CM_DEFLATE, 9);
-    EXPECT_EQ(zip_close(z), 0);
+    testenv::replaceParts(path, {{name, &sheet}}, 9);
     return path;
 }
 
