@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/Net.h"
 #include "platform/Numbers.h"
+#include "platform/PathInMessage.h"
 #include "platform/Paths.h"
 #include "sheet/QV_Commlib.h"
 
@@ -246,7 +247,7 @@ void TSampleDownFrm::DownBtnClick()
                 text += QStringLiteral("\n서버가 %1초 동안 응답하지 않아 전송을 멈췄습니다.").arg(IdleTimeoutMs / 1000.0);
             else if (m_lastFailure == plat::DownloadFailure::TooLarge && m_lastCapped)
                 text += QStringLiteral("\n%1 파일이 샘플 파일의 최대 크기(%2 MB)보다 커서 받지 않았습니다.")
-                            .arg(name)
+                            .arg(plat::pathInMessage(name))
                             .arg(kMaxSampleFileBytes / (1024 * 1024));
             else if (m_lastFailure != plat::DownloadFailure::Stopped && m_lastFailure != plat::DownloadFailure::None)
                 text += QLatin1Char('\n') + plat::downloadFailureText(m_lastFailure);

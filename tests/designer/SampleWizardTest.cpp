@@ -14,6 +14,7 @@
 #include "datalist/NewJobCatalogue.h"
 #include "platform/IniFile.h"
 #include "platform/Net.h"
+#include "platform/PathInMessage.h"
 #include "platform/Paths.h"
 #include "sheet/NewJob.h"
 #include "sheet/QV_LabelBtn.h"
@@ -276,6 +277,25 @@ TEST_F(Samples, AnEndlessSampleStopsAtTheCapAndLeavesNoFile)
         EXPECT_LE(most, kFewMegabytes + 1024 * 1024);
         EXPECT_TRUE(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// A sample too large is named in the message so that no character of the
+// server's name for it (a right-to-left mark) turns the sentence round.
+TEST_F(Samples, ATooLargeSampleIsNamedSoInTheMessage)
+{
+    const QString name = QStringLiteral("큰\u202E샘플.lbl");
+    serve("[Language]\nKorean=KOR\n[KOR]\nFileCount=1\nFile1=" + name.toUtf8() + "\n");
+    // Announced past the cap.
+    server.add(QStringLiteral("/smp/V3100/") + name, QByteArray(TSampleDownFrm::kMaxSampleFileBytes + 1, 'x'));
+    TSampleDownFrm down;
+    down.SetProductCode(QStringLiteral("V3100"));
+    ASSERT_TRUE(down.PrepareDownload());
+    down.DownBtnClick();
+    EXPECT_EQ(plat::lastDownloadFailure(), plat::DownloadFailure::TooLarge);
+    ASSERT_EQ(script.shown().size(), 1u);
+    const QString text = script.shown()[0].text;
+    EXPECT_TRUE(text.contains(plat::pathInMessage(name))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
 }
 
 // Cancel during a transfer stops it, tells the user once and leaves no part
