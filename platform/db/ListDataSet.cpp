@@ -67,6 +67,12 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
         out.rows = std::move(xlsx);
         break;
     }
+    case ListKind::Text: {
+        auto text = std::make_unique<TextRows>(path, progress);
+        out.list = text->list();
+        out.rows = std::move(text);
+        break;
+    }
     default: break;
     }
     return out;
