@@ -977,6 +977,8 @@ QString decodeBytes(QByteArrayView bytes, bool utf8)
 {
     if (!utf8)
         return plat::fromCp949(bytes.toByteArray());
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
     // Not at the start of the text: a mark there is a character.
     return QString::fromUtf8(QByteArray("-").append(bytes)).mid(1);
 }
@@ -1381,7 +1383,7 @@ private:
     qsizetype rawAt_ = 0, at_ = 0;
 };
 
-constexpr qint64 kRecordsApart = 64; // TextRows notes where every so many records start
+constexpr qint64 kRecordsApart = 8; // TextRows notes where every so many records start
 
 // A pass over comma text in UTF-8 or CP949: the fields, each as wide as its
 // longest value in the bytes a text field stores; the lines whose values
@@ -1647,9 +1649,10 @@ struct TextRows::Impl {
     std::vector<qint64> starts; // where every kRecordsApart-th record starts
     qint64 end = 0;
     RowWindow window;
-    // The run of records read last (from starts[run]) and the record its
-    // reader reads next.
-    qint64 run = -1;
+    // The runs of records read last (kRecordsApart records each from
+    // starts[first], up to the run `last`, not included), and the record
+    // their reader reads next.
+    qint64 first = -1, last = -1;
     qint64 next = 0;
     CommaBytes reader;
     std::vector<CommaBytesValue> values;
@@ -1659,17 +1662,29 @@ struct TextRows::Impl {
         throw DbError(DbError::Kind::BadFormat,
                       QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(plat::pathInMessage(list.file)));
     }
-    void readRun(qint64 r)
+    void readRuns(qint64 from, qint64 runs)
     {
-        const qint64 from = starts[size_t(r)];
-        const qint64 to = size_t(r) + 1 < starts.size() ? starts[size_t(r) + 1] : end;
+        const qint64 to = std::min<qint64>(from + runs, qint64(starts.size()));
+        const qint64 at = starts[size_t(from)], stop = to < qint64(starts.size()) ? starts[size_t(to)] : end;
         QByteArray bytes = reader.take();
-        bytes.resize(qsizetype(to - from));
-        if (!file.seek(from) || file.read(bytes.data(), to - from) != to - from)
+        bytes.resize(qsizetype(stop - at));
+        if (!file.seek(at) || file.read(bytes.data(), stop - at) != stop - at)
             changed();
         reader = CommaBytes(std::move(bytes), 1, separator);
-        run = r;
-        next = r * kRecordsApart;
+        first = from;
+        last = to;
+        next = from * kRecordsApart;
+    }
+    // Puts the reader before record index: on from where it is when the
+    // record is a little ahead in the runs read; else the runs from its own
+    // read, many of them when the records are asked for in order.
+    void reach(qint64 index)
+    {
+        const qint64 run = index / kRecordsApart;
+        if (run >= first && run < last && index >= next && index - next < kRecordsApart)
+            return;
+        constexpr qint64 kRunsInOrder = 128;
+        readRuns(run, index == next && run == last ? kRunsInOrder : 1);
     }
 };
 
@@ -1681,7 +1696,8 @@ TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_
     const auto [source, separator] = commaSource(path, size, d->copy);
     d->separator = separator;
     d->file.setFileName(source);
-    if (!d->file.open(QIODevice::ReadOnly))
+    // Runs of records are read as they are asked for: no buffer of the file's own.
+    if (!d->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     CommaPieces pieces(source, separator);
     CommaScan scan = scanCommaText(pieces, separator, size, true, progress);
@@ -1704,8 +1720,7 @@ const Row &TextRows::row(qint64 index)
         return *held;
     if (index < 0 || index >= d->count)
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("없는 레코드입니다."));
-    if (const qint64 run = index / kRecordsApart; run != d->run || index < d->next)
-        d->readRun(run);
+    d->reach(index);
     bool lastQuoted = false;
     for (; d->next <= index; ++d->next) {
         if (d->reader.atEnd())

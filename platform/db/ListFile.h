@@ -245,7 +245,7 @@ TableData commaTextTable(const CommaText &text);
 QString commaTextLine(const QStringList &values);
 // The records of a text list read as they are asked for, as readList reads
 // them: one pass over the file finds the fields and their widths and notes
-// where every 64th record starts, then records are read from there when
+// where every 8th record starts, then records are read from there when
 // asked, the last ones kept. UTF-16 text is read from a private UTF-8 copy
 // (removed with this). The file stays open while this lives. progress is
 // told the bytes read by that pass; a stop throws DbError::stopped(). Throws
