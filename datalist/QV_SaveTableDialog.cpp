@@ -83,9 +83,10 @@ void valuesAsText(const QVector<FieldDef> &fields, const QVector<FieldDef> &stor
 // longest value in the bytes the file stores, memo fields for the list's
 // memos and for texts longer than that) and refuses what the file could
 // not hold before anything is written; comma text refuses as it writes (into
-// a temporary file, gone then).
+// a temporary file, gone then). Paradox field names are given as
+// paradoxFieldNames gives them, its notice in shortened.
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
-                     const Progress &progress)
+                     const Progress &progress, QString *shortened = nullptr)
 {
     const ListKind named = listKindOf(path);
     const ListKind kind = named == ListKind::DBase || named == ListKind::Text ? named : ListKind::Paradox;
@@ -128,6 +129,13 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
             f = {f.name, FieldType::Alpha, 255};
         t.append(f);
     }
+    // Names that a Paradox table would cut to one name stay apart.
+    QStringList names;
+    for (const FieldDef &f : t)
+        names << f.name;
+    names = paradoxFieldNames(names, shortened);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        t[i].name = names[i];
     writeParadox(path, t, 0, count, asStored, half(count));
 }
 
@@ -235,9 +243,13 @@ bool TQV_SaveTableDialog::SaveEngineTable()
         return false;
     const QVector<FieldDef> fields = ds.fieldDefs();
     const qint64 count = ds.recordCount();
-    return saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
-        writeEngineFile(FileName, fields, count, rowsOf(ds), progress);
+    QString shortened;
+    const bool saved = saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
+        writeEngineFile(FileName, fields, count, rowsOf(ds), progress, &shortened);
     });
+    if (saved && !shortened.isEmpty())
+        plat::MessageBox(shortened, QStringLiteral("파일저장"), plat::MB_OK | plat::MB_ICONINFORMATION, OwnerWindow);
+    return saved;
 }
 
 bool TQV_SaveTableDialog::EnsureAccessDatabase()
