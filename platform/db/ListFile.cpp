@@ -511,6 +511,17 @@ constexpr int kDBaseNumberWidth = 20;
 // break in the value, so a field never holds a CR right before an LF and every
 // field reads back as it is written. The text is a QString or its bytes (CR
 // and LF are never part of a character). Returns whether a CR is left.
+// The first CR at or after i (n when none).
+inline qsizetype nextCr(const char *d, qsizetype i, qsizetype n)
+{
+    const void *cr = std::memchr(d + i, '\r', size_t(n - i));
+    return cr ? static_cast<const char *>(cr) - d : n;
+}
+inline qsizetype nextCr(const QChar *d, qsizetype i, qsizetype n)
+{
+    return std::find(d + i, d + n, QLatin1Char('\r')) - d;
+}
+
 template<typename Text>
 bool dropCrBeforeLf(Text &text)
 {
@@ -522,11 +533,15 @@ bool dropCrBeforeLf(Text &text)
     const qsizetype n = text.size();
     qsizetype o = 0;
     bool left = false;
-    for (qsizetype i = 0; i < n;) {
-        if (d[i] != u'\r') {
-            d[o++] = d[i++];
-            continue;
-        }
+    // Moves the text from i up to the next CR (or the end) down to o.
+    const auto keepUpToCr = [&](qsizetype i) {
+        const qsizetype cr = nextCr(d, i, n);
+        if (o != i)
+            std::memmove(d + o, d + i, size_t(cr - i) * sizeof(*d));
+        o += cr - i;
+        return cr;
+    };
+    for (qsizetype i = keepUpToCr(0); i < n; i = keepUpToCr(i)) {
         qsizetype j = i;
         while (j < n && d[j] == u'\r')
             ++j;
@@ -534,8 +549,9 @@ bool dropCrBeforeLf(Text &text)
             i = j; // the CRs go
         } else {
             left = true;
-            while (i < j)
-                d[o++] = d[i++];
+            std::memmove(d + o, d + i, size_t(j - i) * sizeof(*d));
+            o += j - i;
+            i = j;
         }
     }
     text.truncate(o);
