@@ -85,8 +85,10 @@ void valuesAsText(const QVector<FieldDef> &fields, const QVector<FieldDef> &stor
 // not hold before anything is written; comma text refuses as it writes (into
 // a temporary file, gone then). Paradox field names are given as
 // paradoxFieldNames gives them, its notice in shortened.
+// longest (RowSource::longestValues), when given, fits text fields without
+// that pass.
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
-                     const Progress &progress, QString *shortened = nullptr)
+                     const Progress &progress, QString *shortened = nullptr, const std::vector<qsizetype> &longest = {})
 {
     const ListKind named = listKindOf(path);
     const ListKind kind = named == ListKind::DBase || named == ListKind::Text ? named : ListKind::Paradox;
@@ -106,7 +108,10 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
         }, progress);
         return;
     }
-    const QVector<FieldDef> fitted = count > 0 ? fitNewFields(kind, fields, count, rowAt, half(0)) : fields;
+    const std::optional<QVector<FieldDef>> known = count > 0 ? fitNewTextFields(kind, fields, longest) : std::nullopt;
+    const QVector<FieldDef> fitted = known ? *known : count > 0 ? fitNewFields(kind, fields, count, rowAt, half(0)) : fields;
+    // Without a first pass the writing tells the whole progress.
+    const Progress writing = known ? progress : half(count);
     Row converted;
     const RowAt asStored = [&](qint64 r) -> const Row & {
         converted = rowAt(r);
@@ -114,7 +119,7 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
         return converted;
     };
     if (kind == ListKind::DBase) {
-        writeDBase(path, fitted, count, asStored, half(count));
+        writeDBase(path, fitted, count, asStored, writing);
         return;
     }
     // Paradox, the engine's default for any other extension; an empty list's
@@ -136,7 +141,7 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
     names = paradoxFieldNames(names, shortened);
     for (qsizetype i = 0; i < t.size(); ++i)
         t[i].name = names[i];
-    writeParadox(path, t, 0, count, asStored, half(count));
+    writeParadox(path, t, 0, count, asStored, writing);
 }
 
 // Runs a save under the progress window with 중지; false when stopped (the
@@ -245,7 +250,7 @@ bool TQV_SaveTableDialog::SaveEngineTable()
     const qint64 count = ds.recordCount();
     QString shortened;
     const bool saved = saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
-        writeEngineFile(FileName, fields, count, rowsOf(ds), progress, &shortened);
+        writeEngineFile(FileName, fields, count, rowsOf(ds), progress, &shortened, ds.longestValues());
     });
     if (saved && !shortened.isEmpty())
         plat::MessageBox(shortened, QStringLiteral("파일저장"), plat::MB_OK | plat::MB_ICONINFORMATION, OwnerWindow);

@@ -1318,6 +1318,21 @@ QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, q
     return out;
 }
 
+std::optional<QVector<FieldDef>> fitNewTextFields(ListKind kind, const QVector<FieldDef> &fields,
+                                                  const std::vector<qsizetype> &longest)
+{
+    if (qsizetype(longest.size()) != fields.size())
+        return std::nullopt;
+    QVector<FieldDef> out = startNewFields(kind, fields);
+    const int limit = newTextFieldLimit(kind);
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (fields[i].type != FieldType::Alpha || longest[size_t(i)] > limit)
+            return std::nullopt;
+        out[i].size = std::max(out[i].size, int(longest[size_t(i)])); // a memo field stays one
+    }
+    return out;
+}
+
 namespace {
 
 // The text of a UTF-16 file as UTF-8 behind its mark in out, a piece at a
@@ -1419,6 +1434,8 @@ struct CommaScan {
     std::vector<qint64> starts;
     qint64 end = 0; // where the last record ends
     QByteArray room; // bytes of a piece read, for their room
+    // The longest value of each field in the bytes a text field stores.
+    std::vector<qsizetype> longest;
 };
 
 CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, bool withStarts, const Progress &progress)
@@ -1435,6 +1452,7 @@ CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, 
         scan.records = 0;
         scan.sameAt.clear();
         scan.starts.clear();
+        scan.longest.clear();
         QByteArray piece = std::move(scan.room);
         int firstLine = 1;
         bool valid = true;
@@ -1464,6 +1482,7 @@ CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, 
                     for (const QString &n : commaNames(head))
                         scan.fields.append({n, FieldType::Alpha, kMinTextField});
                     scan.lines = CommaNotice(int(scan.fields.size()));
+                    scan.longest.assign(size_t(scan.fields.size()), 0);
                 }
                 QVector<FieldDef> &fields = scan.fields;
                 while (!reader.atEnd()) {
@@ -1475,7 +1494,9 @@ CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, 
                         const CommaBytesValue &v = values[size_t(i)];
                         if (v.bytes.isEmpty())
                             continue;
-                        widenField(fields[i], storedForm(v, utf8, stored, same, true).size());
+                        const qsizetype bytes = storedForm(v, utf8, stored, same, true).size();
+                        widenField(fields[i], bytes);
+                        scan.longest[size_t(i)] = std::max(scan.longest[size_t(i)], bytes);
                     }
                     scan.lines.add(count, count == 1 && values[0].bytes.isEmpty(), [&] {
                         QStringList rest;
@@ -1664,6 +1685,7 @@ struct TextRows::Impl {
     qint64 count = 0;
     std::vector<qint64> starts; // where every kRecordsApart-th record starts
     qint64 end = 0;
+    std::vector<qsizetype> longest;
     RowWindow window;
     // The runs of records read last (kRecordsApart records each from
     // starts[first], up to the run `last`, not included), and the record
@@ -1722,6 +1744,7 @@ TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_
     d->count = scan.records;
     d->starts = std::move(scan.starts);
     d->end = scan.end;
+    d->longest = std::move(scan.longest);
 }
 
 TextRows::~TextRows() = default;
@@ -1729,6 +1752,8 @@ TextRows::~TextRows() = default;
 const ListData &TextRows::list() const { return d->list; }
 
 qint64 TextRows::count() const { return d->count; }
+
+std::vector<qsizetype> TextRows::longestValues() const { return d->longest; }
 
 const Row &TextRows::row(qint64 index)
 {

@@ -9,6 +9,8 @@
 #include <QTemporaryFile>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace plat::db {
 
@@ -257,6 +259,7 @@ public:
     const ListData &list() const; // kind, file, fields; no rows
     qint64 count() const override;
     const Row &row(qint64 index) override;
+    std::vector<qsizetype> longestValues() const override; // found by the first pass
 
 private:
     struct Impl;
@@ -289,6 +292,12 @@ int newTextFieldLimit(ListKind kind);
 // written then. Throws DbError(Stopped) when progress says stop.
 QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,
                                const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// fitNewFields of text fields from their longest values (bytes stored, as
+// RowSource::longestValues), without reading the records; nullopt when a
+// field is not text or a value is longer than a text field of the kind
+// holds (fitNewFields then finds the record to name).
+std::optional<QVector<FieldDef>> fitNewTextFields(ListKind kind, const QVector<FieldDef> &fields,
+                                                  const std::vector<qsizetype> &longest);
 // fitNewFields a record at a time: fitted starts as startNewFields gives
 // it, and each record (index from 0) widens it or throws as fitNewFields.
 QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields);

@@ -305,6 +305,45 @@ TEST(SaveTableDialog, ParadoxSavesKeepLongFieldNamesApart)
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("'%1B' → '%2_2'").arg(x25, x25.left(23)))) << told[0].text.toStdString();
 }
 
+// A text list saved as a table has its text fields as wide as the longest
+// value of the records shown, in stored bytes; a field of the list holding
+// a value past a text field's room stays a memo field.
+TEST(SaveTableDialog, TextListSavesFitFieldsToTheRecordsShown)
+{
+    Env e;
+    const QString csv = e.file(QStringLiteral("fit.csv"));
+    const QString longText = QString(300, QLatin1Char('x'));
+    testenv::writeFile(csv, (QStringLiteral("NAME,NOTE\n홍길동,짧음\n김,") + longText + QStringLiteral("\n")).toUtf8());
+    struct Case {
+        const char *target, *condition;
+        int nameSize;
+        QStringList notes;
+    };
+    const Case cases[] = {
+        {"all.dbf", "", 6, {QStringLiteral("짧음"), longText}},
+        {"all.db", "", 6, {QStringLiteral("짧음"), longText}},
+        {"kim.dbf", "WHERE NAME = '김'", 2, {longText}},
+        {"kim.db", "WHERE NAME = '김'", 2, {longText}},
+        {"hong.dbf", "WHERE NAME = '홍길동'", 6, {QStringLiteral("짧음")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        ListDataSet set;
+        set.openList(csv, {}, parseListCondition(QString::fromUtf8(c.condition)));
+        TQV_DBGrid grid;
+        grid.SetDataSet(&set);
+        TQV_SaveTableDialog s;
+        s.DBGrid = &grid;
+        s.FileName = e.file(QString::fromLatin1(c.target));
+        ASSERT_TRUE(s.SaveList());
+        const ListData d = readList(s.FileName);
+        ASSERT_EQ(d.fields.size(), 2);
+        EXPECT_EQ(d.fields[0].size, c.nameSize);
+        EXPECT_TRUE(isMemoField(d.fields[1]));
+        EXPECT_EQ(column(d, 1), c.notes);
+    }
+}
+
 // A .csv is saved as comma text that reads back value for value.
 TEST(SaveTableDialog, CsvKeepsValuesWithCommasAndMarks)
 {

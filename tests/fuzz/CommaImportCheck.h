@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 struct CommaImport {
@@ -169,6 +170,25 @@ inline bool sameTextRows(const QString &path, std::string *why = nullptr)
         const qint64 count = rows.count();
         if (count != whole.rows.size())
             return differ(QStringLiteral("%1 records, whole %2").arg(count).arg(whole.rows.size()));
+        // The new fields a save fits from the first pass are those it fits
+        // from the records.
+        for (const plat::db::ListKind kind : {plat::db::ListKind::DBase, plat::db::ListKind::Paradox}) {
+            const auto known = plat::db::fitNewTextFields(kind, list.fields, rows.longestValues());
+            std::optional<QVector<plat::db::FieldDef>> fitted;
+            try {
+                fitted = plat::db::fitNewFields(kind, whole.fields, count,
+                                                [&](qint64 r) -> const plat::db::Row & { return whole.rows[qsizetype(r)]; });
+            } catch (const plat::db::DbError &) {
+            }
+            if (known && (!fitted || known->size() != fitted->size()))
+                return differ(QStringLiteral("fields fitted from the first pass, refused from the records"));
+            for (qsizetype i = 0; known && i < known->size(); ++i)
+                if ((*known)[i].size != (*fitted)[i].size || (*known)[i].type != (*fitted)[i].type)
+                    return differ(QStringLiteral("field %1 fitted %2 from the first pass, %3 from the records")
+                                      .arg(i)
+                                      .arg((*known)[i].size)
+                                      .arg((*fitted)[i].size));
+        }
         const auto same = [&](qint64 r) { return rows.row(r) == whole.rows[qsizetype(r)]; };
         for (qint64 r = 0; r < count; ++r)
             if (!same(r))
