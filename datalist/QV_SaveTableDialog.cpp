@@ -217,9 +217,13 @@ bool TQV_SaveTableDialog::SaveExcel()
         const Row &row = rowAt(r - 1);
         cells.resize(fields.size());
         for (int i = 0; i < fields.size(); ++i) {
-            const QVariant v = row.value(i);
-            if (!v.isValid())
+            if (i >= row.size() || !row[i].isValid()) {
                 cells[i] = QVariant();
+                continue;
+            }
+            const QVariant &v = row[i];
+            if (v.typeId() == QMetaType::QString && (fields[i].type == FieldType::Alpha || fields[i].type == FieldType::Other))
+                cells[i] = v; // the text it shows
             else if (isNumeric(fields[i].type))
                 cells[i] = v.toDouble();
             else if (sheetvalue::typedCell(fields[i].type)) // written as dates and true/false
