@@ -24,7 +24,10 @@
 // from comma text. Replacing across that .xls list, and editing and
 // appending one of its records as the grid does, beside reading it once
 // (goals: within 3 reads, a process peak under 64 MiB). Editing a cell of
-// an .xls workbook of 250 sheets beside the same rows in one sheet. Each ratio is printed beside its goal (kGoals),
+// an .xls workbook of 250 sheets beside the same rows in one sheet. Reading
+// a text list of 1,000,000 records as a list (walked, with a condition,
+// saved as .dbf, .db and .xlsx) beside reading it once and beside the whole
+// text read into rows. Each ratio is printed beside its goal (kGoals),
 // marked when over it.
 #include "BenchMain.h"
 #include "datalist/DataListAccess.h"
@@ -905,6 +908,105 @@ void BM_ReadXlsx(benchmark::State &state)
     state.counters["cpu_ratio"] = totalCpu / iterations / baseCpu;
 }
 
+// ---- text lists
+
+// A comma text list of n records (NAME, ADDR, CITY, ZIP) as our save writes
+// it, made once per size.
+QString textList(int n)
+{
+    const QString path = files().dir.filePath(QStringLiteral("text%1.csv").arg(n));
+    if (QFile::exists(path))
+        return path;
+    makeApart([&] {
+        const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 30}, {QStringLiteral("ADDR"), FieldType::Alpha, 60},
+                                          {QStringLiteral("CITY"), FieldType::Alpha, 20}, {QStringLiteral("ZIP"), FieldType::Alpha, 7}};
+        Row made;
+        writeCommaText(path, fields, n, [&](qint64 i) -> const Row & {
+            return made = Row{nameOf(int(i)), addressOf(int(i)), QStringLiteral("서울"), zipOf(int(i))};
+        });
+    });
+    return path;
+}
+
+// Every route that reads a text list as a list (not the manager's import):
+// "read" opens it and walks every record, as the grid and the merge of a
+// design connected to it read it; "condition" opens it with a condition
+// and an order, then walks what it shows; "save_dbf", "save_db",
+// "save_xlsx" save it as the manager's save does. Each beside a read of the
+// list once (ratio, goal 3), with the process's peak resident size (goal
+// 64 MiB); the read beside the whole text read into rows and copied into
+// the set, as a text list was opened before (whole_ratio: not slower).
+void BM_TextList(benchmark::State &state, const char *route)
+{
+    const int n = records(int(state.range(0)));
+    const QString path = textList(n);
+    const QString r = QLatin1String(route);
+    double read = 1e9, whole = 1e9;
+    for (int k = 0; k < 2; ++k) {
+        read = std::min(read, readListOnce(path, {}));
+        if (r != QLatin1String("read"))
+            continue;
+        // As a list was opened before it was read on demand: the whole
+        // text read into rows, and those shown copied into the set.
+        malloc_trim(0);
+        QElapsedTimer t;
+        t.start();
+        const ListData data = readList(path);
+        const QVector<int> shown = selectRows(data.table_(), ListCondition());
+        QVector<Row> rows;
+        rows.reserve(shown.size());
+        for (int i : shown)
+            rows.append(data.rows[i]);
+        for (const Row &row : rows)
+            benchmark::DoNotOptimize(row.size());
+        whole = std::min(whole, t.nsecsElapsed() / 1e6);
+    }
+    const QString target = files().dir.filePath(QStringLiteral("textsaved.") + r.mid(5));
+    double total = 0, opened = 0;
+    qint64 peak = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        testenv::resetPeakKiB();
+        QElapsedTimer t;
+        t.start();
+        ListDataSet set;
+        if (r == QLatin1String("condition"))
+            set.openList(path, {}, parseListCondition(QStringLiteral("WHERE CITY = '서울' AND NAME LIKE '홍길동1%' ORDER BY ZIP DESC")));
+        else
+            set.openList(path, {});
+        opened += t.nsecsElapsed() / 1e6;
+        if (r.startsWith(QLatin1String("save_"))) {
+            TQV_DBGrid grid;
+            grid.SetDataSet(&set);
+            TQV_SaveTableDialog dialog;
+            dialog.DBGrid = &grid;
+            QFile::remove(target);
+            dialog.FileName = target;
+            t.start(); // the save alone
+            if (!dialog.SaveList())
+                state.SkipWithError("not saved");
+        } else {
+            for (set.first(); !set.eof(); set.next())
+                benchmark::DoNotOptimize(set.currentRow().size());
+            if (r == QLatin1String("read") && set.recordCount() != n)
+                state.SkipWithError("wrong record count");
+        }
+        total += t.nsecsElapsed() / 1e6;
+        peak = std::max(peak, testenv::peakKiB());
+    }
+    const double ms = total / double(state.iterations());
+    state.counters["records"] = n;
+    state.counters["ms"] = ms;
+    state.counters["open_ms"] = opened / double(state.iterations());
+    state.counters["read_ms"] = read;
+    state.counters["ratio"] = ms / read;
+    state.counters["process_peak_MiB"] = double(peak) / 1024.0;
+    if (r == QLatin1String("read")) {
+        state.counters["whole_read_ms"] = whole;
+        state.counters["whole_ratio"] = ms / whole;
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SaveList, dbf, ".dbf", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -954,6 +1056,12 @@ BENCHMARK(BM_ReadXlsx)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_ConditionSort100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollScreen100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditXlsSheets)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Text lists of 1,000,000 records read as lists, not imported.
+BENCHMARK_CAPTURE(BM_TextList, read, "read")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_TextList, condition, "condition")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_TextList, save_dbf, "save_dbf")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_TextList, save_db, "save_db")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_TextList, save_xlsx, "save_xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 
@@ -985,6 +1093,11 @@ const std::vector<Goal> kGoals = {
     {"BM_SaveList/xlsx_to_mdb/", "read_ratio", 3.0},
     {"BM_SaveList/dbf_to_mdb/", "read_ratio", 3.0},
     {"BM_SaveList/xls_to_mdb/", "read_ratio", 3.0},
+    // Text lists read as lists: within 3 x a read, under 64 MiB, a read
+    // not slower than the whole text read into rows.
+    {"BM_TextList/", "ratio", 3.0},
+    {"BM_TextList/", "process_peak_MiB", 64},
+    {"BM_TextList/read/", "whole_ratio", 1.0},
 };
 
 } // namespace

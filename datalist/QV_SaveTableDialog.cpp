@@ -83,9 +83,12 @@ void valuesAsText(const QVector<FieldDef> &fields, const QVector<FieldDef> &stor
 // longest value in the bytes the file stores, memo fields for the list's
 // memos and for texts longer than that) and refuses what the file could
 // not hold before anything is written; comma text refuses as it writes (into
-// a temporary file, gone then).
+// a temporary file, gone then). Paradox field names are given as
+// paradoxFieldNames gives them, its notice in shortened.
+// longest (RowSource::longestValues), when given, fits text fields without
+// that pass.
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
-                     const Progress &progress)
+                     const Progress &progress, QString *shortened = nullptr, const std::vector<qsizetype> &longest = {})
 {
     const ListKind named = listKindOf(path);
     const ListKind kind = named == ListKind::DBase || named == ListKind::Text ? named : ListKind::Paradox;
@@ -105,7 +108,10 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
         }, progress);
         return;
     }
-    const QVector<FieldDef> fitted = count > 0 ? fitNewFields(kind, fields, count, rowAt, half(0)) : fields;
+    const std::optional<QVector<FieldDef>> known = count > 0 ? fitNewTextFields(kind, fields, longest) : std::nullopt;
+    const QVector<FieldDef> fitted = known ? *known : count > 0 ? fitNewFields(kind, fields, count, rowAt, half(0)) : fields;
+    // Without a first pass the writing tells the whole progress.
+    const Progress writing = known ? progress : half(count);
     Row converted;
     const RowAt asStored = [&](qint64 r) -> const Row & {
         converted = rowAt(r);
@@ -113,7 +119,7 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
         return converted;
     };
     if (kind == ListKind::DBase) {
-        writeDBase(path, fitted, count, asStored, half(count));
+        writeDBase(path, fitted, count, asStored, writing);
         return;
     }
     // Paradox, the engine's default for any other extension; an empty list's
@@ -128,7 +134,14 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
             f = {f.name, FieldType::Alpha, 255};
         t.append(f);
     }
-    writeParadox(path, t, 0, count, asStored, half(count));
+    // Names that a Paradox table would cut to one name stay apart.
+    QStringList names;
+    for (const FieldDef &f : t)
+        names << f.name;
+    names = paradoxFieldNames(names, shortened);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        t[i].name = names[i];
+    writeParadox(path, t, 0, count, asStored, writing);
 }
 
 // Runs a save under the progress window with 중지; false when stopped (the
@@ -204,9 +217,13 @@ bool TQV_SaveTableDialog::SaveExcel()
         const Row &row = rowAt(r - 1);
         cells.resize(fields.size());
         for (int i = 0; i < fields.size(); ++i) {
-            const QVariant v = row.value(i);
-            if (!v.isValid())
+            if (i >= row.size() || !row[i].isValid()) {
                 cells[i] = QVariant();
+                continue;
+            }
+            const QVariant &v = row[i];
+            if (v.typeId() == QMetaType::QString && (fields[i].type == FieldType::Alpha || fields[i].type == FieldType::Other))
+                cells[i] = v; // the text it shows
             else if (isNumeric(fields[i].type))
                 cells[i] = v.toDouble();
             else if (sheetvalue::typedCell(fields[i].type)) // written as dates and true/false
@@ -235,9 +252,13 @@ bool TQV_SaveTableDialog::SaveEngineTable()
         return false;
     const QVector<FieldDef> fields = ds.fieldDefs();
     const qint64 count = ds.recordCount();
-    return saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
-        writeEngineFile(FileName, fields, count, rowsOf(ds), progress);
+    QString shortened;
+    const bool saved = saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
+        writeEngineFile(FileName, fields, count, rowsOf(ds), progress, &shortened, ds.longestValues());
     });
+    if (saved && !shortened.isEmpty())
+        plat::MessageBox(shortened, QStringLiteral("파일저장"), plat::MB_OK | plat::MB_ICONINFORMATION, OwnerWindow);
+    return saved;
 }
 
 bool TQV_SaveTableDialog::EnsureAccessDatabase()

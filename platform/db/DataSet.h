@@ -92,6 +92,10 @@ public:
     virtual const Row &row(qint64 index) = 0;
     // The same records as records that take edits, or nullptr.
     virtual class EditableRows *editable() { return nullptr; }
+    // The longest value of each field, in the bytes a text field stores
+    // (plat::encodeAnsiSize of its text as row() gives it), when known
+    // without reading the records; empty when not.
+    virtual std::vector<qsizetype> longestValues() const { return {}; }
 };
 
 class RowEdits;
@@ -169,6 +173,8 @@ public:
     QVector<Row> rows() const;
     // Whether the records are read on demand rather than held.
     bool streamed() const { return bool(source_); }
+    // RowSource::longestValues of the records read on demand, as shown.
+    std::vector<qsizetype> longestValues() const { return source_ ? source_->longestValues() : std::vector<qsizetype>(); }
 
     void edit();     // current record into edit mode
     void append();   // a new empty record in insert mode

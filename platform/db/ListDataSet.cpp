@@ -67,6 +67,12 @@ ListSource openListSource(ListKind kind, const QString &path, const QString &tab
         out.rows = std::move(xlsx);
         break;
     }
+    case ListKind::Text: {
+        auto text = std::make_unique<TextRows>(path, progress);
+        out.list = text->list();
+        out.rows = std::move(text);
+        break;
+    }
     default: break;
     }
     return out;
@@ -107,6 +113,13 @@ public:
     RowEdits &edits() { return edits_; }
     qint64 count() const override { return all_ ? edits_.end() : shown_.size(); }
     const Row &row(qint64 index) override { return listRow(listIndex(index)); }
+    // The list's own while every record shows as the file holds it.
+    std::vector<qsizetype> longestValues() const override
+    {
+        if (!all_ || !list_ || !edits_.isEmpty() || edits_.end() != list_->count())
+            return {};
+        return list_->longestValues();
+    }
     qint64 listIndex(qint64 index) const { return all_ ? index : shown_[qsizetype(index)]; }
     // A record of the list as edited.
     const Row &listRow(qint64 index)

@@ -3,7 +3,7 @@
 // queries and the ADO connections and queries of the data lists. Statements
 // are kept as text where the program shows or stores them, but only their
 // parsed form is run (ListCondition.h). Posted records are written back into
-// the list's file at once. Paradox, dBase and Access lists and .xls and
+// the list's file at once. Paradox, dBase, Access and text lists and .xls and
 // .xlsx sheets are read on demand: only the indexes of the rows a condition
 // shows are held, and edits are kept beside the file (RowEdits) until it
 // is written anew: a Paradox or dBase file in one pass past the edits, the

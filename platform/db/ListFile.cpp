@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
+#include "platform/db/RowWindow.h"
 #include "platform/PathInMessage.h"
 
 #include <QCryptographicHash>
@@ -509,6 +510,17 @@ constexpr int kDBaseNumberWidth = 20;
 // break in the value, so a field never holds a CR right before an LF and every
 // field reads back as it is written. The text is a QString or its bytes (CR
 // and LF are never part of a character). Returns whether a CR is left.
+// The first CR at or after i (n when none).
+inline qsizetype nextCr(const char *d, qsizetype i, qsizetype n)
+{
+    const void *cr = std::memchr(d + i, '\r', size_t(n - i));
+    return cr ? static_cast<const char *>(cr) - d : n;
+}
+inline qsizetype nextCr(const QChar *d, qsizetype i, qsizetype n)
+{
+    return std::find(d + i, d + n, QLatin1Char('\r')) - d;
+}
+
 template<typename Text>
 bool dropCrBeforeLf(Text &text)
 {
@@ -520,11 +532,15 @@ bool dropCrBeforeLf(Text &text)
     const qsizetype n = text.size();
     qsizetype o = 0;
     bool left = false;
-    for (qsizetype i = 0; i < n;) {
-        if (d[i] != u'\r') {
-            d[o++] = d[i++];
-            continue;
-        }
+    // Moves the text from i up to the next CR (or the end) down to o.
+    const auto keepUpToCr = [&](qsizetype i) {
+        const qsizetype cr = nextCr(d, i, n);
+        if (o != i)
+            std::memmove(d + o, d + i, size_t(cr - i) * sizeof(*d));
+        o += cr - i;
+        return cr;
+    };
+    for (qsizetype i = keepUpToCr(0); i < n; i = keepUpToCr(i)) {
         qsizetype j = i;
         while (j < n && d[j] == u'\r')
             ++j;
@@ -532,8 +548,9 @@ bool dropCrBeforeLf(Text &text)
             i = j; // the CRs go
         } else {
             left = true;
-            while (i < j)
-                d[o++] = d[i++];
+            std::memmove(d + o, d + i, size_t(j - i) * sizeof(*d));
+            o += j - i;
+            i = j;
         }
     }
     text.truncate(o);
@@ -740,8 +757,13 @@ public:
         utf8_ = utf8;
         file_.seek(0);
         pending_.resize(0); // keeps its room
+        pendingAt_ = 0;
         atStart_ = true;
     }
+    // Where in the file the last piece given starts, and where the next one.
+    qint64 pieceOffset() const { return pieceAt_; }
+    qint64 size() const { return file_.size(); }
+    qint64 nextOffset() const { return pendingAt_; }
     // The next piece; false at the end. The room of the piece given in is
     // used again.
     bool next(QByteArray &piece, bool *validUtf8 = nullptr)
@@ -797,9 +819,12 @@ public:
             pending_.resize(had + qsizetype(std::max<qint64>(got, 0)));
             if (atStart_ && pending_.startsWith("\xEF\xBB\xBF")) {
                 pending_.remove(0, 3);
+                pendingAt_ += 3;
                 // Decoding the text as UTF-8 drops one more mark at its start.
-                if (utf8_ && pending_.startsWith("\xEF\xBB\xBF"))
+                if (utf8_ && pending_.startsWith("\xEF\xBB\xBF")) {
                     pending_.remove(0, 3);
+                    pendingAt_ += 3;
+                }
             }
             atStart_ = false;
         }
@@ -815,6 +840,8 @@ public:
         piece = std::move(pending_);
         piece.truncate(cut);
         pending_ = std::move(rest);
+        pieceAt_ = pendingAt_;
+        pendingAt_ += cut;
         if (validUtf8)
             *validUtf8 = plat::isValidUtf8(piece);
         return true;
@@ -831,6 +858,8 @@ private:
     QFile file_;
     char sep_;
     QByteArray pending_;
+    qint64 pendingAt_ = 0; // where in the file pending_ starts
+    qint64 pieceAt_ = 0;
     bool utf8_ = true;
     bool atStart_ = true;
 };
@@ -856,6 +885,8 @@ public:
         n_ = text_.size();
     }
     bool atEnd() const { return pos_ >= n_; }
+    // Where the next record starts in the piece (its line ends as dropCrBeforeLf leaves them).
+    qsizetype pos() const { return pos_; }
     // The line the next record starts on (after the last, the next piece's).
     int line() const { return line_; }
     // The piece's bytes, for their room.
@@ -961,6 +992,8 @@ QString decodeBytes(QByteArrayView bytes, bool utf8)
 {
     if (!utf8)
         return plat::fromCp949(bytes.toByteArray());
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
     // Not at the start of the text: a mark there is a character.
     return QString::fromUtf8(QByteArray("-").append(bytes)).mid(1);
 }
@@ -1284,6 +1317,21 @@ QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, q
     return out;
 }
 
+std::optional<QVector<FieldDef>> fitNewTextFields(ListKind kind, const QVector<FieldDef> &fields,
+                                                  const std::vector<qsizetype> &longest)
+{
+    if (qsizetype(longest.size()) != fields.size())
+        return std::nullopt;
+    QVector<FieldDef> out = startNewFields(kind, fields);
+    const int limit = newTextFieldLimit(kind);
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (fields[i].type != FieldType::Alpha || longest[size_t(i)] > limit)
+            return std::nullopt;
+        out[i].size = std::max(out[i].size, int(longest[size_t(i)])); // a memo field stays one
+    }
+    return out;
+}
+
 namespace {
 
 // The text of a UTF-16 file as UTF-8 behind its mark in out, a piece at a
@@ -1326,6 +1374,183 @@ char utf16AsUtf8(const QString &path, const Utf16Form &form, QFile &out)
     return separator->toLatin1();
 }
 
+// Where a record starts in a piece as read, from where it starts in the
+// piece after dropCrBeforeLf (asked in order): the CRs that went are runs
+// right before an LF.
+class RawPlaces {
+public:
+    RawPlaces(QByteArrayView raw, bool dropped) : raw_(raw), dropped_(dropped) {}
+    qsizetype rawOf(qsizetype place)
+    {
+        if (!dropped_)
+            return place;
+        const char *b = raw_.data();
+        const qsizetype n = raw_.size();
+        while (at_ < place) {
+            const void *cr = std::memchr(b + rawAt_, '\r', size_t(n - rawAt_));
+            const qsizetype step = std::min((cr ? static_cast<const char *>(cr) - b : n) - rawAt_, place - at_);
+            rawAt_ += step;
+            at_ += step;
+            if (at_ == place || !cr)
+                break;
+            qsizetype j = rawAt_;
+            while (j < n && b[j] == '\r')
+                ++j;
+            if (j < n && b[j] == '\n') {
+                rawAt_ = j; // the CRs that went
+                continue;
+            }
+            const qsizetype kept = std::min(j - rawAt_, place - at_);
+            rawAt_ += kept;
+            at_ += kept;
+        }
+        return rawAt_;
+    }
+
+private:
+    QByteArrayView raw_;
+    bool dropped_;
+    qsizetype rawAt_ = 0, at_ = 0;
+};
+
+constexpr qint64 kRecordsApart = 8; // TextRows notes where every so many records start
+
+// A pass over comma text in UTF-8 or CP949: the fields, each as wide as its
+// longest value in the bytes a text field stores; the lines whose values
+// differ in number from the fields; the records; whether the text is UTF-8
+// (the pass is made again as CP949 when it is not); with starts, where
+// every kRecordsApart-th record starts in the file. Records past a bound
+// set by the size of the list's file (sourceSize) are refused as
+// parseCommaText refuses them. progress is told the bytes read.
+struct CommaScan {
+    QVector<FieldDef> fields;
+    CommaNotice lines{0};
+    qint64 records = 0;
+    bool utf8 = true;
+    // The size of each piece and whether it is CP949 that encodeAnsi keeps,
+    // so that a second pass need not look again.
+    std::vector<std::pair<qsizetype, bool>> sameAt;
+    std::vector<qint64> starts;
+    qint64 end = 0; // where the last record ends
+    QByteArray room; // bytes of a piece read, for their room
+    // The longest value of each field in the bytes a text field stores.
+    std::vector<qsizetype> longest;
+};
+
+CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, bool withStarts, const Progress &progress)
+{
+    CommaScan scan;
+    const bool marked = pieces.markedUtf8();
+    const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * sourceSize);
+    std::vector<CommaBytesValue> values;
+    QByteArray stored;
+    CommaBytes reader;
+    auto measure = [&](bool utf8) {
+        pieces.rewind(utf8);
+        scan.fields.clear();
+        scan.records = 0;
+        scan.sameAt.clear();
+        scan.starts.clear();
+        scan.longest.clear();
+        QByteArray piece = std::move(scan.room);
+        int firstLine = 1;
+        bool valid = true;
+        bool *check = marked || !utf8 ? nullptr : &valid;
+        try {
+            for (; pieces.next(piece, check); firstLine = reader.line(), piece = reader.take()) {
+                if (!valid) {
+                    scan.room = std::move(piece);
+                    return false; // not UTF-8: read again as CP949
+                }
+                if (progress && !progress(pieces.pieceOffset(), pieces.size()))
+                    throw DbError::stopped();
+                const QByteArray raw = withStarts ? piece : QByteArray(); // shared until CRs go
+                const qint64 at = pieces.pieceOffset();
+                reader = CommaBytes(std::move(piece), firstLine, separator);
+                RawPlaces places(raw, raw.size() != reader.size());
+                const bool same = !utf8 && reader.sameInCp949();
+                scan.sameAt.push_back({reader.size(), same});
+                bool lastQuoted = false;
+                if (scan.fields.isEmpty()) {
+                    if (reader.atEnd())
+                        break;
+                    CommaRecord head;
+                    head.line = reader.next(values, head.lastQuoted);
+                    for (const CommaBytesValue &v : values)
+                        head.values << decodeValue(v, utf8);
+                    for (const QString &n : commaNames(head))
+                        scan.fields.append({n, FieldType::Alpha, kMinTextField});
+                    scan.lines = CommaNotice(int(scan.fields.size()));
+                    scan.longest.assign(size_t(scan.fields.size()), 0);
+                }
+                QVector<FieldDef> &fields = scan.fields;
+                while (!reader.atEnd()) {
+                    if (withStarts && scan.records % kRecordsApart == 0)
+                        scan.starts.push_back(at + places.rawOf(reader.pos()));
+                    const int line = reader.next(values, lastQuoted);
+                    const qsizetype count = qsizetype(values.size());
+                    for (qsizetype i = 0; i < fields.size() && i < count; ++i) {
+                        const CommaBytesValue &v = values[size_t(i)];
+                        if (v.bytes.isEmpty())
+                            continue;
+                        const qsizetype bytes = storedForm(v, utf8, stored, same, true).size();
+                        widenField(fields[i], bytes);
+                        scan.longest[size_t(i)] = std::max(scan.longest[size_t(i)], bytes);
+                    }
+                    scan.lines.add(count, count == 1 && values[0].bytes.isEmpty(), [&] {
+                        QStringList rest;
+                        for (qsizetype i = fields.size(); i < count; ++i)
+                            rest << decodeValue(values[size_t(i)], utf8);
+                        return rest;
+                    }, line);
+                    if (qint64(fields.size()) * ++scan.records > limit)
+                        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
+                }
+                scan.end = pieces.nextOffset();
+            }
+        } catch (const DbError &e) {
+            // Text that is not UTF-8 further on is read as CP949 first.
+            if (check && e.kind() != DbError::Kind::Stopped)
+                while (pieces.next(piece, check))
+                    if (!valid)
+                        return false;
+            throw;
+        }
+        scan.room = reader.take();
+        return true;
+    };
+    scan.utf8 = measure(true);
+    if (!scan.utf8)
+        measure(false);
+    if (scan.fields.isEmpty())
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
+    return scan;
+}
+
+// The comma text at path as UTF-8 or CP949 bytes: the file itself, or for
+// UTF-16 text its UTF-8 form written into copy. Returns that file and the
+// separator of its values.
+std::pair<QString, char> commaSource(const QString &path, qint64 size, QTemporaryFile &copy)
+{
+    QByteArray head;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
+        head = f.read(kUtf16Look);
+    }
+    const auto utf16 = utf16Form(head, size <= head.size());
+    if (!utf16)
+        return {path, ','};
+    copy.setFileTemplate(plat::instanceTempFolder() + QStringLiteral("/text-XXXXXX.txt"));
+    if (!copy.open())
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
+    const char separator = utf16AsUtf8(path, *utf16, copy);
+    if (!copy.flush())
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(copy.fileName())));
+    return {copy.fileName(), separator};
+}
+
 // importCommaText of the text in source (UTF-8 or CP949) into target, the
 // records bounded by a file of sourceSize bytes.
 QString importCommaFile(const QString &path, const QString &target, char separator, qint64 sourceSize,
@@ -1336,90 +1561,24 @@ QString importCommaFile(const QString &path, const QString &target, char separat
     // records into the table. Values are read as bytes and stored as they
     // are where encodeAnsi of their text gives the same bytes.
     CommaPieces pieces(path, separator);
-    const bool marked = pieces.markedUtf8();
-    // As parseCommaText: values past a bound set by the file's size are refused.
-    const qint64 limit = std::max<qint64>(qint64(1) << 22, 8 * sourceSize);
-    QVector<FieldDef> fields;
-    CommaNotice lines(0);
-    qint64 records = 0;
-    std::vector<CommaBytesValue> values;
-    QByteArray stored;
-    CommaBytes reader;
-    QByteArray room; // bytes of a piece read before, for their room
-    // The size of each piece and whether it is CP949 that encodeAnsi keeps,
-    // so that the second pass need not look again.
-    std::vector<std::pair<qsizetype, bool>> sameAt;
-    auto measure = [&](bool utf8) {
-        pieces.rewind(utf8);
-        fields.clear();
-        records = 0;
-        sameAt.clear();
-        QByteArray piece = std::move(room);
-        int firstLine = 1;
-        bool valid = true;
-        bool *check = marked || !utf8 ? nullptr : &valid;
-        try {
-            for (; pieces.next(piece, check); firstLine = reader.line(), piece = reader.take()) {
-                if (!valid) {
-                    room = std::move(piece);
-                    return false; // not UTF-8: read again as CP949
-                }
-                reader = CommaBytes(std::move(piece), firstLine, separator);
-                const bool same = !utf8 && reader.sameInCp949();
-                sameAt.push_back({reader.size(), same});
-                bool lastQuoted = false;
-                if (fields.isEmpty()) {
-                    if (reader.atEnd())
-                        break;
-                    CommaRecord head;
-                    head.line = reader.next(values, head.lastQuoted);
-                    for (const CommaBytesValue &v : values)
-                        head.values << decodeValue(v, utf8);
-                    for (const QString &n : commaNames(head))
-                        fields.append({n, FieldType::Alpha, kMinTextField});
-                    lines = CommaNotice(int(fields.size()));
-                }
-                while (!reader.atEnd()) {
-                    const int line = reader.next(values, lastQuoted);
-                    const qsizetype count = qsizetype(values.size());
-                    for (qsizetype i = 0; i < fields.size() && i < count; ++i) {
-                        const CommaBytesValue &v = values[size_t(i)];
-                        if (v.bytes.isEmpty())
-                            continue;
-                        widenField(fields[i], storedForm(v, utf8, stored, same, true).size());
-                    }
-                    lines.add(count, count == 1 && values[0].bytes.isEmpty(), [&] {
-                        QStringList rest;
-                        for (qsizetype i = fields.size(); i < count; ++i)
-                            rest << decodeValue(values[size_t(i)], utf8);
-                        return rest;
-                    }, line);
-                    if (qint64(fields.size()) * ++records > limit)
-                        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
-                }
-            }
-        } catch (const DbError &) {
-            // Text that is not UTF-8 further on is read as CP949 first.
-            if (check)
-                while (pieces.next(piece, check))
-                    if (!valid)
-                        return false;
-            throw;
-        }
-        room = reader.take();
-        return true;
-    };
-    const bool utf8 = measure(true);
-    if (!utf8)
-        measure(false);
-    if (fields.isEmpty())
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일에 필드 이름 줄이 없습니다."));
+    CommaScan scan = scanCommaText(pieces, separator, sourceSize, false, {});
+    QVector<FieldDef> &fields = scan.fields;
+    QStringList names;
+    for (const FieldDef &f : fields)
+        names << f.name;
+    QString shortened;
+    names = paradoxFieldNames(names, &shortened);
+    for (int i = 0; i < fields.size(); ++i)
+        fields[i].name = names[i];
+    const bool utf8 = scan.utf8;
+    const std::vector<std::pair<qsizetype, bool>> &sameAt = scan.sameAt;
 
     pieces.rewind(utf8);
     std::optional<CommaBytes> pieceReader;
     size_t pieceIndex = 0;
     bool same = false;
     bool header = true;
+    std::vector<CommaBytesValue> values;
     std::vector<QByteArray> storedFor(size_t(fields.size()));
     auto nextRecord = [&](qint64, QByteArrayView *out) {
         for (;;) {
@@ -1435,7 +1594,7 @@ QString importCommaFile(const QString &path, const QString &target, char separat
                         out[i] = storedForm(values[i], utf8, storedFor[i], same);
                 return;
             }
-            QByteArray piece = pieceReader ? pieceReader->take() : std::move(room);
+            QByteArray piece = pieceReader ? pieceReader->take() : std::move(scan.room);
             if (!pieces.next(piece))
                 throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(plat::pathInMessage(path)));
             pieceReader.emplace(std::move(piece), 1, separator); // lines were counted before
@@ -1444,36 +1603,180 @@ QString importCommaFile(const QString &path, const QString &target, char separat
                                                                                  : !utf8 && pieceReader->sameInCp949();
         }
     };
-    writeParadoxText(target, fields, records, nextRecord);
-    if (notice)
-        *notice = lines.text();
+    writeParadoxText(target, fields, scan.records, nextRecord);
+    if (notice) {
+        QStringList told;
+        for (const QString &text : {shortened, scan.lines.text()})
+            if (!text.isEmpty())
+                told << text;
+        *notice = told.join(QStringLiteral("\n\n"));
+    }
     return target;
 }
 
 } // namespace
 
+QStringList paradoxFieldNames(const QStringList &names, QString *notice)
+{
+    constexpr qsizetype kMaxName = 25;
+    const auto key = [](const QString &name) { return name.trimmed().toUpper(); };
+    // The longest start of the name of whole characters in so many bytes.
+    const auto within = [](const QString &name, qsizetype bytes) {
+        QString kept;
+        for (const char32_t c : name.toUcs4()) {
+            const QString longer = kept + QString::fromUcs4(&c, 1);
+            if (plat::encodeAnsiSize(longer) > bytes)
+                break;
+            kept = longer;
+        }
+        return kept;
+    };
+    QStringList out(names.size());
+    QSet<QString> taken;
+    // Names that fit are kept (storedText: a field name ends at a zero).
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString stored = storedText(names[i]);
+        if (plat::encodeAnsiSize(stored) <= kMaxName && !taken.contains(key(stored))) {
+            out[i] = stored;
+            taken.insert(key(stored));
+        }
+    }
+    QStringList told;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!out[i].isNull())
+            continue;
+        QString stem = storedText(names[i]);
+        QString digits;
+        while (!stem.isEmpty() && stem.back() >= QLatin1Char('0') && stem.back() <= QLatin1Char('9') && digits.size() < kMaxName - 3) {
+            digits.prepend(stem.back());
+            stem.chop(1);
+        }
+        QString name = within(stem, kMaxName - plat::encodeAnsiSize(digits)) + digits;
+        for (int n = 2; taken.contains(key(name)) || key(name).isEmpty(); ++n) {
+            const QString tail = QStringLiteral("_%1").arg(n);
+            name = within(stem + digits, kMaxName - tail.size()) + tail;
+        }
+        out[i] = name;
+        taken.insert(key(name));
+        told << QStringLiteral("'%1' → '%2'").arg(names[i], name);
+    }
+    if (notice)
+        *notice = told.isEmpty() ? QString()
+                                 : QStringLiteral("필드 이름은 %1바이트까지 저장되므로 다음 이름을 줄였습니다.\n").arg(kMaxName)
+                                       + told.join(QLatin1Char('\n'));
+    return out;
+}
+
 QString importCommaText(const QString &path, QString *notice)
 {
-    const QString target = workingTableOf(path);
     const qint64 size = QFileInfo(path).size();
-    QByteArray head;
+    QTemporaryFile copy;
+    const auto [source, separator] = commaSource(path, size, copy);
+    return importCommaFile(source, workingTableOf(path), separator, size, notice);
+}
+
+struct TextRows::Impl {
+    ListData list;
+    QTemporaryFile copy; // UTF-16 text as UTF-8
+    QFile file;
+    char separator = ',';
+    bool utf8 = true;
+    qint64 count = 0;
+    std::vector<qint64> starts; // where every kRecordsApart-th record starts
+    qint64 end = 0;
+    std::vector<qsizetype> longest;
+    RowWindow window;
+    // The runs of records read last (kRecordsApart records each from
+    // starts[first], up to the run `last`, not included), and the record
+    // their reader reads next.
+    qint64 first = -1, last = -1;
+    qint64 next = 0;
+    CommaBytes reader;
+    std::vector<CommaBytesValue> values;
+
+    [[noreturn]] void changed() const
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
-        head = f.read(kUtf16Look);
+        throw DbError(DbError::Kind::BadFormat,
+                      QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(plat::pathInMessage(list.file)));
     }
-    if (const auto utf16 = utf16Form(head, size <= head.size())) {
-        // Read as the same text in UTF-8, from a private copy.
-        QTemporaryFile utf8(plat::instanceTempFolder() + QStringLiteral("/text-XXXXXX.txt"));
-        if (!utf8.open())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
-        const char separator = utf16AsUtf8(path, *utf16, utf8);
-        if (!utf8.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(utf8.fileName())));
-        return importCommaFile(utf8.fileName(), target, separator, size, notice);
+    void readRuns(qint64 from, qint64 runs)
+    {
+        const qint64 to = std::min<qint64>(from + runs, qint64(starts.size()));
+        const qint64 at = starts[size_t(from)], stop = to < qint64(starts.size()) ? starts[size_t(to)] : end;
+        QByteArray bytes = reader.take();
+        bytes.resize(qsizetype(stop - at));
+        if (!file.seek(at) || file.read(bytes.data(), stop - at) != stop - at)
+            changed();
+        reader = CommaBytes(std::move(bytes), 1, separator);
+        first = from;
+        last = to;
+        next = from * kRecordsApart;
     }
-    return importCommaFile(path, target, ',', size, notice);
+    // Puts the reader before record index: on from where it is when the
+    // record is a little ahead in the runs read; else the runs from its own
+    // read, many of them when the records are asked for in order.
+    void reach(qint64 index)
+    {
+        const qint64 run = index / kRecordsApart;
+        if (run >= first && run < last && index >= next && index - next < kRecordsApart)
+            return;
+        constexpr qint64 kRunsInOrder = 128;
+        readRuns(run, index == next && run == last ? kRunsInOrder : 1);
+    }
+};
+
+TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_unique<Impl>())
+{
+    d->list.kind = ListKind::Text;
+    d->list.file = path;
+    const qint64 size = QFileInfo(path).size();
+    const auto [source, separator] = commaSource(path, size, d->copy);
+    d->separator = separator;
+    d->file.setFileName(source);
+    // Runs of records are read as they are asked for: no buffer of the file's own.
+    if (!d->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
+    CommaPieces pieces(source, separator);
+    CommaScan scan = scanCommaText(pieces, separator, size, true, progress);
+    d->list.fields = std::move(scan.fields);
+    d->utf8 = scan.utf8;
+    d->count = scan.records;
+    d->starts = std::move(scan.starts);
+    d->end = scan.end;
+    d->longest = std::move(scan.longest);
+}
+
+TextRows::~TextRows() = default;
+
+const ListData &TextRows::list() const { return d->list; }
+
+qint64 TextRows::count() const { return d->count; }
+
+std::vector<qsizetype> TextRows::longestValues() const { return d->longest; }
+
+const Row &TextRows::row(qint64 index)
+{
+    if (const Row *held = d->window.find(index))
+        return *held;
+    if (index < 0 || index >= d->count)
+        throw DbError(DbError::Kind::NotEditing, QStringLiteral("없는 레코드입니다."));
+    d->reach(index);
+    bool lastQuoted = false;
+    for (; d->next <= index; ++d->next) {
+        if (d->reader.atEnd())
+            d->changed();
+        d->reader.next(d->values, lastQuoted);
+    }
+    Row &row = d->window.take(index);
+    const qsizetype fields = d->list.fields.size();
+    row.resize(fields);
+    for (qsizetype i = 0; i < fields; ++i) {
+        row[i] = QVariant();
+        if (size_t(i) < d->values.size() && !d->values[size_t(i)].bytes.isEmpty())
+            if (QString text = decodeValue(d->values[size_t(i)], d->utf8); !text.isEmpty())
+                row[i] = std::move(text);
+    }
+    return d->window.keep(index);
 }
 
 namespace {

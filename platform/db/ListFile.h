@@ -11,6 +11,8 @@
 #include <QTemporaryFile>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace plat::db {
 
@@ -245,6 +247,26 @@ TableData commaTextTable(const CommaText &text);
 // marks (an inner mark doubled) when it holds a comma, a mark or a line break,
 // so that parseCommaText reads it back as it was.
 QString commaTextLine(const QStringList &values);
+// The records of a text list read as they are asked for, as readList reads
+// them: one pass over the file finds the fields and their widths and notes
+// where every 8th record starts, then records are read from there when
+// asked, the last ones kept. UTF-16 text is read from a private UTF-8 copy
+// (removed with this). The file stays open while this lives. progress is
+// told the bytes read by that pass; a stop throws DbError::stopped(). Throws
+// as readList.
+class TextRows : public RowSource {
+public:
+    explicit TextRows(const QString &path, const Progress &progress = {});
+    ~TextRows() override;
+    const ListData &list() const; // kind, file, fields; no rows
+    qint64 count() const override;
+    const Row &row(qint64 index) override;
+    std::vector<qsizetype> longestValues() const override; // found by the first pass
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 // Writes count records given by rowAt (asked for once each, in order) as
 // comma text: UTF-8 behind its mark, the field names on the first line, each
 // line ended by CR LF. Through a temporary file renamed when whole; throws
@@ -272,6 +294,12 @@ int newTextFieldLimit(ListKind kind);
 // written then. Throws DbError(Stopped) when progress says stop.
 QVector<FieldDef> fitNewFields(ListKind kind, const QVector<FieldDef> &fields, qint64 count,
                                const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
+// fitNewFields of text fields from their longest values (bytes stored, as
+// RowSource::longestValues), without reading the records; nullopt when a
+// field is not text or a value is longer than a text field of the kind
+// holds (fitNewFields then finds the record to name).
+std::optional<QVector<FieldDef>> fitNewTextFields(ListKind kind, const QVector<FieldDef> &fields,
+                                                  const std::vector<qsizetype> &longest);
 // fitNewFields a record at a time: fitted starts as startNewFields gives
 // it, and each record (index from 0) widens it or throws as fitNewFields.
 QVector<FieldDef> startNewFields(ListKind kind, const QVector<FieldDef> &fields);
@@ -282,8 +310,17 @@ int numberDecimals(double value);
 // The number as QByteArray::number(value, 'f', d) writes it, d the decimals
 // it shows (numberDecimals, put in shown when given), at most maxDecimals.
 QByteArray numberText(double value, int maxDecimals, int *shown = nullptr);
+// The names a Paradox table takes for the fields: a name stores at most 25
+// bytes (plat::encodeAnsi of storedText), so a longer one is cut between
+// characters, keeping a number it ends with; where that meets another
+// field's name (without regard to case) it ends in "_2", "_3", ... instead.
+// notice, when given, receives a Korean notice naming each name shortened
+// (empty when none was).
+QStringList paradoxFieldNames(const QStringList &names, QString *notice = nullptr);
 // Imports the text into a Paradox table path + ".db" beside it (replacing one
-// there); returns its path. notice, when given, receives commaTextNotice.
+// there); returns its path. Field names are given as paradoxFieldNames gives
+// them. notice, when given, receives the notice of names shortened and
+// commaTextNotice, parted by a blank line.
 QString importCommaText(const QString &path, QString *notice = nullptr);
 
 // The working table of a text list (path + ".db", as importCommaText makes

@@ -275,6 +275,75 @@ TEST(SaveTableDialog, SavesTheListInEveryFileKind)
     EXPECT_EQ(readList(s.FileName, QStringLiteral("Sheet1$")).rows.size(), 2);
 }
 
+// A list whose field names share their first 25 bytes (a text list read as
+// a list) saved as Paradox keeps its fields apart, each value in its own,
+// and says which names it shortened.
+TEST(SaveTableDialog, ParadoxSavesKeepLongFieldNamesApart)
+{
+    Env e;
+    const QString x25 = QString(25, QLatin1Char('X'));
+    const QString csv = e.file(QStringLiteral("long names.csv"));
+    testenv::writeFile(csv, (x25 + QStringLiteral("A,") + x25 + QStringLiteral("B,이름\n1,2,홍길동\n")).toUtf8());
+    ListDataSet set;
+    set.openList(csv, {});
+    TQV_DBGrid grid;
+    grid.SetDataSet(&set);
+    TQV_SaveTableDialog s;
+    s.DBGrid = &grid;
+    s.FileName = e.file(QStringLiteral("out.db"));
+    plat::DialogScript script;
+    ASSERT_TRUE(s.SaveList());
+    const ListData d = readList(s.FileName);
+    ASSERT_EQ(d.fields.size(), 3);
+    EXPECT_EQ(d.fields[0].name, x25);
+    EXPECT_EQ(d.fields[1].name, x25.left(23) + QStringLiteral("_2"));
+    EXPECT_EQ(d.fields[2].name, QStringLiteral("이름"));
+    EXPECT_EQ(column(d, 0), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column(d, 1), QStringList{QStringLiteral("2")});
+    const std::vector<plat::ShownDialog> told = boxes(script);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("'%1B' → '%2_2'").arg(x25, x25.left(23)))) << told[0].text.toStdString();
+}
+
+// A text list saved as a table has its text fields as wide as the longest
+// value of the records shown, in stored bytes; a field of the list holding
+// a value past a text field's room stays a memo field.
+TEST(SaveTableDialog, TextListSavesFitFieldsToTheRecordsShown)
+{
+    Env e;
+    const QString csv = e.file(QStringLiteral("fit.csv"));
+    const QString longText = QString(300, QLatin1Char('x'));
+    testenv::writeFile(csv, (QStringLiteral("NAME,NOTE\n홍길동,짧음\n김,") + longText + QStringLiteral("\n")).toUtf8());
+    struct Case {
+        const char *target, *condition;
+        int nameSize;
+        QStringList notes;
+    };
+    const Case cases[] = {
+        {"all.dbf", "", 6, {QStringLiteral("짧음"), longText}},
+        {"all.db", "", 6, {QStringLiteral("짧음"), longText}},
+        {"kim.dbf", "WHERE NAME = '김'", 2, {longText}},
+        {"kim.db", "WHERE NAME = '김'", 2, {longText}},
+        {"hong.dbf", "WHERE NAME = '홍길동'", 6, {QStringLiteral("짧음")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        ListDataSet set;
+        set.openList(csv, {}, parseListCondition(QString::fromUtf8(c.condition)));
+        TQV_DBGrid grid;
+        grid.SetDataSet(&set);
+        TQV_SaveTableDialog s;
+        s.DBGrid = &grid;
+        s.FileName = e.file(QString::fromLatin1(c.target));
+        ASSERT_TRUE(s.SaveList());
+        const ListData d = readList(s.FileName);
+        ASSERT_EQ(d.fields.size(), 2);
+        EXPECT_EQ(d.fields[0].size, c.nameSize);
+        EXPECT_TRUE(isMemoField(d.fields[1]));
+        EXPECT_EQ(column(d, 1), c.notes);
+    }
+}
+
 // A .csv is saved as comma text that reads back value for value.
 TEST(SaveTableDialog, CsvKeepsValuesWithCommasAndMarks)
 {

@@ -1,6 +1,7 @@
 // Parses comma text and imports it; any failure must be a DbError. Every line
 // read, written back as comma text, reads back as the same values. The import
-// gives the table, notice and refusal the whole text read at once gives; an
+// gives the table, notice and refusal the whole text read at once gives, and
+// the records read on demand (TextRows) are those of the whole list; an
 // input that starts with a CR does so again behind 256 KiB of records, its
 // bytes across the first piece the import reads (line ends cut there).
 #include "platform/db/ListFile.h"
@@ -28,6 +29,11 @@ void checkImportsAlike(const QString &path)
                 std::fprintf(stderr, "first differing byte at %lld\n", static_cast<long long>(i));
                 break;
             }
+        std::abort();
+    }
+    std::string why;
+    if (!sameTextRows(path, &why)) {
+        std::fprintf(stderr, "read on demand differs: %s\n", why.c_str());
         std::abort();
     }
 }

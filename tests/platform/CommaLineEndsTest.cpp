@@ -1,5 +1,6 @@
 // Comma text line ends (CR, LF, CR LF, mixed) and UTF-16 without a mark, in
-// every encoding a text list comes in, read whole and imported alike.
+// every encoding a text list comes in, read whole, read on demand and
+// imported alike.
 #include "platform/TextCodec.h"
 #include "platform/db/ListFile.h"
 #include "platform/db/Paradox.h"
@@ -9,6 +10,9 @@
 #include "../fuzz/CommaImportCheck.h"
 
 #include <QFile>
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,8 @@ ImportedRecords importBoth(const QString &path, const QByteArray &bytes)
     testenv::writeFile(path, bytes);
     const CommaImport streamed = commaImportStreamed(path), whole = commaImportWhole(path);
     EXPECT_TRUE(sameCommaImport(streamed, whole)) << streamed.notice.toStdString() << " / " << whole.notice.toStdString();
+    std::string why;
+    EXPECT_TRUE(sameTextRows(path, &why)) << why;
     ImportedRecords out;
     if (!streamed.ok) {
         out.refusal = streamed.notice;
@@ -210,5 +216,90 @@ TEST(CommaLineEnds, Utf16WithoutMarkOrLineEndReadsOrIsRefusedAsUtf16)
             EXPECT_EQ(imported.names, QStringList{c.read});
             EXPECT_TRUE(imported.records.isEmpty());
         }
+    }
+}
+
+// Without a mark, bytes are taken for UTF-16 only when their units read as
+// text: units that are all control characters in one byte order, or control
+// characters among too few others, are no text; bytes that are neither UTF-8
+// nor CP949 with one zero in four to one in eight (in either place of a
+// unit) are no text either. Those are refused as UTF-16 of unknown byte
+// order, never read; text with a rare control character still reads. Whole,
+// read on demand and imported alike.
+TEST(CommaLineEnds, Utf16GuessRefusesControlCharactersAndZerosOfNoText)
+{
+    // n units of control characters (no tab, LF or CR), in one byte order.
+    const auto controls = [](int n, bool little) {
+        QString t;
+        for (int i = 0; i < n; ++i) {
+            const char16_t c = i % 3 == 2 ? char16_t(0x7F + i % 0x21) : char16_t(1 + i % 8);
+            t += QChar(c);
+        }
+        return testenv::utf16(t, little, false);
+    };
+    // ASCII letters with a control character (C0, or C1 from 0x80) every
+    // `every` units.
+    const auto someControls = [](int n, int every, char16_t first, bool little) {
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t += i % every == every - 1 ? QChar(char16_t(first + i % 7)) : QChar(char16_t('A' + i % 26));
+        return testenv::utf16(t, little, false);
+    };
+    // Bytes of no text (continuation and unassigned lead bytes), the last of
+    // every `every` bytes a zero.
+    const auto zeros = [](int n, int every) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b += i % every == every - 1 ? '\0' : char(0x80 + (i * 7) % 0x20);
+        return b;
+    };
+    // A text with one control character among 60 others.
+    QString rare = QStringLiteral("NAME,NOTE\r\n");
+    for (int i = 0; i < 8; ++i)
+        rare += QStringLiteral("kim%1,seoul jongno-gu sejong-daero\x01 road %1\r\n").arg(i);
+    struct Case {
+        std::string name;
+        QByteArray bytes;
+        bool read; // else refused as UTF-16
+    };
+    std::vector<Case> cases = {
+        {"control characters, little endian", controls(200, true), false},
+        {"control characters, big endian", controls(200, false), false},
+        {"control characters, 16 of them", controls(16, true), false},
+        {"ASCII and control characters in turn, little endian", someControls(200, 2, 0x01, true), false},
+        {"ASCII and control characters in turn, big endian", someControls(200, 2, 0x01, false), false},
+        {"ASCII and C1 control characters in turn", someControls(200, 2, 0x85, true), false},
+        {"a control character in ten units", someControls(400, 10, 0x01, true), false},
+        {"a C1 control character in ten units", someControls(400, 10, 0x80, false), false},
+        {"a rare control character, little endian", testenv::utf16(rare, true, false), true},
+        {"a rare control character, big endian", testenv::utf16(rare, false, false), true},
+    };
+    for (int every = 4; every <= 8; ++every)
+        for (const int n : {every * 60, every * 600}) {
+            const QByteArray b = zeros(n, every);
+            for (const QByteArray &bytes : {b, b.mid(1) + b.left(1)})
+                ASSERT_FALSE(plat::isValidUtf8(bytes) || plat::isValidCp949(bytes)) << every;
+            cases.push_back({"one zero in " + std::to_string(every) + ", " + std::to_string(n) + " bytes", b, false});
+            cases.push_back({"one zero in " + std::to_string(every) + ", " + std::to_string(n) + " bytes, turned", b.mid(1) + b.left(1), false});
+        }
+    const QString folder = testenv::makeTempDir(QStringLiteral("utf16-guess"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString refusal;
+        try {
+            const CommaText t = parseCommaText(c.bytes);
+            EXPECT_TRUE(c.read) << "read as " << t.names.join(QLatin1Char('|')).toStdString();
+            if (c.read) {
+                EXPECT_EQ(t.names, (QStringList{QStringLiteral("NAME"), QStringLiteral("NOTE")}));
+                ASSERT_EQ(t.lines.size(), 8);
+                EXPECT_TRUE(t.lines[7][1].contains(QChar(1)));
+            }
+        } catch (const DbError &e) {
+            refusal = e.message();
+            EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+        }
+        EXPECT_EQ(refusal.contains(QStringLiteral("UTF-16")), !c.read) << refusal.toStdString();
+        const ImportedRecords imported = importBoth(folder + QStringLiteral("/guess.txt"), c.bytes);
+        EXPECT_EQ(imported.refusal.contains(QStringLiteral("UTF-16")), !c.read) << imported.refusal.toStdString();
     }
 }

@@ -206,6 +206,8 @@ TableData importedAlike(const QString &path, const QByteArray &bytes)
     const CommaImport streamed = commaImportStreamed(path);
     EXPECT_TRUE(streamed.ok) << streamed.notice.toStdString();
     EXPECT_TRUE(sameCommaImport(streamed, commaImportWhole(path)));
+    std::string why;
+    EXPECT_TRUE(sameTextRows(path, &why)) << why;
     return streamed.ok ? readParadox(importCommaText(path)) : TableData();
 }
 
@@ -482,6 +484,63 @@ TEST(CommaText, ImportMakesAParadoxTableBesideIt)
     const QString empty = dir() + QStringLiteral("/empty.txt");
     testenv::writeFile(empty, "A,B\n");
     EXPECT_EQ(readParadox(importCommaText(empty)).rows.size(), 0);
+}
+
+// A field name stores at most 25 bytes: a longer one is cut between
+// characters (a number it ends with kept), names stay apart after the cut
+// (a name that fits keeps its own, a cut one meeting it ends in "_2", "_3"),
+// and the notice names every name shortened. Each value lands in its field.
+TEST(CommaText, ImportKeepsLongFieldNamesApartAndTellsWhichItShortened)
+{
+    const auto x = [](int n) { return QString(n, QLatin1Char('X')); };
+    const QString hangul13 = QStringLiteral("가나다라마바사아자차카타파"); // 26 bytes in CP949
+    const struct {
+        const char *name;
+        QStringList names;
+        QStringList stored;
+    } cases[] = {
+        {"24, 25 and 26 bytes", {x(24), QStringLiteral("Y").repeated(25), QStringLiteral("Z").repeated(26)},
+         {x(24), QStringLiteral("Y").repeated(25), QStringLiteral("Z").repeated(25)}},
+        {"Hangul across the edge", {x(24) + QStringLiteral("가"), x(23) + QStringLiteral("가"), hangul13},
+         {x(24), x(23) + QStringLiteral("가"), hangul13.left(12)}},
+        {"UTF-8 name (not CP949), behind its mark: whole characters", {QStringLiteral("😀가나다라마바사아자차")}, {QStringLiteral("😀가나다라마바")}},
+        {"two sharing their first 25 bytes", {x(25) + QStringLiteral("A"), x(25) + QStringLiteral("B")},
+         {x(25), x(23) + QStringLiteral("_2")}},
+        {"three sharing their first 25 bytes", {x(26) + QStringLiteral("A"), x(26) + QStringLiteral("B"), x(26) + QStringLiteral("C")},
+         {x(25), x(23) + QStringLiteral("_2"), x(23) + QStringLiteral("_3")}},
+        {"numbered names keep their numbers", {hangul13 + QStringLiteral("1"), hangul13 + QStringLiteral("2")},
+         {hangul13.left(12) + QStringLiteral("1"), hangul13.left(12) + QStringLiteral("2")}},
+        {"cut onto a short name after it", {x(25) + QStringLiteral("A"), x(25)}, {x(23) + QStringLiteral("_2"), x(25)}},
+        {"cut onto a short name and its next number", {x(25), x(23) + QStringLiteral("_2"), x(27), x(26)},
+         {x(25), x(23) + QStringLiteral("_2"), x(23) + QStringLiteral("_3"), x(23) + QStringLiteral("_4")}},
+        {"case apart", {x(25).toLower() + QStringLiteral("a"), x(25)}, {x(23).toLower() + QStringLiteral("_2"), x(25)}},
+    };
+    const QString path = dir() + QStringLiteral("/names.txt");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList values;
+        for (int i = 0; i < c.names.size(); ++i)
+            values << QStringLiteral("v%1").arg(i);
+        testenv::writeFile(path, (commaTextLine(c.names) + QLatin1Char('\n') + values.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8());
+        QString notice;
+        const TableData t = readParadox(importCommaText(path, &notice));
+        QStringList stored;
+        for (const FieldDef &f : t.fields)
+            stored << f.name;
+        EXPECT_EQ(stored, c.stored);
+        for (const QString &name : stored)
+            EXPECT_LE(plat::encodeAnsi(name).size(), 25) << name.toStdString();
+        ASSERT_EQ(t.rows.size(), 1);
+        for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
+            EXPECT_EQ(t.rows[0][i].toString(), values[i]);
+        for (int i = 0; i < c.names.size(); ++i) {
+            const QString told = QStringLiteral("'%1' → '%2'").arg(c.names[i], c.stored[i]);
+            EXPECT_EQ(notice.contains(told), c.names[i] != c.stored[i]) << notice.toStdString();
+        }
+        EXPECT_EQ(notice.contains(QStringLiteral("25바이트")), c.names != c.stored) << notice.toStdString();
+        // Read whole, the list keeps its names as they are.
+        EXPECT_EQ(readList(path).fields.size(), c.names.size());
+    }
 }
 
 // A long list with Korean, quoted commas and values that are not CP949 keeps

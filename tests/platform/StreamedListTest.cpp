@@ -9,9 +9,11 @@
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
 
+#include "common/ByteOrder.h"
 #include "common/PeakMemory.h"
 #include "common/TestEnv.h"
 #include "common/XlsxParts.h"
+#include "../fuzz/CommaImportCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,6 +273,95 @@ TEST(StreamedList, TheImportReadsPiecesAsTheWholeTextReaderReadsTheText)
         for (int r = 0; r < got.rows.size(); ++r)
             ASSERT_EQ(got.rows[r], expected.rows[r]) << c.name << " record " << r;
     }
+}
+
+// A text list opened as a list is read on demand as readList reads it whole
+// (every encoding and line end, records across the pieces read), in order,
+// backwards and by jumps; a condition and a sort show the rows the whole
+// list shows; an edit is refused, the file unchanged.
+TEST(StreamedList, ATextListIsReadOnDemandAsTheWholeReaderReadsIt)
+{
+    const QString folder = dir();
+    QString crLines = QStringLiteral("NAME,NOTE,CITY\r");
+    for (int i = 0; i < 20000; ++i)
+        crLines += QStringLiteral("이름%1,\"메모\r%1\",%2\r").arg(i).arg(i % 2 ? QStringLiteral("서울") : QStringLiteral("부산"));
+    const QString tabbed = QString::fromUtf8(trickyText(20000)).replace(QLatin1Char(','), QLatin1Char('\t'));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf8, CR LF and LF lines", trickyText(40000)},
+        {"marked utf8", "\xEF\xBB\xBF" + trickyText(3000)},
+        {"cp949", plat::toCp949(QString::fromUtf8(trickyText(30000)))},
+        {"cp949, CR lines", plat::toCp949(crLines)},
+        {"utf-16 behind its mark, tabs", testenv::utf16(tabbed, true, true)},
+        {"utf-16 big endian without a mark", testenv::utf16(QString::fromUtf8(trickyText(20000)), false, false)},
+        {"names only", "A,B,\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QStringLiteral("/list.csv");
+        testenv::writeFile(path, c.bytes);
+        std::string why;
+        EXPECT_TRUE(sameTextRows(path, &why)) << why;
+        const ListData whole = readList(path);
+        ListDataSet set;
+        set.openList(path, {});
+        EXPECT_TRUE(set.streamed());
+        ASSERT_EQ(set.recordCount(), whole.rows.size());
+        for (int r = set.recordCount() - 1; r >= 0; r -= 97)
+            ASSERT_EQ(set.rowAt(r), whole.rows[r]) << r;
+        if (whole.fields.size() < 3)
+            continue;
+        const ListCondition condition =
+            parseListCondition(QStringLiteral("WHERE NAME LIKE '이름1%' OR CITY = '부산' ORDER BY CITY DESC, NOTE"));
+        ListCondition resolved = condition;
+        resolveFields(resolved, whole.fields);
+        const QVector<int> shown = selectRows(whole.table_(), resolved);
+        ListDataSet selected;
+        selected.openList(path, {}, condition);
+        ASSERT_EQ(selected.recordCount(), shown.size());
+        for (int r = 0; r < shown.size(); ++r)
+            ASSERT_EQ(selected.rowAt(r), whole.rows[shown[r]]) << r;
+        if (set.recordCount() > 0) {
+            const QByteArray before = fileBytes(path);
+            set.first();
+            set.edit();
+            set.field(0).setAsString(QStringLiteral("바뀐 이름"));
+            EXPECT_THROW(set.post(), DbError);
+            EXPECT_EQ(fileBytes(path), before);
+        }
+    }
+}
+
+// A long text list opened and walked, then sorted, holds a window of its
+// records: as rows it would take far more than the bound.
+TEST(StreamedList, ReadingALongTextListHoldsAWindowOfIt)
+{
+    const QString path = dir() + QStringLiteral("/long.csv");
+    Row row;
+    writeCommaText(path, nameFields(), 200000, [&row](qint64 i) -> const Row & { return row = nameRow(int(i)); });
+    malloc_trim(0);
+    const qint64 before = testenv::resetPeakKiB();
+    ListDataSet set;
+    set.openList(path, {});
+    ASSERT_EQ(set.recordCount(), 200000);
+    int k = 0;
+    for (set.first(); !set.eof(); set.next(), ++k) {
+        if (k % 997 == 0) {
+            ASSERT_EQ(set.currentRow()[0], nameRow(k)[0]);
+            ASSERT_EQ(set.currentRow()[1].toString(), nameRow(k)[1].toString());
+        }
+    }
+    EXPECT_EQ(k, 200000);
+    ListDataSet sorted;
+    sorted.openList(path, {}, parseListCondition(QStringLiteral("ORDER BY CITY, NO DESC")));
+    EXPECT_EQ(sorted.recordCount(), 200000);
+    for (int r = 0; r < 200000; r += 1999)
+        ASSERT_EQ(sorted.rowAt(r).size(), 3);
+    const qint64 grown = testenv::peakKiB() - before;
+    RecordProperty("peak_growth_KiB", int(grown));
+    EXPECT_LT(grown, 16 * 1024) << "peak grew by " << grown << " KiB";
 }
 
 TEST(StreamedList, ADBaseListPassesOverDeletedRecordsAndEditsTheRightOne)
