@@ -92,7 +92,7 @@ Read viaDataSet(const QString &path, const QString &sheet)
 const struct {
     const char *name;
     Read (*read)(const QString &, const QString &);
-} kRoutes[] = {{"whole list", viaReadList}, {"data set", viaDataSet}};
+} kXlsReadRoutes[] = {{"whole list", viaReadList}, {"data set", viaDataSet}};
 
 void expectSameRead(const Read &got, const Read &want, const std::string &what)
 {
@@ -152,7 +152,7 @@ TEST(XlsRecords, FormulaTextsOfEveryLengthReadAsPlainCells)
         const QString withFormulas = dir + QStringLiteral("/formula.xls"), withTexts = dir + QStringLiteral("/plain.xls");
         testenv::writeFile(withFormulas, testenv::xlsWorkbook({formula}));
         testenv::writeFile(withTexts, testenv::xlsWorkbook({plain}));
-        for (const auto &route : kRoutes) {
+        for (const auto &route : kXlsReadRoutes) {
             try {
                 const Read want = route.read(withTexts, QStringLiteral("Sheet1$"));
                 ASSERT_EQ(want.rows.size(), c.text.isEmpty() ? 0 : 2) << what;
@@ -225,7 +225,7 @@ TEST(XlsRecords, SharedStringsOverManyRecordEdgesReadWhole)
         }
         const QString path = dir + QStringLiteral("/long.xls");
         testenv::writeFile(path, testenv::xlsWorkbook({sheet}, {false, records}));
-        for (const auto &route : kRoutes) {
+        for (const auto &route : kXlsReadRoutes) {
             try {
                 const Read got = route.read(path, QStringLiteral("Sheet1$"));
                 ASSERT_EQ(got.rows.size(), 2) << c.name << " " << route.name;
@@ -331,7 +331,7 @@ TEST(XlsRecords, RkNumbersAndExtendedSharedStringsReadInPlace)
     }
     const QString path = folder() + QStringLiteral("/rk.xls");
     testenv::writeFile(path, testenv::xlsWorkbook({sheet}, {false, {{0x00FC, sst}}}));
-    for (const auto &route : kRoutes) {
+    for (const auto &route : kXlsReadRoutes) {
         const Read got = route.read(path, QStringLiteral("Sheet1$"));
         ASSERT_EQ(got.rows.size(), n) << route.name;
         for (int f = 0; f < 4; ++f)
@@ -360,7 +360,7 @@ TEST(XlsRecords, OneSheetOfAThousandIsReadHoldingItsOwnIndex)
     const QString path = folder() + QStringLiteral("/many.xls");
     testenv::writeFile(path, testenv::xlsWorkbook(book));
     ASSERT_LT(QFile(path).size(), 200 * 1024);
-    for (const auto &route : kRoutes) {
+    for (const auto &route : kXlsReadRoutes) {
         const qint64 before = testenv::resetPeakKiB();
         const Read got = route.read(path, QStringLiteral("S999$"));
         const qint64 grown = testenv::peakKiB() - before;
