@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace plat::db {
 
 namespace {
@@ -502,19 +505,41 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
     resolveFields(c, fields);
 
     Db d;
-    const int n = int(fields.size());
+    if (fields.isEmpty())
+        return out;
+    // Only the fields the condition and the order name are loaded.
+    std::vector<int> used;
+    const auto use = [&used, &fields](const QString &name) {
+        const int f = findFieldIndex(fields, name);
+        if (f >= 0 && std::find(used.begin(), used.end(), f) == used.end())
+            used.push_back(f);
+    };
+    const std::function<void(const ConditionNode &)> walk = [&](const ConditionNode &node) {
+        if (node.children.empty())
+            use(node.field);
+        for (const ConditionNode &child : node.children)
+            walk(child);
+    };
+    if (c.hasWhere)
+        walk(c.where);
+    for (const SortKey &k : c.order)
+        use(k.field);
+    std::sort(used.begin(), used.end());
     QString create = QStringLiteral("CREATE TABLE t (");
     QString insert = QStringLiteral("INSERT INTO t VALUES (");
-    for (int i = 0; i < n; ++i) {
+    for (size_t i = 0; i < used.size(); ++i) {
         if (i) {
             create += QLatin1Char(',');
             insert += QLatin1Char(',');
         }
-        create += col(i) + QLatin1Char(' ') + QLatin1String(columnType(fields[i].type, true));
+        create += col(used[i]) + QLatin1Char(' ') + QLatin1String(columnType(fields[used[i]].type, true));
         insert += QLatin1Char('?');
     }
-    if (n == 0)
-        return out;
+    // A condition on no field of the list (refused below) still makes a table.
+    if (used.empty()) {
+        create += QStringLiteral("unused");
+        insert += QLatin1Char('?');
+    }
     d.exec((create + QLatin1Char(')')).toUtf8().constData());
     d.exec("BEGIN");
     {
@@ -522,8 +547,8 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
         for (qint64 r = 0; r < count; ++r) {
             const Row &row = rowAt(r);
             sqlite3_reset(ins.st);
-            for (int i = 0; i < n; ++i)
-                if (bindField(ins.st, i + 1, row.value(i), fields[i].type) != SQLITE_OK)
+            for (size_t i = 0; i < used.size(); ++i)
+                if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type) != SQLITE_OK)
                     d.fail();
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
