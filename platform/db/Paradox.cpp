@@ -641,6 +641,23 @@ bool sameKeyValue(const QVariant &a, const QVariant &b, FieldType t)
     return valueToText(a, t) == valueToText(b, t);
 }
 
+// The length a field of a kind of fixed size has; 0 for the others.
+int pxFixedLength(int type)
+{
+    switch (type) {
+    case pxfLogical: return 1;
+    case pxfShort: return 2;
+    case pxfLong:
+    case pxfAutoInc:
+    case pxfDate:
+    case pxfTime: return 4;
+    case pxfNumber:
+    case pxfCurrency:
+    case pxfTimestamp: return 8;
+    default: return 0;
+    }
+}
+
 // Checks the header of a table file against the file itself before pxlib
 // sees it: pxlib trusts the header's sizes and counts (a damaged header makes
 // it read far past the file or walk its blocks for ever). Returns an empty
@@ -842,6 +859,9 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
         f.size = pf[i].px_ftype == pxfMemoBLOb ? kMemoFieldSize : f.type == FieldType::Alpha ? pf[i].px_flen : 0;
         if (pf[i].px_ftype == pxfMemoBLOb && (pf[i].px_flen <= kMemoTail || pf[i].px_flen > 240 + kMemoTail))
             d->damaged(QStringLiteral("메모 필드가 잘못됨"));
+        // pxlib reads a value of these kinds into a variable of its size.
+        if (const int fixed = pxFixedLength(pf[i].px_ftype); fixed && pf[i].px_flen != fixed)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("테이블이 손상되었습니다: %1").arg(plat::pathInMessage(path)));
         if (pf[i].px_ftype == pxfMemoBLOb && !d->memo)
             d->memo = std::make_unique<MemoIn>(path);
         d->fields.append(f);
