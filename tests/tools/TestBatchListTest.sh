@@ -78,3 +78,19 @@ if entries tests_bad >"$work/bad.log" 2>&1; then
 fi
 grep -q 'every test must run in exactly one entry' "$work/bad.log" || fail "the failure does not say why: $(cat "$work/bad.log")"
 echo "ok: a test in no entry fails"
+
+# The entries of a real program on the shared test main, run by CTest: a
+# passing suite passes, a skipping one is skipped, and one that skips and
+# fails is failed (a skip never hides a failure).
+probe="${BUILD_DIR:-$here/build}/tests_exitprobe"
+[ -x "$probe" ] || fail "$probe is not built"
+mkdir "$work/probe"
+cmake -D "EXE=$probe" -D "OUT=$work/probe/entries.cmake" -D "SIZE=6" -D "EXCLUDE=" -D "ALONE=" \
+      -D "PROPS=$work/props.txt" -P "$here/cmake/TestBatchList.cmake"
+echo 'include(entries.cmake)' >"$work/probe/CTestTestfile.cmake"
+(cd "$work/probe" && ctest --timeout 60 >"$work/probe.log" 2>&1) || true
+verdict() { sed -n "s/.*Test *#[0-9]*: $1 \.*[ *]*\([A-Za-z]*\).*/\1/p" "$work/probe.log"; }
+[ "$(verdict tests_exitprobe.ProbePass)" = Passed ] || fail "a passing entry is not passed: $(cat "$work/probe.log")"
+[ "$(verdict tests_exitprobe.ProbeSkip)" = Skipped ] || fail "a skipping entry is not skipped: $(cat "$work/probe.log")"
+[ "$(verdict tests_exitprobe.ProbeFailSkip)" = Failed ] || fail "a failing entry with a skip is not failed: $(cat "$work/probe.log")"
+echo "ok: CTest shows pass, skip, and fail with a skip as Passed, Skipped, Failed"
