@@ -7,17 +7,21 @@
 #include "datalist/MakeLabelFrm.h"
 #include "datalist/SendTable.h"
 #include "platform/Dialogs.h"
+#include "platform/db/BiffWriter.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
 
 #include "common/TestEnv.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -499,5 +503,173 @@ TEST_F(SendData, TheCopyOfChosenRowsShowsItsProgress)
         EXPECT_EQ(w.second->minimum(), 0);
         EXPECT_EQ(w.second->maximum(), 3);
         EXPECT_EQ(w.second->value(), 3);
+    }
+}
+
+namespace {
+
+// A click as the user makes it: pressed and released on the widget under the
+// point (of w, in w's coordinates).
+void clickAt(QWidget *w, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *top = w->window();
+    const QPoint inTop = w->mapTo(top, at);
+    QWidget *target = top->childAt(inTop);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, inTop);
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void clickWidget(QWidget *w) { clickAt(w, w->rect().center()); }
+
+void clickItem(QListWidget *list, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    clickAt(list->viewport(), list->visualItemRect(found[0]).center(), modifiers);
+}
+
+// Memos of every length a list holds: short, past 20 bytes, past 240 bytes,
+// and a long Hangul one.
+QStringList memoTexts()
+{
+    QString hangul;
+    while (hangul.size() < 1400)
+        hangul += QStringLiteral("가나다라마바사아자차카타파하 ");
+    return {QStringLiteral("짧은 메모"), QStringLiteral("서울시 강남구 테헤란로 123, 5층"),
+            QStringLiteral("memo-").repeated(49), hangul};
+}
+
+// A list of the kind with NAME and the memo field "메모": one record per
+// memo of memoTexts(), then one without a memo. Returns the path; table is
+// the table or sheet to open.
+QString writeMemoList(const QString &folder, const QString &extension, QString &table)
+{
+    const QString path = folder + QStringLiteral("/memos.") + extension;
+    const QStringList memos = memoTexts();
+    QVector<Row> rows;
+    for (int i = 0; i < memos.size(); ++i)
+        rows.append({QStringLiteral("사람%1").arg(i), memos[i]});
+    rows.append({QStringLiteral("사람%1").arg(memos.size()), QVariant()});
+    const auto rowAt = [&rows](qint64 i) -> const Row & { return rows[qsizetype(i)]; };
+    table.clear();
+    if (extension == QLatin1String("db")) {
+        writeParadox(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("메모"), FieldType::Alpha, kMemoFieldSize}},
+                     0, rows.size(), rowAt);
+    } else if (extension == QLatin1String("dbf")) {
+        writeDBase(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("메모"), FieldType::Other, kMemoFieldSize}},
+                   rows.size(), rowAt);
+    } else if (extension == QLatin1String("mdb")) {
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("people"),
+                         {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("메모"), jet::ColumnType::Memo, 0}},
+                         rows.size(), rowAt);
+        table = QStringLiteral("people");
+    } else if (extension == QLatin1String("xls") || extension == QLatin1String("xlsx")) {
+        biff::Sheet sheet{QStringLiteral("Sheet1"), {{QStringLiteral("NAME"), QStringLiteral("메모")}}};
+        sheet.rows += rows;
+        if (extension == QLatin1String("xls"))
+            biff::writeWorkbook(path, {sheet});
+        else
+            biff::writeXlsxWorkbook(path, {sheet});
+        table = QStringLiteral("Sheet1$");
+    } else {
+        writeCommaText(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("메모"), FieldType::Alpha, 255}},
+                       rows.size(), rowAt);
+    }
+    return path;
+}
+
+} // namespace
+
+// A memo of every list kind reaches label.tmp and barcode.tmp whole, as a
+// memo field, whether some records are chosen or all of them after a search;
+// every record chosen without a search hands the list itself over.
+TEST_F(SendData, MemosOfEveryListKindAreSentWhole)
+{
+    const QStringList memos = memoTexts();
+    grid.resize(400, 300);
+    grid.show();
+    for (const char *extension : {"db", "dbf", "mdb", "xls", "xlsx", "csv"}) {
+        QString table;
+        const QString path = writeMemoList(testenv::makeTempDir(QStringLiteral("memo")), QLatin1String(extension), table);
+        ListDataSet memoList;
+        memoList.openList(path, table);
+        grid.SetDataSet(&memoList);
+        ASSERT_EQ(memoList.recordCount(), memos.size() + 1) << extension;
+        source = {path, table, {}};
+        struct Choice {
+            const char *name;
+            QList<int> rows;
+            bool searched;
+            bool copied;
+        };
+        const QList<int> all{0, 1, 2, 3, 4};
+        for (const Choice &c : {Choice{"chosen records", {0, 1, 2, 3}, false, true},
+                                Choice{"all records after a search", all, true, true},
+                                Choice{"all records", all, false, false}}) {
+            SCOPED_TRACE(std::string(extension) + ", " + c.name);
+            script.clear();
+            QFile::remove(SendTablePath(QStringLiteral("label.tmp")));
+            QFile::remove(SendTablePath(QStringLiteral("barcode.tmp")));
+            grid.clearSelection();
+            for (int r : c.rows)
+                clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(r, 0)).center());
+            ASSERT_EQ(SelectedGridRows(&grid).size(), c.rows.size());
+
+            TMakeLabelFrm send;
+            send.SendDBName = source;
+            send.DataGrid = &grid;
+            send.ListSearched = c.searched;
+            send.show();
+            clickItem(send.Lsb_Fields, QStringLiteral("NAME"));
+            clickItem(send.Lsb_Fields, QStringLiteral("메모"), Qt::ControlModifier);
+            clickWidget(send.btn_Send);
+            ASSERT_EQ(items(send.Lsb_SendFields), (QStringList{"NAME", "메모"}));
+            clickWidget(send.OKBtn);
+            EXPECT_TRUE(script.shown().empty()) << script.shown().front().text.toStdString();
+            EXPECT_EQ(send.result(), plat::mrOk);
+            EXPECT_EQ(send.SendTableMade, c.copied);
+
+            TMakeBarcodeFrm barcode;
+            barcode.SendDBName = source;
+            barcode.DataGrid = &grid;
+            barcode.ListSearched = c.searched;
+            barcode.SetBarcodeKind(2);
+            barcode.show();
+            for (QRadioButton *r : barcode.FieldButtons)
+                if (r->text() == QStringLiteral("메모"))
+                    clickWidget(r);
+            clickWidget(barcode.OkBtn);
+            EXPECT_TRUE(script.shown().empty()) << script.shown().front().text.toStdString();
+            EXPECT_EQ(barcode.result(), plat::mrOk);
+
+            if (!c.copied) {
+                EXPECT_EQ(send.SendDBName.FileName, path);
+                EXPECT_EQ(barcode.SendDBName.FileName, path);
+                continue;
+            }
+            ASSERT_EQ(send.SendDBName.FileName, send.SendTablePath);
+            const TableData sent = readParadox(send.SendTablePath);
+            ASSERT_EQ(sent.fields.size(), 2);
+            EXPECT_TRUE(isMemoField(sent.fields[1]));
+            ASSERT_EQ(sent.rows.size(), c.rows.size());
+            const TableData codes = readParadox(barcode.SendTablePath);
+            ASSERT_EQ(codes.fields.size(), 1);
+            EXPECT_TRUE(isMemoField(codes.fields[0]));
+            ASSERT_EQ(codes.rows.size(), c.rows.size());
+            for (int i = 0; i < memos.size(); ++i) {
+                EXPECT_EQ(sent.rows[i][0].toString(), QStringLiteral("사람%1").arg(i));
+                EXPECT_EQ(sent.rows[i][1].toString(), memos[i]) << i;
+                EXPECT_EQ(codes.rows[i][0].toString(), memos[i]) << i;
+            }
+        }
+        grid.SetDataSet(&list);
     }
 }
