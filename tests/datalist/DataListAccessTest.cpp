@@ -1,4 +1,4 @@
-#include "common/PlacedText.h"
+#include "common/MemoLists.h"
 #include "datalist/DBModule.h"
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
@@ -675,72 +675,10 @@ TEST_F(DataLists, AnAccessTimeOfDayStaysATime)
 
 namespace {
 
-using testenv::placedText;
+using testenv::writeMemoList;
+const QVector<testenv::MemoLength> &kMemoLengths = testenv::memoLengths();
 
-// Memo lengths by where an Access list keeps them: in the row (up to 1024
-// stored bytes), one long-value row (4076 bytes), a chain of them.
-const struct {
-    const char *name;
-    QString text;
-} kMemoLengths[] = {
-    {"empty", QString()},
-    {"short", QStringLiteral("짧은 메모")},
-    {"Latin in the row", placedText(1022, u'a', 26)},
-    {"Latin past the row", placedText(1023, u'a', 26)},
-    {"Hangul in the row", placedText(512, 0xAC00, 11172)},
-    {"Hangul past the row", placedText(513, 0xAC00, 11172)},
-    {"Hangul filling a long-value row", placedText(2038, 0xAC00, 11172)},
-    {"Hangul one past it", placedText(2039, 0xAC00, 11172)},
-    {"Latin a chain", placedText(3999, u'a', 26)},
-    {"Hangul 30,000", placedText(30000, 0xAC00, 11172)},
-    {"Hangul 65,535", placedText(65535, 0xAC00, 11172)},
-    {"Latin 65,535", placedText(65535, u'a', 26)},
-};
-constexpr int kMemoCount = int(std::size(kMemoLengths));
-
-// A list of ID, NAME and NOTE (the memo lengths, those the kind holds) of
-// the kind its extension names; the lengths it holds.
-QVector<int> writeMemoList(const QString &path)
-{
-    const qsizetype most = path.endsWith(QLatin1String(".xls")) ? 4000 : path.endsWith(QLatin1String(".xlsx")) ? 32767 : 65535;
-    QVector<int> kept;
-    for (int i = 0; i < kMemoCount; ++i)
-        if (kMemoLengths[i].text.size() <= most)
-            kept.append(i);
-    QVector<Row> rows;
-    for (int i : kept)
-        rows.append({i, QStringLiteral("행%1").arg(i), kMemoLengths[i].text});
-    const QVector<FieldDef> fields = {{QStringLiteral("ID"), FieldType::Long, 0},
-                                      {QStringLiteral("NAME"), FieldType::Alpha, 20},
-                                      {QStringLiteral("NOTE"), FieldType::Alpha, kMemoFieldSize}};
-    const auto rowAt = [&rows](qint64 r) -> const Row & { return rows[int(r)]; };
-    if (path.endsWith(QLatin1String(".db"))) {
-        writeParadox(path, fields, 0, rows.size(), rowAt);
-    } else if (path.endsWith(QLatin1String(".dbf"))) {
-        writeDBase(path, fields, rows.size(), rowAt);
-    } else if (path.endsWith(QLatin1String(".csv"))) {
-        writeCommaText(path, fields, rows.size(), rowAt);
-    } else if (path.endsWith(QLatin1String(".mdb"))) {
-        jet::createDatabase(path);
-        jet::createTable(path, QStringLiteral("명단"), {{QStringLiteral("ID"), jet::ColumnType::Long, 0},
-                                                      {QStringLiteral("NAME"), jet::ColumnType::Text, 20},
-                                                      {QStringLiteral("NOTE"), jet::ColumnType::Memo, 0}});
-        jet::appendRows(path, QStringLiteral("명단"), rows);
-    } else {
-        biff::Sheet sheet{QStringLiteral("명단"), {{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("NOTE")}}};
-        sheet.rows += rows;
-        if (path.endsWith(QLatin1String(".xlsx")))
-            biff::writeXlsxWorkbook(path, {sheet});
-        else
-            biff::writeWorkbook(path, {sheet});
-    }
-    return kept;
-}
-
-QString tableOf(const QString &path)
-{
-    return path.endsWith(QLatin1String(".mdb")) || path.contains(QLatin1String(".xls")) ? listTables(path).value(0) : QString();
-}
+QString tableOf(const QString &path) { return testenv::memoListTable(path); }
 
 // The NOTE values of an Access list: as the list reader gives them and as
 // mdb-export does.

@@ -7,11 +7,10 @@
 #include "datalist/MakeLabelFrm.h"
 #include "datalist/SendTable.h"
 #include "platform/Dialogs.h"
-#include "platform/db/BiffWriter.h"
-#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
 
+#include "common/MemoLists.h"
 #include "common/TestEnv.h"
 
 #include <QComboBox>
@@ -535,57 +534,6 @@ void clickItem(QListWidget *list, const QString &text, Qt::KeyboardModifiers mod
     clickAt(list->viewport(), list->visualItemRect(found[0]).center(), modifiers);
 }
 
-// Memos of every length a list holds: short, past 20 bytes, past 240 bytes,
-// and a long Hangul one.
-QStringList memoTexts()
-{
-    QString hangul;
-    while (hangul.size() < 1400)
-        hangul += QStringLiteral("가나다라마바사아자차카타파하 ");
-    return {QStringLiteral("짧은 메모"), QStringLiteral("서울시 강남구 테헤란로 123, 5층"),
-            QStringLiteral("memo-").repeated(49), hangul};
-}
-
-// A list of the kind with NAME and the memo field "메모": one record per
-// memo of memoTexts(), then one without a memo. Returns the path; table is
-// the table or sheet to open.
-QString writeMemoList(const QString &folder, const QString &extension, QString &table)
-{
-    const QString path = folder + QStringLiteral("/memos.") + extension;
-    const QStringList memos = memoTexts();
-    QVector<Row> rows;
-    for (int i = 0; i < memos.size(); ++i)
-        rows.append({QStringLiteral("사람%1").arg(i), memos[i]});
-    rows.append({QStringLiteral("사람%1").arg(memos.size()), QVariant()});
-    const auto rowAt = [&rows](qint64 i) -> const Row & { return rows[qsizetype(i)]; };
-    table.clear();
-    if (extension == QLatin1String("db")) {
-        writeParadox(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("메모"), FieldType::Alpha, kMemoFieldSize}},
-                     0, rows.size(), rowAt);
-    } else if (extension == QLatin1String("dbf")) {
-        writeDBase(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("메모"), FieldType::Other, kMemoFieldSize}},
-                   rows.size(), rowAt);
-    } else if (extension == QLatin1String("mdb")) {
-        jet::createDatabase(path);
-        jet::createTable(path, QStringLiteral("people"),
-                         {{QStringLiteral("NAME"), jet::ColumnType::Text, 20}, {QStringLiteral("메모"), jet::ColumnType::Memo, 0}},
-                         rows.size(), rowAt);
-        table = QStringLiteral("people");
-    } else if (extension == QLatin1String("xls") || extension == QLatin1String("xlsx")) {
-        biff::Sheet sheet{QStringLiteral("Sheet1"), {{QStringLiteral("NAME"), QStringLiteral("메모")}}};
-        sheet.rows += rows;
-        if (extension == QLatin1String("xls"))
-            biff::writeWorkbook(path, {sheet});
-        else
-            biff::writeXlsxWorkbook(path, {sheet});
-        table = QStringLiteral("Sheet1$");
-    } else {
-        writeCommaText(path, {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("메모"), FieldType::Alpha, 255}},
-                       rows.size(), rowAt);
-    }
-    return path;
-}
-
 } // namespace
 
 // A memo of every list kind reaches label.tmp and barcode.tmp whole, as a
@@ -593,25 +541,27 @@ QString writeMemoList(const QString &folder, const QString &extension, QString &
 // every record chosen without a search hands the list itself over.
 TEST_F(SendData, MemosOfEveryListKindAreSentWhole)
 {
-    const QStringList memos = memoTexts();
-    grid.resize(400, 300);
+    const QVector<testenv::MemoLength> &memos = testenv::memoLengths();
+    grid.resize(500, 900);
     grid.show();
     for (const char *extension : {"db", "dbf", "mdb", "xls", "xlsx", "csv"}) {
-        QString table;
-        const QString path = writeMemoList(testenv::makeTempDir(QStringLiteral("memo")), QLatin1String(extension), table);
+        const QString path = testenv::makeTempDir(QStringLiteral("memo")) + QStringLiteral("/memos.") + QLatin1String(extension);
+        const QVector<int> kept = testenv::writeMemoList(path);
         ListDataSet memoList;
-        memoList.openList(path, table);
+        memoList.openList(path, testenv::memoListTable(path));
         grid.SetDataSet(&memoList);
-        ASSERT_EQ(memoList.recordCount(), memos.size() + 1) << extension;
-        source = {path, table, {}};
+        ASSERT_EQ(memoList.recordCount(), kept.size()) << extension;
+        source = {path, testenv::memoListTable(path), {}};
+        QList<int> all;
+        for (int r = 0; r < kept.size(); ++r)
+            all << r;
         struct Choice {
             const char *name;
             QList<int> rows;
             bool searched;
             bool copied;
         };
-        const QList<int> all{0, 1, 2, 3, 4};
-        for (const Choice &c : {Choice{"chosen records", {0, 1, 2, 3}, false, true},
+        for (const Choice &c : {Choice{"chosen records", all.mid(1), false, true}, // all but the empty memo
                                 Choice{"all records after a search", all, true, true},
                                 Choice{"all records", all, false, false}}) {
             SCOPED_TRACE(std::string(extension) + ", " + c.name);
@@ -629,11 +579,12 @@ TEST_F(SendData, MemosOfEveryListKindAreSentWhole)
             send.ListSearched = c.searched;
             send.show();
             clickItem(send.Lsb_Fields, QStringLiteral("NAME"));
-            clickItem(send.Lsb_Fields, QStringLiteral("메모"), Qt::ControlModifier);
+            clickItem(send.Lsb_Fields, QStringLiteral("NOTE"), Qt::ControlModifier);
             clickWidget(send.btn_Send);
-            ASSERT_EQ(items(send.Lsb_SendFields), (QStringList{"NAME", "메모"}));
+            ASSERT_EQ(items(send.Lsb_SendFields), (QStringList{"NAME", "NOTE"}));
             clickWidget(send.OKBtn);
-            EXPECT_TRUE(script.shown().empty()) << script.shown().front().text.toStdString();
+            for (const auto &m : script.shown())
+                ADD_FAILURE() << m.text.left(200).toStdString();
             EXPECT_EQ(send.result(), plat::mrOk);
             EXPECT_EQ(send.SendTableMade, c.copied);
 
@@ -644,10 +595,12 @@ TEST_F(SendData, MemosOfEveryListKindAreSentWhole)
             barcode.SetBarcodeKind(2);
             barcode.show();
             for (QRadioButton *r : barcode.FieldButtons)
-                if (r->text() == QStringLiteral("메모"))
+                if (r->text() == QStringLiteral("NOTE"))
                     clickWidget(r);
+            script.clear();
             clickWidget(barcode.OkBtn);
-            EXPECT_TRUE(script.shown().empty()) << script.shown().front().text.toStdString();
+            for (const auto &m : script.shown())
+                ADD_FAILURE() << m.text.left(200).toStdString();
             EXPECT_EQ(barcode.result(), plat::mrOk);
 
             if (!c.copied) {
@@ -664,10 +617,13 @@ TEST_F(SendData, MemosOfEveryListKindAreSentWhole)
             ASSERT_EQ(codes.fields.size(), 1);
             EXPECT_TRUE(isMemoField(codes.fields[0]));
             ASSERT_EQ(codes.rows.size(), c.rows.size());
-            for (int i = 0; i < memos.size(); ++i) {
-                EXPECT_EQ(sent.rows[i][0].toString(), QStringLiteral("사람%1").arg(i));
-                EXPECT_EQ(sent.rows[i][1].toString(), memos[i]) << i;
-                EXPECT_EQ(codes.rows[i][0].toString(), memos[i]) << i;
+            for (int k = 0; k < c.rows.size(); ++k) {
+                const testenv::MemoLength &m = memos[kept[c.rows[k]]];
+                EXPECT_EQ(sent.rows[k][0].toString(), QStringLiteral("행%1").arg(kept[c.rows[k]]));
+                if (m.text.isEmpty())
+                    continue; // a workbook's empty text arrives as one blank
+                EXPECT_TRUE(sent.rows[k][1].toString() == m.text) << m.name;
+                EXPECT_TRUE(codes.rows[k][0].toString() == m.text) << m.name;
             }
         }
         grid.SetDataSet(&list);
