@@ -861,7 +861,10 @@ TEST_F(DataLists, AnAccessListWithDamagedMapsReadsAndEditsAlikeEverywhere)
         // Reading: the list reader, the grid, a query, save-as and mdb-export.
         auto readEverywhere = [&](const QStringList &want) {
             EXPECT_EQ(exportedNames(path, t), want);
-            EXPECT_EQ(readList(path, t).rows.size(), want.size());
+            QStringList read;
+            for (const Row &r : readList(path, t).rows)
+                read << r.value(0).toString();
+            EXPECT_EQ(read, want);
             ListDataSet grid;
             grid.openList(path, t);
             EXPECT_EQ(::names(&grid), want);
