@@ -35,8 +35,10 @@ bool SendFieldBounded(const DataSet &list, int field)
     const auto *l = dynamic_cast<const ListDataSet *>(&list);
     if (!l || def.type == FieldType::Other)
         return false;
+    if (def.type == FieldType::Number || def.type == FieldType::Currency)
+        return false; // 15 digits with a sign, a point and an exponent pass 20
     if (def.type != FieldType::Alpha)
-        return true; // 20 holds a number, a Boolean or a date as text
+        return true; // 20 holds a whole number, a Boolean or a date as text
     const ListKind k = l->kind();
     return k == ListKind::Paradox || k == ListKind::DBase || k == ListKind::Text;
 }

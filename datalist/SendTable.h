@@ -18,8 +18,9 @@ QString SendTablePath(const QString &name);
 plat::db::FieldDef SendFieldDef(const plat::db::FieldDef &source, const QString &name);
 // Whether the list's field size bounds the bytes its texts take in a send
 // table (Paradox, dBase and text lists count bytes; Access counts characters,
-// workbooks give no size): a field that is not bounded is fitted to the
-// values sent.
+// workbooks give no size; 20 holds every whole number, Boolean and date, not
+// every other number): a field that is not bounded is fitted to the values
+// sent.
 bool SendFieldBounded(const plat::db::DataSet &list, int field);
 
 // The text a value of the list puts into a send table: "" for an empty value;

@@ -629,3 +629,36 @@ TEST_F(SendData, MemosOfEveryListKindAreSentWhole)
         grid.SetDataSet(&list);
     }
 }
+
+// A number shown with 15 digits and its exponent is longer than the 20
+// characters a number takes in label.tmp: its field is widened to it.
+TEST_F(SendData, LongNumbersAreSentWhole)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("N"), FieldType::Number, 0}, {QStringLiteral("M"), FieldType::Currency, 0}};
+    t.rows = {{-1.23456789012345e+100, 12.5}, {7.0, -9.87654321098765e-200}};
+    writeParadox(folder + QStringLiteral("/numbers.db"), t);
+    list.openList(folder + QStringLiteral("/numbers.db"), {});
+    grid.SetDataSet(&list);
+    grid.resize(400, 300);
+    grid.show();
+    grid.clearSelection();
+    clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(1, 0)).center());
+    clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(0, 0)).center());
+    TMakeLabelFrm send;
+    send.SendDBName = source;
+    send.DataGrid = &grid;
+    send.ListSearched = true;
+    send.show();
+    clickWidget(send.Tz_BitBtn4);
+    clickWidget(send.OKBtn);
+    for (const auto &m : script.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    ASSERT_TRUE(send.SendTableMade);
+    const TableData sent = readParadox(send.SendTablePath);
+    ASSERT_EQ(sent.rows.size(), 2);
+    EXPECT_EQ(column(sent, 0), (QStringList{"-1.23456789012345e+100", "7"}));
+    EXPECT_EQ(column(sent, 1), (QStringList{"12.5", "-9.87654321098765e-200"}));
+    EXPECT_EQ(sent.fields[0].size, 22);
+    EXPECT_EQ(sent.fields[1].size, 22);
+}
