@@ -7,6 +7,8 @@
 #include "datalist/MakeLabelFrm.h"
 #include "datalist/SendTable.h"
 #include "platform/Dialogs.h"
+#include "platform/db/BiffWriter.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
 
@@ -661,4 +663,50 @@ TEST_F(SendData, LongNumbersAreSentWhole)
     EXPECT_EQ(column(sent, 1), (QStringList{"12.5", "-9.87654321098765e-200"}));
     EXPECT_EQ(sent.fields[0].size, 22);
     EXPECT_EQ(sent.fields[1].size, 22);
+}
+
+// Texts whose list gives no byte size for them (Access counts characters, a
+// workbook none) go to label.tmp whole: a Hangul name filling an Access
+// field of 5 characters, a workbook text of 300 characters.
+TEST_F(SendData, TextsOfListsWithoutByteSizesAreSentWhole)
+{
+    const QString hangul = QStringLiteral("홍길동전설");
+    const QString latin = QString(300, QLatin1Char('x'));
+    const QString mdb = folder + QStringLiteral("/names.mdb");
+    jet::createDatabase(mdb);
+    jet::createTable(mdb, QStringLiteral("T"), {{QStringLiteral("NAME"), jet::ColumnType::Text, 5}});
+    jet::appendRows(mdb, QStringLiteral("T"), {{hangul}, {QStringLiteral("kim")}});
+    const QString xlsx = folder + QStringLiteral("/names.xlsx");
+    biff::writeXlsxWorkbook(xlsx, {biff::Sheet{QStringLiteral("Sheet1"), {{QStringLiteral("NAME")}, {latin}, {QStringLiteral("kim")}}}});
+    struct Case {
+        QString path;
+        QString table;
+        QString text;
+        bool memo;
+    };
+    for (const Case &c : {Case{mdb, QStringLiteral("T"), hangul, false}, Case{xlsx, QStringLiteral("Sheet1$"), latin, true}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        script.clear();
+        ListDataSet names;
+        names.openList(c.path, c.table);
+        grid.SetDataSet(&names);
+        grid.resize(400, 300);
+        grid.show();
+        grid.clearSelection();
+        clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(0, 0)).center());
+        TMakeLabelFrm send;
+        send.SendDBName = {c.path, c.table, {}};
+        send.DataGrid = &grid;
+        send.show();
+        clickWidget(send.Tz_BitBtn4);
+        clickWidget(send.OKBtn);
+        for (const auto &m : script.shown())
+            ADD_FAILURE() << m.text.toStdString();
+        ASSERT_TRUE(send.SendTableMade);
+        const TableData sent = readParadox(send.SendTablePath);
+        ASSERT_EQ(sent.rows.size(), 1);
+        EXPECT_EQ(sent.rows[0][0].toString(), c.text);
+        EXPECT_EQ(isMemoField(sent.fields[0]), c.memo);
+        grid.SetDataSet(&list);
+    }
 }
