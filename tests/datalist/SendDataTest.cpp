@@ -529,6 +529,24 @@ void clickAt(QWidget *w, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModi
 
 void clickWidget(QWidget *w) { clickAt(w, w->rect().center()); }
 
+// The send window on the grid's list and its chosen rows: "All", then
+// "보내기". What it tells is a failure; returns label.tmp as it wrote it
+// (nothing when it wrote none).
+TableData sendEveryFieldByClicks(TQV_DBGrid &grid, const TSendDBName &source, bool searched, const plat::DialogScript &script)
+{
+    TMakeLabelFrm send;
+    send.SendDBName = source;
+    send.DataGrid = &grid;
+    send.ListSearched = searched;
+    send.show();
+    clickWidget(send.Tz_BitBtn4);
+    clickWidget(send.OKBtn);
+    for (const auto &m : script.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    EXPECT_TRUE(send.SendTableMade);
+    return send.SendTableMade ? readParadox(send.SendTablePath) : TableData();
+}
+
 void clickItem(QListWidget *list, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
@@ -647,17 +665,7 @@ TEST_F(SendData, LongNumbersAreSentWhole)
     grid.clearSelection();
     clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(1, 0)).center());
     clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(0, 0)).center());
-    TMakeLabelFrm send;
-    send.SendDBName = source;
-    send.DataGrid = &grid;
-    send.ListSearched = true;
-    send.show();
-    clickWidget(send.Tz_BitBtn4);
-    clickWidget(send.OKBtn);
-    for (const auto &m : script.shown())
-        ADD_FAILURE() << m.text.toStdString();
-    ASSERT_TRUE(send.SendTableMade);
-    const TableData sent = readParadox(send.SendTablePath);
+    const TableData sent = sendEveryFieldByClicks(grid, source, true, script);
     ASSERT_EQ(sent.rows.size(), 2);
     EXPECT_EQ(column(sent, 0), (QStringList{"-1.23456789012345e+100", "7"}));
     EXPECT_EQ(column(sent, 1), (QStringList{"12.5", "-9.87654321098765e-200"}));
@@ -694,16 +702,7 @@ TEST_F(SendData, TextsOfListsWithoutByteSizesAreSentWhole)
         grid.show();
         grid.clearSelection();
         clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(0, 0)).center());
-        TMakeLabelFrm send;
-        send.SendDBName = {c.path, c.table, {}};
-        send.DataGrid = &grid;
-        send.show();
-        clickWidget(send.Tz_BitBtn4);
-        clickWidget(send.OKBtn);
-        for (const auto &m : script.shown())
-            ADD_FAILURE() << m.text.toStdString();
-        ASSERT_TRUE(send.SendTableMade);
-        const TableData sent = readParadox(send.SendTablePath);
+        const TableData sent = sendEveryFieldByClicks(grid, {c.path, c.table, {}}, false, script);
         ASSERT_EQ(sent.rows.size(), 1);
         EXPECT_EQ(sent.rows[0][0].toString(), c.text);
         EXPECT_EQ(isMemoField(sent.fields[0]), c.memo);
