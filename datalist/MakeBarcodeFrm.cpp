@@ -296,7 +296,7 @@ bool TMakeBarcodeFrm::CopyBarcodeRecords()
     }
     // A bad row ends the send: the previous barcode.tmp stays as it was.
     if (Succeeded)
-        WriteSendTable(SendTablePath, m_table);
+        WriteSendTable(SendTablePath, m_table, {!SendFieldBounded(ds, m_source)});
     m_table = TableData();
     return Succeeded;
 }

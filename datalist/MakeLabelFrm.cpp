@@ -217,12 +217,14 @@ void TMakeLabelFrm::CreateSendTable()
     DataSet &ds = *DataGrid->DataSet();
     m_table = TableData();
     m_sources.clear();
+    m_fit.clear();
     for (int i = 0; i < Lsb_SendFields->count(); ++i) {
         const QString name = Lsb_SendFields->item(i)->text();
         const int f = findFieldIndex(ds.fieldDefs(), name);
         if (f < 0)
             throw DbError(DbError::Kind::UnknownField, QStringLiteral("'%1' 필드를 찾을 수 없습니다.").arg(name));
         m_sources.append(f);
+        m_fit.append(!SendFieldBounded(ds, f));
         m_table.fields.append(SendFieldDef(ds.fieldDefs()[f], withoutBlanks(name)));
     }
 }
@@ -242,7 +244,7 @@ void TMakeLabelFrm::CopySelectedRecords()
             row.append(SendFieldText(ds, f, rows[qsizetype(i)]));
         ProgressBar1->setValue(int(i) + 1);
         return row;
-    });
+    }, m_fit);
     m_table = TableData();
 }
 

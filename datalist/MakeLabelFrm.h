@@ -63,5 +63,6 @@ private:
     QWidget *m_body = nullptr;
     plat::db::TableData m_table;
     QVector<int> m_sources;
+    QVector<bool> m_fit; // fields fitted to the values sent
     bool m_shown = false;
 };

@@ -18,11 +18,29 @@ QString SendTablePath(const QString &name)
 FieldDef SendFieldDef(const FieldDef &source, const QString &name)
 {
     FieldDef f{name, FieldType::Alpha, source.size};
-    if (source.type != FieldType::Alpha)
+    if (isMemoField(source))
+        f.size = kMemoFieldSize;
+    else if (source.type != FieldType::Alpha)
         f.size = 20;
     else if (f.size <= 0)
         f.size = 255;
     return f;
+}
+
+bool SendFieldBounded(const DataSet &list, int field)
+{
+    const FieldDef &def = list.fieldDefs()[field];
+    if (isMemoField(def))
+        return true;
+    const auto *l = dynamic_cast<const ListDataSet *>(&list);
+    if (!l || def.type == FieldType::Other)
+        return false;
+    if (def.type == FieldType::Number || def.type == FieldType::Currency)
+        return false; // 15 digits with a sign, a point and an exponent pass 20
+    if (def.type != FieldType::Alpha)
+        return true; // 20 holds a whole number, a Boolean or a date as text
+    const ListKind k = l->kind();
+    return k == ListKind::Paradox || k == ListKind::DBase || k == ListKind::Text;
 }
 
 QString SendFieldText(const DataSet &list, int field, int row, bool wideBlank)
@@ -65,14 +83,14 @@ QVector<int> SelectedGridRows(const TQV_DBGrid *grid)
     return rows;
 }
 
-void WriteSendTable(const QString &path, const TableData &table)
+void WriteSendTable(const QString &path, const TableData &table, const QVector<bool> &fit)
 {
     WriteSendTable(path, table.fields, table.rows.size(),
-                   [&table](qint64 i) -> const Row & { return table.rows[qsizetype(i)]; });
+                   [&table](qint64 i) -> const Row & { return table.rows[qsizetype(i)]; }, fit);
 }
 
-void WriteSendTable(const QString &path, const QVector<FieldDef> &fields, qint64 count,
-                    const std::function<const Row &(qint64)> &rowAt)
+void WriteSendTable(const QString &path, QVector<FieldDef> fields, qint64 count,
+                    const std::function<const Row &(qint64)> &rowAt, const QVector<bool> &fit)
 {
     for (int i = 0; i < fields.size(); ++i)
         for (int j = 0; j < i; ++j)
@@ -80,5 +98,15 @@ void WriteSendTable(const QString &path, const QVector<FieldDef> &fields, qint64
                 throw DbError(DbError::Kind::BadFormat,
                               QStringLiteral("'%1' 필드명이 중복되어 보낼 테이블을 만들 수 없습니다.")
                                   .arg(fields[i].name));
+    if (fit.contains(true)) {
+        // Text fields sized by the longest values: past a text field's room
+        // a memo field.
+        QVector<FieldDef> fitted = startNewFields(ListKind::Paradox, fields);
+        for (qint64 r = 0; r < count; ++r)
+            fitNewRecord(ListKind::Paradox, fields, fitted, rowAt(r), r);
+        for (int i = 0; i < fields.size() && i < fit.size(); ++i)
+            if (fit[i])
+                fields[i].size = isMemoField(fitted[i]) ? kMemoFieldSize : std::max(fields[i].size, fitted[i].size);
+    }
     writeParadox(path, fields, 0, count, rowAt);
 }

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
 #include "platform/Paths.h"
+#include "platform/db/Paradox.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
@@ -250,8 +251,13 @@ void TMainForm::copyDataList(int32_t code, const QString &documentPath)
     if (!LabelDocument::IsTemporaryList(list.FileName) || !QFileInfo::exists(list.FileName))
         return;
     const QString copy = LabelDocument::DerivedListName(documentPath, barcode ? QLatin1Char('B') : QLatin1Char('D'));
+    // Memos stand in the memo file beside the table: it goes with the copy,
+    // named as the copy's readers look for it.
+    const QString memo = plat::db::memoFileOf(list.FileName);
+    if (QFileInfo::exists(memo) && !copyWhole(memo, plat::db::memoFileOf(copy)))
+        throw plat::StreamWriteError(QStringLiteral("자료 목록의 메모 파일을 복사할 수 없습니다: %1").arg(plat::pathInMessage(memo)));
     if (!copyWhole(list.FileName, copy))
-        throw plat::StreamWriteError(QStringLiteral("The data list cannot be copied"));
+        throw plat::StreamWriteError(QStringLiteral("자료 목록을 복사할 수 없습니다: %1").arg(plat::pathInMessage(list.FileName)));
     const bool switched = !AutoSaving;
     if (switched)
         list.FileName = copy;

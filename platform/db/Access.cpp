@@ -261,8 +261,10 @@ struct AccessRows::Impl {
 AccessRows::AccessRows(const QString &path, const QString &table) : d(std::make_unique<Impl>(path, table))
 {
     MdbTableDef *t = d->table.t.get();
+    // The page the row was read from: the table's page counter has passed
+    // it when mdbtools walks the pages itself (a map it does not know).
     while (mdb_fetch_row(t))
-        d->places.push_back(quint64(t->cur_phys_pg) << 16 | quint64(t->cur_row - 1));
+        d->places.push_back(quint64(t->entry->mdb->cur_pg) << 16 | quint64(t->cur_row - 1));
 }
 
 AccessRows::~AccessRows() = default;

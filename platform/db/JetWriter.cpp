@@ -670,7 +670,12 @@ public:
         return p.mid(s, e - s);
     }
 
-    QVector<int> readMap(const MapRef &m) const
+    // The pages a map lists. With pastEnd, pages past the end of the file
+    // are left out: mdbtools reads the pages a table's map lists in order and
+    // stops at the first it cannot read, which comes after all it reads (map
+    // pages ascend), so the rows are the ones it reads, and the map is
+    // written anew without them.
+    QVector<int> readMap(const MapRef &m, bool pastEnd = false) const
     {
         const QByteArray r = mapRow(m);
         QVector<int> out;
@@ -698,6 +703,8 @@ public:
         } else {
             refuse(QStringLiteral("모르는 사용 지도"));
         }
+        if (pastEnd)
+            out.erase(std::remove_if(out.begin(), out.end(), [this](int pg) { return pg >= pageCount(); }), out.end());
         for (int pg : out)
             if (pg <= 0 || pg >= pageCount())
                 damaged(QStringLiteral("사용 지도의 쪽 번호"));
@@ -1054,8 +1061,8 @@ public:
         }
         t.namesEnd = pos;
         std::sort(t.cols.begin(), t.cols.end(), [](const Col &a, const Col &b) { return a.num < b.num; });
-        t.dataPages = readMap(t.owned);
-        readMap(t.free);
+        t.dataPages = readMap(t.owned, true);
+        readMap(t.free, true);
         if (withRows) {
             Rows rows(*this, t);
             for (RawRow r; rows.next(r);)

@@ -1,4 +1,4 @@
-#include "common/PlacedText.h"
+#include "common/MemoLists.h"
 #include "datalist/DBModule.h"
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_OpenTableDialog.h"
@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 
@@ -675,72 +676,10 @@ TEST_F(DataLists, AnAccessTimeOfDayStaysATime)
 
 namespace {
 
-using testenv::placedText;
+using testenv::writeMemoList;
+const QVector<testenv::MemoLength> &kMemoLengths = testenv::memoLengths();
 
-// Memo lengths by where an Access list keeps them: in the row (up to 1024
-// stored bytes), one long-value row (4076 bytes), a chain of them.
-const struct {
-    const char *name;
-    QString text;
-} kMemoLengths[] = {
-    {"empty", QString()},
-    {"short", QStringLiteral("짧은 메모")},
-    {"Latin in the row", placedText(1022, u'a', 26)},
-    {"Latin past the row", placedText(1023, u'a', 26)},
-    {"Hangul in the row", placedText(512, 0xAC00, 11172)},
-    {"Hangul past the row", placedText(513, 0xAC00, 11172)},
-    {"Hangul filling a long-value row", placedText(2038, 0xAC00, 11172)},
-    {"Hangul one past it", placedText(2039, 0xAC00, 11172)},
-    {"Latin a chain", placedText(3999, u'a', 26)},
-    {"Hangul 30,000", placedText(30000, 0xAC00, 11172)},
-    {"Hangul 65,535", placedText(65535, 0xAC00, 11172)},
-    {"Latin 65,535", placedText(65535, u'a', 26)},
-};
-constexpr int kMemoCount = int(std::size(kMemoLengths));
-
-// A list of ID, NAME and NOTE (the memo lengths, those the kind holds) of
-// the kind its extension names; the lengths it holds.
-QVector<int> writeMemoList(const QString &path)
-{
-    const qsizetype most = path.endsWith(QLatin1String(".xls")) ? 4000 : path.endsWith(QLatin1String(".xlsx")) ? 32767 : 65535;
-    QVector<int> kept;
-    for (int i = 0; i < kMemoCount; ++i)
-        if (kMemoLengths[i].text.size() <= most)
-            kept.append(i);
-    QVector<Row> rows;
-    for (int i : kept)
-        rows.append({i, QStringLiteral("행%1").arg(i), kMemoLengths[i].text});
-    const QVector<FieldDef> fields = {{QStringLiteral("ID"), FieldType::Long, 0},
-                                      {QStringLiteral("NAME"), FieldType::Alpha, 20},
-                                      {QStringLiteral("NOTE"), FieldType::Alpha, kMemoFieldSize}};
-    const auto rowAt = [&rows](qint64 r) -> const Row & { return rows[int(r)]; };
-    if (path.endsWith(QLatin1String(".db"))) {
-        writeParadox(path, fields, 0, rows.size(), rowAt);
-    } else if (path.endsWith(QLatin1String(".dbf"))) {
-        writeDBase(path, fields, rows.size(), rowAt);
-    } else if (path.endsWith(QLatin1String(".csv"))) {
-        writeCommaText(path, fields, rows.size(), rowAt);
-    } else if (path.endsWith(QLatin1String(".mdb"))) {
-        jet::createDatabase(path);
-        jet::createTable(path, QStringLiteral("명단"), {{QStringLiteral("ID"), jet::ColumnType::Long, 0},
-                                                      {QStringLiteral("NAME"), jet::ColumnType::Text, 20},
-                                                      {QStringLiteral("NOTE"), jet::ColumnType::Memo, 0}});
-        jet::appendRows(path, QStringLiteral("명단"), rows);
-    } else {
-        biff::Sheet sheet{QStringLiteral("명단"), {{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("NOTE")}}};
-        sheet.rows += rows;
-        if (path.endsWith(QLatin1String(".xlsx")))
-            biff::writeXlsxWorkbook(path, {sheet});
-        else
-            biff::writeWorkbook(path, {sheet});
-    }
-    return kept;
-}
-
-QString tableOf(const QString &path)
-{
-    return path.endsWith(QLatin1String(".mdb")) || path.contains(QLatin1String(".xls")) ? listTables(path).value(0) : QString();
-}
+QString tableOf(const QString &path) { return testenv::memoListTable(path); }
 
 // The NOTE values of an Access list: as the list reader gives them and as
 // mdb-export does.
@@ -815,4 +754,183 @@ TEST_F(DataLists, ReplaceAcrossLongAccessMemos)
     expectNotes(path, want);
     EXPECT_EQ(readList(path, QStringLiteral("명단")).rows.value(3).value(1).toString(), QStringLiteral("줄3"));
     EXPECT_NE(bytesOf(path), before);
+}
+
+// ---- an Access list whose usage maps are damaged
+
+namespace {
+
+quint32 le32(const QByteArray &b, qint64 at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+           | quint32(quint8(b[at + 3])) << 24;
+}
+
+// The file's pages of table definitions, by their number of columns.
+QMap<int, int> definitionPages(const QByteArray &b)
+{
+    QMap<int, int> out;
+    for (int pg = 3; pg < b.size() / 4096; ++pg)
+        if (quint8(b[qint64(pg) * 4096]) == 0x02)
+            out.insert(quint16(quint8(b[qint64(pg) * 4096 + 45]) | quint8(b[qint64(pg) * 4096 + 46]) << 8), pg);
+    return out;
+}
+
+// Where the map row that a table definition names (at 55 its data pages, at
+// 59 those with room) starts in the file.
+qint64 mapRowAt(const QByteArray &b, int definition, int at)
+{
+    const quint32 ref = le32(b, qint64(definition) * 4096 + at);
+    const qint64 page = qint64(ref >> 8) * 4096;
+    const int row = int(ref & 0xFF);
+    return page + ((quint8(b[page + 14 + 2 * row]) | quint8(b[page + 15 + 2 * row]) << 8) & 0x1FFF);
+}
+
+// A map row listing its pages by a bitmap after its first page: one more
+// listed.
+void listPage(QByteArray &b, qint64 row, int page)
+{
+    QVector<int> pages{page};
+    const quint32 start = le32(b, row + 1);
+    for (int i = 0; i < 64 * 8; ++i)
+        if (quint8(b[row + 5 + i / 8]) & (1 << (i % 8)))
+            pages << int(start + quint32(i));
+    const int first = *std::min_element(pages.begin(), pages.end());
+    b.replace(row + 1, 68, QByteArray(68, '\0'));
+    for (int i = 0; i < 4; ++i)
+        b[row + 1 + i] = char(quint32(first) >> (8 * i));
+    for (int p : pages)
+        b[row + 5 + (p - first) / 8] = char(quint8(b[row + 5 + (p - first) / 8]) | (1 << ((p - first) % 8)));
+}
+
+QStringList exportedNames(const QString &path, const QString &table)
+{
+    QProcess p;
+    p.start(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-d"), QStringLiteral("|"), path, table});
+    p.waitForFinished(20000);
+    QStringList out;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out << line.section(QLatin1Char('|'), 0, 0);
+    return out;
+}
+
+} // namespace
+
+// Every route reads the records mdbtools finds through the table's maps, or
+// every one refuses the file; an edit is written only where its rows are the
+// ones read, the maps written anew, else refused in Korean with the file
+// unchanged.
+TEST_F(DataLists, AnAccessListWithDamagedMapsReadsAndEditsAlikeEverywhere)
+{
+    const QString good = writeAccessList(folder);
+    jet::appendRows(good, QStringLiteral("OTHER"), {{5}});
+    const QByteArray bytes = bytesOf(good);
+    const QMap<int, int> definitions = definitionPages(bytes);
+    const int table = definitions.value(3), other = definitions.value(1);
+    ASSERT_GT(table, 0);
+    int otherData = 0;
+    for (int pg = 3; pg < bytes.size() / 4096; ++pg)
+        if (quint8(bytes[qint64(pg) * 4096]) == 0x01 && le32(bytes, qint64(pg) * 4096 + 4) == quint32(other))
+            otherData = pg;
+    ASSERT_GT(otherData, 0);
+    const int pages = int(bytes.size() / 4096);
+    const qint64 owned = mapRowAt(bytes, table, 55), roomy = mapRowAt(bytes, table, 59);
+    ASSERT_EQ(quint8(bytes[owned]), 0); // a bitmap map
+    struct Case {
+        const char *name;
+        std::function<void(QByteArray &)> damage;
+        bool readable;
+        bool editable;
+    };
+    const Case cases[] = {
+        {"a page past the end listed", [&](QByteArray &b) { listPage(b, owned, pages + 3); }, true, true},
+        {"a page past the end listed with room", [&](QByteArray &b) { listPage(b, roomy, pages + 3); }, true, true},
+        {"another table's page listed", [&](QByteArray &b) { listPage(b, owned, otherData); }, true, false},
+        {"a map of an unknown kind", [&](QByteArray &b) { b[owned] = 2; }, true, false},
+        {"a map row its page lacks", [&](QByteArray &b) { b[qint64(table) * 4096 + 55] = 9; }, false, false},
+    };
+    const QStringList names{QStringLiteral("kim"), QStringLiteral("park"), QStringLiteral("lee")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testenv::makeTempDir(QStringLiteral("maps")) + QStringLiteral("/list.mdb");
+        QByteArray damaged = bytes;
+        c.damage(damaged);
+        testenv::writeFile(path, damaged);
+        const QString t = QStringLiteral("주소록");
+
+        // Reading: the list reader, the grid, a query, save-as and mdb-export.
+        auto readEverywhere = [&](const QStringList &want) {
+            EXPECT_EQ(exportedNames(path, t), want);
+            QStringList read;
+            for (const Row &r : readList(path, t).rows)
+                read << r.value(0).toString();
+            EXPECT_EQ(read, want);
+            ListDataSet grid;
+            grid.openList(path, t);
+            EXPECT_EQ(::names(&grid), want);
+            ListDataSet query;
+            query.openList(path, t, parseListCondition(QStringLiteral(" ORDER BY NAME DESC")));
+            QStringList sorted = want;
+            std::sort(sorted.begin(), sorted.end(), std::greater<QString>());
+            EXPECT_EQ(::names(&query), sorted);
+            TQV_DBGrid shown;
+            shown.SetDataSet(&grid);
+            TQV_SaveTableDialog save;
+            save.DBGrid = &shown;
+            save.FileName = QFileInfo(path).absolutePath() + QStringLiteral("/saved%1.db").arg(want.size());
+            ASSERT_TRUE(save.SaveList());
+            QStringList saved;
+            for (const Row &r : readParadox(save.FileName).rows)
+                saved << r.value(0).toString();
+            EXPECT_EQ(saved, want);
+        };
+        if (!c.readable) {
+            for (const auto &route : std::vector<std::function<void()>>{
+                     [&] { readList(path, t); },
+                     [&] { ListDataSet grid; grid.openList(path, t); },
+                     [&] { ListDataSet query; query.openList(path, t, parseListCondition(QStringLiteral(" ORDER BY NAME"))); }}) {
+                try {
+                    route();
+                    ADD_FAILURE() << "read";
+                } catch (const DbError &e) {
+                    EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
+                    EXPECT_TRUE(e.message().contains(QStringLiteral("손상"))) << e.message().toStdString();
+                }
+            }
+            continue;
+        }
+        readEverywhere(names);
+
+        // Editing in the grid and appending a record.
+        ListDataSet grid;
+        grid.openList(path, t);
+        auto edit = [&] {
+            grid.first();
+            grid.edit();
+            grid.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("choi"));
+            grid.post();
+        };
+        auto append = [&] {
+            grid.append();
+            grid.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("홍길동"));
+            grid.post();
+        };
+        if (c.editable) {
+            edit();
+            append();
+            readEverywhere({QStringLiteral("choi"), QStringLiteral("park"), QStringLiteral("lee"), QStringLiteral("홍길동")});
+            EXPECT_EQ(jet::readRows(path, QStringLiteral("OTHER")), (QVector<QVector<QVariant>>{{5}}));
+            continue;
+        }
+        for (const auto &change : {std::function<void()>(edit), std::function<void()>(append)}) {
+            try {
+                change();
+                ADD_FAILURE() << "changed";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("파일은 바뀌지 않았습니다"))) << e.message().toStdString();
+                grid.cancel();
+            }
+            EXPECT_EQ(bytesOf(path), damaged);
+        }
+    }
 }

@@ -7,17 +7,22 @@
 #include "datalist/MakeLabelFrm.h"
 #include "datalist/SendTable.h"
 #include "platform/Dialogs.h"
+#include "platform/db/BiffWriter.h"
+#include "platform/db/JetWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "sheet/QV_DBGrid.h"
 
+#include "common/MemoLists.h"
 #include "common/TestEnv.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -499,5 +504,208 @@ TEST_F(SendData, TheCopyOfChosenRowsShowsItsProgress)
         EXPECT_EQ(w.second->minimum(), 0);
         EXPECT_EQ(w.second->maximum(), 3);
         EXPECT_EQ(w.second->value(), 3);
+    }
+}
+
+namespace {
+
+// A click as the user makes it: pressed and released on the widget under the
+// point (of w, in w's coordinates).
+void clickAt(QWidget *w, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *top = w->window();
+    const QPoint inTop = w->mapTo(top, at);
+    QWidget *target = top->childAt(inTop);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, inTop);
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void clickWidget(QWidget *w) { clickAt(w, w->rect().center()); }
+
+// The send window on the grid's list and its chosen rows: "All", then
+// "보내기". What it tells is a failure; returns label.tmp as it wrote it
+// (nothing when it wrote none).
+TableData sendEveryFieldByClicks(TQV_DBGrid &grid, const TSendDBName &source, bool searched, const plat::DialogScript &script)
+{
+    TMakeLabelFrm send;
+    send.SendDBName = source;
+    send.DataGrid = &grid;
+    send.ListSearched = searched;
+    send.show();
+    clickWidget(send.Tz_BitBtn4);
+    clickWidget(send.OKBtn);
+    for (const auto &m : script.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    EXPECT_TRUE(send.SendTableMade);
+    return send.SendTableMade ? readParadox(send.SendTablePath) : TableData();
+}
+
+void clickItem(QListWidget *list, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    clickAt(list->viewport(), list->visualItemRect(found[0]).center(), modifiers);
+}
+
+} // namespace
+
+// A memo of every list kind reaches label.tmp and barcode.tmp whole, as a
+// memo field, whether some records are chosen or all of them after a search;
+// every record chosen without a search hands the list itself over.
+TEST_F(SendData, MemosOfEveryListKindAreSentWhole)
+{
+    const QVector<testenv::MemoLength> &memos = testenv::memoLengths();
+    grid.resize(500, 900);
+    grid.show();
+    for (const char *extension : {"db", "dbf", "mdb", "xls", "xlsx", "csv"}) {
+        const QString path = testenv::makeTempDir(QStringLiteral("memo")) + QStringLiteral("/memos.") + QLatin1String(extension);
+        const QVector<int> kept = testenv::writeMemoList(path);
+        ListDataSet memoList;
+        memoList.openList(path, testenv::memoListTable(path));
+        grid.SetDataSet(&memoList);
+        ASSERT_EQ(memoList.recordCount(), kept.size()) << extension;
+        source = {path, testenv::memoListTable(path), {}};
+        QList<int> all;
+        for (int r = 0; r < kept.size(); ++r)
+            all << r;
+        struct Choice {
+            const char *name;
+            QList<int> rows;
+            bool searched;
+            bool copied;
+        };
+        for (const Choice &c : {Choice{"chosen records", all.mid(1), false, true}, // all but the empty memo
+                                Choice{"all records after a search", all, true, true},
+                                Choice{"all records", all, false, false}}) {
+            SCOPED_TRACE(std::string(extension) + ", " + c.name);
+            script.clear();
+            QFile::remove(SendTablePath(QStringLiteral("label.tmp")));
+            QFile::remove(SendTablePath(QStringLiteral("barcode.tmp")));
+            grid.clearSelection();
+            for (int r : c.rows)
+                clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(r, 0)).center());
+            ASSERT_EQ(SelectedGridRows(&grid).size(), c.rows.size());
+
+            TMakeLabelFrm send;
+            send.SendDBName = source;
+            send.DataGrid = &grid;
+            send.ListSearched = c.searched;
+            send.show();
+            clickItem(send.Lsb_Fields, QStringLiteral("NAME"));
+            clickItem(send.Lsb_Fields, QStringLiteral("NOTE"), Qt::ControlModifier);
+            clickWidget(send.btn_Send);
+            ASSERT_EQ(items(send.Lsb_SendFields), (QStringList{"NAME", "NOTE"}));
+            clickWidget(send.OKBtn);
+            for (const auto &m : script.shown())
+                ADD_FAILURE() << m.text.left(200).toStdString();
+            EXPECT_EQ(send.result(), plat::mrOk);
+            EXPECT_EQ(send.SendTableMade, c.copied);
+
+            TMakeBarcodeFrm barcode;
+            barcode.SendDBName = source;
+            barcode.DataGrid = &grid;
+            barcode.ListSearched = c.searched;
+            barcode.SetBarcodeKind(2);
+            barcode.show();
+            for (QRadioButton *r : barcode.FieldButtons)
+                if (r->text() == QStringLiteral("NOTE"))
+                    clickWidget(r);
+            script.clear();
+            clickWidget(barcode.OkBtn);
+            for (const auto &m : script.shown())
+                ADD_FAILURE() << m.text.left(200).toStdString();
+            EXPECT_EQ(barcode.result(), plat::mrOk);
+
+            if (!c.copied) {
+                EXPECT_EQ(send.SendDBName.FileName, path);
+                EXPECT_EQ(barcode.SendDBName.FileName, path);
+                continue;
+            }
+            ASSERT_EQ(send.SendDBName.FileName, send.SendTablePath);
+            const TableData sent = readParadox(send.SendTablePath);
+            ASSERT_EQ(sent.fields.size(), 2);
+            EXPECT_TRUE(isMemoField(sent.fields[1]));
+            ASSERT_EQ(sent.rows.size(), c.rows.size());
+            const TableData codes = readParadox(barcode.SendTablePath);
+            ASSERT_EQ(codes.fields.size(), 1);
+            EXPECT_TRUE(isMemoField(codes.fields[0]));
+            ASSERT_EQ(codes.rows.size(), c.rows.size());
+            for (int k = 0; k < c.rows.size(); ++k) {
+                const testenv::MemoLength &m = memos[kept[c.rows[k]]];
+                EXPECT_EQ(sent.rows[k][0].toString(), QStringLiteral("행%1").arg(kept[c.rows[k]]));
+                if (m.text.isEmpty())
+                    continue; // a workbook's empty text arrives as one blank
+                EXPECT_TRUE(sent.rows[k][1].toString() == m.text) << m.name;
+                EXPECT_TRUE(codes.rows[k][0].toString() == m.text) << m.name;
+            }
+        }
+        grid.SetDataSet(&list);
+    }
+}
+
+// A number shown with 15 digits and its exponent is longer than the 20
+// characters a number takes in label.tmp: its field is widened to it.
+TEST_F(SendData, LongNumbersAreSentWhole)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("N"), FieldType::Number, 0}, {QStringLiteral("M"), FieldType::Currency, 0}};
+    t.rows = {{-1.23456789012345e+100, 12.5}, {7.0, -9.87654321098765e-200}};
+    writeParadox(folder + QStringLiteral("/numbers.db"), t);
+    list.openList(folder + QStringLiteral("/numbers.db"), {});
+    grid.SetDataSet(&list);
+    grid.resize(400, 300);
+    grid.show();
+    grid.clearSelection();
+    clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(1, 0)).center());
+    clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(0, 0)).center());
+    const TableData sent = sendEveryFieldByClicks(grid, source, true, script);
+    ASSERT_EQ(sent.rows.size(), 2);
+    EXPECT_EQ(column(sent, 0), (QStringList{"-1.23456789012345e+100", "7"}));
+    EXPECT_EQ(column(sent, 1), (QStringList{"12.5", "-9.87654321098765e-200"}));
+    EXPECT_EQ(sent.fields[0].size, 22);
+    EXPECT_EQ(sent.fields[1].size, 22);
+}
+
+// Texts whose list gives no byte size for them (Access counts characters, a
+// workbook none) go to label.tmp whole: a Hangul name filling an Access
+// field of 5 characters, a workbook text of 300 characters.
+TEST_F(SendData, TextsOfListsWithoutByteSizesAreSentWhole)
+{
+    const QString hangul = QStringLiteral("홍길동전설");
+    const QString latin = QString(300, QLatin1Char('x'));
+    const QString mdb = folder + QStringLiteral("/names.mdb");
+    jet::createDatabase(mdb);
+    jet::createTable(mdb, QStringLiteral("T"), {{QStringLiteral("NAME"), jet::ColumnType::Text, 5}});
+    jet::appendRows(mdb, QStringLiteral("T"), {{hangul}, {QStringLiteral("kim")}});
+    const QString xlsx = folder + QStringLiteral("/names.xlsx");
+    biff::writeXlsxWorkbook(xlsx, {biff::Sheet{QStringLiteral("Sheet1"), {{QStringLiteral("NAME")}, {latin}, {QStringLiteral("kim")}}}});
+    struct Case {
+        QString path;
+        QString table;
+        QString text;
+        bool memo;
+    };
+    for (const Case &c : {Case{mdb, QStringLiteral("T"), hangul, false}, Case{xlsx, QStringLiteral("Sheet1$"), latin, true}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        script.clear();
+        ListDataSet names;
+        names.openList(c.path, c.table);
+        grid.SetDataSet(&names);
+        grid.resize(400, 300);
+        grid.show();
+        grid.clearSelection();
+        clickAt(grid.viewport(), grid.visualRect(grid.dataModel()->index(0, 0)).center());
+        const TableData sent = sendEveryFieldByClicks(grid, {c.path, c.table, {}}, false, script);
+        ASSERT_EQ(sent.rows.size(), 1);
+        EXPECT_EQ(sent.rows[0][0].toString(), c.text);
+        EXPECT_EQ(isMemoField(sent.fields[0]), c.memo);
+        grid.SetDataSet(&list);
     }
 }

@@ -3,6 +3,7 @@
 // every record into its cell, and a document keeps its list connected.
 #include "MainFormTestUtil.h"
 
+#include "common/MemoLists.h"
 #include "common/ObjectKinds.h"
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
@@ -973,5 +974,72 @@ TEST_F(MainFormDataListTest, ANewSheetForgetsTheListsOfTheDocumentBefore)
         ASSERT_EQ(LabelDocument::ReadDocument(f.readAll(), read), LabelDocument::ReadResult::Ok);
         EXPECT_TRUE(read.dataList.FileName.isEmpty());
         EXPECT_TRUE(read.barcodeList.FileName.isEmpty());
+    }
+}
+
+// A memo sent from a list of any kind reaches the labels whole: through
+// label.tmp for chosen records, through the list itself for all of them.
+TEST_F(MainFormDataListTest, SentMemosReachTheLabelsWhole)
+{
+    const QVector<testenv::MemoLength> &memos = testenv::memoLengths();
+    for (const char *extension : {"db", "dbf", "mdb", "xls", "xlsx", "csv"}) {
+        QString path = testenv::makeTempDir(QStringLiteral("memo")) + QStringLiteral("/memos.") + QLatin1String(extension);
+        const QVector<int> kept = testenv::writeMemoList(path);
+        const QString table = testenv::memoListTable(path);
+        if (listKindOf(path) == ListKind::Text)
+            path = importCommaText(path); // as the manager opens a text list
+        QList<int> all, chosen;
+        for (int r = 0; r < kept.size(); ++r) {
+            all << r;
+            if (QByteArray(memos[kept[r]].name).startsWith("past") || memos[kept[r]].text.size() == 30000)
+                chosen << r;
+        }
+        struct Choice {
+            const char *name;
+            QList<int> rows;
+        };
+        for (const Choice &c : {Choice{"chosen records", chosen}, Choice{"all records", all}}) {
+            SCOPED_TRACE(std::string(extension) + ", " + c.name);
+            form->ClearWorkSpace();
+            script.clear();
+            sendFields(path, table, c.rows, {QStringLiteral("NAME"), QStringLiteral("NOTE")});
+            ASSERT_EQ(guides().size(), 2);
+            if (!memos[kept[c.rows[0]]].text.isEmpty())
+                EXPECT_TRUE(guides()[1]->Caption() == memos[kept[c.rows[0]]].text) << guides()[1]->Caption().left(80).toStdString() << " / " << guides()[1]->Caption().size();
+            IMergeCursor *cursor = form->DataListCursor();
+            ASSERT_TRUE(cursor && cursor->IsOpen());
+            ASSERT_EQ(cursor->RecordCount(), c.rows.size());
+            cursor->First();
+            for (int r : c.rows) {
+                QString value;
+                EXPECT_TRUE(cursor->FieldValue(QStringLiteral("NOTE"), value));
+                EXPECT_TRUE(value.trimmed() == memos[kept[r]].text) << memos[kept[r]].name;
+                cursor->Next();
+            }
+        }
+    }
+}
+
+// The copy of label.tmp a document keeps beside it holds the memos whole.
+TEST_F(MainFormDataListTest, TheDocumentsCopyOfTheSentRecordsKeepsTheirMemos)
+{
+    const QVector<testenv::MemoLength> &memos = testenv::memoLengths();
+    const QString path = folder + QStringLiteral("/memos.db");
+    const QVector<int> kept = testenv::writeMemoList(path);
+    const QList<int> chosen{2, 9};
+    sendFields(path, {}, chosen, {QStringLiteral("NAME"), QStringLiteral("NOTE")});
+    const QString doc = folder + QStringLiteral("/memo.lbl");
+    ASSERT_TRUE(form->WriteDocumentFile(doc));
+    EXPECT_EQ(form->DataListName.FileName, folder + QStringLiteral("/memo.Dbl"));
+    reopen(doc);
+    IMergeCursor *cursor = form->DataListCursor();
+    ASSERT_TRUE(cursor && cursor->IsOpen());
+    ASSERT_EQ(cursor->RecordCount(), chosen.size());
+    cursor->First();
+    for (int r : chosen) {
+        QString value;
+        EXPECT_TRUE(cursor->FieldValue(QStringLiteral("NOTE"), value));
+        EXPECT_TRUE(value == memos[kept[r]].text) << memos[kept[r]].name << ": " << value.size();
+        cursor->Next();
     }
 }
