@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include "sheet/FormControls.h"
 #include "sheet/Handles1.h"
 #include "sheet/Rulers.h"
 #include "sheet/SheetObject.h"
@@ -75,9 +76,8 @@ std::optional<int> positiveNumber(const QString &text)
 
 void TMainForm::buildCommandControls()
 {
+    MakeTypedNumberBox(ZoomPercentBox);
     ZoomPercentBox->setInsertPolicy(QComboBox::NoInsert);
-    // A typed zoom is taken as typed, not completed into an item.
-    ZoomPercentBox->setCompleter(nullptr);
     // A list choice applies at once, typed text on Enter.
     connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
     connect(ZoomPercentBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { ZoomPercentBoxChange(); });
@@ -85,15 +85,14 @@ void TMainForm::buildCommandControls()
     // Each family once, without Qt's foundry: the name a design stores.
     FontName->addItems(plat::familiesWithoutFoundry());
     FontName->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedNumberBox(FontSize);
     FontSize->setInsertPolicy(QComboBox::NoInsert);
-    // A typed size is taken as typed: no completion into a size of the list.
-    FontSize->setCompleter(nullptr);
     FontName->installEventFilter(new FocusWatcher(FontName, [this] { FontNameEnter(); }, [this] { FontNameExit(); }));
     FontSize->installEventFilter(new FocusWatcher(FontSize, [this] { FontSizeEnter(); }, [this] { FontSizeExit(); }));
     connect(FontName, qOverload<int>(&QComboBox::activated), this, [this](int) { FontNameChange(); });
     connect(FontSize, qOverload<int>(&QComboBox::activated), this, [this](int) { FontSizeChange(); });
     // Enter applies the typed size once.
-    FontSize->lineEdit()->installEventFilter(new EnterKeyFilter(FontSize, [this] { FontSizeChange(); }));
+    RunOnEnter(FontSize, [this] { FontSizeChange(); });
     connect(ShapeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ShapeComboBoxChange(); });
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {

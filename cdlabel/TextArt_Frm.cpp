@@ -48,7 +48,7 @@ QComboBox *fontSizeBox(QWidget *parent, const QString &name, const QRect &geomet
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setEditable(true);
+    MakeTypedNumberBox(box);
     box->addItems(kSizes);
     box->setEditText(QStringLiteral("10"));
     return box;

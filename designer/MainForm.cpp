@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/ResourceBundle.h"
+#include "sheet/FormControls.h"
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
 #include "sheet/QV_Commlib.h"
@@ -276,10 +277,8 @@ void TMainForm::buildToolBars()
             if (QLatin1String(d.name) == QLatin1String("ZoomOutBtn")) {
                 ZoomPercentBox = new QComboBox(bar);
                 ZoomPercentBox->setObjectName(QStringLiteral("ZoomPercentBox"));
-                ZoomPercentBox->setEditable(true);
+                MakeTypedNumberBox(ZoomPercentBox);
                 ZoomPercentBox->setInsertPolicy(QComboBox::NoInsert);
-                // A typed zoom is taken as typed, not completed into an item.
-                ZoomPercentBox->setCompleter(nullptr);
                 ZoomPercentBox->addItems({QStringLiteral("60 %"), QStringLiteral("80 %"), QStringLiteral("100 %"),
                                           QStringLiteral("150 %"), QStringLiteral("200 %"), QStringLiteral("250 %"),
                                           QStringLiteral("300 %")});

@@ -16,6 +16,7 @@
 #include "platform/FontDialog.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include "sheet/FormControls.h"
 #include "sheet/Handles1.h"
 #include "sheet/MainWindowFrame.h"
 #include "sheet/ObjectStyle.h"
@@ -70,15 +71,13 @@ void TMainForm::buildStyleBar()
     insert(FontName);
     FontSize = new QComboBox(pnl_StyleTools);
     FontSize->setObjectName(QStringLiteral("FontSize"));
-    FontSize->setEditable(true);
+    MakeTypedNumberBox(FontSize);
     FontSize->setInsertPolicy(QComboBox::NoInsert);
     FontSize->addItems({QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"),
                         QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"),
                         QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("28"), QStringLiteral("30"),
                         QStringLiteral("34"), QStringLiteral("38"), QStringLiteral("46"), QStringLiteral("58")});
     FontSize->setEditText(QStringLiteral("10"));
-    // A typed size is taken as typed: no completion into a size of the list.
-    FontSize->setCompleter(nullptr);
     FontSize->setMinimumWidth(55);
     insert(FontSize);
     FontName->setToolTip(ReadIniString(IniFileName, QStringLiteral("ButtonHint"), QStringLiteral("FontName")));
@@ -101,14 +100,14 @@ void TMainForm::buildStyleBar()
     // Enter applies the size typed, also one equal to the list item chosen
     // last (the box reports no choice then). The item of that text becomes
     // the current one, so that leaving the box does not apply it again.
-    FontSize->lineEdit()->installEventFilter(new EnterKeyFilter(FontSize, [this, applySize] {
+    RunOnEnter(FontSize, [this, applySize] {
         const int at = FontSize->findText(FontSize->currentText());
         if (at >= 0 && at != FontSize->currentIndex()) {
             const QSignalBlocker block(FontSize);
             FontSize->setCurrentIndex(at);
         }
         applySize();
-    }));
+    });
 
     // Shape kinds and the line gap come after the buttons.
     auto *shapeLabel = new QLabel(QStringLiteral("도형"), pnl_StyleTools);

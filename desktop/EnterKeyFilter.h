@@ -1,19 +1,13 @@
 #pragma once
-// Enter in an edit (the edit of an editable combo box) runs a command once.
-// An editable combo box hands back to its edit an Enter the edit passed on,
-// which then reports it a second time; this filter takes the key first.
-#include <QObject>
-
+// Enter in an editable combo box runs a command once.
 #include <functional>
 
-class EnterKeyFilter : public QObject {
-public:
-    EnterKeyFilter(QObject *parent, std::function<void()> onEnter);
+class QComboBox;
 
-protected:
-    // Return and Enter run onEnter and go no further.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    std::function<void()> m_onEnter;
-};
+// Runs onEnter once for each Enter (Return or the keypad's Enter) typed into
+// box, and nothing else then. A typed key reaches the box (its edit's focus
+// proxy), which hands it to the edit by a direct call that no filter sees; a
+// key sent to the edit itself goes up to the box when the edit passes it on.
+// One filter on both takes the key where it arrives first, so that neither
+// the edit's returnPressed nor the box's activated follows it.
+void RunOnEnter(QComboBox *box, std::function<void()> onEnter);

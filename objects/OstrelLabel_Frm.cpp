@@ -42,7 +42,7 @@ TOstrelLabelFrm::TOstrelLabelFrm(QWidget *parent)
     Cbo_FontSize = new QComboBox(this);
     Cbo_FontSize->setObjectName(QStringLiteral("Cbo_FontSize"));
     Cbo_FontSize->setGeometry(76, 134, 80, 22);
-    Cbo_FontSize->setEditable(true);
+    MakeTypedNumberBox(Cbo_FontSize);
     for (int s : {8, 10, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
         Cbo_FontSize->addItem(QString::number(s));
     Chk_Bold = MakeFormControl<QCheckBox>(this, QStringLiteral("Chk_Bold"), QStringLiteral("굵게"), QRect(170, 136, 80, 20));

@@ -91,7 +91,7 @@ TQV_TextEditFrm::TQV_TextEditFrm(QWidget *parent)
     Cbo_FontSize = new QComboBox(GroupBox5);
     Cbo_FontSize->setObjectName(QStringLiteral("Cbo_FontSize"));
     Cbo_FontSize->setGeometry(70, 50, 80, 22);
-    Cbo_FontSize->setEditable(true);
+    MakeTypedNumberBox(Cbo_FontSize);
     for (int s : kSizes)
         Cbo_FontSize->addItem(QString::number(s));
     Chk_Bold = MakeFormControl<QCheckBox>(GroupBox5, QStringLiteral("Chk_Bold"), QStringLiteral("굵게"), QRect(12, 80, 64, 20));

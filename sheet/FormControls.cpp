@@ -1,5 +1,6 @@
 #include "sheet/FormControls.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -20,4 +21,11 @@ void KeepOnScreen(QWidget *window)
     top = std::max(top, area.top());
     if (left != frame.left() || top != frame.top())
         window->move(left, top); // a window's position is its frame's
+}
+
+void MakeTypedNumberBox(QComboBox *box)
+{
+    box->setEditable(true);
+    // Set after setEditable: a new edit gets a completer of its own.
+    box->setCompleter(nullptr);
 }

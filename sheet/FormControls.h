@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
+
 // T is a control whose constructor takes its text and its parent (labels,
 // buttons, group boxes, radio buttons, check boxes).
 template <class T>
@@ -20,3 +22,7 @@ T *MakeFormControl(QWidget *parent, const QString &name, const QString &text, co
 // when it stands out of it; a window larger than the area keeps its top-left
 // corner in it.
 void KeepOnScreen(QWidget *window);
+
+// Makes a combo box of numbers (sizes, zooms) editable with its text taken
+// as typed: Qt's default completer would turn "5" into "58" of the list.
+void MakeTypedNumberBox(QComboBox *box);

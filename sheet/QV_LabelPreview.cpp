@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/PrintSink.h"
+#include "sheet/FormControls.h"
 #include "sheet/LabelSize.h"
 #include "sheet/QV_Commlib.h"
 #include "sheet/WaitCursor.h"
@@ -142,7 +143,7 @@ TQV_LabelPreviewForm::TQV_LabelPreviewForm(TQV_WorkLabel &owner, QWidget *parent
     FromPage->hide();
     ZoomList = new QComboBox(this);
     ZoomList->setObjectName(QStringLiteral("ZoomList"));
-    ZoomList->setEditable(true);
+    MakeTypedNumberBox(ZoomList);
     ZoomList->addItems({QStringLiteral("180 %"), QStringLiteral("140 %"), QStringLiteral("100 %"),
                         QStringLiteral("60 %"), QStringLiteral("40 %")});
     ZoomList->setEditText(QStringLiteral("60 %"));

@@ -4,6 +4,7 @@
 // dialog.
 #include "cdlabel/MainForm.h"
 #include "cdlabel/SorvaneShippedFixture.h"
+#include "cdlabel/TextArt_Frm.h"
 #include "common/KeyTyping.h"
 #include "common/LineStyleItems.h"
 
@@ -11,6 +12,7 @@
 #include "desktop/TipForm.h"
 #include "objects/QV_GuideLabel.h"
 #include "objects/QV_MPListBox.h"
+#include "objects/QV_OstrelLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/QV_TextEdit.h"
 #include "objects/QV_WordArt.h"
@@ -415,6 +417,94 @@ TEST_F(CdStyle, TypedSizeIsTakenAsTyped)
         EXPECT_EQ(art->Font().Size(), size);
         EXPECT_EQ(form->FontSize->currentText(), QString::fromUtf8(row.typed));
     }
+}
+
+// A size typed into the style bar's size box as a user types it (a click on
+// the box, then the keys) applies on one Enter, once: one run of the
+// command (one undo step) for every selected object that has a size, the
+// track list too, in the list or not, and again when it equals what the box
+// shows.
+TEST_F(CdStyle, OneEnterAppliesATypedSizeOnce)
+{
+    using namespace keytyping;
+    auto *box = place<TQV_TextEdit>(10, 10, 80, 40);
+    auto *art = place<TQV_WordArt>(10, 60, 80, 40);
+    auto *list = place<TQV_MPListBox>(100, 10, 80, 80);
+    select({box, art, list});
+    form->show();
+    for (const char *typed : {"5", "14", "13", "13", "58", "7"}) {
+        SCOPED_TRACE(typed);
+        const int size = QByteArray(typed).toInt();
+        const int runs = form->CdSnapshotCount;
+        clickAndType(form->FontSize, QString::fromLatin1(typed));
+        EXPECT_EQ(form->FontSize->currentText(), QString::fromLatin1(typed));
+        EXPECT_EQ(form->CdSnapshotCount, runs);
+        keyIntoFocus(Qt::Key_Return);
+        EXPECT_EQ(form->CdSnapshotCount, runs + 1);
+        EXPECT_EQ(box->ImsiFontSize(), size);
+        EXPECT_EQ(art->Font().Size(), size);
+        EXPECT_EQ(list->ImsiFontSize(), size);
+        EXPECT_EQ(form->StretchHandle1->GetAttachedCount(), 3);
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Every box of sizes and zooms a user types into takes the value as typed,
+// never completed into an item of its list ("5" is no "58", "1" no "10" or
+// "100 %"): the style bar's size and zoom boxes and the two size boxes of
+// the circular-text dialog.
+TEST_F(CdStyle, EveryNumberBoxTakesAValueAsTyped)
+{
+    using namespace keytyping;
+    auto *box = place<TQV_TextEdit>(10, 10, 80, 40);
+    auto *curved = place<TQV_OstrelLabel>(100, 100, 200, 200);
+    curved->SetLine1(QStringLiteral("윗줄"));
+    curved->SetLine2(QStringLiteral("아랫줄"));
+    form->show();
+    const int zoom = form->CurrentSurface->ZoomPercent();
+    // Types into the box the window or dialog shows, then Enter; the value
+    // the box's owner took.
+    struct Row {
+        const char *where;
+        std::function<int(const QString &typed)> enter;
+        std::vector<const char *> typed;
+    };
+    const auto intoBar = [&](QComboBox *combo, std::function<int()> taken) {
+        return [this, box, combo, taken](const QString &typed) {
+            select({box});
+            clickAndType(combo, typed);
+            EXPECT_EQ(combo->currentText(), typed);
+            keyIntoFocus(Qt::Key_Return);
+            return taken();
+        };
+    };
+    const auto intoCircularText = [&](int line) {
+        return [this, curved, line](const QString &typed) {
+            select({curved});
+            TTextArtForm dialog(form.get(), form->StretchHandle1);
+            dialog.show();
+            QComboBox *combo = line == 1 ? dialog.Edit1FontSize : dialog.Edit2FontSize;
+            clickAndType(combo, typed);
+            EXPECT_EQ(combo->currentText(), typed);
+            return (line == 1 ? curved->Line1FontImsiSize() : curved->Line2FontImsiSize()).toInt();
+        };
+    };
+    const Row rows[] = {
+        {"style bar size", intoBar(form->FontSize, [box] { return int(box->ImsiFontSize()); }),
+         {"5", "7", "4", "1", "3", "13", "2"}},
+        {"style bar zoom", intoBar(form->ZoomPercentBox, [this] { return form->CurrentSurface->ZoomPercent(); }),
+         {"25", "15", "1", "30", "20"}},
+        {"circular text, upper line", intoCircularText(1), {"5", "7", "4", "1", "3", "13", "2"}},
+        {"circular text, lower line", intoCircularText(2), {"5", "7", "4", "1", "3", "13", "2"}},
+    };
+    for (const Row &row : rows) {
+        form->CurrentSurface->SetZoomPercent(zoom);
+        for (const char *typed : row.typed) {
+            SCOPED_TRACE(std::string(row.where) + ": " + typed);
+            EXPECT_EQ(row.enter(QString::fromLatin1(typed)), QByteArray(typed).toInt());
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 // A zoom typed into the zoom box and entered is taken as typed, never

@@ -1,8 +1,10 @@
 #pragma once
-// Keys typed into a widget as a user types them (press and release).
+// Keys typed into a widget as a user types them (press and release), and a
+// click with the keys that follow it as a user gives them.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace keytyping {
@@ -28,6 +30,46 @@ inline void typeText(QWidget *w, const QString &text)
             key = Qt::Key_Percent;
         keyClick(w, key, QString(ch));
     }
+}
+
+// A left click on target's window where target's centre (or at, in target's
+// coordinates) lies: it lands on the widget the window has there (an inner
+// part such as a combo box's edit), which takes the focus by its policy as
+// under a real click. The window is made the active one first. Returns the
+// widget clicked.
+inline QWidget *clickAsUser(QWidget *target, QPoint at = QPoint(-1, -1))
+{
+    QWidget *window = target->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    const QPoint inWindow = target->mapTo(window, at.x() < 0 ? target->rect().center() : at);
+    QWidget *hit = window->childAt(inWindow);
+    if (!hit)
+        hit = window;
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, inWindow));
+    return hit;
+}
+
+// The keys of text, then one key, into the widget that has the focus now, as
+// the keyboard sends them.
+inline void typeIntoFocus(const QString &text)
+{
+    if (QWidget *w = QApplication::focusWidget())
+        QTest::keyClicks(w, text);
+}
+inline void keyIntoFocus(Qt::Key key)
+{
+    if (QWidget *w = QApplication::focusWidget())
+        QTest::keyClick(w, key);
+}
+
+// Clicks the box, selects what it shows with Ctrl+A and types text over it.
+inline void clickAndType(QWidget *box, const QString &text)
+{
+    clickAsUser(box);
+    if (QWidget *w = QApplication::focusWidget())
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(text);
 }
 
 } // namespace keytyping

@@ -4,9 +4,12 @@
 #include "common/KeyTyping.h"
 #include "common/LineStyleItems.h"
 
+#include "objects/OstrelLabel_Frm.h"
+#include "objects/QV_GuideLabel.h"
 #include "objects/QV_OstrelShape.h"
 #include "objects/SpecialChar_Frm.h"
 #include "objects/QV_TextEdit.h"
+#include "objects/TextBox_Frm.h"
 #include "platform/ResourceBundle.h"
 #include "sheet/Handles1.h"
 
@@ -156,6 +159,91 @@ TEST_F(MainFormStyleBarTest, TypedSizesAndZoomsAreTakenAsTyped)
         if (row.combo == form->ZoomPercentBox)
             form->StretchHandle1->Attach(box);
     }
+    EXPECT_TRUE(script.shown().empty());
+}
+
+// A size typed into the box as a user types it (a click on the box, then the
+// keys) applies on one Enter, once: one run of the command, one undo step,
+// for every selected object that takes a size, in the list or not, and
+// again when it equals what the box shows.
+TEST_F(MainFormStyleBarTest, OneEnterAppliesATypedSizeOnce)
+{
+    using namespace keytyping;
+    auto *box = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
+    auto *label = addObject<TQV_GuideLabel>(QRect(10, 60, 80, 20));
+    form->StretchHandle1->Attach(box);
+    form->StretchHandle1->Attach(label);
+    for (const char *typed : {"5", "14", "13", "13", "58", "7"}) {
+        SCOPED_TRACE(typed);
+        const int size = QByteArray(typed).toInt();
+        const int runs = undoCalls;
+        clickAndType(form->FontSize, QString::fromLatin1(typed));
+        EXPECT_EQ(form->FontSize->currentText(), QString::fromLatin1(typed));
+        EXPECT_EQ(undoCalls, runs);
+        keyIntoFocus(Qt::Key_Return);
+        EXPECT_EQ(undoCalls, runs + 1);
+        EXPECT_DOUBLE_EQ(box->ImsiFontSize(), size);
+        EXPECT_DOUBLE_EQ(label->ImsiFontSize(), size);
+        EXPECT_EQ(form->FontSize->currentText(), QString::fromLatin1(typed));
+    }
+    EXPECT_TRUE(script.shown().empty());
+}
+
+// Every box of sizes and zooms a user types into takes the value as typed,
+// never completed into an item of its list ("5" is no "58", "7" no "72", "4"
+// no "48", "1" no "100 %"): the style bar's size and zoom boxes and the
+// size boxes of the text-box and curved-label dialogs.
+TEST_F(MainFormStyleBarTest, EveryNumberBoxTakesAValueAsTyped)
+{
+    using namespace keytyping;
+    auto *box = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
+    // Types into the box the window or dialog shows, then Enter; the value
+    // the box's owner took.
+    struct Row {
+        const char *where;
+        std::function<double(const QString &typed)> enter;
+        std::vector<const char *> typed;
+    };
+    const auto intoBar = [&](QComboBox *combo, std::function<double()> taken) {
+        return [this, box, combo, taken](const QString &typed) {
+            form->StretchHandle1->Detach();
+            form->StretchHandle1->Attach(box);
+            clickAndType(combo, typed);
+            EXPECT_EQ(combo->currentText(), typed);
+            keyIntoFocus(Qt::Key_Return);
+            return taken();
+        };
+    };
+    const auto intoDialog = [](auto makeDialog) {
+        return [makeDialog](const QString &typed) {
+            auto dialog = makeDialog();
+            dialog->show();
+            clickAndType(dialog->Cbo_FontSize, typed);
+            EXPECT_EQ(dialog->Cbo_FontSize->currentText(), typed);
+            keyIntoFocus(Qt::Key_Return);
+            EXPECT_EQ(dialog->result(), plat::mrOk);
+            return dialog->FontSizeValue();
+        };
+    };
+    const Row rows[] = {
+        {"style bar size", intoBar(form->FontSize, [box] { return box->ImsiFontSize(); }),
+         {"5", "7", "4", "1", "3", "13", "2"}},
+        {"style bar zoom", intoBar(form->ZoomPercentBox, [this] { return double(form->WorkLabel()->ZoomPercent()); }),
+         {"25", "15", "1", "30", "20"}},
+        {"text box dialog", intoDialog([] { return std::make_unique<TQV_TextEditFrm>(); }),
+         {"5", "7", "4", "1", "13", "2", "3"}},
+        {"curved label dialog", intoDialog([] {
+             auto d = std::make_unique<TOstrelLabelFrm>();
+             d->Edt_Line1->setText(QStringLiteral("가"));
+             return d;
+         }),
+         {"5", "7", "4", "1", "13", "2", "3"}},
+    };
+    for (const Row &row : rows)
+        for (const char *typed : row.typed) {
+            SCOPED_TRACE(std::string(row.where) + ": " + typed);
+            EXPECT_DOUBLE_EQ(row.enter(QString::fromLatin1(typed)), QByteArray(typed).toDouble());
+        }
     EXPECT_TRUE(script.shown().empty());
 }
 
