@@ -80,7 +80,7 @@ void TMainForm::buildCommandControls()
     ZoomPercentBox->setInsertPolicy(QComboBox::NoInsert);
     // A list choice applies at once, typed text on Enter.
     connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
-    connect(ZoomPercentBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { ZoomPercentBoxChange(); });
+    RunOnEnter(ZoomPercentBox, [this] { ZoomPercentBoxChange(); });
 
     // Each family once, without Qt's foundry: the name a design stores.
     FontName->addItems(plat::familiesWithoutFoundry());

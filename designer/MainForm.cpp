@@ -1,5 +1,6 @@
 #include "designer/MainForm.h"
 
+#include "desktop/EnterKeyFilter.h"
 #include "desktop/SingleInstance.h"
 #include "objects/ObjectKindTable.h"
 #include "objects/QV_TextEdit.h"
@@ -295,7 +296,7 @@ void TMainForm::buildToolBars()
     pnl_LeftTools = makeBar("pnl_LeftTools", true, kLeftButtons);
 
     // A zoom typed into the box applies on Enter; a list choice at once.
-    connect(ZoomPercentBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { ZoomPercentBoxChange(); });
+    RunOnEnter(ZoomPercentBox, [this] { ZoomPercentBoxChange(); });
     connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
     connect(ToolButton(QStringLiteral("NewBtn")), &QToolButton::clicked, this, [this] { newBtnClick(); });
     connect(ToolButton(QStringLiteral("ZoominBtn")), &QToolButton::clicked, this, [this] { ZoominBtnClick(); });

@@ -98,16 +98,8 @@ void TMainForm::buildStyleBar()
     };
     connect(FontSize, qOverload<int>(&QComboBox::activated), this, applySize);
     // Enter applies the size typed, also one equal to the list item chosen
-    // last (the box reports no choice then). The item of that text becomes
-    // the current one, so that leaving the box does not apply it again.
-    RunOnEnter(FontSize, [this, applySize] {
-        const int at = FontSize->findText(FontSize->currentText());
-        if (at >= 0 && at != FontSize->currentIndex()) {
-            const QSignalBlocker block(FontSize);
-            FontSize->setCurrentIndex(at);
-        }
-        applySize();
-    });
+    // last (the box reports no choice then).
+    RunOnEnter(FontSize, applySize);
 
     // Shape kinds and the line gap come after the buttons.
     auto *shapeLabel = new QLabel(QStringLiteral("도형"), pnl_StyleTools);

@@ -4,13 +4,14 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
 // Return and Enter run onEnter and go no further.
 class EnterKeyFilter : public QObject {
 public:
-    EnterKeyFilter(QObject *parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+    EnterKeyFilter(QComboBox *box, std::function<void()> onEnter) : QObject(box), m_box(box), m_onEnter(std::move(onEnter)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -19,6 +20,14 @@ protected:
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 event->accept();
+                // The item of the text typed becomes the current one, so that
+                // the box, when its edit loses the focus, does not report it
+                // as a choice and run the command again.
+                const int at = m_box->findText(m_box->currentText());
+                if (at >= 0 && at != m_box->currentIndex()) {
+                    const QSignalBlocker block(m_box);
+                    m_box->setCurrentIndex(at);
+                }
                 m_onEnter();
                 return true;
             }
@@ -27,6 +36,7 @@ protected:
     }
 
 private:
+    QComboBox *m_box;
     std::function<void()> m_onEnter;
 };
 

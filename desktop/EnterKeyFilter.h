@@ -9,5 +9,7 @@ class QComboBox;
 // proxy), which hands it to the edit by a direct call that no filter sees; a
 // key sent to the edit itself goes up to the box when the edit passes it on.
 // One filter on both takes the key where it arrives first, so that neither
-// the edit's returnPressed nor the box's activated follows it.
+// the edit's returnPressed nor the box's activated follows it, nor the
+// activated the box gives when its edit, holding an item's text, loses the
+// focus.
 void RunOnEnter(QComboBox *box, std::function<void()> onEnter);

@@ -449,6 +449,37 @@ TEST_F(CdStyle, OneEnterAppliesATypedSizeOnce)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// Enter on a size or zoom typed as its list has it runs the command once,
+// through the box's Enter filter: neither the edit's returnPressed nor the
+// box's activated runs it a second time.
+TEST_F(CdStyle, EnterOnAListValueRunsItsCommandOnce)
+{
+    auto *box = place<TQV_TextEdit>(10, 10, 80, 40);
+    form->show();
+    struct Row {
+        QComboBox *combo;
+        const char *typed;
+        std::function<int()> taken;
+    };
+    const Row rows[] = {
+        {form->FontSize, "14", [box] { return int(box->ImsiFontSize()); }},
+        {form->ZoomPercentBox, "50 %", [this] { return form->CurrentSurface->ZoomPercent(); }},
+        {form->ZoomPercentBox, "100 %", [this] { return form->CurrentSurface->ZoomPercent(); }},
+        {form->FontSize, "24", [box] { return int(box->ImsiFontSize()); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        select({box});
+        ASSERT_GE(row.combo->findText(QString::fromUtf8(row.typed)), 0);
+        const int runs = form->CdSnapshotCount;
+        EXPECT_EQ(keytyping::enterRoutesFired(row.combo, QString::fromUtf8(row.typed)), 0);
+        EXPECT_EQ(row.taken(), QByteArray(row.typed).left(3).trimmed().toInt());
+        if (row.combo == form->FontSize)
+            EXPECT_EQ(form->CdSnapshotCount, runs + 1);
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 // Every box of sizes and zooms a user types into takes the value as typed,
 // never completed into an item of its list ("5" is no "58", "1" no "10" or
 // "100 %"): the style bar's size and zoom boxes and the two size boxes of

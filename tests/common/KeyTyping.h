@@ -2,6 +2,9 @@
 // Keys typed into a widget as a user types them (press and release), and a
 // click with the keys that follow it as a user gives them.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QString>
 #include <QTest>
@@ -70,6 +73,19 @@ inline void clickAndType(QWidget *box, const QString &text)
     if (QWidget *w = QApplication::focusWidget())
         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     typeIntoFocus(text);
+}
+
+// Types text into an editable combo box as a user does and presses Enter;
+// returns how many times the box's own routes to a command fired (its
+// edit's returnPressed and its activated). A box whose Enter runs its
+// command once through its Enter filter answers 0.
+inline int enterRoutesFired(QComboBox *box, const QString &text)
+{
+    QSignalSpy pressed(box->lineEdit(), &QLineEdit::returnPressed);
+    QSignalSpy activated(box, qOverload<int>(&QComboBox::activated));
+    clickAndType(box, text);
+    keyIntoFocus(Qt::Key_Return);
+    return int(pressed.count() + activated.count());
 }
 
 } // namespace keytyping

@@ -247,6 +247,35 @@ TEST_F(MainFormStyleBarTest, EveryNumberBoxTakesAValueAsTyped)
     EXPECT_TRUE(script.shown().empty());
 }
 
+// Enter on a size or zoom typed as its list has it runs the command once,
+// through the box's Enter filter: neither the edit's returnPressed nor the
+// box's activated runs it a second time.
+TEST_F(MainFormStyleBarTest, EnterOnAListValueRunsItsCommandOnce)
+{
+    auto *box = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
+    form->show();
+    struct Row {
+        QComboBox *combo;
+        const char *typed;
+        std::function<int()> taken;
+    };
+    const Row rows[] = {
+        {form->FontSize, "14", [box] { return int(box->ImsiFontSize()); }},
+        {form->ZoomPercentBox, "60 %", [this] { return form->WorkLabel()->ZoomPercent(); }},
+        {form->ZoomPercentBox, "100 %", [this] { return form->WorkLabel()->ZoomPercent(); }},
+        {form->FontSize, "24", [box] { return int(box->ImsiFontSize()); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        form->StretchHandle1->Detach();
+        form->StretchHandle1->Attach(box);
+        ASSERT_GE(row.combo->findText(QString::fromUtf8(row.typed)), 0);
+        EXPECT_EQ(keytyping::enterRoutesFired(row.combo, QString::fromUtf8(row.typed)), 0);
+        EXPECT_EQ(row.taken(), QByteArray(row.typed).left(3).trimmed().toInt());
+    }
+    EXPECT_TRUE(script.shown().empty());
+}
+
 // The font boxes start from label.dat [FontName], and a new text box takes
 // its size from the size box.
 TEST_F(MainFormStyleBarTest, FontBoxesStartFromLabelDatAndNewTextBoxesFollow)
