@@ -16,6 +16,7 @@
 #include "common/TestEnv.h"
 #include "common/DialogTexts.h"
 #include "common/KeyTyping.h"
+#include "common/MouseClick.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -335,24 +335,12 @@ TEST_F(SheetEditor, EnterMovesThroughTheFieldsPassingDisabledOnes)
 
 namespace {
 
-// A left click on a widget where a user clicks it (its middle).
-void clickOn(QWidget *w)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
 // Focuses a field as a click does (a click sent by hand gives no focus) and
 // types text over what it holds, as a user does.
 void typeOver(QWidget *field, const QString &text)
 {
     field->setFocus(Qt::MouseFocusReason);
-    clickOn(field);
+    mouseclick::leftClick(field);
     QWidget *focus = QApplication::focusWidget();
     ASSERT_TRUE(focus == field || field->isAncestorOf(focus));
     keytyping::keyClick(focus, Qt::Key_End);
@@ -390,7 +378,7 @@ TEST_F(SheetEditor, ThePreviewFitsItsFrameAndTheLabelSizeShowsAsTheFieldsDo)
         e.EditMode = TNewModifyFrm::Mode::Add;
         e.show();
         QApplication::setActiveWindow(&e);
-        clickOn(e.otherpaper);
+        mouseclick::leftClick(e.otherpaper);
         ASSERT_TRUE(e.otherpaper->isChecked());
         e.EditLabelCode->setText(QStringLiteral("FIT%1").arg(++n));
         typeOver(e.EditPageWidth, QLatin1String(c.pageW));

@@ -172,6 +172,16 @@ protected:
                 p->done(plat::mrCancel);
         });
     }
+    // Answers the print dialog with its page range from..to.
+    void answerPageRange(int from, int to)
+    {
+        answerPrint([from, to](TPrintFrm &p) {
+            p.Rdo_Page->setChecked(true);
+            p.Rdo_PageClick();
+            p.Spe_pFrom->setValue(from);
+            p.Spe_pTo->setValue(to);
+        });
+    }
     int modalCount() const
     {
         int n = 0;
@@ -1390,12 +1400,7 @@ protected:
             });
             form->PreviewBtnClick();
         } else if (r == "range") {
-            answerPrint([](TPrintFrm &p) {
-                p.Rdo_Page->setChecked(true);
-                p.Rdo_PageClick();
-                p.Spe_pFrom->setValue(1);
-                p.Spe_pTo->setValue(1);
-            });
+            answerPageRange(1, 1);
             form->PrintBtnClick();
         } else {
             answerPrint();
@@ -1601,12 +1606,7 @@ TEST_P(LabelCellTest, EachLabelLandsInItsCellOnEveryRoute)
     {
         SCOPED_TRACE("a page range of the print dialog");
         sink->clear();
-        answerPrint([](TPrintFrm &p) {
-            p.Rdo_Page->setChecked(true);
-            p.Rdo_PageClick();
-            p.Spe_pFrom->setValue(1);
-            p.Spe_pTo->setValue(1);
-        });
+        answerPageRange(1, 1);
         form->PrintBtnClick();
         EXPECT_EQ(printedLabels(), s.pageOrder);
     }
