@@ -184,14 +184,14 @@ void TMainForm::PrintBtnClick()
     plat::PrintSink &sink = *m_printSink;
     const LabelGeometry &g = surface->Geometry;
     // Labels the printer's paper would cut are asked about before the job:
-    // the parts the print's clips let through, where the offsets put them.
+    // the parts the print's clips let through, moved by the offsets.
     std::vector<QRectF> printed;
-    const auto take = [this, &printed](const LabelParts &parts) {
-        for (const QRectF &r : parts.onSheet(PrintOffsetX, PrintOffsetY))
+    const auto take = [&printed](const LabelParts &parts) {
+        for (const QRectF &r : parts.onSheet())
             printed.push_back(r);
     };
     const auto fitsPaper = [&] {
-        if (ConfirmLabelsFitPaper(printed, sink))
+        if (ConfirmLabelsFitPaper(printed, sink, QPointF(PrintOffsetX, PrintOffsetY)))
             return true;
         finish();
         return false;

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QSaveFile>
 
@@ -274,9 +275,31 @@ QList<QPageSize> cupsMedia(const QString &printerName)
     return media;
 }
 
+// The CUPS options Qt's print engine sends with a job (name, value, name,
+// ...), kept under this key of the engine (its CUPS support's own).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Names the job's page size for the driver (none: the paper's own name
+// does), in place of one named before; the other options stay.
+void setCupsPageSize(QPrinter &p, const QString &pageSize)
+{
+    QPrintEngine *engine = p.printEngine();
+    if (!engine)
+        return;
+    const QStringList before = engine->property(kCupsOptions).toStringList();
+    QStringList options;
+    for (qsizetype i = 0; i + 1 < before.size(); i += 2)
+        if (before[i] != QLatin1String("PageSize"))
+            options << before[i] << before[i + 1];
+    if (!pageSize.isEmpty())
+        options << QStringLiteral("PageSize") << pageSize;
+    if (options != before)
+        engine->setProperty(kCupsOptions, options);
+}
+
 } // namespace
 
-QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer)
+PaperChoice ChoosePaper(const QPageSize &wanted, const PrinterPapers &printer)
 {
     // The printer's own paper as the medium it is.
     QPageSize own = printer.own;
@@ -284,16 +307,29 @@ QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer)
         if (const QPageSize *m = mediumOfSize(uprightPoints(own), printer.media))
             own = *m;
     if (!wanted.isValid())
-        return own.isValid() ? own : wanted;
+        return {own.isValid() ? own : wanted};
     const QSizeF want = uprightPoints(wanted);
     if (const QPageSize *m = mediumOfSize(want, printer.media))
-        return *m;
+        return {*m};
     if (printer.customSizes && want.width() >= printer.customMin.width() - 0.5
         && want.height() >= printer.customMin.height() - 0.5
         && (printer.customMax.isEmpty()
             || (want.width() <= printer.customMax.width() + 0.5 && want.height() <= printer.customMax.height() + 0.5)))
-        return sizeOfItsOwn(wanted);
-    return own.isValid() ? own : wanted;
+        return {sizeOfItsOwn(wanted), true};
+    return {own.isValid() ? own : wanted};
+}
+
+QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer)
+{
+    return ChoosePaper(wanted, printer).paper;
+}
+
+QString CupsPageSizeOption(const PaperChoice &choice)
+{
+    if (!choice.ownSize)
+        return QString();
+    const QSize pt = choice.paper.sizePoints();
+    return QStringLiteral("Custom.%1x%2").arg(qMin(pt.width(), pt.height())).arg(qMax(pt.width(), pt.height()));
 }
 
 PrinterPapers PrinterPapersOf(const QString &printerName)
@@ -430,19 +466,19 @@ void PrinterPrintSink::giveBackAdoptedPaper()
         m_printer->setPageLayout(*m_adoptedLayout);
 }
 
-QPageSize PrinterPrintSink::paperOnThisPrinter() const
+PaperChoice PrinterPrintSink::paperOnThisPrinter() const
 {
     const QString name = printerName();
     const QPageSize wanted = paperChosen() ? chosenPaper() : QPageSize();
     if (m_paperAnswer && m_paperAnswer->printer == name && m_paperAnswer->wanted == wanted)
-        return m_paperAnswer->paper;
+        return m_paperAnswer->choice;
     PrinterPapers papers = PrinterPapersOf(name);
     // The paper chosen in the printer's settings dialog is its own.
     if (m_adoptedLayout && m_printer->printerName() == name)
         papers.own = m_adoptedLayout->pageSize();
-    const QPageSize paper = PaperOnPrinter(wanted, papers);
-    m_paperAnswer = PaperAnswer{name, wanted, paper};
-    return paper;
+    const PaperChoice choice = ChoosePaper(wanted, papers);
+    m_paperAnswer = PaperAnswer{name, wanted, choice};
+    return choice;
 }
 
 bool PrinterPrintSink::configure() const
@@ -458,8 +494,10 @@ bool PrinterPrintSink::configure() const
     if (p.outputFormat() != QPrinter::NativeFormat || p.printerName() != name)
         return false;
     p.setFullPage(false);
-    if (const QPageSize paper = paperOnThisPrinter(); paper.isValid())
-        p.setPageSize(paper);
+    const PaperChoice paper = paperOnThisPrinter();
+    if (paper.paper.isValid())
+        p.setPageSize(paper.paper);
+    setCupsPageSize(p, CupsPageSizeOption(paper));
     p.setPageOrientation(toLayout(orientation()));
     QPageLayout layout = p.pageLayout();
     layout.setMode(QPageLayout::StandardMode);

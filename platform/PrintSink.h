@@ -53,6 +53,18 @@ struct PrinterPapers {
 // nothing fits it onto the paper (centred, scaled): the sheet lies from the
 // paper's corner.
 QPageSize PaperOnPrinter(const QPageSize &wanted, const PrinterPapers &printer);
+// That paper, and whether it is a size of the printer's own.
+struct PaperChoice {
+    QPageSize paper;
+    bool ownSize = false;
+};
+PaperChoice ChoosePaper(const QPageSize &wanted, const PrinterPapers &printer);
+// The page size a job on that paper names to a CUPS driver: a size of the
+// printer's own as its whole points, upright ("Custom.454x652"), since Qt
+// names a size whose points are those of a standard paper by that paper,
+// which a queue without it takes at the standard's size (cut down to whole
+// points); empty for a medium of the printer, named by its own name.
+QString CupsPageSizeOption(const PaperChoice &choice);
 // What the named printer of the print system offers (no media, no own
 // paper for a printer it does not know).
 PrinterPapers PrinterPapersOf(const QString &printerName);
@@ -234,7 +246,7 @@ private:
     bool configure() const;
     // The paper the printer takes for the chosen one, asked once for each
     // printer and choice.
-    QPageSize paperOnThisPrinter() const;
+    PaperChoice paperOnThisPrinter() const;
     void giveBackAdoptedPaper();
 
     std::shared_ptr<QPrinter> m_printer;
@@ -243,7 +255,7 @@ private:
     struct PaperAnswer {
         QString printer;
         QPageSize wanted;
-        QPageSize paper;
+        PaperChoice choice;
     };
     mutable std::optional<PaperAnswer> m_paperAnswer;
     PageCopies m_copies;

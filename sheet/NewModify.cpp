@@ -57,6 +57,9 @@ protected:
 // The number of a spin text; nullopt when it is none.
 std::optional<double> number(const QString &text) { return plat::StrToFloat(text.trimmed()); }
 
+// A computed length as the spin fields show theirs: to a hundredth of a mm.
+QString lengthText(double mm) { return plat::FloatToStr(std::round(mm * 100) / 100); }
+
 } // namespace
 
 TNewModifyFrm::TNewModifyFrm(QWidget *parent, plat::db::DataSet *table) : QDialog(parent), m_table(table)
@@ -310,8 +313,7 @@ void TNewModifyFrm::LoadFromCatalogue()
     const QString w = text("P_Width"), h = text("P_Height");
     EditPageWidth->setText(w);
     EditPageHeight->setText(h);
-    EditWidth->setText(text("L_Width"));
-    EditHeight->setText(text("L_Height"));
+    showLabelSize(text("L_Width"), text("L_Height"));
     EditColumns->setValue(plat::StrToIntDef(text("L_Columns").trimmed(), 1));
     EditRows->setValue(plat::StrToIntDef(text("L_Rows").trimmed(), 1));
     EditLeftMargin->setText(text("L_Margin"));
@@ -457,8 +459,10 @@ bool TNewModifyFrm::Recalculate(bool counts)
     const int cols = EditColumns->value(), rows = EditRows->value();
     const double width = (v[0] - (v[3] + v[2] + (cols - 1) * v[6])) / cols;
     const double height = (v[1] - (v[5] + v[4] + (rows - 1) * v[7])) / rows;
-    EditWidth->setText(plat::FloatToStr(width));
-    EditHeight->setText(plat::FloatToStr(height));
+    m_labelWidth = width;
+    m_labelHeight = height;
+    EditWidth->setText(lengthText(width));
+    EditHeight->setText(lengthText(height));
     if (counts)
         EditLabelsPerSheet->setText(QString::number(cols * rows));
     return true;
@@ -484,17 +488,30 @@ void TNewModifyFrm::Cbo_LabelColorMouseDown()
 
 QImage TNewModifyFrm::PreviewImage() const { return m_preview; }
 
+void TNewModifyFrm::showLabelSize(const QString &width, const QString &height)
+{
+    const auto show = [](QLineEdit *field, const QString &text, double &value) {
+        const std::optional<double> n = number(text);
+        value = n.value_or(0);
+        field->setText(n ? lengthText(*n) : text);
+    };
+    show(EditWidth, width, m_labelWidth);
+    show(EditHeight, height, m_labelHeight);
+}
+
 void TNewModifyFrm::PreviewLabel()
 {
     const auto val = [](const TFSpinEdit *e) { return number(e->text()).value_or(e->MinValue()); };
     const double pageW = val(EditPageWidth), pageH = val(EditPageHeight);
-    const double labelW = number(EditWidth->text()).value_or(0), labelH = number(EditHeight->text()).value_or(0);
+    const double labelW = m_labelWidth, labelH = m_labelHeight;
     const int PW = LabelPanel->width(), PH = LabelPanel->height();
     if (pageW <= 0 || pageH <= 0)
         return;
     int left, top, width, height;
     double s;
-    if (pageH >= pageW) {
+    // The page as high as the panel allows, or as wide when it would not fit
+    // the panel's width so (a square page, or one nearly so).
+    if (pageH >= pageW && (PH - 20) / pageH <= (PW - 6) / pageW) {
         height = PH - 20;
         top = 10;
         s = height / pageH;
@@ -637,8 +654,8 @@ void TNewModifyFrm::NewModifyBtnClick()
         set("Radios", spin(EditRectangleRadius));
         set("L_Columns", EditColumns->cleanText());
         set("L_Rows", EditRows->cleanText());
-        set("L_Width", plat::FloatToStr(plat::StrToFloatDef(EditWidth->text(), 0)));
-        set("L_Height", plat::FloatToStr(plat::StrToFloatDef(EditHeight->text(), 0)));
+        set("L_Width", plat::FloatToStr(m_labelWidth));
+        set("L_Height", plat::FloatToStr(m_labelHeight));
         set("Shape", EditShape->currentText());
         set("Remark", Cbo_PaperType->currentText());
         set("C_Code", catalogueColour);

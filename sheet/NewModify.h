@@ -103,9 +103,14 @@ private:
     bool focusNextField(QObject *from);
     QString fileLabelKind() const;
     void drawIndexFrame(QPainter &p, double s);
+    // The label size as a catalogue row holds it, shown to a hundredth.
+    void showLabelSize(const QString &width, const QString &height);
 
     plat::db::DataSet *m_table;
     plat::TColor m_color = plat::clWhite;
     QImage m_preview;
     bool m_loading = false;
+    // The label size as computed (the fields show it rounded).
+    double m_labelWidth = 0;
+    double m_labelHeight = 0;
 };

@@ -18,6 +18,7 @@ int LabelsOffPaper(const std::vector<QRectF> &labelsMM, const QSizeF &paperMM, c
 // Before a job: when labels, moved by the offsets, reach off the paper the
 // sink prints on, says how many on which paper and asks whether to print;
 // true to go on (also when every label fits). Labels already placed with the
-// offsets are passed with none.
+// offsets are passed with none. When the offsets alone push labels off, the
+// question names them as the cause.
 bool ConfirmLabelsFitPaper(const std::vector<QRectF> &labelsMM, const plat::PrintSink &sink,
                            const QPointF &offsetMM = {});

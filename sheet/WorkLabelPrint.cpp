@@ -477,7 +477,9 @@ void ComposeDesignPage(TQV_WorkLabel &w, plat::Canvas &canvas, int page)
     const int panels = w.LabelPageControl->PanelCount(index);
     const int rows = std::max<int>(1, w.LabelSize()->Rows());
     const int columns = std::max<int>(1, w.LabelSize()->Columns());
-    const bool portrait = w.LabelSize()->PageHeight() > w.LabelSize()->PageWidth();
+    // Panels follow the page's turn: a page laid landscape fills each column
+    // from the bottom row up, an upright one (a square page too) row by row.
+    const bool portrait = SheetOrientation(*w.LabelSize()) == plat::PrintOrientation::Portrait;
     for (int k = w.StartIndex - 1; k < panels; ++k) {
         if (w.PartPrint() && w.LabelsPrinted > w.PartLabelCount)
             break;

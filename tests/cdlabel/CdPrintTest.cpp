@@ -1527,7 +1527,8 @@ TEST_F(CdPrint, ThePrintItsPaperQuestionAndTheThumbnailTakeTheSameParts)
                     ++redOutside;
         EXPECT_EQ(redOutside, 0);
 
-        // Moved 150 mm down, the question counts the parts that leave the paper.
+        // Moved 150 mm down by the offsets, the question counts the parts
+        // that leave the paper.
         const QSizeF paper = sink->paperMillimeters();
         int off = 0;
         for (const LabelParts &l : printed)
@@ -1539,6 +1540,9 @@ TEST_F(CdPrint, ThePrintItsPaperQuestionAndTheThumbnailTakeTheSameParts)
         EXPECT_TRUE(sink->jobs().isEmpty());
         ASSERT_EQ(messages().size(), told + 1);
         EXPECT_TRUE(messages().back().contains(QStringLiteral("라벨 %1개가").arg(off))) << messages().back().toStdString();
+        // On the paper where the kind puts them: the offsets are the cause.
+        EXPECT_TRUE(messages().back().contains(QStringLiteral("프린터 오프셋(Printer Offset)이 라벨을 용지 밖으로")))
+            << messages().back().toStdString();
 
         // The thumbnail of the design, where the print's margins are the preview's.
         const int type = SampleThumbnailTypeOf(g);

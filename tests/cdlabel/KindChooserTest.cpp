@@ -7,6 +7,7 @@
 
 #include "SorvaneShippedFixture.h"
 #include "common/EventCounter.h"
+#include "common/MouseClick.h"
 #include "desktop/SingleInstance.h"
 #include "objects/QV_MPListBox.h"
 #include "objects/QV_TextEdit.h"
@@ -64,13 +65,7 @@ void pushChoice(plat::DialogScript &dialogs, int row, const char *button = "OkBt
 
 void clickTab(QTabBar *bar, int index)
 {
-    const QPoint at = bar->tabRect(index).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(bar, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(bar, &release);
+    mouseclick::leftClick(bar, bar->tabRect(index).center());
 }
 
 TQV_TextEdit *putObject(TQV_CDRForm *surface)

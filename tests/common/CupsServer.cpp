@@ -417,13 +417,18 @@ int CupsServer::lastJobCopies(const QString &queue) const
 
 QString CupsServer::lastJobMedia(const QString &queue) const
 {
-    ipp_t *response = newestJobAttribute(queue, "media");
+    return lastJobText(queue, "media");
+}
+
+QString CupsServer::lastJobText(const QString &queue, const char *attribute) const
+{
+    ipp_t *response = newestJobAttribute(queue, attribute);
     if (!response)
         return QString();
-    ipp_attribute_t *a = ippFindAttribute(response, "media", IPP_TAG_ZERO);
-    const QString media = a ? QString::fromUtf8(ippGetString(a, 0, nullptr)) : QString();
+    ipp_attribute_t *a = ippFindAttribute(response, attribute, IPP_TAG_ZERO);
+    const QString text = a ? QString::fromUtf8(ippGetString(a, 0, nullptr)) : QString();
     ippDelete(response);
-    return media;
+    return text;
 }
 
 QStringList CupsServer::waitForPdfs(int count, int timeoutMs) const

@@ -75,6 +75,9 @@ public:
     // The paper the newest job of a queue named (its "media" attribute, as
     // the job sent it: a medium's name or "Custom.WxHmm"); empty without a job.
     QString lastJobMedia(const QString &queue) const;
+    // The first value of an attribute of the newest job of a queue as the
+    // job sent it (an option such as "PageSize"); empty without one.
+    QString lastJobText(const QString &queue, const char *attribute) const;
 
 private:
     CupsServer() = default;

@@ -15,6 +15,8 @@
 
 #include "common/TestEnv.h"
 #include "common/DialogTexts.h"
+#include "common/KeyTyping.h"
+#include "common/MouseClick.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -329,6 +331,75 @@ TEST_F(SheetEditor, EnterMovesThroughTheFieldsPassingDisabledOnes)
     // EditWidth and EditHeight are disabled: the counts come next.
     QWidget *now = e.focusWidget();
     EXPECT_TRUE(now == e.EditColumns || e.EditColumns->isAncestorOf(now));
+}
+
+namespace {
+
+// Focuses a field as a click does (a click sent by hand gives no focus) and
+// types text over what it holds, as a user does.
+void typeOver(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    mouseclick::leftClick(field);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == field || field->isAncestorOf(focus));
+    keytyping::keyClick(focus, Qt::Key_End);
+    for (int i = 0; i < 8; ++i)
+        keytyping::keyClick(focus, Qt::Key_Backspace);
+    keytyping::typeText(focus, text);
+}
+
+} // namespace
+
+// A sheet of any size lies inside the preview's frame, as large as the frame
+// lets it (its height or its width filled), and the label size shows to a
+// hundredth of a millimetre as the other fields show lengths; the row keeps
+// the size as computed.
+TEST_F(SheetEditor, ThePreviewFitsItsFrameAndTheLabelSizeShowsAsTheFieldsDo)
+{
+    const struct {
+        const char *name;
+        const char *pageW, *pageH;
+        const char *columns, *rows;
+        const char *width, *height; // as shown
+        double exactWidth;
+        bool byHeight; // the sheet fills the frame's height, else its width
+    } cases[] = {
+        {"250 x 250", "250", "250", "3", "4", "76.67", "57.5", 230 / 3.0, false},
+        {"220 x 250, 30 columns", "220", "250", "30", "2", "6.67", "115", 200 / 30.0, false},
+        {"240 x 250, nearly square", "240", "250", "2", "2", "110", "115", 110, false},
+        {"A4 upright", "210", "297", "2", "4", "95", "69.25", 95, true},
+        {"300 x 200", "300", "200", "3", "3", "93.33", "60", 280 / 3.0, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TNewModifyFrm e(nullptr, catalogue->sheetTable());
+        e.EditMode = TNewModifyFrm::Mode::Add;
+        e.show();
+        QApplication::setActiveWindow(&e);
+        mouseclick::leftClick(e.otherpaper);
+        ASSERT_TRUE(e.otherpaper->isChecked());
+        e.EditLabelCode->setText(QStringLiteral("FIT%1").arg(++n));
+        typeOver(e.EditPageWidth, QLatin1String(c.pageW));
+        typeOver(e.EditPageHeight, QLatin1String(c.pageH));
+        typeOver(e.EditColumns, QLatin1String(c.columns));
+        typeOver(e.EditRows, QLatin1String(c.rows));
+        EXPECT_EQ(e.EditWidth->text(), QLatin1String(c.width));
+        EXPECT_EQ(e.EditHeight->text(), QLatin1String(c.height));
+
+        const QRect frame = e.LabelPanel->rect(), sheet = e.LabelImage->geometry();
+        EXPECT_TRUE(frame.contains(sheet)) << sheet.x() << "," << sheet.y() << " " << sheet.width() << "x"
+                                           << sheet.height();
+        EXPECT_EQ(e.PreviewImage().size(), sheet.size());
+        if (c.byHeight)
+            EXPECT_EQ(sheet.height(), frame.height() - 20);
+        else
+            EXPECT_EQ(sheet.width(), frame.width() - 6);
+
+        e.NewModifyBtnClick();
+        EXPECT_NEAR(value(e.EditLabelCode->text(), QStringLiteral("L_Width")).toDouble(), c.exactWidth, 1e-9);
+    }
 }
 
 TEST_F(SheetEditor, ColourSwatchTakesTheChosenColour)

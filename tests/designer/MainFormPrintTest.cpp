@@ -8,6 +8,7 @@
 #include "common/PdfReadBack.h"
 #include "common/TestEnv.h"
 #include "designer/PrintFrm.h"
+#include "designer/prvLabelWork_Frm.h"
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_DBImage.h"
 #include "objects/QV_Barcode.h"
@@ -46,6 +47,9 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
+#include <set>
 
 using namespace mainformtest;
 using canvastest::darkPixels;
@@ -166,6 +170,16 @@ protected:
                 p->Button1Click();
             else
                 p->done(plat::mrCancel);
+        });
+    }
+    // Answers the print dialog with its page range from..to.
+    void answerPageRange(int from, int to)
+    {
+        answerPrint([from, to](TPrintFrm &p) {
+            p.Rdo_Page->setChecked(true);
+            p.Rdo_PageClick();
+            p.Spe_pFrom->setValue(from);
+            p.Spe_pTo->setValue(to);
         });
     }
     int modalCount() const
@@ -1386,12 +1400,7 @@ protected:
             });
             form->PreviewBtnClick();
         } else if (r == "range") {
-            answerPrint([](TPrintFrm &p) {
-                p.Rdo_Page->setChecked(true);
-                p.Rdo_PageClick();
-                p.Spe_pFrom->setValue(1);
-                p.Spe_pTo->setValue(1);
-            });
+            answerPageRange(1, 1);
             form->PrintBtnClick();
         } else {
             answerPrint();
@@ -1476,3 +1485,186 @@ TEST_P(SheetTurnTest, EveryRouteTurnsThePageAlike)
 
 INSTANTIATE_TEST_SUITE_P(Stocks, SheetTurnTest, ::testing::ValuesIn(kTurnStocks),
                          [](const ::testing::TestParamInfo<TurnStock> &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------- label k's cell
+
+// Where each label lands, read from what each route draws: label k holds a
+// box k steps wide (merged, record k holds k blocks), so the cells ranked by
+// their ink give the label in each. A page laid upright (a square one too)
+// takes its panels row by row on every route; a page laid landscape fills
+// each column from the bottom row up in page jobs and their preview, while
+// merges, the sheet panel and its thumbnails stay row by row.
+namespace {
+
+struct CellStock {
+    const char *name;
+    double pageW, pageH; // mm
+    int columns, rows;
+    double left, top, width, height, hs, vs;
+    // Labels by cell, row by row: in page jobs and their preview.
+    std::vector<int> pageOrder;
+};
+
+void PrintTo(const CellStock &s, std::ostream *os) { *os << s.name; }
+
+const std::vector<int> kRowByRow = {1, 2, 3, 4, 5, 6};
+
+const CellStock kCellStocks[] = {
+    {"Square", 200, 200, 2, 3, 15, 15, 80, 50, 10, 10, kRowByRow},
+    {"Portrait", 190, 240, 2, 3, 15, 15, 80, 50, 10, 10, kRowByRow},
+    {"Landscape", 240, 190, 3, 2, 15, 15, 65, 60, 10, 10, {2, 4, 6, 1, 3, 5}},
+};
+
+// The label in each cell (row by row) from the ink each holds: the cell
+// with the least is label 1 (ink common to every cell, such as the
+// master's box or the cell outlines, changes no rank).
+std::vector<int> labelsByInk(const std::vector<int> &ink)
+{
+    std::vector<int> order(ink.size());
+    for (size_t i = 0; i < ink.size(); ++i)
+        order[i] = 1 + int(std::count_if(ink.begin(), ink.end(), [&](int n) { return n < ink[i]; }));
+    return order;
+}
+
+class LabelCellTest : public MainFormPrintTest, public ::testing::WithParamInterface<CellStock> {
+protected:
+    void SetUp() override
+    {
+        RegisterStreamClasses(); // as the program does at start-up: thumbnails draw records
+        MainFormPrintTest::SetUp();
+        const CellStock &s = GetParam();
+        newBoxedSheetMM(s.pageW, s.pageH, s.columns, s.rows, s.left, s.top, s.width, s.height, s.hs, s.vs);
+        ASSERT_EQ(form->LabelPageControl->PanelCount(0), cells());
+        // Label 1 is on the work space; the others in their panels.
+        for (int k = 1; k <= cells(); ++k) {
+            TQV_TextEdit *box = addBox(k == 1 ? nullptr : panel(0, k - 1));
+            box->SetBounds(8, 40, 14 * k, 30);
+        }
+        form->RefreshLabels();
+    }
+    int cells() const { return GetParam().columns * GetParam().rows; }
+    // The cell in row r, column c in mm on the paper, less a mm all round.
+    QRectF cellMM(int r, int c) const
+    {
+        const CellStock &s = GetParam();
+        return QRectF(s.left + c * (s.width + s.hs) + 1, s.top + r * (s.height + s.vs) + 1, s.width - 2,
+                      s.height - 2);
+    }
+    // The labels by cell of a picture of the page at pixelsPerMM.
+    std::vector<int> labelsOn(const QImage &page, double pixelsPerMM) const
+    {
+        std::vector<int> ink;
+        for (int r = 0; r < GetParam().rows; ++r)
+            for (int c = 0; c < GetParam().columns; ++c) {
+                const QRectF mm = cellMM(r, c);
+                ink.push_back(darkPixels(page, QRectF(mm.topLeft() * pixelsPerMM, mm.size() * pixelsPerMM).toRect()));
+            }
+        return labelsByInk(ink);
+    }
+    // The labels by cell of the one page the recorder holds.
+    std::vector<int> printedLabels()
+    {
+        EXPECT_EQ(sink->jobs().size(), 1);
+        if (sink->jobs().size() != 1 || sink->jobs()[0].pages.size() < 1)
+            return {};
+        constexpr double dpi = 100;
+        return labelsOn(sink->renderPage(0, 0, dpi), dpi / 25.4);
+    }
+    // The labels by cell of the preview's picture, and those its print puts
+    // on the paper.
+    std::pair<std::vector<int>, std::vector<int>> previewAndItsPrint()
+    {
+        sink->clear();
+        std::vector<int> shown;
+        script.pushModal([&](QDialog &d) {
+            auto *p = dynamic_cast<TQV_LabelPreviewForm *>(&d);
+            ASSERT_NE(p, nullptr);
+            TQV_WorkLabel &w = *form->WorkLabel();
+            ASSERT_TRUE(w.PreviewImage);
+            shown = labelsOn(*w.PreviewImage, 96.0 / 25.4 * w.PreviewZoom / 100);
+            script.pushModal([](QDialog &range) { dynamic_cast<TQV_SelectPrintPageFrm &>(range).OKBtnClick(); });
+            p->PrintBtnClick();
+        });
+        form->PreviewBtnClick();
+        EXPECT_EQ(script.pendingModals(), 0);
+        return {shown, printedLabels()};
+    }
+};
+
+} // namespace
+
+TEST_P(LabelCellTest, EachLabelLandsInItsCellOnEveryRoute)
+{
+    const CellStock &s = GetParam();
+    {
+        SCOPED_TRACE("the print dialog");
+        sink->clear();
+        answerPrint();
+        form->PrintBtnClick();
+        EXPECT_EQ(printedLabels(), s.pageOrder);
+    }
+    {
+        SCOPED_TRACE("a page range of the print dialog");
+        sink->clear();
+        answerPageRange(1, 1);
+        form->PrintBtnClick();
+        EXPECT_EQ(printedLabels(), s.pageOrder);
+    }
+    {
+        SCOPED_TRACE("the preview and its print");
+        const auto [shown, printed] = previewAndItsPrint();
+        EXPECT_EQ(shown, s.pageOrder);
+        EXPECT_EQ(printed, s.pageOrder);
+    }
+    {
+        SCOPED_TRACE("the sheet panel's thumbnails");
+        TprvLabelWorkForm *tool = form->prvLabelWorkForm;
+        ASSERT_NE(tool, nullptr);
+        // Each thumbnail's place among the others gives its cell.
+        std::set<int> xs, ys;
+        for (int n = 1; n <= cells(); ++n) {
+            const TThumbnailImage *img = tool->Image(QStringLiteral("L%1").arg(n));
+            ASSERT_NE(img, nullptr);
+            xs.insert(img->x());
+            ys.insert(img->y());
+        }
+        ASSERT_EQ(int(xs.size()), s.columns);
+        ASSERT_EQ(int(ys.size()), s.rows);
+        std::vector<int> ink(static_cast<size_t>(cells()));
+        for (int n = 1; n <= cells(); ++n) {
+            const TThumbnailImage *img = tool->Image(QStringLiteral("L%1").arg(n));
+            const int r = int(std::distance(ys.begin(), ys.find(img->y())));
+            const int c = int(std::distance(xs.begin(), xs.find(img->x())));
+            ink[size_t(r * s.columns + c)] = darkPixels(img->Picture);
+        }
+        EXPECT_EQ(labelsByInk(ink), kRowByRow);
+    }
+    // Merged, record k is label k: k blocks in a bound text on label 1, the
+    // one design of a merge.
+    for (int k = 2; k <= cells(); ++k)
+        form->ClearPanel(panel(0, k - 1));
+    QVector<QStringList> records;
+    for (int k = 1; k <= cells(); ++k)
+        records.push_back({QString(k, QChar(0x2588))});
+    MemoryMergeList list({QStringLiteral("Mark")}, records);
+    form->DataList = &list;
+    TQV_GuideLabel *guide = addGuide(QStringLiteral("Mark"));
+    guide->SetBounds(8, 80, 150, 30);
+    {
+        SCOPED_TRACE("a merge from the print dialog");
+        sink->clear();
+        answerPrint();
+        form->PrintBtnClick();
+        EXPECT_EQ(printedLabels(), kRowByRow);
+    }
+    {
+        SCOPED_TRACE("the preview of a merge and its print");
+        const auto [shown, printed] = previewAndItsPrint();
+        EXPECT_EQ(shown, kRowByRow);
+        EXPECT_EQ(printed, kRowByRow);
+    }
+    form->DataList = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stocks, LabelCellTest, ::testing::ValuesIn(kCellStocks),
+                         [](const ::testing::TestParamInfo<CellStock> &info) { return std::string(info.param.name); });

@@ -429,6 +429,12 @@ TEST(PrinterPaper, TheSheetsSizeItsMediumOrASizeOfItsOwnElseThePrintersPaper)
         {"A4", {210, 297}, &legalChosen, "A4"},
         {"300 x 400", {300, 400}, &smallCustom, "A4"},
         {"120 x 180", {120, 180}, &smallCustom, "own size"},
+        // Whole points of a standard paper the printer does not list (PRC
+        // envelope 7, 454 x 652), a size taken as that paper, one beside it.
+        {"160 x 230", {160, 230}, &cupsPdf, "own size"},
+        {"159.9 x 229.8", {159.9, 229.8}, &cupsPdf, "own size"},
+        {"165 x 235", {165, 235}, &cupsPdf, "own size"},
+        {"160 x 230", {160, 230}, &letterQueue, "Letter"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.sheet) + " on " + (c.printer == &cupsPdf       ? "cups-pdf"
@@ -443,10 +449,20 @@ TEST(PrinterPaper, TheSheetsSizeItsMediumOrASizeOfItsOwnElseThePrintersPaper)
         EXPECT_NEAR(laid.width(), c.mm.width(), 0.3);
         EXPECT_NEAR(laid.height(), c.mm.height(), 0.3);
 
-        const QPageSize paper = PaperOnPrinter(sink.paperSize(), *c.printer);
+        const PaperChoice choice = ChoosePaper(sink.paperSize(), *c.printer);
+        const QPageSize paper = choice.paper;
+        EXPECT_EQ(PaperOnPrinter(sink.paperSize(), *c.printer), paper);
         if (QByteArray(c.paper) == "own size") {
             EXPECT_EQ(paper.size(QPageSize::Millimeter).toSize(),
                       QSizeF(qMin(c.mm.width(), c.mm.height()), qMax(c.mm.width(), c.mm.height())).toSize());
+            // The driver is told the size as the whole points the sheet's
+            // paper is laid on, whatever paper Qt calls those points.
+            const QSize sheetPoints = sink.paperSize().sizePoints();
+            EXPECT_EQ(paper.sizePoints(), sheetPoints);
+            EXPECT_EQ(CupsPageSizeOption(choice),
+                      QStringLiteral("Custom.%1x%2").arg(sheetPoints.width()).arg(sheetPoints.height()));
+            if (paper.id() != QPageSize::Custom)
+                continue;
             // CUPS takes the size the job names ("Custom.WxHmm") down to
             // whole points: those are the points the page is laid on.
             const auto named = QRegularExpression(QStringLiteral("^Custom\\.([\\d.]+)x([\\d.]+)mm$")).match(paper.key());
@@ -456,6 +472,7 @@ TEST(PrinterPaper, TheSheetsSizeItsMediumOrASizeOfItsOwnElseThePrintersPaper)
             EXPECT_EQ(cupsPoints(named.captured(2)), paper.sizePoints().height());
         } else {
             EXPECT_EQ(paper.name(), QString::fromLatin1(c.paper));
+            EXPECT_EQ(CupsPageSizeOption(choice), QString());
         }
     }
     // No paper asked for: the printer's own.
@@ -465,7 +482,8 @@ TEST(PrinterPaper, TheSheetsSizeItsMediumOrASizeOfItsOwnElseThePrintersPaper)
 // What the sink gives the printer object for a sheet's paper reaches the
 // queue (cups-pdf's) as whole points: the medium the driver has for that size
 // at the driver's points (its A5 is a point wider than the standard's), else
-// a size of its own rounded to the nearest point, not cut down to it; the page
+// a size of its own rounded to the nearest point, not cut down to it (also
+// where those points are a standard paper the queue does not list); the page
 // is laid on those points, so a box an inch from the printable corner is
 // there on the paper, neither scaled nor moved.
 TEST(PrinterPaperCups, TheSheetsPaperGoesToTheQueueInWholePoints)
@@ -487,6 +505,9 @@ TEST(PrinterPaperCups, TheSheetsPaperGoesToTheQueueInWholePoints)
         {"100 x 150 (283.46 x 425.20 points)", {100, 150}, {283, 425}, nullptr},
         {"120.7 x 180.9 (342.14 x 512.79 points)", {120.7, 180.9}, {342, 513}, nullptr},
         {"250 x 250 (708.66 points)", {250, 250}, {709, 709}, nullptr},
+        // Whole points that are a standard paper the queue does not list
+        // (PRC envelope 7).
+        {"160 x 230 (453.54 x 651.97 points)", {160, 230}, {454, 652}, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sheet);
@@ -508,17 +529,25 @@ TEST(PrinterPaperCups, TheSheetsPaperGoesToTheQueueInWholePoints)
             // over them: read back either way (CUPS cuts down) they are the
             // points of the page.
             const QString media = cups->lastJobMedia(QStringLiteral("VlPdf"));
+            const QString pageSize = cups->lastJobText(QStringLiteral("VlPdf"), "PageSize");
             if (c.media) {
                 EXPECT_EQ(media.toStdString(), c.media);
+                EXPECT_EQ(pageSize, QString());
             } else {
+                // A size of its own is named to the driver as its points,
+                // whatever standard paper Qt names by those points.
+                EXPECT_EQ(pageSize, QStringLiteral("Custom.%1x%2").arg(c.points.width()).arg(c.points.height()))
+                    << media.toStdString();
                 const auto named =
                     QRegularExpression(QStringLiteral("^Custom\\.([\\d.]+)x([\\d.]+)mm$")).match(media);
-                ASSERT_TRUE(named.hasMatch()) << media.toStdString();
-                const double w = named.captured(1).toDouble() * 72 / 25.4, h = named.captured(2).toDouble() * 72 / 25.4;
-                EXPECT_EQ(int(std::floor(w)), c.points.width()) << media.toStdString();
-                EXPECT_EQ(int(std::floor(h)), c.points.height()) << media.toStdString();
-                EXPECT_LT(w - c.points.width(), 0.5) << media.toStdString();
-                EXPECT_LT(h - c.points.height(), 0.5) << media.toStdString();
+                if (named.hasMatch()) {
+                    const double w = named.captured(1).toDouble() * 72 / 25.4,
+                                 h = named.captured(2).toDouble() * 72 / 25.4;
+                    EXPECT_EQ(int(std::floor(w)), c.points.width()) << media.toStdString();
+                    EXPECT_EQ(int(std::floor(h)), c.points.height()) << media.toStdString();
+                    EXPECT_LT(w - c.points.width(), 0.5) << media.toStdString();
+                    EXPECT_LT(h - c.points.height(), 0.5) << media.toStdString();
+                }
             }
             const QSizeF page = pdftest::pageSizeMM(out[0], 1) * (72 / 25.4);
             EXPECT_NEAR(page.width(), c.points.width(), 0.01);

@@ -497,34 +497,49 @@ TEST(WorkLabelPrint, LabelsOffThePaperAreToldBeforeTheJob)
 
 // The user's printer offsets move every label on the paper: labels they push
 // off it are asked about like labels of a stock larger than the paper, in
-// page jobs and merges.
+// page jobs and merges, and the question names the offsets as the cause
+// (other paper would not help). On a stock whose margins differ side to
+// side an offset towards the wider margin keeps every label on the paper
+// and one towards the narrower cuts them, so offsets taken the wrong way
+// round are caught.
 TEST(WorkLabelPrint, LabelsTheOffsetsPushOffThePaperAreToldBeforeTheJob)
 {
     // 7 x 3 labels of 63.5 x 38.1 mm on A4: 7.25 mm from the left edge and
     // from the right one (less a millimetre drivers may differ by), 15.15
     // from the top and 15.15 from the bottom.
     const Stock a4 = mmStock(7, 3, 210, 297, 63.5, 38.1, 7.25, 15.15, 2.5, 0);
+    // The same labels 4 mm from the left edge and 10.5 from the right, 5 mm
+    // from the top and 25.3 from the bottom.
+    const Stock offCentre = mmStock(7, 3, 210, 297, 63.5, 38.1, 4, 5, 2.5, 0);
+    const QString cause = QStringLiteral("인쇄 옵션에서 설정한 프린터 오프셋(Printer Offset)이 라벨을 용지 밖으로 "
+                                         "밀어냅니다.");
+    const QString otherPaper = QStringLiteral("라벨용지에 맞는 용지를 프린터의 속성에서 고르십시오.");
     const struct {
         const char *name;
+        const Stock *stock;
         double left, top; // as the print dialog takes them (the top one is stored less 1 mm)
         int off;          // labels pushed off the paper
     } cases[] = {
-        {"none", 0, 1, 0},
-        {"top +20 mm: row 7 cut", 0, 20, 3},
-        {"top +15 mm: row 7 on the paper", 0, 15, 0},
-        {"left +10 mm: column 3 cut", 10, 1, 7},
-        {"left +7 mm: column 3 on the paper", 7, 1, 0},
-        {"left -10 mm: column 1 cut", -10, 1, 7},
-        {"left -7 mm: column 1 on the paper", -7, 1, 0},
-        {"top -17 mm: row 1 cut", 0, -16, 3},
-        {"top -13 mm: row 1 on the paper", 0, -12, 0},
-        {"left +10, top +20 mm: both cut", 10, 20, 9},
+        {"none", &a4, 0, 1, 0},
+        {"top +20 mm: row 7 cut", &a4, 0, 20, 3},
+        {"top +15 mm: row 7 on the paper", &a4, 0, 15, 0},
+        {"left +10 mm: column 3 cut", &a4, 10, 1, 7},
+        {"left +7 mm: column 3 on the paper", &a4, 7, 1, 0},
+        {"left -10 mm: column 1 cut", &a4, -10, 1, 7},
+        {"left -7 mm: column 1 on the paper", &a4, -7, 1, 0},
+        {"top -17 mm: row 1 cut", &a4, 0, -16, 3},
+        {"top -13 mm: row 1 on the paper", &a4, 0, -12, 0},
+        {"left +10, top +20 mm: both cut", &a4, 10, 20, 9},
+        {"off centre, left +8 mm: column 3 on the paper", &offCentre, 8, 1, 0},
+        {"off centre, left -8 mm: column 1 cut", &offCentre, -8, 1, 7},
+        {"off centre, top +20 mm: row 7 on the paper", &offCentre, 0, 21, 0},
+        {"off centre, top -9 mm: row 1 cut", &offCentre, 0, -8, 3},
     };
     for (const auto &c : cases)
         for (const bool merge : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (merge ? ", merge" : ", page job"));
             plat::DialogScript script;
-            Fixture f(a4);
+            Fixture f(*c.stock);
             MemoryMergeList list = names(21);
             f.w.DataList = &list;
             f.w.MergeMode = merge;
@@ -541,10 +556,33 @@ TEST(WorkLabelPrint, LabelsTheOffsetsPushOffThePaperAreToldBeforeTheJob)
             }
             EXPECT_TRUE(f.sink.jobs().isEmpty());
             ASSERT_EQ(script.shown().size(), 1u);
-            EXPECT_TRUE(script.shown()[0].text.startsWith(
+            const QString asked = script.shown()[0].text;
+            EXPECT_TRUE(asked.startsWith(
                 QStringLiteral("'Recorder' 프린터의 용지(210 x 297 mm)에 라벨 %1개가 다 들어가지 않습니다.").arg(c.off)))
-                << script.shown()[0].text.toStdString();
+                << asked.toStdString();
+            EXPECT_TRUE(asked.contains(cause)) << asked.toStdString();
+            EXPECT_FALSE(asked.contains(otherPaper)) << asked.toStdString();
         }
+}
+
+// A stock larger than the paper asks for other paper, with the offsets or
+// without them: the offsets are not what cuts its labels.
+TEST(WorkLabelPrint, AStockLargerThanThePaperAsksForOtherPaperWhateverTheOffsets)
+{
+    for (const double left : {0.0, 5.0}) {
+        SCOPED_TRACE(left);
+        plat::DialogScript script;
+        Fixture f(kV9002);
+        f.w.SetLeftMargin(left);
+        LetterPrinter letter;
+        script.push(plat::IDNO);
+        EXPECT_TRUE(PrintDesignPages(f.w, letter, 1, 1).ok);
+        ASSERT_EQ(script.shown().size(), 1u);
+        const QString asked = script.shown()[0].text;
+        EXPECT_TRUE(asked.contains(QStringLiteral("라벨용지에 맞는 용지를 프린터의 속성에서 고르십시오.")))
+            << asked.toStdString();
+        EXPECT_FALSE(asked.contains(QStringLiteral("프린터 오프셋"))) << asked.toStdString();
+    }
 }
 
 TEST(WorkLabelMerge, RecordsContinueCellByCell)
