@@ -88,15 +88,15 @@ bool readsBackWhole(const QString &t)
 void checkSheetName(const QString &name, QSet<QString> &seen)
 {
     if (name.isEmpty() || name.size() > 31)
-        refuse(QStringLiteral("시트 이름은 1자에서 31자까지입니다 ('%1').").arg(name));
+        refuse(QStringLiteral("시트 이름은 1자에서 31자까지입니다 ('%1').").arg(plat::pathInMessage(name)));
     for (const QChar c : name)
         if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 32 || c.unicode() >= 0xFFFE || !readsBackWhole(name))
-            refuse(QStringLiteral("시트 이름에 쓸 수 없는 글자가 있습니다 ('%1').").arg(name));
+            refuse(QStringLiteral("시트 이름에 쓸 수 없는 글자가 있습니다 ('%1').").arg(plat::pathInMessage(name)));
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
-        refuse(QStringLiteral("시트 이름은 작은따옴표로 시작하거나 끝날 수 없습니다 ('%1').").arg(name));
+        refuse(QStringLiteral("시트 이름은 작은따옴표로 시작하거나 끝날 수 없습니다 ('%1').").arg(plat::pathInMessage(name)));
     const QString key = name.toUpper();
     if (seen.contains(key))
-        refuse(QStringLiteral("같은 이름의 시트가 둘 있습니다 ('%1').").arg(name));
+        refuse(QStringLiteral("같은 이름의 시트가 둘 있습니다 ('%1').").arg(plat::pathInMessage(name)));
     seen.insert(key);
 }
 
@@ -124,7 +124,7 @@ void checkSheetHeads(const QVector<SheetRows> &sheets, const WorkbookLimits &lim
     for (const SheetRows &sh : sheets) {
         checkSheetName(sh.name, names);
         if (sh.count > limits.rows)
-            refuse(QStringLiteral("'%1' 시트의 행이 %2개를 넘습니다.").arg(sh.name).arg(limits.rows));
+            refuse(QStringLiteral("'%1' 시트의 행이 %2개를 넘습니다.").arg(plat::pathInMessage(sh.name)).arg(limits.rows));
     }
 }
 
@@ -134,7 +134,7 @@ void checkRow(const SheetRows &sh, const QVector<QVariant> &row, const WorkbookL
               QVector<bool> *timed)
 {
     if (row.size() > limits.columns)
-        refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
+        refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(plat::pathInMessage(sh.name)).arg(limits.columns));
     if (timed && timed->size() < row.size())
         timed->resize(row.size());
     for (qsizetype col = 0; col < row.size(); ++col) {
@@ -146,14 +146,14 @@ void checkRow(const SheetRows &sh, const QVector<QVariant> &row, const WorkbookL
             continue;
         if (!readsBackWhole(t))
             refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
-                       .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
+                       .arg(plat::pathInMessage(sh.name), QString(t).replace(QChar(0), QChar(0xFFFD))));
         if (t.size() > limits.text) {
             if (limits.text == kMaxText)
                 refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
                                       "긴 글은 .xlsx로 저장하십시오).")
-                           .arg(sh.name)
+                           .arg(plat::pathInMessage(sh.name))
                            .arg(kMaxText));
-            refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다.").arg(sh.name).arg(limits.text));
+            refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다.").arg(plat::pathInMessage(sh.name)).arg(limits.text));
         }
         if (texts == std::numeric_limits<quint32>::max())
             refuse(QStringLiteral("글이 너무 많습니다."));

@@ -1256,8 +1256,9 @@ TEST(BiffWriter, SheetsReadOnceOrTwiceGiveTheSameCountsAndIndex)
             EXPECT_GE(dsst, 8u) << what;
             EXPECT_LE(buckets, 128) << what;
             EXPECT_EQ(buckets, (qsizetype(count) + dsst - 1) / dsst) << what;
-            if (path == twice)
+            if (path == twice) {
                 EXPECT_EQ(dsst, std::max(8u, (count + 127) / 128)) << what;
+            }
             for (qsizetype b = 0; b < buckets; ++b) {
                 const qsizetype string = starts.value(b * dsst, -1);
                 EXPECT_EQ(qsizetype(at32(ext + 6 + 8 * b)), string) << what << " bucket " << b;
