@@ -576,6 +576,36 @@ TEST(BiffWriter, BadWorkbooksAreRefusedAndTheOldFileKept)
     }
 }
 
+// A NUL or a lone surrogate is found wherever it stands in a text, and
+// characters near them (a zero low byte, the edges of the surrogates) pass.
+TEST(BiffWriter, TextsThatCannotReadBackAreFoundAtEveryPlace)
+{
+    const struct {
+        const char *what;
+        QString put;
+        bool refused;
+    } cases[] = {
+        {"NUL", QString(QChar(0)), true},
+        {"lone high surrogate", QString(QChar(0xD83D)), true},
+        {"lone low surrogate", QString(QChar(0xDE00)), true},
+        {"pair", QStringLiteral("😀"), false},
+        {"zero low bytes", QStringLiteral("가\u0100\u8000"), false},
+        {"edges of the surrogates", QStringLiteral("\uD7FF\uE000\uF800"), false},
+    };
+    for (const auto &c : cases) {
+        for (int at = 0; at <= 9; ++at) {
+            const QString text = QStringLiteral("abcdefghi").insert(at, c.put);
+            bool refused = false;
+            try {
+                biff::workbookBytes({{QStringLiteral("S"), {{text}}}});
+            } catch (const DbError &e) {
+                refused = e.kind() == DbError::Kind::BadFormat;
+            }
+            EXPECT_EQ(refused, c.refused) << c.what << " at " << at;
+        }
+    }
+}
+
 // ---- writing back into a workbook
 
 namespace {
