@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <libdeflate.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
@@ -73,7 +74,7 @@ public:
     }
     void write(const char *data, size_t n)
     {
-        crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(data), n));
+        crc = libdeflate_crc32(crc, data, n);
         size += n;
         m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
         m_z.avail_in = uInt(n);
