@@ -577,7 +577,9 @@ TEST(BiffWriter, BadWorkbooksAreRefusedAndTheOldFileKept)
 }
 
 // A NUL or a lone surrogate is found wherever it stands in a text, and
-// characters near them (a zero low byte, the edges of the surrogates) pass.
+// characters near them (a zero low byte, the edges of the surrogates) pass;
+// alike when the rows are read twice and when they are read once (the sheet
+// tells its timed columns), the older file then kept.
 TEST(BiffWriter, TextsThatCannotReadBackAreFoundAtEveryPlace)
 {
     const struct {
@@ -588,20 +590,36 @@ TEST(BiffWriter, TextsThatCannotReadBackAreFoundAtEveryPlace)
         {"NUL", QString(QChar(0)), true},
         {"lone high surrogate", QString(QChar(0xD83D)), true},
         {"lone low surrogate", QString(QChar(0xDE00)), true},
+        {"too long", QStringLiteral("x").repeated(4000), true},
         {"pair", QStringLiteral("😀"), false},
         {"zero low bytes", QStringLiteral("가\u0100\u8000"), false},
         {"edges of the surrogates", QStringLiteral("\uD7FF\uE000\uF800"), false},
     };
+    const QString path = dir() + QStringLiteral("/texts.xls");
     for (const auto &c : cases) {
         for (int at = 0; at <= 9; ++at) {
             const QString text = QStringLiteral("abcdefghi").insert(at, c.put);
-            bool refused = false;
-            try {
-                biff::workbookBytes({{QStringLiteral("S"), {{text}}}});
-            } catch (const DbError &e) {
-                refused = e.kind() == DbError::Kind::BadFormat;
+            for (const bool once : {false, true}) {
+                testenv::writeFile(path, "old");
+                QVector<QVariant> row;
+                biff::SheetRows sheet{QStringLiteral("S"), 3, [&](qint64 r) -> const QVector<QVariant> & {
+                                          return row = {r == 1 ? text : QStringLiteral("a"), 1.5};
+                                      }};
+                if (once)
+                    sheet.timed = QVector<bool>();
+                bool refused = false;
+                try {
+                    biff::writeWorkbook(path, {sheet});
+                } catch (const DbError &e) {
+                    refused = e.kind() == DbError::Kind::BadFormat;
+                }
+                EXPECT_EQ(refused, c.refused) << c.what << " at " << at << (once ? ", once" : "");
+                if (c.refused) {
+                    EXPECT_EQ(fileBytes(path), QByteArray("old")) << c.what;
+                } else {
+                    EXPECT_EQ(readBack(path).value(0).rows.value(1).value(0).toString(), text) << c.what;
+                }
             }
-            EXPECT_EQ(refused, c.refused) << c.what << " at " << at;
         }
     }
 }
