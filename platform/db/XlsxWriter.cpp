@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <libdeflate.h>
 #include <minizip/zip.h>
@@ -374,7 +375,8 @@ constexpr std::array<bool, 128> kPlainAscii = [] {
 }();
 
 // UTF-8 of a text at p with &, <, > (and " in an attribute) as entities;
-// surrogates come in pairs. At most 6 bytes a character. With check, nullptr
+// surrogates come in pairs. At most 6 bytes a character (one byte past the
+// end may be written over). With check, nullptr
 // instead when the text needs sheetvalue::xlsxEscaped first: a character XML
 // cannot hold, a carriage return, a lone surrogate or what may read as an
 // escape "_xHHHH_".
@@ -385,6 +387,11 @@ char *xmlText(char *p, QStringView t, bool attribute)
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t u = s[i];
+        if (u - 0x800u < 0xD000u) { // U+0800 to U+D7FF (Hangul among them): three bytes, put as four
+            qToLittleEndian<quint32>((0xE0u | u >> 12) | (0x80u | (u >> 6 & 0x3F)) << 8 | (0x80u | (u & 0x3F)) << 16, p);
+            p += 3;
+            continue;
+        }
         if (u < 0x80) {
             if (kPlainAscii[u]) {
                 *p++ = char(u);
