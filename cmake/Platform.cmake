@@ -26,6 +26,8 @@ pkg_check_modules(LIBMDB REQUIRED IMPORTED_TARGET libmdb)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# The CRC-32 of the .xlsx parts written (libdeflate's runs several times as fast as zlib's).
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # minizip writes the .xlsx containers; included as <minizip/zip.h>, as its
 # zip.h would hide libzip's.
 find_library(MINIZIP_LIBRARY minizip REQUIRED)
@@ -40,7 +42,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 
 set(VL_PLATFORM_LIBS PkgConfig::PXLIB PkgConfig::SQLITE3 PkgConfig::SHAPELIB PkgConfig::LIBMDB
-    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB vl_minizip PkgConfig::FONTCONFIG PkgConfig::FREETYPE vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
+    PkgConfig::FREEXL PkgConfig::LIBZIP PkgConfig::ZLIB PkgConfig::LIBDEFLATE vl_minizip PkgConfig::FONTCONFIG PkgConfig::FREETYPE vl_cups vl_emf2svg PkgConfig::WMF vl_zint)
 
 # Scanning: SANE (its "test" backend serves the tests), linked only into the
 # scan helper program, never into the programs.

@@ -11,7 +11,7 @@ PACKAGES=(
   libxlsxwriter-dev
   # mdb-export and mdb-schema read back the Access files the tests write.
   mdbtools
-  libzip-dev zlib1g-dev libminizip-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev
+  libzip-dev zlib1g-dev libdeflate-dev libminizip-dev libsane-dev sane-utils libemf2svg-dev libwmf-dev libcups2-dev libjpeg-dev
   libsqlite3-dev fonts-nanum fontconfig libfontconfig-dev libfreetype-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev

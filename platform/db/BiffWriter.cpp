@@ -31,8 +31,17 @@ constexpr int kMaxText = kXlsLimits.text;
 }
 
 void u8(QByteArray &b, unsigned v) { b.append(char(v & 0xFF)); }
-void u16(QByteArray &b, unsigned v) { u8(b, v); u8(b, v >> 8); }
-void u32(QByteArray &b, quint32 v) { u16(b, v & 0xFFFF); u16(b, v >> 16); }
+void u16(QByteArray &b, unsigned v)
+{
+    const char c[2] = {char(v & 0xFF), char(v >> 8 & 0xFF)};
+    b.append(c, 2);
+}
+void u32(QByteArray &b, quint32 v)
+{
+    char c[4];
+    qToLittleEndian(v, c);
+    b.append(c, 4);
+}
 // n characters as UTF-16, low byte first.
 void appendUtf16(QByteArray &b, const QChar *chars, int n)
 {
@@ -64,18 +73,33 @@ QByteArray shortString(const QString &s)
     return b;
 }
 
+// Whether a text may hold a NUL or a surrogate (either half): four
+// characters at a time, each lane tested for zero.
+bool mayNotReadBack(const ushort *chars, qsizetype n)
+{
+    constexpr quint64 ones = 0x0001000100010001u, highs = 0x8000800080008000u;
+    constexpr quint64 fiveBits = 0xF800F800F800F800u, surrogate = 0xD800D800D800D800u;
+    quint64 found = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, chars + i, 8);
+        const quint64 y = (x & fiveBits) ^ surrogate;
+        found |= ((x - ones) & ~x & highs) | ((y - ones) & ~y & highs);
+    }
+    for (; i < n; ++i)
+        found |= chars[i] == 0 || (chars[i] & 0xF800) == 0xD800;
+    return found != 0;
+}
+
 // Readers hand texts on as C strings in UTF-8: a NUL would cut a text and a
 // lone surrogate has no UTF-8 form (freexl then opens no workbook at all).
 bool readsBackWhole(const QString &t)
 {
+    if (!mayNotReadBack(t.utf16(), t.size()))
+        return true;
     if (t.contains(QChar(0)))
         return false;
-    bool surrogates = false; // (a loop the compiler runs several characters at a time)
-    const ushort *chars = t.utf16();
-    for (qsizetype i = 0; i < t.size(); ++i)
-        surrogates |= (chars[i] & 0xF800) == 0xD800;
-    if (!surrogates)
-        return true;
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
             ++i;
@@ -88,15 +112,15 @@ bool readsBackWhole(const QString &t)
 void checkSheetName(const QString &name, QSet<QString> &seen)
 {
     if (name.isEmpty() || name.size() > 31)
-        refuse(QStringLiteral("시트 이름은 1자에서 31자까지입니다 ('%1').").arg(name));
+        refuse(QStringLiteral("시트 이름은 1자에서 31자까지입니다 ('%1').").arg(plat::pathInMessage(name)));
     for (const QChar c : name)
         if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 32 || c.unicode() >= 0xFFFE || !readsBackWhole(name))
-            refuse(QStringLiteral("시트 이름에 쓸 수 없는 글자가 있습니다 ('%1').").arg(name));
+            refuse(QStringLiteral("시트 이름에 쓸 수 없는 글자가 있습니다 ('%1').").arg(plat::pathInMessage(name)));
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
-        refuse(QStringLiteral("시트 이름은 작은따옴표로 시작하거나 끝날 수 없습니다 ('%1').").arg(name));
+        refuse(QStringLiteral("시트 이름은 작은따옴표로 시작하거나 끝날 수 없습니다 ('%1').").arg(plat::pathInMessage(name)));
     const QString key = name.toUpper();
     if (seen.contains(key))
-        refuse(QStringLiteral("같은 이름의 시트가 둘 있습니다 ('%1').").arg(name));
+        refuse(QStringLiteral("같은 이름의 시트가 둘 있습니다 ('%1').").arg(plat::pathInMessage(name)));
     seen.insert(key);
 }
 
@@ -124,8 +148,34 @@ void checkSheetHeads(const QVector<SheetRows> &sheets, const WorkbookLimits &lim
     for (const SheetRows &sh : sheets) {
         checkSheetName(sh.name, names);
         if (sh.count > limits.rows)
-            refuse(QStringLiteral("'%1' 시트의 행이 %2개를 넘습니다.").arg(sh.name).arg(limits.rows));
+            refuse(QStringLiteral("'%1' 시트의 행이 %2개를 넘습니다.").arg(plat::pathInMessage(sh.name)).arg(limits.rows));
     }
+}
+
+// A row's width.
+void checkWidth(const SheetRows &sh, const QVector<QVariant> &row, const WorkbookLimits &limits)
+{
+    if (row.size() > limits.columns)
+        refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(plat::pathInMessage(sh.name)).arg(limits.columns));
+}
+
+// A text of a sheet (not empty), counted in texts.
+void checkText(const SheetRows &sh, const QString &t, const WorkbookLimits &limits, quint32 &texts)
+{
+    if (!readsBackWhole(t))
+        refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
+                   .arg(plat::pathInMessage(sh.name), QString(t).replace(QChar(0), QChar(0xFFFD))));
+    if (t.size() > limits.text) {
+        if (limits.text == kMaxText)
+            refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
+                                  "긴 글은 .xlsx로 저장하십시오).")
+                       .arg(plat::pathInMessage(sh.name))
+                       .arg(kMaxText));
+        refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다.").arg(plat::pathInMessage(sh.name)).arg(limits.text));
+    }
+    if (texts == std::numeric_limits<quint32>::max())
+        refuse(QStringLiteral("글이 너무 많습니다."));
+    ++texts;
 }
 
 // One row of a sheet: its width and texts; counts its texts and marks the
@@ -133,31 +183,15 @@ void checkSheetHeads(const QVector<SheetRows> &sheets, const WorkbookLimits &lim
 void checkRow(const SheetRows &sh, const QVector<QVariant> &row, const WorkbookLimits &limits, quint32 &texts,
               QVector<bool> *timed)
 {
-    if (row.size() > limits.columns)
-        refuse(QStringLiteral("'%1' 시트의 열이 %2개를 넘습니다.").arg(sh.name).arg(limits.columns));
+    checkWidth(sh, row, limits);
     if (timed && timed->size() < row.size())
         timed->resize(row.size());
     for (qsizetype col = 0; col < row.size(); ++col) {
         const QVariant &v = row[col];
         if (timed && v.typeId() == QMetaType::QDateTime && v.toDateTime().time() != QTime(0, 0))
             (*timed)[col] = true;
-        const QString t = textOf(v);
-        if (t.isEmpty())
-            continue;
-        if (!readsBackWhole(t))
-            refuse(QStringLiteral("'%1' 시트의 글에 엑셀 파일로 쓸 수 없는 글자(NUL 또는 짝이 없는 서로게이트)가 있습니다: %2")
-                       .arg(sh.name, QString(t).replace(QChar(0), QChar(0xFFFD))));
-        if (t.size() > limits.text) {
-            if (limits.text == kMaxText)
-                refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다 (엑셀 97-2003 파일에는 셀 하나에 %2자까지 씁니다. "
-                                      "긴 글은 .xlsx로 저장하십시오).")
-                           .arg(sh.name)
-                           .arg(kMaxText));
-            refuse(QStringLiteral("'%1' 시트에 %2자가 넘는 글이 있습니다.").arg(sh.name).arg(limits.text));
-        }
-        if (texts == std::numeric_limits<quint32>::max())
-            refuse(QStringLiteral("글이 너무 많습니다."));
-        ++texts;
+        if (const QString t = textOf(v); !t.isEmpty())
+            checkText(sh, t, limits, texts);
     }
 }
 
@@ -184,11 +218,16 @@ class RecordOut {
 public:
     explicit RecordOut(QIODevice &out) : out_(out) {}
     ~RecordOut() = default;
-    void add(unsigned type, const QByteArray &body)
+    void add(unsigned type, const QByteArray &body) { add(type, body.constData(), int(body.size())); }
+    void add(unsigned type, const char *body, int size)
     {
-        u16(buffer_, type);
-        u16(buffer_, unsigned(body.size()));
-        buffer_.append(body);
+        const qsizetype at = buffer_.size();
+        buffer_.resize(at + 4 + size);
+        char *p = buffer_.data() + at;
+        qToLittleEndian(quint16(type), p);
+        qToLittleEndian(quint16(size), p + 2);
+        if (size > 0)
+            std::memcpy(p + 4, body, size_t(size));
         if (buffer_.size() >= (1 << 16))
             flush();
     }
@@ -253,8 +292,8 @@ public:
                 step_ *= 2;
             }
         }
-        u16(record_, unsigned(t.size()));
-        u8(record_, 1);
+        const char head[3] = {char(t.size() & 0xFF), char(t.size() >> 8 & 0xFF), 1};
+        record_.append(head, 3);
         int k = 0;
         while (k < t.size()) {
             if (room() < 2) {
@@ -416,34 +455,34 @@ void writeStream(QIODevice &device, QIODevice &spool, const QVector<SheetRows> &
         std::function<void(const QVector<QVariant> &)> eachRow;
         if (once)
             eachRow = [&](const QVector<QVariant> &row) {
-                checkRow(sh, row, kXlsLimits, census.texts, nullptr);
+                checkWidth(sh, row, kXlsLimits); // its texts as they are written
                 columns = std::max(columns, int(row.size()));
             };
-        QByteArray b;
         forEachCell(sh, passes, [&](qint64 r, int c, const QVariant &v) {
-            const int date = detail::columnDateKind(v, census.timed, k, c);
-            const bool number = isNumber(v) || date, truth = v.typeId() == QMetaType::Bool;
+            const bool truth = v.typeId() == QMetaType::Bool;
+            const int date = truth ? 0 : detail::columnDateKind(v, census.timed, k, c);
+            const bool number = !truth && (date || isNumber(v));
             const QString t = number || truth ? QString() : textOf(v);
             if (!number && !truth && t.isEmpty())
                 return;
-            b.resize(0);
-            u16(b, unsigned(r));
-            u16(b, unsigned(c));
-            u16(b, date == sheetvalue::Date ? 16 : date == sheetvalue::Time ? 17 : date ? 18 : 15);
+            if (once && !number && !truth)
+                checkText(sh, t, kXlsLimits, census.texts);
+            char b[14]; // row, column, format, value
+            qToLittleEndian(quint16(r), b);
+            qToLittleEndian(quint16(c), b + 2);
+            qToLittleEndian(quint16(date == sheetvalue::Date ? 16 : date == sheetvalue::Time ? 17 : date ? 18 : 15), b + 4);
             if (truth) {
-                u8(b, v.toBool() ? 1 : 0);
-                u8(b, 0);
-                cells.add(0x0205, b); // BOOLERR
+                b[6] = v.toBool() ? 1 : 0;
+                b[7] = 0;
+                cells.add(0x0205, b, 8); // BOOLERR
             } else if (number) {
                 const double d = date ? sheetvalue::serialOfDate(v, false) : v.toDouble();
-                char bytes[8];
-                std::memcpy(bytes, &d, 8);
-                b.append(bytes, 8);
-                cells.add(0x0203, b); // NUMBER
+                std::memcpy(b + 6, &d, 8);
+                cells.add(0x0203, b, 14); // NUMBER
             } else {
                 strings.add(t);
-                u32(b, next++);
-                cells.add(0x00FD, b); // LABELSST
+                qToLittleEndian(quint32(next++), b + 6);
+                cells.add(0x00FD, b, 10); // LABELSST
             }
         }, eachRow);
         if (once && columns > 0)
@@ -570,6 +609,8 @@ const char *dateFormat(int kind)
 
 QString textOf(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
     if (!v.isValid() || isNumber(v) || v.typeId() == QMetaType::Bool || dateKind(v))
         return {};
     return sheetvalue::fieldValue(v, FieldType::Alpha).toString();

@@ -971,7 +971,7 @@ int sheetIndex(const Scan &scan, const QString &sheet)
         if (scan.sheets[i].name.compare(want, Qt::CaseInsensitive) == 0)
             index = i;
     if (index < 0)
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheet, scan.path));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(plat::pathInMessage(sheet), plat::pathInMessage(scan.path)));
     return index;
 }
 

@@ -130,7 +130,7 @@ public:
         const zip_int64_t got = zip_fread(f, out.data(), size);
         zip_fclose(f);
         if (got < 0 || quint64(got) != size)
-            damaged(ListKind::Xlsx, m_path, name);
+            damaged(ListKind::Xlsx, m_path, plat::pathInMessage(name));
         return out;
     }
 
@@ -153,13 +153,13 @@ private:
         const zip_int64_t i = locatePart(z, name);
         if (i < 0) {
             if (required)
-                damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 없음").arg(name));
+                damaged(ListKind::Xlsx, m_path, QStringLiteral("%1 없음").arg(plat::pathInMessage(name)));
             return nullptr;
         }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            damaged(ListKind::Xlsx, m_path, name);
+            damaged(ListKind::Xlsx, m_path, plat::pathInMessage(name));
         if (held && st.size > std::min<quint64>(quint64(m_fileSize) * 200 + (16u << 20), 1024u << 20))
             throw DbError(DbError::Kind::NotSupported,
                           QStringLiteral("통째로 읽기에는 너무 큰 부분(%1, %2 MiB)이 있어 열 수 없습니다: %3")
@@ -168,7 +168,7 @@ private:
                               .arg(plat::pathInMessage(m_path)));
         zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f)
-            damaged(ListKind::Xlsx, m_path, name);
+            damaged(ListKind::Xlsx, m_path, plat::pathInMessage(name));
         size = st.size;
         return f;
     }
@@ -383,7 +383,7 @@ private:
         if (!file_) {
             file_ = std::make_unique<QTemporaryFile>();
             if (!file_->open())
-                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(file_->fileTemplate()));
+                throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(file_->fileTemplate())));
         }
         const qint64 n = qint64(text_.size()) * qint64(sizeof(QChar));
         if (!file_->seek((total_ - text_.size()) * qint64(sizeof(QChar))) || file_->write(reinterpret_cast<const char *>(text_.constData()), n) != n)
@@ -1265,7 +1265,7 @@ Opened openSheet(const Zip &zip, const QString &path, const QString &sheetName)
         o.xml = QString::fromUtf8(bytes);
         return o;
     }
-    throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(sheetName, path));
+    throw DbError(DbError::Kind::MissingTable, QStringLiteral("'%1' 시트가 없습니다: %2").arg(plat::pathInMessage(sheetName), plat::pathInMessage(path)));
 }
 
 // The value of a cell: QString, double, bool, or for a number shown as a
@@ -2515,7 +2515,7 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet, const Progress &pr
         return;
     }
     if (!d->rows.open())
-        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(d->rows.fileTemplate()));
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(d->rows.fileTemplate())));
     d->partName = part;
     d->stylesName = book.styles;
     partStamp(zip, part, d->partSize, d->partCrc);
@@ -2542,7 +2542,7 @@ XlsxRows::XlsxRows(const QString &path, const QString &sheet, const Progress &pr
         return;
     }
     if (!d->rows.flush())
-        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(d->path)));
     d->list = listHead(path, sheet, shape);
     d->formulas = shape.formulas;
     tellStoredResults(d->list, book, d->formulas);
@@ -2598,9 +2598,9 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
 {
     const QFileInfo fi(data.file);
     if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(data.file));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(data.file)));
     if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(data.file)));
 
     QString xml, part, stylesPart;
     ListData before;
@@ -2619,7 +2619,7 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
         styles.emplace(stylesOf(zip, o.book.styles));
     }
     if (before.columns != data.columns)
-        throw DbError(DbError::Kind::BadFormat, QStringLiteral("시트의 열이 바뀌었습니다: %1").arg(data.file));
+        throw DbError(DbError::Kind::BadFormat, QStringLiteral("시트의 열이 바뀌었습니다: %1").arg(plat::pathInMessage(data.file)));
 
     // New text of each changed sheet row: replacements of character ranges of
     // the sheet part (an insertion is an empty range), applied from the end.
@@ -2697,9 +2697,9 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
         Zip zip(tmpName, 0);
         markForRecalculation(zip, data.file, part, sheetFormulas.found(), formulas.anyOverwritten());
         if (!putBytes(zip.z, part, sheetBytes) || (styles->changed() && !putBytes(zip.z, stylesPart, styles->bytes())))
-            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(data.file));
+            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(plat::pathInMessage(data.file)));
         if (zip_close(zip.z) != 0)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(data.file));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(data.file)));
         zip.z = nullptr;
     }
     replaceFrom(tmp, data.file);
@@ -2740,22 +2740,22 @@ bool XlsxRows::writeEdits(const RowEdits &edits, const Progress &progress)
         quint32 crc = 0;
         if (!partStamp(zip, d->partName, size, crc) || size != d->partSize || crc != d->partCrc)
             throw DbError(DbError::Kind::NotSupported,
-                          QStringLiteral("시트가 읽은 뒤에 바뀌었습니다. 다시 연 뒤 고치십시오. 파일은 바뀌지 않았습니다: %1").arg(d->path));
+                          QStringLiteral("시트가 읽은 뒤에 바뀌었습니다. 다시 연 뒤 고치십시오. 파일은 바뀌지 않았습니다: %1").arg(plat::pathInMessage(d->path)));
         QTemporaryFile sheet;
         if (!sheet.open())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(sheet.fileTemplate()));
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(sheet.fileTemplate())));
         DateStyles styles(stylesOf(zip, d->stylesName));
         FormulaScan sheetFormulas;
         const bool overwritten = d->rewrite(*zip.device(d->partName), edits, sheet, styles, sheetFormulas, progress);
         if (!sheet.flush())
-            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(d->path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일에 쓸 수 없습니다: %1").arg(plat::pathInMessage(d->path)));
         markForRecalculation(zip, d->path, d->partName, sheetFormulas.found(), overwritten);
         stale = d->formulas && sheetFormulas.found();
         if (!putPart(zip.z, d->partName, zip_source_file(zip.z, QFile::encodeName(sheet.fileName()).constData(), 0, -1))
             || (styles.changed() && !putBytes(zip.z, d->stylesName, styles.bytes())))
-            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(d->path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("시트를 쓸 수 없습니다: %1").arg(plat::pathInMessage(d->path)));
         if (zip_close(zip.z) != 0)
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(d->path));
+            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(plat::pathInMessage(d->path)));
         zip.z = nullptr;
     }
     replaceFrom(tmp, d->path);

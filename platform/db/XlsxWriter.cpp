@@ -11,7 +11,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <libdeflate.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
@@ -24,8 +26,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace plat::db::biff {
@@ -51,46 +58,104 @@ uLong dosTimeNow()
 
 // A part deflated as it comes into a spool file, its size, packed size and
 // CRC counted: the zip's header of a part tells whether it has ZIP64 fields
-// before its bytes, so a part of unknown size is made first.
+// before its bytes, so a part of unknown size is made first. Each piece is
+// deflated on a thread of its own while the next one is made.
 class Deflater {
 public:
-    Deflater(QFileDevice &spool, const QString &path, int level) : m_file(spool), m_path(path), m_out(1 << 18)
+    Deflater(QFileDevice &spool, const QString &path, int level)
+        : m_file(spool), m_path(path), m_out(1 << 18)
     {
         if (deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             cannotSave(path);
+        m_worker = std::thread([this] { work(); });
     }
-    ~Deflater() { deflateEnd(&m_z); }
+    ~Deflater()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_worker.join();
+        deflateEnd(&m_z);
+    }
     Deflater(const Deflater &) = delete;
     Deflater &operator=(const Deflater &) = delete;
 
     // A new part: the spool emptied.
     void begin()
     {
+        idle();
         if (deflateReset(&m_z) != Z_OK || !m_file.seek(0) || !m_file.resize(0))
             cannotSave(m_path);
         crc = 0;
         size = packed = 0;
     }
-    void write(const char *data, size_t n)
+    // Takes the first n bytes of piece to deflate; piece is given a buffer
+    // of the same size in turn.
+    void write(std::vector<char> &piece, size_t n)
     {
-        crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(data), n));
-        size += n;
-        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-        m_z.avail_in = uInt(n);
-        pump(Z_NO_FLUSH);
+        idle();
+        std::swap(piece, m_piece);
+        if (piece.size() < m_piece.size())
+            piece.resize(m_piece.size());
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pieceSize = n;
+            m_busy = true;
+        }
+        m_wake.notify_all();
     }
     void end()
     {
+        idle();
         m_z.next_in = nullptr;
         m_z.avail_in = 0;
         pump(Z_FINISH);
         flush();
     }
 
+    // Of the part, once ended.
     quint32 crc = 0;
     quint64 size = 0, packed = 0;
 
 private:
+    // Waits for the piece before to be deflated; throws as deflating it did.
+    void idle()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_busy; });
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+    }
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_busy || m_stop; });
+            if (m_stop)
+                return;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                deflatePiece(m_piece.data(), m_pieceSize);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_error = error;
+            m_busy = false;
+            m_done.notify_all();
+        }
+    }
+    void deflatePiece(const char *data, size_t n)
+    {
+        crc = libdeflate_crc32(crc, data, n);
+        size += n;
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_z.avail_in = uInt(n);
+        pump(Z_NO_FLUSH);
+    }
     void pump(int mode)
     {
         for (;;) {
@@ -123,6 +188,14 @@ private:
     z_stream m_z{};
     std::vector<char> m_out;
     size_t m_used = 0;
+    // The piece being deflated (while busy) and the worker's state.
+    std::vector<char> m_piece;
+    size_t m_pieceSize = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    bool m_busy = false, m_stop = false;
+    std::exception_ptr m_error;
+    std::thread m_worker;
 };
 
 // minizip's file functions over a descriptor of ours: it never opens a file
@@ -278,7 +351,7 @@ public:
     void add(const std::string &s) { add(s.data(), s.size()); }
     void flush()
     {
-        m_zip.write(m_buf.data(), m_used);
+        m_zip.write(m_buf, m_used);
         m_used = 0;
     }
 
@@ -302,7 +375,8 @@ constexpr std::array<bool, 128> kPlainAscii = [] {
 }();
 
 // UTF-8 of a text at p with &, <, > (and " in an attribute) as entities;
-// surrogates come in pairs. At most 6 bytes a character. With check, nullptr
+// surrogates come in pairs. At most 6 bytes a character (one byte past the
+// end may be written over). With check, nullptr
 // instead when the text needs sheetvalue::xlsxEscaped first: a character XML
 // cannot hold, a carriage return, a lone surrogate or what may read as an
 // escape "_xHHHH_".
@@ -313,6 +387,11 @@ char *xmlText(char *p, QStringView t, bool attribute)
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t u = s[i];
+        if (u - 0x800u < 0xD000u) { // U+0800 to U+D7FF (Hangul among them): three bytes, put as four
+            qToLittleEndian<quint32>((0xE0u | u >> 12) | (0x80u | (u >> 6 & 0x3F)) << 8 | (0x80u | (u & 0x3F)) << 16, p);
+            p += 3;
+            continue;
+        }
         if (u < 0x80) {
             if (kPlainAscii[u]) {
                 *p++ = char(u);

@@ -313,6 +313,9 @@ TEST(XlsxWriter, EveryValueReadsBackThroughOurReader)
          QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF)},
         {"spaces around", QStringLiteral("  앞뒤 공백\n"), QStringLiteral("  앞뒤 공백\n")},
         {"surrogate pair", QStringLiteral("웃음 😀"), QStringLiteral("웃음 😀")},
+        {"edges of the UTF-8 lengths", QStringLiteral("\u007F\u0080\u07FF\u0800\uD7FF\uE000\uFFFD"),
+         QStringLiteral("\u007F\u0080\u07FF\u0800\uD7FF\uE000\uFFFD")},
+        {"longest Korean text", QString(32767, QChar(u'가')), QString(32767, QChar(u'가'))},
         {"empty text", QString(), QVariant()},
         {"longest text of entities", QString(32767, QLatin1Char('&')), QString(32767, QLatin1Char('&'))},
         {"longest text of escapes", QString(32767, QLatin1Char('\r')), QString(32767, QLatin1Char('\r'))},
@@ -573,6 +576,54 @@ TEST(BiffWriter, BadWorkbooksAreRefusedAndTheOldFileKept)
             EXPECT_EQ(e.kind(), DbError::Kind::BadFormat);
         }
         EXPECT_EQ(fileBytes(path), QByteArray("old"));
+    }
+}
+
+// A NUL or a lone surrogate is found wherever it stands in a text, and
+// characters near them (a zero low byte, the edges of the surrogates) pass;
+// alike when the rows are read twice and when they are read once (the sheet
+// tells its timed columns), the older file then kept.
+TEST(BiffWriter, TextsThatCannotReadBackAreFoundAtEveryPlace)
+{
+    const struct {
+        const char *what;
+        QString put;
+        bool refused;
+    } cases[] = {
+        {"NUL", QString(QChar(0)), true},
+        {"lone high surrogate", QString(QChar(0xD83D)), true},
+        {"lone low surrogate", QString(QChar(0xDE00)), true},
+        {"too long", QStringLiteral("x").repeated(4000), true},
+        {"pair", QStringLiteral("😀"), false},
+        {"zero low bytes", QStringLiteral("가\u0100\u8000"), false},
+        {"edges of the surrogates", QStringLiteral("\uD7FF\uE000\uF800"), false},
+    };
+    const QString path = dir() + QStringLiteral("/texts.xls");
+    for (const auto &c : cases) {
+        for (int at = 0; at <= 9; ++at) {
+            const QString text = QStringLiteral("abcdefghi").insert(at, c.put);
+            for (const bool once : {false, true}) {
+                testenv::writeFile(path, "old");
+                QVector<QVariant> row;
+                biff::SheetRows sheet{QStringLiteral("S"), 3, [&](qint64 r) -> const QVector<QVariant> & {
+                                          return row = {r == 1 ? text : QStringLiteral("a"), 1.5};
+                                      }};
+                if (once)
+                    sheet.timed = QVector<bool>();
+                bool refused = false;
+                try {
+                    biff::writeWorkbook(path, {sheet});
+                } catch (const DbError &e) {
+                    refused = e.kind() == DbError::Kind::BadFormat;
+                }
+                EXPECT_EQ(refused, c.refused) << c.what << " at " << at << (once ? ", once" : "");
+                if (c.refused) {
+                    EXPECT_EQ(fileBytes(path), QByteArray("old")) << c.what;
+                } else {
+                    EXPECT_EQ(readBack(path).value(0).rows.value(1).value(0).toString(), text) << c.what;
+                }
+            }
+        }
     }
 }
 
@@ -1256,8 +1307,9 @@ TEST(BiffWriter, SheetsReadOnceOrTwiceGiveTheSameCountsAndIndex)
             EXPECT_GE(dsst, 8u) << what;
             EXPECT_LE(buckets, 128) << what;
             EXPECT_EQ(buckets, (qsizetype(count) + dsst - 1) / dsst) << what;
-            if (path == twice)
+            if (path == twice) {
                 EXPECT_EQ(dsst, std::max(8u, (count + 127) / 128)) << what;
+            }
             for (qsizetype b = 0; b < buckets; ++b) {
                 const qsizetype string = starts.value(b * dsst, -1);
                 EXPECT_EQ(qsizetype(at32(ext + 6 + 8 * b)), string) << what << " bucket " << b;

@@ -2,6 +2,7 @@
 #include "platform/db/BiffWriter.h"
 #include "platform/db/ListDataSet.h"
 #include "platform/db/ListFile.h"
+#include "platform/db/RowEdits.h"
 
 #include "common/TestEnv.h"
 
@@ -62,6 +63,8 @@ using namespace plat::db;
 const QVector<FieldDef> kMemoFields = {{QStringLiteral("NAME"), FieldType::Alpha, 20}, {QStringLiteral("NOTE"), FieldType::Alpha, 1000}};
 const Row kMemoRow = {QStringLiteral("김"), QString(300, QChar(u'메'))};
 const auto kMemoRowAt = [](qint64) -> const Row & { return kMemoRow; };
+// A sheet 명단 of one record.
+const QVector<biff::Sheet> kNamesSheet = {{QStringLiteral("명단"), {{QStringLiteral("NAME")}, {QStringLiteral("김")}}}};
 
 // What the action threw, or the notices it returns.
 QString messageOf(const std::function<QString()> &action)
@@ -146,6 +149,43 @@ TEST(PathInMessage, EveryListMessageShowsTheNameSo)
                  return QString();
              });
          }, true},
+        {".xls sheet missing", [&](const QString &folder) {
+             const QString path = folder + QLatin1Char('/') + bad + QStringLiteral(".xls");
+             biff::writeWorkbook(path, kNamesSheet);
+             return messageOf([&] { return QString::number(readList(path, bad + QLatin1Char('$')).rows.size()); });
+         }},
+        {".xlsx sheet missing", [&](const QString &folder) {
+             const QString path = folder + QLatin1Char('/') + bad + QStringLiteral(".xlsx");
+             biff::writeXlsxWorkbook(path, kNamesSheet);
+             return messageOf([&] { return QString::number(readList(path, bad + QLatin1Char('$')).rows.size()); });
+         }},
+        {"sheet named with a line break", [&](const QString &folder) {
+             return messageOf([&] {
+                 biff::writeWorkbook(folder + QStringLiteral("/list.xls"), {{bad, {{1.5}}}});
+                 return QString();
+             });
+         }, true},
+        {".xlsx gone before an edit", [&](const QString &folder) {
+             ListData d;
+             d.file = folder + QLatin1Char('/') + bad + QStringLiteral(".xlsx");
+             return messageOf([&] { writeXlsxRows(d, {0}); return QString(); });
+         }},
+        {"read-only .xlsx", [&](const QString &folder) {
+             ListData d;
+             d.file = folder + QLatin1Char('/') + bad + QStringLiteral(".xlsx");
+             biff::writeXlsxWorkbook(d.file, kNamesSheet);
+             ::chmod(QFile::encodeName(d.file).constData(), 0444);
+             return messageOf([&] { writeXlsxRows(d, {0}); return QString(); });
+         }},
+        {".xlsx changed since it was read", [&](const QString &folder) {
+             const QString path = folder + QLatin1Char('/') + bad + QStringLiteral(".xlsx");
+             biff::writeXlsxWorkbook(path, kNamesSheet);
+             XlsxRows rows(path, QStringLiteral("명단$"));
+             biff::writeXlsxWorkbook(path, {{QStringLiteral("명단"), {{QStringLiteral("NAME")}, {QStringLiteral("박")}}}});
+             RowEdits edits(rows.count());
+             edits.put(0, {QStringLiteral("이")});
+             return messageOf([&] { rows.writeEdits(edits); return QString(); });
+         }},
         {".csv into a missing folder", [&](const QString &folder) {
              return messageOf([&] {
                  writeCommaText(folder + QLatin1Char('/') + bad + QStringLiteral("/list.csv"), kMemoFields, 1, kMemoRowAt);
