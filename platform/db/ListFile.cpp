@@ -19,9 +19,13 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat::db {
 
@@ -1032,6 +1036,37 @@ QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, 
     return out;
 }
 
+// storedForm(v, utf8, out, same, true).size(), counted without converting
+// where the value is UTF-8 of ASCII and Hangul syllables (two bytes each
+// in CP949), as encodeAnsiSize counts text.
+qsizetype storedSize(const CommaBytesValue &v, bool utf8, QByteArray &out, bool same)
+{
+    if (utf8 && v.tail < 0) {
+        const auto *p = reinterpret_cast<const uchar *>(v.bytes.data());
+        const qsizetype n = v.bytes.size();
+        qsizetype size = 0, i = 0;
+        while (i < n) {
+            const uchar c = p[i];
+            if (c < 0x80 && c != 0) {
+                ++size;
+                ++i;
+                continue;
+            }
+            // U+AC00 to U+D7A3: EA B0 80 to ED 9E A3.
+            if (c < 0xEA || c > 0xED || i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+                break;
+            const uint cp = uint(c & 0x0F) << 12 | uint(p[i + 1] & 0x3F) << 6 | uint(p[i + 2] & 0x3F);
+            if (cp < 0xAC00 || cp > 0xD7A3)
+                break;
+            size += 2;
+            i += 3;
+        }
+        if (i == n)
+            return size;
+    }
+    return storedForm(v, utf8, out, same, true).size();
+}
+
 } // namespace
 
 CommaText parseCommaText(const QByteArray &bytes)
@@ -1415,6 +1450,17 @@ private:
 
 constexpr qint64 kRecordsApart = 8; // TextRows notes where every so many records start
 
+// The first bytes (at most 7) of a record of size bytes, with their count in
+// the top byte.
+quint64 markOf(const char *bytes, qsizetype size)
+{
+    const int n = int(std::min<qsizetype>(size, 7));
+    quint64 mark = quint64(n) << 56;
+    for (int i = 0; i < n; ++i)
+        mark |= quint64(uchar(bytes[i])) << (8 * i);
+    return mark;
+}
+
 // A pass over comma text in UTF-8 or CP949: the fields, each as wide as its
 // longest value in the bytes a text field stores; the lines whose values
 // differ in number from the fields; the records; whether the text is UTF-8
@@ -1431,6 +1477,10 @@ struct CommaScan {
     // so that a second pass need not look again.
     std::vector<std::pair<qsizetype, bool>> sameAt;
     std::vector<qint64> starts;
+    // Where each record starts from the start of its run (starts), and the
+    // first bytes of each run (markOf), to know the file again.
+    std::vector<quint32> within;
+    std::vector<quint64> marks;
     qint64 end = 0; // where the last record ends
     QByteArray room; // bytes of a piece read, for their room
     // The longest value of each field in the bytes a text field stores.
@@ -1451,6 +1501,8 @@ CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, 
         scan.records = 0;
         scan.sameAt.clear();
         scan.starts.clear();
+        scan.within.clear();
+        scan.marks.clear();
         scan.longest.clear();
         QByteArray piece = std::move(scan.room);
         int firstLine = 1;
@@ -1485,15 +1537,26 @@ CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, 
                 }
                 QVector<FieldDef> &fields = scan.fields;
                 while (!reader.atEnd()) {
-                    if (withStarts && scan.records % kRecordsApart == 0)
-                        scan.starts.push_back(at + places.rawOf(reader.pos()));
+                    const bool runStart = scan.records % kRecordsApart == 0;
+                    qsizetype rawStart = 0;
+                    if (withStarts) {
+                        rawStart = places.rawOf(reader.pos());
+                        if (runStart)
+                            scan.starts.push_back(at + rawStart);
+                        const qint64 from = at + rawStart - scan.starts.back();
+                        if (from > qint64(std::numeric_limits<quint32>::max()))
+                            throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
+                        scan.within.push_back(quint32(from));
+                    }
                     const int line = reader.next(values, lastQuoted);
+                    if (withStarts && runStart)
+                        scan.marks.push_back(markOf(raw.constData() + rawStart, places.rawOf(reader.pos()) - rawStart));
                     const qsizetype count = qsizetype(values.size());
                     for (qsizetype i = 0; i < fields.size() && i < count; ++i) {
                         const CommaBytesValue &v = values[size_t(i)];
                         if (v.bytes.isEmpty())
                             continue;
-                        const qsizetype bytes = storedForm(v, utf8, stored, same, true).size();
+                        const qsizetype bytes = storedSize(v, utf8, stored, same);
                         widenField(fields[i], bytes);
                         scan.longest[size_t(i)] = std::max(scan.longest[size_t(i)], bytes);
                     }
@@ -1675,53 +1738,127 @@ QString importCommaText(const QString &path, QString *notice)
     return importCommaFile(source, workingTableOf(path), separator, size, notice);
 }
 
+namespace {
+
+// What tells a file again: which file the path names, its size and when it
+// was last written.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = -1;
+    qint64 written = 0; // nanoseconds
+
+    static FileStamp of(const QByteArray &path)
+    {
+        FileStamp s;
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0)
+            return s;
+        s.device = st.st_dev;
+        s.inode = st.st_ino;
+        s.size = st.st_size;
+        s.written = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return s;
+    }
+    bool operator==(const FileStamp &) const = default;
+};
+
+} // namespace
+
+QString textChangedMessage(const QString &path)
+{
+    return QStringLiteral("다른 프로그램이 텍스트 파일을 바꾸었습니다. 바뀐 파일을 다시 읽습니다: %1").arg(plat::pathInMessage(path));
+}
+
 struct TextRows::Impl {
     ListData list;
+    QByteArray path; // the list's file, to know it again
+    FileStamp stamp;  // as read
     QTemporaryFile copy; // UTF-16 text as UTF-8
     QFile file;
     char separator = ',';
     bool utf8 = true;
     qint64 count = 0;
     std::vector<qint64> starts; // where every kRecordsApart-th record starts
+    std::vector<quint32> within; // where each record starts from its run's start
+    std::vector<quint64> marks;  // the first bytes of each run (markOf)
     qint64 end = 0;
     std::vector<qsizetype> longest;
     RowWindow window;
     // The runs of records read last (kRecordsApart records each from
     // starts[first], up to the run `last`, not included), and the record
-    // their reader reads next.
+    // their reader reads next; or one record read alone (first = last =
+    // -1). Runs read in order grow to kRunsInOrder.
     qint64 first = -1, last = -1;
     qint64 next = 0;
+    qint64 runsInOrder = 1;
     CommaBytes reader;
     std::vector<CommaBytesValue> values;
 
-    [[noreturn]] void changed() const
+    [[noreturn]] void changed() const { throw DbError(DbError::Kind::Changed, textChangedMessage(list.file)); }
+    qint64 startOf(qint64 index) const { return starts[size_t(index / kRecordsApart)] + within[size_t(index)]; }
+    qint64 endOf(qint64 index) const { return index + 1 < count ? startOf(index + 1) : end; }
+    // The bytes from at into bytes, the file checked to be the one read:
+    // the same file, size and time of writing, and the same first bytes of
+    // every run that starts there and ends in them.
+    void readAt(qint64 at, QByteArray &bytes, qint64 size)
     {
-        throw DbError(DbError::Kind::BadFormat,
-                      QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(plat::pathInMessage(list.file)));
+        if (FileStamp::of(path) != stamp)
+            changed();
+        bytes.resize(qsizetype(size));
+        if (::pread(file.handle(), bytes.data(), size_t(size), off_t(at)) != ssize_t(size))
+            changed();
+        const auto run = size_t(std::lower_bound(starts.begin(), starts.end(), at) - starts.begin());
+        for (size_t k = run; k < starts.size() && starts[k] < at + size; ++k) {
+            const quint64 mark = marks[k];
+            const qint64 from = starts[k] - at;
+            const auto n = qint64(mark >> 56);
+            if (from + n > size)
+                break;
+            if (markOf(bytes.constData() + from, n) != mark)
+                changed();
+        }
     }
     void readRuns(qint64 from, qint64 runs)
     {
         const qint64 to = std::min<qint64>(from + runs, qint64(starts.size()));
         const qint64 at = starts[size_t(from)], stop = to < qint64(starts.size()) ? starts[size_t(to)] : end;
         QByteArray bytes = reader.take();
-        bytes.resize(qsizetype(stop - at));
-        if (!file.seek(at) || file.read(bytes.data(), stop - at) != stop - at)
-            changed();
+        readAt(at, bytes, stop - at);
         reader = CommaBytes(std::move(bytes), 1, separator);
         first = from;
         last = to;
         next = from * kRecordsApart;
     }
+    // Record index by itself: read from the start of its run, whose first
+    // bytes are checked, and split alone.
+    void readAlone(qint64 index)
+    {
+        const qint64 at = starts[size_t(index / kRecordsApart)];
+        QByteArray bytes = reader.take();
+        readAt(at, bytes, endOf(index) - at);
+        bytes.remove(0, qsizetype(within[size_t(index)]));
+        reader = CommaBytes(std::move(bytes), 1, separator);
+        first = last = -1;
+        next = index;
+    }
     // Puts the reader before record index: on from where it is when the
-    // record is a little ahead in the runs read; else the runs from its own
-    // read, many of them when the records are asked for in order.
+    // record is a little ahead in the runs read; runs from its own when it
+    // follows the record read last (more of them while the records are
+    // asked for in order); else the record alone.
     void reach(qint64 index)
     {
         const qint64 run = index / kRecordsApart;
         if (run >= first && run < last && index >= next && index - next < kRecordsApart)
             return;
         constexpr qint64 kRunsInOrder = 128;
-        readRuns(run, index == next && run == last ? kRunsInOrder : 1);
+        if (index == next) {
+            readRuns(run, runsInOrder);
+            runsInOrder = std::min(2 * runsInOrder, kRunsInOrder);
+            return;
+        }
+        runsInOrder = 1;
+        readAlone(index);
     }
 };
 
@@ -1729,19 +1866,26 @@ TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_
 {
     d->list.kind = ListKind::Text;
     d->list.file = path;
+    d->path = QFile::encodeName(path);
+    d->stamp = FileStamp::of(d->path);
     const qint64 size = QFileInfo(path).size();
     const auto [source, separator] = commaSource(path, size, d->copy);
     d->separator = separator;
     d->file.setFileName(source);
-    // Runs of records are read as they are asked for: no buffer of the file's own.
+    // Records are read as they are asked for: no buffer of the file's own.
     if (!d->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     CommaPieces pieces(source, separator);
     CommaScan scan = scanCommaText(pieces, separator, size, true, progress);
+    // A file written while it was read is read again.
+    if (FileStamp::of(d->path) != d->stamp || d->stamp.size != size)
+        d->changed();
     d->list.fields = std::move(scan.fields);
     d->utf8 = scan.utf8;
     d->count = scan.records;
     d->starts = std::move(scan.starts);
+    d->within = std::move(scan.within);
+    d->marks = std::move(scan.marks);
     d->end = scan.end;
     d->longest = std::move(scan.longest);
 }
