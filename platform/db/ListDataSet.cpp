@@ -251,7 +251,13 @@ void ListDataSet::openOnce(const QString &path, const QString &table, const List
         resolveFields(c, data.fields);
         if (!c.isEmpty()) {
             RowSource &l = source->list();
+            // A text list decodes only the fields the condition needs.
+            auto *text = dynamic_cast<TextRows *>(&l);
+            if (text)
+                text->readOnly(conditionFields(data.fields, c));
             source->setShown(selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c));
+            if (text)
+                text->readOnly({});
         }
         if (!notice.isEmpty())
             data.notices.append(notice);

@@ -881,9 +881,14 @@ struct CommaBytesValue {
 class CommaBytes {
 public:
     CommaBytes() = default;
-    CommaBytes(QByteArray piece, int firstLine, char separator = ',')
-        : text_(std::move(piece)), line_(firstLine), sep_(separator)
+    CommaBytes(QByteArray piece, int firstLine, char separator = ',') : sep_(separator) { reset(std::move(piece), firstLine); }
+    // Reads another piece, keeping the room of the values.
+    void reset(QByteArray piece, int firstLine)
     {
+        text_ = std::move(piece);
+        line_ = firstLine;
+        pos_ = 0;
+        lineEnd_ = lf_ = cr_ = -1;
         crs_ = dropCrBeforeLf(text_);
         b_ = text_.constData();
         n_ = text_.size();
@@ -992,10 +997,44 @@ private:
     std::deque<std::string> quoted_; // one for each value of a record, kept in place
 };
 
+// UTF-8 of characters below U+10000 as text, a leading U+FEFF kept; false
+// for other bytes (QString::fromUtf8 reads them then). Quicker than
+// QString::fromUtf8 for the short values of a record.
+bool bmpUtf8(QByteArrayView bytes, QString &text)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    text.resize(n);
+    char16_t *o = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = o;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            *o++ = c;
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            *o++ = char16_t((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+            const auto u = char16_t((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                return false;
+            *o++ = u;
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    text.truncate(o - start);
+    return true;
+}
+
 QString decodeBytes(QByteArrayView bytes, bool utf8)
 {
     if (!utf8)
         return plat::fromCp949(bytes.toByteArray());
+    if (QString text; bmpUtf8(bytes, text))
+        return text;
     if (!bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes);
     // Not at the start of the text: a mark there is a character.
@@ -1750,10 +1789,17 @@ struct FileStamp {
 
     static FileStamp of(const QByteArray &path)
     {
-        FileStamp s;
         struct stat st {};
-        if (::stat(path.constData(), &st) != 0)
-            return s;
+        return ::stat(path.constData(), &st) == 0 ? of(st) : FileStamp();
+    }
+    static FileStamp of(int handle)
+    {
+        struct stat st {};
+        return ::fstat(handle, &st) == 0 ? of(st) : FileStamp();
+    }
+    static FileStamp of(const struct stat &st)
+    {
+        FileStamp s;
         s.device = st.st_dev;
         s.inode = st.st_ino;
         s.size = st.st_size;
@@ -1784,6 +1830,7 @@ struct TextRows::Impl {
     std::vector<quint64> marks;  // the first bytes of each run (markOf)
     qint64 end = 0;
     std::vector<qsizetype> longest;
+    std::vector<char> only; // the fields read, when not all (readOnly)
     RowWindow window;
     // The runs of records read last (kRecordsApart records each from
     // starts[first], up to the run `last`, not included), and the record
@@ -1798,18 +1845,24 @@ struct TextRows::Impl {
     [[noreturn]] void changed() const { throw DbError(DbError::Kind::Changed, textChangedMessage(list.file)); }
     qint64 startOf(qint64 index) const { return starts[size_t(index / kRecordsApart)] + within[size_t(index)]; }
     qint64 endOf(qint64 index) const { return index + 1 < count ? startOf(index + 1) : end; }
-    // The bytes from at into bytes, the file checked to be the one read:
-    // the same file, size and time of writing, and the same first bytes of
-    // every run that starts there and ends in them.
-    void readAt(qint64 at, QByteArray &bytes, qint64 size)
+    // The bytes from at, the start of run firstRun, into bytes, the file
+    // checked to be the one read: the same file, size and time of writing,
+    // and the same first bytes of every run that starts in the bytes read.
+    // The open file is checked before each read (a copy of UTF-16 text is
+    // our own), the file the path names before every kNamedEvery-th: one
+    // put in its place leaves the open file as it was.
+    static constexpr int kNamedEvery = 256;
+    int reads = 0;
+    void readAt(qint64 firstRun, qint64 at, QByteArray &bytes, qint64 size)
     {
-        if (FileStamp::of(path) != stamp)
+        if (!copy.isOpen() && FileStamp::of(file.handle()) != stamp)
+            changed();
+        if (reads++ % kNamedEvery == 0 && FileStamp::of(path) != stamp)
             changed();
         bytes.resize(qsizetype(size));
         if (::pread(file.handle(), bytes.data(), size_t(size), off_t(at)) != ssize_t(size))
             changed();
-        const auto run = size_t(std::lower_bound(starts.begin(), starts.end(), at) - starts.begin());
-        for (size_t k = run; k < starts.size() && starts[k] < at + size; ++k) {
+        for (auto k = size_t(firstRun); k < starts.size() && starts[k] < at + size; ++k) {
             const quint64 mark = marks[k];
             const qint64 from = starts[k] - at;
             const auto n = qint64(mark >> 56);
@@ -1824,8 +1877,8 @@ struct TextRows::Impl {
         const qint64 to = std::min<qint64>(from + runs, qint64(starts.size()));
         const qint64 at = starts[size_t(from)], stop = to < qint64(starts.size()) ? starts[size_t(to)] : end;
         QByteArray bytes = reader.take();
-        readAt(at, bytes, stop - at);
-        reader = CommaBytes(std::move(bytes), 1, separator);
+        readAt(from, at, bytes, stop - at);
+        reader.reset(std::move(bytes), 1);
         first = from;
         last = to;
         next = from * kRecordsApart;
@@ -1834,11 +1887,12 @@ struct TextRows::Impl {
     // bytes are checked, and split alone.
     void readAlone(qint64 index)
     {
-        const qint64 at = starts[size_t(index / kRecordsApart)];
+        const qint64 run = index / kRecordsApart;
+        const qint64 at = starts[size_t(run)];
         QByteArray bytes = reader.take();
-        readAt(at, bytes, endOf(index) - at);
+        readAt(run, at, bytes, endOf(index) - at);
         bytes.remove(0, qsizetype(within[size_t(index)]));
-        reader = CommaBytes(std::move(bytes), 1, separator);
+        reader.reset(std::move(bytes), 1);
         first = last = -1;
         next = index;
     }
@@ -1871,6 +1925,7 @@ TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_
     const qint64 size = QFileInfo(path).size();
     const auto [source, separator] = commaSource(path, size, d->copy);
     d->separator = separator;
+    d->reader = CommaBytes(QByteArray(), 1, separator);
     d->file.setFileName(source);
     // Records are read as they are asked for: no buffer of the file's own.
     if (!d->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -1898,6 +1953,18 @@ qint64 TextRows::count() const { return d->count; }
 
 std::vector<qsizetype> TextRows::longestValues() const { return d->longest; }
 
+void TextRows::readOnly(const std::vector<int> &fields)
+{
+    d->only.clear();
+    if (!fields.empty()) {
+        d->only.assign(size_t(d->list.fields.size()), 0);
+        for (int f : fields)
+            if (f >= 0 && size_t(f) < d->only.size())
+                d->only[size_t(f)] = 1;
+    }
+    d->window = RowWindow(); // rows read with other fields
+}
+
 const Row &TextRows::row(qint64 index)
 {
     if (const Row *held = d->window.find(index))
@@ -1916,6 +1983,8 @@ const Row &TextRows::row(qint64 index)
     row.resize(fields);
     for (qsizetype i = 0; i < fields; ++i) {
         row[i] = QVariant();
+        if (!d->only.empty() && !d->only[size_t(i)])
+            continue;
         if (size_t(i) < d->values.size() && !d->values[size_t(i)].bytes.isEmpty())
             if (QString text = decodeValue(d->values[size_t(i)], d->utf8); !text.isEmpty())
                 row[i] = std::move(text);

@@ -269,6 +269,9 @@ public:
     qint64 count() const override;
     const Row &row(qint64 index) override;
     std::vector<qsizetype> longestValues() const override; // found by the first pass
+    // From here on only these fields (indexes) are read, the others left
+    // empty; all of them when empty.
+    void readOnly(const std::vector<int> &fields);
 
 private:
     struct Impl;
