@@ -931,9 +931,10 @@ QString textList(int n)
 // Every route that reads a text list as a list (not the manager's import):
 // "read" opens it and walks every record, as the grid and the merge of a
 // design connected to it read it; "condition" opens it with a condition
-// and an order, then walks what it shows; "save_dbf", "save_db",
+// and an order, then walks what it shows; "sort" the same with an order
+// alone (every record shown); "save_dbf", "save_db",
 // "save_xlsx" save it as the manager's save does. Each beside a read of the
-// list once (ratio, goal 3), with the process's peak resident size (goal
+// list once (ratio and cpu_ratio, goal 3), with the process's peak resident size (goal
 // 64 MiB); the read beside the whole text read into rows and copied into
 // the set, as a text list was opened before (whole_ratio: not slower).
 void BM_TextList(benchmark::State &state, const char *route)
@@ -941,9 +942,11 @@ void BM_TextList(benchmark::State &state, const char *route)
     const int n = records(int(state.range(0)));
     const QString path = textList(n);
     const QString r = QLatin1String(route);
-    double read = 1e9, whole = 1e9;
+    double read = 1e9, whole = 1e9, readCpu = 1e9;
     for (int k = 0; k < 2; ++k) {
+        const double cpu = cpuMs();
         read = std::min(read, readListOnce(path, {}));
+        readCpu = std::min(readCpu, cpuMs() - cpu);
         if (r != QLatin1String("read"))
             continue;
         // As a list was opened before it was read on demand: the whole
@@ -962,16 +965,19 @@ void BM_TextList(benchmark::State &state, const char *route)
         whole = std::min(whole, t.nsecsElapsed() / 1e6);
     }
     const QString target = files().dir.filePath(QStringLiteral("textsaved.") + r.mid(5));
-    double total = 0, opened = 0;
+    double total = 0, opened = 0, totalCpu = 0;
     qint64 peak = 0;
     for (auto _ : state) {
         malloc_trim(0);
         testenv::resetPeakKiB();
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuMs();
         ListDataSet set;
         if (r == QLatin1String("condition"))
             set.openList(path, {}, parseListCondition(QStringLiteral("WHERE CITY = '서울' AND NAME LIKE '홍길동1%' ORDER BY ZIP DESC")));
+        else if (r == QLatin1String("sort"))
+            set.openList(path, {}, parseListCondition(QStringLiteral("ORDER BY ZIP DESC")));
         else
             set.openList(path, {});
         opened += t.nsecsElapsed() / 1e6;
@@ -992,9 +998,11 @@ void BM_TextList(benchmark::State &state, const char *route)
                 state.SkipWithError("wrong record count");
         }
         total += t.nsecsElapsed() / 1e6;
+        totalCpu += cpuMs() - cpu;
         peak = std::max(peak, testenv::peakKiB());
     }
     const double ms = total / double(state.iterations());
+    state.counters["cpu_ratio"] = totalCpu / double(state.iterations()) / readCpu;
     state.counters["records"] = n;
     state.counters["ms"] = ms;
     state.counters["open_ms"] = opened / double(state.iterations());
@@ -1059,6 +1067,7 @@ BENCHMARK(BM_EditXlsSheets)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations
 // Text lists of 1,000,000 records read as lists, not imported.
 BENCHMARK_CAPTURE(BM_TextList, read, "read")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_TextList, condition, "condition")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_TextList, sort, "sort")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_TextList, save_dbf, "save_dbf")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_TextList, save_db, "save_db")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_TextList, save_xlsx, "save_xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -1096,6 +1105,7 @@ const std::vector<Goal> kGoals = {
     // Text lists read as lists: within 3 x a read, under 64 MiB, a read
     // not slower than the whole text read into rows.
     {"BM_TextList/", "ratio", 3.0},
+    {"BM_TextList/", "cpu_ratio", 3.0},
     {"BM_TextList/", "process_peak_MiB", 64},
     {"BM_TextList/read/", "whole_ratio", 1.0},
 };

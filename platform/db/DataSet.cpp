@@ -342,7 +342,15 @@ int DataSet::recordCount() const
 
 const Row &DataSet::rowAt(int index) const
 {
-    return source_ ? source_->row(index) : rows_[index];
+    if (!source_)
+        return rows_[index];
+    try {
+        return source_->row(index);
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::Changed)
+            const_cast<DataSet *>(this)->sourceChanged();
+        throw;
+    }
 }
 
 QVector<Row> DataSet::rows() const

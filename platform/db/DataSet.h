@@ -36,7 +36,8 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql, BadCondition, NotSupported, Stopped, OutOfMemory };
+    enum class Kind { MissingTable, ReadOnly, DuplicateKey, BadFormat, UnknownField, Conversion, FieldTooLong, NotEditing, Io, Sql, BadCondition, NotSupported, Stopped, OutOfMemory,
+                      Changed }; // Changed: the file was written anew by another program while read
     DbError(Kind kind, const QString &message);
     static DbError stopped(); // work stopped by the user
     static DbError outOfMemory(); // work given up for want of memory
@@ -213,6 +214,10 @@ protected:
     // dropped.
     void recordsChanged();
     RowSource *rowSource() const { return source_.get(); }
+    // The source found its file written anew by another program
+    // (DbError::Kind::Changed) while a record was read; the error goes on
+    // to the caller after this. The base class does nothing.
+    virtual void sourceChanged() {}
     // Stores an edited (rowIndex >= 0) or appended (rowIndex == -1) record;
     // a set reading its records from a source shows the record through it
     // afterwards. The base class is read-only.

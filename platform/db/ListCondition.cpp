@@ -485,6 +485,28 @@ void resolveFields(ListCondition &condition, const QVector<FieldDef> &fields)
         k.field = resolveName(k.field, fields);
 }
 
+std::vector<int> conditionFields(const QVector<FieldDef> &fields, const ListCondition &condition)
+{
+    std::vector<int> used;
+    const auto use = [&used, &fields](const QString &name) {
+        const int f = findFieldIndex(fields, name);
+        if (f >= 0 && std::find(used.begin(), used.end(), f) == used.end())
+            used.push_back(f);
+    };
+    const std::function<void(const ConditionNode &)> walk = [&](const ConditionNode &node) {
+        if (node.children.empty())
+            use(node.field);
+        for (const ConditionNode &child : node.children)
+            walk(child);
+    };
+    if (condition.hasWhere)
+        walk(condition.where);
+    for (const SortKey &k : condition.order)
+        use(k.field);
+    std::sort(used.begin(), used.end());
+    return used;
+}
+
 QVector<int> selectRows(const TableData &table, const ListCondition &condition)
 {
     return selectRows(table.fields, table.rows.size(), [&table](qint64 i) -> const Row & { return table.rows[qsizetype(i)]; },
@@ -508,23 +530,7 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
     if (fields.isEmpty())
         return out;
     // Only the fields the condition and the order name are loaded.
-    std::vector<int> used;
-    const auto use = [&used, &fields](const QString &name) {
-        const int f = findFieldIndex(fields, name);
-        if (f >= 0 && std::find(used.begin(), used.end(), f) == used.end())
-            used.push_back(f);
-    };
-    const std::function<void(const ConditionNode &)> walk = [&](const ConditionNode &node) {
-        if (node.children.empty())
-            use(node.field);
-        for (const ConditionNode &child : node.children)
-            walk(child);
-    };
-    if (c.hasWhere)
-        walk(c.where);
-    for (const SortKey &k : c.order)
-        use(k.field);
-    std::sort(used.begin(), used.end());
+    const std::vector<int> used = conditionFields(fields, c);
     QString create = QStringLiteral("CREATE TABLE t (");
     QString insert = QStringLiteral("INSERT INTO t VALUES (");
     for (size_t i = 0; i < used.size(); ++i) {

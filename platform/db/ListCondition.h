@@ -62,6 +62,9 @@ ListStatement parseListStatement(const QString &sql);
 // throws DbError(UnknownField) with a Korean message.
 void resolveFields(ListCondition &condition, const QVector<FieldDef> &fields);
 
+// The fields (indexes, in order) the condition and its order name.
+std::vector<int> conditionFields(const QVector<FieldDef> &fields, const ListCondition &condition);
+
 // Indexes of the rows that satisfy the condition, in its order (ties and an
 // unordered condition keep the rows' order). Runs in SQLite with bound values.
 QVector<int> selectRows(const TableData &table, const ListCondition &condition);

@@ -209,6 +209,39 @@ const QString &duplicateKey()
 
 void ListDataSet::openList(const QString &path, const QString &table, const ListCondition &condition)
 {
+    // A file written anew while it is read is read again from its start.
+    constexpr int kTries = 3;
+    for (int tries = 1;; ++tries) {
+        try {
+            openOnce(path, table, condition);
+            break;
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::Changed || tries == kTries)
+                throw;
+            addNotice(e.message());
+        }
+    }
+    opened_ = Opened{path, table, condition};
+}
+
+void ListDataSet::sourceChanged()
+{
+    if (!opened_)
+        return;
+    const Opened again = *opened_;
+    const int at = recNo();
+    try {
+        openList(again.path, again.table, again.condition);
+        if (at > 0)
+            setRecNo(at);
+    } catch (const DbError &) {
+        close();
+    }
+    addNotice(textChangedMessage(again.path));
+}
+
+void ListDataSet::openOnce(const QString &path, const QString &table, const ListCondition &condition)
+{
     close();
     if (ListSource list = openListSource(listKindOf(path), path, table, openProgress_); list.rows) {
         const QString notice = list.notice;
@@ -218,7 +251,13 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
         resolveFields(c, data.fields);
         if (!c.isEmpty()) {
             RowSource &l = source->list();
+            // A text list decodes only the fields the condition needs.
+            auto *text = dynamic_cast<TextRows *>(&l);
+            if (text)
+                text->readOnly(conditionFields(data.fields, c));
             source->setShown(selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c));
+            if (text)
+                text->readOnly({});
         }
         if (!notice.isEmpty())
             data.notices.append(notice);
@@ -268,6 +307,7 @@ void ListDataSet::dropEdits()
 
 void ListDataSet::close()
 {
+    opened_.reset();
     data_ = ListData();
     shown_.clear();
     dropDeferred();

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace plat::db {
@@ -39,6 +41,9 @@ public:
     bool writesDeferred() const override { return deferred_; }
 
 protected:
+    // A text list written anew by another program is opened again as it
+    // was opened, with a notice.
+    void sourceChanged() override;
     void doPost(int rowIndex, const Row &row) override;
     void doDelete(int rowIndex) override;
 
@@ -61,8 +66,16 @@ private:
     void writeUnlessDeferred();
     void dropEdits();
 
+    void openOnce(const QString &path, const QString &table, const ListCondition &condition);
+
     ListData data_;
     Progress openProgress_;
+    // How the list was opened, to open it again.
+    struct Opened {
+        QString path, table;
+        ListCondition condition;
+    };
+    std::optional<Opened> opened_;
     QVector<int> shown_;       // indexes into data_.rows (not while streamed)
     bool deferred_ = false;
     // Streamed lists: the keys of the edited rows (key -> index) and the

@@ -19,9 +19,13 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat::db {
 
@@ -877,9 +881,14 @@ struct CommaBytesValue {
 class CommaBytes {
 public:
     CommaBytes() = default;
-    CommaBytes(QByteArray piece, int firstLine, char separator = ',')
-        : text_(std::move(piece)), line_(firstLine), sep_(separator)
+    CommaBytes(QByteArray piece, int firstLine, char separator = ',') : sep_(separator) { reset(std::move(piece), firstLine); }
+    // Reads another piece, keeping the room of the values.
+    void reset(QByteArray piece, int firstLine)
     {
+        text_ = std::move(piece);
+        line_ = firstLine;
+        pos_ = 0;
+        lineEnd_ = lf_ = cr_ = -1;
         crs_ = dropCrBeforeLf(text_);
         b_ = text_.constData();
         n_ = text_.size();
@@ -988,10 +997,44 @@ private:
     std::deque<std::string> quoted_; // one for each value of a record, kept in place
 };
 
+// UTF-8 of characters below U+10000 as text, a leading U+FEFF kept; false
+// for other bytes (QString::fromUtf8 reads them then). Quicker than
+// QString::fromUtf8 for the short values of a record.
+bool bmpUtf8(QByteArrayView bytes, QString &text)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    text.resize(n);
+    char16_t *o = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = o;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            *o++ = c;
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            *o++ = char16_t((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+            const auto u = char16_t((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                return false;
+            *o++ = u;
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    text.truncate(o - start);
+    return true;
+}
+
 QString decodeBytes(QByteArrayView bytes, bool utf8)
 {
     if (!utf8)
         return plat::fromCp949(bytes.toByteArray());
+    if (QString text; bmpUtf8(bytes, text))
+        return text;
     if (!bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes);
     // Not at the start of the text: a mark there is a character.
@@ -1030,6 +1073,37 @@ QByteArrayView storedForm(const CommaBytesValue &v, bool utf8, QByteArray &out, 
     const QString text = decodeValue(v, utf8);
     out = plat::encodeAnsi(whole ? text : storedText(text));
     return out;
+}
+
+// storedForm(v, utf8, out, same, true).size(), counted without converting
+// where the value is UTF-8 of ASCII and Hangul syllables (two bytes each
+// in CP949), as encodeAnsiSize counts text.
+qsizetype storedSize(const CommaBytesValue &v, bool utf8, QByteArray &out, bool same)
+{
+    if (utf8 && v.tail < 0) {
+        const auto *p = reinterpret_cast<const uchar *>(v.bytes.data());
+        const qsizetype n = v.bytes.size();
+        qsizetype size = 0, i = 0;
+        while (i < n) {
+            const uchar c = p[i];
+            if (c < 0x80 && c != 0) {
+                ++size;
+                ++i;
+                continue;
+            }
+            // U+AC00 to U+D7A3: EA B0 80 to ED 9E A3.
+            if (c < 0xEA || c > 0xED || i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+                break;
+            const uint cp = uint(c & 0x0F) << 12 | uint(p[i + 1] & 0x3F) << 6 | uint(p[i + 2] & 0x3F);
+            if (cp < 0xAC00 || cp > 0xD7A3)
+                break;
+            size += 2;
+            i += 3;
+        }
+        if (i == n)
+            return size;
+    }
+    return storedForm(v, utf8, out, same, true).size();
 }
 
 } // namespace
@@ -1415,6 +1489,17 @@ private:
 
 constexpr qint64 kRecordsApart = 8; // TextRows notes where every so many records start
 
+// The first bytes (at most 7) of a record of size bytes, with their count in
+// the top byte.
+quint64 markOf(const char *bytes, qsizetype size)
+{
+    const int n = int(std::min<qsizetype>(size, 7));
+    quint64 mark = quint64(n) << 56;
+    for (int i = 0; i < n; ++i)
+        mark |= quint64(uchar(bytes[i])) << (8 * i);
+    return mark;
+}
+
 // A pass over comma text in UTF-8 or CP949: the fields, each as wide as its
 // longest value in the bytes a text field stores; the lines whose values
 // differ in number from the fields; the records; whether the text is UTF-8
@@ -1431,6 +1516,10 @@ struct CommaScan {
     // so that a second pass need not look again.
     std::vector<std::pair<qsizetype, bool>> sameAt;
     std::vector<qint64> starts;
+    // Where each record starts from the start of its run (starts), and the
+    // first bytes of each run (markOf), to know the file again.
+    std::vector<quint32> within;
+    std::vector<quint64> marks;
     qint64 end = 0; // where the last record ends
     QByteArray room; // bytes of a piece read, for their room
     // The longest value of each field in the bytes a text field stores.
@@ -1451,6 +1540,8 @@ CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, 
         scan.records = 0;
         scan.sameAt.clear();
         scan.starts.clear();
+        scan.within.clear();
+        scan.marks.clear();
         scan.longest.clear();
         QByteArray piece = std::move(scan.room);
         int firstLine = 1;
@@ -1485,15 +1576,26 @@ CommaScan scanCommaText(CommaPieces &pieces, char separator, qint64 sourceSize, 
                 }
                 QVector<FieldDef> &fields = scan.fields;
                 while (!reader.atEnd()) {
-                    if (withStarts && scan.records % kRecordsApart == 0)
-                        scan.starts.push_back(at + places.rawOf(reader.pos()));
+                    const bool runStart = scan.records % kRecordsApart == 0;
+                    qsizetype rawStart = 0;
+                    if (withStarts) {
+                        rawStart = places.rawOf(reader.pos());
+                        if (runStart)
+                            scan.starts.push_back(at + rawStart);
+                        const qint64 from = at + rawStart - scan.starts.back();
+                        if (from > qint64(std::numeric_limits<quint32>::max()))
+                            throw DbError(DbError::Kind::BadFormat, QStringLiteral("텍스트 파일이 너무 큽니다."));
+                        scan.within.push_back(quint32(from));
+                    }
                     const int line = reader.next(values, lastQuoted);
+                    if (withStarts && runStart)
+                        scan.marks.push_back(markOf(raw.constData() + rawStart, places.rawOf(reader.pos()) - rawStart));
                     const qsizetype count = qsizetype(values.size());
                     for (qsizetype i = 0; i < fields.size() && i < count; ++i) {
                         const CommaBytesValue &v = values[size_t(i)];
                         if (v.bytes.isEmpty())
                             continue;
-                        const qsizetype bytes = storedForm(v, utf8, stored, same, true).size();
+                        const qsizetype bytes = storedSize(v, utf8, stored, same);
                         widenField(fields[i], bytes);
                         scan.longest[size_t(i)] = std::max(scan.longest[size_t(i)], bytes);
                     }
@@ -1675,53 +1777,142 @@ QString importCommaText(const QString &path, QString *notice)
     return importCommaFile(source, workingTableOf(path), separator, size, notice);
 }
 
+namespace {
+
+// What tells a file again: which file the path names, its size and when it
+// was last written.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = -1;
+    qint64 written = 0; // nanoseconds
+
+    static FileStamp of(const QByteArray &path)
+    {
+        struct stat st {};
+        return ::stat(path.constData(), &st) == 0 ? of(st) : FileStamp();
+    }
+    static FileStamp of(int handle)
+    {
+        struct stat st {};
+        return ::fstat(handle, &st) == 0 ? of(st) : FileStamp();
+    }
+    static FileStamp of(const struct stat &st)
+    {
+        FileStamp s;
+        s.device = st.st_dev;
+        s.inode = st.st_ino;
+        s.size = st.st_size;
+        s.written = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return s;
+    }
+    bool operator==(const FileStamp &) const = default;
+};
+
+} // namespace
+
+QString textChangedMessage(const QString &path)
+{
+    return QStringLiteral("다른 프로그램이 텍스트 파일을 바꾸었습니다. 바뀐 파일을 다시 읽습니다: %1").arg(plat::pathInMessage(path));
+}
+
 struct TextRows::Impl {
     ListData list;
+    QByteArray path; // the list's file, to know it again
+    FileStamp stamp;  // as read
     QTemporaryFile copy; // UTF-16 text as UTF-8
     QFile file;
     char separator = ',';
     bool utf8 = true;
     qint64 count = 0;
     std::vector<qint64> starts; // where every kRecordsApart-th record starts
+    std::vector<quint32> within; // where each record starts from its run's start
+    std::vector<quint64> marks;  // the first bytes of each run (markOf)
     qint64 end = 0;
     std::vector<qsizetype> longest;
+    std::vector<char> only; // the fields read, when not all (readOnly)
     RowWindow window;
     // The runs of records read last (kRecordsApart records each from
     // starts[first], up to the run `last`, not included), and the record
-    // their reader reads next.
+    // their reader reads next; or one record read alone (first = last =
+    // -1). Runs read in order grow to kRunsInOrder.
     qint64 first = -1, last = -1;
     qint64 next = 0;
+    qint64 runsInOrder = 1;
     CommaBytes reader;
     std::vector<CommaBytesValue> values;
 
-    [[noreturn]] void changed() const
+    [[noreturn]] void changed() const { throw DbError(DbError::Kind::Changed, textChangedMessage(list.file)); }
+    qint64 startOf(qint64 index) const { return starts[size_t(index / kRecordsApart)] + within[size_t(index)]; }
+    qint64 endOf(qint64 index) const { return index + 1 < count ? startOf(index + 1) : end; }
+    // The bytes from at, the start of run firstRun, into bytes, the file
+    // checked to be the one read: the same file, size and time of writing,
+    // and the same first bytes of every run that starts in the bytes read.
+    // The open file is checked before each read (a copy of UTF-16 text is
+    // our own), the file the path names before every kNamedEvery-th: one
+    // put in its place leaves the open file as it was.
+    static constexpr int kNamedEvery = 256;
+    int reads = 0;
+    void readAt(qint64 firstRun, qint64 at, QByteArray &bytes, qint64 size)
     {
-        throw DbError(DbError::Kind::BadFormat,
-                      QStringLiteral("텍스트 파일이 읽는 동안 바뀌었습니다: %1").arg(plat::pathInMessage(list.file)));
+        if (!copy.isOpen() && FileStamp::of(file.handle()) != stamp)
+            changed();
+        if (reads++ % kNamedEvery == 0 && FileStamp::of(path) != stamp)
+            changed();
+        bytes.resize(qsizetype(size));
+        if (::pread(file.handle(), bytes.data(), size_t(size), off_t(at)) != ssize_t(size))
+            changed();
+        for (auto k = size_t(firstRun); k < starts.size() && starts[k] < at + size; ++k) {
+            const quint64 mark = marks[k];
+            const qint64 from = starts[k] - at;
+            const auto n = qint64(mark >> 56);
+            if (from + n > size)
+                break;
+            if (markOf(bytes.constData() + from, n) != mark)
+                changed();
+        }
     }
     void readRuns(qint64 from, qint64 runs)
     {
         const qint64 to = std::min<qint64>(from + runs, qint64(starts.size()));
         const qint64 at = starts[size_t(from)], stop = to < qint64(starts.size()) ? starts[size_t(to)] : end;
         QByteArray bytes = reader.take();
-        bytes.resize(qsizetype(stop - at));
-        if (!file.seek(at) || file.read(bytes.data(), stop - at) != stop - at)
-            changed();
-        reader = CommaBytes(std::move(bytes), 1, separator);
+        readAt(from, at, bytes, stop - at);
+        reader.reset(std::move(bytes), 1);
         first = from;
         last = to;
         next = from * kRecordsApart;
     }
+    // Record index by itself: read from the start of its run, whose first
+    // bytes are checked, and split alone.
+    void readAlone(qint64 index)
+    {
+        const qint64 run = index / kRecordsApart;
+        const qint64 at = starts[size_t(run)];
+        QByteArray bytes = reader.take();
+        readAt(run, at, bytes, endOf(index) - at);
+        bytes.remove(0, qsizetype(within[size_t(index)]));
+        reader.reset(std::move(bytes), 1);
+        first = last = -1;
+        next = index;
+    }
     // Puts the reader before record index: on from where it is when the
-    // record is a little ahead in the runs read; else the runs from its own
-    // read, many of them when the records are asked for in order.
+    // record is a little ahead in the runs read; runs from its own when it
+    // follows the record read last (more of them while the records are
+    // asked for in order); else the record alone.
     void reach(qint64 index)
     {
         const qint64 run = index / kRecordsApart;
         if (run >= first && run < last && index >= next && index - next < kRecordsApart)
             return;
         constexpr qint64 kRunsInOrder = 128;
-        readRuns(run, index == next && run == last ? kRunsInOrder : 1);
+        if (index == next) {
+            readRuns(run, runsInOrder);
+            runsInOrder = std::min(2 * runsInOrder, kRunsInOrder);
+            return;
+        }
+        runsInOrder = 1;
+        readAlone(index);
     }
 };
 
@@ -1729,19 +1920,27 @@ TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_
 {
     d->list.kind = ListKind::Text;
     d->list.file = path;
+    d->path = QFile::encodeName(path);
+    d->stamp = FileStamp::of(d->path);
     const qint64 size = QFileInfo(path).size();
     const auto [source, separator] = commaSource(path, size, d->copy);
     d->separator = separator;
+    d->reader = CommaBytes(QByteArray(), 1, separator);
     d->file.setFileName(source);
-    // Runs of records are read as they are asked for: no buffer of the file's own.
+    // Records are read as they are asked for: no buffer of the file's own.
     if (!d->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일을 열 수 없습니다: %1").arg(plat::pathInMessage(path)));
     CommaPieces pieces(source, separator);
     CommaScan scan = scanCommaText(pieces, separator, size, true, progress);
+    // A file written while it was read is read again.
+    if (FileStamp::of(d->path) != d->stamp || d->stamp.size != size)
+        d->changed();
     d->list.fields = std::move(scan.fields);
     d->utf8 = scan.utf8;
     d->count = scan.records;
     d->starts = std::move(scan.starts);
+    d->within = std::move(scan.within);
+    d->marks = std::move(scan.marks);
     d->end = scan.end;
     d->longest = std::move(scan.longest);
 }
@@ -1753,6 +1952,18 @@ const ListData &TextRows::list() const { return d->list; }
 qint64 TextRows::count() const { return d->count; }
 
 std::vector<qsizetype> TextRows::longestValues() const { return d->longest; }
+
+void TextRows::readOnly(const std::vector<int> &fields)
+{
+    d->only.clear();
+    if (!fields.empty()) {
+        d->only.assign(size_t(d->list.fields.size()), 0);
+        for (int f : fields)
+            if (f >= 0 && size_t(f) < d->only.size())
+                d->only[size_t(f)] = 1;
+    }
+    d->window = RowWindow(); // rows read with other fields
+}
 
 const Row &TextRows::row(qint64 index)
 {
@@ -1772,6 +1983,8 @@ const Row &TextRows::row(qint64 index)
     row.resize(fields);
     for (qsizetype i = 0; i < fields; ++i) {
         row[i] = QVariant();
+        if (!d->only.empty() && !d->only[size_t(i)])
+            continue;
         if (size_t(i) < d->values.size() && !d->values[size_t(i)].bytes.isEmpty())
             if (QString text = decodeValue(d->values[size_t(i)], d->utf8); !text.isEmpty())
                 row[i] = std::move(text);

@@ -249,11 +249,18 @@ TableData commaTextTable(const CommaText &text);
 QString commaTextLine(const QStringList &values);
 // The records of a text list read as they are asked for, as readList reads
 // them: one pass over the file finds the fields and their widths and notes
-// where every 8th record starts, then records are read from there when
-// asked, the last ones kept. UTF-16 text is read from a private UTF-8 copy
-// (removed with this). The file stays open while this lives. progress is
-// told the bytes read by that pass; a stop throws DbError::stopped(). Throws
-// as readList.
+// where each record starts (runs of 8 records, each record from its run's
+// start), then records are read from there when asked, the last ones kept:
+// a record asked for by itself is read alone, records asked for in order
+// in runs. UTF-16 text is read from a private
+// UTF-8 copy (removed with this). The file stays open while this lives.
+// progress is told the bytes read by that pass; a stop throws
+// DbError::stopped(). Throws as readList. Before each read the file is
+// checked to be the one read (the same file, size and time of writing, and
+// the first bytes of the runs read): a file another program wrote meanwhile
+// throws DbError(Changed, textChangedMessage) and nothing of it is read.
+// The error and notice of a text list written anew while it was read.
+QString textChangedMessage(const QString &path);
 class TextRows : public RowSource {
 public:
     explicit TextRows(const QString &path, const Progress &progress = {});
@@ -262,6 +269,9 @@ public:
     qint64 count() const override;
     const Row &row(qint64 index) override;
     std::vector<qsizetype> longestValues() const override; // found by the first pass
+    // From here on only these fields (indexes) are read, the others left
+    // empty; all of them when empty.
+    void readOnly(const std::vector<int> &fields);
 
 private:
     struct Impl;

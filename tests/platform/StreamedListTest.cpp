@@ -3,6 +3,7 @@
 // beside the file and write it in one pass as the whole-list writers would,
 // and the text import reads its file in pieces yet gives what the whole-text
 // reader gives.
+#include "platform/PathInMessage.h"
 #include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
@@ -19,7 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <shapefil.h>
 #include <xlsxwriter.h>
@@ -330,6 +333,122 @@ TEST(StreamedList, ATextListIsReadOnDemandAsTheWholeReaderReadsIt)
             set.field(0).setAsString(QStringLiteral("바뀐 이름"));
             EXPECT_THROW(set.post(), DbError);
             EXPECT_EQ(fileBytes(path), before);
+        }
+    }
+}
+
+namespace {
+
+// Comma text of n records whose names start with name.
+QByteArray nameText(int n, const QString &name)
+{
+    QByteArray text = "NAME,ADDR,CITY,ZIP\r\n";
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("%1%2,서울특별시 종로구 %3,%4,%5\r\n")
+                    .arg(name)
+                    .arg(i)
+                    .arg(i % 97)
+                    .arg(i % 3 ? QStringLiteral("서울") : QStringLiteral("부산"))
+                    .arg(100 + i % 900)
+                    .toUtf8();
+    return text;
+}
+
+// Writes the file anew in place, as a shell's ">" does; with keepTime its
+// time of writing is put back as it was.
+void writeInPlace(const QString &path, const QByteArray &bytes, bool keepTime)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    if (keepTime) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+}
+
+} // namespace
+
+// A text list another program writes anew while it is open is never read
+// as a mix of the two files: the route reading it stops with an error, the
+// set opens the new file and says so.
+TEST(StreamedList, ATextListWrittenAnewWhileOpenIsReadAgainNeverMixed)
+{
+    const QString folder = dir();
+    const QString path = folder + QStringLiteral("/list.csv");
+    const QByteArray old = nameText(3000, QStringLiteral("홍길동"));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool keepTime;
+    } rewrites[] = {
+        {"longer", nameText(3500, QStringLiteral("이몽룡")), false},
+        {"shorter", nameText(2500, QStringLiteral("이몽룡")), false},
+        {"same size", nameText(3000, QStringLiteral("김철수")), false},
+        {"same size and time", nameText(3000, QStringLiteral("김철수")), true},
+    };
+    enum class Route { Walk, Jump, Sort, SaveAs };
+    const struct {
+        const char *name;
+        Route route;
+    } routes[] = {{"walk", Route::Walk}, {"jump", Route::Jump}, {"sort", Route::Sort}, {"save as", Route::SaveAs}};
+    const QString sortText = QStringLiteral("WHERE CITY = '서울' ORDER BY ZIP DESC");
+    for (const auto &w : rewrites) {
+        ASSERT_EQ(w.bytes.size() == old.size(), QByteArray(w.name).startsWith("same"));
+        for (const auto &r : routes) {
+            SCOPED_TRACE(std::string(w.name) + ", " + r.name);
+            testenv::writeFile(path, old);
+            const ListData before = readList(path);
+            ListDataSet set;
+            set.openList(path, {}, r.route == Route::Sort ? parseListCondition(sortText) : ListCondition());
+            set.takeNotices();
+            ASSERT_GT(set.recordCount(), 1000);
+            // The records as the file showed them when opened, by place.
+            ListCondition c = r.route == Route::Sort ? parseListCondition(sortText) : ListCondition();
+            resolveFields(c, before.fields);
+            const QVector<int> shownBefore = selectRows(before.table_(), c);
+            ASSERT_EQ(set.rowAt(0), before.rows[shownBefore[0]]);
+            writeInPlace(path, w.bytes, w.keepTime);
+            const ListData after = readList(path);
+            const QString target = folder + QStringLiteral("/saved.csv");
+            QFile::remove(target);
+            bool refused = false;
+            try {
+                switch (r.route) {
+                case Route::Walk:
+                case Route::Sort: {
+                    const int count = set.recordCount();
+                    for (int k = 1; k < count; ++k)
+                        ASSERT_EQ(set.rowAt(k), before.rows[shownBefore[k]]) << k;
+                    break;
+                }
+                case Route::Jump:
+                    for (int k : {1500, 700, 2200})
+                        ASSERT_EQ(set.rowAt(k), before.rows[shownBefore[k]]) << k;
+                    break;
+                case Route::SaveAs:
+                    writeCommaText(target, set.fieldDefs(), set.recordCount(),
+                                   [&set](qint64 i) -> const Row & { return set.rowAt(int(i)); });
+                    break;
+                }
+            } catch (const DbError &e) {
+                refused = true;
+                EXPECT_TRUE(e.message().contains(QStringLiteral("다른 프로그램"))) << e.message().toStdString();
+            }
+            EXPECT_TRUE(refused) << "read on as if the file were the one opened";
+            EXPECT_FALSE(QFile::exists(target));
+            const QStringList told = set.takeNotices();
+            ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(told[0].contains(plat::pathInMessage(path))) << told[0].toStdString();
+            // The set shows the new file, as it was opened.
+            resolveFields(c, after.fields);
+            const QVector<int> shownAfter = selectRows(after.table_(), c);
+            ASSERT_EQ(set.recordCount(), shownAfter.size());
+            for (int k = 0; k < set.recordCount(); k += 7)
+                ASSERT_EQ(set.rowAt(k), after.rows[shownAfter[k]]) << k;
         }
     }
 }
