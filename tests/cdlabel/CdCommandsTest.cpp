@@ -3,6 +3,7 @@
 // turning services.
 #include "cdlabel/CdCommon.h"
 #include "cdlabel/MainForm.h"
+#include "common/KeyTyping.h"
 #include "cdlabel/SorvaneShippedFixture.h"
 
 #include "objects/QV_DBImage.h"
@@ -642,10 +643,11 @@ TEST_F(CdCommands, AZoomChosenInTheBoxGivesTheFocusBack)
         {"item of the list", [](TMainForm &f) { emit f.ZoomPercentBox->activated(3); }},
         {"typed and entered",
          [](TMainForm &f) {
-             f.ZoomPercentBox->setEditText(QStringLiteral("120 %"));
-             emit f.ZoomPercentBox->lineEdit()->returnPressed();
+             keytyping::clickAndType(f.ZoomPercentBox, QStringLiteral("120 %"));
+             keytyping::keyIntoFocus(Qt::Key_Return);
          }},
     };
+    form->show();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         form->ZoomPercentBox->setFocus();
