@@ -13,6 +13,8 @@ NewMemoFile::NewMemoFile(const QString &memoPath) : path_(memoPath), file_(memoP
         fail();
 }
 
+bool NewMemoFile::prepare() { return file_.prepare(); }
+
 void NewMemoFile::commit()
 {
     if (!file_.commit())
@@ -22,12 +24,24 @@ void NewMemoFile::commit()
 
 void NewMemoFile::fail() const
 {
+    if (file_.refused())
+        file_.fail(path_);
     throw DbError(DbError::Kind::Io,
                   QStringLiteral("메모 파일을 쓸 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path_), file_.errorString()));
 }
 
 void replaceTable(ReplaceFile &table, const QString &path, const QString &memoPath, NewMemoFile *memo)
 {
+    // Both files are written and their room had before either changes.
+    if (memo && !memo->prepare()) {
+        table.cancelWriting();
+        memo->fail();
+    }
+    if (!table.prepare()) {
+        if (memo)
+            memo->cancel();
+        table.fail(path);
+    }
     if (memo)
         memo->commit();
     if (!table.commit())

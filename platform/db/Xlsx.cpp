@@ -2598,9 +2598,9 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
 {
     const QFileInfo fi(data.file);
     if (!fi.isFile())
-        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(data.file));
-    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(data.file));
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(data.file)));
+    if (!writableFile(data.file))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(data.file)));
 
     QString xml, part, stylesPart;
     ListData before;
