@@ -460,6 +460,11 @@ struct SharedFolder {
     QString path;
 };
 
+// Skips a test that acts as root (as another user, mounting) where it cannot.
+#define SKIP_UNLESS_ROOT(what)                                                                                        \
+    if (::geteuid() != 0)                                                                                             \
+    GTEST_SKIP() << "needs root to " what
+
 // ownerCalls() failing with err while it lives.
 struct FailingOwnerCalls {
     explicit FailingOwnerCalls(int err) : was(ownerCalls())
@@ -530,8 +535,7 @@ TEST(ReplaceFile, EveryKindSavesOnAMountThatRefusesModes)
 // member saves or edits it, and its owner too when root does.
 TEST(ReplaceFile, ASharedListKeepsItsGroupAndOwner)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
+    SKIP_UNLESS_ROOT("act as another user");
     const SharedFolder shared;
     for (const Kind &k : kKinds) {
         SCOPED_TRACE(k.ext);
@@ -620,8 +624,7 @@ TEST(ReplaceFile, AReadOnlyListIsNotWritten)
 // its name, whether the list is new or there already.
 TEST(ReplaceFile, AFolderThatCannotBeWrittenIsNamed)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
+    SKIP_UNLESS_ROOT("act as another user");
     const SharedFolder shared;
     for (const Kind &k : kKinds) {
         SCOPED_TRACE(k.ext);
@@ -695,8 +698,7 @@ TEST(ReplaceFile, AKilledSaveOfANewListLeavesNothing)
 // old bytes are written over.
 TEST(ReplaceFile, AFullDiskLeavesAListOfTwoNamesWhole)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to mount a small file system";
+    SKIP_UNLESS_ROOT("mount a small file system");
     const QString folder = testenv::makeTempDir(QStringLiteral("full"));
     EXPECT_EQ(inChild([&](QStringList &failures) {
                   if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
