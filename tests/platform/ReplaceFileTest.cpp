@@ -754,8 +754,12 @@ TEST(ReplaceFile, AFullDiskLeavesAListOfTwoNamesWhole)
                       if (m.isEmpty())
                           failures << ext + QStringLiteral(": saved on a full disk");
                       for (const QString &base : {QStringLiteral("list"), QStringLiteral("other")})
-                          if (!holds(fileOf(sub, base, k.ext), QStringLiteral("첫째")))
-                              failures << ext + QStringLiteral(": ") + base + QStringLiteral(" is not whole");
+                          try {
+                              if (!holds(fileOf(sub, base, k.ext), QStringLiteral("첫째")))
+                                  failures << ext + QStringLiteral(": ") + base + QStringLiteral(" holds another list");
+                          } catch (const DbError &e) {
+                              failures << ext + QStringLiteral(": ") + base + QStringLiteral(" is damaged: ") + e.message();
+                          }
                       if (const std::string e = entries(sub), want = listing(QStringList(names + others)); e != want)
                           failures << ext + QStringLiteral(": left ") + QString::fromStdString(e);
                       ::unlink(filler.constData());
