@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace plat::db {
 
 NewMemoFile::NewMemoFile(const QString &memoPath) : path_(memoPath), file_(memoPath)
@@ -32,6 +34,13 @@ void NewMemoFile::fail() const
 
 void replaceTable(ReplaceFile &table, const QString &path, const QString &memoPath, NewMemoFile *memo)
 {
+    // A table of several names is written into under each only where its
+    // memo file has those names too: elsewhere the others keep the old table
+    // that their memo file belongs to.
+    struct stat t, m;
+    if (memo && ::stat(QFile::encodeName(table.target()).constData(), &t) == 0 && t.st_nlink > 1
+        && (::stat(QFile::encodeName(memoPath).constData(), &m) != 0 || m.st_nlink != t.st_nlink))
+        table.replaceNameOnly();
     // Both files are written and their room had before either changes.
     if (memo && !memo->prepare()) {
         table.cancelWriting();

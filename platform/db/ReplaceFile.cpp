@@ -249,7 +249,7 @@ bool ReplaceFile::prepare()
         return drop(errno);
     const QByteArray target = QFile::encodeName(target_);
     struct stat st;
-    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1 && !nameOnly_) {
         // Every name of the file sees the new bytes: they go into it, once
         // the room for them is had (the old bytes stay until then).
         inPlace_ = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);

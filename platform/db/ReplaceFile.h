@@ -35,6 +35,9 @@ public:
     // Makes the new file holding the bytes of the file it replaces (to be
     // edited where they are).
     bool openWithOldBytes();
+    // Puts the new file under the name given alone: a file of several names
+    // keeps its old bytes under the others (set before prepare()).
+    void replaceNameOnly() { nameOnly_ = true; }
     // Makes commit() all but sure to succeed: the new bytes on the disk,
     // the room for them reserved in a file written in place, the new file
     // named beside the old. False (nothing changed) when it cannot be.
@@ -73,6 +76,7 @@ private:
     int fd_ = -1;
     QByteArray named_; // the hidden name, where unnamed files are not had
     bool prepared_ = false;
+    bool nameOnly_ = false;
     int inPlace_ = -1; // the old file open for writing, when written in place
     qint64 oldSize_ = 0;
     Refused refused_ = Refused::No;

@@ -646,23 +646,29 @@ TEST(ReplaceFile, AFolderThatCannotBeWrittenIsNamed)
     }
 }
 
-// A table linked alone (its memo file beside the file the link names) is
-// saved with that memo file: nothing is written beside the link.
+// A table linked alone (its memo file beside the file a symbolic link
+// names) is saved with that memo file: nothing is written beside the link.
+// Through a second name of the table alone (a hard link) the save goes to
+// that name with a memo file beside it, and the first name keeps the table
+// its memo file belongs to.
 TEST(ReplaceFile, ATableLinkedAloneKeepsItsMemoFileBesideIt)
 {
-    for (const Kind &k : kKinds) {
-        if (!k.memo)
-            continue;
-        SCOPED_TRACE(k.ext);
-        const QString real = testenv::makeTempDir(QStringLiteral("real")), shown = testenv::makeTempDir(QStringLiteral("link"));
-        const QString table = fileOf(real, QStringLiteral("list"), k.ext), link = fileOf(shown, QStringLiteral("list"), k.ext);
-        k.save(table, QStringLiteral("첫째"), {});
-        ASSERT_EQ(::symlink(QFile::encodeName(table).constData(), QFile::encodeName(link).constData()), 0);
-        EXPECT_EQ(saveMessage(k, link, QStringLiteral("둘째")), QString());
-        EXPECT_EQ(entries(shown), "list." + std::string(k.ext));
-        EXPECT_EQ(entries(real), listing(namesOf(QStringLiteral("list"), k)));
-        EXPECT_TRUE(holds(table, QStringLiteral("둘째")));
-        EXPECT_TRUE(holds(link, QStringLiteral("둘째")));
+    for (const bool hard : {false, true}) {
+        for (const Kind &k : kKinds) {
+            if (!k.memo)
+                continue;
+            SCOPED_TRACE(std::string(k.ext) + (hard ? ", hard link" : ", symbolic link"));
+            const QString real = testenv::makeTempDir(QStringLiteral("real")), shown = testenv::makeTempDir(QStringLiteral("link"));
+            const QString table = fileOf(real, QStringLiteral("list"), k.ext), link = fileOf(shown, QStringLiteral("list"), k.ext);
+            k.save(table, QStringLiteral("첫째"), {});
+            const QByteArray from = QFile::encodeName(table), to = QFile::encodeName(link);
+            ASSERT_EQ(hard ? ::link(from.constData(), to.constData()) : ::symlink(from.constData(), to.constData()), 0);
+            EXPECT_EQ(saveMessage(k, link, QStringLiteral("둘째")), QString());
+            EXPECT_EQ(entries(shown), hard ? listing(namesOf(QStringLiteral("list"), k)) : "list." + std::string(k.ext));
+            EXPECT_EQ(entries(real), listing(namesOf(QStringLiteral("list"), k)));
+            EXPECT_TRUE(holds(table, hard ? QStringLiteral("첫째") : QStringLiteral("둘째")));
+            EXPECT_TRUE(holds(link, QStringLiteral("둘째")));
+        }
     }
 }
 
