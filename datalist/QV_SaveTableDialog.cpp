@@ -261,18 +261,12 @@ bool TQV_SaveTableDialog::SaveEngineTable()
     return saved;
 }
 
-bool TQV_SaveTableDialog::EnsureAccessDatabase()
-{
-    if (QFileInfo::exists(FileName))
-        return true;
-    jet::createDatabase(FileName); // throws: the save ends with the reason shown
-    return QFileInfo::exists(FileName);
-}
-
 bool TQV_SaveTableDialog::AskAccessTableName()
 {
     TQV_SaveTableNameFrm frm(OwnerWindow);
-    frm.Lsb_TableList->addItems(accessTableNames(FileName));
+    // A new database is written with its table, once the name is given.
+    if (QFileInfo::exists(FileName))
+        frm.Lsb_TableList->addItems(accessTableNames(FileName));
     frm.ProposeTableName();
     if (plat::runModal(frm) != plat::mrOk)
         return false;
@@ -284,19 +278,8 @@ bool TQV_SaveTableDialog::SaveAccess()
 {
     DataSet &ds = listOf(DBGrid);
     const QVector<FieldDef> fields = ds.fieldDefs();
-    const bool created = !QFileInfo::exists(FileName);
-    if (!EnsureAccessDatabase() || !AskAccessTableName())
+    if (!AskAccessTableName())
         return false;
-    // A database made for this save goes again when the save is stopped or fails.
-    struct Made {
-        QString path;
-        bool done = false;
-        ~Made()
-        {
-            if (!path.isEmpty() && !done)
-                QFile::remove(path);
-        }
-    } made{created ? FileName : QString()};
     // Columns by the list's field types; values go in by position, bound, never as statement text.
     QVector<jet::Column> columns;
     FieldList.clear();
@@ -335,7 +318,7 @@ bool TQV_SaveTableDialog::SaveAccess()
     const RowAt rowAt = rowsOf(ds);
     const qint64 count = ds.recordCount();
     QVector<QVariant> values;
-    made.done = saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
+    return saveWithProgress(OwnerWindow, count, [&](const Progress &progress) {
         jet::createTable(FileName, TableName, columns, count, [&](qint64 r) -> const QVector<QVariant> & {
             values = rowAt(r);
             values.resize(fields.size());
@@ -343,7 +326,6 @@ bool TQV_SaveTableDialog::SaveAccess()
             return values;
         }, progress);
     });
-    return made.done;
 }
 
 bool TQV_SaveTableDialog::CreateEmptyTable(const QStringList &items)
@@ -351,7 +333,7 @@ bool TQV_SaveTableDialog::CreateEmptyTable(const QStringList &items)
     FieldList = items;
     const QVector<FieldDef> fields = itemFields(items);
     if (extensionOf(FileName) == QLatin1String(".mdb")) {
-        if (!EnsureAccessDatabase() || !AskAccessTableName())
+        if (!AskAccessTableName())
             return false;
         QVector<jet::Column> columns;
         for (const FieldDef &f : fields)

@@ -41,5 +41,4 @@ private:
     bool SaveAccess();
     // The name window over the database's tables; false when cancelled.
     bool AskAccessTableName();
-    bool EnsureAccessDatabase();
 };

@@ -16,6 +16,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
   poppler-utils xvfb xauth
+  # A FUSE mount that refuses modes and owners for the list-save tests.
+  bindfs fuse3
   # Run-time files that the libraries only recommend: libwmf's fonts, Qt's
   # Korean texts and window-system plugins, the fonts the tests pin.
   fonts-urw-base35 qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core

@@ -530,6 +530,9 @@ void writeWorkbook(const QString &path, const QVector<SheetRows> &sheets, const 
     // The stream goes to a temporary file first: the container's header
     // names its size.
     Passes passes(progress, (timedKnown(sheets) ? 1 : 2) * rowCount(sheets));
+    ReplaceFile f(path); // made first: a file that cannot be saved is told before the work
+    if (!f.open(QIODevice::WriteOnly))
+        f.fail(path);
     QTemporaryFile stream, spool;
     if (!stream.open() || !spool.open())
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다."));
@@ -537,12 +540,9 @@ void writeWorkbook(const QString &path, const QVector<SheetRows> &sheets, const 
     const qint64 size = stream.size();
     if (!stream.seek(0))
         throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 읽을 수 없습니다."));
-    ReplaceFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
     cfb::writeSingleStream(f, QStringLiteral("Workbook"), stream, size);
     if (!f.commit())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
+        f.fail(path);
 }
 
 void writeXlsxWorkbook(const QString &path, const QVector<Sheet> &sheets)

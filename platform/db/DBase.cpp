@@ -447,7 +447,7 @@ class MemoFile {
 public:
     MemoFile(const QString &tablePath, quint8 version)
     {
-        const QFileInfo table(tablePath);
+        const QFileInfo table(linkTarget(tablePath)); // beside the file a link names
         const bool fox = version == 0xF5 || isVisualFox(version);
         const QStringList names = QDir(table.absolutePath())
                                       .entryList({table.completeBaseName() + QStringLiteral(".fpt"),
@@ -1099,15 +1099,13 @@ void openEditCopy(const QString &path, ReplaceFile &copy, bool withContents)
 {
     checkWritable(path);
     if (!(withContents ? copy.openWithOldBytes() : copy.open(QIODevice::ReadWrite)))
-        throw DbError(DbError::Kind::ReadOnly,
-                      QStringLiteral("파일을 고칠 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), copy.errorString()));
+        copy.fail(path);
 }
 
 void commitEdit(ReplaceFile &copy, const QString &path)
 {
     if (!copy.commit())
-        throw DbError(DbError::Kind::ReadOnly,
-                      QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), copy.errorString()));
+        copy.fail(path);
 }
 
 QString copyAside(const QString &path, QTemporaryFile &tmp)
@@ -1126,8 +1124,7 @@ void replaceFrom(QTemporaryFile &tmp, const QString &path)
     ReplaceFile out(path);
     QFile from(tmp.fileName());
     if (!out.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::ReadOnly,
-                      QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), out.errorString()));
+        out.fail(path);
     if (!from.open(QIODevice::ReadOnly) || copyBytes(from, out))
         throw DbError(DbError::Kind::Io,
                       QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), out.errorString()));
@@ -1255,13 +1252,11 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields)
 void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                 const std::function<const Row &(qint64)> &rowAt, const Progress &progress)
 {
-    const QFileInfo fi(path);
     if (count > std::numeric_limits<int>::max() - 1)
         throw DbError(DbError::Kind::BadFormat, QStringLiteral("레코드가 너무 많습니다: %1").arg(plat::pathInMessage(path)));
     ReplaceFile tmp(path);
     if (!tmp.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1 (%2)")
-                                                   .arg(plat::pathInMessage(fi.absolutePath()), tmp.errorString()));
+        tmp.fail(path);
     const QString memoPath = fileBeside(path, QStringLiteral("dbt"));
     std::optional<DbtOut> memo; // when a field is a memo
     {

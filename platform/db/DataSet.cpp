@@ -12,7 +12,11 @@
 #include <new>
 #include <utility>
 
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat::db {
 
@@ -53,8 +57,12 @@ QString failureText(const std::exception &e)
 
 bool writableFile(const QString &path)
 {
-    const QFileInfo fi(path);
-    return fi.isWritable() && (fi.permissions() & QFile::WriteOwner);
+    const QByteArray p = QFile::encodeName(path);
+    if (::geteuid() == 0) {
+        struct stat st;
+        return ::stat(p.constData(), &st) == 0 && (st.st_mode & 0222) != 0;
+    }
+    return ::faccessat(AT_FDCWD, p.constData(), W_OK, AT_EACCESS) == 0;
 }
 
 QIODevice *copyBytes(QIODevice &from, QIODevice &to, qint64 size)
@@ -94,13 +102,44 @@ mode_t currentUmask()
     return mask;
 }
 
+// Whether the process has group among its groups.
+bool memberOf(gid_t group)
+{
+    if (::getegid() == group)
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(std::max(n, 0)));
+    return n > 0 && ::getgroups(n, groups.data()) == n && std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
 } // namespace
+
+OwnerCalls &ownerCalls()
+{
+    static OwnerCalls calls{[](int fd, unsigned mode) { return ::fchmod(fd, mode_t(mode)); },
+                            [](int fd, unsigned owner, unsigned group) { return ::fchown(fd, uid_t(owner), gid_t(group)); }};
+    return calls;
+}
 
 bool setReplacementMode(int fd, const QString &path)
 {
-    struct stat st;
-    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0666 & ~currentUmask();
-    return ::fchmod(fd, mode) == 0;
+    struct stat old;
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0) {
+        (void)ownerCalls().fchmod(fd, 0666 & ~currentUmask());
+        return true;
+    }
+    struct stat now;
+    bool ok = true;
+    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        && ownerCalls().fchown(fd, old.st_uid, old.st_gid) != 0
+        && (now.st_gid == old.st_gid || ownerCalls().fchown(fd, unsigned(-1), old.st_gid) != 0)) {
+        const int e = errno;
+        ok = now.st_gid == old.st_gid || !memberOf(old.st_gid) || e == ENOSYS || e == EOPNOTSUPP;
+        errno = e;
+    }
+    // After the owner: a change of owner drops the set-id bits.
+    (void)ownerCalls().fchmod(fd, old.st_mode & 0777);
+    return ok;
 }
 
 QString valueToText(const QVariant &value, FieldType type)

@@ -69,12 +69,22 @@ QVariant textToValue(const QString &text, FieldType type, const QString &fieldNa
 
 int findFieldIndex(const QVector<FieldDef> &fields, const QString &name); // case-insensitive, -1 when absent
 
-// Gives a file being written in place of path (open as fd) the mode of the
-// file there, or for a new file rw-rw-rw- less the user's umask. False when
-// it cannot.
+// Gives a file being written in place of path (open as fd) the mode, owner
+// and group of the file there, or for a new file rw-rw-rw- less the user's
+// umask. What the file system will not take (a mode FAT cannot show, owners
+// a share does not keep) stays as it gives; the owner is kept where the
+// process may. False (errno set) only when the old file's group, one the
+// user is a member of, cannot be kept.
 bool setReplacementMode(int fd, const QString &path);
-// Whether an existing file may be changed: a file without write permission is
-// read-only even for a user who could override it.
+// The calls setReplacementMode makes (tests put failing ones in their place).
+struct OwnerCalls {
+    int (*fchmod)(int fd, unsigned mode);
+    int (*fchown)(int fd, unsigned owner, unsigned group);
+};
+OwnerCalls &ownerCalls();
+// Whether an existing file may be changed: by the effective user's access,
+// and for a user who could override it (root) by its mode: a file without a
+// write bit for anyone is read-only.
 bool writableFile(const QString &path);
 // Copies size bytes (all up to the end when size is -1) from where from
 // stands into to, a piece at a time so that a long file is never held.

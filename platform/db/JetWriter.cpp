@@ -1366,18 +1366,9 @@ private:
     }
     [[noreturn]] void cannotSave() const
     {
-        QString why;
-        switch (out_ ? out_->error() : QFileDevice::UnspecifiedError) {
-        case QFileDevice::OpenError:
-        case QFileDevice::PermissionsError: why = QStringLiteral("그 폴더에 파일을 만들 수 없음"); break;
-        case QFileDevice::WriteError:
-        case QFileDevice::ResizeError:
-        case QFileDevice::PositionError: why = QStringLiteral("쓰다가 실패함, 디스크가 가득 찼을 수 있음"); break;
-        case QFileDevice::RenameError: why = QStringLiteral("새 파일로 바꿀 수 없음"); break;
-        default: why = QStringLiteral("알 수 없는 이유"); break;
-        }
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다 (%1): %2. 파일은 바뀌지 않았습니다.")
-                                             .arg(why, plat::pathInMessage(out_ ? out_->fileName() : QString())));
+        if (out_)
+            out_->fail(out_->fileName());
+        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다."));
     }
 
     std::unique_ptr<QFile> source_;
@@ -1645,11 +1636,11 @@ RawRow encodeValues(const Table &t, const QVector<QVariant> &v)
 
 } // namespace
 
-void createDatabase(const QString &path)
+namespace {
+
+// An empty database held in db, none of it written.
+void newDatabase(Db &db)
 {
-    if (QFileInfo::exists(path))
-        throw DbError(DbError::Kind::Io, QStringLiteral("같은 이름의 파일이 이미 있습니다: %1").arg(plat::pathInMessage(path)));
-    Db db;
     db.create(5);
     // Header: signature, version 4, then the scrambled key area: no
     // encryption key, general sort order, and an empty password, which is
@@ -1682,6 +1673,26 @@ void createDatabase(const QString &path)
                 catalogRow(cat, kCatalogPage, kTablesId, QStringLiteral("MSysObjects"), 1, kSystemFlags)};
     db.setPage(4, Db::dataPage(kCatalogPage, {}));
     db.storeRows(cat);
+}
+
+// The database at path, or a new one held when there is no file there: it
+// is written whole with what is added to it.
+void loadOrNew(Db &db, const QString &path)
+{
+    if (QFileInfo::exists(path))
+        db.load(path);
+    else
+        newDatabase(db);
+}
+
+} // namespace
+
+void createDatabase(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(DbError::Kind::Io, QStringLiteral("같은 이름의 파일이 이미 있습니다: %1").arg(plat::pathInMessage(path)));
+    Db db;
+    newDatabase(db);
     db.save(path);
 }
 
@@ -1717,7 +1728,7 @@ int addTable(Db &db, const QString &table, const QVector<Column> &columns)
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns)
 {
     Db db;
-    db.load(path);
+    loadOrNew(db, path);
     addTable(db, table, columns);
     db.save(path);
 }
@@ -1762,7 +1773,7 @@ void createTable(const QString &path, const QString &table, const QVector<Column
             }
         QVector<qsizetype> longest(defined.size(), 0);
         Db db;
-        db.load(path);
+        loadOrNew(db, path);
         const int tdef = addTable(db, table, defined);
         Table t = db.readTable(tdef, table);
         // The data pages go to the new file as they fill.

@@ -38,7 +38,9 @@ struct Column {
 
 // A new empty database at path (an existing file is an error).
 void createDatabase(const QString &path);
-// A new table in an existing database; a name already present is an error.
+// A new table in the database at path, or in a new database holding it
+// alone when there is no file there (written whole, or not at all); a name
+// already present is an error.
 void createTable(const QString &path, const QString &table, const QVector<Column> &columns);
 // A new table with count rows given by rowAt, values in column order, each
 // asked for once in order (from the first again, once, when a fitted column

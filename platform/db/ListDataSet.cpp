@@ -421,7 +421,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
         ShownRows &source = *shownRows(rowSource());
         RowEdits &edits = source.edits();
         if (deferred_ && edits.isEmpty() && !writableFile(data_.file))
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(data_.file)));
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(data_.file)));
         if (rowIndex >= source.count())
             throw DbError(DbError::Kind::NotEditing, QStringLiteral("고칠 레코드가 없습니다."));
         const qint64 index = rowIndex >= 0 ? source.listIndex(rowIndex) : edits.end();
@@ -451,7 +451,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
     if (deferred_) {
         // Kept in memory; endWrites writes the file.
         if (!writableFile(data_.file))
-            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(data_.file)));
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(data_.file)));
         checkFits(row);
         int source;
         if (rowIndex >= 0) {

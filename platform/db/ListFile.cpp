@@ -1181,7 +1181,7 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
 {
     ReplaceFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
+        f.fail(path);
     // The file buffers what is written.
     auto put = [&](const QByteArray &b) {
         if (f.write(b) != b.size())

@@ -15,18 +15,25 @@ class NewMemoFile {
 public:
     explicit NewMemoFile(const QString &memoPath);
     const QString &path() const { return path_; }
+    // ReplaceFile::prepare of the new file.
+    bool prepare();
     // Puts the finished file in place of the memo file.
     void commit();
+    // Drops the new file.
+    void cancel() { file_.cancelWriting(); }
+    // Throws why the file cannot be made or written.
+    [[noreturn]] void fail() const;
 
 protected:
-    [[noreturn]] void fail() const;
     QString path_;
     ReplaceFile file_;
 };
 
 // Puts a new table (table, replacing path) in place, and before it its new
 // memo file (none when the table has no memo field: an old memo file at
-// memoPath the new table does not need goes). Throws DbError(ReadOnly).
+// memoPath the new table does not need goes). Both are written whole and
+// their room reserved before either takes its place: a failure then leaves
+// both as they were. Throws DbError.
 void replaceTable(ReplaceFile &table, const QString &path, const QString &memoPath, NewMemoFile *memo);
 
 } // namespace plat::db

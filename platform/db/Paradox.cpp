@@ -925,7 +925,7 @@ QString memoFileOf(const QString &tablePath) { return fileBeside(tablePath, QStr
 
 QString fileBeside(const QString &tablePath, const QString &extension)
 {
-    const QFileInfo fi(tablePath);
+    const QFileInfo fi(linkTarget(tablePath));
     const QString base = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('.');
     // Upper case, lower case, then the mixed forms (bit k of the mask: letter k upper).
     const int all = (1 << std::min<qsizetype>(extension.size(), 8)) - 1;
@@ -1043,14 +1043,11 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
 {
     checkFields(fields);
     const QFileInfo fi(path);
-    if (fi.exists() && !writableFile(path))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1").arg(plat::pathInMessage(path)));
     QDir().mkpath(fi.absolutePath());
     // The new file keeps the old one's mode; a new table gets the usual one.
     ReplaceFile out(path);
     if (!out.open(QIODevice::ReadWrite))
-        throw DbError(DbError::Kind::ReadOnly,
-                      QStringLiteral("읽기 전용 파일이어서 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), out.errorString()));
+        out.fail(path);
 
     // pxlib writes the header of the empty table; the data blocks are ours,
     // written in one pass (pxlib looks for each record's block from the first

@@ -21,8 +21,8 @@ constexpr int kMemoFieldSize = 1 << 27; // within what a memo file's own blocks 
 // only in case, else the name with ".mb" (".MB" beside a table whose
 // extension is not all lower case).
 QString memoFileOf(const QString &tablePath);
-// The file beside a table named as it is with the extension given (without
-// its dot): one there whose extension differs only in case, else in lower
+// The file beside a table (beside the file it names, when a symbolic link)
+// named as it is with the extension given (without its dot): one there whose extension differs only in case, else in lower
 // case (upper case beside a table whose extension is not all lower case).
 QString fileBeside(const QString &tablePath, const QString &extension);
 

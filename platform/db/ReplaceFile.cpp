@@ -1,5 +1,6 @@
 #include "platform/db/ReplaceFile.h"
 
+#include "platform/PathInMessage.h"
 #include "platform/db/DataSet.h"
 
 #include <QFileInfo>
@@ -83,7 +84,17 @@ bool copyAll(int from, int to)
     }
 }
 
+// Whether err is the file system or the user refusing the folder.
+bool folderRefusal(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
 } // namespace
+
+QString linkTarget(const QString &path)
+{
+    int err = 0;
+    const QByteArray target = followLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()), err);
+    return target.isEmpty() ? QFileInfo(path).absoluteFilePath() : QFile::decodeName(target);
+}
 
 QString systemReason(int err)
 {
@@ -113,21 +124,40 @@ ReplaceFile::ReplaceFile(const QString &path) : path_(path) {}
 
 ReplaceFile::~ReplaceFile() { cancelWriting(); }
 
-bool ReplaceFile::failed(int err)
+bool ReplaceFile::failed(int err, Refused why)
 {
-    setErrorString(systemReason(err));
+    refused_ = why;
+    setErrorString(why == Refused::ReadOnlyFile ? QStringLiteral("읽기 전용 파일입니다") : systemReason(err));
     return false;
+}
+
+void ReplaceFile::fail(const QString &shown) const
+{
+    switch (refused_) {
+    case Refused::ReadOnlyFile:
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(shown)));
+    case Refused::Folder:
+        throw DbError(DbError::Kind::ReadOnly,
+                      QStringLiteral("폴더에 쓸 수 없습니다: %1 (%2)")
+                          .arg(plat::pathInMessage(QFileInfo(target_.isEmpty() ? shown : target_).absolutePath()), errorString()));
+    case Refused::No: break;
+    }
+    throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(shown), errorString()));
 }
 
 bool ReplaceFile::make()
 {
     if (fd_ >= 0)
         return failed(EBUSY);
+    refused_ = Refused::No;
     int err = 0;
     const QByteArray target = followLinks(QFile::encodeName(QFileInfo(path_).absoluteFilePath()), err);
     if (target.isEmpty())
         return failed(err);
     target_ = QFile::decodeName(target);
+    struct stat st;
+    if (::stat(target.constData(), &st) == 0 && !writableFile(target_))
+        return failed(EACCES, Refused::ReadOnlyFile);
     const QByteArray folder = folderOf(target);
     fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -141,7 +171,7 @@ bool ReplaceFile::make()
             named_.clear();
     }
     if (fd_ < 0)
-        return failed(errno);
+        return failed(errno, folderRefusal(errno) ? Refused::Folder : Refused::No);
     if (!setReplacementMode(fd_, target_)) {
         const int e = errno;
         cancelWriting();
@@ -199,65 +229,95 @@ qint64 ReplaceFile::writeData(const char *data, qint64 len)
     return put;
 }
 
-bool ReplaceFile::commit()
+bool ReplaceFile::prepare()
 {
     if (fd_ < 0)
         return failed(EBADF);
-    if (isOpen() && !QFile::flush()) {
-        const int e = errno;
+    if (prepared_)
+        return true;
+    auto drop = [this](int e, Refused why = Refused::No) {
         cancelWriting();
-        return failed(e);
-    }
+        return failed(e, why);
+    };
+    if (isOpen() && !QFile::flush())
+        return drop(errno);
     QFile::close();
-    if (::fsync(fd_) != 0) {
-        const int e = errno;
-        cancelWriting();
-        return failed(e);
-    }
+    if (::fsync(fd_) != 0)
+        return drop(errno);
+    const off_t size = ::lseek(fd_, 0, SEEK_END);
+    if (size < 0)
+        return drop(errno);
     const QByteArray target = QFile::encodeName(target_);
     struct stat st;
-    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
-        // Every name of the file sees the new bytes: they go into it.
-        const int out = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1 && !nameOnly_) {
+        // Every name of the file sees the new bytes: they go into it, once
+        // the room for them is had (the old bytes stay until then).
+        inPlace_ = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (inPlace_ < 0)
+            return drop(errno);
+        oldSize_ = st.st_size;
+        if (const int r = size > 0 ? ::posix_fallocate(inPlace_, 0, size) : 0; r != 0)
+            return drop(r);
+        prepared_ = true;
+        return true;
+    }
+    if (named_.isEmpty()) {
+        // The unnamed file gets a short hidden name for as long as the rename takes.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        for (int tries = 0; named_.isEmpty() && tries < 100; ++tries) {
+            const QByteArray name = hiddenName(folderOf(target));
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0
+                || ::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+                named_ = name;
+            else if (errno != EEXIST)
+                return drop(errno, folderRefusal(errno) ? Refused::Folder : Refused::No);
+        }
+        if (named_.isEmpty())
+            return drop(EEXIST);
+    }
+    prepared_ = true;
+    return true;
+}
+
+bool ReplaceFile::commit()
+{
+    if (!prepare())
+        return false;
+    if (inPlace_ >= 0) {
         const off_t size = ::lseek(fd_, 0, SEEK_END);
-        const bool ok = out >= 0 && size >= 0 && copyAll(fd_, out) && ::ftruncate(out, size) == 0 && ::fsync(out) == 0;
+        const bool ok = size >= 0 && copyAll(fd_, inPlace_) && ::ftruncate(inPlace_, size) == 0 && ::fsync(inPlace_) == 0;
         const int e = errno;
-        if (out >= 0)
-            ::close(out);
+        ::close(inPlace_);
+        inPlace_ = -1;
         cancelWriting();
         return ok || failed(e);
     }
-    QByteArray from = named_;
-    if (from.isEmpty()) {
-        // The unnamed file gets a short hidden name for as long as the rename takes.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
-        for (int tries = 0; tries < 100; ++tries) {
-            const QByteArray name = hiddenName(folderOf(target));
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0
-                || ::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0) {
-                from = name;
-                break;
-            }
-            if (errno != EEXIST) {
-                const int e = errno;
-                cancelWriting();
-                return failed(e);
-            }
-        }
-        named_ = from;
-    }
-    if (::rename(from.constData(), target.constData()) != 0) {
+    if (::rename(named_.constData(), QFile::encodeName(target_).constData()) != 0) {
         const int e = errno;
         cancelWriting();
-        return failed(e);
+        return failed(e, folderRefusal(e) ? Refused::Folder : Refused::No);
     }
     named_.clear();
     cancelWriting();
     return true;
 }
 
+void ReplaceFile::closeTarget()
+{
+    if (inPlace_ < 0)
+        return;
+    // The room reserved beyond the old bytes goes again.
+    struct stat st;
+    if (::fstat(inPlace_, &st) == 0 && st.st_size > oldSize_)
+        (void)::ftruncate(inPlace_, oldSize_);
+    ::close(inPlace_);
+    inPlace_ = -1;
+}
+
 void ReplaceFile::cancelWriting()
 {
+    closeTarget();
+    prepared_ = false;
     if (isOpen())
         QFile::close();
     if (fd_ >= 0)

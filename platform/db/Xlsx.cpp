@@ -2599,7 +2599,7 @@ bool writeSheetRows(ListData &data, const QVector<int> &changed)
     const QFileInfo fi(data.file);
     if (!fi.isFile())
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("파일이 없습니다: %1").arg(plat::pathInMessage(data.file)));
-    if (!fi.isWritable() || !(fi.permissions() & QFile::WriteOwner))
+    if (!writableFile(data.file))
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("읽기 전용 파일입니다: %1").arg(plat::pathInMessage(data.file)));
 
     QString xml, part, stylesPart;

@@ -677,12 +677,12 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
     const bool onePass = timedKnown(sheets);
     Passes passes(progress, (onePass ? 1 : 2) * rowCount(sheets));
     const TimedColumns timed = onePass ? checkXlsxSheetHeads(sheets) : checkXlsxSheets(sheets, passes);
-    const QFileInfo fi(path);
     // The spool is a file of no name too, never committed.
     ReplaceFile tmp(path), spool(path);
-    if (!tmp.open(QIODevice::WriteOnly) || !spool.open(QIODevice::ReadWrite))
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("폴더에 쓸 수 없습니다: %1 (%2)")
-                                                   .arg(plat::pathInMessage(fi.absolutePath()), tmp.isOpen() ? spool.errorString() : tmp.errorString()));
+    if (!tmp.open(QIODevice::WriteOnly))
+        tmp.fail(path);
+    if (!spool.open(QIODevice::ReadWrite))
+        spool.fail(path);
     {
         ZipWriter zip(int(tmp.handle()), path);
         addPart(zip, "[Content_Types].xml", contentTypes(int(sheets.size())));
@@ -698,7 +698,7 @@ void writeXlsxWorkbook(const QString &path, const QVector<SheetRows> &sheets, co
     spool.cancelWriting();
     passes.end();
     if (!tmp.commit())
-        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), tmp.errorString()));
+        tmp.fail(path);
 }
 
 namespace detail {

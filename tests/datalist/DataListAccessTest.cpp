@@ -17,11 +17,14 @@
 
 #include "common/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <shapefil.h>
@@ -624,6 +627,59 @@ TEST_F(DataLists, CommaTextWithLongValuesStaysWholeThroughEveryRoute)
                                              QStringLiteral("saved.csv"), QStringLiteral("saved.csv.db"),
                                              QStringLiteral("saved.csv.mb"), QStringLiteral("saved.xlsx")}));
     }
+}
+
+namespace {
+
+// A left click on the middle of button, sent to the widget there as the
+// window system would.
+void clickMiddleOf(QWidget *button)
+{
+    QWidget *window = button->window();
+    const QPoint inWindow = button->mapTo(window, button->rect().center());
+    QWidget *target = window->childAt(inWindow);
+    if (!target)
+        target = button;
+    const QPoint at = target->mapFrom(window, inWindow);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    }
+}
+
+} // namespace
+
+// A list saved as a new Access database is written with its table: with
+// the table name cancelled nothing is left under the name chosen; with it
+// given, the database holds that table alone.
+TEST_F(DataLists, ANewAccessListIsWrittenWithItsTableOrNotAtAll)
+{
+    const QString source = writeAccessList(folder);
+    ListDataSet set;
+    set.openList(source, QStringLiteral("주소록"));
+    TQV_DBGrid grid;
+    grid.SetDataSet(&set);
+    plat::DialogScript script;
+    TQV_SaveTableDialog save;
+    save.DBGrid = &grid;
+    save.FileName = folder + QStringLiteral("/new.mdb");
+    QStringList offered;
+    script.pushModal([&offered](QDialog &d) {
+        auto &frm = static_cast<TQV_SaveTableNameFrm &>(d);
+        for (int i = 0; i < frm.Lsb_TableList->count(); ++i)
+            offered << frm.Lsb_TableList->item(i)->text();
+        clickMiddleOf(frm.CancelBtn);
+    });
+    EXPECT_FALSE(save.SaveList());
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(save.FileName));
+    script.pushModal([](QDialog &d) { clickMiddleOf(static_cast<TQV_SaveTableNameFrm &>(d).OKBtn); });
+    ASSERT_TRUE(save.SaveList());
+    EXPECT_EQ(listTables(save.FileName).size(), 1);
+    ListDataSet back;
+    back.openList(save.FileName, listTables(save.FileName).value(0));
+    EXPECT_EQ(names(&back), (QStringList{QStringLiteral("kim"), QStringLiteral("park"), QStringLiteral("lee")}));
 }
 
 // A time of day saved to an Access list shows as a time in the grid and in
