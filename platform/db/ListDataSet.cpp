@@ -218,7 +218,7 @@ void ListDataSet::openList(const QString &path, const QString &table, const List
         resolveFields(c, data.fields);
         if (!c.isEmpty()) {
             RowSource &l = source->list();
-            source->setShown(selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c));
+            source->setShown(selectRows(data.fields, l, c));
         }
         if (!notice.isEmpty())
             data.notices.append(notice);

@@ -68,6 +68,14 @@ private:
 // The bytes of the last two blocks of a file read, by block number.
 class LastBlocks {
 public:
+    // The bytes of block b when held, else nullptr.
+    const QByteArray *find(qint64 b) const
+    {
+        for (const Held &h : held_)
+            if (h.block == b)
+                return &h.bytes;
+        return nullptr;
+    }
     // The bytes of block b; read(bytes) fills them when neither is b.
     template <class Read>
     const QByteArray &get(qint64 b, Read read)
