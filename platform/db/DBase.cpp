@@ -8,6 +8,7 @@
 #include "platform/db/NewMemoFile.h"
 #include "platform/db/ReplaceFile.h"
 #include "platform/db/RowEdits.h"
+#include "platform/db/RowWindow.h"
 
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -70,12 +71,18 @@ public:
         size_t done = 0;
         while (done < bytes) {
             if (pos_ < start_ || pos_ >= start_ + length_) {
-                if (!flush() || !file_.seek(pos_))
+                if (!flush())
                     break;
-                // A read that goes on from the window takes the next window;
-                // one elsewhere (a record asked alone) a page.
-                const bool onward = pos_ == start_ + length_;
-                const qint64 got = file_.read(buf_.data(), onward ? kWindow : kPage);
+                // A read at or a little past the window's end (records read
+                // in file order) takes the next window; one elsewhere (a
+                // record asked alone, records far apart) only what it asks.
+                const qint64 end = start_ + length_;
+                const bool onward = pos_ >= end && pos_ - end <= kNear;
+                const qint64 want = onward ? kWindow : std::min<qint64>(kWindow, qint64(bytes - done));
+                qint64 got;
+                do
+                    got = ::pread(file_.handle(), buf_.data(), size_t(want), pos_);
+                while (got < 0 && errno == EINTR);
                 start_ = pos_;
                 length_ = std::max<qint64>(got, 0);
                 if (got <= 0)
@@ -140,7 +147,7 @@ public:
 
 private:
     static constexpr qint64 kWindow = qint64(1) << 20;
-    static constexpr qint64 kPage = 4096;
+    static constexpr qint64 kNear = 4096;
     QFile file_;
     std::vector<char> buf_ = std::vector<char>(size_t(kWindow));
     qint64 pos_ = 0;
@@ -869,6 +876,7 @@ struct DBaseRows::Impl {
     Run runs[2];
     int nextRun = 0;
     qint64 asked = -1, askedBefore = -2;
+    AheadRows ahead;
 
     const Row &held(qint64 index, quint64 only)
     {
@@ -880,6 +888,8 @@ struct DBaseRows::Impl {
         for (const Run &run : runs)
             if (index >= run.first && index < run.first + run.rows.size() && (run.fields & only) == only)
                 return run.rows[qsizetype(index - run.first)];
+        if (const Row *row = ahead.find(index))
+            return *row;
         Run &run = runs[nextRun];
         nextRun = 1 - nextRun;
         run.first = -1;
@@ -898,14 +908,20 @@ struct DBaseRows::Impl {
     // from 64 on when all are marked); the others stay invalid.
     void decode(qint64 from, qint64 to, QVector<Row> &out, quint64 only = ~quint64(0))
     {
+        decodeEach(to - from, [from](qint64 k) { return from + k; }, out, only);
+    }
+    // The records indexAt(0) ... indexAt(records - 1), in that order.
+    template <class IndexAt>
+    void decodeEach(qint64 records, IndexAt indexAt, QVector<Row> &out, quint64 only)
+    {
         const int n = int(fields.size());
         DBFHandle h = dbf->h;
         out.clear();
-        out.reserve(to - from);
+        out.reserve(records);
         QByteArray joined;
         QVector<QPair<int, int>> where; // (row, field) of each piece
-        for (qint64 k = from; k < to; ++k) {
-            const int r = int(placeOf(k));
+        for (qint64 k = 0; k < records; ++k) {
+            const int r = int(placeOf(indexAt(k)));
             Row row(n);
             for (int i = 0; i < n; ++i) {
                 const FieldDef &f = fields[i];
@@ -1040,6 +1056,13 @@ qint64 DBaseRows::place(qint64 index) const { return d->placeOf(index); }
 const QString &DBaseRows::notice() const { return d->notice; }
 
 const Row &DBaseRows::row(qint64 index) { return d->held(index, ~quint64(0)); }
+
+void DBaseRows::readAhead(const std::vector<qint64> &indexes)
+{
+    d->ahead.read(indexes, d->count, [this](const std::vector<qint64> &sorted, QVector<Row> &rows) {
+        d->decodeEach(qint64(sorted.size()), [&sorted](qint64 k) { return sorted[size_t(k)]; }, rows, ~quint64(0));
+    });
+}
 
 const Row &DBaseRows::rowFields(qint64 index, quint64 fields)
 {

@@ -22,6 +22,7 @@ public:
     qint64 count() const override;
     const Row &row(qint64 index) override;
     const Row &rowFields(qint64 index, quint64 fields) override;
+    void readAhead(const std::vector<qint64> &indexes) override;
     // Why values read empty (memo fields without their memo file); empty
     // when none do.
     const QString &notice() const;

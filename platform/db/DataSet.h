@@ -98,6 +98,11 @@ public:
         (void)fields;
         return row(index);
     }
+    // The records to be asked for next, in this order (a list shown in an
+    // order of its own): a source may read them now, together and in the
+    // order the file holds them, and keep them until they are asked for. By
+    // default nothing is read ahead.
+    virtual void readAhead(const std::vector<qint64> &indexes) { (void)indexes; }
     // The same records as records that take edits, or nullptr.
     virtual class EditableRows *editable() { return nullptr; }
     // The longest value of each field, in the bytes a text field stores

@@ -21,6 +21,8 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -790,27 +792,41 @@ struct ParadoxRows::Impl {
                                                              .arg(plat::pathInMessage(path)));
         });
     }
-    // The stored bytes of record index; valid until two further blocks or
-    // a record alone are read. A record asked right after the two before it
-    // is read with its block, one asked elsewhere (a list shown in another
-    // order) alone.
-    const char *record(qint64 index)
+    // The block holding record index.
+    qint64 blockOf(qint64 index) const
     {
         const auto it = std::upper_bound(blocks.begin(), blocks.end(), index,
                                          [](qint64 i, const Block &b) { return i < b.first; });
         const qint64 b = qint64(it - blocks.begin()) - 1;
         if (index < 0 || index >= count || b < 0)
             throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
+        return b;
+    }
+    // The stored bytes of record index; valid until two further blocks or
+    // a record alone are read. A record asked right after the two before it
+    // is read with its block, one asked elsewhere (a list shown in another
+    // order) alone.
+    const char *record(qint64 index)
+    {
+        const qint64 b = blockOf(index);
         const bool inOrder = index == asked + 1 && asked == askedBefore + 1;
         askedBefore = asked;
         asked = index;
+        return record(index, b, inOrder);
+    }
+    const char *record(qint64 index, qint64 b, bool withBlock)
+    {
         const qint64 within = (index - blocks[size_t(b)].first) * recSize;
         if (const QByteArray *held = raw.find(b))
             return held->constData() + within;
-        if (inOrder)
+        if (withBlock)
             return block(b).constData() + within;
         alone.resize(recSize);
-        if (!file.seek(blocks[size_t(b)].at + within) || file.read(alone.data(), recSize) != recSize)
+        qint64 got;
+        do
+            got = ::pread(file.handle(), alone.data(), size_t(recSize), blocks[size_t(b)].at + within);
+        while (got < 0 && errno == EINTR);
+        if (got != recSize)
             throw DbError(DbError::Kind::BadFormat,
                           QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다").arg(index + 1).arg(plat::pathInMessage(path)));
         return alone.constData();
@@ -821,9 +837,10 @@ struct ParadoxRows::Impl {
     // two, apart from the window of whole ones.
     Row part[2];
     int nextPart = 0;
-    const Row &decode(qint64 index, Row &out, quint64 only)
+    AheadRows ahead;
+    const Row &decode(qint64 index, Row &out, quint64 only) { return decode(record(index), out, only); }
+    const Row &decode(const char *rec, Row &out, quint64 only)
     {
-        const char *rec = record(index); // throws for an index outside the table
         const int n = int(fields.size());
         out.resize(n);
         for (int i = 0; i < n; ++i)
@@ -928,6 +945,8 @@ const Row &ParadoxRows::row(qint64 index)
     if (index >= 0) {
         if (const Row *held = d->window.find(index))
             return *held;
+        if (const Row *held = d->ahead.find(index))
+            return *held;
     }
     d->decode(index, d->window.take(index), ~quint64(0));
     return d->window.keep(index);
@@ -941,9 +960,26 @@ const Row &ParadoxRows::rowFields(qint64 index, quint64 fields)
         if (const Row *held = d->window.find(index))
             return *held;
     }
+    if (const Row *held = d->ahead.find(index))
+        return *held;
     Row &out = d->part[d->nextPart];
     d->nextPart = 1 - d->nextPart;
     return d->decode(index, out, fields);
+}
+
+void ParadoxRows::readAhead(const std::vector<qint64> &indexes)
+{
+    d->ahead.read(indexes, d->count, [this](const std::vector<qint64> &sorted, QVector<Row> &rows) {
+        rows.resize(qsizetype(sorted.size()));
+        qint64 last = -1;
+        for (size_t k = 0; k < sorted.size(); ++k) {
+            // A block that holds the next one too is read whole.
+            const qint64 b = d->blockOf(sorted[k]);
+            const bool shared = b == last || (k + 1 < sorted.size() && d->blockOf(sorted[k + 1]) == b);
+            d->decode(d->record(sorted[k], b, shared), rows[qsizetype(k)], ~quint64(0));
+            last = b;
+        }
+    });
 }
 
 QString memoFileOf(const QString &tablePath) { return fileBeside(tablePath, QStringLiteral("mb")); }
