@@ -27,8 +27,10 @@
 // an .xls workbook of 250 sheets beside the same rows in one sheet. Reading
 // a text list of 1,000,000 records as a list (walked, with a condition,
 // saved as .dbf, .db and .xlsx) beside reading it once and beside the whole
-// text read into rows. Each ratio is printed beside its goal (kGoals),
-// marked when over it.
+// text read into rows. Opening a list of every kind (1,000,000 records,
+// .xls 65,535) with a condition and an order, and with an order alone, and
+// walking what it shows, beside reading it once. Each ratio is printed
+// beside its goal (kGoals), marked when over it.
 #include "BenchMain.h"
 #include "datalist/DataListAccess.h"
 #include "datalist/QV_SaveTableDialog.h"
@@ -1015,6 +1017,64 @@ void BM_TextList(benchmark::State &state, const char *route)
     }
 }
 
+// Opens the list with the condition and walks every record it shows, as a
+// merge in a chosen order and the manager's sort read it (kept out of line
+// for instruction counts: callgrind --toggle-collect).
+[[gnu::noinline]] qint64 queryListOnce(const QString &path, const QString &table, const ListCondition &condition)
+{
+    ListDataSet set;
+    set.openList(path, table, condition);
+    for (set.first(); !set.eof(); set.next())
+        benchmark::DoNotOptimize(set.currentRow().size());
+    return set.recordCount();
+}
+
+// A list of every kind (replaceList; a comma text of textList) opened with
+// "condition", the condition and order of BM_TextList, or with "sort", the
+// order the manager's sort gives, and walked; beside reading the list once,
+// in time and in CPU time (goals: within 3 reads, a process peak under
+// 64 MiB).
+void BM_ListQuery(benchmark::State &state, const char *extension, const char *route)
+{
+    const int n = records(int(state.range(0)));
+    const QString ext = QLatin1String(extension);
+    const QString path = ext == QLatin1String(".csv") ? textList(n) : replaceList(ext, n);
+    const QString table = ext == QLatin1String(".mdb")                                      ? QStringLiteral("명단")
+                          : ext == QLatin1String(".xlsx") || ext == QLatin1String(".xls") ? QStringLiteral("명단$")
+                                                                                            : QString();
+    const ListCondition condition = parseListCondition(
+        QLatin1String(route) == QLatin1String("sort") ? sortCondition(QStringLiteral("ZIP"), true)
+                                                       : QStringLiteral("WHERE CITY = '서울' AND NAME LIKE '홍길동1%' ORDER BY ZIP DESC"));
+    double read = 1e9, readCpu = 1e9;
+    for (int k = 0; k < 2; ++k) {
+        malloc_trim(0);
+        const double cpu = cpuMs();
+        read = std::min(read, readListOnce(path, table));
+        readCpu = std::min(readCpu, cpuMs() - cpu);
+    }
+    double total = 0, totalCpu = 0;
+    qint64 peak = 0, shown = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        testenv::resetPeakKiB();
+        QElapsedTimer t;
+        t.start();
+        const double cpu = cpuMs();
+        shown = queryListOnce(path, table, condition);
+        total += t.nsecsElapsed() / 1e6;
+        totalCpu += cpuMs() - cpu;
+        peak = std::max(peak, testenv::peakKiB());
+    }
+    const double iterations = double(state.iterations());
+    state.counters["records"] = n;
+    state.counters["shown"] = double(shown);
+    state.counters["ms"] = total / iterations;
+    state.counters["read_ms"] = read;
+    state.counters["ratio"] = total / iterations / read;
+    state.counters["cpu_ratio"] = totalCpu / iterations / readCpu;
+    state.counters["process_peak_MiB"] = double(peak) / 1024.0;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SaveList, dbf, ".dbf", 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -1071,6 +1131,20 @@ BENCHMARK_CAPTURE(BM_TextList, sort, "sort")->Arg(1000000)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_TextList, save_dbf, "save_dbf")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_TextList, save_db, "save_db")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_TextList, save_xlsx, "save_xlsx")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Lists of every kind opened with a condition and an order, and with an
+// order alone, and walked (.xls at its most records; a text list's
+// condition above).
+BENCHMARK_CAPTURE(BM_ListQuery, dbf_condition, ".dbf", "condition")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, dbf_sort, ".dbf", "sort")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, db_condition, ".db", "condition")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, db_sort, ".db", "sort")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, mdb_condition, ".mdb", "condition")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, mdb_sort, ".mdb", "sort")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, xlsx_condition, ".xlsx", "condition")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, xlsx_sort, ".xlsx", "sort")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, xls_condition, ".xls", "condition")->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, xls_sort, ".xls", "sort")->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ListQuery, csv_sort, ".csv", "sort")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 
@@ -1108,6 +1182,11 @@ const std::vector<Goal> kGoals = {
     {"BM_TextList/", "cpu_ratio", 3.0},
     {"BM_TextList/", "process_peak_MiB", 64},
     {"BM_TextList/read/", "whole_ratio", 1.0},
+    // Lists of every kind with a condition or an order: within 3 reads (in
+    // time and in CPU time), under 64 MiB.
+    {"BM_ListQuery/", "ratio", 3.0},
+    {"BM_ListQuery/", "cpu_ratio", 3.0},
+    {"BM_ListQuery/", "process_peak_MiB", 64},
 };
 
 } // namespace

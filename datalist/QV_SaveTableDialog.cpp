@@ -4,6 +4,7 @@
 #include "datalist/QV_SaveTableName.h"
 #include "datalist/WorkProgress.h"
 #include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/JetWriter.h"
 #include "platform/db/ListFile.h"
@@ -83,8 +84,8 @@ void valuesAsText(const QVector<FieldDef> &fields, const QVector<FieldDef> &stor
 // longest value in the bytes the file stores, memo fields for the list's
 // memos and for texts longer than that) and refuses what the file could
 // not hold before anything is written; comma text refuses as it writes (into
-// a temporary file, gone then). Paradox field names are given as
-// paradoxFieldNames gives them, its notice in shortened.
+// a temporary file, gone then). Field names are given as paradoxFieldNames
+// and dbaseFieldNames give them, their notice in shortened.
 // longest (RowSource::longestValues), when given, fits text fields without
 // that pass.
 void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint64 count, const RowAt &rowAt,
@@ -119,7 +120,11 @@ void writeEngineFile(const QString &path, const QVector<FieldDef> &fields, qint6
         return converted;
     };
     if (kind == ListKind::DBase) {
-        writeDBase(path, fitted, count, asStored, writing);
+        QVector<FieldDef> named = fitted;
+        const QVector<QByteArray> names = dbaseFieldNames(named, shortened);
+        for (qsizetype i = 0; i < named.size(); ++i)
+            named[i].name = plat::fromCp949(names[i]);
+        writeDBase(path, named, count, asStored, writing);
         return;
     }
     // Paradox, the engine's default for any other extension; an empty list's

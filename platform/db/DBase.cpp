@@ -8,6 +8,7 @@
 #include "platform/db/NewMemoFile.h"
 #include "platform/db/ReplaceFile.h"
 #include "platform/db/RowEdits.h"
+#include "platform/db/RowWindow.h"
 
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -70,9 +71,18 @@ public:
         size_t done = 0;
         while (done < bytes) {
             if (pos_ < start_ || pos_ >= start_ + length_) {
-                if (!flush() || !file_.seek(pos_))
+                if (!flush())
                     break;
-                const qint64 got = file_.read(buf_.data(), kWindow);
+                // A read at or a little past the window's end (records read
+                // in file order) takes the next window; one elsewhere (a
+                // record asked alone, records far apart) only what it asks.
+                const qint64 end = start_ + length_;
+                const bool onward = pos_ >= end && pos_ - end <= kNear;
+                const qint64 want = onward ? kWindow : std::min<qint64>(kWindow, qint64(bytes - done));
+                qint64 got;
+                do
+                    got = ::pread(file_.handle(), buf_.data(), size_t(want), pos_);
+                while (got < 0 && errno == EINTR);
                 start_ = pos_;
                 length_ = std::max<qint64>(got, 0);
                 if (got <= 0)
@@ -137,6 +147,7 @@ public:
 
 private:
     static constexpr qint64 kWindow = qint64(1) << 20;
+    static constexpr qint64 kNear = 4096;
     QFile file_;
     std::vector<char> buf_ = std::vector<char>(size_t(kWindow));
     qint64 pos_ = 0;
@@ -620,63 +631,25 @@ qint64 memoBlock(DBFHandle h, int record, const FieldSpan &span)
     return ok ? block : 0;
 }
 
-// CP949 bytes of a field name, cut between characters to at most limit bytes.
-QByteArray cp949Name(const QString &name, int limit)
-{
-    QByteArray out;
-    for (const char32_t c : name.toUcs4()) {
-        bool ok = false;
-        const QByteArray b = plat::toCp949(QString::fromUcs4(&c, 1), &ok);
-        if (!ok)
-            throw DbError(DbError::Kind::BadFormat,
-                          QStringLiteral("dBase 필드 이름에 쓸 수 없는 글자가 있습니다: %1").arg(name));
-        if (out.size() + b.size() > limit)
-            break;
-        out += b;
-    }
-    return out;
-}
-
 } // namespace
 
-QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields)
+QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields, QString *notice)
 {
-    constexpr int kLimit = 10;
-    QVector<QByteArray> out(fields.size());
-    QSet<QString> taken;
-    const auto key = [](const QByteArray &b) { return plat::fromCp949(b).toUpper(); };
-    // Names that fit keep their form, unless an earlier field has it.
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString name = fields[i].name.trimmed();
-        const QByteArray whole = cp949Name(name, std::numeric_limits<int>::max());
-        if (whole.isEmpty())
+    QStringList names;
+    for (const FieldDef &f : fields) {
+        const QString name = f.name.trimmed();
+        if (name.isEmpty())
             throw DbError(DbError::Kind::BadFormat, QStringLiteral("필드 이름이 비어 있습니다."));
-        if (whole.size() <= kLimit && !taken.contains(key(whole))) {
-            out[i] = whole;
-            taken.insert(key(whole));
-        }
+        bool ok = false;
+        plat::toCp949(name, &ok);
+        if (!ok)
+            throw DbError(DbError::Kind::BadFormat, QStringLiteral("dBase 필드 이름에 쓸 수 없는 글자가 있습니다: %1").arg(name));
+        names << name;
     }
-    for (int i = 0; i < fields.size(); ++i) {
-        if (!out[i].isEmpty())
-            continue;
-        QString stem = fields[i].name.trimmed();
-        QString digits;
-        while (!stem.isEmpty() && stem.back().isDigit() && stem.back().unicode() < 0x80 && digits.size() < kLimit - 2) {
-            digits.prepend(stem.back());
-            stem.chop(1);
-        }
-        if (stem.isEmpty()) {
-            stem = digits;
-            digits.clear();
-        }
-        QByteArray name = cp949Name(stem, kLimit - int(digits.size())) + digits.toLatin1();
-        for (int n = 2; taken.contains(key(name)); ++n) {
-            const QByteArray tail = '_' + QByteArray::number(n);
-            name = cp949Name(stem, kLimit - int(tail.size())) + tail;
-        }
-        out[i] = name;
-        taken.insert(key(name));
-    }
+    names = fitFieldNames(names, 10, [](const QString &name) { return plat::toCp949(name).size(); }, notice);
+    QVector<QByteArray> out;
+    for (const QString &name : names)
+        out << plat::toCp949(name);
     return out;
 }
 
@@ -891,14 +864,40 @@ struct DBaseRows::Impl {
     QVector<int> live;      // record numbers of the records not deleted, when some are
     QString notice;         // why memo fields read empty
     qint64 count = 0;
-    // Decoded records: two runs of kRun, the last one read and the one before.
+    // Decoded records: the last two runs read. A record asked right after
+    // the two before it starts a run of kRun; one asked elsewhere (a list
+    // shown in another order) is a run of its own.
     static constexpr qint64 kRun = 256;
     struct Run {
         qint64 first = -1;
+        quint64 fields = 0; // those decoded (isMarked)
         QVector<Row> rows;
     };
     Run runs[2];
     int nextRun = 0;
+    qint64 asked = -1, askedBefore = -2;
+    AheadRows ahead;
+
+    const Row &held(qint64 index, quint64 only)
+    {
+        if (index < 0 || index >= count)
+            throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
+        const bool inOrder = index == asked + 1 && asked == askedBefore + 1;
+        askedBefore = asked;
+        asked = index;
+        for (const Run &run : runs)
+            if (index >= run.first && index < run.first + run.rows.size() && (run.fields & only) == only)
+                return run.rows[qsizetype(index - run.first)];
+        if (const Row *row = ahead.find(index))
+            return *row;
+        Run &run = runs[nextRun];
+        nextRun = 1 - nextRun;
+        run.first = -1;
+        decode(index, inOrder ? std::min(index + kRun, count) : index + 1, run.rows, only);
+        run.first = index;
+        run.fields = only;
+        return run.rows.front();
+    }
 
     qint64 placeOf(qint64 index) const { return live.isEmpty() ? index : live[qsizetype(index)]; }
 
@@ -909,14 +908,20 @@ struct DBaseRows::Impl {
     // from 64 on when all are marked); the others stay invalid.
     void decode(qint64 from, qint64 to, QVector<Row> &out, quint64 only = ~quint64(0))
     {
+        decodeEach(to - from, [from](qint64 k) { return from + k; }, out, only);
+    }
+    // The records indexAt(0) ... indexAt(records - 1), in that order.
+    template <class IndexAt>
+    void decodeEach(qint64 records, IndexAt indexAt, QVector<Row> &out, quint64 only)
+    {
         const int n = int(fields.size());
         DBFHandle h = dbf->h;
         out.clear();
-        out.reserve(to - from);
+        out.reserve(records);
         QByteArray joined;
         QVector<QPair<int, int>> where; // (row, field) of each piece
-        for (qint64 k = from; k < to; ++k) {
-            const int r = int(placeOf(k));
+        for (qint64 k = 0; k < records; ++k) {
+            const int r = int(placeOf(indexAt(k)));
             Row row(n);
             for (int i = 0; i < n; ++i) {
                 const FieldDef &f = fields[i];
@@ -1050,20 +1055,19 @@ qint64 DBaseRows::count() const { return d->count; }
 qint64 DBaseRows::place(qint64 index) const { return d->placeOf(index); }
 const QString &DBaseRows::notice() const { return d->notice; }
 
-const Row &DBaseRows::row(qint64 index)
+const Row &DBaseRows::row(qint64 index) { return d->held(index, ~quint64(0)); }
+
+void DBaseRows::readAhead(const std::vector<qint64> &indexes)
 {
-    if (index < 0 || index >= d->count)
-        throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
-    const qint64 first = index - index % Impl::kRun;
-    for (const Impl::Run &run : d->runs)
-        if (run.first == first)
-            return run.rows[qsizetype(index - first)];
-    Impl::Run &run = d->runs[d->nextRun];
-    d->nextRun = 1 - d->nextRun;
-    run.first = -1;
-    d->decode(first, std::min(first + Impl::kRun, d->count), run.rows);
-    run.first = first;
-    return run.rows[qsizetype(index - first)];
+    d->ahead.read(indexes, d->count, [this](const std::vector<qint64> &sorted, QVector<Row> &rows) {
+        d->decodeEach(qint64(sorted.size()), [&sorted](qint64 k) { return sorted[size_t(k)]; }, rows, ~quint64(0));
+    });
+}
+
+const Row &DBaseRows::rowFields(qint64 index, quint64 fields)
+{
+    // Beyond 64 fields a mark stands for none but all (isMarked).
+    return d->held(index, d->fields.size() > 64 ? ~quint64(0) : fields);
 }
 
 ListData readDBase(const QString &path)

@@ -10,7 +10,8 @@ namespace plat::db {
 class RowEdits;
 
 // Deleted records are passed over; texts are decoded in the table's code
-// page a few hundred records at a time, and only the last of them are kept.
+// page a few hundred records at a time as records are asked for in order,
+// one at a time when asked for elsewhere; only the last of them are kept.
 // The file stays open while this lives.
 class DBaseRows : public EditableRows {
 public:
@@ -20,6 +21,8 @@ public:
     const QVector<FieldDef> &fields() const;
     qint64 count() const override;
     const Row &row(qint64 index) override;
+    const Row &rowFields(qint64 index, quint64 fields) override;
+    void readAhead(const std::vector<qint64> &indexes) override;
     // Why values read empty (memo fields without their memo file); empty
     // when none do.
     const QString &notice() const;

@@ -101,6 +101,19 @@ public:
     // Record index (0-based, below count()). The reference stays valid until
     // two further records have been read. Throws DbError when the file fails.
     virtual const Row &row(qint64 index) = 0;
+    // The same for a pass that needs only the fields marked in `fields`
+    // (bit i for field i, as RowEdits marks them; ~0 for all): the others
+    // may read empty. By default the whole record.
+    virtual const Row &rowFields(qint64 index, quint64 fields)
+    {
+        (void)fields;
+        return row(index);
+    }
+    // The records to be asked for next, in this order (a list shown in an
+    // order of its own): a source may read them now, together and in the
+    // order the file holds them, and keep them until they are asked for. By
+    // default nothing is read ahead.
+    virtual void readAhead(const std::vector<qint64> &indexes) { (void)indexes; }
     // The same records as records that take edits, or nullptr.
     virtual class EditableRows *editable() { return nullptr; }
     // The longest value of each field, in the bytes a text field stores

@@ -461,6 +461,12 @@ void emitNode(const ConditionNode &n, const QVector<FieldDef> &fields, QString &
     params.append(n.value);
 }
 
+// The rows that satisfy the condition, in its order, over count records
+// read in order by rowAt(index, fields): fields marks those the condition
+// and its order name (bit i for field i; ~0 for all), the only ones loaded.
+QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
+                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition);
+
 } // namespace
 
 ListCondition parseListCondition(const QString &text)
@@ -516,6 +522,20 @@ QVector<int> selectRows(const TableData &table, const ListCondition &condition)
 QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std::function<const Row &(qint64)> &rowAt,
                         const ListCondition &condition)
 {
+    return selectRowsOf(fields, count, [&rowAt](qint64 i, quint64) -> const Row & { return rowAt(i); }, condition);
+}
+
+QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const ListCondition &condition)
+{
+    return selectRowsOf(fields, rows.count(), [&rows](qint64 i, quint64 marked) -> const Row & { return rows.rowFields(i, marked); },
+                        condition);
+}
+
+namespace {
+
+QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
+                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition)
+{
     QVector<int> out;
     if (condition.isEmpty()) {
         out.reserve(count);
@@ -531,6 +551,9 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
         return out;
     // Only the fields the condition and the order name are loaded.
     const std::vector<int> used = conditionFields(fields, c);
+    quint64 marked = 0;
+    for (const int f : used)
+        marked |= f < 64 ? quint64(1) << f : ~quint64(0);
     QString create = QStringLiteral("CREATE TABLE t (");
     QString insert = QStringLiteral("INSERT INTO t VALUES (");
     for (size_t i = 0; i < used.size(); ++i) {
@@ -551,7 +574,7 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
     {
         Stmt ins(d, insert + QLatin1Char(')'));
         for (qint64 r = 0; r < count; ++r) {
-            const Row &row = rowAt(r);
+            const Row &row = rowAt(r, marked);
             sqlite3_reset(ins.st);
             for (size_t i = 0; i < used.size(); ++i)
                 if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type) != SQLITE_OK)
@@ -587,6 +610,8 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
     }
     return out;
 }
+
+} // namespace
 
 QString conditionFieldName(const QString &field)
 {

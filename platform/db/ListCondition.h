@@ -72,6 +72,9 @@ QVector<int> selectRows(const TableData &table, const ListCondition &condition);
 // once and not held).
 QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std::function<const Row &(qint64)> &rowAt,
                         const ListCondition &condition);
+// The same over a list read on demand, each record read with only the
+// fields the condition and its order name (RowSource::rowFields).
+QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const ListCondition &condition);
 
 // The condition texts of the list tools, built so that they always read back:
 // a quotation mark in a search text is doubled, a field name that is not a

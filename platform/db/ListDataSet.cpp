@@ -99,6 +99,7 @@ public:
         shown_ = std::move(shown);
         all_ = false;
         keep();
+        aheadFrom_ = aheadTo_ = 0;
     }
     // The list without its records (kind, file, table, fields, ...).
     const ListData &info() const { return info_; }
@@ -112,7 +113,12 @@ public:
     }
     RowEdits &edits() { return edits_; }
     qint64 count() const override { return all_ ? edits_.end() : shown_.size(); }
-    const Row &row(qint64 index) override { return listRow(listIndex(index)); }
+    const Row &row(qint64 index) override
+    {
+        if (!all_)
+            readAheadFrom(index);
+        return listRow(listIndex(index));
+    }
     // The list's own while every record shows as the file holds it.
     std::vector<qsizetype> longestValues() const override
     {
@@ -135,6 +141,7 @@ public:
     {
         if (!all_)
             shown_.append(int(edits_.end() - 1));
+        aheadFrom_ = aheadTo_ = 0;
     }
     void shownRemoved(qint64 index)
     {
@@ -144,6 +151,7 @@ public:
             all_ = false;
         }
         shown_.removeAt(qsizetype(index));
+        aheadFrom_ = aheadTo_ = 0;
     }
     // What is shown at the start of edits, and back to it.
     void keep()
@@ -156,6 +164,7 @@ public:
         shown_ = shownBefore_;
         all_ = allBefore_;
         edits_.clear(edits_.fileCount());
+        aheadFrom_ = aheadTo_ = 0;
     }
 
     // Writes the edits into the file and reads it anew; throws with the file
@@ -176,6 +185,7 @@ public:
         }
         // The new file is read when a record is next asked for.
         list_.reset();
+        aheadFrom_ = aheadTo_ = 0;
         edits_.clear(edits_.liveCount());
         keep();
         return stale;
@@ -186,6 +196,27 @@ private:
     {
         info_ = std::move(source.list);
         list_ = std::move(source.rows);
+        aheadFrom_ = aheadTo_ = 0;
+    }
+    // The records shown in an order of their own are read ahead, a batch at
+    // a time: one that goes on from the last batch twice as large (up to
+    // kMostAhead), one elsewhere (a screen of the grid) small.
+    static constexpr qint64 kFewestAhead = 32;
+    static constexpr qint64 kMostAhead = 8192;
+    void readAheadFrom(qint64 index)
+    {
+        if (index >= aheadFrom_ && index < aheadTo_)
+            return;
+        ahead_ = index == aheadTo_ ? std::min(ahead_ * 2, kMostAhead) : kFewestAhead;
+        aheadFrom_ = index;
+        aheadTo_ = std::min<qint64>(index + ahead_, shown_.size());
+        RowSource &l = list();
+        std::vector<qint64> indexes;
+        indexes.reserve(size_t(aheadTo_ - aheadFrom_));
+        for (qint64 k = aheadFrom_; k < aheadTo_; ++k)
+            if (const qint64 i = shown_[qsizetype(k)]; i < l.count() && !edits_.row(i))
+                indexes.push_back(i);
+        l.readAhead(indexes);
     }
     QString table_;
     ListData info_;
@@ -193,6 +224,8 @@ private:
     RowEdits edits_;
     QVector<int> shown_;
     bool all_ = true;
+    // What was read ahead: the shown records [aheadFrom_, aheadTo_), ahead_ of them.
+    qint64 aheadFrom_ = 0, aheadTo_ = 0, ahead_ = kFewestAhead;
     QVector<int> shownBefore_;
     bool allBefore_ = false;
 };
@@ -255,7 +288,7 @@ void ListDataSet::openOnce(const QString &path, const QString &table, const List
             auto *text = dynamic_cast<TextRows *>(&l);
             if (text)
                 text->readOnly(conditionFields(data.fields, c));
-            source->setShown(selectRows(data.fields, l.count(), [&l](qint64 i) -> const Row & { return l.row(i); }, c));
+            source->setShown(selectRows(data.fields, l, c));
             if (text)
                 text->readOnly({});
         }

@@ -1718,16 +1718,16 @@ QString importCommaFile(const QString &path, const QString &target, char separat
 
 } // namespace
 
-QStringList paradoxFieldNames(const QStringList &names, QString *notice)
+QStringList fitFieldNames(const QStringList &names, qsizetype limit, const std::function<qsizetype(const QString &)> &measure,
+                          QString *notice)
 {
-    constexpr qsizetype kMaxName = 25;
     const auto key = [](const QString &name) { return name.trimmed().toUpper(); };
-    // The longest start of the name of whole characters in so many bytes.
-    const auto within = [](const QString &name, qsizetype bytes) {
+    // The longest start of the name of whole characters within the limit.
+    const auto within = [&measure](const QString &name, qsizetype room) {
         QString kept;
         for (const char32_t c : name.toUcs4()) {
             const QString longer = kept + QString::fromUcs4(&c, 1);
-            if (plat::encodeAnsiSize(longer) > bytes)
+            if (measure(longer) > room)
                 break;
             kept = longer;
         }
@@ -1735,28 +1735,27 @@ QStringList paradoxFieldNames(const QStringList &names, QString *notice)
     };
     QStringList out(names.size());
     QSet<QString> taken;
-    // Names that fit are kept (storedText: a field name ends at a zero).
+    // Names that fit are kept.
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString stored = storedText(names[i]);
-        if (plat::encodeAnsiSize(stored) <= kMaxName && !taken.contains(key(stored))) {
-            out[i] = stored;
-            taken.insert(key(stored));
+        if (measure(names[i]) <= limit && !taken.contains(key(names[i]))) {
+            out[i] = names[i];
+            taken.insert(key(names[i]));
         }
     }
     QStringList told;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (!out[i].isNull())
             continue;
-        QString stem = storedText(names[i]);
+        QString stem = names[i];
         QString digits;
-        while (!stem.isEmpty() && stem.back() >= QLatin1Char('0') && stem.back() <= QLatin1Char('9') && digits.size() < kMaxName - 3) {
+        while (!stem.isEmpty() && stem.back() >= QLatin1Char('0') && stem.back() <= QLatin1Char('9') && digits.size() < limit - 3) {
             digits.prepend(stem.back());
             stem.chop(1);
         }
-        QString name = within(stem, kMaxName - plat::encodeAnsiSize(digits)) + digits;
+        QString name = within(stem, limit - measure(digits)) + digits;
         for (int n = 2; taken.contains(key(name)) || key(name).isEmpty(); ++n) {
             const QString tail = QStringLiteral("_%1").arg(n);
-            name = within(stem + digits, kMaxName - tail.size()) + tail;
+            name = within(stem + digits, limit - tail.size()) + tail;
         }
         out[i] = name;
         taken.insert(key(name));
@@ -1764,9 +1763,18 @@ QStringList paradoxFieldNames(const QStringList &names, QString *notice)
     }
     if (notice)
         *notice = told.isEmpty() ? QString()
-                                 : QStringLiteral("필드 이름은 %1바이트까지 저장되므로 다음 이름을 줄였습니다.\n").arg(kMaxName)
+                                 : QStringLiteral("필드 이름은 %1바이트까지 저장되므로 다음 이름을 줄였습니다.\n").arg(limit)
                                        + told.join(QLatin1Char('\n'));
     return out;
+}
+
+QStringList paradoxFieldNames(const QStringList &names, QString *notice)
+{
+    // A field name ends at a zero (storedText).
+    QStringList stored;
+    for (const QString &name : names)
+        stored << storedText(name);
+    return fitFieldNames(stored, 25, [](const QString &name) { return plat::encodeAnsiSize(name); }, notice);
 }
 
 QString importCommaText(const QString &path, QString *notice)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -106,12 +107,10 @@ void createDBase(const QString &path, const QVector<FieldDef> &fields);
 // says stop); any file at path (and its memo file) is unchanged then.
 void writeDBase(const QString &path, const QVector<FieldDef> &fields, qint64 count,
                 const std::function<const Row &(qint64)> &rowAt, const Progress &progress = {});
-// dBase names (CP949, at most 10 bytes) of the fields, all different without
-// regard to case: a name that fits keeps its form; a longer one is cut between
-// characters keeping a number it ends with ("상세주소입력1" -> "상세주소1");
-// a name an earlier field already has ends in "_2", "_3", ... instead.
+// dBase names (CP949) of the fields: fitFieldNames of their trimmed names in
+// 10 bytes ("상세주소입력1" -> "상세주소1"), its notice in notice when given.
 // Throws DbError(BadFormat) for an empty name or one without a CP949 form.
-QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields);
+QVector<QByteArray> dbaseFieldNames(const QVector<FieldDef> &fields, QString *notice = nullptr);
 
 ListData readXlsx(const QString &path, const QString &sheet);
 // The same through the full XML reader only (readXlsx reads plain sheets with
@@ -320,12 +319,16 @@ int numberDecimals(double value);
 // The number as QByteArray::number(value, 'f', d) writes it, d the decimals
 // it shows (numberDecimals, put in shown when given), at most maxDecimals.
 QByteArray numberText(double value, int maxDecimals, int *shown = nullptr);
-// The names a Paradox table takes for the fields: a name stores at most 25
-// bytes (plat::encodeAnsi of storedText), so a longer one is cut between
-// characters, keeping a number it ends with; where that meets another
-// field's name (without regard to case) it ends in "_2", "_3", ... instead.
-// notice, when given, receives a Korean notice naming each name shortened
-// (empty when none was).
+// The names a file takes for the fields when it stores a name in at most
+// limit bytes as measure counts them (a name's bytes in the file's code
+// page): a longer one is cut between characters, keeping a number it ends
+// with; where that meets another field's name (without regard to case) it
+// ends in "_2", "_3", ... instead. notice, when given, receives a Korean
+// notice naming each name shortened (empty when none was).
+QStringList fitFieldNames(const QStringList &names, qsizetype limit, const std::function<qsizetype(const QString &)> &measure,
+                          QString *notice = nullptr);
+// The names a Paradox table takes for the fields: fitFieldNames of their
+// storedText in 25 bytes of plat::encodeAnsi.
 QStringList paradoxFieldNames(const QStringList &names, QString *notice = nullptr);
 // Imports the text into a Paradox table path + ".db" beside it (replacing one
 // there); returns its path. Field names are given as paradoxFieldNames gives

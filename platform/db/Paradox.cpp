@@ -1,5 +1,6 @@
 #include "platform/PathInMessage.h"
 #include "platform/db/Paradox.h"
+#include "platform/db/ListFile.h"
 
 #include "platform/TextCodec.h"
 #include "platform/db/NewMemoFile.h"
@@ -19,6 +20,8 @@
 extern "C" {
 #include <paradox.h>
 }
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -617,20 +620,6 @@ void writeValue(pxdoc_t *doc, char *data, const FieldDef &f, const QVariant &v, 
     }
 }
 
-// A field name holds at most 25 bytes: whole characters are dropped from
-// the end until it fits (never half a character).
-QByteArray fieldNameBytes(const QString &name)
-{
-    constexpr int kMaxName = 25;
-    QString n = storedText(name);
-    QByteArray bytes = plat::encodeAnsi(n);
-    while (bytes.size() > kMaxName && !n.isEmpty()) {
-        n.chop(n.size() >= 2 && n.back().isLowSurrogate() && n.at(n.size() - 2).isHighSurrogate() ? 2 : 1);
-        bytes = plat::encodeAnsi(n);
-    }
-    return bytes;
-}
-
 bool sameKeyValue(const QVariant &a, const QVariant &b, FieldType t)
 {
     const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
@@ -803,15 +792,61 @@ struct ParadoxRows::Impl {
                                                              .arg(plat::pathInMessage(path)));
         });
     }
-    // The stored bytes of record index; valid until two further blocks are read.
-    const char *record(qint64 index)
+    // The block holding record index.
+    qint64 blockOf(qint64 index) const
     {
         const auto it = std::upper_bound(blocks.begin(), blocks.end(), index,
                                          [](qint64 i, const Block &b) { return i < b.first; });
         const qint64 b = qint64(it - blocks.begin()) - 1;
         if (index < 0 || index >= count || b < 0)
             throw DbError(DbError::Kind::NotEditing, QStringLiteral("레코드가 없습니다."));
-        return block(b).constData() + (index - blocks[size_t(b)].first) * recSize;
+        return b;
+    }
+    // The stored bytes of record index; valid until two further blocks or
+    // a record alone are read. A record asked right after the two before it
+    // is read with its block, one asked elsewhere (a list shown in another
+    // order) alone.
+    const char *record(qint64 index)
+    {
+        const qint64 b = blockOf(index);
+        const bool inOrder = index == asked + 1 && asked == askedBefore + 1;
+        askedBefore = asked;
+        asked = index;
+        return record(index, b, inOrder);
+    }
+    const char *record(qint64 index, qint64 b, bool withBlock)
+    {
+        const qint64 within = (index - blocks[size_t(b)].first) * recSize;
+        if (const QByteArray *held = raw.find(b))
+            return held->constData() + within;
+        if (withBlock)
+            return block(b).constData() + within;
+        alone.resize(recSize);
+        qint64 got;
+        do
+            got = ::pread(file.handle(), alone.data(), size_t(recSize), blocks[size_t(b)].at + within);
+        while (got < 0 && errno == EINTR);
+        if (got != recSize)
+            throw DbError(DbError::Kind::BadFormat,
+                          QStringLiteral("%2의 %1번째 레코드를 읽을 수 없습니다").arg(index + 1).arg(plat::pathInMessage(path)));
+        return alone.constData();
+    }
+    qint64 asked = -1, askedBefore = -2;
+    QByteArray alone; // the last record read alone
+    // Records decoded with only some of their fields (rowFields), the last
+    // two, apart from the window of whole ones.
+    Row part[2];
+    int nextPart = 0;
+    AheadRows ahead;
+    const Row &decode(qint64 index, Row &out, quint64 only) { return decode(record(index), out, only); }
+    const Row &decode(const char *rec, Row &out, quint64 only)
+    {
+        const int n = int(fields.size());
+        out.resize(n);
+        for (int i = 0; i < n; ++i)
+            out[i] = isMarked(only, i) ? readValue(px.doc, const_cast<char *>(rec) + offsets[size_t(i)], pf[i], memo.get(), fields[i].name)
+                                       : QVariant();
+        return out;
     }
 };
 
@@ -829,7 +864,7 @@ ParadoxRows::ParadoxRows(const QString &path) : d(std::make_unique<Impl>())
     // pxlib reads the header and field list; the records are read here, a
     // block at a time.
     d->file.setFileName(path);
-    if (!d->file.open(QIODevice::ReadOnly))
+    if (!d->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("테이블 파일이 없습니다: %1").arg(plat::pathInMessage(path)));
     FILE *fp = std::fopen(QFile::encodeName(path).constData(), "rb");
     pxdoc_t *doc = px.doc;
@@ -910,15 +945,41 @@ const Row &ParadoxRows::row(qint64 index)
     if (index >= 0) {
         if (const Row *held = d->window.find(index))
             return *held;
+        if (const Row *held = d->ahead.find(index))
+            return *held;
     }
-    const char *rec = d->record(index); // throws for an index outside the table
-    Row &out = d->window.take(index);
-    const int n = int(d->fields.size());
-    out.resize(n);
-    for (int i = 0; i < n; ++i)
-        out[i] = readValue(d->px.doc, const_cast<char *>(rec) + d->offsets[size_t(i)], d->pf[i], d->memo.get(),
-                           d->fields[i].name);
+    d->decode(index, d->window.take(index), ~quint64(0));
     return d->window.keep(index);
+}
+
+const Row &ParadoxRows::rowFields(qint64 index, quint64 fields)
+{
+    if (fields == ~quint64(0) || d->fields.size() > 64)
+        return row(index);
+    if (index >= 0) {
+        if (const Row *held = d->window.find(index))
+            return *held;
+    }
+    if (const Row *held = d->ahead.find(index))
+        return *held;
+    Row &out = d->part[d->nextPart];
+    d->nextPart = 1 - d->nextPart;
+    return d->decode(index, out, fields);
+}
+
+void ParadoxRows::readAhead(const std::vector<qint64> &indexes)
+{
+    d->ahead.read(indexes, d->count, [this](const std::vector<qint64> &sorted, QVector<Row> &rows) {
+        rows.resize(qsizetype(sorted.size()));
+        qint64 last = -1;
+        for (size_t k = 0; k < sorted.size(); ++k) {
+            // A block that holds the next one too is read whole.
+            const qint64 b = d->blockOf(sorted[k]);
+            const bool shared = b == last || (k + 1 < sorted.size() && d->blockOf(sorted[k + 1]) == b);
+            d->decode(d->record(sorted[k], b, shared), rows[qsizetype(k)], ~quint64(0));
+            last = b;
+        }
+    });
 }
 
 QString memoFileOf(const QString &tablePath) { return fileBeside(tablePath, QStringLiteral("mb")); }
@@ -1059,9 +1120,13 @@ void writeTable(const QString &path, const QVector<FieldDef> &fields, int keyFie
         if (!doc)
             cannotWrite(path);
         auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(n), "writeParadox"));
+        QStringList names;
+        for (const FieldDef &f : fields)
+            names << f.name;
+        names = paradoxFieldNames(names);
         for (int i = 0; i < n; ++i) {
             const FieldDef &f = fields[i];
-            const QByteArray name = fieldNameBytes(f.name);
+            const QByteArray name = plat::encodeAnsi(names[i]);
             pf[i].px_fname = PX_strdup(doc, name.constData());
             pf[i].px_ftype = char(isMemo(f) ? pxfMemoBLOb : toPxType(f.type));
             pf[i].px_flen = pxLength(f);

@@ -50,6 +50,8 @@ public:
     int keyFields() const;
     qint64 count() const override;
     const Row &row(qint64 index) override;
+    const Row &rowFields(qint64 index, quint64 fields) override;
+    void readAhead(const std::vector<qint64> &indexes) override;
     // Writes the table anew from its records in order with the edits in
     // place of theirs: records that stand are copied as stored, only edited
     // ones are encoded. Keys are checked as writeParadox checks them, holding

@@ -65,9 +65,61 @@ private:
     bool sized_ = false;
 };
 
+// Records read ahead (RowSource::readAhead): the last two batches.
+class AheadRows {
+public:
+    // The record when it is held, else nullptr.
+    const Row *find(qint64 index) const
+    {
+        for (const Batch &b : batches_) {
+            const auto it = std::lower_bound(b.indexes.begin(), b.indexes.end(), index);
+            if (it != b.indexes.end() && *it == index)
+                return &b.rows[qsizetype(it - b.indexes.begin())];
+        }
+        return nullptr;
+    }
+    // A new batch of the records asked for below count, in file order (each
+    // once): fill(indexes, rows) decodes them, rows[k] for indexes[k].
+    template <class Fill>
+    void read(const std::vector<qint64> &asked, qint64 count, Fill fill)
+    {
+        Batch &b = batches_[next_];
+        next_ = 1 - next_;
+        b.indexes.clear();
+        b.rows.clear();
+        std::vector<qint64> indexes;
+        indexes.reserve(asked.size());
+        for (const qint64 i : asked)
+            if (i >= 0 && i < count)
+                indexes.push_back(i);
+        std::sort(indexes.begin(), indexes.end());
+        indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+        if (indexes.empty())
+            return;
+        fill(indexes, b.rows);
+        b.indexes = std::move(indexes);
+    }
+
+private:
+    struct Batch {
+        std::vector<qint64> indexes; // ascending
+        QVector<Row> rows;
+    };
+    Batch batches_[2];
+    int next_ = 0;
+};
+
 // The bytes of the last two blocks of a file read, by block number.
 class LastBlocks {
 public:
+    // The bytes of block b when held, else nullptr.
+    const QByteArray *find(qint64 b) const
+    {
+        for (const Held &h : held_)
+            if (h.block == b)
+                return &h.bytes;
+        return nullptr;
+    }
     // The bytes of block b; read(bytes) fills them when neither is b.
     template <class Read>
     const QByteArray &get(qint64 b, Read read)

@@ -472,6 +472,103 @@ TEST(SaveTableDialog, NewTablesFitTheirFieldsToTheValuesInBytes)
     EXPECT_TRUE(boxes(script).empty());
 }
 
+namespace {
+
+// A list of every kind whose text fields have these names, one record of
+// "v0", "v1", ... (a dBase list's names are those its writer keeps: 10
+// bytes at most).
+QString namedListOfKind(const QString &path, const QStringList &names)
+{
+    const QString ext = QFileInfo(path).suffix();
+    Row values;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        values << QStringLiteral("v%1").arg(i);
+    if (ext == QLatin1String("mdb")) {
+        QVector<jet::Column> columns;
+        for (const QString &n : names)
+            columns.append({n, jet::ColumnType::Text, 10});
+        jet::createDatabase(path);
+        jet::createTable(path, QStringLiteral("명단"), columns);
+        jet::appendRows(path, QStringLiteral("명단"), {values});
+    } else if (ext == QLatin1String("db")) {
+        TableData t;
+        for (const QString &n : names)
+            t.fields.append({n, FieldType::Alpha, 10});
+        t.rows = {values};
+        writeParadox(path, t);
+    } else if (ext == QLatin1String("dbf")) {
+        DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+        for (const QString &n : names)
+            DBFAddField(h, plat::toCp949(n).constData(), FTString, 10, 0);
+        for (int i = 0; i < values.size(); ++i)
+            DBFWriteStringAttribute(h, 0, i, values[i].toString().toLatin1().constData());
+        DBFClose(h);
+    } else if (ext == QLatin1String("xlsx")) {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "명단");
+        for (int i = 0; i < names.size(); ++i) {
+            worksheet_write_string(ws, 0, lxw_col_t(i), names[i].toUtf8().constData(), nullptr);
+            worksheet_write_string(ws, 1, lxw_col_t(i), values[i].toString().toUtf8().constData(), nullptr);
+        }
+        workbook_close(wb);
+    } else if (ext == QLatin1String("xls")) {
+        Row header;
+        for (const QString &n : names)
+            header << n;
+        biff::writeWorkbook(path, {biff::Sheet{QStringLiteral("명단"), {header, values}}});
+    } else {
+        QStringList line;
+        for (const QVariant &v : values)
+            line << v.toString();
+        testenv::writeFile(path, (names.join(QLatin1Char(',')) + QStringLiteral("\r\n") + line.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
+    }
+    return path;
+}
+
+} // namespace
+
+// A list saved as dBase, whose names hold 10 bytes: a longer name is cut
+// between whole characters (Hangul two bytes each) keeping a number it ends
+// with, names cut onto one another stay apart, and one notice names each
+// name shortened, as a Paradox save tells its own.
+TEST(SaveTableDialog, DBaseSavesShortenLongFieldNamesAndSayWhich)
+{
+    Env e;
+    const QStringList longNames = {QStringLiteral("주소상세입력1"), QStringLiteral("주소상세입력2"), QStringLiteral("X가나다라마"),
+                                   QStringLiteral("ABCDEFGHIJK"), QStringLiteral("ABCDEFGHIJL"), QStringLiteral("이름")};
+    const QStringList cut = {QStringLiteral("주소상세1"), QStringLiteral("주소상세2"), QStringLiteral("X가나다라"),
+                             QStringLiteral("ABCDEFGHIJ"), QStringLiteral("ABCDEFGH_2"), QStringLiteral("이름")};
+    for (const char *src : kListKinds) {
+        SCOPED_TRACE(src);
+        const bool dbase = QString::fromLatin1(src).endsWith(QLatin1String("dbf"));
+        // A dBase list's own names fit: saved as they are, nothing told.
+        const QStringList names = dbase ? cut : longNames;
+        plat::DialogScript script;
+        SaveGrid g(namedListOfKind(e.file(QString::fromLatin1(src)), names));
+        aimAt(e, g.s, "out.dbf");
+        ASSERT_NO_THROW(ASSERT_TRUE(g.s.SaveList()));
+        const ListData d = readList(g.s.FileName);
+        QStringList stored;
+        for (const FieldDef &f : d.fields)
+            stored << f.name;
+        EXPECT_EQ(stored, cut);
+        ASSERT_EQ(d.rows.size(), 1);
+        for (int i = 0; i < d.fields.size(); ++i)
+            EXPECT_EQ(d.rows[0].value(i).toString(), QStringLiteral("v%1").arg(i));
+        const std::vector<plat::ShownDialog> told = boxes(script);
+        if (dbase) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].text.startsWith(QStringLiteral("필드 이름은 10바이트까지 저장되므로 다음 이름을 줄였습니다.\n")))
+            << told[0].text.toStdString();
+        for (int i = 0; i < names.size(); ++i)
+            EXPECT_EQ(told[0].text.contains(QStringLiteral("'%1' → '%2'").arg(names[i], cut[i])), names[i] != cut[i])
+                << told[0].text.toStdString();
+    }
+}
+
 // A dBase table holds dates only: saved to one, dates (and date-times that
 // are all dates, as Access keeps its dates) become date fields, times and
 // date-times with a time of day the text the grid shows, as wide as it is.

@@ -184,6 +184,11 @@ TEST(Paradox, DamagedHeadersAreRefusedBeforePxlibReadsThem)
         {"version 15", [](QByteArray &b) { b[57] = 15; }, "알 수 없는 버전"},
         // Before the versions pxlib reads: no data header of theirs either.
         {"version 2", [](QByteArray &b) { b[57] = 2; }, "알 수 없는 버전"},
+        // A field of a kind of fixed size that claims another length (the
+        // text before it giving up the bytes, so that the record adds up):
+        // pxlib would read it into a variable of the kind's size.
+        {"a number field of 12 bytes", [](QByteArray &b) { b[0x78 + 2 * 1 + 1] = 36; b[0x78 + 2 * 2 + 1] = 12; }, "테이블이 손상되었습니다"},
+        {"a logical field of 2 bytes", [](QByteArray &b) { b[0x78 + 2 * 1 + 1] = 39; b[0x78 + 2 * 5 + 1] = 2; }, "테이블이 손상되었습니다"},
     };
     for (const Case &c : cases) {
         QByteArray bad = good;

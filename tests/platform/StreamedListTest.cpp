@@ -148,6 +148,56 @@ TEST(StreamedList, ConditionsAndSortShowTheRowsTheWholeListShows)
     }
 }
 
+// A Paradox and a dBase list (deleted records among its records) shown in
+// an order of their own read the records they show, whole, walked forth and
+// back and at random; a record edited in a run of edits shows as edited
+// wherever the walk reads ahead, and shows as the file holds it again when
+// the edits are given up.
+TEST(StreamedList, ListsShownInAnOrderOfTheirOwnShowTheirRecordsWhole)
+{
+    const QString folder = dir();
+    makeList(folder + QStringLiteral("/order.db"), 3000);
+    makeDBase(folder + QStringLiteral("/order.dbf"), 3000);
+    for (const char *file : {"order.db", "order.dbf"}) {
+        const ListData whole = readList(folder + QLatin1Char('/') + QLatin1String(file));
+        for (const char *tail : {" ORDER BY NO DESC", " WHERE NO < 900 ORDER BY NAME DESC"}) {
+            SCOPED_TRACE(std::string(file) + tail);
+            EngineQuery q;
+            q.setDatabaseName(folder);
+            q.sql() = {QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(file)) + QLatin1String(tail)};
+            q.open();
+            ASSERT_TRUE(q.streamed());
+            const QVector<int> expected = selectRows(whole.table_(), parseListCondition(QLatin1String(tail)));
+            ASSERT_EQ(q.recordCount(), expected.size());
+            int k = 0;
+            for (q.first(); !q.eof(); q.next(), ++k)
+                ASSERT_EQ(q.currentRow(), whole.rows[expected[k]]) << k;
+            for (q.last(), k = int(expected.size()) - 1; !q.bof(); q.prior(), --k)
+                ASSERT_EQ(q.currentRow(), whole.rows[expected[k]]) << k;
+            for (const int at : {700, 3, 400, 0, 401, 699, 2})
+                if (at < expected.size())
+                    EXPECT_EQ(q.rowAt(at), whole.rows[expected[at]]) << at;
+
+            q.beginWrites();
+            q.setRecNo(300);
+            q.edit();
+            q.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("부산"));
+            q.post();
+            k = 0;
+            for (q.first(); !q.eof(); q.next(), ++k) {
+                Row row = whole.rows[expected[k]];
+                if (k == 299)
+                    row[0] = QStringLiteral("부산");
+                ASSERT_EQ(q.currentRow(), row) << k;
+            }
+            q.abandonWrites();
+            k = 0;
+            for (q.first(); !q.eof(); q.next(), ++k)
+                ASSERT_EQ(q.currentRow(), whole.rows[expected[k]]) << k;
+        }
+    }
+}
+
 TEST(StreamedList, APostOrDeleteOfAStreamedListWritesItAtOnce)
 {
     const QString path = makeList(dir() + QStringLiteral("/names.db"), 2000);
