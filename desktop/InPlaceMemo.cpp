@@ -58,6 +58,24 @@ void StyleMemoLike(QPlainTextEdit *memo, const TQV_TextEdit *box, bool wordWrap)
     memo->document()->setDocumentMargin(box->BevelFlag() ? box->BevelWidth() : 0);
 }
 
+QPlainTextEdit *NewEditMemo(QWidget *surface, const QString &name)
+{
+    auto *memo = new QPlainTextEdit(surface);
+    memo->setObjectName(name);
+    memo->setAttribute(Qt::WA_NoMousePropagation);
+    return memo;
+}
+
+void DropEditMemo(QPlainTextEdit *memo)
+{
+    if (!memo)
+        return;
+    memo->hide();
+    memo->setObjectName(QString());
+    memo->setContextMenuPolicy(Qt::NoContextMenu);
+    memo->deleteLater();
+}
+
 QStringList TypedLines(const QPlainTextEdit *memo)
 {
     return memo->toPlainText().split(QLatin1Char('\n'));
