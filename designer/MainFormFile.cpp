@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
 #include "platform/Paths.h"
+#include "platform/db/ReplaceFile.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTime>
 #include <QTimer>
 
@@ -42,30 +42,38 @@ QString captionWithPath(const QString &path)
     return mainCaption() + QStringLiteral("  ( ") + path + QStringLiteral(" )");
 }
 
-// Copies a file through a temporary file renamed over target.
-bool copyWhole(const QString &source, const QString &target)
+// Copies a file whole over target; why tells what failed.
+bool copyWhole(const QString &source, const QString &target, QString &why)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("%1 파일을 열 수 없습니다").arg(plat::pathInMessage(source));
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    }
+    plat::db::ReplaceFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        why = out.errorString();
         return false;
+    }
     char buffer[65536];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
-            out.cancelWriting();
+            why = QStringLiteral("%1 파일을 읽을 수 없습니다").arg(plat::pathInMessage(source));
             return false;
         }
         if (n == 0)
             break;
         if (out.write(buffer, n) != n) {
-            out.cancelWriting();
+            why = out.errorString();
             return false;
         }
     }
-    return out.commit();
+    if (!out.commit()) {
+        why = out.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -250,8 +258,10 @@ void TMainForm::copyDataList(int32_t code, const QString &documentPath)
     if (!LabelDocument::IsTemporaryList(list.FileName) || !QFileInfo::exists(list.FileName))
         return;
     const QString copy = LabelDocument::DerivedListName(documentPath, barcode ? QLatin1Char('B') : QLatin1Char('D'));
-    if (!copyWhole(list.FileName, copy))
-        throw plat::StreamWriteError(QStringLiteral("The data list cannot be copied"));
+    QString why;
+    if (!copyWhole(list.FileName, copy, why))
+        throw plat::StreamWriteError(
+            QStringLiteral("데이터 목록을 복사할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(copy), why));
     const bool switched = !AutoSaving;
     if (switched)
         list.FileName = copy;
@@ -323,7 +333,7 @@ bool TMainForm::WriteDocumentFile(const QString &path)
     m_writingPath.clear();
     if (ok) {
         // The old file is replaced only by a whole new one.
-        QSaveFile file(path);
+        plat::db::ReplaceFile file(path);
         ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         if (!ok)
             reason = file.errorString();
