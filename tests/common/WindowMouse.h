@@ -26,8 +26,15 @@ inline void send(QWidget *from, QEvent::Type type, QPoint p, Qt::MouseButton but
     QApplication::sendEvent(top->windowHandle(), &e);
 }
 
+// The pointer comes to the point before it presses there.
+inline void moveTo(QWidget *from, QPoint p)
+{
+    send(from, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+}
+
 inline void click(QWidget *from, QPoint p, Qt::MouseButton button)
 {
+    moveTo(from, p);
     send(from, QEvent::MouseButtonPress, p, button, button);
     send(from, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
 }
@@ -43,6 +50,7 @@ inline void doubleClick(QWidget *from, QPoint p, Qt::MouseButton button)
 // One notch of the wheel, away from the user.
 inline void wheel(QWidget *from, QPoint p)
 {
+    moveTo(from, p);
     QWidget *top = from->window();
     const QPointF at(from->mapTo(top, p));
     QWheelEvent e(at, QPointF(top->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120), Qt::NoButton,
