@@ -68,6 +68,13 @@ public:
     QString className() const override { return QStringLiteral("TQV_GuideLabel"); }
 };
 
+// The one-line label's record code read and written as FakeGuideLabel, for
+// as long as it lives.
+struct FakeGuideKind {
+    FakeGuideKind() { RegisterObjectKind<FakeGuideLabel>(tcGuideLabel); }
+    ~FakeGuideKind() { RegisterObjectKind(tcGuideLabel, ObjectKind{}); }
+};
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -428,10 +435,7 @@ TEST_F(LabelDocumentTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
 // the message holds no Latin letter.
 TEST_F(LabelDocumentTest, SaveFailuresAreToldInKorean)
 {
-    RegisterObjectKind<FakeGuideLabel>(tcGuideLabel);
-    struct Restore {
-        ~Restore() { RegisterObjectKind(tcGuideLabel, ObjectKind{}); }
-    } restore;
+    const FakeGuideKind guideKind;
     newSheet(*form, kStocks[0]);
     fillDocument(*form);
     auto *guide = new FakeGuideLabel;
@@ -730,10 +734,7 @@ TEST_F(LabelDocumentTest, AutoSaveWritesTheUntitledFileThenTheDocument)
 // the first one-line label is written, and the document names the copy.
 TEST_F(LabelDocumentTest, TemporaryDataListIsCopiedBesideTheDocument)
 {
-    RegisterObjectKind<FakeGuideLabel>(tcGuideLabel);
-    struct Restore {
-        ~Restore() { RegisterObjectKind(tcGuideLabel, ObjectKind{}); }
-    } restore;
+    const FakeGuideKind guideKind;
     newSheet(*form, kStocks[0]);
     const QString list = doc(QStringLiteral("label.tmp"));
     plat::db::TableData table;
