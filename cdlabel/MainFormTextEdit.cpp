@@ -18,8 +18,7 @@ void TMainForm::StartTextEdit(TQV_TextEdit *box)
     // One memo at a time: an open edit ends first.
     if (TextEditActive)
         CommitInPlaceEdit();
-    auto *memo = new QPlainTextEdit(CurrentSurface->widget());
-    memo->setObjectName(QStringLiteral("EditMemo"));
+    QPlainTextEdit *memo = inplace::NewEditMemo(CurrentSurface->widget(), QStringLiteral("EditMemo"));
     inplace::StyleMemoLike(memo, box, box->WordWrapTF());
     QSize size(box->Width() + 20, box->Height() + 20);
     if (box->VertFlag()) {
@@ -116,8 +115,10 @@ void TMainForm::CommitTextEdit()
     EditMemo = nullptr;
     EditedTextBox = nullptr;
     m_editedAlive.reset();
+    memo->removeEventFilter(m_editMemoHook);
+    memo->viewport()->removeEventFilter(m_editMemoHook);
     m_editMemoHook = nullptr;
-    delete memo;
+    inplace::DropEditMemo(memo);
     NewTextPending = false;
     TextEditActive = false;
     if (changed)

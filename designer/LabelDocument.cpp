@@ -31,7 +31,7 @@ QString saveErrorMessage()
 
 QString saveErrorMessage(const QString &path, const QString &reason)
 {
-    QString text = saveErrorMessage() + QStringLiteral("\n파일: ") + path;
+    QString text = saveErrorMessage() + QStringLiteral("\n파일: ") + plat::pathInMessage(path);
     if (!reason.isEmpty())
         text += QStringLiteral("\n이유: ") + reason;
     return text;

@@ -896,8 +896,7 @@ void TMainForm::BeginTextEdit(TQV_TextEdit *box)
     if (TextEditActive())
         FinishTextEdit();
     TextEditStartTime = QDateTime::currentDateTime();
-    m_editMemo = new QPlainTextEdit(WorkSpace->Content()->widget());
-    m_editMemo->setObjectName(QStringLiteral("TextEditMemo"));
+    m_editMemo = inplace::NewEditMemo(WorkSpace->Content()->widget(), QStringLiteral("TextEditMemo"));
     layMemoOver(m_editMemo, box);
     m_editMemo->installEventFilter(m_memoFilter);
     m_editMemo->viewport()->installEventFilter(m_memoFilter);
@@ -1019,7 +1018,7 @@ void TMainForm::CommitTextEdit()
     m_editMemo = nullptr;
     memo->removeEventFilter(m_memoFilter);
     memo->viewport()->removeEventFilter(m_memoFilter);
-    delete memo;
+    inplace::DropEditMemo(memo);
     PlaceholderFlag = false;
     if (changed)
         Modified = true;

@@ -13,6 +13,7 @@
 #include "platform/FileFilter.h"
 #include "platform/Paths.h"
 #include "platform/db/Paradox.h"
+#include "platform/db/ReplaceFile.h"
 #include "platform/PublishedProperties.h"
 #include "sheet/LabelSize.h"
 #include "sheet/NewJob.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTime>
 #include <QTimer>
 
@@ -43,30 +43,38 @@ QString captionWithPath(const QString &path)
     return mainCaption() + QStringLiteral("  ( ") + path + QStringLiteral(" )");
 }
 
-// Copies a file through a temporary file renamed over target.
-bool copyWhole(const QString &source, const QString &target)
+// Copies a file whole over target; why tells what failed.
+bool copyWhole(const QString &source, const QString &target, QString &why)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("%1 파일을 열 수 없습니다").arg(plat::pathInMessage(source));
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    }
+    plat::db::ReplaceFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        why = out.errorString();
         return false;
+    }
     char buffer[65536];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
-            out.cancelWriting();
+            why = QStringLiteral("%1 파일을 읽을 수 없습니다").arg(plat::pathInMessage(source));
             return false;
         }
         if (n == 0)
             break;
         if (out.write(buffer, n) != n) {
-            out.cancelWriting();
+            why = out.errorString();
             return false;
         }
     }
-    return out.commit();
+    if (!out.commit()) {
+        why = out.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -253,11 +261,14 @@ void TMainForm::copyDataList(int32_t code, const QString &documentPath)
     const QString copy = LabelDocument::DerivedListName(documentPath, barcode ? QLatin1Char('B') : QLatin1Char('D'));
     // Memos stand in the memo file beside the table: it goes with the copy,
     // named as the copy's readers look for it.
+    QString why;
     const QString memo = plat::db::memoFileOf(list.FileName);
-    if (QFileInfo::exists(memo) && !copyWhole(memo, plat::db::memoFileOf(copy)))
-        throw plat::StreamWriteError(QStringLiteral("자료 목록의 메모 파일을 복사할 수 없습니다: %1").arg(plat::pathInMessage(memo)));
-    if (!copyWhole(list.FileName, copy))
-        throw plat::StreamWriteError(QStringLiteral("자료 목록을 복사할 수 없습니다: %1").arg(plat::pathInMessage(list.FileName)));
+    if (QFileInfo::exists(memo) && !copyWhole(memo, plat::db::memoFileOf(copy), why))
+        throw plat::StreamWriteError(QStringLiteral("데이터 목록의 메모 파일을 복사할 수 없습니다: %1 (%2)")
+                                         .arg(plat::pathInMessage(plat::db::memoFileOf(copy)), why));
+    if (!copyWhole(list.FileName, copy, why))
+        throw plat::StreamWriteError(
+            QStringLiteral("데이터 목록을 복사할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(copy), why));
     const bool switched = !AutoSaving;
     if (switched)
         list.FileName = copy;
@@ -329,7 +340,7 @@ bool TMainForm::WriteDocumentFile(const QString &path)
     m_writingPath.clear();
     if (ok) {
         // The old file is replaced only by a whole new one.
-        QSaveFile file(path);
+        plat::db::ReplaceFile file(path);
         ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         if (!ok)
             reason = file.errorString();

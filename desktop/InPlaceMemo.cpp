@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -56,6 +57,40 @@ void StyleMemoLike(QPlainTextEdit *memo, const TQV_TextEdit *box, bool wordWrap)
     // The text starts where the box draws it (inside its bevel), so that it
     // stays in place when the edit ends.
     memo->document()->setDocumentMargin(box->BevelFlag() ? box->BevelWidth() : 0);
+}
+
+namespace {
+// Qt pastes the X selection on a middle-button release, and reads freed data
+// when the selection was text of this program typed over since: the memo
+// takes no such paste.
+class NoSelectionPaste : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
+    }
+};
+} // namespace
+
+QPlainTextEdit *NewEditMemo(QWidget *surface, const QString &name)
+{
+    auto *memo = new QPlainTextEdit(surface);
+    memo->setObjectName(name);
+    memo->setAttribute(Qt::WA_NoMousePropagation);
+    memo->viewport()->installEventFilter(new NoSelectionPaste(memo));
+    return memo;
+}
+
+void DropEditMemo(QPlainTextEdit *memo)
+{
+    if (!memo)
+        return;
+    memo->hide();
+    memo->setObjectName(QString());
+    memo->setContextMenuPolicy(Qt::NoContextMenu);
+    memo->deleteLater();
 }
 
 QStringList TypedLines(const QPlainTextEdit *memo)

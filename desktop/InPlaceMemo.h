@@ -14,6 +14,7 @@
 
 class QEvent;
 class QPlainTextEdit;
+class QWidget;
 
 namespace plat {
 class TFont;
@@ -33,6 +34,14 @@ Qt::Alignment MemoAlignment(TAlignment alignment);
 // font and alignment, the text inset by the box's bevel; wordWrap wraps the
 // text at the memo's width.
 void StyleMemoLike(QPlainTextEdit *memo, const TQV_TextEdit *box, bool wordWrap);
+
+// A memo laid over a box for typing: the presses, double clicks and wheel
+// turns made on it are its own (its menu on the right button) and never
+// reach the surface under it.
+QPlainTextEdit *NewEditMemo(QWidget *surface, const QString &name);
+// The memo of an edit that ends: hidden, unnamed and without its menu at
+// once, freed once the event being delivered (which may be its own) is done.
+void DropEditMemo(QPlainTextEdit *memo);
 
 // The lines as typed, and as they wrap at the memo's width.
 QStringList TypedLines(const QPlainTextEdit *memo);

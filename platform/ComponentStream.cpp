@@ -194,6 +194,11 @@ std::optional<int64_t> extendedToCurrency(const Extended80 &b)
 
 // ------------------------------------------------------------------ writer
 
+static QString writeFailed()
+{
+    return QStringLiteral("데이터를 다 쓰지 못했습니다");
+}
+
 QByteArray encodeShortString(const QString &text)
 {
     // The same rule as for length-prefixed strings: plain UTF-8 could read
@@ -215,7 +220,7 @@ void ValueWriter::flush()
     const qint64 written = m_dev.write(m_pending.data(), size);
     m_pending.clear();
     if (written != size)
-        throw StreamWriteError(QStringLiteral("Stream write error"));
+        throw StreamWriteError(writeFailed());
 }
 
 void ValueWriter::writeRaw(const void *data, qint64 size)
@@ -234,7 +239,7 @@ void ValueWriter::writeRaw(const void *data, qint64 size)
         return;
     }
     if (m_dev.write(static_cast<const char *>(data), size) != size)
-        throw StreamWriteError(QStringLiteral("Stream write error"));
+        throw StreamWriteError(writeFailed());
 }
 
 void ValueWriter::writeValueType(ValueType t)

@@ -23,6 +23,11 @@
 
 namespace {
 
+QString invalidPrinterMessage()
+{
+    return QStringLiteral("프린터 이름이 올바르지 않습니다.");
+}
+
 QString withSlash(QString folder)
 {
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
@@ -45,7 +50,7 @@ void ensureFolder(const QString &folder)
 void writeAll(QIODevice &stream, const QByteArray &bytes)
 {
     if (stream.write(bytes) != bytes.size())
-        throw plat::StreamWriteError(QStringLiteral("Stream write error"));
+        throw plat::StreamWriteError(QStringLiteral("데이터를 다 쓰지 못했습니다"));
 }
 
 QByteArray readExactly(QIODevice &stream, qint64 count)
@@ -295,14 +300,14 @@ plat::PrinterStatusInfo GetPrinterInfo(const QString &printerName, TPrinterType 
     if (printerName.isEmpty())
         return {};
     if (!printers.contains(printerName)) {
-        plat::ShowMessage(QStringLiteral("Printer name is invalid."));
+        plat::ShowMessage(invalidPrinterMessage());
         return {};
     }
     const plat::PrinterStatusInfo st = plat::printerProvider()->printerInfo(printerName);
     if (!st.ok) {
         // The list may be older than the printer: one gone since is named as such.
         const bool gone = !plat::printerProvider()->printerNames().contains(printerName);
-        plat::ShowMessage(gone ? QStringLiteral("Printer name is invalid.") : QStringLiteral("Error"));
+        plat::ShowMessage(gone ? invalidPrinterMessage() : QStringLiteral("프린터 정보를 읽을 수 없습니다."));
         return st;
     }
     info.DriverName = st.driver;

@@ -7,6 +7,8 @@
 #include "cdlabel/SorvaneKindForm.h"
 #include "common/CanvasTestUtil.h"
 #include "common/PictureFixtures.h"
+#include "common/KeyTyping.h"
+#include "common/WindowMouse.h"
 
 #include "objects/QV_2DBarcode.h"
 #include "objects/QV_Barcode.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <functional>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -34,8 +37,11 @@
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace sorvane;
@@ -208,6 +214,75 @@ TEST_F(CdCreate, TypedKoreanTextStaysInTheBoxWhenTheEditEnds)
         form->StartTextEdit(box);
         EXPECT_EQ(form->EditMemo->toPlainText(), QStringLiteral("봄날의 노래"));
         form->CommitInPlaceEdit();
+    }
+}
+
+// Buttons and the wheel used inside an open edit: the presses are the
+// memo's (its own menu on the right button), and the typed text reaches the
+// box when a press away ends the edit.
+TEST_F(CdCreate, PressesAndTheWheelInsideAnOpenEditAreTheMemos)
+{
+    QList<QMenu *> popped;
+    form->PopupHandler = [&popped](QMenu *menu, const QPoint &) { popped << menu; };
+    // A new design as the window makes it (its side shown on top).
+    ASSERT_TRUE(form->NewCdDesign(ReadIniString(IniFileName, QStringLiteral("LabelCode"), QStringLiteral("7"))));
+    form->show();
+    QWidget *surface = form->CurrentSurface->widget();
+    QPoint inside;
+    struct Case {
+        const char *name;
+        std::function<void()> use;
+        bool editorMenu; // the memo's menu must show (any menu shown must be the memo's)
+    } cases[] = {
+        {"right press", [&] { windowmouse::click(surface, inside, Qt::RightButton); }, true},
+        {"middle press", [&] { windowmouse::click(surface, inside, Qt::MiddleButton); }, false},
+        {"right double click", [&] { windowmouse::doubleClick(surface, inside, Qt::RightButton); }, false},
+        {"double click", [&] { windowmouse::doubleClick(surface, inside, Qt::LeftButton); }, false},
+        {"wheel", [&] { windowmouse::wheel(surface, inside); }, false},
+    };
+    const QString typed = QStringLiteral("abc 가나");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (TQV_TextEdit *b : objects<TQV_TextEdit>())
+            delete b;
+        popped.clear();
+        QApplication::setActiveWindow(form.get());
+        // The tool places a box at once, somewhere near the top left.
+        form->ToolButton(QStringLiteral("TextBtn"))->click();
+        ASSERT_TRUE(form->TextEditActive);
+        QPointer<QPlainTextEdit> memo = form->EditMemo;
+        inside = memo->geometry().center();
+        ASSERT_EQ(QApplication::focusWidget(), memo.data());
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_A, QStringLiteral("a"));
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_B, QStringLiteral("b"));
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_C, QStringLiteral("c"));
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
+        commitText(qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()), QStringLiteral("가나"));
+        ASSERT_EQ(memo->toPlainText(), typed);
+        ASSERT_EQ(windowmouse::widgetUnder(surface, inside), memo->viewport());
+
+        c.use();
+        QWidget *menuOwner = windowmouse::closeOpenMenu();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(memo);
+        EXPECT_TRUE(form->TextEditActive);
+        if (c.editorMenu)
+            EXPECT_NE(menuOwner, nullptr);
+        if (menuOwner)
+            EXPECT_TRUE(menuOwner == memo || memo->isAncestorOf(menuOwner));
+        EXPECT_TRUE(popped.isEmpty());
+        EXPECT_EQ(memo->toPlainText(), typed);
+
+        const QPoint away(10, 10);
+        ASSERT_EQ(windowmouse::widgetUnder(surface, away), surface);
+        windowmouse::click(surface, away, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(memo);
+        EXPECT_FALSE(form->TextEditActive);
+        const QList<TQV_TextEdit *> boxes = objects<TQV_TextEdit>();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first()->Visible());
+        EXPECT_EQ(boxes.first()->WWFMemo(), QStringList{typed});
     }
 }
 

@@ -16,6 +16,7 @@
 #include "objects/QV_TextEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/PageControl.h"
+#include "platform/PathInMessage.h"
 #include "platform/PublishedProperties.h"
 #include "platform/QtTranslations.h"
 #include "platform/db/Paradox.h"
@@ -65,6 +66,13 @@ using mainformtest::StubNewJob;
 class FakeGuideLabel : public plat::GraphicControl {
 public:
     QString className() const override { return QStringLiteral("TQV_GuideLabel"); }
+};
+
+// The one-line label's record code read and written as FakeGuideLabel, for
+// as long as it lives.
+struct FakeGuideKind {
+    FakeGuideKind() { RegisterObjectKind<FakeGuideLabel>(tcGuideLabel); }
+    ~FakeGuideKind() { RegisterObjectKind(tcGuideLabel, ObjectKind{}); }
 };
 
 QByteArray readAll(const QString &path)
@@ -423,6 +431,50 @@ TEST_F(LabelDocumentTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_FALSE(form->FormClose());
 }
 
+// Every way a save can fail is told in Korean: apart from the file names,
+// the message holds no Latin letter.
+TEST_F(LabelDocumentTest, SaveFailuresAreToldInKorean)
+{
+    const FakeGuideKind guideKind;
+    newSheet(*form, kStocks[0]);
+    fillDocument(*form);
+    auto *guide = new FakeGuideLabel;
+    guide->SetBounds(1, 1, 20, 10);
+    guide->SetParent(form->LabelPageControl->Panel(0, 1));
+    const QString list = doc(QStringLiteral("label.tmp"));
+    writeAll(list, "list");
+    writeAll(doc(QStringLiteral("blocked")), "x");
+    QDir(docs).mkpath(QStringLiteral("folder.lbl"));
+    QDir(docs).mkpath(QStringLiteral("held.Dbl"));
+    QDir(docs).mkpath(QStringLiteral("unread.tmp"));
+    struct Case {
+        const char *name;
+        QString path;     // the document
+        QString dataList; // the window's data list
+        QStringList named; // the files the message names
+    } cases[] = {
+        {"folder is a file", doc(QStringLiteral("blocked/keep.lbl")), QString(), {}},
+        {"document name is a folder", doc(QStringLiteral("folder.lbl")), QString(), {}},
+        {"list copy name is a folder", doc(QStringLiteral("held.lbl")), list, {doc(QStringLiteral("held.Dbl"))}},
+        {"list cannot be read", doc(QStringLiteral("unread.lbl")), doc(QStringLiteral("unread.tmp")),
+         {doc(QStringLiteral("unread.Dbl")), doc(QStringLiteral("unread.tmp"))}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->DataListName = {c.dataList, QStringLiteral("label"), {}};
+        script.clear();
+        EXPECT_FALSE(form->WriteDocumentFile(c.path));
+        ASSERT_EQ(script.shown().size(), 1u);
+        QString text = lastMessage();
+        EXPECT_TRUE(text.startsWith(LabelDocument::saveErrorMessage())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\n이유: "))) << text.toStdString();
+        text.remove(plat::pathInMessage(c.path));
+        for (const QString &f : c.named)
+            text.remove(plat::pathInMessage(f));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    }
+}
+
 TEST_F(LabelDocumentTest, SaveQuestionAnswersOnClose)
 {
     newSheet(*form, kStocks[0]);
@@ -682,10 +734,7 @@ TEST_F(LabelDocumentTest, AutoSaveWritesTheUntitledFileThenTheDocument)
 // the first one-line label is written, and the document names the copy.
 TEST_F(LabelDocumentTest, TemporaryDataListIsCopiedBesideTheDocument)
 {
-    RegisterObjectKind<FakeGuideLabel>(tcGuideLabel);
-    struct Restore {
-        ~Restore() { RegisterObjectKind(tcGuideLabel, ObjectKind{}); }
-    } restore;
+    const FakeGuideKind guideKind;
     newSheet(*form, kStocks[0]);
     const QString list = doc(QStringLiteral("label.tmp"));
     plat::db::TableData table;

@@ -7,11 +7,16 @@
 #include "objects/QV_TextEdit.h"
 #include "sheet/Handles1.h"
 
+#include "common/KeyTyping.h"
+#include "common/WindowMouse.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -598,6 +603,66 @@ TEST_F(MainFormEditTest, APressInTheGrayRoomClearsTheSelection)
     // A band drawn from the room over the label selects what it holds.
     routedDrag(room(), ws.topLeft() + QPoint(-10, -10), ws.topLeft() + QPoint(60, 40));
     EXPECT_EQ(selection().size(), 1);
+}
+
+// Buttons and the wheel used inside an open edit, older than the half
+// second after which a press away ends it: the presses are the memo's (its
+// own menu on the right button), and the typed text reaches the box.
+TEST_F(MainFormEditTest, PressesAndTheWheelInsideAnOpenEditAreTheMemos)
+{
+    QList<QMenu *> popped;
+    form->PopupHandler = [&popped](QMenu *menu, const QPoint &) { popped << menu; };
+    const QPoint inside(60, 40);
+    struct Case {
+        const char *name;
+        std::function<void()> use;
+        bool editorMenu; // the memo's menu must show (any menu shown must be the memo's)
+    } cases[] = {
+        {"right press", [&] { windowmouse::click(surface(), inside, Qt::RightButton); }, true},
+        {"middle press", [&] { windowmouse::click(surface(), inside, Qt::MiddleButton); }, false},
+        {"right double click", [&] { windowmouse::doubleClick(surface(), inside, Qt::RightButton); }, false},
+        {"double click", [&] { windowmouse::doubleClick(surface(), inside, Qt::LeftButton); }, false},
+        {"wheel", [&] { windowmouse::wheel(surface(), inside); }, false},
+    };
+    const QString typed = QStringLiteral("abc 가나");
+    for (const Case &c : cases) {
+        for (TQV_TextEdit *b : boxes())
+            delete b;
+        popped.clear();
+        QApplication::setActiveWindow(form.get());
+        form->TextBtnClick();
+        drag(QPoint(30, 20), QPoint(130, 80));
+        ASSERT_TRUE(form->TextEditActive()) << c.name;
+        QPointer<QPlainTextEdit> memo = form->TextEditMemo();
+        ASSERT_EQ(QApplication::focusWidget(), memo.data()) << c.name;
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_A, QStringLiteral("a"));
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_B, QStringLiteral("b"));
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_C, QStringLiteral("c"));
+        keytyping::keyClick(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
+        commitText(QApplication::focusWidget(), QStringLiteral("가나"));
+        ASSERT_EQ(memo->toPlainText(), typed) << c.name;
+        form->TextEditStartTime = form->TextEditStartTime.addMSecs(-1000);
+        ASSERT_EQ(windowmouse::widgetUnder(surface(), inside), memo->viewport()) << c.name;
+
+        c.use();
+        QWidget *menuOwner = windowmouse::closeOpenMenu();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(memo) << c.name;
+        EXPECT_TRUE(form->TextEditActive()) << c.name;
+        if (c.editorMenu)
+            EXPECT_NE(menuOwner, nullptr) << c.name;
+        if (menuOwner)
+            EXPECT_TRUE(menuOwner == memo || memo->isAncestorOf(menuOwner)) << c.name;
+        EXPECT_TRUE(popped.isEmpty()) << c.name;
+        EXPECT_EQ(memo->toPlainText(), typed) << c.name;
+
+        clickAwayLater();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(memo) << c.name;
+        ASSERT_EQ(boxes().size(), 1) << c.name;
+        EXPECT_TRUE(boxes().first()->Visible()) << c.name;
+        EXPECT_EQ(boxes().first()->WWFMemo(), QStringList{typed}) << c.name;
+    }
 }
 
 TEST_F(MainFormEditTest, TheTextStaysInPlaceWhenTheEditEnds)

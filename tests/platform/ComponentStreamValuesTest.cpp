@@ -3,9 +3,12 @@
 #include "platform/ComponentStream.h"
 #include "platform/PublishedProperties.h"
 
+#include "common/RefusingDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 #include <cfloat>
 #include <cmath>
@@ -188,6 +191,25 @@ TEST(ComponentStreamExtended, CurrencyConvertsExactly)
 }
 
 // --------------------------------------------------------- value fixtures
+
+// A device that takes no byte: the writer tells why in Korean, at once or
+// when its gathered bytes go.
+TEST(ComponentStreamValues, AWriteTheDeviceRefusesIsToldInKorean)
+{
+    for (const ValueWriter::Mode mode : {ValueWriter::Mode::Direct, ValueWriter::Mode::Buffered}) {
+        refusing::RefusingDevice device;
+        QString message;
+        try {
+            ValueWriter w(device, mode);
+            w.writeInteger(7);
+            w.flush();
+        } catch (const StreamWriteError &e) {
+            message = e.message();
+        }
+        EXPECT_FALSE(message.isEmpty()) << int(mode);
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << message.toStdString();
+    }
+}
 
 TEST(ComponentStreamValues, WriterProducesTheFormatBytes)
 {

@@ -1,5 +1,6 @@
 #include "sheet/QV_Common.h"
 
+#include "common/RefusingDevice.h"
 #include "common/TestEnv.h"
 #include "platform/ComponentStream.h"
 #include "platform/Dialogs.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,19 @@ TEST(QV_Common, OpenProgramFileOpensOnlyWhatExists)
     plat::setProgramFolder(saved);
 }
 
+TEST(QV_Common, AStreamWriteTheDeviceRefusesIsToldInKorean)
+{
+    refusing::RefusingDevice device;
+    QString message;
+    try {
+        WriteStreamInteger(device, 1);
+    } catch (const plat::StreamWriteError &e) {
+        message = e.message();
+    }
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << message.toStdString();
+}
+
 TEST(QV_Common, StreamPrimitivesWriteTheDocumentLayout)
 {
     QBuffer buf;
@@ -208,7 +223,7 @@ TEST(QV_Common, PrinterInfoFromTheSystemsPrinters)
     TPrinterType kept{QStringLiteral("d"), QStringLiteral("p"), QStringLiteral("s")};
     GetPrinterInfo(QStringLiteral("Nowhere"), kept, plat::printerProvider()->printerNames());
     ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Printer name is invalid."));
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("프린터 이름이 올바르지 않습니다."));
     EXPECT_EQ(kept.DriverName, QStringLiteral("d"));
     GetPrinterInfo(QString(), kept, plat::printerProvider()->printerNames());
     EXPECT_EQ(script.shown().size(), 1u);
@@ -217,7 +232,7 @@ TEST(QV_Common, PrinterInfoFromTheSystemsPrinters)
     const QStringList filled{QStringLiteral("Laser"), QStringLiteral("Removed")};
     GetPrinterInfo(QStringLiteral("Removed"), kept, filled);
     ASSERT_EQ(script.shown().size(), 2u);
-    EXPECT_EQ(script.shown()[1].text, QStringLiteral("Printer name is invalid."));
+    EXPECT_EQ(script.shown()[1].text, QStringLiteral("프린터 이름이 올바르지 않습니다."));
     EXPECT_EQ(kept.DriverName, QStringLiteral("d"));
     plat::setPrinterProvider(nullptr);
 }

@@ -15,8 +15,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -145,9 +148,42 @@ TEST_F(SelectPrintPageTest, APrinterThatCannotBeQueriedReportsAndLeavesTheLabels
     TQV_SelectPrintPageFrm form;
     EXPECT_EQ(form.PrinterName(), QStringLiteral("Broken"));
     ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Error"));
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("프린터 정보를 읽을 수 없습니다."));
     EXPECT_TRUE(form.lbl_PrinterName->text().isEmpty());
     EXPECT_TRUE(form.lbl_port->text().isEmpty());
+}
+
+// What the dialog tells of a printer it cannot use is Korean, whichever way
+// the printer fails.
+TEST_F(SelectPrintPageTest, PrinterFailuresAreToldInKorean)
+{
+    struct Route {
+        const char *name;
+        std::function<void(plat::DialogScript &)> run;
+    } routes[] = {
+        {"a listed printer that cannot be asked",
+         [](plat::DialogScript &) {
+             plat::setPrinterProvider(std::make_shared<BrokenProvider>());
+             TQV_SelectPrintPageFrm form;
+         }},
+        {"a printer removed since the list was filled",
+         [](plat::DialogScript &script) {
+             TQV_SelectPrintPageFrm form;
+             script.clear();
+             plat::setPrinterProvider(std::make_shared<plat::FixedPrinterProvider>(
+                 QList<plat::PrinterDescription>{kLabel}, QStringLiteral("Label")));
+             form.PrinterComboBox->setCurrentIndex(0);
+             emit form.PrinterComboBox->activated(0);
+         }},
+    };
+    for (const Route &r : routes) {
+        SCOPED_TRACE(r.name);
+        plat::DialogScript script;
+        r.run(script);
+        ASSERT_EQ(script.shown().size(), 1u);
+        const QString text = script.shown()[0].text;
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    }
 }
 
 TEST_F(SelectPrintPageTest, NoPrintersLeavesTheListEmpty)
