@@ -456,24 +456,17 @@ TEST_F(CdStyle, EnterOnAListValueRunsItsCommandOnce)
 {
     auto *box = place<TQV_TextEdit>(10, 10, 80, 40);
     form->show();
-    struct Row {
-        QComboBox *combo;
-        const char *typed;
-        std::function<int()> taken;
-    };
-    const Row rows[] = {
+    const keytyping::ListValueRow rows[] = {
         {form->FontSize, "14", [box] { return int(box->ImsiFontSize()); }},
         {form->ZoomPercentBox, "50 %", [this] { return form->CurrentSurface->ZoomPercent(); }},
         {form->ZoomPercentBox, "100 %", [this] { return form->CurrentSurface->ZoomPercent(); }},
         {form->FontSize, "24", [box] { return int(box->ImsiFontSize()); }},
     };
-    for (const Row &row : rows) {
+    for (const keytyping::ListValueRow &row : rows) {
         SCOPED_TRACE(row.typed);
         select({box});
-        ASSERT_GE(row.combo->findText(QString::fromUtf8(row.typed)), 0);
         const int runs = form->CdSnapshotCount;
-        EXPECT_EQ(keytyping::enterRoutesFired(row.combo, QString::fromUtf8(row.typed)), 0);
-        EXPECT_EQ(row.taken(), QByteArray(row.typed).left(3).trimmed().toInt());
+        keytyping::expectListValueEntered(row);
         if (row.combo == form->FontSize)
             EXPECT_EQ(form->CdSnapshotCount, runs + 1);
     }

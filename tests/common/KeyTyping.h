@@ -10,6 +10,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+
+#include <gtest/gtest.h>
+
 namespace keytyping {
 
 inline void keyClick(QWidget *w, int key, const QString &text = {})
@@ -86,6 +90,22 @@ inline int enterRoutesFired(QComboBox *box, const QString &text)
     clickAndType(box, text);
     keyIntoFocus(Qt::Key_Return);
     return int(pressed.count() + activated.count());
+}
+
+// A size or zoom typed as a box's list has it, and what the box's owner took.
+struct ListValueRow {
+    QComboBox *combo;
+    const char *typed;
+    std::function<int()> taken;
+};
+// Types the row's value and presses Enter: its command runs through the
+// box's Enter filter alone, and the number typed is taken.
+inline void expectListValueEntered(const ListValueRow &row)
+{
+    const QString typed = QString::fromUtf8(row.typed);
+    ASSERT_GE(row.combo->findText(typed), 0);
+    EXPECT_EQ(enterRoutesFired(row.combo, typed), 0);
+    EXPECT_EQ(row.taken(), QByteArray(row.typed).left(3).trimmed().toInt());
 }
 
 } // namespace keytyping

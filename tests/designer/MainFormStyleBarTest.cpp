@@ -254,24 +254,17 @@ TEST_F(MainFormStyleBarTest, EnterOnAListValueRunsItsCommandOnce)
 {
     auto *box = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
     form->show();
-    struct Row {
-        QComboBox *combo;
-        const char *typed;
-        std::function<int()> taken;
-    };
-    const Row rows[] = {
+    const keytyping::ListValueRow rows[] = {
         {form->FontSize, "14", [box] { return int(box->ImsiFontSize()); }},
         {form->ZoomPercentBox, "60 %", [this] { return form->WorkLabel()->ZoomPercent(); }},
         {form->ZoomPercentBox, "100 %", [this] { return form->WorkLabel()->ZoomPercent(); }},
         {form->FontSize, "24", [box] { return int(box->ImsiFontSize()); }},
     };
-    for (const Row &row : rows) {
+    for (const keytyping::ListValueRow &row : rows) {
         SCOPED_TRACE(row.typed);
         form->StretchHandle1->Detach();
         form->StretchHandle1->Attach(box);
-        ASSERT_GE(row.combo->findText(QString::fromUtf8(row.typed)), 0);
-        EXPECT_EQ(keytyping::enterRoutesFired(row.combo, QString::fromUtf8(row.typed)), 0);
-        EXPECT_EQ(row.taken(), QByteArray(row.typed).left(3).trimmed().toInt());
+        keytyping::expectListValueEntered(row);
     }
     EXPECT_TRUE(script.shown().empty());
 }
