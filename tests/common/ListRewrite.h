@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -41,6 +43,26 @@ inline void writeInPlace(const QString &path, const QByteArray &bytes, bool keep
         const timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     }
+}
+
+// How a list of 3000 records (nameText) is written anew: longer, shorter,
+// of the same size, and of the same size and time of writing.
+struct ListRewrite {
+    const char *name;
+    int count;
+    QString prefix;
+    bool keepTime;
+    QByteArray bytes() const { return nameText(count, prefix); }
+};
+
+inline std::vector<ListRewrite> listRewrites()
+{
+    return {
+        {"longer", 3500, QStringLiteral("이몽룡"), false},
+        {"shorter", 2500, QStringLiteral("이몽룡"), false},
+        {"same size", 3000, QStringLiteral("김철수"), false},
+        {"same size and time", 3000, QStringLiteral("김철수"), true},
+    };
 }
 
 } // namespace testenv

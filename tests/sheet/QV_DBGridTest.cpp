@@ -137,18 +137,7 @@ TEST(QV_DBGridStreamed, AListWrittenAnewUnderTheGridIsShownAgainAndTold)
 {
     const QString path = testenv::makeTempDir(QStringLiteral("grid")) + QStringLiteral("/list.csv");
     const QByteArray old = testenv::nameText(3000, QStringLiteral("홍길동"));
-    const struct {
-        const char *name;
-        int count;
-        QString prefix;
-        bool keepTime;
-    } rewrites[] = {
-        {"longer", 3500, QStringLiteral("이몽룡"), false},
-        {"shorter", 2500, QStringLiteral("이몽룡"), false},
-        {"same size", 3000, QStringLiteral("김철수"), false},
-        {"same size and time", 3000, QStringLiteral("김철수"), true},
-    };
-    for (const auto &w : rewrites) {
+    for (const testenv::ListRewrite &w : testenv::listRewrites()) {
         SCOPED_TRACE(w.name);
         testenv::writeFile(path, old);
         plat::db::ListDataSet set;
@@ -161,7 +150,7 @@ TEST(QV_DBGridStreamed, AListWrittenAnewUnderTheGridIsShownAgainAndTold)
         QCoreApplication::processEvents();
         plat::DialogScript script;
         keytyping::clickAsUser(grid.viewport(), grid.visualRect(grid.model()->index(1, 0)).center());
-        testenv::writeInPlace(path, testenv::nameText(w.count, w.prefix), w.keepTime);
+        testenv::writeInPlace(path, w.bytes(), w.keepTime);
         // To the last record: the rows there are read from the file.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         for (int i = 0; i < 5; ++i)

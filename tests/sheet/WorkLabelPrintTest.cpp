@@ -779,18 +779,9 @@ TEST(WorkLabelMerge, AListWrittenAnewUnderTheRunIsNeverMixed)
 {
     const Stock k10x10{10, 10, 8.27, 11.69, 0.8, 1.0, 0.1, 0.3, 0.0, 0.0};
     const QByteArray old = testenv::nameText(3000, QStringLiteral("홍길동"));
-    const struct {
-        const char *name;
-        int count;
-        QString prefix;
-    } rewrites[] = {
-        {"longer", 3500, QStringLiteral("이몽룡")},
-        {"shorter", 2500, QStringLiteral("이몽룡")},
-        {"same size", 3000, QStringLiteral("김철수")},
-    };
-    for (const auto &w : rewrites) {
-        const QByteArray bytes = testenv::nameText(w.count, w.prefix);
-        ASSERT_EQ(bytes.size() == old.size(), QByteArray(w.name) == "same size");
+    for (const testenv::ListRewrite &w : testenv::listRewrites()) {
+        const QByteArray bytes = w.bytes();
+        ASSERT_EQ(bytes.size() == old.size(), QByteArray(w.name).startsWith("same"));
         for (const bool preview : {false, true}) {
             SCOPED_TRACE(std::string(w.name) + (preview ? ", preview" : ", print"));
             Fixture f(k10x10);
@@ -809,7 +800,7 @@ TEST(WorkLabelMerge, AListWrittenAnewUnderTheRunIsNeverMixed)
             int draws = 0;
             f.templateProbe()->onDraw = [&] {
                 if (++draws == (preview ? 150 : 1450))
-                    testenv::writeInPlace(path, bytes, false);
+                    testenv::writeInPlace(path, bytes, w.keepTime);
             };
             if (preview) {
                 f.w.ShowPreviewWindow = [](TQV_WorkLabel &shown) { RenderMergePreviewPage(shown, 15); };
