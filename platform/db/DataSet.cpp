@@ -342,11 +342,12 @@ void DataSet::close()
     eof_ = bof_ = true;
 }
 
-void DataSet::addNotice(const QString &text)
+void DataSet::addNotice(const QString &text, bool onceOnly)
 {
-    if (noticesSeen_.contains(text))
+    if (onceOnly ? noticesSeen_.contains(text) : notices_.contains(text))
         return;
-    noticesSeen_.append(text);
+    if (!noticesSeen_.contains(text))
+        noticesSeen_.append(text);
     notices_.append(text);
 }
 

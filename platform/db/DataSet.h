@@ -215,7 +215,9 @@ public:
     int readsAgain() const { return readsAgain_; }
 
 protected:
-    void addNotice(const QString &text);
+    // A text told each time it happens (not only once) is still kept once
+    // until taken.
+    void addNotice(const QString &text, bool onceOnly = true);
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
     // Records read through source (held by the set until it closes).
     void setContents(QVector<FieldDef> defs, std::unique_ptr<RowSource> source);

@@ -160,6 +160,13 @@ TEST(QV_DBGridStreamed, AListWrittenAnewUnderTheGridIsShownAgainAndTold)
         EXPECT_TRUE(script.shown()[0].text.contains(plat::pathInMessage(path))) << script.shown()[0].text.toStdString();
         EXPECT_EQ(grid.model()->index(w.count - 1, 0).data().toString(), w.prefix + QString::number(w.count - 1));
         EXPECT_EQ(grid.model()->index(0, 0).data().toString(), w.prefix + QStringLiteral("0"));
+        // Written anew once more: told again.
+        testenv::writeInPlace(path, old, false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(grid.verticalHeader()->count(), 3000);
+        EXPECT_EQ(script.shown().size(), 2u);
     }
 }
 
