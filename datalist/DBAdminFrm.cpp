@@ -186,6 +186,8 @@ TDBAdminFrm::TDBAdminFrm(QWidget *parent) : QDialog(parent)
 
     // A grid edit posts its record: what the write has to tell comes after.
     connect(QV_DBGrid1->dataModel(), &QAbstractItemModel::dataChanged, this, [this] { TellNotices(); });
+    // The list read again under the grid (told by the grid): back to its record.
+    connect(QV_DBGrid1->dataModel(), &DataSetModel::readAgain, this, [this] { FollowRecord(); });
 
     BuildToolBar();
     BuildMenus();
@@ -366,12 +368,7 @@ void TDBAdminFrm::RunCommand(const std::function<void()> &command)
 
 void TDBAdminFrm::TellNotices()
 {
-    plat::db::DataSet *ds = QV_DBGrid1->DataSet();
-    if (!ds)
-        return;
-    const QStringList notices = ds->takeNotices();
-    if (!notices.isEmpty())
-        plat::ShowMessage(notices.join(QStringLiteral("\n\n")));
+    QV_DBGrid1->TellNotices();
 }
 
 void TDBAdminFrm::AfterOpen()

@@ -46,6 +46,8 @@ bool DataSetCursor::FieldValue(const QString &name, QString &value) const
     }
     return true;
 }
+int64_t DataSetCursor::ReadsAgain() const { return m_dataSet ? m_dataSet->readsAgain() : 0; }
+QStringList DataSetCursor::TakeNotices() { return m_dataSet ? m_dataSet->takeNotices() : QStringList(); }
 
 // -------------------------------------------------------- MemoryMergeList
 

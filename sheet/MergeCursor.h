@@ -32,6 +32,11 @@ public:
     virtual void SetRecNo(int64_t recNo) = 0;
     // False when the list has no such field (value untouched).
     virtual bool FieldValue(const QString &name, QString &value) const = 0;
+    // How often the list was read again from a file another program wrote
+    // anew: a merge that saw this change read records of two files.
+    virtual int64_t ReadsAgain() const { return 0; }
+    // What the list has to tell the user (taken: told once).
+    virtual QStringList TakeNotices() { return {}; }
 };
 
 // A data set of the data layer as a cursor; a null data set is a closed list.
@@ -48,6 +53,8 @@ public:
     int64_t RecNo() const override;
     void SetRecNo(int64_t recNo) override;
     bool FieldValue(const QString &name, QString &value) const override;
+    int64_t ReadsAgain() const override;
+    QStringList TakeNotices() override;
 
 private:
     plat::db::DataSet *m_dataSet;

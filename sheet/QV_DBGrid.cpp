@@ -52,9 +52,27 @@ QVariant DataSetModel::value(int row, int column) const
     try {
         const plat::db::Row &r = m_dataSet->rowAt(row);
         return column < r.size() ? r.at(column) : QVariant();
-    } catch (const plat::db::DbError &) {
+    } catch (const plat::db::DbError &e) {
+        if (e.kind() == plat::db::DbError::Kind::Changed)
+            const_cast<DataSetModel *>(this)->sourceReadAgain();
         return {}; // a list file cut short under the grid: the cell stays empty
     }
+}
+
+void DataSetModel::sourceReadAgain()
+{
+    // Not reset at once: the view may be painting or laying out its rows.
+    if (m_resetQueued)
+        return;
+    m_resetQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_resetQueued = false;
+            refresh();
+            emit readAgain();
+        },
+        Qt::QueuedConnection);
 }
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
@@ -146,6 +164,7 @@ TQV_DBGrid::TQV_DBGrid(QWidget *parent)
 {
     setProperty("vlClassName", QStringLiteral("TQV_DBGrid"));
     setModel(FModel);
+    connect(FModel, &DataSetModel::readAgain, this, &TQV_DBGrid::TellNotices);
     setItemDelegate(new ImageFieldDelegate(this));
     FTimer->setInterval(500);
     connect(FTimer, &QTimer::timeout, this, &TQV_DBGrid::TimerTimer);
@@ -157,6 +176,16 @@ TQV_DBGrid::~TQV_DBGrid() = default;
 plat::db::DataSet *TQV_DBGrid::DataSet() const { return FModel->dataSet(); }
 
 void TQV_DBGrid::SetDataSet(plat::db::DataSet *dataSet) { FModel->setDataSet(dataSet); }
+
+void TQV_DBGrid::TellNotices()
+{
+    plat::db::DataSet *ds = DataSet();
+    if (!ds)
+        return;
+    const QStringList notices = ds->takeNotices();
+    if (!notices.isEmpty())
+        plat::ShowMessage(notices.join(QStringLiteral("\n\n")));
+}
 
 void TQV_DBGrid::SetLogOnBmp(const QImage &bitmap)
 {

@@ -40,10 +40,17 @@ public:
 
     // Value of a cell as stored (invalid for an empty value or outside the set).
     QVariant value(int row, int column) const;
+    // The set found its file written anew and read it again: the model is
+    // reset and readAgain emitted once the event loop is back.
+    void sourceReadAgain();
+
+signals:
+    void readAgain();
 
 private:
     plat::db::DataSet *m_dataSet = nullptr;
     bool m_editable = false;
+    bool m_resetQueued = false;
 };
 
 class TQV_DBGrid : public QTableView {
@@ -56,6 +63,9 @@ public:
     plat::db::DataSet *DataSet() const;
     void SetDataSet(plat::db::DataSet *dataSet);
     DataSetModel *dataModel() const { return FModel; }
+    // Shows what the set has to tell (DataSet::takeNotices) in one message;
+    // called when the set was read again under the grid.
+    void TellNotices();
 
     // Three frames side by side; sets ImgWidth = width div 3, ImgHeight = height.
     const QImage &LogOnBmp() const { return FLogOnBmp; }

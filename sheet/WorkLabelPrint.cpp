@@ -109,6 +109,9 @@ public:
             m_dataRec = d->RecNo();
         if (IMergeCursor *b = w.ActiveBarcodeList())
             m_barcodeRec = b->RecNo();
+        for (IMergeCursor *list : {w.ActiveDataList(), w.ActiveBarcodeList()})
+            if (list)
+                m_lists.push_back({list, list->ReadsAgain()});
         for (plat::GraphicControl *c : w.TemplateObjects())
             if (ISheetSerialNumber *s = serialOf(c))
                 m_serials.push_back({s, s->StartNum()});
@@ -133,8 +136,31 @@ public:
             s->SetStartNum(n);
     }
 
+    // Whether a list of the run was read again from a file another program
+    // wrote anew since the run began: its records then come from two files.
+    bool ListsReadAgain() const
+    {
+        return std::any_of(m_lists.begin(), m_lists.end(),
+                           [](const auto &l) { return l.first->ReadsAgain() != l.second; });
+    }
+
+    // The grids over the lists show them as read again; what the lists have
+    // to tell, in one text.
+    QString TakeListNotices() const
+    {
+        for (TQV_DBGrid *grid : {m_w.DataGrid, m_w.BarcodeGrid})
+            if (grid)
+                grid->dataModel()->sourceReadAgain();
+        QStringList told;
+        for (const auto &l : m_lists)
+            told += l.first->TakeNotices();
+        told.removeDuplicates();
+        return told.isEmpty() ? QStringLiteral("다른 프로그램이 목록 파일을 바꾸었습니다.") : told.join(QStringLiteral("\n\n"));
+    }
+
 private:
     TQV_WorkLabel &m_w;
+    std::vector<std::pair<IMergeCursor *, int64_t>> m_lists;
     plat::TColor m_color;
     bool m_previewMode;
     int64_t m_dataRec = 0;
@@ -143,9 +169,11 @@ private:
 };
 
 // One job on the sink; composes each page through compose(canvas, page) and
-// stops after a page on which StopPrinting became set.
+// stops after a page on which StopPrinting became set. A list read again
+// from a file written anew under the job stops it and drops what it sent.
 template <class Compose>
-PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64_t last, Compose compose)
+PrintResult runJob(TQV_WorkLabel &w, const RunState &state, plat::PrintSink &sink, int64_t first, int64_t last,
+                   Compose compose)
 {
     PrintResult result;
     w.StopPrinting = false;
@@ -183,6 +211,14 @@ PrintResult runJob(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64
                 w.PreviewMode = false;
                 w.StartIndex = uint16_t(i == first ? std::clamp<int64_t>(startCell(w), 1, 65535) : 1);
                 compose(canvas, i);
+            }
+            if (state.ListsReadAgain()) {
+                w.StopPrinting = true;
+                sink.abort();
+                result.ok = false;
+                result.pages = 0;
+                result.message = state.TakeListNotices();
+                return result;
             }
             ++result.pages;
             if (w.StopPrinting)
@@ -515,7 +551,7 @@ PrintResult PrintDesignPages(TQV_WorkLabel &w, plat::PrintSink &sink, int first,
     const int pages = w.LabelPageControl ? w.LabelPageControl->PageCount() : 0;
     last = std::min(last, pages);
     first = std::max(first, 1);
-    return runJob(w, sink, first, last,
+    return runJob(w, state, sink, first, last,
                   [&](plat::Canvas &canvas, int64_t page) { ComposeDesignPage(w, canvas, int(page)); });
 }
 
@@ -524,7 +560,7 @@ PrintResult TQV_WorkLabel::PrintDesignAll(plat::PrintSink &sink)
     RunState state(*this);
     const int pages = LabelPageControl ? LabelPageControl->PageCount() : 0;
     const int first = std::max<int>(FirstPage, 1);
-    return runJob(*this, sink, first, pages,
+    return runJob(*this, state, sink, first, pages,
                   [&](plat::Canvas &canvas, int64_t page) { ComposeDesignPage(*this, canvas, int(page)); });
 }
 
@@ -656,7 +692,7 @@ void ComposeMergePage(TQV_WorkLabel &w, plat::Canvas &canvas, int64_t page)
 PrintResult PrintMergePages(TQV_WorkLabel &w, plat::PrintSink &sink, int64_t first, int64_t last)
 {
     RunState state(w);
-    return runJob(w, sink, std::max<int64_t>(first, 1), last,
+    return runJob(w, state, sink, std::max<int64_t>(first, 1), last,
                   [&](plat::Canvas &canvas, int64_t page) { ComposeMergePage(w, canvas, page); });
 }
 
@@ -801,14 +837,27 @@ void RenderMergePreviewPage(TQV_WorkLabel &w, int64_t page)
 {
     if (!w.PreviewImage)
         return;
-    RunState state(w);
-    w.PreviewMode = true;
-    ClearPreviewImage(w);
-    plat::Canvas canvas(w.PreviewImage.get());
-    DrawPreviewLabels(w, canvas);
-    w.StartIndex = 1;
-    w.LabelsPrinted = 1;
-    ComposeMergePage(w, canvas, page);
+    // A list read again under the page (another program wrote its file
+    // anew) draws the page again from the new file and says so.
+    constexpr int kTries = 3;
+    for (int tries = 1; tries <= kTries; ++tries) {
+        RunState state(w);
+        w.PreviewMode = true;
+        ClearPreviewImage(w);
+        {
+            plat::Canvas canvas(w.PreviewImage.get());
+            DrawPreviewLabels(w, canvas);
+            w.StartIndex = 1;
+            w.LabelsPrinted = 1;
+            ComposeMergePage(w, canvas, page);
+        }
+        if (!state.ListsReadAgain())
+            return;
+        const QString told = state.TakeListNotices();
+        if (tries == kTries)
+            ClearPreviewImage(w);
+        plat::ShowMessage(told);
+    }
 }
 
 void TQV_WorkLabel::PreviewDesign()

@@ -320,6 +320,7 @@ DataSet &DataSet::operator=(DataSet &&other) noexcept
         f->owner_ = this;
     notices_ = std::move(other.notices_);
     noticesSeen_ = std::move(other.noticesSeen_);
+    readsAgain_ = other.readsAgain_;
     state_ = other.state_;
     pos_ = other.pos_;
     eof_ = other.eof_;
@@ -341,11 +342,12 @@ void DataSet::close()
     eof_ = bof_ = true;
 }
 
-void DataSet::addNotice(const QString &text)
+void DataSet::addNotice(const QString &text, bool onceOnly)
 {
-    if (noticesSeen_.contains(text))
+    if (onceOnly ? noticesSeen_.contains(text) : notices_.contains(text))
         return;
-    noticesSeen_.append(text);
+    if (!noticesSeen_.contains(text))
+        noticesSeen_.append(text);
     notices_.append(text);
 }
 
@@ -386,8 +388,11 @@ const Row &DataSet::rowAt(int index) const
     try {
         return source_->row(index);
     } catch (const DbError &e) {
-        if (e.kind() == DbError::Kind::Changed)
-            const_cast<DataSet *>(this)->sourceChanged();
+        if (e.kind() == DbError::Kind::Changed) {
+            auto *self = const_cast<DataSet *>(this);
+            self->sourceChanged();
+            ++self->readsAgain_;
+        }
         throw;
     }
 }

@@ -222,9 +222,15 @@ public:
     // the file leaves empty, stored results a change made stale): each text
     // is kept once, and takeNotices hands over those not taken yet.
     QStringList takeNotices();
+    // How often the set read its source again because another program had
+    // written its file anew (see sourceChanged): records read before and
+    // after such a read belong to different files.
+    int readsAgain() const { return readsAgain_; }
 
 protected:
-    void addNotice(const QString &text);
+    // A text told each time it happens (not only once) is still kept once
+    // until taken.
+    void addNotice(const QString &text, bool onceOnly = true);
     void setContents(QVector<FieldDef> defs, QVector<Row> rows);
     // Records read through source (held by the set until it closes).
     void setContents(QVector<FieldDef> defs, std::unique_ptr<RowSource> source);
@@ -265,6 +271,7 @@ private:
     Row buffer_;
     QStringList notices_;     // told and not yet taken
     QStringList noticesSeen_; // every text added, so each is told once
+    int readsAgain_ = 0;
 };
 
 } // namespace plat::db

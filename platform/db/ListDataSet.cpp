@@ -270,7 +270,7 @@ void ListDataSet::sourceChanged()
     } catch (const DbError &) {
         close();
     }
-    addNotice(textChangedMessage(again.path));
+    addNotice(textChangedMessage(again.path), false); // told at each change
 }
 
 void ListDataSet::openOnce(const QString &path, const QString &table, const ListCondition &condition)

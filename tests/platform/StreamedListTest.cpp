@@ -11,6 +11,7 @@
 #include "platform/db/ListFile.h"
 
 #include "common/ByteOrder.h"
+#include "common/ListRewrite.h"
 #include "common/PeakMemory.h"
 #include "common/TestEnv.h"
 #include "common/XlsxParts.h"
@@ -387,40 +388,8 @@ TEST(StreamedList, ATextListIsReadOnDemandAsTheWholeReaderReadsIt)
     }
 }
 
-namespace {
-
-// Comma text of n records whose names start with name.
-QByteArray nameText(int n, const QString &name)
-{
-    QByteArray text = "NAME,ADDR,CITY,ZIP\r\n";
-    for (int i = 0; i < n; ++i)
-        text += QStringLiteral("%1%2,서울특별시 종로구 %3,%4,%5\r\n")
-                    .arg(name)
-                    .arg(i)
-                    .arg(i % 97)
-                    .arg(i % 3 ? QStringLiteral("서울") : QStringLiteral("부산"))
-                    .arg(100 + i % 900)
-                    .toUtf8();
-    return text;
-}
-
-// Writes the file anew in place, as a shell's ">" does; with keepTime its
-// time of writing is put back as it was.
-void writeInPlace(const QString &path, const QByteArray &bytes, bool keepTime)
-{
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-    f.close();
-    if (keepTime) {
-        const timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    }
-}
-
-} // namespace
+using testenv::nameText;
+using testenv::writeInPlace;
 
 // A text list another program writes anew while it is open is never read
 // as a mix of the two files: the route reading it stops with an error, the

@@ -1,7 +1,14 @@
+#include "platform/Dialogs.h"
+#include "platform/PathInMessage.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ListDataSet.h"
 #include "sheet/ControlTestUtil.h"
 #include "sheet/MergeCursor.h"
 #include "sheet/QV_DBGrid.h"
+
+#include "../common/KeyTyping.h"
+#include "../common/ListRewrite.h"
+#include "../common/TestEnv.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -121,6 +128,46 @@ TEST(QV_DBGridStreamed, ARecordThatCannotBeReadIsEmptyInTheGridAndTheMerge)
     cursor.SetRecNo(11);
     EXPECT_TRUE(cursor.FieldValue(QStringLiteral("Name"), value));
     EXPECT_EQ(value, QString());
+}
+
+// A text list another program writes anew while the grid shows it: the
+// grid shows the list as read again (its rows counted anew) and tells so
+// once, never the old file's rows beside the new one's.
+TEST(QV_DBGridStreamed, AListWrittenAnewUnderTheGridIsShownAgainAndTold)
+{
+    const QString path = testenv::makeTempDir(QStringLiteral("grid")) + QStringLiteral("/list.csv");
+    const QByteArray old = testenv::nameText(3000, QStringLiteral("홍길동"));
+    for (const testenv::ListRewrite &w : testenv::listRewrites()) {
+        SCOPED_TRACE(w.name);
+        testenv::writeFile(path, old);
+        plat::db::ListDataSet set;
+        set.openList(path, {}, {});
+        set.takeNotices();
+        TQV_DBGrid grid;
+        grid.resize(500, 300);
+        grid.SetDataSet(&set);
+        grid.show();
+        QCoreApplication::processEvents();
+        plat::DialogScript script;
+        keytyping::clickAsUser(grid.viewport(), grid.visualRect(grid.model()->index(1, 0)).center());
+        testenv::writeInPlace(path, w.bytes(), w.keepTime);
+        // To the last record: the rows there are read from the file.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(grid.verticalHeader()->count(), w.count);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_TRUE(script.shown()[0].text.contains(plat::pathInMessage(path))) << script.shown()[0].text.toStdString();
+        EXPECT_EQ(grid.model()->index(w.count - 1, 0).data().toString(), w.prefix + QString::number(w.count - 1));
+        EXPECT_EQ(grid.model()->index(0, 0).data().toString(), w.prefix + QStringLiteral("0"));
+        // Written anew once more: told again.
+        testenv::writeInPlace(path, old, false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(grid.verticalHeader()->count(), 3000);
+        EXPECT_EQ(script.shown().size(), 2u);
+    }
 }
 
 TEST_F(QV_DBGridTest, PictureSizesFollowTheBitmaps)

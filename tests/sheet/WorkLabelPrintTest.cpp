@@ -1,16 +1,23 @@
 // Printed sheets through the recording sink (positions in 0.1 mm at 254 dpi,
 // so one device pixel is 0.1 mm) and through a PDF read back with pdfinfo and
 // pdftoppm: page mode and merge mode.
+#include "../common/ListRewrite.h"
 #include "../common/PdfReadBack.h"
 #include "../common/TestEnv.h"
 #include "platform/Canvas.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/PathInMessage.h"
 #include "platform/PrintSink.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ListDataSet.h"
 #include "sheet/MergeCursor.h"
+#include "sheet/QV_DBGrid.h"
 #include "sheet/WorkLabel.h"
+
+#include <QApplication>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -763,6 +770,64 @@ TEST(WorkLabelMerge, PreviewPicturePage)
     EXPECT_EQ(f.log[4].value, QStringLiteral("r5"));
     // Preview pixels at 60 %: the first cell's corner.
     EXPECT_EQ(f.log[0].target.topLeft(), QPoint(plat::Round(0.5 * 96 * 0.6), plat::Round(0.5 * 96 * 0.6)));
+}
+
+// A list file another program writes anew in the middle of a merge: the
+// job is dropped and the preview drawn again from the new file, never a mix;
+// the user is told and the grid over the list shows the new file.
+TEST(WorkLabelMerge, AListWrittenAnewUnderTheRunIsNeverMixed)
+{
+    const Stock k10x10{10, 10, 8.27, 11.69, 0.8, 1.0, 0.1, 0.3, 0.0, 0.0};
+    const QByteArray old = testenv::nameText(3000, QStringLiteral("홍길동"));
+    for (const testenv::ListRewrite &w : testenv::listRewrites()) {
+        const QByteArray bytes = w.bytes();
+        ASSERT_EQ(bytes.size() == old.size(), QByteArray(w.name).startsWith("same"));
+        for (const bool preview : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (preview ? ", preview" : ", print"));
+            Fixture f(k10x10);
+            const QString path = f.dir + QStringLiteral("/list.csv");
+            testenv::writeFile(path, old);
+            plat::db::ListDataSet set;
+            set.openList(path, {}, {});
+            set.takeNotices();
+            TQV_DBGrid grid;
+            grid.SetDataSet(&set);
+            ASSERT_EQ(grid.verticalHeader()->count(), 3000);
+            f.w.DataGrid = &grid;
+            f.w.MergeMode = true;
+            plat::DialogScript script;
+            // Page 15 of the print, or of the preview after its first page.
+            int draws = 0;
+            f.templateProbe()->onDraw = [&] {
+                if (++draws == (preview ? 150 : 1450))
+                    testenv::writeInPlace(path, bytes, w.keepTime);
+            };
+            if (preview) {
+                f.w.ShowPreviewWindow = [](TQV_WorkLabel &shown) { RenderMergePreviewPage(shown, 15); };
+                f.w.Preview();
+                // The page last drawn holds records 1401 to 1500 of the new file.
+                ASSERT_GE(f.log.size(), 100u);
+                for (size_t k = 0; k < 100; ++k)
+                    EXPECT_EQ(f.log[f.log.size() - 100 + k].value, w.prefix + QString::number(1400 + k)) << k;
+            } else {
+                const PrintResult r = f.w.PrintLabels(f.sink);
+                EXPECT_FALSE(r.ok) << "printed on as if the file were the one opened";
+                ASSERT_EQ(f.sink.jobs().size(), 1);
+                EXPECT_TRUE(f.sink.jobs()[0].aborted);
+            }
+            if (script.shown().empty()) {
+                ADD_FAILURE() << "nothing told";
+                continue;
+            }
+            const QString told = script.shown().back().text;
+            EXPECT_TRUE(told.contains(QStringLiteral("다른 프로그램"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(plat::pathInMessage(path))) << told.toStdString();
+            const size_t boxes = script.shown().size();
+            QApplication::processEvents();
+            EXPECT_EQ(grid.verticalHeader()->count(), w.count);
+            EXPECT_EQ(script.shown().size(), boxes); // told once
+        }
+    }
 }
 
 TEST(WorkLabelPrint, DesignPreviewPicture)
