@@ -1,12 +1,18 @@
 #include "platform/db/ListCondition.h"
 
 #include "platform/db/SqliteBind.h"
+#include "platform/PathInMessage.h"
 
+#include <QDataStream>
+#include <QDate>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 
 namespace plat::db {
@@ -464,8 +470,164 @@ void emitNode(const ConditionNode &n, const QVector<FieldDef> &fields, QString &
 // The rows that satisfy the condition, in its order, over count records
 // read in order by rowAt(index, fields): fields marks those the condition
 // and its order name (bit i for field i; ~0 for all), the only ones loaded.
+class KeptRows;
 QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
-                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition);
+                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition,
+                          KeptRows *kept = nullptr);
+
+// ---- Records kept in the order shown
+
+// A record as bytes: per value a tag, then its content (strings as UTF-16,
+// numbers as 8 bytes with their type, anything else as QDataStream writes it).
+enum Tag : char { Invalid, NullOf, Text, NullText, Number, Date, Other };
+
+template <typename T> void put(QByteArray &out, T v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); }
+template <typename T> T take(const char *&p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+void encodeRow(const Row &row, QByteArray &out)
+{
+    out.clear();
+    put<qint32>(out, qint32(row.size()));
+    for (const QVariant &v : row) {
+        const int type = v.typeId();
+        if (!v.isValid()) {
+            out.append(Invalid);
+        } else if (v.isNull() && type != QMetaType::QString) {
+            out.append(NullOf);
+            put<qint32>(out, type);
+        } else if (type == QMetaType::QString) {
+            const QString *s = static_cast<const QString *>(v.constData());
+            if (s->isNull()) {
+                out.append(NullText);
+            } else {
+                out.append(Text);
+                put<qint32>(out, qint32(s->size()));
+                out.append(reinterpret_cast<const char *>(s->constData()), s->size() * qsizetype(sizeof(QChar)));
+            }
+        } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool
+                   || type == QMetaType::UInt || type == QMetaType::ULongLong) {
+            out.append(Number);
+            put<qint32>(out, type);
+            put<qint64>(out, v.toLongLong());
+        } else if (type == QMetaType::Double) {
+            out.append(Number);
+            put<qint32>(out, type);
+            put<double>(out, v.toDouble());
+        } else if (type == QMetaType::QDate) {
+            out.append(Date);
+            put<qint64>(out, v.toDate().toJulianDay());
+        } else {
+            out.append(Other);
+            QByteArray bytes;
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << v;
+            put<qint32>(out, qint32(bytes.size()));
+            out.append(bytes);
+        }
+    }
+}
+
+void decodeRow(const char *p, Row &row)
+{
+    const qint32 n = take<qint32>(p);
+    row.resize(n);
+    for (QVariant &v : row) {
+        switch (*p++) {
+        case Invalid: v = QVariant(); break;
+        case NullOf: v = QVariant(QMetaType(take<qint32>(p))); break;
+        case NullText: v = QVariant(QString()); break;
+        case Text: {
+            const qint32 size = take<qint32>(p);
+            QString s(size, Qt::Uninitialized);
+            std::memcpy(s.data(), p, size_t(size) * sizeof(QChar));
+            p += qsizetype(size) * qsizetype(sizeof(QChar));
+            v = QVariant(std::move(s));
+            break;
+        }
+        case Number: {
+            const int type = take<qint32>(p);
+            if (type == QMetaType::Double) {
+                v = QVariant(take<double>(p));
+            } else {
+                v = QVariant(take<qint64>(p));
+                v.convert(QMetaType(type));
+            }
+            break;
+        }
+        case Date: v = QVariant(QDate::fromJulianDay(take<qint64>(p))); break;
+        default: {
+            const qint32 size = take<qint32>(p);
+            QDataStream stream(QByteArray::fromRawData(p, size));
+            stream >> v;
+            p += size;
+        }
+        }
+    }
+}
+
+// Records appended in the order shown, held in a temporary file and read
+// back a piece at a time.
+class KeptRows : public RowSource {
+public:
+    KeptRows()
+    {
+        if (!file_.open())
+            throw DbError(DbError::Kind::Sql, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(file_.fileName())));
+    }
+    void append(const void *bytes, int size)
+    {
+        buf_.append(static_cast<const char *>(bytes), size);
+        ends_.push_back(ends_.empty() ? size : ends_.back() + size);
+        if (buf_.size() >= kPiece)
+            flush();
+    }
+    void flush()
+    {
+        if (!buf_.isEmpty() && file_.write(buf_) != buf_.size())
+            failed();
+        buf_.clear();
+        from_ = to_ = 0;
+    }
+    qint64 count() const override { return qint64(ends_.size()); }
+    const Row &row(qint64 index) override
+    {
+        const qint64 begin = index ? ends_[size_t(index - 1)] : 0, end = ends_[size_t(index)];
+        if (begin < from_ || end > to_) {
+            const qint64 size = std::max<qint64>(end - begin, kPiece);
+            buf_.resize(size);
+            if (!file_.seek(begin))
+                failed();
+            const qint64 got = file_.read(buf_.data(), size);
+            if (got < end - begin)
+                failed();
+            from_ = begin;
+            to_ = begin + got;
+        }
+        Row &out = rows_[next_++ % rows_.size()];
+        decodeRow(buf_.constData() + (begin - from_), out);
+        return out;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 1 << 20;
+    [[noreturn]] void failed() const
+    {
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 쓰거나 읽을 수 없습니다: %1").arg(plat::pathInMessage(file_.fileName())));
+    }
+    QTemporaryFile file_;
+    QByteArray buf_;
+    // The bytes of buf_ once the records are written: [from_, to_) of the file.
+    qint64 from_ = 0, to_ = 0;
+    std::vector<qint64> ends_;
+    std::array<Row, 3> rows_;
+    size_t next_ = 0;
+};
 
 } // namespace
 
@@ -531,10 +693,22 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const 
                         condition);
 }
 
+QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const ListCondition &condition,
+                        std::unique_ptr<RowSource> *kept)
+{
+    auto store = std::make_unique<KeptRows>();
+    QVector<int> out = selectRowsOf(fields, rows.count(), [&rows](qint64 i, quint64) -> const Row & { return rows.row(i); },
+                                    condition, store.get());
+    store->flush();
+    *kept = std::move(store);
+    return out;
+}
+
 namespace {
 
 QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
-                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition)
+                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition,
+                          KeptRows *kept)
 {
     QVector<int> out;
     if (condition.isEmpty()) {
@@ -569,23 +743,38 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         create += QStringLiteral("unused");
         insert += QLatin1Char('?');
     }
+    // Whole records kept go beside their keys, as bytes.
+    if (kept) {
+        create += QStringLiteral(",r BLOB");
+        insert += QStringLiteral(",?");
+        d.exec("PRAGMA page_size=8192");
+        d.exec("PRAGMA cache_size=-2048");
+        d.exec("PRAGMA journal_mode=OFF");
+    }
     d.exec((create + QLatin1Char(')')).toUtf8().constData());
     d.exec("BEGIN");
     {
         Stmt ins(d, insert + QLatin1Char(')'));
+        const int keptAt = int(std::max<size_t>(used.size(), 1)) + 1;
+        QByteArray bytes;
         for (qint64 r = 0; r < count; ++r) {
             const Row &row = rowAt(r, marked);
             sqlite3_reset(ins.st);
             for (size_t i = 0; i < used.size(); ++i)
                 if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type) != SQLITE_OK)
                     d.fail();
+            if (kept) {
+                encodeRow(row, bytes);
+                if (sqlite3_bind_blob(ins.st, keptAt, bytes.constData(), int(bytes.size()), SQLITE_STATIC) != SQLITE_OK)
+                    d.fail();
+            }
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
         }
     }
     d.exec("COMMIT");
 
-    QString sql = QStringLiteral("SELECT rowid FROM t");
+    QString sql = kept ? QStringLiteral("SELECT rowid,r FROM t") : QStringLiteral("SELECT rowid FROM t");
     QVector<QVariant> params;
     if (c.hasWhere) {
         sql += QStringLiteral(" WHERE ");
@@ -607,6 +796,8 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         if (rc != SQLITE_ROW)
             d.fail();
         out.append(int(sqlite3_column_int64(q.st, 0) - 1));
+        if (kept)
+            kept->append(sqlite3_column_blob(q.st, 1), sqlite3_column_bytes(q.st, 1));
     }
     return out;
 }
