@@ -9,11 +9,13 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <numeric>
 
 namespace plat::db {
 
@@ -481,7 +483,13 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
 // numbers as 8 bytes with their type, anything else as QDataStream writes it).
 enum Tag : char { Invalid, NullOf, Text, NullText, Number, Date, Other };
 
-template <typename T> void put(QByteArray &out, T v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); }
+void putBytes(QByteArray &out, const void *bytes, qsizetype size)
+{
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, bytes, size_t(size));
+}
+template <typename T> void put(QByteArray &out, T v) { putBytes(out, &v, sizeof v); }
 template <typename T> T take(const char *&p)
 {
     T v;
@@ -490,45 +498,45 @@ template <typename T> T take(const char *&p)
     return v;
 }
 
+// Appended to out.
 void encodeRow(const Row &row, QByteArray &out)
 {
-    out.clear();
     put<qint32>(out, qint32(row.size()));
     for (const QVariant &v : row) {
         const int type = v.typeId();
         if (!v.isValid()) {
-            out.append(Invalid);
+            put<char>(out, Invalid);
         } else if (v.isNull() && type != QMetaType::QString) {
-            out.append(NullOf);
+            put<char>(out, NullOf);
             put<qint32>(out, type);
         } else if (type == QMetaType::QString) {
             const QString *s = static_cast<const QString *>(v.constData());
             if (s->isNull()) {
-                out.append(NullText);
+                put<char>(out, NullText);
             } else {
-                out.append(Text);
+                put<char>(out, Text);
                 put<qint32>(out, qint32(s->size()));
-                out.append(reinterpret_cast<const char *>(s->constData()), s->size() * qsizetype(sizeof(QChar)));
+                putBytes(out, s->constData(), s->size() * qsizetype(sizeof(QChar)));
             }
         } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool
                    || type == QMetaType::UInt || type == QMetaType::ULongLong) {
-            out.append(Number);
+            put<char>(out, Number);
             put<qint32>(out, type);
             put<qint64>(out, v.toLongLong());
         } else if (type == QMetaType::Double) {
-            out.append(Number);
+            put<char>(out, Number);
             put<qint32>(out, type);
             put<double>(out, v.toDouble());
         } else if (type == QMetaType::QDate) {
-            out.append(Date);
+            put<char>(out, Date);
             put<qint64>(out, v.toDate().toJulianDay());
         } else {
-            out.append(Other);
+            put<char>(out, Other);
             QByteArray bytes;
             QDataStream stream(&bytes, QIODevice::WriteOnly);
             stream << v;
             put<qint32>(out, qint32(bytes.size()));
-            out.append(bytes);
+            putBytes(out, bytes.constData(), bytes.size());
         }
     }
 }
@@ -571,60 +579,145 @@ void decodeRow(const char *p, Row &row)
     }
 }
 
-// Records appended in the order shown, held in a temporary file and read
-// back a piece at a time.
+// Records kept in the order shown: added as the list is read, each is put
+// by kept() into the piece of a temporary file that holds its place in the
+// order (pieces of about kPiece bytes); row() reads a piece at a time.
 class KeptRows : public RowSource {
 public:
-    KeptRows()
+    void add(const Row &row)
     {
-        if (!file_.open())
-            throw DbError(DbError::Kind::Sql, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(file_.fileName())));
+        const qsizetype at = added_.size();
+        encodeRow(row, added_);
+        sizes_.push_back(quint32(added_.size() - at));
+        if (added_.size() >= kPiece)
+            write(loaded_, added_);
     }
-    void append(const void *bytes, int size)
+    // The records shown, in this order (list indexes, each once).
+    void keep(const QVector<int> &shown)
     {
-        buf_.append(static_cast<const char *>(bytes), size);
-        ends_.push_back(ends_.empty() ? size : ends_.back() + size);
-        if (buf_.size() >= kPiece)
-            flush();
+        write(loaded_, added_);
+        shown_ = shown;
+        // Pieces of the order, and where each piece stands in the file.
+        std::vector<int> pieceOf(sizes_.size(), -1);
+        qint64 bytes = kPiece;
+        for (qsizetype k = 0; k < shown_.size(); ++k) {
+            const quint32 size = sizes_[size_t(shown_[k])];
+            if (bytes + size > kPiece && bytes > 0) {
+                firsts_.push_back(k);
+                places_.push_back(places_.empty() ? 0 : places_.back() + bytes);
+                bytes = 0;
+            }
+            bytes += size;
+            pieceOf[size_t(shown_[k])] = int(firsts_.size() - 1);
+        }
+        firsts_.push_back(shown_.size());
+        places_.push_back(places_.empty() ? 0 : places_.back() + bytes);
+        // The records read back in the list's order, each appended to its
+        // piece, a little of each piece held at a time.
+        const size_t pieces = firsts_.size() - 1;
+        const qsizetype held = std::clamp<qsizetype>(kHeld / qsizetype(std::max<size_t>(pieces, 1)), 4096, 256 * 1024);
+        std::vector<QByteArray> pending(pieces);
+        std::vector<qint64> ends(places_.begin(), places_.end() - 1);
+        const auto put = [&](size_t piece) {
+            writeAt(sorted_, ends[piece], pending[piece]);
+            ends[piece] += pending[piece].size();
+            pending[piece].resize(0);
+        };
+        if (!loaded_.seek(0))
+            failed(loaded_);
+        QByteArray in;
+        qsizetype at = 0;
+        for (size_t i = 0; i < sizes_.size(); ++i) {
+            const qsizetype size = qsizetype(sizes_[i]);
+            if (at + size > in.size()) {
+                in.remove(0, at);
+                at = 0;
+                const qsizetype want = std::max(size, kPiece) - in.size();
+                const qsizetype had = in.size();
+                in.resize(had + want);
+                const qint64 got = loaded_.read(in.data() + had, want);
+                if (got < size - had)
+                    failed(loaded_);
+                in.resize(had + qsizetype(got));
+            }
+            if (const int piece = pieceOf[size_t(i)]; piece >= 0) {
+                QByteArray &p = pending[size_t(piece)];
+                p.append(in.constData() + at, size);
+                if (p.size() >= held)
+                    put(size_t(piece));
+            }
+            at += size;
+        }
+        for (size_t piece = 0; piece < pieces; ++piece)
+            if (!pending[piece].isEmpty())
+                put(piece);
+        loaded_.close();
     }
-    void flush()
-    {
-        if (!buf_.isEmpty() && file_.write(buf_) != buf_.size())
-            failed();
-        buf_.clear();
-        from_ = to_ = 0;
-    }
-    qint64 count() const override { return qint64(ends_.size()); }
+    qint64 count() const override { return shown_.size(); }
     const Row &row(qint64 index) override
     {
-        const qint64 begin = index ? ends_[size_t(index - 1)] : 0, end = ends_[size_t(index)];
-        if (begin < from_ || end > to_) {
-            const qint64 size = std::max<qint64>(end - begin, kPiece);
-            buf_.resize(size);
-            if (!file_.seek(begin))
-                failed();
-            const qint64 got = file_.read(buf_.data(), size);
-            if (got < end - begin)
-                failed();
-            from_ = begin;
-            to_ = begin + got;
-        }
+        const auto piece = size_t(std::upper_bound(firsts_.begin(), firsts_.end(), index) - firsts_.begin() - 1);
+        if (piece != piece_)
+            load(piece);
         Row &out = rows_[next_++ % rows_.size()];
-        decodeRow(buf_.constData() + (begin - from_), out);
+        decodeRow(buf_.constData() + offsets_[size_t(index - firsts_[piece])], out);
         return out;
     }
 
 private:
     static constexpr qsizetype kPiece = 1 << 20;
-    [[noreturn]] void failed() const
+    static constexpr qsizetype kHeld = 2 << 20;
+    // The records of a piece and where each stands in it: they were
+    // appended in the list's order.
+    void load(size_t piece)
     {
-        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 쓰거나 읽을 수 없습니다: %1").arg(plat::pathInMessage(file_.fileName())));
+        const qint64 from = places_[piece], size = places_[piece + 1] - from;
+        buf_.resize(qsizetype(size));
+        if (::pread(sorted_.handle(), buf_.data(), size_t(size), off_t(from)) != ssize_t(size))
+            failed(sorted_);
+        const qsizetype first = firsts_[piece], n = firsts_[piece + 1] - first;
+        std::vector<qsizetype> byList(static_cast<size_t>(n));
+        std::iota(byList.begin(), byList.end(), 0);
+        std::sort(byList.begin(), byList.end(), [&](qsizetype a, qsizetype b) { return shown_[first + a] < shown_[first + b]; });
+        offsets_.assign(size_t(n), 0);
+        qint64 at = 0;
+        for (const qsizetype k : byList) {
+            offsets_[size_t(k)] = at;
+            at += sizes_[size_t(shown_[first + k])];
+        }
+        piece_ = piece;
     }
-    QTemporaryFile file_;
+    void open(QTemporaryFile &file)
+    {
+        if (!file.isOpen() && !file.open())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(file.fileName())));
+    }
+    void writeAt(QTemporaryFile &file, qint64 at, const QByteArray &bytes)
+    {
+        open(file);
+        if (::pwrite(file.handle(), bytes.constData(), size_t(bytes.size()), off_t(at)) != ssize_t(bytes.size()))
+            failed(file);
+    }
+    void write(QTemporaryFile &file, QByteArray &bytes)
+    {
+        open(file);
+        if (!bytes.isEmpty() && file.write(bytes) != bytes.size())
+            failed(file);
+        bytes.resize(0);
+    }
+    [[noreturn]] static void failed(const QTemporaryFile &file)
+    {
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 쓰거나 읽을 수 없습니다: %1").arg(plat::pathInMessage(file.fileName())));
+    }
+    QTemporaryFile loaded_, sorted_;
+    QByteArray added_;
+    std::vector<quint32> sizes_; // of each record of the list
+    QVector<int> shown_;
+    std::vector<qsizetype> firsts_; // the first shown record of each piece, then the count
+    std::vector<qint64> places_;    // where each piece starts in sorted_, then its end
+    size_t piece_ = size_t(-1);     // the piece in buf_
     QByteArray buf_;
-    // The bytes of buf_ once the records are written: [from_, to_) of the file.
-    qint64 from_ = 0, to_ = 0;
-    std::vector<qint64> ends_;
+    std::vector<qint64> offsets_; // of each record of that piece in buf_
     std::array<Row, 3> rows_;
     size_t next_ = 0;
 };
@@ -699,7 +792,7 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const 
     auto store = std::make_unique<KeptRows>();
     QVector<int> out = selectRowsOf(fields, rows.count(), [&rows](qint64 i, quint64) -> const Row & { return rows.row(i); },
                                     condition, store.get());
-    store->flush();
+    store->keep(out);
     *kept = std::move(store);
     return out;
 }
@@ -743,38 +836,27 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         create += QStringLiteral("unused");
         insert += QLatin1Char('?');
     }
-    // Whole records kept go beside their keys, as bytes.
-    if (kept) {
-        create += QStringLiteral(",r BLOB");
-        insert += QStringLiteral(",?");
-        d.exec("PRAGMA page_size=8192");
-        d.exec("PRAGMA cache_size=-2048");
-        d.exec("PRAGMA journal_mode=OFF");
-    }
     d.exec((create + QLatin1Char(')')).toUtf8().constData());
     d.exec("BEGIN");
     {
         Stmt ins(d, insert + QLatin1Char(')'));
-        const int keptAt = int(std::max<size_t>(used.size(), 1)) + 1;
-        QByteArray bytes;
         for (qint64 r = 0; r < count; ++r) {
             const Row &row = rowAt(r, marked);
             sqlite3_reset(ins.st);
             for (size_t i = 0; i < used.size(); ++i)
                 if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type) != SQLITE_OK)
                     d.fail();
-            if (kept) {
-                encodeRow(row, bytes);
-                if (sqlite3_bind_blob(ins.st, keptAt, bytes.constData(), int(bytes.size()), SQLITE_STATIC) != SQLITE_OK)
-                    d.fail();
-            }
+            if (kept)
+                kept->add(row);
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
         }
     }
     d.exec("COMMIT");
 
-    QString sql = kept ? QStringLiteral("SELECT rowid,r FROM t") : QStringLiteral("SELECT rowid FROM t");
+    if (!c.hasWhere)
+        out.reserve(qsizetype(count));
+    QString sql = QStringLiteral("SELECT rowid FROM t");
     QVector<QVariant> params;
     if (c.hasWhere) {
         sql += QStringLiteral(" WHERE ");
@@ -796,8 +878,6 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         if (rc != SQLITE_ROW)
             d.fail();
         out.append(int(sqlite3_column_int64(q.st, 0) - 1));
-        if (kept)
-            kept->append(sqlite3_column_blob(q.st, 1), sqlite3_column_bytes(q.st, 1));
     }
     return out;
 }
