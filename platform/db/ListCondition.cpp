@@ -15,7 +15,6 @@
 #include <array>
 #include <cstring>
 #include <functional>
-#include <numeric>
 
 namespace plat::db {
 
@@ -586,6 +585,8 @@ class KeptRows : public RowSource {
 public:
     void add(const Row &row)
     {
+        if (added_.capacity() < kPiece + kPiece / 4)
+            added_.reserve(kPiece + kPiece / 4);
         const qsizetype at = added_.size();
         encodeRow(row, added_);
         sizes_.push_back(quint32(added_.size() - at));
@@ -596,6 +597,7 @@ public:
     void keep(const QVector<int> &shown)
     {
         write(loaded_, added_);
+        added_ = QByteArray();
         shown_ = shown;
         // Pieces of the order, and where each piece stands in the file.
         std::vector<int> pieceOf(sizes_.size(), -1);
@@ -615,7 +617,8 @@ public:
         // The records read back in the list's order, each appended to its
         // piece, a little of each piece held at a time.
         const size_t pieces = firsts_.size() - 1;
-        const qsizetype held = std::clamp<qsizetype>(kHeld / qsizetype(std::max<size_t>(pieces, 1)), 4096, 256 * 1024);
+        const qsizetype allHeld = std::clamp<qsizetype>(qsizetype(places_.back() / 32), kPiece, 16 * kPiece);
+        const qsizetype held = std::clamp<qsizetype>(allHeld / qsizetype(std::max<size_t>(pieces, 1)), 4096, 256 * 1024);
         std::vector<QByteArray> pending(pieces);
         std::vector<qint64> ends(places_.begin(), places_.end() - 1);
         const auto put = [&](size_t piece) {
@@ -642,9 +645,11 @@ public:
             }
             if (const int piece = pieceOf[size_t(i)]; piece >= 0) {
                 QByteArray &p = pending[size_t(piece)];
-                p.append(in.constData() + at, size);
-                if (p.size() >= held)
+                if (p.size() + size > held && !p.isEmpty())
                     put(size_t(piece));
+                if (p.capacity() < held)
+                    p.reserve(held);
+                putBytes(p, in.constData() + at, size);
             }
             at += size;
         }
@@ -665,8 +670,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kPiece = 1 << 20;
-    static constexpr qsizetype kHeld = 2 << 20;
+    static constexpr qsizetype kPiece = 1 << 19;
     // The records of a piece and where each stands in it: they were
     // appended in the list's order.
     void load(size_t piece)
@@ -676,14 +680,17 @@ private:
         if (::pread(sorted_.handle(), buf_.data(), size_t(size), off_t(from)) != ssize_t(size))
             failed(sorted_);
         const qsizetype first = firsts_[piece], n = firsts_[piece + 1] - first;
-        std::vector<qsizetype> byList(static_cast<size_t>(n));
-        std::iota(byList.begin(), byList.end(), 0);
-        std::sort(byList.begin(), byList.end(), [&](qsizetype a, qsizetype b) { return shown_[first + a] < shown_[first + b]; });
-        offsets_.assign(size_t(n), 0);
+        // List index above, place in the piece below.
+        std::vector<quint64> byList(static_cast<size_t>(n));
+        const int *shown = shown_.constData() + first;
+        for (qsizetype k = 0; k < n; ++k)
+            byList[size_t(k)] = quint64(quint32(shown[k])) << 32 | quint64(k);
+        std::sort(byList.begin(), byList.end());
+        offsets_.resize(size_t(n));
         qint64 at = 0;
-        for (const qsizetype k : byList) {
-            offsets_[size_t(k)] = at;
-            at += sizes_[size_t(shown_[first + k])];
+        for (const quint64 b : byList) {
+            offsets_[size_t(b & 0xffffffffu)] = at;
+            at += sizes_[size_t(b >> 32)];
         }
         piece_ = piece;
     }
