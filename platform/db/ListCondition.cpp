@@ -579,7 +579,7 @@ void decodeRow(const char *p, Row &row)
 }
 
 // Records kept in the order shown: added as the list is read, each is put
-// by kept() into the piece of a temporary file that holds its place in the
+// by keep() into the piece of a temporary file that holds its place in the
 // order (pieces of about kPiece bytes); row() reads a piece at a time.
 class KeptRows : public RowSource {
 public:
@@ -656,7 +656,7 @@ public:
         for (size_t piece = 0; piece < pieces; ++piece)
             if (!pending[piece].isEmpty())
                 put(piece);
-        loaded_.close();
+        loaded_.remove();
     }
     qint64 count() const override { return shown_.size(); }
     const Row &row(qint64 index) override
