@@ -1,12 +1,19 @@
 #include "platform/db/ListCondition.h"
 
 #include "platform/db/SqliteBind.h"
+#include "platform/PathInMessage.h"
 
+#include <QDataStream>
+#include <QDate>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 
 namespace plat::db {
@@ -464,8 +471,263 @@ void emitNode(const ConditionNode &n, const QVector<FieldDef> &fields, QString &
 // The rows that satisfy the condition, in its order, over count records
 // read in order by rowAt(index, fields): fields marks those the condition
 // and its order name (bit i for field i; ~0 for all), the only ones loaded.
+class KeptRows;
 QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
-                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition);
+                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition,
+                          KeptRows *kept = nullptr);
+
+// ---- Records kept in the order shown
+
+// A record as bytes: per value a tag, then its content (strings as UTF-16,
+// numbers as 8 bytes with their type, anything else as QDataStream writes it).
+enum Tag : char { Invalid, NullOf, Text, NullText, Number, Date, Other };
+
+void putBytes(QByteArray &out, const void *bytes, qsizetype size)
+{
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, bytes, size_t(size));
+}
+template <typename T> void put(QByteArray &out, T v) { putBytes(out, &v, sizeof v); }
+template <typename T> T take(const char *&p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+// Appended to out.
+void encodeRow(const Row &row, QByteArray &out)
+{
+    put<qint32>(out, qint32(row.size()));
+    for (const QVariant &v : row) {
+        const int type = v.typeId();
+        if (!v.isValid()) {
+            put<char>(out, Invalid);
+        } else if (v.isNull() && type != QMetaType::QString) {
+            put<char>(out, NullOf);
+            put<qint32>(out, type);
+        } else if (type == QMetaType::QString) {
+            const QString *s = static_cast<const QString *>(v.constData());
+            if (s->isNull()) {
+                put<char>(out, NullText);
+            } else {
+                put<char>(out, Text);
+                put<qint32>(out, qint32(s->size()));
+                putBytes(out, s->constData(), s->size() * qsizetype(sizeof(QChar)));
+            }
+        } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool
+                   || type == QMetaType::UInt || type == QMetaType::ULongLong) {
+            put<char>(out, Number);
+            put<qint32>(out, type);
+            put<qint64>(out, v.toLongLong());
+        } else if (type == QMetaType::Double) {
+            put<char>(out, Number);
+            put<qint32>(out, type);
+            put<double>(out, v.toDouble());
+        } else if (type == QMetaType::QDate) {
+            put<char>(out, Date);
+            put<qint64>(out, v.toDate().toJulianDay());
+        } else {
+            put<char>(out, Other);
+            QByteArray bytes;
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << v;
+            put<qint32>(out, qint32(bytes.size()));
+            putBytes(out, bytes.constData(), bytes.size());
+        }
+    }
+}
+
+void decodeRow(const char *p, Row &row)
+{
+    const qint32 n = take<qint32>(p);
+    row.resize(n);
+    for (QVariant &v : row) {
+        switch (*p++) {
+        case Invalid: v = QVariant(); break;
+        case NullOf: v = QVariant(QMetaType(take<qint32>(p))); break;
+        case NullText: v = QVariant(QString()); break;
+        case Text: {
+            const qint32 size = take<qint32>(p);
+            QString s(size, Qt::Uninitialized);
+            std::memcpy(s.data(), p, size_t(size) * sizeof(QChar));
+            p += qsizetype(size) * qsizetype(sizeof(QChar));
+            v = QVariant(std::move(s));
+            break;
+        }
+        case Number: {
+            const int type = take<qint32>(p);
+            if (type == QMetaType::Double) {
+                v = QVariant(take<double>(p));
+            } else {
+                v = QVariant(take<qint64>(p));
+                v.convert(QMetaType(type));
+            }
+            break;
+        }
+        case Date: v = QVariant(QDate::fromJulianDay(take<qint64>(p))); break;
+        default: {
+            const qint32 size = take<qint32>(p);
+            QDataStream stream(QByteArray::fromRawData(p, size));
+            stream >> v;
+            p += size;
+        }
+        }
+    }
+}
+
+// Records kept in the order shown: added as the list is read, each is put
+// by keep() into the piece of a temporary file that holds its place in the
+// order (pieces of about kPiece bytes); row() reads a piece at a time.
+class KeptRows : public RowSource {
+public:
+    void add(const Row &row)
+    {
+        if (added_.capacity() < kPiece + kPiece / 4)
+            added_.reserve(kPiece + kPiece / 4);
+        const qsizetype at = added_.size();
+        encodeRow(row, added_);
+        sizes_.push_back(quint32(added_.size() - at));
+        if (added_.size() >= kPiece)
+            write(loaded_, added_);
+    }
+    // The records shown, in this order (list indexes, each once).
+    void keep(const QVector<int> &shown)
+    {
+        write(loaded_, added_);
+        added_ = QByteArray();
+        shown_ = shown;
+        // Pieces of the order, and where each piece stands in the file.
+        std::vector<int> pieceOf(sizes_.size(), -1);
+        qint64 bytes = kPiece;
+        for (qsizetype k = 0; k < shown_.size(); ++k) {
+            const quint32 size = sizes_[size_t(shown_[k])];
+            if (bytes + size > kPiece && bytes > 0) {
+                firsts_.push_back(k);
+                places_.push_back(places_.empty() ? 0 : places_.back() + bytes);
+                bytes = 0;
+            }
+            bytes += size;
+            pieceOf[size_t(shown_[k])] = int(firsts_.size() - 1);
+        }
+        firsts_.push_back(shown_.size());
+        places_.push_back(places_.empty() ? 0 : places_.back() + bytes);
+        // The records read back in the list's order, each appended to its
+        // piece, a little of each piece held at a time.
+        const size_t pieces = firsts_.size() - 1;
+        const qsizetype allHeld = std::clamp<qsizetype>(qsizetype(places_.back() / 32), kPiece, 16 * kPiece);
+        const qsizetype held = std::clamp<qsizetype>(allHeld / qsizetype(std::max<size_t>(pieces, 1)), 4096, 256 * 1024);
+        std::vector<QByteArray> pending(pieces);
+        std::vector<qint64> ends(places_.begin(), places_.end() - 1);
+        const auto put = [&](size_t piece) {
+            writeAt(sorted_, ends[piece], pending[piece]);
+            ends[piece] += pending[piece].size();
+            pending[piece].resize(0);
+        };
+        if (!loaded_.seek(0))
+            failed(loaded_);
+        QByteArray in;
+        qsizetype at = 0;
+        for (size_t i = 0; i < sizes_.size(); ++i) {
+            const qsizetype size = qsizetype(sizes_[i]);
+            if (at + size > in.size()) {
+                in.remove(0, at);
+                at = 0;
+                const qsizetype want = std::max(size, kPiece) - in.size();
+                const qsizetype had = in.size();
+                in.resize(had + want);
+                const qint64 got = loaded_.read(in.data() + had, want);
+                if (got < size - had)
+                    failed(loaded_);
+                in.resize(had + qsizetype(got));
+            }
+            if (const int piece = pieceOf[size_t(i)]; piece >= 0) {
+                QByteArray &p = pending[size_t(piece)];
+                if (p.size() + size > held && !p.isEmpty())
+                    put(size_t(piece));
+                if (p.capacity() < held)
+                    p.reserve(held);
+                putBytes(p, in.constData() + at, size);
+            }
+            at += size;
+        }
+        for (size_t piece = 0; piece < pieces; ++piece)
+            if (!pending[piece].isEmpty())
+                put(piece);
+        loaded_.remove();
+    }
+    qint64 count() const override { return shown_.size(); }
+    const Row &row(qint64 index) override
+    {
+        const auto piece = size_t(std::upper_bound(firsts_.begin(), firsts_.end(), index) - firsts_.begin() - 1);
+        if (piece != piece_)
+            load(piece);
+        Row &out = rows_[next_++ % rows_.size()];
+        decodeRow(buf_.constData() + offsets_[size_t(index - firsts_[piece])], out);
+        return out;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 1 << 19;
+    // The records of a piece and where each stands in it: they were
+    // appended in the list's order.
+    void load(size_t piece)
+    {
+        const qint64 from = places_[piece], size = places_[piece + 1] - from;
+        buf_.resize(qsizetype(size));
+        if (::pread(sorted_.handle(), buf_.data(), size_t(size), off_t(from)) != ssize_t(size))
+            failed(sorted_);
+        const qsizetype first = firsts_[piece], n = firsts_[piece + 1] - first;
+        // List index above, place in the piece below.
+        std::vector<quint64> byList(static_cast<size_t>(n));
+        const int *shown = shown_.constData() + first;
+        for (qsizetype k = 0; k < n; ++k)
+            byList[size_t(k)] = quint64(quint32(shown[k])) << 32 | quint64(k);
+        std::sort(byList.begin(), byList.end());
+        offsets_.resize(size_t(n));
+        qint64 at = 0;
+        for (const quint64 b : byList) {
+            offsets_[size_t(b & 0xffffffffu)] = at;
+            at += sizes_[size_t(b >> 32)];
+        }
+        piece_ = piece;
+    }
+    void open(QTemporaryFile &file)
+    {
+        if (!file.isOpen() && !file.open())
+            throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 만들 수 없습니다: %1").arg(plat::pathInMessage(file.fileName())));
+    }
+    void writeAt(QTemporaryFile &file, qint64 at, const QByteArray &bytes)
+    {
+        open(file);
+        if (::pwrite(file.handle(), bytes.constData(), size_t(bytes.size()), off_t(at)) != ssize_t(bytes.size()))
+            failed(file);
+    }
+    void write(QTemporaryFile &file, QByteArray &bytes)
+    {
+        open(file);
+        if (!bytes.isEmpty() && file.write(bytes) != bytes.size())
+            failed(file);
+        bytes.resize(0);
+    }
+    [[noreturn]] static void failed(const QTemporaryFile &file)
+    {
+        throw DbError(DbError::Kind::Io, QStringLiteral("임시 파일을 쓰거나 읽을 수 없습니다: %1").arg(plat::pathInMessage(file.fileName())));
+    }
+    QTemporaryFile loaded_, sorted_;
+    QByteArray added_;
+    std::vector<quint32> sizes_; // of each record of the list
+    QVector<int> shown_;
+    std::vector<qsizetype> firsts_; // the first shown record of each piece, then the count
+    std::vector<qint64> places_;    // where each piece starts in sorted_, then its end
+    size_t piece_ = size_t(-1);     // the piece in buf_
+    QByteArray buf_;
+    std::vector<qint64> offsets_; // of each record of that piece in buf_
+    std::array<Row, 3> rows_;
+    size_t next_ = 0;
+};
 
 } // namespace
 
@@ -531,10 +793,22 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const 
                         condition);
 }
 
+QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const ListCondition &condition,
+                        std::unique_ptr<RowSource> *kept)
+{
+    auto store = std::make_unique<KeptRows>();
+    QVector<int> out = selectRowsOf(fields, rows.count(), [&rows](qint64 i, quint64) -> const Row & { return rows.row(i); },
+                                    condition, store.get());
+    store->keep(out);
+    *kept = std::move(store);
+    return out;
+}
+
 namespace {
 
 QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
-                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition)
+                          const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition,
+                          KeptRows *kept)
 {
     QVector<int> out;
     if (condition.isEmpty()) {
@@ -579,12 +853,16 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
             for (size_t i = 0; i < used.size(); ++i)
                 if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type) != SQLITE_OK)
                     d.fail();
+            if (kept)
+                kept->add(row);
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
         }
     }
     d.exec("COMMIT");
 
+    if (!c.hasWhere)
+        out.reserve(qsizetype(count));
     QString sql = QStringLiteral("SELECT rowid FROM t");
     QVector<QVariant> params;
     if (c.hasWhere) {

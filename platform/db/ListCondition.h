@@ -17,6 +17,7 @@
 #include "platform/db/Paradox.h"
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QVariant>
@@ -75,6 +76,12 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, qint64 count, const std
 // The same over a list read on demand, each record read with only the
 // fields the condition and its order name (RowSource::rowFields).
 QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const ListCondition &condition);
+// The same with whole records read once and kept in the order shown:
+// *kept answers row(k) with the record shown k-th as it was read, from a
+// temporary file, so that an order of its own is walked without going back
+// to the list.
+QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const ListCondition &condition,
+                        std::unique_ptr<RowSource> *kept);
 
 // The condition texts of the list tools, built so that they always read back:
 // a quotation mark in a search text is doubled, a field name that is not a

@@ -93,11 +93,13 @@ public:
         edits_.clear(list_->count());
         keep();
     }
-    // Only these rows of the list (in this order) are shown.
-    void setShown(QVector<int> shown)
+    // Only these rows of the list (in this order) are shown; kept, when
+    // given, holds their records as read, in the same order.
+    void setShown(QVector<int> shown, std::unique_ptr<RowSource> kept = {})
     {
         shown_ = std::move(shown);
         all_ = false;
+        kept_ = std::move(kept);
         keep();
         aheadFrom_ = aheadTo_ = 0;
     }
@@ -115,9 +117,17 @@ public:
     qint64 count() const override { return all_ ? edits_.end() : shown_.size(); }
     const Row &row(qint64 index) override
     {
+        const qint64 i = listIndex(index);
+        if (kept_ && index < kept_->count() && !edits_.row(i)) {
+            // A text list is still read now and then, which tells whether
+            // another program has written it anew.
+            if (info_.kind == ListKind::Text && keptReads_++ % kCheckEvery == 0)
+                list().row(i);
+            return kept_->row(index);
+        }
         if (!all_)
             readAheadFrom(index);
-        return listRow(listIndex(index));
+        return listRow(i);
     }
     // The list's own while every record shows as the file holds it.
     std::vector<qsizetype> longestValues() const override
@@ -151,6 +161,7 @@ public:
             all_ = false;
         }
         shown_.removeAt(qsizetype(index));
+        kept_.reset();
         aheadFrom_ = aheadTo_ = 0;
     }
     // What is shown at the start of edits, and back to it.
@@ -185,6 +196,7 @@ public:
         }
         // The new file is read when a record is next asked for.
         list_.reset();
+        kept_.reset();
         aheadFrom_ = aheadTo_ = 0;
         edits_.clear(edits_.liveCount());
         keep();
@@ -221,6 +233,11 @@ private:
     QString table_;
     ListData info_;
     std::unique_ptr<RowSource> list_;
+    // The records shown, as read when they were sorted, while the shown rows
+    // and the file stay as they were.
+    std::unique_ptr<RowSource> kept_;
+    static constexpr qint64 kCheckEvery = 256;
+    qint64 keptReads_ = 0;
     RowEdits edits_;
     QVector<int> shown_;
     bool all_ = true;
@@ -284,13 +301,21 @@ void ListDataSet::openOnce(const QString &path, const QString &table, const List
         resolveFields(c, data.fields);
         if (!c.isEmpty()) {
             RowSource &l = source->list();
-            // A text list decodes only the fields the condition needs.
-            auto *text = dynamic_cast<TextRows *>(&l);
-            if (text)
-                text->readOnly(conditionFields(data.fields, c));
-            source->setShown(selectRows(data.fields, l, c));
-            if (text)
-                text->readOnly({});
+            if (!c.order.isEmpty() && !c.hasWhere) {
+                // Every record in an order of its own: the records are kept
+                // as they are read, not read again one by one.
+                std::unique_ptr<RowSource> kept;
+                QVector<int> shown = selectRows(data.fields, l, c, &kept);
+                source->setShown(std::move(shown), std::move(kept));
+            } else {
+                // A text list decodes only the fields the condition needs.
+                auto *text = dynamic_cast<TextRows *>(&l);
+                if (text)
+                    text->readOnly(conditionFields(data.fields, c));
+                source->setShown(selectRows(data.fields, l, c));
+                if (text)
+                    text->readOnly({});
+            }
         }
         if (!notice.isEmpty())
             data.notices.append(notice);

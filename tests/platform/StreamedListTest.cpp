@@ -1660,3 +1660,90 @@ TEST(StreamedList, ALongXlsListIsReadReplacedAndSavedHoldingLittleOfIt)
     }
     EXPECT_EQ(readList(saved, QStringLiteral("명단$")).rows.size(), n - 1); // the first record names the fields
 }
+
+namespace {
+
+// Fields of every kind of value a list holds: a Korean name, a number with
+// empty values, a price, a date with empty values and a memo mostly empty.
+const QVector<FieldDef> &valueFields()
+{
+    static const QVector<FieldDef> fields = {{QStringLiteral("NAME"), FieldType::Alpha, 20},
+                                             {QStringLiteral("NO"), FieldType::Long, 0},
+                                             {QStringLiteral("PRICE"), FieldType::Number, 0},
+                                             {QStringLiteral("BORN"), FieldType::Date, 0},
+                                             {QStringLiteral("NOTE"), FieldType::Alpha, 1000}};
+    return fields;
+}
+
+Row valueRow(int i)
+{
+    return {QStringLiteral("홍길동%1").arg(i), i % 5 == 0 ? QVariant() : QVariant(i % 97), i * 0.25,
+            i % 7 == 0 ? QVariant() : QVariant(QDate(1990 + i % 30, 1 + i % 12, 1 + i % 28)),
+            i % 9 == 0 ? QVariant(QStringLiteral("메모 %1 ").arg(i).repeated(40)) : QVariant()};
+}
+
+} // namespace
+
+// A list in an order of its own shows each record of the list as the list
+// reads it, in that order, and an edit of a record shown there reaches the file.
+TEST(StreamedList, ASortedListShowsTheListsRecordsInItsOrderAndTakesEdits)
+{
+    const QString folder = dir();
+    const int n = 3000;
+    Row row;
+    const auto rowAt = [&row](qint64 i) -> const Row & { return row = valueRow(int(i)); };
+    const QString dbf = folder + QStringLiteral("/list.dbf");
+    writeDBase(dbf, valueFields(), n, rowAt);
+    const QString db = folder + QStringLiteral("/list.db");
+    writeParadox(db, valueFields(), 0, n, rowAt);
+    const QString csv = folder + QStringLiteral("/list.csv");
+    writeCommaText(csv, valueFields(), n, rowAt);
+    const struct {
+        QString path, table;
+        const char *order;
+        bool edits;
+    } cases[] = {
+        {dbf, {}, "ORDER BY NO DESC, BORN", true},
+        {db, {}, "ORDER BY BORN DESC", true},
+        {csv, {}, "ORDER BY NOTE DESC, NAME", false},
+        {makeXlsx(folder + QStringLiteral("/list.xlsx"), n), QStringLiteral("명단$"), "ORDER BY NO DESC", true},
+        {makeMdb(folder + QStringLiteral("/list.mdb"), n), QStringLiteral("명단"), "ORDER BY NO, BORN DESC", true},
+        {makeXls(folder + QStringLiteral("/list.xls"), n), QStringLiteral("명단$"), "ORDER BY OK DESC, SINCE", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const ListData whole = readList(c.path, c.table);
+        ListCondition order = parseListCondition(QLatin1String(c.order));
+        resolveFields(order, whole.fields);
+        const QVector<int> expected = selectRows(whole.table_(), order);
+        ASSERT_EQ(expected.size(), whole.rows.size());
+        ListDataSet set;
+        set.openList(c.path, c.table, parseListCondition(QLatin1String(c.order)));
+        ASSERT_TRUE(set.streamed());
+        ASSERT_EQ(set.recordCount(), expected.size());
+        int k = 0;
+        for (set.first(); !set.eof(); set.next(), ++k)
+            ASSERT_EQ(set.currentRow(), whole.rows[expected[k]]) << k;
+        EXPECT_EQ(k, expected.size());
+        for (const qsizetype r : {expected.size() - 1, qsizetype(0), qsizetype(1234), qsizetype(7), qsizetype(2999)}) {
+            ASSERT_EQ(set.rowAt(int(r)), whole.rows[expected[r]]) << r << " at random";
+        }
+        if (!c.edits)
+            continue;
+        const int name = findFieldIndex(whole.fields, QStringLiteral("NAME"));
+        set.setRecNo(4);
+        set.edit();
+        set.field(name).setAsString(QStringLiteral("부산 해운대"));
+        set.post();
+        EXPECT_EQ(set.rowAt(3).value(name), QStringLiteral("부산 해운대"));
+        EXPECT_EQ(set.rowAt(4), whole.rows[expected[4]]);
+        const ListData after = readList(c.path, c.table);
+        ASSERT_EQ(after.rows.size(), whole.rows.size());
+        for (int r = 0; r < after.rows.size(); ++r) {
+            Row want = whole.rows[r];
+            if (r == expected[3])
+                want[name] = QStringLiteral("부산 해운대");
+            ASSERT_EQ(after.rows[r], want) << r;
+        }
+    }
+}
