@@ -847,11 +847,13 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
     d.exec("BEGIN");
     {
         Stmt ins(d, insert + QLatin1Char(')'));
+        // The text of each value bound, held until the row is inserted.
+        std::vector<QByteArray> held(used.size());
         for (qint64 r = 0; r < count; ++r) {
             const Row &row = rowAt(r, marked);
             sqlite3_reset(ins.st);
             for (size_t i = 0; i < used.size(); ++i)
-                if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type) != SQLITE_OK)
+                if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type, &held[i]) != SQLITE_OK)
                     d.fail();
             if (kept)
                 kept->add(row);

@@ -26,8 +26,9 @@ inline const char *columnType(FieldType t, bool textWithoutCase = false)
 }
 
 // A field's value: numbers and yes/no as numbers, text as typed, dates and
-// times as their text; an empty value as NULL.
-inline int bindField(sqlite3_stmt *st, int index, const QVariant &v, FieldType t)
+// times as their text; an empty value as NULL. Text is bound in place from
+// held, when given, which must then stay as it is until the statement steps.
+inline int bindField(sqlite3_stmt *st, int index, const QVariant &v, FieldType t, QByteArray *held = nullptr)
 {
     if (!v.isValid() || v.isNull())
         return sqlite3_bind_null(st, index);
@@ -39,9 +40,13 @@ inline int bindField(sqlite3_stmt *st, int index, const QVariant &v, FieldType t
     case FieldType::AutoInc: return sqlite3_bind_int64(st, index, v.toLongLong());
     case FieldType::Logical: return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
     default: {
-        const QByteArray utf8 = (t == FieldType::Alpha || t == FieldType::Other) ? v.toString().toUtf8()
-                                                                                 : valueToText(v, t).toUtf8();
-        return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        const QString text = (t == FieldType::Alpha || t == FieldType::Other) ? v.toString() : valueToText(v, t);
+        if (!held) {
+            const QByteArray utf8 = text.toUtf8();
+            return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        *held = text.toUtf8();
+        return sqlite3_bind_text(st, index, held->constData(), int(held->size()), SQLITE_STATIC);
     }
     }
 }
