@@ -15,6 +15,10 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace plat::db {
 
@@ -476,6 +480,126 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
                           const std::function<const Row &(qint64, quint64)> &rowAt, const ListCondition &condition,
                           KeptRows *kept = nullptr);
 
+// ---- An order over text alone
+
+// Text fields are NOCASE columns; an order over them alone, with no
+// condition, is sorted here as SQLite sorts them: bytes compared with the
+// ASCII letters folded (up to a NUL, as SQLite does), NULL first, ties in
+// list order. The keys are held while under kHeld bytes.
+class TextOrder {
+public:
+    static constexpr qsizetype kHeld = 24 << 20;
+    static_assert(kHeld < 0xffffffffu);
+    // Field and direction of each key.
+    explicit TextOrder(std::vector<std::pair<int, bool>> keys) : keys_(std::move(keys)) {}
+    static bool fits(const QVector<FieldDef> &fields, const ListCondition &c)
+    {
+        if (c.hasWhere || c.order.isEmpty())
+            return false;
+        for (const SortKey &k : c.order) {
+            const int f = findFieldIndex(fields, k.field);
+            if (f < 0 || (fields[f].type != FieldType::Alpha && fields[f].type != FieldType::Other))
+                return false;
+        }
+        return true;
+    }
+    // Room for count records, taken before the first add().
+    void reserve(qint64 count) { starts_.reserve(size_t(count) * keys_.size()); }
+    // Holds the keys of the next record; false, holding nothing of it, once
+    // they would outgrow the bound.
+    bool add(const Row &row)
+    {
+        if (qsizetype(blocks_.size()) * kBlock + qsizetype(starts_.capacity() * sizeof(quint32)) >= kHeld)
+            return false;
+        for (const auto &[field, descending] : keys_) {
+            const QVariant &v = row.value(field);
+            if (!v.isValid() || v.isNull()) {
+                starts_.push_back(kNull);
+                continue;
+            }
+            const QByteArray utf8 = v.toString().toUtf8();
+            const qsizetype size = utf8.size(), need = size + 3;
+            if (need > kBlock) {
+                starts_.resize(size_t(count_) * keys_.size());
+                return false;
+            }
+            if (blocks_.empty() || blocks_.back().size() + need > size_t(kBlock)) {
+                blocks_.emplace_back();
+                blocks_.back().reserve(size_t(kBlock));
+            }
+            std::string &block = blocks_.back();
+            starts_.push_back(quint32((blocks_.size() - 1) * size_t(kBlock) + block.size()));
+            if (size < 0x80) {
+                block.push_back(char(size));
+            } else {
+                block.push_back(char(0x80 | size >> 16));
+                block.push_back(char(size >> 8 & 0xff));
+                block.push_back(char(size & 0xff));
+            }
+            for (const char ch : utf8)
+                block.push_back(ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch);
+        }
+        ++count_;
+        return true;
+    }
+    qint64 count() const { return count_; }
+    // Key k of record r, folded; null when empty.
+    std::optional<std::string_view> key(qint64 r, size_t k) const
+    {
+        const quint32 start = starts_[size_t(r) * keys_.size() + k];
+        if (start == kNull)
+            return std::nullopt;
+        const auto *at = reinterpret_cast<const uchar *>(blocks_[start / kBlock].data() + start % kBlock);
+        size_t size = at[0];
+        if (size < 0x80) {
+            ++at;
+        } else {
+            size = size_t(at[0] & 0x7f) << 16 | size_t(at[1]) << 8 | at[2];
+            at += 3;
+        }
+        return std::string_view(reinterpret_cast<const char *>(at), size);
+    }
+    QVector<int> sorted() const
+    {
+        QVector<int> out(static_cast<qsizetype>(count_));
+        std::iota(out.begin(), out.end(), 0);
+        std::sort(out.begin(), out.end(), [this](int a, int b) {
+            for (size_t k = 0; k < keys_.size(); ++k) {
+                const int c = compare(key(a, k), key(b, k));
+                if (c)
+                    return keys_[k].second ? c > 0 : c < 0;
+            }
+            return a < b;
+        });
+        return out;
+    }
+    const std::vector<std::pair<int, bool>> &keys() const { return keys_; }
+
+private:
+    static constexpr quint32 kNull = 0xffffffffu;
+    static constexpr qsizetype kBlock = 1 << 20;
+    static int compare(const std::optional<std::string_view> &a, const std::optional<std::string_view> &b)
+    {
+        if (!a || !b)
+            return int(bool(a)) - int(bool(b));
+        const size_t n = std::min(a->size(), b->size());
+        for (size_t i = 0; i < n; ++i) {
+            const auto x = uchar((*a)[i]), y = uchar((*b)[i]);
+            if (x != y)
+                return int(x) - int(y);
+            if (x == 0)
+                break;
+        }
+        return a->size() < b->size() ? -1 : a->size() > b->size() ? 1 : 0;
+    }
+    std::vector<std::pair<int, bool>> keys_;
+    // Each key: its length (one byte, or three from 128 on), then its bytes,
+    // never across two blocks.
+    std::vector<std::string> blocks_;
+    std::vector<quint32> starts_; // where each record's each key starts, kNull when null
+    qint64 count_ = 0;
+};
+
 // ---- Records kept in the order shown
 
 // A record as bytes: per value a tag, then its content (strings as UTF-16,
@@ -843,13 +967,47 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         create += QStringLiteral("unused");
         insert += QLatin1Char('?');
     }
+    qint64 first = 0;
+    std::optional<TextOrder> here;
+    if (TextOrder::fits(fields, c)) {
+        std::vector<std::pair<int, bool>> keys;
+        for (const SortKey &k : c.order)
+            keys.emplace_back(findFieldIndex(fields, k.field), k.descending);
+        here.emplace(std::move(keys));
+        here->reserve(count);
+        for (; first < count; ++first) {
+            const Row &row = rowAt(first, marked);
+            if (!here->add(row))
+                break; // it and those after it go to SQLite
+            if (kept)
+                kept->add(row);
+        }
+        if (first == count)
+            return here->sorted();
+    }
     d.exec((create + QLatin1Char(')')).toUtf8().constData());
     d.exec("BEGIN");
     {
         Stmt ins(d, insert + QLatin1Char(')'));
+        // Keys held by an order that outgrew its bound go first, folded
+        // (they sort the same without regard to case).
+        for (qint64 r = 0; here && r < here->count(); ++r) {
+            sqlite3_reset(ins.st);
+            for (size_t i = 0; i < used.size(); ++i) {
+                size_t k = 0;
+                while (here->keys()[k].first != used[i])
+                    ++k;
+                const auto key = here->key(r, k);
+                if ((key ? sqlite3_bind_text(ins.st, int(i) + 1, key->data(), int(key->size()), SQLITE_STATIC)
+                         : sqlite3_bind_null(ins.st, int(i) + 1)) != SQLITE_OK)
+                    d.fail();
+            }
+            if (sqlite3_step(ins.st) != SQLITE_DONE)
+                d.fail();
+        }
         // The text of each value bound, held until the row is inserted.
         std::vector<QByteArray> held(used.size());
-        for (qint64 r = 0; r < count; ++r) {
+        for (qint64 r = first; r < count; ++r) {
             const Row &row = rowAt(r, marked);
             sqlite3_reset(ins.st);
             for (size_t i = 0; i < used.size(); ++i)
