@@ -930,6 +930,12 @@ QString textList(int n)
     return path;
 }
 
+// The condition of the condition rows: a place, a name prefix, an order.
+QString benchCondition()
+{
+    return QStringLiteral("WHERE CITY = '서울' AND NAME LIKE '홍길동1%' ORDER BY ZIP DESC");
+}
+
 // Every route that reads a text list as a list (not the manager's import):
 // "read" opens it and walks every record, as the grid and the merge of a
 // design connected to it read it; "condition" opens it with a condition
@@ -977,7 +983,7 @@ void BM_TextList(benchmark::State &state, const char *route)
         const double cpu = cpuMs();
         ListDataSet set;
         if (r == QLatin1String("condition"))
-            set.openList(path, {}, parseListCondition(QStringLiteral("WHERE CITY = '서울' AND NAME LIKE '홍길동1%' ORDER BY ZIP DESC")));
+            set.openList(path, {}, parseListCondition(benchCondition()));
         else if (r == QLatin1String("sort"))
             set.openList(path, {}, parseListCondition(QStringLiteral("ORDER BY ZIP DESC")));
         else
@@ -1044,7 +1050,7 @@ void BM_ListQuery(benchmark::State &state, const char *extension, const char *ro
                                                                                             : QString();
     const ListCondition condition = parseListCondition(
         QLatin1String(route) == QLatin1String("sort") ? sortCondition(QStringLiteral("ZIP"), true)
-                                                       : QStringLiteral("WHERE CITY = '서울' AND NAME LIKE '홍길동1%' ORDER BY ZIP DESC"));
+                                                       : benchCondition());
     double read = 1e9, readCpu = 1e9;
     for (int k = 0; k < 2; ++k) {
         malloc_trim(0);
