@@ -28,8 +28,7 @@ void TMainForm::StartTextEdit(TQV_TextEdit *box)
     memo->setGeometry(QRect(QPoint(box->Left() - 1, box->Top() - 1), size));
     memo->setPlainText(box->WWTMemo().join(QLatin1Char('\n')));
     m_editMemoHook = new inplace::EventHook(memo, [this](QEvent *e) { return editMemoEvent(e); });
-    memo->installEventFilter(m_editMemoHook);
-    memo->viewport()->installEventFilter(m_editMemoHook);
+    inplace::HookEditMemo(memo, m_editMemoHook);
     EditMemo = memo;
     memo->show();
     EditedTextBox = box;
@@ -115,10 +114,8 @@ void TMainForm::CommitTextEdit()
     EditMemo = nullptr;
     EditedTextBox = nullptr;
     m_editedAlive.reset();
-    memo->removeEventFilter(m_editMemoHook);
-    memo->viewport()->removeEventFilter(m_editMemoHook);
+    inplace::DropEditMemo(memo, m_editMemoHook);
     m_editMemoHook = nullptr;
-    inplace::DropEditMemo(memo);
     NewTextPending = false;
     TextEditActive = false;
     if (changed)

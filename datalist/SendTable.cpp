@@ -101,9 +101,7 @@ void WriteSendTable(const QString &path, QVector<FieldDef> fields, qint64 count,
     if (fit.contains(true)) {
         // Text fields sized by the longest values: past a text field's room
         // a memo field.
-        QVector<FieldDef> fitted = startNewFields(ListKind::Paradox, fields);
-        for (qint64 r = 0; r < count; ++r)
-            fitNewRecord(ListKind::Paradox, fields, fitted, rowAt(r), r);
+        const QVector<FieldDef> fitted = fitNewFields(ListKind::Paradox, fields, count, rowAt);
         for (int i = 0; i < fields.size() && i < fit.size(); ++i)
             if (fit[i])
                 fields[i].size = isMemoField(fitted[i]) ? kMemoFieldSize : std::max(fields[i].size, fitted[i].size);

@@ -898,8 +898,7 @@ void TMainForm::BeginTextEdit(TQV_TextEdit *box)
     TextEditStartTime = QDateTime::currentDateTime();
     m_editMemo = inplace::NewEditMemo(WorkSpace->Content()->widget(), QStringLiteral("TextEditMemo"));
     layMemoOver(m_editMemo, box);
-    m_editMemo->installEventFilter(m_memoFilter);
-    m_editMemo->viewport()->installEventFilter(m_memoFilter);
+    inplace::HookEditMemo(m_editMemo, m_memoFilter);
     m_editedBox = box;
     m_editedAlive = box->aliveToken();
     m_editStart = inplace::RememberEditStart(box, PlaceholderFlag);
@@ -1016,9 +1015,7 @@ void TMainForm::CommitTextEdit()
         m_editedAlive.reset();
     }
     m_editMemo = nullptr;
-    memo->removeEventFilter(m_memoFilter);
-    memo->viewport()->removeEventFilter(m_memoFilter);
-    inplace::DropEditMemo(memo);
+    inplace::DropEditMemo(memo, m_memoFilter);
     PlaceholderFlag = false;
     if (changed)
         Modified = true;

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
 #include "platform/Paths.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/ReplaceFile.h"
 #include "platform/PublishedProperties.h"
@@ -56,19 +57,10 @@ bool copyWhole(const QString &source, const QString &target, QString &why)
         why = out.errorString();
         return false;
     }
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            why = QStringLiteral("%1 파일을 읽을 수 없습니다").arg(plat::pathInMessage(source));
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            why = out.errorString();
-            return false;
-        }
+    if (QIODevice *failed = plat::db::copyBytes(in, out)) {
+        why = failed == &in ? QStringLiteral("%1 파일을 읽을 수 없습니다").arg(plat::pathInMessage(source))
+                            : out.errorString();
+        return false;
     }
     if (!out.commit()) {
         why = out.errorString();

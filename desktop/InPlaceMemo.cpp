@@ -83,10 +83,20 @@ QPlainTextEdit *NewEditMemo(QWidget *surface, const QString &name)
     return memo;
 }
 
-void DropEditMemo(QPlainTextEdit *memo)
+void HookEditMemo(QPlainTextEdit *memo, QObject *hook)
+{
+    memo->installEventFilter(hook);
+    memo->viewport()->installEventFilter(hook);
+}
+
+void DropEditMemo(QPlainTextEdit *memo, QObject *hook)
 {
     if (!memo)
         return;
+    if (hook) {
+        memo->removeEventFilter(hook);
+        memo->viewport()->removeEventFilter(hook);
+    }
     memo->hide();
     memo->setObjectName(QString());
     memo->setContextMenuPolicy(Qt::NoContextMenu);

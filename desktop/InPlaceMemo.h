@@ -39,9 +39,12 @@ void StyleMemoLike(QPlainTextEdit *memo, const TQV_TextEdit *box, bool wordWrap)
 // turns made on it are its own (its menu on the right button) and never
 // reach the surface under it.
 QPlainTextEdit *NewEditMemo(QWidget *surface, const QString &name);
-// The memo of an edit that ends: hidden, unnamed and without its menu at
-// once, freed once the event being delivered (which may be its own) is done.
-void DropEditMemo(QPlainTextEdit *memo);
+// hook sees the memo's events and its viewport's.
+void HookEditMemo(QPlainTextEdit *memo, QObject *hook);
+// The memo of an edit that ends: its hook taken off, hidden, unnamed and
+// without its menu at once, freed once the event being delivered (which may
+// be its own) is done.
+void DropEditMemo(QPlainTextEdit *memo, QObject *hook = nullptr);
 
 // The lines as typed, and as they wrap at the memo's width.
 QStringList TypedLines(const QPlainTextEdit *memo);

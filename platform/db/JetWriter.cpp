@@ -1364,12 +1364,8 @@ private:
         if (!out_->seek(qint64(n) * kPage) || out_->write(p) != p.size())
             cannotSave();
     }
-    [[noreturn]] void cannotSave() const
-    {
-        if (out_)
-            out_->fail(out_->fileName());
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다."));
-    }
+    // Only after begin(), which makes out_.
+    [[noreturn]] void cannotSave() const { out_->fail(out_->fileName()); }
 
     std::unique_ptr<QFile> source_;
     mutable std::vector<PageKind> kinds_;

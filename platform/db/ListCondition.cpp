@@ -1,5 +1,6 @@
 #include "platform/db/ListCondition.h"
 
+#include "platform/db/RowEdits.h"
 #include "platform/db/SqliteBind.h"
 #include "platform/PathInMessage.h"
 
@@ -951,7 +952,7 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
     const std::vector<int> used = conditionFields(fields, c);
     quint64 marked = 0;
     for (const int f : used)
-        marked |= f < 64 ? quint64(1) << f : ~quint64(0);
+        marked |= markField(f);
     QString create = QStringLiteral("CREATE TABLE t (");
     QString insert = QStringLiteral("INSERT INTO t VALUES (");
     for (size_t i = 0; i < used.size(); ++i) {
@@ -991,13 +992,14 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         Stmt ins(d, insert + QLatin1Char(')'));
         // Keys held by an order that outgrew its bound go first, folded
         // (they sort the same without regard to case).
+        std::vector<size_t> keyOf(used.size());
+        for (size_t i = 0; here && i < used.size(); ++i)
+            while (here->keys()[keyOf[i]].first != used[i])
+                ++keyOf[i];
         for (qint64 r = 0; here && r < here->count(); ++r) {
             sqlite3_reset(ins.st);
             for (size_t i = 0; i < used.size(); ++i) {
-                size_t k = 0;
-                while (here->keys()[k].first != used[i])
-                    ++k;
-                const auto key = here->key(r, k);
+                const auto key = here->key(r, keyOf[i]);
                 if ((key ? sqlite3_bind_text(ins.st, int(i) + 1, key->data(), int(key->size()), SQLITE_STATIC)
                          : sqlite3_bind_null(ins.st, int(i) + 1)) != SQLITE_OK)
                     d.fail();

@@ -101,7 +101,7 @@ public:
         all_ = false;
         kept_ = std::move(kept);
         keep();
-        aheadFrom_ = aheadTo_ = 0;
+        dropAhead();
     }
     // The list without its records (kind, file, table, fields, ...).
     const ListData &info() const { return info_; }
@@ -151,7 +151,7 @@ public:
     {
         if (!all_)
             shown_.append(int(edits_.end() - 1));
-        aheadFrom_ = aheadTo_ = 0;
+        dropAhead();
     }
     void shownRemoved(qint64 index)
     {
@@ -162,7 +162,7 @@ public:
         }
         shown_.removeAt(qsizetype(index));
         kept_.reset();
-        aheadFrom_ = aheadTo_ = 0;
+        dropAhead();
     }
     // What is shown at the start of edits, and back to it.
     void keep()
@@ -175,7 +175,7 @@ public:
         shown_ = shownBefore_;
         all_ = allBefore_;
         edits_.clear(edits_.fileCount());
-        aheadFrom_ = aheadTo_ = 0;
+        dropAhead();
     }
 
     // Writes the edits into the file and reads it anew; throws with the file
@@ -197,7 +197,7 @@ public:
         // The new file is read when a record is next asked for.
         list_.reset();
         kept_.reset();
-        aheadFrom_ = aheadTo_ = 0;
+        dropAhead();
         edits_.clear(edits_.liveCount());
         keep();
         return stale;
@@ -208,7 +208,7 @@ private:
     {
         info_ = std::move(source.list);
         list_ = std::move(source.rows);
-        aheadFrom_ = aheadTo_ = 0;
+        dropAhead();
     }
     // The records shown in an order of their own are read ahead, a batch at
     // a time: one that goes on from the last batch twice as large (up to
@@ -241,6 +241,7 @@ private:
     RowEdits edits_;
     QVector<int> shown_;
     bool all_ = true;
+    void dropAhead() { aheadFrom_ = aheadTo_ = 0; }
     // What was read ahead: the shown records [aheadFrom_, aheadTo_), ahead_ of them.
     qint64 aheadFrom_ = 0, aheadTo_ = 0, ahead_ = kFewestAhead;
     QVector<int> shownBefore_;
@@ -308,13 +309,7 @@ void ListDataSet::openOnce(const QString &path, const QString &table, const List
                 QVector<int> shown = selectRows(data.fields, l, c, &kept);
                 source->setShown(std::move(shown), std::move(kept));
             } else {
-                // A text list decodes only the fields the condition needs.
-                auto *text = dynamic_cast<TextRows *>(&l);
-                if (text)
-                    text->readOnly(conditionFields(data.fields, c));
                 source->setShown(selectRows(data.fields, l, c));
-                if (text)
-                    text->readOnly({});
             }
         }
         if (!notice.isEmpty())
@@ -488,7 +483,7 @@ void ListDataSet::doPost(int rowIndex, const Row &row)
         quint64 changedFields = 0;
         for (int i = 0; i < row.size(); ++i)
             if (i >= 64 || !was || i >= was->size() || (*was)[i] != row[i])
-                changedFields |= i < 64 ? quint64(1) << i : ~quint64(0);
+                changedFields |= markField(i);
         checkStreamedKey(row, index);
         QString oldKey;
         if (data_.keyFields > 0 && edits.row(index))

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/JetWriter.h"
+#include "platform/db/RowEdits.h"
 #include "platform/db/RowWindow.h"
 #include "platform/PathInMessage.h"
 
@@ -1838,7 +1839,7 @@ struct TextRows::Impl {
     std::vector<quint64> marks;  // the first bytes of each run (markOf)
     qint64 end = 0;
     std::vector<qsizetype> longest;
-    std::vector<char> only; // the fields read, when not all (readOnly)
+    quint64 only = ~quint64(0); // the fields the window's rows hold (isMarked)
     RowWindow window;
     // The runs of records read last (kRecordsApart records each from
     // starts[first], up to the run `last`, not included), and the record
@@ -1930,7 +1931,7 @@ TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_
     d->list.file = path;
     d->path = QFile::encodeName(path);
     d->stamp = FileStamp::of(d->path);
-    const qint64 size = QFileInfo(path).size();
+    const qint64 size = std::max<qint64>(d->stamp.size, 0);
     const auto [source, separator] = commaSource(path, size, d->copy);
     d->separator = separator;
     d->reader = CommaBytes(QByteArray(), 1, separator);
@@ -1941,7 +1942,7 @@ TextRows::TextRows(const QString &path, const Progress &progress) : d(std::make_
     CommaPieces pieces(source, separator);
     CommaScan scan = scanCommaText(pieces, separator, size, true, progress);
     // A file written while it was read is read again.
-    if (FileStamp::of(d->path) != d->stamp || d->stamp.size != size)
+    if (FileStamp::of(d->path) != d->stamp)
         d->changed();
     d->list.fields = std::move(scan.fields);
     d->utf8 = scan.utf8;
@@ -1961,20 +1962,17 @@ qint64 TextRows::count() const { return d->count; }
 
 std::vector<qsizetype> TextRows::longestValues() const { return d->longest; }
 
-void TextRows::readOnly(const std::vector<int> &fields)
-{
-    d->only.clear();
-    if (!fields.empty()) {
-        d->only.assign(size_t(d->list.fields.size()), 0);
-        for (int f : fields)
-            if (f >= 0 && size_t(f) < d->only.size())
-                d->only[size_t(f)] = 1;
-    }
-    d->window = RowWindow(); // rows read with other fields
-}
-
 const Row &TextRows::row(qint64 index)
 {
+    return rowFields(index, ~quint64(0));
+}
+
+const Row &TextRows::rowFields(qint64 index, quint64 fields)
+{
+    if (fields != d->only) {
+        d->only = fields;
+        d->window = RowWindow(); // rows read with other fields
+    }
     if (const Row *held = d->window.find(index))
         return *held;
     if (index < 0 || index >= d->count)
@@ -1987,11 +1985,11 @@ const Row &TextRows::row(qint64 index)
         d->reader.next(d->values, lastQuoted);
     }
     Row &row = d->window.take(index);
-    const qsizetype fields = d->list.fields.size();
-    row.resize(fields);
-    for (qsizetype i = 0; i < fields; ++i) {
+    const qsizetype width = d->list.fields.size();
+    row.resize(width);
+    for (qsizetype i = 0; i < width; ++i) {
         row[i] = QVariant();
-        if (!d->only.empty() && !d->only[size_t(i)])
+        if (!isMarked(d->only, int(i)))
             continue;
         if (size_t(i) < d->values.size() && !d->values[size_t(i)].bytes.isEmpty())
             if (QString text = decodeValue(d->values[size_t(i)], d->utf8); !text.isEmpty())

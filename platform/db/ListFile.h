@@ -267,10 +267,9 @@ public:
     const ListData &list() const; // kind, file, fields; no rows
     qint64 count() const override;
     const Row &row(qint64 index) override;
+    // Only the marked fields decoded, the others left empty.
+    const Row &rowFields(qint64 index, quint64 fields) override;
     std::vector<qsizetype> longestValues() const override; // found by the first pass
-    // From here on only these fields (indexes) are read, the others left
-    // empty; all of them when empty.
-    void readOnly(const std::vector<int> &fields);
 
 private:
     struct Impl;

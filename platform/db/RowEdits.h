@@ -123,5 +123,7 @@ bool sameValue(const QVariant &a, const QVariant &b);
 // Whether field i is marked in fields (bit i; those from 64 on when all are
 // marked), as RowEdits marks the changed ones.
 inline bool isMarked(quint64 fields, int i) { return i < 64 ? (fields >> i & 1) != 0 : fields == ~quint64(0); }
+// The mark of field i (a field past the 64th marks them all).
+inline quint64 markField(int i) { return i < 64 ? quint64(1) << i : ~quint64(0); }
 
 } // namespace plat::db
