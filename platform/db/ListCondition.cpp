@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -856,6 +857,161 @@ private:
 
 } // namespace
 
+// ---- The condition tried before SQLite
+
+struct ConditionSieve::Test {
+    ConditionNode::Kind kind = ConditionNode::Kind::Compare;
+    ConditionNode::Op op = ConditionNode::Op::Equal;
+    int slot = -1;         // of the field's value
+    bool withoutCase = false; // the field's text collation: NOCASE, else BINARY
+    bool plainLike = false;   // a LIKE pattern SQLite takes (not over its length limit)
+    SqlValue value;          // the value compared, or the LIKE pattern (NUL-ended)
+    std::vector<Test> children;
+};
+
+namespace {
+
+using Truth = ConditionSieve::Truth;
+
+// SQLite's default limit of a LIKE pattern, past which LIKE fails.
+constexpr qsizetype kLikePatternLimit = 50000;
+
+// As SQLite's NOCASE collation: bytes with the ASCII letters folded, up to
+// a NUL; then the shorter first.
+int nocaseCompare(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const int r = n ? sqlite3_strnicmp(a.constData(), b.constData(), int(n)) : 0;
+    return r ? r : int(a.size() > b.size()) - int(a.size() < b.size());
+}
+
+// As SQLite's BINARY collation.
+int binaryCompare(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const int r = n ? std::memcmp(a.constData(), b.constData(), size_t(n)) : 0;
+    return r ? r : int(a.size() > b.size()) - int(a.size() < b.size());
+}
+
+// Numbers compared exactly, an integer beside a real as SQLite does.
+int numberCompare(const SqlValue &a, const SqlValue &b)
+{
+    using K = SqlValue::Kind;
+    if (a.kind == K::Integer && b.kind == K::Integer)
+        return int(a.integer > b.integer) - int(a.integer < b.integer);
+    static_assert(std::numeric_limits<long double>::digits >= 64, "an integer held exactly beside a real");
+    const long double x = a.kind == K::Integer ? static_cast<long double>(a.integer) : a.real;
+    const long double y = b.kind == K::Integer ? static_cast<long double>(b.integer) : b.real;
+    return int(x > y) - int(x < y);
+}
+
+Truth truthOf(bool b) { return b ? Truth::True : Truth::False; }
+
+Truth leafTruth(const ConditionSieve::Test &t, const SqlValue &v)
+{
+    using K = SqlValue::Kind;
+    using N = ConditionNode::Kind;
+    if (t.kind == N::IsNull || t.kind == N::IsNotNull)
+        return truthOf((v.kind == K::Null) == (t.kind == N::IsNull));
+    if (v.kind == K::Null || t.value.kind == K::Null)
+        return Truth::Null;
+    if (t.kind == N::Like || t.kind == N::NotLike) {
+        // SQLite's LIKE reads text up to a NUL: such text is left to it.
+        if (v.kind != K::Text || !t.plainLike || std::memchr(v.text.constData(), 0, size_t(v.text.size())))
+            return Truth::Unknown;
+        const bool like = sqlite3_strlike(t.value.text.constData(), v.text.constData(), '\\') == 0;
+        return truthOf(like == (t.kind == N::Like));
+    }
+    int c;
+    if (v.kind == K::Text && t.value.kind == K::Text)
+        c = t.withoutCase ? nocaseCompare(v.text, t.value.text) : binaryCompare(v.text, t.value.text);
+    else if (v.kind != K::Text && t.value.kind != K::Text)
+        c = numberCompare(v, t.value);
+    else
+        return Truth::Unknown; // one side takes the other's type first
+    using O = ConditionNode::Op;
+    switch (t.op) {
+    case O::Equal: return truthOf(c == 0);
+    case O::NotEqual: return truthOf(c != 0);
+    case O::Less: return truthOf(c < 0);
+    case O::LessEqual: return truthOf(c <= 0);
+    case O::Greater: return truthOf(c > 0);
+    case O::GreaterEqual: return truthOf(c >= 0);
+    }
+    return Truth::Unknown;
+}
+
+// SQL's three values, with Unknown standing for any of them.
+Truth testTruth(const ConditionSieve::Test &t, const std::vector<SqlValue> &values)
+{
+    using N = ConditionNode::Kind;
+    switch (t.kind) {
+    case N::And: {
+        bool unknown = false, null = false;
+        for (const ConditionSieve::Test &c : t.children) {
+            const Truth r = testTruth(c, values);
+            if (r == Truth::False)
+                return Truth::False;
+            unknown = unknown || r == Truth::Unknown;
+            null = null || r == Truth::Null;
+        }
+        return unknown ? Truth::Unknown : null ? Truth::Null : Truth::True;
+    }
+    case N::Or: {
+        bool unknown = false, null = false;
+        for (const ConditionSieve::Test &c : t.children) {
+            const Truth r = testTruth(c, values);
+            if (r == Truth::True)
+                return Truth::True;
+            unknown = unknown || r == Truth::Unknown;
+            null = null || r == Truth::Null;
+        }
+        return unknown ? Truth::Unknown : null ? Truth::Null : Truth::False;
+    }
+    case N::Not: {
+        const Truth r = testTruth(t.children.front(), values);
+        return r == Truth::True ? Truth::False : r == Truth::False ? Truth::True : r;
+    }
+    default: return leafTruth(t, values[size_t(t.slot)]);
+    }
+}
+
+void makeTest(ConditionSieve::Test &t, const ConditionNode &n, const QVector<FieldDef> &list, const std::vector<int> &fields)
+{
+    t.kind = n.kind;
+    t.op = n.op;
+    for (const ConditionNode &c : n.children)
+        makeTest(t.children.emplace_back(), c, list, fields);
+    if (!n.children.empty())
+        return;
+    const int f = findFieldIndex(list, n.field);
+    const auto at = std::find(fields.begin(), fields.end(), f);
+    if (f < 0 || at == fields.end())
+        throw DbError(DbError::Kind::UnknownField, QStringLiteral("목록에 '%1' 필드가 없습니다.").arg(n.field));
+    t.slot = int(at - fields.begin());
+    t.withoutCase = textWithoutCase(list[f].type);
+    if (n.kind == ConditionNode::Kind::Like || n.kind == ConditionNode::Kind::NotLike) {
+        t.value.kind = SqlValue::Kind::Text;
+        t.value.text = sqlitePattern(n.value.toString()).toUtf8();
+        t.plainLike = t.value.text.size() <= kLikePatternLimit && !t.value.text.contains('\0');
+    } else {
+        parameterValue(n.value, t.value);
+    }
+}
+
+} // namespace
+
+ConditionSieve::ConditionSieve(const ConditionNode &where, const QVector<FieldDef> &list, const std::vector<int> &fields)
+    : root_(std::make_unique<Test>())
+{
+    makeTest(*root_, where, list, fields);
+}
+
+ConditionSieve::ConditionSieve(ConditionSieve &&) noexcept = default;
+ConditionSieve::~ConditionSieve() = default;
+
+ConditionSieve::Truth ConditionSieve::truth(const std::vector<SqlValue> &values) const { return testTruth(*root_, values); }
+
 ListCondition parseListCondition(const QString &text)
 {
     if (text.trimmed().isEmpty())
@@ -953,21 +1109,15 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
     quint64 marked = 0;
     for (const int f : used)
         marked |= markField(f);
-    QString create = QStringLiteral("CREATE TABLE t (");
-    QString insert = QStringLiteral("INSERT INTO t VALUES (");
-    for (size_t i = 0; i < used.size(); ++i) {
-        if (i) {
-            create += QLatin1Char(',');
-            insert += QLatin1Char(',');
-        }
-        create += col(used[i]) + QLatin1Char(' ') + QLatin1String(columnType(fields[used[i]].type, true));
-        insert += QLatin1Char('?');
-    }
     // A condition on no field of the list (refused below) still makes a table.
-    if (used.empty()) {
+    QString create = QStringLiteral("CREATE TABLE t (");
+    for (size_t i = 0; i < used.size(); ++i)
+        create += (i ? QStringLiteral(",") : QString()) + col(used[i]) + QLatin1Char(' ')
+            + QLatin1String(columnType(fields[used[i]].type, true));
+    if (used.empty())
         create += QStringLiteral("unused");
-        insert += QLatin1Char('?');
-    }
+    const qsizetype columns = std::max<qsizetype>(qsizetype(used.size()), 1);
+    const QString insert = QStringLiteral("INSERT INTO t VALUES (?") + QStringLiteral(",?").repeated(columns - 1) + QLatin1Char(')');
     qint64 first = 0;
     std::optional<TextOrder> here;
     if (TextOrder::fits(fields, c)) {
@@ -986,10 +1136,18 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         if (first == count)
             return here->sorted();
     }
+    // A record the condition plainly leaves out is not put in (placeOf
+    // holds the place of each record put in); when it tells every record
+    // put in, SQLite only sorts them.
+    std::optional<ConditionSieve> sieve;
+    std::vector<int> placeOf;
+    bool toldAll = true;
+    if (c.hasWhere)
+        sieve.emplace(c.where, fields, used);
     d.exec((create + QLatin1Char(')')).toUtf8().constData());
     d.exec("BEGIN");
     {
-        Stmt ins(d, insert + QLatin1Char(')'));
+        Stmt ins(d, insert);
         // Keys held by an order that outgrew its bound go first, folded
         // (they sort the same without regard to case).
         std::vector<size_t> keyOf(used.size());
@@ -1007,16 +1165,25 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
         }
-        // The text of each value bound, held until the row is inserted.
-        std::vector<QByteArray> held(used.size());
+        // The values of a record as stored, held until it is inserted.
+        std::vector<SqlValue> values(used.size());
         for (qint64 r = first; r < count; ++r) {
             const Row &row = rowAt(r, marked);
-            sqlite3_reset(ins.st);
-            for (size_t i = 0; i < used.size(); ++i)
-                if (bindField(ins.st, int(i) + 1, row.value(used[i]), fields[used[i]].type, &held[i]) != SQLITE_OK)
-                    d.fail();
             if (kept)
                 kept->add(row);
+            for (size_t i = 0; i < used.size(); ++i)
+                storedValue(row.value(used[i]), fields[used[i]].type, values[i]);
+            if (sieve) {
+                const ConditionSieve::Truth t = sieve->truth(values);
+                if (t == ConditionSieve::Truth::False || t == ConditionSieve::Truth::Null)
+                    continue;
+                toldAll = toldAll && t == ConditionSieve::Truth::True;
+                placeOf.push_back(int(r));
+            }
+            sqlite3_reset(ins.st);
+            for (size_t i = 0; i < used.size(); ++i)
+                if (bindValue(ins.st, int(i) + 1, values[i]) != SQLITE_OK)
+                    d.fail();
             if (sqlite3_step(ins.st) != SQLITE_DONE)
                 d.fail();
         }
@@ -1027,7 +1194,7 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         out.reserve(qsizetype(count));
     QString sql = QStringLiteral("SELECT rowid FROM t");
     QVector<QVariant> params;
-    if (c.hasWhere) {
+    if (c.hasWhere && !toldAll) {
         sql += QStringLiteral(" WHERE ");
         emitNode(c.where, fields, sql, params);
     }
@@ -1046,7 +1213,8 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
             break;
         if (rc != SQLITE_ROW)
             d.fail();
-        out.append(int(sqlite3_column_int64(q.st, 0) - 1));
+        const auto k = sqlite3_column_int64(q.st, 0) - 1;
+        out.append(sieve ? placeOf[size_t(k)] : int(k));
     }
     return out;
 }

@@ -15,6 +15,7 @@
 // In [name] a doubled "]]" stands for one "]". In a LIKE value "%" and "_"
 // are wildcards and one character in square brackets stands for itself.
 #include "platform/db/Paradox.h"
+#include "platform/db/SqliteBind.h"
 
 #include <functional>
 #include <memory>
@@ -82,6 +83,27 @@ QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const 
 // to the list.
 QVector<int> selectRows(const QVector<FieldDef> &fields, RowSource &rows, const ListCondition &condition,
                         std::unique_ptr<RowSource> *kept);
+
+// What SQLite answers for a condition over one record, told here from the
+// values the record stores (storedValue, in the order of `fields` given)
+// wherever that is plain: text by text in the field's collation, LIKE on
+// text, numbers by numbers, IS [NOT] NULL. Anything else is Unknown: SQLite
+// is asked then.
+class ConditionSieve {
+public:
+    enum class Truth { False, True, Null, Unknown };
+    // A resolved condition (resolveFields); fields are the list's field
+    // indexes whose values truth() is given.
+    ConditionSieve(const ConditionNode &where, const QVector<FieldDef> &list, const std::vector<int> &fields);
+    ConditionSieve(ConditionSieve &&) noexcept;
+    ~ConditionSieve();
+    Truth truth(const std::vector<SqlValue> &values) const;
+
+    struct Test; // the condition as tried here
+
+private:
+    std::unique_ptr<Test> root_;
+};
 
 // The condition texts of the list tools, built so that they always read back:
 // a quotation mark in a search text is doubled, a field name that is not a

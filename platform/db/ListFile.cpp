@@ -1841,6 +1841,7 @@ struct TextRows::Impl {
     std::vector<qsizetype> longest;
     quint64 only = ~quint64(0); // the fields the window's rows hold (isMarked)
     RowWindow window;
+    AheadRows ahead; // whole records
     // The runs of records read last (kRecordsApart records each from
     // starts[first], up to the run `last`, not included), and the record
     // their reader reads next; or one record read alone (first = last =
@@ -1904,6 +1905,52 @@ struct TextRows::Impl {
         reader.reset(std::move(bytes), 1);
         first = last = -1;
         next = index;
+    }
+    // The values of the record just read into row, those of the fields
+    // marked in only (isMarked), the others left empty.
+    void decodeInto(Row &row, quint64 only) const
+    {
+        const qsizetype width = list.fields.size();
+        row.resize(width);
+        for (qsizetype i = 0; i < width; ++i) {
+            row[i] = QVariant();
+            if (!isMarked(only, int(i)))
+                continue;
+            if (size_t(i) < values.size() && !values[size_t(i)].bytes.isEmpty())
+                if (QString text = decodeValue(values[size_t(i)], utf8); !text.isEmpty())
+                    row[i] = std::move(text);
+        }
+    }
+    // Records (ascending) read in spans of the file, each span from the
+    // start of a run (whose first bytes are checked) on; a span takes in
+    // the bytes between records while they are few.
+    static constexpr qint64 kSpanGap = 16 * 1024, kSpanMost = 1 << 20;
+    void readEach(const std::vector<qint64> &sorted, QVector<Row> &rows)
+    {
+        rows.resize(qsizetype(sorted.size()));
+        QByteArray span, record;
+        bool lastQuoted = false;
+        for (size_t k = 0; k < sorted.size();) {
+            const qint64 run = sorted[k] / kRecordsApart, at = starts[size_t(run)];
+            size_t to = k + 1;
+            while (to < sorted.size() && startOf(sorted[to]) - endOf(sorted[to - 1]) <= kSpanGap
+                   && endOf(sorted[to]) - at <= kSpanMost)
+                ++to;
+            readAt(run, at, span, endOf(sorted[to - 1]) - at);
+            for (; k < to; ++k) {
+                const qint64 from = startOf(sorted[k]) - at, size = endOf(sorted[k]) - startOf(sorted[k]);
+                record = reader.take();
+                record.resize(qsizetype(size));
+                std::memcpy(record.data(), span.constData() + from, size_t(size));
+                reader.reset(std::move(record), 1);
+                if (reader.atEnd())
+                    changed();
+                reader.next(values, lastQuoted);
+                decodeInto(rows[qsizetype(k)], ~quint64(0));
+            }
+        }
+        // The reader holds no run now.
+        first = last = -1;
     }
     // Puts the reader before record index: on from where it is when the
     // record is a little ahead in the runs read; runs from its own when it
@@ -1975,6 +2022,8 @@ const Row &TextRows::rowFields(qint64 index, quint64 fields)
     }
     if (const Row *held = d->window.find(index))
         return *held;
+    if (const Row *ahead = d->ahead.find(index))
+        return *ahead;
     if (index < 0 || index >= d->count)
         throw DbError(DbError::Kind::NotEditing, QStringLiteral("없는 레코드입니다."));
     d->reach(index);
@@ -1984,18 +2033,13 @@ const Row &TextRows::rowFields(qint64 index, quint64 fields)
             d->changed();
         d->reader.next(d->values, lastQuoted);
     }
-    Row &row = d->window.take(index);
-    const qsizetype width = d->list.fields.size();
-    row.resize(width);
-    for (qsizetype i = 0; i < width; ++i) {
-        row[i] = QVariant();
-        if (!isMarked(d->only, int(i)))
-            continue;
-        if (size_t(i) < d->values.size() && !d->values[size_t(i)].bytes.isEmpty())
-            if (QString text = decodeValue(d->values[size_t(i)], d->utf8); !text.isEmpty())
-                row[i] = std::move(text);
-    }
+    d->decodeInto(d->window.take(index), d->only);
     return d->window.keep(index);
+}
+
+void TextRows::readAhead(const std::vector<qint64> &indexes)
+{
+    d->ahead.read(indexes, d->count, [this](const std::vector<qint64> &sorted, QVector<Row> &rows) { d->readEach(sorted, rows); });
 }
 
 namespace {

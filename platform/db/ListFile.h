@@ -269,6 +269,7 @@ public:
     const Row &row(qint64 index) override;
     // Only the marked fields decoded, the others left empty.
     const Row &rowFields(qint64 index, quint64 fields) override;
+    void readAhead(const std::vector<qint64> &indexes) override;
     std::vector<qsizetype> longestValues() const override; // found by the first pass
 
 private:

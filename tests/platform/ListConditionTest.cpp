@@ -1,6 +1,12 @@
 #include "platform/db/ListCondition.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
 
 using namespace plat::db;
 
@@ -204,7 +210,8 @@ TEST(ListCondition, OrdersOverTextAloneSortAsWithACondition)
                               QStringLiteral("z"), QStringLiteral("_"), QStringLiteral("["), QStringLiteral("10"),
                               QStringLiteral("9"), QStringLiteral("2024-01-05"), QStringLiteral("é"), QStringLiteral("É"),
                               QString(QStringLiteral("a\0b")), QString(QStringLiteral("a\0c")), QString(QStringLiteral("a\0")),
-                              QStringLiteral("a"), QStringLiteral("홍길동1"), QStringLiteral("홍길동10")};
+                              QStringLiteral("a"), QStringLiteral("홍길동1"), QStringLiteral("홍길동10"),
+                              QString::fromUtf16(u"a\xD800" u"b"), QStringLiteral("a😀"), QStringLiteral("a?b")};
     const int n = int(std::size(texts));
     for (int i = 0; i < 3 * n; ++i)
         t.rows.append({texts[i % n], texts[(i * 7 + 3) % n], i % 5});
@@ -222,4 +229,172 @@ TEST(ListCondition, OrdersOverTextAloneSortAsWithACondition)
     t.rows.insert(t.rows.size() / 2, Row{QString(1200000, QLatin1Char('b')), QStringLiteral("B"), 1});
     for (const QString &order : orders)
         check(order);
+}
+
+namespace {
+
+// A condition tree with its SQL, written here by hand, as the reference.
+struct Built {
+    ConditionNode node;
+    std::string sql;
+    std::vector<QVariant> params;
+};
+
+class ConditionMaker {
+public:
+    explicit ConditionMaker(unsigned seed) : random_(seed) {}
+    Built make(int depth)
+    {
+        Built b;
+        const int pick = int(random_() % 10);
+        if (depth > 0 && pick < 3) {
+            b.node.kind = pick == 0 ? ConditionNode::Kind::And : pick == 1 ? ConditionNode::Kind::Or : ConditionNode::Kind::Not;
+            const int n = b.node.kind == ConditionNode::Kind::Not ? 1 : 2 + int(random_() % 2);
+            b.sql = b.node.kind == ConditionNode::Kind::Not ? "(NOT " : "(";
+            for (int i = 0; i < n; ++i) {
+                Built c = make(depth - 1);
+                if (i)
+                    b.sql += b.node.kind == ConditionNode::Kind::And ? " AND " : " OR ";
+                b.sql += c.sql;
+                b.params.insert(b.params.end(), c.params.begin(), c.params.end());
+                b.node.children.push_back(std::move(c.node));
+            }
+            b.sql += ")";
+            return b;
+        }
+        static const char *names[] = {"T", "O", "D", "N", "L", "B"};
+        const int f = int(random_() % std::size(names));
+        b.node.field = QLatin1String(names[f]);
+        const std::string column = "c" + std::to_string(f);
+        switch (random_() % 6) {
+        case 0:
+            b.node.kind = random_() % 2 ? ConditionNode::Kind::IsNull : ConditionNode::Kind::IsNotNull;
+            b.sql = "(" + column + (b.node.kind == ConditionNode::Kind::IsNull ? " IS NULL)" : " IS NOT NULL)");
+            return b;
+        case 1:
+        case 2: {
+            // LIKE as the grammar has it, and as SQLite takes it.
+            static const std::pair<const char *, const char *> patterns[] = {
+                {"%", "%"},         {"a%", "a%"},           {"A_C", "A_C"},       {"%[%]%", "%\\%%"},
+                {"홍길동1%", "홍길동1%"}, {"_", "_"},        {"[_]%", "\\_%"},     {"%\\%", "%\\\\%"},
+                {"%b", "%b"},       {"가%", "가%"},          {"_b%", "_b%"},       {"%[[]%", "%[%"},
+                {"é%", "é%"},       {"É", "É"},             {"", ""},             {"1%", "1%"},
+                {"%-01-%", "%-01-%"}, {"__", "__"},         {"%1", "%1"},         {"a", "a"}};
+            const auto &p = patterns[random_() % std::size(patterns)];
+            b.node.kind = random_() % 3 ? ConditionNode::Kind::Like : ConditionNode::Kind::NotLike;
+            b.node.value = QString::fromUtf8(p.first);
+            b.sql = "(" + column + (b.node.kind == ConditionNode::Kind::Like ? " LIKE ?" : " NOT LIKE ?") + " ESCAPE '\\')";
+            b.params.push_back(QString::fromUtf8(p.second));
+            return b;
+        }
+        default: {
+            static const char *ops[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?"};
+            const int op = int(random_() % 6);
+            b.node.kind = ConditionNode::Kind::Compare;
+            b.node.op = ConditionNode::Op(op);
+            b.node.value = value();
+            b.sql = "(" + column + ops[op] + ")";
+            b.params.push_back(b.node.value);
+            return b;
+        }
+        }
+    }
+    // A condition's value: text, whole numbers and reals near the rows' own.
+    QVariant value()
+    {
+        static const QVariant values[] = {
+            QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("abd"), QStringLiteral(""), QStringLiteral("가"),
+            QStringLiteral("홍길동1"), QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("10"), QStringLiteral("9"),
+            QStringLiteral("1.5"), QStringLiteral("2024-01-05"), QString(QStringLiteral("a\0b")), QStringLiteral("a"),
+            qlonglong(0), qlonglong(1), qlonglong(-1), qlonglong(9007199254740993LL), qlonglong(9007199254740992LL),
+            1.5, 0.0, -0.0, 9007199254740992.0, 1e300, qlonglong(10)};
+        return values[random_() % std::size(values)];
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+} // namespace
+
+// What the condition tells of a record before SQLite is asked is what SQLite
+// answers, for text in either collation, LIKE, numbers of either kind and
+// NULLs, under AND, OR and NOT; and the rows selected are those SQLite
+// selects from every record.
+TEST(ConditionSieve, TellsWhatSQLiteAnswersWhereverItTells)
+{
+    TableData t;
+    t.fields = {{QStringLiteral("T"), FieldType::Alpha, 20}, {QStringLiteral("O"), FieldType::Other, 0},
+                {QStringLiteral("D"), FieldType::Date, 0},   {QStringLiteral("N"), FieldType::Number, 0},
+                {QStringLiteral("L"), FieldType::Long, 0},   {QStringLiteral("B"), FieldType::Logical, 0}};
+    const QVariant texts[] = {QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("Abd"), QStringLiteral("abc "),
+                              QString(), QVariant(), QStringLiteral(""), QStringLiteral("가"), QStringLiteral("각"),
+                              QStringLiteral("é"), QStringLiteral("É"), QString(QStringLiteral("a\0b")),
+                              QString(QStringLiteral("a\0")), QStringLiteral("a"), QStringLiteral("홍길동1"),
+                              QStringLiteral("홍길동10"), QStringLiteral("50%"), QStringLiteral("x_b"), QStringLiteral("a\\b"),
+                              QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("[x]"), QStringLiteral("1.5"),
+                              QString::fromUtf16(u"a\xD800" u"b"), QStringLiteral("a😀"), QStringLiteral("a?b")};
+    const QVariant numbers[] = {0.0, -1.0, 1.5, 9007199254740992.0, 1e300, std::nan(""), QVariant(), 10.0, -0.0};
+    const QVariant wholes[] = {qlonglong(0), qlonglong(-1), qlonglong(9007199254740993LL), qlonglong(10), QVariant(),
+                               qlonglong(1), QStringLiteral("12")};
+    const QVariant dates[] = {QDate(2024, 1, 5), QDate(1999, 12, 31), QVariant(), QDate()};
+    const QVariant yesNo[] = {true, false, QVariant()};
+    for (int i = 0; i < 69; ++i)
+        t.rows.append({texts[i % std::size(texts)], texts[(i * 7 + 3) % std::size(texts)], dates[i % std::size(dates)],
+                       numbers[i % std::size(numbers)], wholes[i % std::size(wholes)], yesNo[i % std::size(yesNo)]});
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const auto exec = [db](const char *sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); };
+    exec("CREATE TABLE t (c0 TEXT COLLATE NOCASE, c1 TEXT COLLATE NOCASE, c2 TEXT, c3 REAL, c4 INTEGER, c5 INTEGER)");
+    sqlite3_stmt *ins = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?)", -1, &ins, nullptr), SQLITE_OK);
+    for (const Row &row : t.rows) {
+        for (int f = 0; f < 6; ++f)
+            ASSERT_EQ(bindField(ins, f + 1, row[f], t.fields[f].type), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(ins), SQLITE_DONE);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5};
+    std::vector<std::vector<SqlValue>> stored(size_t(t.rows.size()), std::vector<SqlValue>(6));
+    for (qsizetype r = 0; r < t.rows.size(); ++r)
+        for (int f = 0; f < 6; ++f)
+            storedValue(t.rows[r][f], t.fields[f].type, stored[size_t(r)][size_t(f)]);
+    using Truth = ConditionSieve::Truth;
+    ConditionMaker maker(20261217);
+    qint64 told = 0, asked = 0;
+    for (int k = 0; k < 2500; ++k) {
+        const Built b = maker.make(k % 4);
+        SCOPED_TRACE(b.sql);
+        sqlite3_stmt *q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT " + b.sql + " FROM t ORDER BY rowid").c_str(), -1, &q, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        for (size_t i = 0; i < b.params.size(); ++i)
+            ASSERT_EQ(bindParameter(q, int(i) + 1, b.params[i]), SQLITE_OK);
+        const ConditionSieve sieve(b.node, t.fields, all);
+        QVector<int> selected;
+        for (int r = 0; sqlite3_step(q) == SQLITE_ROW; ++r) {
+            const Truth answer = sqlite3_column_type(q, 0) == SQLITE_NULL ? Truth::Null
+                                 : sqlite3_column_int(q, 0)                ? Truth::True
+                                                                            : Truth::False;
+            if (answer == Truth::True)
+                selected.append(r);
+            const Truth truth = sieve.truth(stored[size_t(r)]);
+            ++asked;
+            if (truth == Truth::Unknown)
+                continue;
+            ++told;
+            ASSERT_EQ(int(truth), int(answer)) << "record " << r;
+        }
+        sqlite3_finalize(q);
+        ListCondition c;
+        c.hasWhere = true;
+        c.where = b.node;
+        ASSERT_EQ(selectRows(t, c), selected);
+    }
+    sqlite3_close(db);
+    // Most answers are told here: text, LIKE and numbers beside their own kind.
+    EXPECT_GT(told, asked * 3 / 5);
 }

@@ -494,9 +494,10 @@ TEST(ReplaceFile, ModesAndOwnersTheFileSystemRefusesDoNotStopASave)
                 chownList(folder, k, kOwner, kOffice); // the owner and group are to be set again
             EXPECT_EQ(saveMessage(k, path, QStringLiteral("둘째")), QString());
             EXPECT_TRUE(holds(path, QStringLiteral("둘째")));
-            if (QLatin1String(k.ext) != QLatin1String("csv"))
+            if (QLatin1String(k.ext) != QLatin1String("csv")) {
                 for (const Route r : kRoutes)
                     EXPECT_EQ(change(path, r, QStringLiteral("셋째")), QString()) << nameOf(r);
+            }
             EXPECT_EQ(entries(folder), listing(namesOf(QStringLiteral("list"), k)));
         }
     }
@@ -525,8 +526,9 @@ TEST(ReplaceFile, EveryKindSavesOnAMountThatRefusesModes)
         EXPECT_EQ(saveMessage(k, path, QStringLiteral("첫째")), QString());
         EXPECT_EQ(saveMessage(k, path, QStringLiteral("둘째")), QString());
         EXPECT_TRUE(holds(path, QStringLiteral("둘째")));
-        if (QLatin1String(k.ext) != QLatin1String("csv"))
+        if (QLatin1String(k.ext) != QLatin1String("csv")) {
             EXPECT_EQ(change(path, Route::Edit, QStringLiteral("셋째")), QString());
+        }
         EXPECT_EQ(entries(folder), listing(namesOf(QStringLiteral("list"), k)));
     }
 }

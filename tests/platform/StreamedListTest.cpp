@@ -175,9 +175,11 @@ TEST(StreamedList, ListsShownInAnOrderOfTheirOwnShowTheirRecordsWhole)
                 ASSERT_EQ(q.currentRow(), whole.rows[expected[k]]) << k;
             for (q.last(), k = int(expected.size()) - 1; !q.bof(); q.prior(), --k)
                 ASSERT_EQ(q.currentRow(), whole.rows[expected[k]]) << k;
-            for (const int at : {700, 3, 400, 0, 401, 699, 2})
-                if (at < expected.size())
+            for (const int at : {700, 3, 400, 0, 401, 699, 2}) {
+                if (at < expected.size()) {
                     EXPECT_EQ(q.rowAt(at), whole.rows[expected[at]]) << at;
+                }
+            }
 
             q.beginWrites();
             q.setRecNo(300);
