@@ -491,7 +491,7 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
 class TextOrder {
 public:
     static constexpr qsizetype kHeld = 24 << 20;
-    static_assert(kHeld < 0xffffffffu);
+    static_assert(kHeld < 0xfffffff0u);
     // Field and direction of each key.
     explicit TextOrder(std::vector<std::pair<int, bool>> keys) : keys_(std::move(keys)) {}
     static bool fits(const QVector<FieldDef> &fields, const ListCondition &c)
@@ -506,25 +506,54 @@ public:
         return true;
     }
     // Room for count records, taken before the first add().
-    void reserve(qint64 count) { starts_.reserve(size_t(count) * keys_.size()); }
+    void reserve(qint64 count)
+    {
+        starts_.reserve(size_t(count) * keys_.size());
+        heads_.reserve(size_t(count));
+    }
     // Holds the keys of the next record; false, holding nothing of it, once
     // they would outgrow the bound.
     bool add(const Row &row)
     {
-        if (qsizetype(blocks_.size()) * kBlock + qsizetype(starts_.capacity() * sizeof(quint32)) >= kHeld)
+        if (qsizetype(blocks_.size()) * kBlock + qsizetype(starts_.capacity() * sizeof(quint32) + heads_.capacity() * sizeof(quint64))
+            >= kHeld)
             return false;
-        for (const auto &[field, descending] : keys_) {
-            const QVariant &v = row.value(field);
+        const auto drop = [this] {
+            starts_.resize(size_t(count_) * keys_.size());
+            heads_.resize(size_t(count_));
+            return false;
+        };
+        for (size_t k = 0; k < keys_.size(); ++k) {
+            const QVariant &v = row.value(keys_[k].first);
             if (!v.isValid() || v.isNull()) {
                 starts_.push_back(kNull);
+                if (k == 0)
+                    heads_.push_back(0);
                 continue;
             }
-            const QByteArray utf8 = v.toString().toUtf8();
-            const qsizetype size = utf8.size(), need = size + 3;
-            if (need > kBlock) {
-                starts_.resize(size_t(count_) * keys_.size());
-                return false;
+            QByteArray utf8 = v.toString().toUtf8();
+            for (char &ch : utf8)
+                ch = ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
+            qsizetype from = 0; // the bytes held in a block
+            if (k == 0) {
+                // The first key's first 8 bytes: a key of no more and no NUL
+                // is held there alone, a longer one with no NUL there has
+                // the rest in a block, and a key with one there is held
+                // whole in a block too.
+                quint64 head = 0;
+                for (qsizetype i = 0; i < 8; ++i)
+                    head = head << 8 | (i < utf8.size() ? uchar(utf8[i]) : 0u);
+                heads_.push_back(head);
+                const bool nul = std::memchr(utf8.constData(), 0, size_t(std::min<qsizetype>(utf8.size(), 8)));
+                if (!nul && utf8.size() <= 8) {
+                    starts_.push_back(kInHead);
+                    continue;
+                }
+                from = nul ? 0 : 8;
             }
+            const qsizetype size = utf8.size() - from, need = size + 3;
+            if (need > kBlock)
+                return drop();
             if (blocks_.empty() || blocks_.back().size() + need > size_t(kBlock)) {
                 blocks_.emplace_back();
                 blocks_.back().reserve(size_t(kBlock));
@@ -538,19 +567,51 @@ public:
                 block.push_back(char(size >> 8 & 0xff));
                 block.push_back(char(size & 0xff));
             }
-            for (const char ch : utf8)
-                block.push_back(ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch);
+            block.append(utf8.constData() + from, size_t(size));
         }
         ++count_;
         return true;
     }
     qint64 count() const { return count_; }
-    // Key k of record r, folded; null when empty.
-    std::optional<std::string_view> key(qint64 r, size_t k) const
+    // Key k of a record, folded (its first 8 bytes apart from the rest when
+    // held so); null when empty. Its bytes are valid while the key is.
+    struct Key {
+        bool null = true;
+        char head[8] = {};
+        size_t headSize = 0;
+        std::string_view rest;
+        std::string joined;
+        size_t size() const { return headSize + rest.size(); }
+        uchar at(size_t i) const { return uchar(i < headSize ? head[i] : rest[i - headSize]); }
+        // Never without its bytes: SQLite binds a text of none as NULL.
+        std::string_view whole()
+        {
+            if (!headSize)
+                return rest.data() ? rest : std::string_view("", 0);
+            joined.assign(head, headSize);
+            joined.append(rest);
+            return joined;
+        }
+    };
+    void key(qint64 r, size_t k, Key &out) const
     {
         const quint32 start = starts_[size_t(r) * keys_.size() + k];
-        if (start == kNull)
-            return std::nullopt;
+        out.null = start == kNull;
+        out.headSize = 0;
+        out.rest = {};
+        if (out.null)
+            return;
+        if (k == 0) {
+            const quint64 head = heads_[size_t(r)];
+            size_t size = 0;
+            for (; size < 8 && (head >> (56 - 8 * size) & 0xff); ++size)
+                out.head[size] = char(head >> (56 - 8 * size) & 0xff);
+            // A head with a zero in it is either the whole key or one held
+            // whole in a block.
+            out.headSize = start == kInHead || size == 8 ? size : 0;
+            if (start == kInHead)
+                return;
+        }
         const auto *at = reinterpret_cast<const uchar *>(blocks_[start / kBlock].data() + start % kBlock);
         size_t size = at[0];
         if (size < 0x80) {
@@ -559,46 +620,81 @@ public:
             size = size_t(at[0] & 0x7f) << 16 | size_t(at[1]) << 8 | at[2];
             at += 3;
         }
-        return std::string_view(reinterpret_cast<const char *>(at), size);
+        out.rest = std::string_view(reinterpret_cast<const char *>(at), size);
     }
     QVector<int> sorted() const
     {
+        // Records whose first keys differ in their first 8 bytes, where
+        // neither holds a NUL, go by those bytes.
+        const auto byHead = [this](qint64 r) {
+            const quint32 start = starts_[size_t(r) * keys_.size()];
+            if (start == kNull)
+                return false;
+            if (start == kInHead)
+                return true;
+            const quint64 head = heads_[size_t(r)];
+            for (int i = 0; i < 8; ++i)
+                if ((head >> (56 - 8 * i) & 0xff) == 0)
+                    return false; // a NUL, or a key shorter than 8 bytes that is held whole
+            return true;
+        };
+        std::vector<bool> headed(static_cast<size_t>(count_));
+        for (qint64 r = 0; r < count_; ++r)
+            headed[size_t(r)] = byHead(r);
+        const bool descending = keys_.front().second;
         QVector<int> out(static_cast<qsizetype>(count_));
         std::iota(out.begin(), out.end(), 0);
-        std::sort(out.begin(), out.end(), [this](int a, int b) {
-            for (size_t k = 0; k < keys_.size(); ++k) {
-                const int c = compare(key(a, k), key(b, k));
-                if (c)
-                    return keys_[k].second ? c > 0 : c < 0;
+        std::sort(out.begin(), out.end(), [&](int a, int b) {
+            const size_t ka = size_t(a) * keys_.size(), kb = size_t(b) * keys_.size();
+            if (headed[size_t(a)] && headed[size_t(b)]) {
+                const quint64 ha = heads_[size_t(a)], hb = heads_[size_t(b)];
+                if (ha != hb)
+                    return descending ? ha > hb : ha < hb;
+                if (starts_[ka] == kInHead && starts_[kb] == kInHead)
+                    return keys_.size() == 1 ? a < b : before(a, b, 1);
             }
-            return a < b;
+            return before(a, b, 0);
         });
         return out;
     }
     const std::vector<std::pair<int, bool>> &keys() const { return keys_; }
 
 private:
-    static constexpr quint32 kNull = 0xffffffffu;
+    static constexpr quint32 kNull = 0xffffffffu, kInHead = 0xfffffffeu;
     static constexpr qsizetype kBlock = 1 << 20;
-    static int compare(const std::optional<std::string_view> &a, const std::optional<std::string_view> &b)
+    // Whether record a goes before b, by their keys from k on, then by place.
+    bool before(int a, int b, size_t from) const
     {
-        if (!a || !b)
-            return int(bool(a)) - int(bool(b));
-        const size_t n = std::min(a->size(), b->size());
+        Key x, y;
+        for (size_t k = from; k < keys_.size(); ++k) {
+            key(a, k, x);
+            key(b, k, y);
+            const int c = compare(x, y);
+            if (c)
+                return keys_[k].second ? c > 0 : c < 0;
+        }
+        return a < b;
+    }
+    static int compare(const Key &a, const Key &b)
+    {
+        if (a.null || b.null)
+            return int(!a.null) - int(!b.null);
+        const size_t n = std::min(a.size(), b.size());
         for (size_t i = 0; i < n; ++i) {
-            const auto x = uchar((*a)[i]), y = uchar((*b)[i]);
+            const uchar x = a.at(i), y = b.at(i);
             if (x != y)
                 return int(x) - int(y);
             if (x == 0)
                 break;
         }
-        return a->size() < b->size() ? -1 : a->size() > b->size() ? 1 : 0;
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
     }
     std::vector<std::pair<int, bool>> keys_;
-    // Each key: its length (one byte, or three from 128 on), then its bytes,
-    // never across two blocks.
+    // Each key held in a block: its length (one byte, or three from 128
+    // on), then its bytes, never across two blocks.
     std::vector<std::string> blocks_;
-    std::vector<quint32> starts_; // where each record's each key starts, kNull when null
+    std::vector<quint32> starts_; // where each record's each key starts; kNull, or kInHead for a first key held in heads_
+    std::vector<quint64> heads_;  // the first 8 bytes of each record's first key (big-endian, zeros after a shorter one)
     qint64 count_ = 0;
 };
 
@@ -1154,12 +1250,16 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
         for (size_t i = 0; here && i < used.size(); ++i)
             while (here->keys()[keyOf[i]].first != used[i])
                 ++keyOf[i];
+        std::vector<TextOrder::Key> keys(used.size());
         for (qint64 r = 0; here && r < here->count(); ++r) {
             sqlite3_reset(ins.st);
             for (size_t i = 0; i < used.size(); ++i) {
-                const auto key = here->key(r, keyOf[i]);
-                if ((key ? sqlite3_bind_text(ins.st, int(i) + 1, key->data(), int(key->size()), SQLITE_STATIC)
-                         : sqlite3_bind_null(ins.st, int(i) + 1)) != SQLITE_OK)
+                TextOrder::Key &key = keys[i];
+                here->key(r, keyOf[i], key);
+                const std::string_view bytes = key.null ? std::string_view() : key.whole();
+                if ((key.null ? sqlite3_bind_null(ins.st, int(i) + 1)
+                              : sqlite3_bind_text(ins.st, int(i) + 1, bytes.data(), int(bytes.size()), SQLITE_STATIC))
+                    != SQLITE_OK)
                     d.fail();
             }
             if (sqlite3_step(ins.st) != SQLITE_DONE)

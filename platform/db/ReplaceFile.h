@@ -49,7 +49,7 @@ public:
     void cancelWriting();
 
     // The path given (as QSaveFile names it).
-    QString fileName() const { return path_; }
+    QString fileName() const override { return path_; }
     // The file that is replaced: path with its links followed.
     const QString &target() const { return target_; }
     // Throws the DbError that tells why the file could not be written: a

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CommaImport {
     bool ok = false;
@@ -199,6 +200,17 @@ inline bool sameTextRows(const QString &path, std::string *why = nullptr)
         for (qint64 k = 0, r = 0; count > 0 && k < 500; ++k, r = (r * 7919 + 13) % count)
             if (!same(r))
                 return differ(QStringLiteral("record %1 read by a jump").arg(r));
+        // Read ahead as a shown order asks: every third record backwards,
+        // then a few apart, each batch walked in its own order.
+        for (const qint64 step : {qint64(3), qint64(1) + count / 5}) {
+            std::vector<qint64> shown;
+            for (qint64 r = count - 1; r >= 0; r -= step)
+                shown.push_back(r);
+            rows.readAhead(shown);
+            for (const qint64 r : shown)
+                if (!same(r))
+                    return differ(QStringLiteral("record %1 read ahead").arg(r));
+        }
     } catch (const plat::db::DbError &e) {
         const QString tooBig = QStringLiteral("텍스트 파일이 너무 큽니다.");
         if (refused == tooBig || e.message() == tooBig)

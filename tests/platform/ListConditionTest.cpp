@@ -197,38 +197,50 @@ TEST(ListCondition, StatementsOfTheListPaths)
 
 // An order over text fields alone, with no condition, gives the order the
 // same order gives with a condition every record meets (which the database
-// sorts), over values whose order is easy to get wrong; also when a key
-// too long to hold sends the list to the database part way through.
+// sorts), over values whose order is easy to get wrong (keys alike in their
+// first 8 bytes, with and without a NUL among them); also when a key too
+// long to hold sends the list to the database part way through.
 TEST(ListCondition, OrdersOverTextAloneSortAsWithACondition)
 {
-    TableData t;
-    t.fields = {{QStringLiteral("T"), FieldType::Alpha, 20},
-                {QStringLiteral("U"), FieldType::Other, 0},
-                {QStringLiteral("N"), FieldType::Long, 0}};
-    const QVariant texts[] = {QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("Abd"), QStringLiteral("abc "),
+    const QVariant texts[] = {QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGH2"), QStringLiteral("abcdefgh1"),
+                              QStringLiteral("abcdefg"), QStringLiteral("abcdefgH"), QStringLiteral("홍길동전"),
+                              QStringLiteral("홍길동전1"), QStringLiteral("홍길동"), QStringLiteral("a b"), QStringLiteral("a"),
+                              QString(QStringLiteral("a\0b")), QString(QStringLiteral("a\0c")), QString(QStringLiteral("a\0")),
+                              QString(QStringLiteral("abcdefgh\0a")), QString(QStringLiteral("abcdefgh\0b")),
+                              QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("Abd"), QStringLiteral("abc "),
                               QString(), QVariant(), QStringLiteral("가"), QStringLiteral("각"), QStringLiteral("Z"),
                               QStringLiteral("z"), QStringLiteral("_"), QStringLiteral("["), QStringLiteral("10"),
                               QStringLiteral("9"), QStringLiteral("2024-01-05"), QStringLiteral("é"), QStringLiteral("É"),
-                              QString(QStringLiteral("a\0b")), QString(QStringLiteral("a\0c")), QString(QStringLiteral("a\0")),
-                              QStringLiteral("a"), QStringLiteral("홍길동1"), QStringLiteral("홍길동10"),
+                              QStringLiteral("홍길동1"), QStringLiteral("홍길동10"),
                               QString::fromUtf16(u"a\xD800" u"b"), QStringLiteral("a😀"), QStringLiteral("a?b")};
-    const int n = int(std::size(texts));
-    for (int i = 0; i < 3 * n; ++i)
-        t.rows.append({texts[i % n], texts[(i * 7 + 3) % n], i % 5});
     const QString orders[] = {QStringLiteral("ORDER BY T"), QStringLiteral("ORDER BY T DESC"),
                               QStringLiteral("ORDER BY U DESC, T"), QStringLiteral("ORDER BY T DESC, U DESC"),
                               QStringLiteral("ORDER BY U, T DESC, U")};
-    const auto check = [&t](const QString &order) {
-        const QVector<int> shown = selectRows(t, parseListCondition(order));
-        const QVector<int> sorted = selectRows(t, parseListCondition(QStringLiteral("WHERE N IS NULL OR N IS NOT NULL ") + order));
-        ASSERT_EQ(shown.size(), t.rows.size()) << order.toStdString();
-        EXPECT_EQ(shown, sorted) << order.toStdString();
-    };
-    for (const QString &order : orders)
-        check(order);
-    t.rows.insert(t.rows.size() / 2, Row{QString(1200000, QLatin1Char('b')), QStringLiteral("B"), 1});
-    for (const QString &order : orders)
-        check(order);
+    for (const bool nuls : {false, true}) {
+        SCOPED_TRACE(nuls ? "keys with a NUL" : "keys without a NUL");
+        TableData t;
+        t.fields = {{QStringLiteral("T"), FieldType::Alpha, 20},
+                    {QStringLiteral("U"), FieldType::Other, 0},
+                    {QStringLiteral("N"), FieldType::Long, 0}};
+        std::vector<QVariant> used;
+        for (const QVariant &v : texts)
+            if (nuls || !v.toString().contains(QChar(0)))
+                used.push_back(v);
+        const int n = int(used.size());
+        for (int i = 0; i < 3 * n; ++i)
+            t.rows.append({used[size_t(i % n)], used[size_t((i * 7 + 3) % n)], i % 5});
+        const auto check = [&t](const QString &order) {
+            const QVector<int> shown = selectRows(t, parseListCondition(order));
+            const QVector<int> sorted = selectRows(t, parseListCondition(QStringLiteral("WHERE N IS NULL OR N IS NOT NULL ") + order));
+            ASSERT_EQ(shown.size(), t.rows.size()) << order.toStdString();
+            EXPECT_EQ(shown, sorted) << order.toStdString();
+        };
+        for (const QString &order : orders)
+            check(order);
+        t.rows.insert(t.rows.size() / 2, Row{QString(1200000, QLatin1Char('b')), QStringLiteral("B"), 1});
+        for (const QString &order : orders)
+            check(order);
+    }
 }
 
 namespace {
