@@ -508,8 +508,10 @@ public:
     // Room for count records, taken before the first add().
     void reserve(qint64 count)
     {
-        starts_.reserve(size_t(count) * keys_.size());
+        expected_ = count;
+        starts_.reserve(size_t(count) * stride());
         heads_.reserve(size_t(count));
+        nulls_.reserve(size_t(count));
     }
     // Holds the keys of the next record; false, holding nothing of it, once
     // they would outgrow the bound.
@@ -519,21 +521,20 @@ public:
             >= kHeld)
             return false;
         const auto drop = [this] {
-            starts_.resize(size_t(count_) * keys_.size());
+            starts_.resize(size_t(count_) * stride());
             heads_.resize(size_t(count_));
+            nulls_.resize(size_t(count_));
             return false;
         };
         for (size_t k = 0; k < keys_.size(); ++k) {
             const QVariant &v = row.value(keys_[k].first);
-            if (!v.isValid() || v.isNull()) {
-                starts_.push_back(kNull);
-                if (k == 0)
-                    heads_.push_back(0);
-                continue;
+            const bool null = !v.isValid() || v.isNull();
+            QByteArray utf8;
+            if (!null) {
+                utf8 = v.toString().toUtf8();
+                for (char &ch : utf8)
+                    ch = ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
             }
-            QByteArray utf8 = v.toString().toUtf8();
-            for (char &ch : utf8)
-                ch = ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
             qsizetype from = 0; // the bytes held in a block
             if (k == 0) {
                 // The first key's first 8 bytes: a key of no more and no NUL
@@ -544,12 +545,19 @@ public:
                 for (qsizetype i = 0; i < 8; ++i)
                     head = head << 8 | (i < utf8.size() ? uchar(utf8[i]) : 0u);
                 heads_.push_back(head);
+                nulls_.push_back(null);
                 const bool nul = std::memchr(utf8.constData(), 0, size_t(std::min<qsizetype>(utf8.size(), 8)));
-                if (!nul && utf8.size() <= 8) {
-                    starts_.push_back(kInHead);
+                if (null || (!nul && utf8.size() <= 8)) {
+                    if (!headsAlone_)
+                        starts_.push_back(null ? kNull : kInHead);
                     continue;
                 }
+                if (headsAlone_)
+                    startFirstKeys();
                 from = nul ? 0 : 8;
+            } else if (null) {
+                starts_.push_back(kNull);
+                continue;
             }
             const qsizetype size = utf8.size() - from, need = size + 3;
             if (need > kBlock)
@@ -595,10 +603,12 @@ public:
     };
     void key(qint64 r, size_t k, Key &out) const
     {
-        const quint32 start = starts_[size_t(r) * keys_.size() + k];
-        out.null = start == kNull;
         out.headSize = 0;
         out.rest = {};
+        quint32 start = kInHead;
+        if (k > 0 || !headsAlone_)
+            start = starts_[size_t(r) * stride() + k - (headsAlone_ ? 1 : 0)];
+        out.null = k == 0 ? bool(nulls_[size_t(r)]) : start == kNull;
         if (out.null)
             return;
         if (k == 0) {
@@ -626,31 +636,24 @@ public:
     {
         // Records whose first keys differ in their first 8 bytes, where
         // neither holds a NUL, go by those bytes.
-        const auto byHead = [this](qint64 r) {
-            const quint32 start = starts_[size_t(r) * keys_.size()];
-            if (start == kNull)
-                return false;
-            if (start == kInHead)
-                return true;
-            const quint64 head = heads_[size_t(r)];
-            for (int i = 0; i < 8; ++i)
-                if ((head >> (56 - 8 * i) & 0xff) == 0)
-                    return false; // a NUL, or a key shorter than 8 bytes that is held whole
-            return true;
-        };
         std::vector<bool> headed(static_cast<size_t>(count_));
-        for (qint64 r = 0; r < count_; ++r)
-            headed[size_t(r)] = byHead(r);
+        for (qint64 r = 0; r < count_; ++r) {
+            const quint64 head = heads_[size_t(r)];
+            bool byHead = !nulls_[size_t(r)];
+            if (byHead && !inHead(r))
+                for (int i = 0; i < 8; ++i)
+                    byHead = byHead && (head >> (56 - 8 * i) & 0xff); // else a NUL, in a key held whole
+            headed[size_t(r)] = byHead;
+        }
         const bool descending = keys_.front().second;
         QVector<int> out(static_cast<qsizetype>(count_));
         std::iota(out.begin(), out.end(), 0);
         std::sort(out.begin(), out.end(), [&](int a, int b) {
-            const size_t ka = size_t(a) * keys_.size(), kb = size_t(b) * keys_.size();
             if (headed[size_t(a)] && headed[size_t(b)]) {
                 const quint64 ha = heads_[size_t(a)], hb = heads_[size_t(b)];
                 if (ha != hb)
                     return descending ? ha > hb : ha < hb;
-                if (starts_[ka] == kInHead && starts_[kb] == kInHead)
+                if (inHead(a) && inHead(b))
                     return keys_.size() == 1 ? a < b : before(a, b, 1);
             }
             return before(a, b, 0);
@@ -662,6 +665,27 @@ public:
 private:
     static constexpr quint32 kNull = 0xffffffffu, kInHead = 0xfffffffeu;
     static constexpr qsizetype kBlock = 1 << 20;
+    // Entries of starts_ a record has: none for its first key while every
+    // first key is held in heads_ alone.
+    size_t stride() const { return keys_.size() - (headsAlone_ ? 1 : 0); }
+    bool inHead(qint64 r) const
+    {
+        return !nulls_[size_t(r)] && (headsAlone_ || starts_[size_t(r) * keys_.size()] == kInHead);
+    }
+    // A first key is held in a block from now on: every record gets an entry
+    // for it.
+    void startFirstKeys()
+    {
+        std::vector<quint32> starts;
+        starts.reserve(size_t(std::max(expected_, count_ + 1)) * keys_.size());
+        for (qint64 r = 0; r < count_; ++r) {
+            starts.push_back(nulls_[size_t(r)] ? kNull : kInHead);
+            const auto from = starts_.begin() + qsizetype(size_t(r) * stride());
+            starts.insert(starts.end(), from, from + qsizetype(stride()));
+        }
+        starts_.swap(starts);
+        headsAlone_ = false;
+    }
     // Whether record a goes before b, by their keys from k on, then by place.
     bool before(int a, int b, size_t from) const
     {
@@ -690,11 +714,16 @@ private:
         return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
     }
     std::vector<std::pair<int, bool>> keys_;
+    qint64 expected_ = 0;
     // Each key held in a block: its length (one byte, or three from 128
     // on), then its bytes, never across two blocks.
     std::vector<std::string> blocks_;
-    std::vector<quint32> starts_; // where each record's each key starts; kNull, or kInHead for a first key held in heads_
-    std::vector<quint64> heads_;  // the first 8 bytes of each record's first key (big-endian, zeros after a shorter one)
+    // Where each record's each key starts (kNull; kInHead for a first key
+    // held in heads_ alone), stride() entries a record.
+    std::vector<quint32> starts_;
+    bool headsAlone_ = true;
+    std::vector<quint64> heads_; // the first 8 bytes of each record's first key (big-endian, zeros after a shorter one)
+    std::vector<bool> nulls_;    // whether each record's first key is NULL
     qint64 count_ = 0;
 };
 

@@ -1004,8 +1004,9 @@ TEST_F(MainFormDataListTest, SentMemosReachTheLabelsWhole)
             script.clear();
             sendFields(path, table, c.rows, {QStringLiteral("NAME"), QStringLiteral("NOTE")});
             ASSERT_EQ(guides().size(), 2);
-            if (!memos[kept[c.rows[0]]].text.isEmpty())
+            if (!memos[kept[c.rows[0]]].text.isEmpty()) {
                 EXPECT_TRUE(guides()[1]->Caption() == memos[kept[c.rows[0]]].text) << guides()[1]->Caption().left(80).toStdString() << " / " << guides()[1]->Caption().size();
+            }
             IMergeCursor *cursor = form->DataListCursor();
             ASSERT_TRUE(cursor && cursor->IsOpen());
             ASSERT_EQ(cursor->RecordCount(), c.rows.size());
