@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -216,19 +217,33 @@ TEST(ListCondition, OrdersOverTextAloneSortAsWithACondition)
     const QString orders[] = {QStringLiteral("ORDER BY T"), QStringLiteral("ORDER BY T DESC"),
                               QStringLiteral("ORDER BY U DESC, T"), QStringLiteral("ORDER BY T DESC, U DESC"),
                               QStringLiteral("ORDER BY U, T DESC, U")};
-    for (const bool nuls : {false, true}) {
-        SCOPED_TRACE(nuls ? "keys with a NUL" : "keys without a NUL");
+    // A text held in the first 8 bytes alone: 8 bytes at most, no NUL.
+    const auto shortText = [](const QVariant &v) { return v.toString().toUtf8().size() <= 8 && !v.toString().contains(QChar(0)); };
+    const struct {
+        const char *name;
+        std::function<bool(const QVariant &)> takes;
+        bool longLast; // and then records with long keys
+    } lists[] = {
+        {"keys without a NUL", [](const QVariant &v) { return !v.toString().contains(QChar(0)); }, false},
+        {"keys with a NUL", [](const QVariant &) { return true; }, false},
+        {"short keys", shortText, false},
+        {"short keys, then long ones", shortText, true},
+    };
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.name);
         TableData t;
         t.fields = {{QStringLiteral("T"), FieldType::Alpha, 20},
                     {QStringLiteral("U"), FieldType::Other, 0},
                     {QStringLiteral("N"), FieldType::Long, 0}};
         std::vector<QVariant> used;
         for (const QVariant &v : texts)
-            if (nuls || !v.toString().contains(QChar(0)))
+            if (l.takes(v))
                 used.push_back(v);
         const int n = int(used.size());
         for (int i = 0; i < 3 * n; ++i)
             t.rows.append({used[size_t(i % n)], used[size_t((i * 7 + 3) % n)], i % 5});
+        for (int i = 0; l.longLast && i < n; ++i)
+            t.rows.append({texts[i % std::size(texts)], used[size_t(i)], i % 3});
         const auto check = [&t](const QString &order) {
             const QVector<int> shown = selectRows(t, parseListCondition(order));
             const QVector<int> sorted = selectRows(t, parseListCondition(QStringLiteral("WHERE N IS NULL OR N IS NOT NULL ") + order));
