@@ -1071,27 +1071,19 @@ Truth testTruth(const ConditionSieve::Test &t, const std::vector<SqlValue> &valu
 {
     using N = ConditionNode::Kind;
     switch (t.kind) {
-    case N::And: {
-        bool unknown = false, null = false;
-        for (const ConditionSieve::Test &c : t.children) {
-            const Truth r = testTruth(c, values);
-            if (r == Truth::False)
-                return Truth::False;
-            unknown = unknown || r == Truth::Unknown;
-            null = null || r == Truth::Null;
-        }
-        return unknown ? Truth::Unknown : null ? Truth::Null : Truth::True;
-    }
+    case N::And:
     case N::Or: {
+        // One False decides an AND, one True an OR.
+        const Truth decides = t.kind == N::And ? Truth::False : Truth::True;
         bool unknown = false, null = false;
         for (const ConditionSieve::Test &c : t.children) {
             const Truth r = testTruth(c, values);
-            if (r == Truth::True)
-                return Truth::True;
+            if (r == decides)
+                return r;
             unknown = unknown || r == Truth::Unknown;
             null = null || r == Truth::Null;
         }
-        return unknown ? Truth::Unknown : null ? Truth::Null : Truth::False;
+        return unknown ? Truth::Unknown : null ? Truth::Null : decides == Truth::False ? Truth::True : Truth::False;
     }
     case N::Not: {
         const Truth r = testTruth(t.children.front(), values);
