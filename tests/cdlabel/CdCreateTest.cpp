@@ -266,10 +266,12 @@ TEST_F(CdCreate, PressesAndTheWheelInsideAnOpenEditAreTheMemos)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(memo);
         EXPECT_TRUE(form->TextEditActive);
-        if (c.editorMenu)
+        if (c.editorMenu) {
             EXPECT_NE(menuOwner, nullptr);
-        if (menuOwner)
+        }
+        if (menuOwner) {
             EXPECT_TRUE(menuOwner == memo || memo->isAncestorOf(menuOwner));
+        }
         EXPECT_TRUE(popped.isEmpty());
         EXPECT_EQ(memo->toPlainText(), typed);
 

@@ -467,8 +467,9 @@ TEST_F(CdStyle, EnterOnAListValueRunsItsCommandOnce)
         select({box});
         const int runs = form->CdSnapshotCount;
         keytyping::expectListValueEntered(row);
-        if (row.combo == form->FontSize)
+        if (row.combo == form->FontSize) {
             EXPECT_EQ(form->CdSnapshotCount, runs + 1);
+        }
     }
     EXPECT_TRUE(dialogs.shown().empty());
 }

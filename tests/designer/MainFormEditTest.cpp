@@ -649,10 +649,12 @@ TEST_F(MainFormEditTest, PressesAndTheWheelInsideAnOpenEditAreTheMemos)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(memo) << c.name;
         EXPECT_TRUE(form->TextEditActive()) << c.name;
-        if (c.editorMenu)
+        if (c.editorMenu) {
             EXPECT_NE(menuOwner, nullptr) << c.name;
-        if (menuOwner)
+        }
+        if (menuOwner) {
             EXPECT_TRUE(menuOwner == memo || memo->isAncestorOf(menuOwner)) << c.name;
+        }
         EXPECT_TRUE(popped.isEmpty()) << c.name;
         EXPECT_EQ(memo->toPlainText(), typed) << c.name;
 
