@@ -192,6 +192,24 @@ double readCommaMs(const QString &path, bool cp949, double *cpuBest = nullptr)
     return best;
 }
 
+// One run of a command measured from a trimmed heap and a reset peak: its
+// time (run may restart the timer it is given, to time a part alone), its
+// CPU time and the process's peak.
+struct RunFigures {
+    double ms = 0, cpuMs = 0;
+    qint64 peakKiB = 0;
+};
+template <class Run> RunFigures measuredRun(Run run)
+{
+    malloc_trim(0);
+    testenv::resetPeakKiB();
+    QElapsedTimer t;
+    t.start();
+    const double cpu = cpuMs();
+    run(t);
+    return {t.nsecsElapsed() / 1e6, cpuMs() - cpu, testenv::peakKiB()};
+}
+
 // Baseline: the same records read from comma text into memory.
 double baselineOpenMs() { return readCommaMs(files().text, true); }
 
@@ -976,38 +994,35 @@ void BM_TextList(benchmark::State &state, const char *route)
     double total = 0, opened = 0, totalCpu = 0;
     qint64 peak = 0;
     for (auto _ : state) {
-        malloc_trim(0);
-        testenv::resetPeakKiB();
-        QElapsedTimer t;
-        t.start();
-        const double cpu = cpuMs();
-        ListDataSet set;
-        if (r == QLatin1String("condition"))
-            set.openList(path, {}, parseListCondition(benchCondition()));
-        else if (r == QLatin1String("sort"))
-            set.openList(path, {}, parseListCondition(QStringLiteral("ORDER BY ZIP DESC")));
-        else
-            set.openList(path, {});
-        opened += t.nsecsElapsed() / 1e6;
-        if (r.startsWith(QLatin1String("save_"))) {
-            TQV_DBGrid grid;
-            grid.SetDataSet(&set);
-            TQV_SaveTableDialog dialog;
-            dialog.DBGrid = &grid;
-            QFile::remove(target);
-            dialog.FileName = target;
-            t.start(); // the save alone
-            if (!dialog.SaveList())
-                state.SkipWithError("not saved");
-        } else {
-            for (set.first(); !set.eof(); set.next())
-                benchmark::DoNotOptimize(set.currentRow().size());
-            if (r == QLatin1String("read") && set.recordCount() != n)
-                state.SkipWithError("wrong record count");
-        }
-        total += t.nsecsElapsed() / 1e6;
-        totalCpu += cpuMs() - cpu;
-        peak = std::max(peak, testenv::peakKiB());
+        ListDataSet set; // closed after the run, as the figures are read
+        const RunFigures f = measuredRun([&](QElapsedTimer &t) {
+            if (r == QLatin1String("condition"))
+                set.openList(path, {}, parseListCondition(benchCondition()));
+            else if (r == QLatin1String("sort"))
+                set.openList(path, {}, parseListCondition(QStringLiteral("ORDER BY ZIP DESC")));
+            else
+                set.openList(path, {});
+            opened += t.nsecsElapsed() / 1e6;
+            if (r.startsWith(QLatin1String("save_"))) {
+                TQV_DBGrid grid;
+                grid.SetDataSet(&set);
+                TQV_SaveTableDialog dialog;
+                dialog.DBGrid = &grid;
+                QFile::remove(target);
+                dialog.FileName = target;
+                t.start(); // the save alone
+                if (!dialog.SaveList())
+                    state.SkipWithError("not saved");
+            } else {
+                for (set.first(); !set.eof(); set.next())
+                    benchmark::DoNotOptimize(set.currentRow().size());
+                if (r == QLatin1String("read") && set.recordCount() != n)
+                    state.SkipWithError("wrong record count");
+            }
+        });
+        total += f.ms;
+        totalCpu += f.cpuMs;
+        peak = std::max(peak, f.peakKiB);
     }
     const double ms = total / double(state.iterations());
     state.counters["cpu_ratio"] = totalCpu / double(state.iterations()) / readCpu;
@@ -1061,15 +1076,10 @@ void BM_ListQuery(benchmark::State &state, const char *extension, const char *ro
     double total = 0, totalCpu = 0;
     qint64 peak = 0, shown = 0;
     for (auto _ : state) {
-        malloc_trim(0);
-        testenv::resetPeakKiB();
-        QElapsedTimer t;
-        t.start();
-        const double cpu = cpuMs();
-        shown = queryListOnce(path, table, condition);
-        total += t.nsecsElapsed() / 1e6;
-        totalCpu += cpuMs() - cpu;
-        peak = std::max(peak, testenv::peakKiB());
+        const RunFigures f = measuredRun([&](QElapsedTimer &) { shown = queryListOnce(path, table, condition); });
+        total += f.ms;
+        totalCpu += f.cpuMs;
+        peak = std::max(peak, f.peakKiB);
     }
     const double iterations = double(state.iterations());
     state.counters["records"] = n;
