@@ -489,18 +489,11 @@ TEST_F(CdStyle, EveryNumberBoxTakesAValueAsTyped)
     const int zoom = form->CurrentSurface->ZoomPercent();
     // Types into the box the window or dialog shows, then Enter; the value
     // the box's owner took.
-    struct Row {
-        const char *where;
-        std::function<int(const QString &typed)> enter;
-        std::vector<const char *> typed;
-    };
     const auto intoBar = [&](QComboBox *combo, std::function<int()> taken) {
         return [this, box, combo, taken](const QString &typed) {
             select({box});
-            clickAndType(combo, typed);
-            EXPECT_EQ(combo->currentText(), typed);
-            keyIntoFocus(Qt::Key_Return);
-            return taken();
+            typeAndEnter(combo, typed);
+            return double(taken());
         };
     };
     const auto intoCircularText = [&](int line) {
@@ -511,24 +504,17 @@ TEST_F(CdStyle, EveryNumberBoxTakesAValueAsTyped)
             QComboBox *combo = line == 1 ? dialog.Edit1FontSize : dialog.Edit2FontSize;
             clickAndType(combo, typed);
             EXPECT_EQ(combo->currentText(), typed);
-            return (line == 1 ? curved->Line1FontImsiSize() : curved->Line2FontImsiSize()).toInt();
+            return double((line == 1 ? curved->Line1FontImsiSize() : curved->Line2FontImsiSize()).toInt());
         };
     };
-    const Row rows[] = {
+    expectTakenAsTyped({
         {"style bar size", intoBar(form->FontSize, [box] { return int(box->ImsiFontSize()); }),
          {"5", "7", "4", "1", "3", "13", "2"}},
         {"style bar zoom", intoBar(form->ZoomPercentBox, [this] { return form->CurrentSurface->ZoomPercent(); }),
          {"25", "15", "1", "30", "20"}},
         {"circular text, upper line", intoCircularText(1), {"5", "7", "4", "1", "3", "13", "2"}},
         {"circular text, lower line", intoCircularText(2), {"5", "7", "4", "1", "3", "13", "2"}},
-    };
-    for (const Row &row : rows) {
-        form->CurrentSurface->SetZoomPercent(zoom);
-        for (const char *typed : row.typed) {
-            SCOPED_TRACE(std::string(row.where) + ": " + typed);
-            EXPECT_EQ(row.enter(QString::fromLatin1(typed)), QByteArray(typed).toInt());
-        }
-    }
+    }, [&] { form->CurrentSurface->SetZoomPercent(zoom); });
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,35 @@ inline int enterRoutesFired(QComboBox *box, const QString &text)
     clickAndType(box, text);
     keyIntoFocus(Qt::Key_Return);
     return int(pressed.count() + activated.count());
+}
+
+// Types text into an editable combo box as a user does, checks that the box
+// shows it as typed (nothing completed) and presses Enter.
+inline void typeAndEnter(QComboBox *combo, const QString &typed)
+{
+    clickAndType(combo, typed);
+    EXPECT_EQ(combo->currentText(), typed);
+    keyIntoFocus(Qt::Key_Return);
+}
+
+// A number box of a window or dialog and the values typed into it: enter
+// types one and returns what the box's owner took.
+struct TypedNumberRow {
+    const char *where;
+    std::function<double(const QString &typed)> enter;
+    std::vector<const char *> typed;
+};
+// Every value typed is taken as typed; before runs ahead of each row.
+inline void expectTakenAsTyped(const std::vector<TypedNumberRow> &rows, const std::function<void()> &before = {})
+{
+    for (const TypedNumberRow &row : rows) {
+        if (before)
+            before();
+        for (const char *typed : row.typed) {
+            SCOPED_TRACE(std::string(row.where) + ": " + typed);
+            EXPECT_DOUBLE_EQ(row.enter(QString::fromLatin1(typed)), QByteArray(typed).toDouble());
+        }
+    }
 }
 
 // A size or zoom typed as a box's list has it, and what the box's owner took.

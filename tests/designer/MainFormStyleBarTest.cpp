@@ -199,18 +199,11 @@ TEST_F(MainFormStyleBarTest, EveryNumberBoxTakesAValueAsTyped)
     auto *box = addObject<TQV_TextEdit>(QRect(10, 10, 80, 30));
     // Types into the box the window or dialog shows, then Enter; the value
     // the box's owner took.
-    struct Row {
-        const char *where;
-        std::function<double(const QString &typed)> enter;
-        std::vector<const char *> typed;
-    };
     const auto intoBar = [&](QComboBox *combo, std::function<double()> taken) {
         return [this, box, combo, taken](const QString &typed) {
             form->StretchHandle1->Detach();
             form->StretchHandle1->Attach(box);
-            clickAndType(combo, typed);
-            EXPECT_EQ(combo->currentText(), typed);
-            keyIntoFocus(Qt::Key_Return);
+            typeAndEnter(combo, typed);
             return taken();
         };
     };
@@ -218,14 +211,12 @@ TEST_F(MainFormStyleBarTest, EveryNumberBoxTakesAValueAsTyped)
         return [makeDialog](const QString &typed) {
             auto dialog = makeDialog();
             dialog->show();
-            clickAndType(dialog->Cbo_FontSize, typed);
-            EXPECT_EQ(dialog->Cbo_FontSize->currentText(), typed);
-            keyIntoFocus(Qt::Key_Return);
+            typeAndEnter(dialog->Cbo_FontSize, typed);
             EXPECT_EQ(dialog->result(), plat::mrOk);
             return dialog->FontSizeValue();
         };
     };
-    const Row rows[] = {
+    expectTakenAsTyped({
         {"style bar size", intoBar(form->FontSize, [box] { return box->ImsiFontSize(); }),
          {"5", "7", "4", "1", "3", "13", "2"}},
         {"style bar zoom", intoBar(form->ZoomPercentBox, [this] { return double(form->WorkLabel()->ZoomPercent()); }),
@@ -238,12 +229,7 @@ TEST_F(MainFormStyleBarTest, EveryNumberBoxTakesAValueAsTyped)
              return d;
          }),
          {"5", "7", "4", "1", "13", "2", "3"}},
-    };
-    for (const Row &row : rows)
-        for (const char *typed : row.typed) {
-            SCOPED_TRACE(std::string(row.where) + ": " + typed);
-            EXPECT_DOUBLE_EQ(row.enter(QString::fromLatin1(typed)), QByteArray(typed).toDouble());
-        }
+    });
     EXPECT_TRUE(script.shown().empty());
 }
 
