@@ -194,11 +194,6 @@ std::optional<int64_t> extendedToCurrency(const Extended80 &b)
 
 // ------------------------------------------------------------------ writer
 
-static QString writeFailed()
-{
-    return QStringLiteral("데이터를 다 쓰지 못했습니다");
-}
-
 QByteArray encodeShortString(const QString &text)
 {
     // The same rule as for length-prefixed strings: plain UTF-8 could read
@@ -220,7 +215,7 @@ void ValueWriter::flush()
     const qint64 written = m_dev.write(m_pending.data(), size);
     m_pending.clear();
     if (written != size)
-        throw StreamWriteError(writeFailed());
+        throw StreamWriteError::incomplete();
 }
 
 void ValueWriter::writeRaw(const void *data, qint64 size)
@@ -239,7 +234,7 @@ void ValueWriter::writeRaw(const void *data, qint64 size)
         return;
     }
     if (m_dev.write(static_cast<const char *>(data), size) != size)
-        throw StreamWriteError(writeFailed());
+        throw StreamWriteError::incomplete();
 }
 
 void ValueWriter::writeValueType(ValueType t)

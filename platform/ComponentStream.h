@@ -60,6 +60,8 @@ class StreamWriteError : public std::runtime_error {
 public:
     explicit StreamWriteError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
+    // The error of bytes a stream did not take whole.
+    static StreamWriteError incomplete() { return StreamWriteError(QStringLiteral("데이터를 다 쓰지 못했습니다")); }
     const QString &message() const { return m_message; }
 
 private:

@@ -50,7 +50,7 @@ void ensureFolder(const QString &folder)
 void writeAll(QIODevice &stream, const QByteArray &bytes)
 {
     if (stream.write(bytes) != bytes.size())
-        throw plat::StreamWriteError(QStringLiteral("데이터를 다 쓰지 못했습니다"));
+        throw plat::StreamWriteError::incomplete();
 }
 
 QByteArray readExactly(QIODevice &stream, qint64 count)
