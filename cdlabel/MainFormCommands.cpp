@@ -79,8 +79,7 @@ void TMainForm::buildCommandControls()
     MakeTypedNumberBox(ZoomPercentBox);
     ZoomPercentBox->setInsertPolicy(QComboBox::NoInsert);
     // A list choice applies at once, typed text on Enter.
-    connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
-    RunOnEnter(ZoomPercentBox, [this] { ZoomPercentBoxChange(); });
+    RunOnChoiceOrEnter(ZoomPercentBox, [this] { ZoomPercentBoxChange(); });
 
     // Each family once, without Qt's foundry: the name a design stores.
     FontName->addItems(plat::familiesWithoutFoundry());
@@ -90,9 +89,8 @@ void TMainForm::buildCommandControls()
     FontName->installEventFilter(new FocusWatcher(FontName, [this] { FontNameEnter(); }, [this] { FontNameExit(); }));
     FontSize->installEventFilter(new FocusWatcher(FontSize, [this] { FontSizeEnter(); }, [this] { FontSizeExit(); }));
     connect(FontName, qOverload<int>(&QComboBox::activated), this, [this](int) { FontNameChange(); });
-    connect(FontSize, qOverload<int>(&QComboBox::activated), this, [this](int) { FontSizeChange(); });
-    // Enter applies the typed size once.
-    RunOnEnter(FontSize, [this] { FontSizeChange(); });
+    // A size chosen applies at once, a typed one once on Enter.
+    RunOnChoiceOrEnter(FontSize, [this] { FontSizeChange(); });
     connect(ShapeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ShapeComboBoxChange(); });
 
     const auto bind = [this](const char *name, void (TMainForm::*slot)()) {

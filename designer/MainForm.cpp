@@ -296,8 +296,7 @@ void TMainForm::buildToolBars()
     pnl_LeftTools = makeBar("pnl_LeftTools", true, kLeftButtons);
 
     // A zoom typed into the box applies on Enter; a list choice at once.
-    RunOnEnter(ZoomPercentBox, [this] { ZoomPercentBoxChange(); });
-    connect(ZoomPercentBox, qOverload<int>(&QComboBox::activated), this, [this](int) { ZoomPercentBoxChange(); });
+    RunOnChoiceOrEnter(ZoomPercentBox, [this] { ZoomPercentBoxChange(); });
     connect(ToolButton(QStringLiteral("NewBtn")), &QToolButton::clicked, this, [this] { newBtnClick(); });
     connect(ToolButton(QStringLiteral("ZoominBtn")), &QToolButton::clicked, this, [this] { ZoominBtnClick(); });
     connect(ToolButton(QStringLiteral("ZoomOutBtn")), &QToolButton::clicked, this, [this] { ZoomOutBtnClick(); });

@@ -96,10 +96,9 @@ void TMainForm::buildStyleBar()
         FontSizeChange();
         StyleBoxActive = false;
     };
-    connect(FontSize, qOverload<int>(&QComboBox::activated), this, applySize);
     // Enter applies the size typed, also one equal to the list item chosen
     // last (the box reports no choice then).
-    RunOnEnter(FontSize, applySize);
+    RunOnChoiceOrEnter(FontSize, applySize);
 
     // Shape kinds and the line gap come after the buttons.
     auto *shapeLabel = new QLabel(QStringLiteral("도형"), pnl_StyleTools);

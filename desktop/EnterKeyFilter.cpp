@@ -49,3 +49,9 @@ void RunOnEnter(QComboBox *box, std::function<void()> onEnter)
     if (QLineEdit *edit = box->lineEdit())
         edit->installEventFilter(filter);
 }
+
+void RunOnChoiceOrEnter(QComboBox *box, std::function<void()> command)
+{
+    QObject::connect(box, qOverload<int>(&QComboBox::activated), box, [command](int) { command(); });
+    RunOnEnter(box, std::move(command));
+}

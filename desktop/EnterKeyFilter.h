@@ -13,3 +13,6 @@ class QComboBox;
 // activated the box gives when its edit, holding an item's text, loses the
 // focus.
 void RunOnEnter(QComboBox *box, std::function<void()> onEnter);
+// A style bar's box: a choice from its list runs command at once, a typed
+// value on Enter (RunOnEnter).
+void RunOnChoiceOrEnter(QComboBox *box, std::function<void()> command);
