@@ -1,7 +1,6 @@
 #include "platform/db/RowEdits.h"
 
-#include <QDataStream>
-#include <QIODevice>
+#include "platform/db/RowBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,98 +9,21 @@ namespace plat::db {
 
 namespace {
 
-// Packed values: a tag byte, then the value. Texts and numbers have their
-// own forms; any other value is kept as QDataStream writes it.
-enum Tag : char { Null, Text, Int, LongLong, Double, True, False, Streamed };
-
 constexpr qsizetype kChunk = 1 << 20;
 // Chunks held in memory; more go to the temporary file.
 constexpr int kHeldChunks = 2;
 
-template <typename T>
-void putRaw(QByteArray &out, const T &v)
-{
-    out.append(reinterpret_cast<const char *>(&v), sizeof v);
-}
-
-template <typename T>
-T getRaw(const char *&at)
-{
-    T v;
-    std::memcpy(&v, at, sizeof v);
-    at += sizeof v;
-    return v;
-}
-
 // A packed row: the fields changed, its length in bytes, its values.
 void pack(QByteArray &out, const Row &row, quint64 fields)
 {
-    putRaw(out, fields);
-    putRaw(out, quint32(0));
-    putRaw(out, quint32(row.size()));
-    for (const QVariant &v : row) {
-        if (!v.isValid() || v.isNull()) {
-            out.append(Null);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::QString: {
-            const QString s = v.toString();
-            out.append(Text);
-            putRaw(out, quint32(s.size()));
-            out.append(reinterpret_cast<const char *>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
-            break;
-        }
-        case QMetaType::Int: out.append(Int); putRaw(out, v.toInt()); break;
-        case QMetaType::LongLong: out.append(LongLong); putRaw(out, v.toLongLong()); break;
-        case QMetaType::Double: out.append(Double); putRaw(out, v.toDouble()); break;
-        case QMetaType::Bool: out.append(v.toBool() ? True : False); break;
-        default: {
-            QByteArray bytes;
-            QDataStream s(&bytes, QIODevice::WriteOnly);
-            s << v;
-            out.append(Streamed);
-            putRaw(out, quint32(bytes.size()));
-            out.append(bytes);
-        }
-        }
-    }
+    rowbytes::put(out, fields);
+    rowbytes::put(out, quint32(0));
+    rowbytes::append(row, out);
     const quint32 size = quint32(out.size());
     std::memcpy(out.data() + sizeof fields, &size, sizeof size);
 }
 
-void unpack(const char *at, Row &row)
-{
-    at += sizeof(quint64) + sizeof(quint32);
-    const quint32 n = getRaw<quint32>(at);
-    row.resize(qsizetype(n));
-    for (quint32 i = 0; i < n; ++i) {
-        QVariant &v = row[qsizetype(i)];
-        switch (*at++) {
-        case Text: {
-            const quint32 len = getRaw<quint32>(at);
-            QString s(qsizetype(len), Qt::Uninitialized);
-            std::memcpy(s.data(), at, len * sizeof(QChar));
-            at += len * sizeof(QChar);
-            v = std::move(s);
-            break;
-        }
-        case Int: v = getRaw<int>(at); break;
-        case LongLong: v = getRaw<qlonglong>(at); break;
-        case Double: v = getRaw<double>(at); break;
-        case True: v = true; break;
-        case False: v = false; break;
-        case Streamed: {
-            const quint32 len = getRaw<quint32>(at);
-            QDataStream s(QByteArray::fromRawData(at, qsizetype(len)));
-            s >> v;
-            at += len;
-            break;
-        }
-        default: v = QVariant(); break;
-        }
-    }
-}
+void unpack(const char *at, Row &row) { rowbytes::read(at + sizeof(quint64) + sizeof(quint32), row); }
 
 } // namespace
 
