@@ -372,9 +372,9 @@ void chmodList(const QString &folder, const Kind &k, mode_t mode)
         ASSERT_EQ(::chmod(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), mode), 0);
 }
 
-void chownList(const QString &folder, const Kind &k, uid_t owner, gid_t group)
+void chownList(const QString &folder, const Kind &k, uid_t owner, gid_t group, const QString &base = QStringLiteral("list"))
 {
-    for (const QString &name : namesOf(QStringLiteral("list"), k))
+    for (const QString &name : namesOf(base, k))
         ASSERT_EQ(::chown(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), owner, group), 0);
 }
 
@@ -632,8 +632,7 @@ TEST(ReplaceFile, AFolderThatCannotBeWrittenIsNamed)
         SCOPED_TRACE(k.ext);
         const QString folder = shared.sub(QLatin1String(k.ext));
         k.save(fileOf(folder, QStringLiteral("old"), k.ext), QStringLiteral("첫째"), {});
-        for (const QString &name : namesOf(QStringLiteral("old"), k))
-            ASSERT_EQ(::chown(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), kUser, kUserGroup), 0);
+        chownList(folder, k, kUser, kUserGroup, QStringLiteral("old"));
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
         const QString expected = QStringLiteral("폴더에 쓸 수 없습니다: ") + plat::pathInMessage(folder) + QStringLiteral(" (권한이 없습니다)");
         EXPECT_EQ(inChild(
