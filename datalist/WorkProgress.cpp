@@ -3,6 +3,7 @@
 #include "platform/db/ListDataSet.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -14,7 +15,14 @@ void RunWithProgress(QWidget *parent, const QString &title, const QString &text,
     // Made when the work first tells its progress: a choice the work asks
     // for before (the sheet of a workbook) is not timed with it.
     std::unique_ptr<QProgressDialog> progress;
+    // The window is moved and events are taken at most every kEvery ms (and
+    // at the end): a stop is only ever pressed while events are taken.
+    constexpr qint64 kEvery = 30;
+    QElapsedTimer since;
     work([&](qint64 done, qint64 all) {
+        if (progress && done < all && !since.hasExpired(kEvery))
+            return !progress->wasCanceled();
+        since.start();
         if (!progress) {
             progress = std::make_unique<QProgressDialog>(text, QStringLiteral("중지"), 0, int(std::max<qint64>(total, 1)), parent);
             progress->setWindowTitle(title);
