@@ -213,13 +213,22 @@ bool TQV_SaveTableDialog::SaveExcel()
     const QVector<FieldDef> fields = ds.fieldDefs();
     const RowAt rowAt = rowsOf(ds);
     QVector<QVariant> header, cells;
-    for (const FieldDef &f : fields)
+    QVector<bool> text; // by field: its texts are written as they are
+    for (const FieldDef &f : fields) {
         header << f.name;
+        text << (f.type == FieldType::Alpha || f.type == FieldType::Other);
+    }
     // Row 1 the field names, then the records.
     biff::SheetRows sheet{QStringLiteral("Sheet1"), qint64(ds.recordCount()) + 1, [&](qint64 r) -> const QVector<QVariant> & {
         if (r == 0)
             return header;
         const Row &row = rowAt(r - 1);
+        // A row of texts of text fields (the most common) goes as it is.
+        bool asItIs = row.size() <= fields.size();
+        for (qsizetype i = 0; asItIs && i < row.size(); ++i)
+            asItIs = !row[i].isValid() || (row[i].typeId() == QMetaType::QString && text[i]);
+        if (asItIs)
+            return row;
         cells.resize(fields.size());
         for (int i = 0; i < fields.size(); ++i) {
             if (i >= row.size() || !row[i].isValid()) {
@@ -227,7 +236,7 @@ bool TQV_SaveTableDialog::SaveExcel()
                 continue;
             }
             const QVariant &v = row[i];
-            if (v.typeId() == QMetaType::QString && (fields[i].type == FieldType::Alpha || fields[i].type == FieldType::Other))
+            if (v.typeId() == QMetaType::QString && text[i])
                 cells[i] = v; // the text it shows
             else if (isNumeric(fields[i].type))
                 cells[i] = v.toDouble();
