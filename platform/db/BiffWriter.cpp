@@ -632,10 +632,12 @@ TimedColumns checkXlsxSheetHeads(const QVector<SheetRows> &sheets)
     return timed;
 }
 
-void checkXlsxRow(const SheetRows &sheet, const QVector<QVariant> &row)
+void checkXlsxWidth(const SheetRows &sheet, const QVector<QVariant> &row) { checkWidth(sheet, row, kXlsxLimits); }
+
+void checkXlsxText(const SheetRows &sheet, const QString &text)
 {
     quint32 texts = 0;
-    checkRow(sheet, row, kXlsxLimits, texts, nullptr);
+    checkText(sheet, text, kXlsxLimits, texts);
 }
 
 int columnDateKind(const QVariant &v, const TimedColumns &timed, int sheet, int column)

@@ -96,11 +96,13 @@ int columnDateKind(const QVariant &v, const TimedColumns &timed, int sheet, int 
 // Throws DbError(BadFormat) for what an .xlsx workbook cannot hold.
 TimedColumns checkXlsxSheets(const QVector<SheetRows> &sheets, Passes &passes);
 // Without that first pass, when every sheet's timed columns are known: the
-// names and row counts first, then each row (its width and texts) as it is
-// written.
+// names and row counts first, then each row's width and each text as it is
+// written (checkXlsxText throws for a text an .xlsx cannot hold; the writer
+// calls it for texts too long or not plain).
 bool timedKnown(const QVector<SheetRows> &sheets);
 TimedColumns checkXlsxSheetHeads(const QVector<SheetRows> &sheets);
-void checkXlsxRow(const SheetRows &sheet, const QVector<QVariant> &row);
+void checkXlsxWidth(const SheetRows &sheet, const QVector<QVariant> &row);
+void checkXlsxText(const SheetRows &sheet, const QString &text);
 // Whether a zip part of that size and packed size needs ZIP64 fields: a
 // 32-bit field holds up to 0xFFFFFFFE (0xFFFFFFFF says "see ZIP64").
 bool zip64Part(quint64 size, quint64 packed);

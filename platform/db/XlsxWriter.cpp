@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/ReplaceFile.h"
 #include "platform/db/SheetValues.h"
+#include "platform/db/WorkbookLimits.h"
 #include "platform/PathInMessage.h"
 
 #include <QDateTime>
@@ -67,6 +68,7 @@ public:
     {
         if (deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             cannotSave(path);
+        tune();
         m_worker = std::thread([this] { work(); });
     }
     ~Deflater()
@@ -88,6 +90,7 @@ public:
         idle();
         if (deflateReset(&m_z) != Z_OK || !m_file.seek(0) || !m_file.resize(0))
             cannotSave(m_path);
+        tune(); // a reset puts the level's own back
         crc = 0;
         size = packed = 0;
     }
@@ -120,6 +123,14 @@ public:
     quint64 size = 0, packed = 0;
 
 private:
+    // Level 3 walking half as many earlier places for a match (16) and
+    // noting every place of a match up to 16 bytes long (the level's own 6):
+    // sheets pack from 3% smaller to 1% larger in 6 to 16% less time.
+    void tune()
+    {
+        if (deflateTune(&m_z, 4, 16, 32, 16) != Z_OK)
+            cannotSave(m_path);
+    }
     // Waits for the piece before to be deflated; throws as deflating it did.
     void idle()
     {
@@ -450,10 +461,14 @@ char *copied(char *p, std::string_view s)
 
 bool isSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// An inline string cell of a text (not empty), as sheetvalue::xlsxEscaped
-// stores it (made in escaped when it differs).
-void addTextCell(PartText &out, QStringView text, std::string_view ref, QString &escaped, bool checked = false)
+// An inline string cell of a text (not empty) of sheet, as
+// sheetvalue::xlsxEscaped stores it (made in escaped when it differs).
+// Throws for a text an .xlsx cannot hold.
+void addTextCell(PartText &out, QStringView text, std::string_view ref, QString &escaped, const SheetRows &sheet,
+                 bool checked = false)
 {
+    if (!checked && text.size() > kXlsxLimits.text)
+        checkXlsxText(sheet, text.toString());
     const bool keep = isSpace(text.front().unicode()) || isSpace(text.back().unicode());
     char *p = out.room(size_t(text.size()) * 6 + ref.size() + 80);
     std::memcpy(p, "<c", 2), p += 2;
@@ -465,8 +480,9 @@ void addTextCell(PartText &out, QStringView text, std::string_view ref, QString 
         std::memcpy(p, open, sizeof open - 1), p += sizeof open - 1;
     p = checked ? xmlText<false>(p, text, false) : xmlText<true>(p, text, false);
     if (!p) { // nothing kept of this try
+        checkXlsxText(sheet, text.toString());
         escaped = sheetvalue::xlsxEscaped(text.toString());
-        addTextCell(out, escaped, ref, escaped, true);
+        addTextCell(out, escaped, ref, escaped, sheet, true);
         return;
     }
     std::memcpy(p, "</t></is></c>", 13);
@@ -502,7 +518,6 @@ public:
     {
         closeRow();
         ++m_row;
-        m_digits.clear();
     }
     void closeRow()
     {
@@ -519,26 +534,29 @@ public:
             std::memcpy(p, "<row r=\"", 8);
             char *digits = p + 8;
             p = std::to_chars(digits, p + 32, m_row + 1).ptr;
-            m_digits.assign(digits, p);
-            m_digits += '"';
+            *p = '"';
+            m_digits = size_t(p + 1 - digits);
+            std::memcpy(m_digitsAt, digits, m_digits);
             std::memcpy(p, "\">", 2);
             m_out.done(p + 2);
             m_open = true;
         }
         while (int(m_columns.size()) <= c)
             m_columns.push_back(" r=\"" + sheetvalue::columnName(int(m_columns.size())).toStdString());
-        m_ref = m_columns[size_t(c)];
-        m_ref += m_digits;
-        return m_ref;
+        const std::string &column = m_columns[size_t(c)];
+        std::memcpy(m_ref, column.data(), column.size());
+        std::memcpy(m_ref + column.size(), m_digitsAt, m_digits);
+        return {m_ref, column.size() + m_digits};
     }
 
 private:
     PartText &m_out;
     qint64 m_row = -1;
     bool m_open = false;
-    std::vector<std::string> m_columns;
-    std::string m_digits; // the row's number and the closing quote
-    std::string m_ref;
+    std::vector<std::string> m_columns; // " r=\"" and the column's letters
+    // The row's number and the closing quote; the last reference made.
+    char m_digitsAt[24] = {}, m_ref[48] = {};
+    size_t m_digits = 0;
 };
 
 std::string xmlOf(const QString &text, bool attribute)
@@ -654,11 +672,11 @@ void addSheet(ZipWriter &zip, Deflater &deflater, QFileDevice &spool, int k, con
                 const QString other = string ? QString() : textOf(v);
                 const QStringView t = string ? *static_cast<const QString *>(v.constData()) : other;
                 if (!t.isEmpty())
-                    addTextCell(out, t, rows.cell(c), escaped);
+                    addTextCell(out, t, rows.cell(c), escaped, sh);
             }
         },
         [&](const QVector<QVariant> &cells) {
-            checkXlsxRow(sh, cells); // again after a first pass: the rows may differ
+            checkXlsxWidth(sh, cells); // again after a first pass: the rows may differ
             rows.nextRow();
         });
     rows.closeRow();

@@ -581,46 +581,60 @@ TEST(BiffWriter, BadWorkbooksAreRefusedAndTheOldFileKept)
 
 // A NUL or a lone surrogate is found wherever it stands in a text, and
 // characters near them (a zero low byte, the edges of the surrogates) pass;
-// alike when the rows are read twice and when they are read once (the sheet
-// tells its timed columns), the older file then kept.
+// alike in both writers, when the rows are read twice and when they are read
+// once (the sheet tells its timed columns), the older file then kept.
 TEST(BiffWriter, TextsThatCannotReadBackAreFoundAtEveryPlace)
 {
     const struct {
         const char *what;
         QString put;
         bool refused;
+        bool xlsx = true; // the case holds for .xlsx too
     } cases[] = {
         {"NUL", QString(QChar(0)), true},
         {"lone high surrogate", QString(QChar(0xD83D)), true},
         {"lone low surrogate", QString(QChar(0xDE00)), true},
-        {"too long", QStringLiteral("x").repeated(4000), true},
+        {"too long for .xls", QStringLiteral("x").repeated(4000), true, false},
+        {"too long for .xlsx", QStringLiteral("x").repeated(32767 - 8), true},
+        {"longest .xlsx text", QStringLiteral("x").repeated(32767 - 9), false},
         {"pair", QStringLiteral("😀"), false},
         {"zero low bytes", QStringLiteral("가\u0100\u8000"), false},
         {"edges of the surrogates", QStringLiteral("\uD7FF\uE000\uF800"), false},
+        {"C0 control escaped", QStringLiteral("\u0001\r"), false},
     };
-    const QString path = dir() + QStringLiteral("/texts.xls");
-    for (const auto &c : cases) {
-        for (int at = 0; at <= 9; ++at) {
-            const QString text = QStringLiteral("abcdefghi").insert(at, c.put);
-            for (const bool once : {false, true}) {
-                testenv::writeFile(path, "old");
-                QVector<QVariant> row;
-                biff::SheetRows sheet{QStringLiteral("S"), 3, [&](qint64 r) -> const QVector<QVariant> & {
-                                          return row = {r == 1 ? text : QStringLiteral("a"), 1.5};
-                                      }};
-                if (once)
-                    sheet.timed = QVector<bool>();
-                bool refused = false;
-                try {
-                    biff::writeWorkbook(path, {sheet});
-                } catch (const DbError &e) {
-                    refused = e.kind() == DbError::Kind::BadFormat;
-                }
-                EXPECT_EQ(refused, c.refused) << c.what << " at " << at << (once ? ", once" : "");
-                if (c.refused) {
-                    EXPECT_EQ(fileBytes(path), QByteArray("old")) << c.what;
-                } else {
-                    EXPECT_EQ(readBack(path).value(0).rows.value(1).value(0).toString(), text) << c.what;
+    for (const bool xlsx : {false, true}) {
+        const QString path = dir() + (xlsx ? QStringLiteral("/texts.xlsx") : QStringLiteral("/texts.xls"));
+        for (const auto &c : cases) {
+            if (xlsx && !c.xlsx)
+                continue;
+            const bool refused = c.refused || (!xlsx && c.put.size() > 4000 - 9);
+            for (int at = 0; at <= 9; ++at) {
+                const QString text = QStringLiteral("abcdefghi").insert(at, c.put);
+                for (const bool once : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << (xlsx ? ".xlsx " : ".xls ") << c.what << " at " << at << (once ? ", once" : ""));
+                    testenv::writeFile(path, "old");
+                    QVector<QVariant> row;
+                    biff::SheetRows sheet{QStringLiteral("S"), 3, [&](qint64 r) -> const QVector<QVariant> & {
+                                              return row = {r == 1 ? text : QStringLiteral("a"), 1.5};
+                                          }};
+                    if (once)
+                        sheet.timed = QVector<bool>{false, false};
+                    bool wasRefused = false;
+                    try {
+                        if (xlsx)
+                            biff::writeXlsxWorkbook(path, {sheet});
+                        else
+                            biff::writeWorkbook(path, {sheet});
+                    } catch (const DbError &e) {
+                        wasRefused = e.kind() == DbError::Kind::BadFormat;
+                    }
+                    EXPECT_EQ(wasRefused, refused);
+                    if (refused)
+                        EXPECT_EQ(fileBytes(path), QByteArray("old"));
+                    else if (xlsx)
+                        EXPECT_EQ(readList(path, QStringLiteral("S$")).rows.value(0).value(0).toString(), text);
+                    else
+                        EXPECT_EQ(readBack(path).value(0).rows.value(1).value(0).toString(), text);
                 }
             }
         }
