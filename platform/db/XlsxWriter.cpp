@@ -68,7 +68,6 @@ public:
     {
         if (deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             cannotSave(path);
-        tune();
         m_worker = std::thread([this] { work(); });
     }
     ~Deflater()
@@ -90,7 +89,6 @@ public:
         idle();
         if (deflateReset(&m_z) != Z_OK || !m_file.seek(0) || !m_file.resize(0))
             cannotSave(m_path);
-        tune(); // a reset puts the level's own back
         crc = 0;
         size = packed = 0;
     }
@@ -123,14 +121,6 @@ public:
     quint64 size = 0, packed = 0;
 
 private:
-    // Level 3 walking half as many earlier places for a match (16) and
-    // noting every place of a match up to 16 bytes long (the level's own 6):
-    // sheets pack from 3% smaller to 1% larger in 6 to 16% less time.
-    void tune()
-    {
-        if (deflateTune(&m_z, 4, 16, 32, 16) != Z_OK)
-            cannotSave(m_path);
-    }
     // Waits for the piece before to be deflated; throws as deflating it did.
     void idle()
     {
@@ -653,7 +643,10 @@ void addSheet(ZipWriter &zip, Deflater &deflater, QFileDevice &spool, int k, con
     forEachCell(
         sh, passes,
         [&](qint64, int c, const QVariant &v) {
-            if (isNumber(v)) {
+            if (v.typeId() == QMetaType::QString) { // the most common first: a text as it is, without a copy
+                if (const QString &t = *static_cast<const QString *>(v.constData()); !t.isEmpty())
+                    addTextCell(out, t, rows.cell(c), escaped, sh);
+            } else if (isNumber(v)) {
                 if (const double d = v.toDouble(); std::isfinite(d)) // else no number of a sheet
                     addNumberCell(out, d, 0, rows.cell(c));
             } else if (v.typeId() == QMetaType::Bool) {
@@ -666,13 +659,8 @@ void addSheet(ZipWriter &zip, Deflater &deflater, QFileDevice &spool, int k, con
                     out.add(" t=\"b\"><v>0</v></c>");
             } else if (const int kind = columnDateKind(v, timed, k, c)) {
                 addNumberCell(out, sheetvalue::serialOfDate(v, false), dateStyle(kind), rows.cell(c));
-            } else {
-                // The text as it is (textOf), a string without a copy.
-                const bool string = v.typeId() == QMetaType::QString;
-                const QString other = string ? QString() : textOf(v);
-                const QStringView t = string ? *static_cast<const QString *>(v.constData()) : other;
-                if (!t.isEmpty())
-                    addTextCell(out, t, rows.cell(c), escaped, sh);
+            } else if (const QString t = textOf(v); !t.isEmpty()) {
+                addTextCell(out, t, rows.cell(c), escaped, sh);
             }
         },
         [&](const QVector<QVariant> &cells) {
