@@ -1156,12 +1156,14 @@ QVector<int> selectRowsOf(const QVector<FieldDef> &fields, qint64 count,
     }
     // A record the condition plainly leaves out is not put in (placeOf
     // holds the place of each record put in); when it tells every record
-    // put in, SQLite only sorts them.
+    // put in, SQLite only sorts them. (Keys held by an order, put in
+    // first below, come only without a condition: TextOrder::fits.)
     std::optional<ConditionSieve> sieve;
     std::vector<int> placeOf;
     bool toldAll = true;
     if (c.hasWhere)
         sieve.emplace(c.where, fields, used);
+    Q_ASSERT(!(sieve && here));
     d.exec((create + QLatin1Char(')')).toUtf8().constData());
     d.exec("BEGIN");
     {
