@@ -1452,15 +1452,22 @@ QString cellXml(const QString &p, int row, int col, const QString &style, const 
 bool walkTags(const QString &xml, const std::function<void(const QXmlStreamReader &x, bool start, int depth, qsizetype at, qsizetype to)> &tag)
 {
     QXmlStreamReader x(xml);
-    qsizetype prev = 0;
     int depth = 0;
+    bool emptyElement = false; // the start tag just read ended in "/>"
     while (!x.atEnd()) {
         const auto t = x.readNext();
-        const qsizetype at = prev, to = x.characterOffset();
-        prev = to;
-        if (t == QXmlStreamReader::StartElement)
+        if (t != QXmlStreamReader::StartElement && t != QXmlStreamReader::EndElement)
+            continue;
+        // The reader's offset is where the tag ends; text before a tag is
+        // read with the tag's "<", so the tag starts at the last "<" (none
+        // stands within a tag).
+        const qsizetype to = x.characterOffset();
+        const bool start = t == QXmlStreamReader::StartElement;
+        const qsizetype at = !start && emptyElement ? to : xml.lastIndexOf(QLatin1Char('<'), to - 1);
+        emptyElement = start && QStringView(xml).mid(to - 2, 2) == u"/>";
+        if (start)
             tag(x, true, ++depth, at, to);
-        else if (t == QXmlStreamReader::EndElement)
+        else
             tag(x, false, depth--, at, to);
     }
     return !x.hasError();

@@ -114,6 +114,9 @@ struct BookParts {
     // The c elements of a calculation chain (xl/calcChain.xml, with its
     // relationship and content type); none when empty.
     QByteArray calcChain;
+    // The content types, the workbook and its relationships with a line
+    // break and an indent between tags, as some programs write them.
+    bool lineBreaks = false;
 };
 
 inline void addPart(zip_t *z, const char *name, const QByteArray &bytes)
@@ -136,35 +139,36 @@ inline QString makeBook(const QString &path, const BookParts &b)
     zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     EXPECT_TRUE(z);
     const bool o = b.otherNames;
+    auto spaced = [&](QByteArray xml) { return b.lineBreaks ? xml.replace("><", ">\n  <") : xml; };
     auto named = [&](const char *target) { return b.otherCase ? QByteArray(target).toUpper().replace("XL/", "xl/") : QByteArray(target); };
     const QByteArray chainType = "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>";
     const QByteArray chainRel = "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>";
     const char *workbook = o ? "book/main.xml" : "xl/workbook.xml", *sheet = o ? "book/cells/data.xml" : "xl/worksheets/sheet1.xml",
                *strings = o ? "book/texts.xml" : "xl/sharedStrings.xml", *styles = o ? "look.xml" : "xl/styles.xml";
     addPart(z, "[Content_Types].xml",
-            decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            spaced(decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                    "<Override PartName=\"/" + QByteArray(workbook) + "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
                    "<Override PartName=\"/" + QByteArray(sheet) + "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-                + (b.calcChain.isEmpty() ? QByteArray() : chainType) + "</Types>");
+                + (b.calcChain.isEmpty() ? QByteArray() : chainType) + "</Types>"));
     addPart(z, "_rels/.rels",
             decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\""
                 + (o ? "/book/main.xml" : named("xl/workbook.xml")) + "\"/></Relationships>");
     addPart(z, o ? "book/_rels/main.xml.rels" : "xl/_rels/workbook.xml.rels",
-            decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            spaced(decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\""
                 + (o ? "cells/./data.xml" : named("worksheets/sheet1.xml")) + "\"/>"
                    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\""
                 + (o ? "/book/texts.xml" : named("sharedStrings.xml")) + "\"/>"
                    "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\""
                 + (o ? "../look.xml" : named("styles.xml")) + "\"/>"
-                + (b.calcChain.isEmpty() ? QByteArray() : chainRel) + "</Relationships>");
+                + (b.calcChain.isEmpty() ? QByteArray() : chainRel) + "</Relationships>"));
     addPart(z, workbook,
-            decl + "<" + p + "workbook " + ns + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                + (b.date1904 ? "<" + p + "workbookPr date1904=\"1\"/>" : QByteArray()) + "<" + p + "sheets><" + p
-                + "sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets>" + b.workbookTail + "</" + p + "workbook>");
+            spaced(decl + "<" + p + "workbook " + ns + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                   + (b.date1904 ? "<" + p + "workbookPr date1904=\"1\"/>" : QByteArray()) + "<" + p + "sheets><" + p
+                   + "sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets>" + b.workbookTail + "</" + p + "workbook>"));
     addPart(z, sheet,
             decl + "<" + p + "worksheet " + ns + "><" + p + "sheetData>" + b.sheetData + "</" + p + "sheetData></" + p + "worksheet>");
     if (!b.calcChain.isEmpty())

@@ -179,7 +179,8 @@ testenv::BookParts formulaBook(bool prefix, const QByteArray &workbookTail)
 // A change to a workbook with formulas marks it to be recalculated when
 // another program opens it; typing over a formula cell drops the calculation
 // chain (part, relationship, content type), which would name a cell without
-// one. Our grid does not compute formulas: where it shows results a change
+// one. The parts stay well-formed also when their tags stand on lines of
+// their own. Our grid does not compute formulas: where it shows results a change
 // may have made stale, the list says so once.
 TEST(XlsxChanges, FormulasAreRecalculatedWhenTheWorkbookIsNextOpened)
 {
@@ -206,11 +207,15 @@ TEST(XlsxChanges, FormulasAreRecalculatedWhenTheWorkbookIsNextOpened)
         {"<definedNames/><extLst/>", "<definedNames/><calcPr fullCalcOnLoad=\"1\"/><extLst/>"},
     };
     const QString folder = changesDir();
+    for (const bool lineBreaks : {false, true})
     for (const bool prefix : {false, true})
         for (const Change &c : changes)
             for (const Tail &t : tails) {
-                SCOPED_TRACE(std::string(c.route->name) + " " + c.field + (prefix ? " prefixed " : " ") + t.given.toStdString());
-                const QString path = testenv::makeBook(folder + QStringLiteral("/formulas.xlsx"), formulaBook(prefix, t.given));
+                SCOPED_TRACE(std::string(c.route->name) + " " + c.field + (prefix ? " prefixed " : " ") + t.given.toStdString()
+                             + (lineBreaks ? ", parts in lines" : ""));
+                testenv::BookParts book = formulaBook(prefix, t.given);
+                book.lineBreaks = lineBreaks;
+                const QString path = testenv::makeBook(folder + QStringLiteral("/formulas.xlsx"), book);
                 QStringList notices;
                 {
                     ListDataSet set;
@@ -230,7 +235,7 @@ TEST(XlsxChanges, FormulasAreRecalculatedWhenTheWorkbookIsNextOpened)
                 for (const QByteArray &part : {workbook, rels, types})
                     EXPECT_TRUE(wellFormedPart(part)) << part.constData();
                 const QByteArray calcPr = withPrefix(t.calcPr, prefix ? "x:" : "");
-                EXPECT_TRUE(workbook.contains(calcPr)) << workbook.constData();
+                EXPECT_TRUE(QByteArray(workbook).replace(">\n  <", "><").contains(calcPr)) << workbook.constData();
                 EXPECT_EQ(workbook.count("calcPr"), 1);
                 EXPECT_EQ(testenv::zipPart(path, "xl/calcChain.xml").isEmpty(), c.formulaOverwritten);
                 EXPECT_EQ(rels.contains("calcChain"), !c.formulaOverwritten);
