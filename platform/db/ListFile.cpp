@@ -1186,7 +1186,7 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
     // The file buffers what is written.
     auto put = [&](const QByteArray &b) {
         if (f.write(b) != b.size())
-            throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
+            f.fail(path);
     };
     QStringList values;
     for (const FieldDef &fd : fields)
@@ -1205,7 +1205,7 @@ void writeCommaText(const QString &path, const QVector<FieldDef> &fields, qint64
     if (progress && !progress(count, count))
         throw DbError::stopped();
     if (!f.commit())
-        throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(plat::pathInMessage(path), f.errorString()));
+        f.fail(path);
 }
 
 bool isMemoField(const FieldDef &f)

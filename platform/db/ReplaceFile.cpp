@@ -229,6 +229,14 @@ qint64 ReplaceFile::writeData(const char *data, qint64 len)
     return put;
 }
 
+bool ReplaceFile::seek(qint64 pos)
+{
+    errno = 0;
+    if (QFile::seek(pos))
+        return true;
+    return failed(errno ? errno : EIO);
+}
+
 bool ReplaceFile::prepare()
 {
     if (fd_ < 0)

@@ -48,6 +48,10 @@ public:
     // Drops the new file; the old one stays as it was.
     void cancelWriting();
 
+    // As QFile's, a failure (the buffered bytes not written) told by its
+    // reason as a write's is.
+    bool seek(qint64 pos) override;
+
     // The path given (as QSaveFile names it).
     QString fileName() const override { return path_; }
     // The file that is replaced: path with its links followed.

@@ -42,9 +42,12 @@ using namespace detail;
 
 namespace {
 
-[[noreturn]] void cannotSave(const QString &path)
+// why: the reason, when one is known.
+[[noreturn]] void cannotSave(const QString &path, const QString &why = {})
 {
-    throw DbError(DbError::Kind::Io, QStringLiteral("파일을 저장할 수 없습니다: %1").arg(plat::pathInMessage(path)));
+    const QString shown = plat::pathInMessage(path);
+    throw DbError(DbError::Kind::Io, why.isEmpty() ? QStringLiteral("파일을 저장할 수 없습니다: %1").arg(shown)
+                                                   : QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(shown, why));
 }
 
 // The zip's time of a part: now, as MS-DOS stores it.
@@ -87,8 +90,10 @@ public:
     void begin()
     {
         idle();
-        if (deflateReset(&m_z) != Z_OK || !m_file.seek(0) || !m_file.resize(0))
+        if (deflateReset(&m_z) != Z_OK)
             cannotSave(m_path);
+        if (!m_file.seek(0) || !m_file.resize(0))
+            cannotSave(m_path, m_file.errorString());
         crc = 0;
         size = packed = 0;
     }
@@ -180,7 +185,7 @@ private:
     void flush()
     {
         if (m_used && m_file.write(m_out.data(), qint64(m_used)) != qint64(m_used))
-            cannotSave(m_path);
+            cannotSave(m_path, m_file.errorString());
         m_used = 0;
     }
 
@@ -200,14 +205,22 @@ private:
 };
 
 // minizip's file functions over a descriptor of ours: it never opens a file
-// by name.
-struct ZipOut {
+// by name. The errno of the last failure is kept in the target.
+struct ZipTarget {
     int fd;
-    ZPOS64_T pos = 0;
     int err = 0;
 };
+struct ZipOut {
+    int fd;
+    int &err;
+    ZPOS64_T pos = 0;
+};
 
-voidpf ZCALLBACK zipOutOpen(voidpf opaque, const void *, int) { return new ZipOut{*static_cast<int *>(opaque)}; }
+voidpf ZCALLBACK zipOutOpen(voidpf opaque, const void *, int)
+{
+    auto *t = static_cast<ZipTarget *>(opaque);
+    return new ZipOut{t->fd, t->err};
+}
 uLong ZCALLBACK zipOutRead(voidpf, voidpf stream, void *buf, uLong size)
 {
     auto *f = static_cast<ZipOut *>(stream);
@@ -264,13 +277,13 @@ int ZCALLBACK zipOutError(voidpf, voidpf stream) { return static_cast<ZipOut *>(
 // as fd.
 class ZipWriter {
 public:
-    ZipWriter(int fd, const QString &path) : m_path(path), m_fd(fd)
+    ZipWriter(int fd, const QString &path) : m_path(path), m_target{fd}
     {
         m_info.dosDate = dosTimeNow();
-        zlib_filefunc64_def io{zipOutOpen, zipOutRead, zipOutWrite, zipOutTell, zipOutSeek, zipOutClose, zipOutError, &m_fd};
+        zlib_filefunc64_def io{zipOutOpen, zipOutRead, zipOutWrite, zipOutTell, zipOutSeek, zipOutClose, zipOutError, &m_target};
         m_zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
         if (!m_zip)
-            cannotSave(path);
+            fail();
     }
     ~ZipWriter()
     {
@@ -294,7 +307,7 @@ public:
     void addDeflated(const char *name, QFileDevice &spool, const Deflater &d)
     {
         if (!spool.seek(0) || !addDeflatedPart(m_zip, name, m_info.dosDate, spool, {d.size, d.packed, d.crc}))
-            cannotSave(m_path);
+            cannotSave(m_path, m_target.err ? systemReason(m_target.err) : spool.errorString());
     }
     // The central directory; then the file holds the whole archive.
     void finish()
@@ -313,11 +326,12 @@ private:
     void check(int rc) const
     {
         if (rc != ZIP_OK)
-            cannotSave(m_path);
+            fail();
     }
+    [[noreturn]] void fail() const { cannotSave(m_path, m_target.err ? systemReason(m_target.err) : QString()); }
 
     QString m_path;
-    int m_fd; // minizip's file functions hold its address
+    ZipTarget m_target; // minizip's file functions hold its address
     zipFile m_zip = nullptr;
     zip_fileinfo m_info{};
 };

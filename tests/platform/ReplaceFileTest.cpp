@@ -701,8 +701,8 @@ TEST(ReplaceFile, AKilledSaveOfANewListLeavesNothing)
 }
 
 // On a disk too full for it, a save of a list of two names (and of its
-// memo file) fails and leaves every name whole: the room is had before the
-// old bytes are written over.
+// memo file) fails, saying which file and that the disk is full, and leaves
+// every name whole: the room is had before the old bytes are written over.
 TEST(ReplaceFile, AFullDiskLeavesAListOfTwoNamesWhole)
 {
     SKIP_UNLESS_ROOT("mount a small file system");
@@ -722,13 +722,16 @@ TEST(ReplaceFile, AFullDiskLeavesAListOfTwoNamesWhole)
                       }
                       return bytes;
                   };
+                  // Room for the new list and half of what it grows by, or
+                  // for almost nothing.
+                  for (const bool almostNone : {false, true})
                   for (const Kind &k : kKinds) {
-                      const QString ext = QLatin1String(k.ext);
+                      const QString ext = QLatin1String(k.ext) + (almostNone ? QStringLiteral(" (almost no room)") : QString());
                       // As much as a cell holds, in letters that do not pack.
                       QString tail;
-                      for (int i = 0, n = ext == QLatin1String("xls") ? 3600 : 32000; i < n; ++i)
+                      for (int i = 0, n = QLatin1String(k.ext) == QLatin1String("xls") ? 3600 : 32000; i < n; ++i)
                           tail += QChar(char16_t(0xAC00 + (i * 7919 + i / 13) % 11172));
-                      const QString sub = folder + QLatin1Char('/') + ext, probe = folder + QStringLiteral("/probe");
+                      const QString sub = folder + QLatin1Char('/') + QLatin1String(k.ext), probe = folder + QStringLiteral("/probe");
                       QDir().mkpath(sub);
                       QDir().mkpath(probe);
                       const QString path = fileOf(sub, QStringLiteral("list"), k.ext);
@@ -750,7 +753,7 @@ TEST(ReplaceFile, AFullDiskLeavesAListOfTwoNamesWhole)
                       struct statvfs vfs;
                       ::statvfs(QFile::encodeName(folder).constData(), &vfs);
                       const qint64 room = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
-                      const qint64 keep = grown + (grown - old) / 2;
+                      const qint64 keep = almostNone ? 8192 : grown + (grown - old) / 2;
                       const QByteArray filler = QFile::encodeName(folder + QStringLiteral("/filler"));
                       const int fd = ::open(filler.constData(), O_CREAT | O_WRONLY, 0600);
                       if (fd < 0 || room <= keep || ::posix_fallocate(fd, 0, room - keep) != 0)
@@ -760,6 +763,8 @@ TEST(ReplaceFile, AFullDiskLeavesAListOfTwoNamesWhole)
                       g_memoTail.clear();
                       if (m.isEmpty())
                           failures << ext + QStringLiteral(": saved on a full disk");
+                      else if (!m.contains(plat::pathInMessage(sub) + QStringLiteral("/list.")) || !m.contains(systemReason(ENOSPC)))
+                          failures << ext + QStringLiteral(": told neither the file nor the full disk: ") + m;
                       for (const QString &base : {QStringLiteral("list"), QStringLiteral("other")})
                           try {
                               if (!holds(fileOf(sub, base, k.ext), QStringLiteral("첫째")))
