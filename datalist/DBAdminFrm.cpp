@@ -354,16 +354,23 @@ void TDBAdminFrm::RunCommand(const std::function<void()> &command)
     try {
         plat::db::memoryChecked(command);
     } catch (const DbError &e) {
-        if (e.kind() != DbError::Kind::OutOfMemory)
-            throw;
+        // Told in a box; the window stays open on what it shows.
         plat::db::DataSet *ds = QV_DBGrid1->DataSet();
         if (ds && ds->isOpen() && ds->state() != plat::db::DataSet::State::Browse)
             ds->cancel();
         QV_DBGrid1->setUpdatesEnabled(true);
         QV_DBGrid1->dataModel()->refresh();
         FollowRecord();
-        plat::MessageBox(e.message(), QStringLiteral("메모리 부족"), plat::MB_OK | plat::MB_ICONERROR, this);
+        if (e.kind() == DbError::Kind::OutOfMemory)
+            plat::MessageBox(e.message(), QStringLiteral("메모리 부족"), plat::MB_OK | plat::MB_ICONERROR, this);
+        else
+            ShowListError(e);
     }
+}
+
+void TDBAdminFrm::ShowListError(const DbError &e)
+{
+    plat::MessageBox(e.message(), QStringLiteral("에러"), plat::MB_OK | plat::MB_ICONERROR, this);
 }
 
 void TDBAdminFrm::TellNotices()

@@ -28,6 +28,9 @@ class TQV_DBGrid;
 class TQV_DBUpdateFrm;
 class TQV_OpenTableDialog;
 class TQV_SaveTableDialog;
+namespace plat::db {
+class DbError;
+}
 
 class TDBAdminFrm : public QDialog {
     Q_OBJECT
@@ -92,10 +95,12 @@ public:
     void ShowDataSource();
     // The grid's current row follows the data set's current record.
     void FollowRecord();
-    // Runs a command of the window's menus and tool bar: one that fails for
-    // want of memory says so, leaving the list as it was (an edit cancelled)
-    // and the window open.
+    // Runs a command of the window's menus and tool bar: one that fails (for
+    // want of memory, or a list that cannot be read) says so, leaving the
+    // list as it was (an edit cancelled) and the window open.
     void RunCommand(const std::function<void()> &command);
+    // An error of a list as the window tells it ("에러").
+    void ShowListError(const plat::db::DbError &e);
     // Tells in one box what the grid's list has to tell since it was last
     // asked (DataSet::takeNotices): after it opened, and after writes.
     void TellNotices();

@@ -19,11 +19,6 @@ using namespace plat::db;
 
 namespace {
 
-void showError(QWidget *owner, const DbError &e)
-{
-    plat::MessageBox(e.message(), QStringLiteral("에러"), plat::MB_OK | plat::MB_ICONERROR, owner);
-}
-
 // The dialog on the data module's members, as the window binds it when shown.
 void bindDialog(TQV_OpenTableDialog &d, TDBModule &m)
 {
@@ -98,7 +93,7 @@ void TDBAdminFrm::qvOpenBtnClick()
     } catch (const DbError &e) {
         m.DB_DataSource.dataSet = before;
         QV_DBGrid1->SetDataSet(before);
-        showError(this, e);
+        ShowListError(e);
         return;
     }
     QV_DBGrid1->SetDataSet(m.DB_DataSource.dataSet);
@@ -125,7 +120,7 @@ void TDBAdminFrm::qvSaveBtnClick()
     try {
         s.SaveList();
     } catch (const DbError &e) {
-        showError(this, e);
+        ShowListError(e);
     }
 }
 
@@ -150,7 +145,7 @@ void TDBAdminFrm::mnTableGroupClick()
         else
             d.OpenExcel2007();
     } catch (const DbError &e) {
-        showError(this, e);
+        ShowListError(e);
         return;
     }
     if (d.TableName.isEmpty())

@@ -21,7 +21,9 @@
 
 #include "common/PeakMemory.h"
 #include "common/TestEnv.h"
+#include "common/XlsxParts.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -34,11 +36,13 @@
 #include <QSpinBox>
 #include <QProgressDialog>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <malloc.h>
 #include <shapefil.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -1154,6 +1158,57 @@ TEST(DBAdminFile, OpenSaveAndTableGroup)
         EXPECT_EQ(frm.SendDBName.FileName, path);
     }
     DBModule = old;
+}
+
+// The list shown damaged under the window (its workbook relationships cut
+// short), then opened again: the error is told, and the window goes on
+// without the list rather than failing as it draws or is clicked.
+TEST(DBAdminFile, TheListShownOpenedAgainDamagedIsToldNotFailedOn)
+{
+    Env e;
+    testenv::writeFile(e.file(QStringLiteral("Label.Dat")), "[DBAdmin]\nOpenDBFilter=Excel 2007(*.xlsx)|*.xlsx\n");
+    testenv::BookParts book;
+    book.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>NAME</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>IN</t></is></c>"
+                     "<c r=\"C1\" t=\"inlineStr\"><is><t>OUT</t></is></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a</t></is></c>"
+                     "<c r=\"B2\"><v>1</v></c><c r=\"C2\"><f>B2+1</f><v>2</v></c></row>";
+    book.calcChain = "<c r=\"C2\" i=\"1\"/>";
+    book.lineBreaks = true;
+    const QString path = testenv::makeBook(e.file(QStringLiteral("list.xlsx")), book);
+    const ProgramModule module(e);
+    plat::DialogScript script;
+    TDBAdminFrm frm;
+    frm.LabelDatPath = e.file(QStringLiteral("Label.Dat"));
+    frm.show();
+    chooseFile(script, path);
+    script.pushModal([](QDialog &d) { static_cast<TQV_OpenTableNameFrm &>(d).btnOpen->click(); });
+    frm.qvOpenBtnClick();
+    ASSERT_TRUE(frm.ListOpen());
+    QApplication::processEvents();
+    // A change written: the list is read anew when next asked for.
+    DataSet &ds = *frm.QV_DBGrid1->DataSet();
+    ds.setRecNo(1);
+    ds.edit();
+    ds.fieldByName(QStringLiteral("OUT")).setAsString(QStringLiteral("5"));
+    ds.post();
+
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    ASSERT_TRUE(z);
+    testenv::addPart(z, "xl/_rels/workbook.xml.rels", "<?xml version=\"1.0\"?>\n<Relationships>\n<</Relationships>");
+    ASSERT_EQ(zip_close(z), 0);
+
+    chooseFile(script, path);
+    EXPECT_NO_THROW({
+        frm.QV_DBGrid1->viewport()->grab();
+        QTest::mouseClick(frm.QV_DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 30));
+        frm.mnOpen->trigger();
+        frm.QV_DBGrid1->viewport()->grab();
+        QApplication::processEvents();
+        QTest::mouseClick(frm.QV_DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 30));
+        QTest::keyClick(frm.QV_DBGrid1, Qt::Key_Down);
+    });
+    ASSERT_FALSE(boxes(script).empty());
+    EXPECT_EQ(boxes(script).back().caption, QStringLiteral("에러"));
 }
 
 // A .csv of Korean addresses as a spreadsheet writes it: a quoted value holding
