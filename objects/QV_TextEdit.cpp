@@ -245,8 +245,11 @@ bool TQV_TextEdit::SetFontSize(int size, int shown, const FontCommandRules &rule
 
 bool TQV_TextEdit::SetTextLineGap(double gap)
 {
-    SetLineGap(gap);
+    // The gap on before the box is fitted to it, also when its size stays.
     SetRowGap(true);
+    FLineGap = gap;
+    fitOnce();
+    Invalidate();
     return true;
 }
 

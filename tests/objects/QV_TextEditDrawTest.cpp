@@ -195,6 +195,27 @@ TEST(TextEditDraw, NaturalSizeCountsCp949Characters)
     EXPECT_EQ(b.t.Width(), mc.TextWidth(QStringLiteral("가나다")) + 4 + 2);
 }
 
+// A line gap given from the style bar (SetTextLineGap) to a box without one
+// fits the box to its lines and gaps, as the property dialog's order (the
+// gap turned on, then its size) does: no line is left outside the box.
+TEST(TextEditDraw, ALineGapFromTheStyleBarFitsTheBoxAsTheDialogDoes)
+{
+    for (const double gap : {2.0, 7.0}) {
+        SCOPED_TRACE(gap);
+        Box bar({QStringLiteral("Line1"), QStringLiteral("Line2")}, 200, 200);
+        Box dialog({QStringLiteral("Line1"), QStringLiteral("Line2")}, 200, 200);
+        bar.paint();
+        dialog.paint();
+        bar.t.SetTextLineGap(gap);
+        dialog.t.SetRowGap(true);
+        dialog.t.SetLineGap(gap);
+        EXPECT_EQ(bar.t.BoundsRect(), dialog.t.BoundsRect());
+        plat::MeasureCanvas mc;
+        mc.Font() = bar.t.Font();
+        EXPECT_GE(bar.t.Height(), mc.TextHeight(QStringLiteral("Qqy")) * 2 + plat::Round(96 * gap / 25.4));
+    }
+}
+
 TEST(TextEditDraw, AutoSizeOffResizesOnlyForLineGapAndDirection)
 {
     Box b({QStringLiteral("가나다")}, 200, 200, "굴림");
