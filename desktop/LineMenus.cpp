@@ -55,10 +55,12 @@ LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &o
     m.muUseLine = m.LineMenu->addAction(QStringLiteral("사용자 정의"));
     m.muUseLine->setObjectName(QStringLiteral("muUseLine"));
     m.muUseLine->setCheckable(true);
-    if (onUseLine)
-        QObject::connect(m.muUseLine, &QAction::triggered, owner, [onUseLine, a = m.muUseLine](bool checked) {
+    QObject::connect(m.muUseLine, &QAction::triggered, owner, [onUseLine, a = m.muUseLine](bool checked) {
+        if (onUseLine)
             runForTrigger(a, checked, onUseLine);
-        });
+        else
+            a->setChecked(!checked); // an item without a command keeps its mark
+    });
 
     m.LineStyleMenu = new QMenu(owner);
     m.LineStyleMenu->setObjectName(QStringLiteral("LineStyleMenu"));

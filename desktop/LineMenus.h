@@ -23,8 +23,8 @@ struct LineMenus {
 };
 
 // Builds both menus owned by owner. A width item calls onWidth with itself,
-// "사용자 정의" onUseLine (when given), a style item onStyle with its pen
-// style (solid, dot, dash) and itself.
+// "사용자 정의" onUseLine (when given; without one it keeps its mark), a
+// style item onStyle with its pen style (solid, dot, dash) and itself.
 LineMenus BuildLineMenus(QWidget *owner, const std::function<void(QAction *)> &onWidth,
                          const std::function<void()> &onUseLine,
                          const std::function<void(plat::TPenStyle, QAction *)> &onStyle);

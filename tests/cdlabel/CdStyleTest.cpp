@@ -177,6 +177,28 @@ TEST_F(CdStyle, LineWidthItemsCheckOneAndSetTheWidth)
     EXPECT_EQ(a->Pen().Style(), plat::psClear); // no line
 }
 
+// 사용자 정의 runs nothing: with or without a selection its mark does not
+// turn, and one width item stays checked; nothing changes.
+TEST_F(CdStyle, TheCustomWidthItemRunsNothingAndKeepsOneItemChecked)
+{
+    auto *shape = place<TQV_OstrelShape>(10, 10, 40, 40);
+    shape->Pen().SetWidth(2);
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "nothing selected");
+        if (selected)
+            select({shape});
+        else
+            form->ReleaseSelection();
+        form->DesignModified = false;
+        const size_t boxes = dialogs.shown().size();
+        form->muUseLine->trigger();
+        EXPECT_EQ(checkedOf(form->LineMenu), QList<QAction *>{form->muLine1});
+        EXPECT_EQ(dialogs.shown().size(), boxes);
+        EXPECT_EQ(shape->Pen().Width(), 2);
+        EXPECT_FALSE(form->DesignModified);
+    }
+}
+
 // With nothing selected a width item says what to select, as 선 굵기 바꾸기
 // does, and its mark stays where it was: no width waits for a later shape.
 TEST_F(CdStyle, LineWidthItemsWithNothingSelectedSayWhatToSelect)
