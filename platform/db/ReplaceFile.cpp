@@ -6,12 +6,17 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace plat::db {
@@ -43,13 +48,42 @@ QByteArray followLinks(const QByteArray &path, int &err)
 QByteArray folderOf(const QByteArray &path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
 
 // A short hidden name in folder not taken now.
+constexpr char kHiddenStart[] = ".vl-", kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kHiddenLetters = 8;
 QByteArray hiddenName(const QByteArray &folder)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = folder + "/.vl-";
-    for (int k = 0; k < 8; ++k)
+    QByteArray name = folder + '/' + kHiddenStart;
+    for (int k = 0; k < kHiddenLetters; ++k)
         name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
     return name;
+}
+
+// The hidden files of saves that ended before they were done (the program
+// killed) in folder: a file of such a name that no save holds locked (a save
+// locks its own while it lives) and that is older than a few seconds (one
+// just made may not be locked yet) is removed.
+void dropLeftovers(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name.size() != int(sizeof kHiddenStart - 1) + kHiddenLetters || !name.startsWith(kHiddenStart)
+            || !std::all_of(name.begin() + int(sizeof kHiddenStart - 1), name.end(),
+                            [](char c) { return std::strchr(kLetters, c) && c; }))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 5 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 bool writeAll(int fd, const char *p, size_t n)
@@ -161,6 +195,9 @@ bool ReplaceFile::make()
     const QByteArray folder = folderOf(target);
     fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: the new file is named, and
+        // locked while it lives.
+        dropLeftovers(folder);
         for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
             named_ = hiddenName(folder);
             fd_ = ::open(named_.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
@@ -169,6 +206,8 @@ bool ReplaceFile::make()
         }
         if (fd_ < 0)
             named_.clear();
+        else
+            ::flock(fd_, LOCK_EX | LOCK_NB);
     }
     if (fd_ < 0)
         return failed(errno, folderRefusal(errno) ? Refused::Folder : Refused::No);

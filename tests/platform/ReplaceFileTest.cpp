@@ -503,7 +503,8 @@ TEST(ReplaceFile, ModesAndOwnersTheFileSystemRefusesDoNotStopASave)
     }
 }
 
-// The same on a FUSE mount that refuses every change of mode and owner.
+// The same on a FUSE mount that refuses every change of mode and owner; a
+// save killed there leaves nothing once the next save is made.
 TEST(ReplaceFile, EveryKindSavesOnAMountThatRefusesModes)
 {
     if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0 || QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty())
@@ -529,6 +530,33 @@ TEST(ReplaceFile, EveryKindSavesOnAMountThatRefusesModes)
         if (QLatin1String(k.ext) != QLatin1String("csv")) {
             EXPECT_EQ(change(path, Route::Edit, QStringLiteral("셋째")), QString());
         }
+        EXPECT_EQ(entries(folder), listing(namesOf(QStringLiteral("list"), k)));
+
+        // Such a mount has no unnamed files: a save killed leaves its named
+        // file, which the next save in the folder takes away once it is a
+        // few seconds old.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                k.save(fileOf(folder, QStringLiteral("killed"), k.ext), QStringLiteral("넷째"), [](qint64 done, qint64 total) {
+                    if (done >= total)
+                        ::raise(SIGKILL);
+                    return true;
+                });
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        QStringList left = QDir(folder).entryList({QStringLiteral(".vl-*")}, QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(left.isEmpty()) << "the killed save left nothing to take away";
+        for (const QString &name : left) {
+            const timespec old[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(folder + QLatin1Char('/') + name).constData(), old, 0);
+        }
+        EXPECT_EQ(saveMessage(k, path, QStringLiteral("다섯째")), QString());
         EXPECT_EQ(entries(folder), listing(namesOf(QStringLiteral("list"), k)));
     }
 }
