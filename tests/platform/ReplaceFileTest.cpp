@@ -262,6 +262,28 @@ TEST(ReplaceFile, EveryKindSavesUnderANameAsLongAsTheFileSystemTakes)
     }
 }
 
+// Saves a list of k holding text at path in a child process killed as the
+// writer tells of its last record; whether it was killed.
+bool killedSave(const Kind &k, const QString &path, const QString &text)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        try {
+            k.save(path, text, [](qint64 done, qint64 total) {
+                if (done >= total)
+                    ::raise(SIGKILL);
+                return true;
+            });
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 // A save killed while it writes leaves the list (and its memo file) as it was
 // and nothing beside it.
 TEST(ReplaceFile, AKilledSaveLeavesNothingBesideTheList)
@@ -270,23 +292,7 @@ TEST(ReplaceFile, AKilledSaveLeavesNothingBesideTheList)
         const QString folder = testenv::makeTempDir(QStringLiteral("killed"));
         const QString path = fileOf(folder, QStringLiteral("list"), k.ext);
         k.save(path, QStringLiteral("첫째"), {});
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Killed as the writer tells of its last record.
-            try {
-                k.save(path, QStringLiteral("둘째"), [](qint64 done, qint64 total) {
-                    if (done >= total)
-                        ::raise(SIGKILL);
-                    return true;
-                });
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << k.ext << ": the save was not killed";
+        EXPECT_TRUE(killedSave(k, path, QStringLiteral("둘째"))) << k.ext << ": the save was not killed";
         EXPECT_EQ(entries(folder), listing(namesOf(QStringLiteral("list"), k))) << k.ext;
         EXPECT_TRUE(holds(path, QStringLiteral("첫째"))) << k.ext;
     }
@@ -535,21 +541,7 @@ TEST(ReplaceFile, EveryKindSavesOnAMountThatRefusesModes)
         // Such a mount has no unnamed files: a save killed leaves its named
         // file, which the next save in the folder takes away once it is a
         // few seconds old.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                k.save(fileOf(folder, QStringLiteral("killed"), k.ext), QStringLiteral("넷째"), [](qint64 done, qint64 total) {
-                    if (done >= total)
-                        ::raise(SIGKILL);
-                    return true;
-                });
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(killedSave(k, fileOf(folder, QStringLiteral("killed"), k.ext), QStringLiteral("넷째"))) << "the save was not killed";
         QStringList left = QDir(folder).entryList({QStringLiteral(".vl-*")}, QDir::Files | QDir::Hidden);
         EXPECT_FALSE(left.isEmpty()) << "the killed save left nothing to take away";
         for (const QString &name : left) {
@@ -708,22 +700,7 @@ TEST(ReplaceFile, AKilledSaveOfANewListLeavesNothing)
     for (const Kind &k : kKinds) {
         SCOPED_TRACE(k.ext);
         const QString folder = testenv::makeTempDir(QStringLiteral("killed-new"));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                k.save(fileOf(folder, QStringLiteral("list"), k.ext), QStringLiteral("첫째"), [](qint64 done, qint64 total) {
-                    if (done >= total)
-                        ::raise(SIGKILL);
-                    return true;
-                });
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed";
+        EXPECT_TRUE(killedSave(k, fileOf(folder, QStringLiteral("list"), k.ext), QStringLiteral("첫째"))) << "the save was not killed";
         EXPECT_EQ(entries(folder), "");
     }
 }
